@@ -1,0 +1,15 @@
+#include "database/Schema.h"
+
+#include "platform/db/SchemaRunner.h"
+
+namespace parlane {
+
+QString schemaRoot() { return QStringLiteral(":/schema"); }
+
+QStringList upgradeSchema(plat::Session &session)
+{
+    plat::SchemaRunner runner(session, schemaRoot());
+    return runner.upgrade();
+}
+
+} // namespace parlane

@@ -1,0 +1,89 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+
+namespace plat {
+
+Connection::Connection(QObject *parent) : QObject(parent) {}
+
+Connection::~Connection()
+{
+    if (m_session) emit aboutToClose();
+}
+
+void Connection::setConnectionString(const QString &text)
+{
+    m_connectionString = text;
+}
+
+void Connection::doConnect()
+{
+    if (m_connectionString.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The connection has no connection string."));
+    const SiteAddress address = SiteAddress::parse(m_connectionString);
+    m_session = m_private ? Session::openPrivate(address) : Session::acquire(address);
+}
+
+void Connection::open()
+{
+    if (m_session) return;
+    doConnect();
+    emit opened();
+}
+
+void Connection::close()
+{
+    if (!m_session) return;
+    emit aboutToClose();
+    m_session.reset();
+}
+
+Session &Connection::session()
+{
+    if (!m_session) open();
+    return *m_session;
+}
+
+Engine Connection::engine()
+{
+    return session().engine();
+}
+
+QString Connection::databaseName() const
+{
+    return SiteAddress::parse(m_connectionString).catalog.toUpper();
+}
+
+QSqlQuery Connection::exec(const QString &sql, const ParamList &params)
+{
+    return execNamed(session(), sql, params);
+}
+
+QVariant Connection::scalar(const QString &sql, const ParamList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+void Connection::rollback()
+{
+    if (m_session) m_session->rollback();
+}
+
+QSqlQuery execNamed(Session &session, const QString &sql, const ParamList &params)
+{
+    QStringList names;
+    const QString positional = SqlText::toPositional(sql, &names);
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString &n : names) {
+        const Param *p = params.find(n);
+        if (!p) throw DbError(QStringLiteral("Parameter '%1' not found").arg(n));
+        values.append(p->value);
+    }
+    return session.exec(positional, values);
+}
+
+} // namespace plat

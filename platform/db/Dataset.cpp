@@ -1,0 +1,1142 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace plat {
+
+namespace {
+
+DataType typeOfMeta(QMetaType type)
+{
+    return Values::typeOfVariant(QVariant(type));
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn) return an == bn;
+    return compareValues(a, b, false) == 0;
+}
+
+// Converts a value written to a field into the field's type; false when it cannot be.
+bool convertForField(const QVariant &in, DataType type, QVariant *out)
+{
+    if (in.isNull() || !in.isValid()) {
+        *out = Values::fromDb(QVariant(), type);
+        return true;
+    }
+    switch (type) {
+    case DataType::String: *out = in.toString(); return true;
+    case DataType::Integer: {
+        if (in.metaType().id() == QMetaType::Bool) { *out = qlonglong(in.toBool() ? 1 : 0); return true; }
+        bool ok = false;
+        const qlonglong v = in.toString().trimmed().toLongLong(&ok);
+        if (!ok) {
+            const double d = in.toDouble(&ok);
+            if (!ok || d != double(qlonglong(d))) return false;
+            *out = qlonglong(d);
+            return true;
+        }
+        *out = v;
+        return true;
+    }
+    case DataType::Float: {
+        bool ok = false;
+        const double v = in.toDouble(&ok);
+        if (!ok) return false;
+        *out = v;
+        return true;
+    }
+    case DataType::Boolean: {
+        const int id = in.metaType().id();
+        if (id == QMetaType::Bool) { *out = in.toBool(); return true; }
+        const QString s = in.toString().trimmed().toLower();
+        if (s == u"1" || s == u"-1" || s == u"true" || s == u"yes" || s == u"y" || s == u"t") { *out = true; return true; }
+        if (s == u"0" || s == u"false" || s == u"no" || s == u"n" || s == u"f") { *out = false; return true; }
+        return false;
+    }
+    case DataType::DateTime: {
+        const int id = in.metaType().id();
+        QDateTime dt;
+        if (id == QMetaType::QDateTime) dt = in.toDateTime();
+        else if (id == QMetaType::QDate) dt = QDateTime(in.toDate(), QTime(0, 0));
+        else if (id == QMetaType::QTime) dt = QDateTime(Values::timeOnlyDay(), in.toTime());
+        else dt = Values::parseDateTime(in.toString());
+        if (!dt.isValid()) return false;
+        *out = dt;
+        return true;
+    }
+    case DataType::Money: {
+        if (in.metaType().id() == qMetaTypeId<Money>()) { *out = in; return true; }
+        const int id = in.metaType().id();
+        if (id == QMetaType::Int || id == QMetaType::LongLong) {
+            *out = QVariant::fromValue(Money::fromCents(in.toLongLong() * 100));
+            return true;
+        }
+        bool ok = false;
+        const Money m = Money::parse(in.toString(), &ok);
+        if (!ok) return false;
+        *out = QVariant::fromValue(m);
+        return true;
+    }
+    case DataType::Blob: *out = in.toByteArray(); return true;
+    case DataType::Unknown: *out = in; return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+void Field::setLookup(Dataset *source, const QString &sourceKeyFields, const QString &resultField, const QString &keyFields)
+{
+    m_lookupSource = source;
+    m_lookupKeyFields = sourceKeyFields;
+    m_lookupResultField = resultField;
+    m_keyFields = keyFields;
+}
+
+QVariant Field::value() const { return m_dataset->currentValue(m_index); }
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return v.isNull() || !v.isValid();
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.metaType().id() == qMetaTypeId<Money>()) return v.value<Money>().toString();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QString::fromLatin1(Values::kSqliteDateTimeFormat));
+    return v.toString();
+}
+
+qlonglong Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.metaType().id() == qMetaTypeId<Money>()) return v.value<Money>().cents() / 100;
+    if (v.metaType().id() == QMetaType::QString) return v.toString().trimmed().toLongLong();
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.metaType().id() == qMetaTypeId<Money>()) return double(v.value<Money>().cents()) / 100.0;
+    return v.toDouble();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == u"1" || s == u"-1" || s == u"true" || s == u"yes" || s == u"y" || s == u"t";
+    }
+    return v.toBool();
+}
+
+QDateTime Field::asDateTime() const
+{
+    return Values::fromDb(value(), DataType::DateTime).toDateTime();
+}
+
+Money Field::asMoney() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.metaType().id() == qMetaTypeId<Money>()) return v.value<Money>();
+    if (m_type == DataType::Integer || v.metaType().id() == QMetaType::LongLong) return Money::fromCents(v.toLongLong());
+    return Money::parse(v.toString());
+}
+
+QByteArray Field::asBlob() const { return value().toByteArray(); }
+
+QString Field::displayText() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        if (!m_displayFormat.isEmpty()) return dt.toString(m_displayFormat);
+        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("M/d/yyyy"));
+        return dt.toString(QStringLiteral("M/d/yyyy h:mm AP"));
+    }
+    return asString();
+}
+
+QVariant Field::oldValue() const
+{
+    if (m_dataset->m_state == Dataset::State::Edit && m_index < m_dataset->m_oldBuffer.size())
+        return m_dataset->m_oldBuffer.at(m_index);
+    return value();
+}
+
+void Field::setValue(const QVariant &v)
+{
+    Dataset *ds = m_dataset;
+    if (ds->m_calculating) {
+        if (m_kind == FieldKind::Data) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
+        QVariant converted;
+        if (!convertForField(v, m_type, &converted))
+            throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+        ds->writeBufferValue(m_index, converted);
+        return;
+    }
+    if (!ds->isEditing()) throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (m_kind != FieldKind::Data || m_readOnly)
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
+    QVariant converted;
+    if (!convertForField(v, m_type, &converted))
+        throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+    ds->writeBufferValue(m_index, converted);
+}
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    // Subclasses' close steps have run in their own destructors; only forget here.
+    m_state = State::Inactive;
+}
+
+void Dataset::setConnection(Connection *connection)
+{
+    if (isActive()) close();
+    m_connection = connection;
+    m_tableColumnsFor.clear();
+}
+
+void Dataset::setSql(const QString &sql)
+{
+    if (isActive()) close();
+    m_sql = sql;
+    QStringList names;
+    for (const auto &p : SqlText::parameters(sql)) names << p.name;
+    m_params.syncWith(names);
+    m_tableColumnsFor.clear();
+}
+
+void Dataset::setMacro(const QString &name, const QString &fragment)
+{
+    m_macros.insert(name.toUpper(), fragment);
+}
+
+QString Dataset::finalSql() const
+{
+    return SqlText::expandMacros(m_sql, [this](const QString &n) { return m_macros.value(n.toUpper()); });
+}
+
+void Dataset::setOrderBy(const QString &orderBy)
+{
+    const bool wasActive = isActive();
+    if (wasActive) close();
+    m_sql = SqlText::withOrderBy(m_sql, orderBy);
+    if (wasActive) open();
+}
+
+QString Dataset::orderBy() const { return SqlText::orderBy(m_sql); }
+
+QString Dataset::updateTable() const
+{
+    return m_updateTable.isEmpty() ? SqlText::qualifiedUpdateTable(finalSql()) : m_updateTable;
+}
+
+Field &Dataset::addField(const QString &name, DataType type, FieldKind kind)
+{
+    if (Field *f = findField(name)) {
+        f->m_type = type;
+        f->m_kind = kind;
+        f->m_declared = true;
+        return *f;
+    }
+    auto f = std::make_unique<Field>();
+    f->m_dataset = this;
+    f->m_name = name;
+    f->m_type = type;
+    f->m_kind = kind;
+    f->m_declared = true;
+    f->m_index = int(m_fields.size());
+    m_fieldIndex.insert(name.toUpper(), f->m_index);
+    m_fields.push_back(std::move(f));
+    return *m_fields.back();
+}
+
+Field *Dataset::findField(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    return it == m_fieldIndex.constEnd() ? nullptr : m_fields.at(size_t(*it)).get();
+}
+
+Field &Dataset::fieldByName(const QString &name) const
+{
+    if (Field *f = findField(name)) return *f;
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (const auto &f : m_fields) out << f->m_name;
+    return out;
+}
+
+void Dataset::requireActive() const
+{
+    if (!isActive()) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Dataset::requireBrowse(const char *operation) const
+{
+    requireActive();
+    if (m_view.isEmpty()) throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    Q_UNUSED(operation);
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s) return;
+    m_state = s;
+    emit stateChanged();
+}
+
+// ---------------------------------------------------------------- open / close
+
+void Dataset::open()
+{
+    if (isActive()) return;
+    if (beforeOpen) beforeOpen(*this);
+    if (m_master) {
+        for (const QString &f : splitFields(m_masterFields))
+            m_params.set(f, m_master->isActive() && !m_master->isEmpty() ? m_master->value(f) : QVariant());
+    }
+    internalOpen();
+    m_state = State::Browse;
+    rebuildView();
+    m_pos = -1;
+    emit reset();
+    emit stateChanged();
+    if (afterOpen) afterOpen(*this);
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void Dataset::internalOpen()
+{
+    m_rows.clear();
+    if (isInMemory()) {
+        resetFieldsForOpen();
+        return;
+    }
+    fetch();
+}
+
+void Dataset::resetFieldsForOpen()
+{
+    std::vector<std::unique_ptr<Field>> kept;
+    for (auto &f : m_fields)
+        if (f->m_declared) kept.push_back(std::move(f));
+    m_fields = std::move(kept);
+    m_fieldIndex.clear();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i]->m_index = int(i);
+        m_fieldIndex.insert(m_fields[i]->m_name.toUpper(), int(i));
+    }
+}
+
+Field *Dataset::addResultField(const QString &name, DataType type)
+{
+    auto f = std::make_unique<Field>();
+    f->m_dataset = this;
+    f->m_name = name;
+    f->m_type = type;
+    f->m_index = int(m_fields.size());
+    m_fieldIndex.insert(name.toUpper(), f->m_index);
+    m_fields.push_back(std::move(f));
+    return m_fields.back().get();
+}
+
+void Dataset::fetch()
+{
+    if (!m_connection) throw DbError(QStringLiteral("Dataset has no connection"));
+    Session &session = m_connection->session();
+    QStringList names;
+    const QString positional = SqlText::toPositional(finalSql(), &names);
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString &n : names) {
+        const Param *p = m_params.find(n);
+        values.append(p ? p->value : QVariant());
+    }
+    QSqlQuery q = session.exec(positional, values);
+    const QSqlRecord rec = q.record();
+    const int columns = rec.count();
+
+    QList<DataType> types(columns, DataType::Unknown);
+    sqlite3_stmt *stmt = nullptr;
+    if (session.engine() == Engine::SQLite) {
+        const QVariant h = q.result()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (stmt) types[i] = Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+        else types[i] = typeOfMeta(rec.field(i).metaType());
+        if (types[i] == DataType::Unknown && !stmt) types[i] = DataType::String;
+    }
+
+    resetFieldsForOpen();
+    QList<int> target(columns);
+    for (int i = 0; i < columns; ++i) {
+        QString name = rec.fieldName(i);
+        Field *f = findField(name);
+        if (f && f->m_kind == FieldKind::Data && f->m_declared && !target.mid(0, i).contains(f->m_index)) {
+            if (f->m_type == DataType::Unknown) f->m_type = types[i];
+        } else {
+            if (f) {
+                int n = 1;
+                while (findField(name + QStringLiteral("_%1").arg(n))) ++n;
+                name += QStringLiteral("_%1").arg(n);
+            }
+            f = addResultField(name, types[i]);
+        }
+        target[i] = f->m_index;
+    }
+    for (const auto &f : m_fields) {
+        if (f->m_kind == FieldKind::Data && f->m_declared && !target.contains(f->m_index))
+            throw DbError(QStringLiteral("Field '%1' not found").arg(f->m_name));
+    }
+
+    const int fieldTotal = int(m_fields.size());
+    while (q.next()) {
+        Row r;
+        r.id = m_nextRowId++;
+        r.values.resize(fieldTotal);
+        for (int i = 0; i < columns; ++i) {
+            Field &f = *m_fields[size_t(target[i])];
+            QVariant v = q.value(i);
+            // SQLite keeps the type of each value; columns without a declared
+            // type (expressions) take the type of their first value.
+            if (f.m_type == DataType::Unknown && !v.isNull()) f.m_type = Values::typeOfVariant(v);
+            r.values[target[i]] = Values::fromDb(v, f.m_type);
+        }
+        calculate(r.values);
+        m_rows.append(std::move(r));
+    }
+    for (const auto &f : m_fields)
+        if (f->m_type == DataType::Unknown) f->m_type = DataType::String;
+}
+
+void Dataset::close()
+{
+    if (!isActive()) return;
+    if (beforeClose) beforeClose(*this);
+    internalClose();
+    m_rows.clear();
+    m_view.clear();
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    m_modified = false;
+    m_state = State::Inactive;
+    emit reset();
+    emit stateChanged();
+    if (afterClose) afterClose(*this);
+}
+
+void Dataset::internalClose() {}
+
+void Dataset::refresh()
+{
+    requireActive();
+    if (isEditing()) throw DbError(QStringLiteral("Dataset in edit or insert mode"));
+    QList<QVariant> keyValues;
+    const QStringList keys = splitFields(m_keyFields);
+    bool haveKeys = !isEmpty() && !keys.isEmpty();
+    for (const QString &k : keys) {
+        if (!findField(k)) { haveKeys = false; break; }
+        keyValues << value(k);
+    }
+    const int oldRecNo = recNo();
+    disableControls();
+    try {
+        close();
+        open();
+        if (!(haveKeys && locate(keys.join(u';'), keyValues)) && oldRecNo > 0)
+            setRecNo(qMin(oldRecNo, recordCount()));
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void Dataset::createDataSet()
+{
+    if (isActive()) close();
+    if (m_connection) throw DbError(QStringLiteral("CreateDataSet is for datasets without a connection"));
+    open();
+}
+
+void Dataset::emptyDataSet()
+{
+    requireActive();
+    if (isEditing()) cancel();
+    m_rows.clear();
+    rebuildView();
+    m_pos = -1;
+    emit reset();
+    moveTo(0);
+}
+
+// ---------------------------------------------------------------- view and moving
+
+bool Dataset::rowPasses(int physical)
+{
+    if (!m_filtered || (m_filterExpr.isEmpty() && !onFilterRecord)) return true;
+    const Row &row = m_rows.at(physical);
+    const auto valueOf = [&](const QString &name) -> QVariant {
+        const Field *f = findField(name);
+        if (!f) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+        return row.values.value(f->m_index);
+    };
+    if (!m_filterExpr.matches(valueOf)) return false;
+    if (onFilterRecord) {
+        // The handler reads the row through the dataset's fields.
+        const QList<int> savedView = m_view;
+        const int savedPos = m_pos;
+        m_view = {physical};
+        m_pos = 0;
+        bool ok = true;
+        try {
+            ok = onFilterRecord(*this);
+        } catch (...) {
+            m_view = savedView;
+            m_pos = savedPos;
+            throw;
+        }
+        m_view = savedView;
+        m_pos = savedPos;
+        return ok;
+    }
+    return true;
+}
+
+void Dataset::rebuildView()
+{
+    QList<int> view;
+    view.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (rowPasses(i)) view.append(i);
+    m_view = view;
+}
+
+const Dataset::Row *Dataset::currentRow() const
+{
+    if (m_pos < 0 || m_pos >= m_view.size()) return nullptr;
+    return &m_rows.at(m_view.at(m_pos));
+}
+
+void Dataset::fireScroll()
+{
+    if (afterScroll) afterScroll(*this);
+    if (!controlsDisabled()) emit currentChanged(m_pos);
+    emit scrolled();
+}
+
+void Dataset::moveTo(int viewPos, bool fireEvents)
+{
+    if (m_view.isEmpty()) {
+        const bool changed = m_pos != -1;
+        m_pos = -1;
+        m_eof = m_bof = true;
+        if (fireEvents && (changed || true)) fireScroll();
+        return;
+    }
+    viewPos = qBound(0, viewPos, int(m_view.size()) - 1);
+    if (viewPos == m_pos) return;
+    if (isEditing()) {
+        if (m_modified) post();
+        else cancel();
+    }
+    if (fireEvents && beforeScroll && m_pos >= 0) beforeScroll(*this);
+    m_pos = viewPos;
+    m_eof = m_bof = false;
+    if (fireEvents) fireScroll();
+}
+
+void Dataset::first()
+{
+    requireActive();
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void Dataset::last()
+{
+    requireActive();
+    moveTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.isEmpty();
+}
+
+void Dataset::next()
+{
+    requireActive();
+    if (m_pos + 1 < m_view.size()) {
+        moveTo(m_pos + 1);
+        m_bof = false;
+    } else {
+        if (isEditing()) {
+            if (m_modified) post();
+            else cancel();
+        }
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    if (m_pos > 0) {
+        moveTo(m_pos - 1);
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    requireActive();
+    moveTo(recNo - 1);
+}
+
+QStringList Dataset::splitFields(const QString &list) const
+{
+    QStringList out;
+    for (const QString &s : list.split(u';', Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty()) out << s.trimmed();
+    return out;
+}
+
+bool Dataset::locate(const QString &fields, const QVariantList &values, int options)
+{
+    requireActive();
+    const QStringList names = splitFields(fields);
+    if (names.size() != values.size()) throw DbError(QStringLiteral("Locate: the fields and values do not match"));
+    QList<int> idx;
+    for (const QString &n : names) idx << fieldByName(n).m_index;
+    const bool ci = options & CaseInsensitive;
+    const bool partial = options & PartialKey;
+    for (int v = 0; v < m_view.size(); ++v) {
+        const Row &row = m_rows.at(m_view.at(v));
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k) {
+            const QVariant a = row.values.value(idx[k]);
+            const QVariant &b = values.at(k);
+            if (partial && b.metaType().id() == QMetaType::QString && !(a.isNull() || !a.isValid())) {
+                match = a.toString().startsWith(b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                match = compareValues(a, b, ci) == 0;
+            }
+        }
+        if (match) {
+            moveTo(v);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField) const
+{
+    if (!isActive()) return {};
+    const QStringList names = splitFields(keyFields);
+    if (names.size() != keyValues.size()) return {};
+    QList<int> idx;
+    for (const QString &n : names) idx << fieldByName(n).m_index;
+    const int result = fieldByName(resultField).m_index;
+    for (int v = 0; v < m_view.size(); ++v) {
+        const Row &row = m_rows.at(m_view.at(v));
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k) match = compareValues(row.values.value(idx[k]), keyValues.at(k), true) == 0;
+        if (match) return row.values.value(result);
+    }
+    return {};
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    const Row *r = currentRow();
+    return r ? r->id : 0;
+}
+
+bool Dataset::bookmarkValid(Bookmark b) const
+{
+    if (b == 0) return false;
+    for (int v : m_view)
+        if (m_rows.at(v).id == b) return true;
+    return false;
+}
+
+bool Dataset::gotoBookmark(Bookmark b)
+{
+    requireActive();
+    for (int v = 0; v < m_view.size(); ++v) {
+        if (m_rows.at(m_view.at(v)).id == b) {
+            moveTo(v);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::setFilter(const QString &text)
+{
+    m_filterExpr = FilterExpression::parse(text);
+    m_filterText = text;
+    if (isActive() && m_filtered) {
+        rebuildView();
+        m_pos = -1;
+        emit reset();
+        moveTo(0);
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (m_filtered == on) return;
+    m_filtered = on;
+    if (isActive()) {
+        if (isEditing()) cancel();
+        rebuildView();
+        m_pos = -1;
+        emit reset();
+        moveTo(0);
+    }
+}
+
+QVariant Dataset::valueAt(int viewRow, int fieldIndex) const
+{
+    if (viewRow == m_pos && isEditing()) return m_buffer.value(fieldIndex);
+    if (viewRow < 0 || viewRow >= m_view.size()) return {};
+    return m_rows.at(m_view.at(viewRow)).values.value(fieldIndex);
+}
+
+void Dataset::enableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
+        emit reset();
+        emit currentChanged(m_pos);
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Dataset::currentValue(int fieldIndex) const
+{
+    if (m_calcRow) return m_calcRow->value(fieldIndex);
+    if (isEditing()) return m_buffer.value(fieldIndex);
+    const Row *r = currentRow();
+    return r ? r->values.value(fieldIndex) : QVariant();
+}
+
+void Dataset::writeBufferValue(int fieldIndex, const QVariant &value)
+{
+    if (m_calcRow) {
+        (*m_calcRow)[fieldIndex] = value;
+        return;
+    }
+    if (sameValue(m_buffer.value(fieldIndex), value) && m_buffer.value(fieldIndex).isNull() == value.isNull()) return;
+    m_buffer[fieldIndex] = value;
+    m_modified = true;
+    calculate(m_buffer);
+    if (!controlsDisabled()) emit rowChanged(m_pos);
+}
+
+void Dataset::calculate(QList<QVariant> &values)
+{
+    bool any = false;
+    for (const auto &f : m_fields) {
+        if (f->m_kind == FieldKind::Data) continue;
+        any = true;
+        values[f->m_index] = Values::fromDb(QVariant(), f->m_type);
+        if (f->m_kind == FieldKind::Lookup && f->m_lookupSource) {
+            QVariantList keys;
+            for (const QString &k : splitFields(f->m_keyFields)) {
+                const Field *kf = findField(k);
+                keys << (kf ? values.value(kf->m_index) : QVariant());
+            }
+            values[f->m_index] = f->m_lookupSource->lookup(f->m_lookupKeyFields, keys, f->m_lookupResultField);
+        }
+    }
+    if (!any || !onCalcFields) return;
+    QList<QVariant> *saved = m_calcRow;
+    m_calcRow = &values;
+    m_calculating = true;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        m_calculating = false;
+        throw;
+    }
+    m_calcRow = saved;
+    m_calculating = false;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::edit()
+{
+    requireActive();
+    if (isEditing()) return;
+    if (m_view.isEmpty()) throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_readOnly) throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (beforeEdit) beforeEdit(*this);
+    internalEdit();
+    setState(State::Edit);
+    if (!controlsDisabled()) emit rowChanged(m_pos);
+    if (afterEdit) afterEdit(*this);
+}
+
+void Dataset::internalEdit()
+{
+    if (m_refreshBeforeEdit && !isInMemory()) refreshCurrentRow();
+    m_buffer = currentRow()->values;
+    m_oldBuffer = m_buffer;
+    m_modified = false;
+}
+
+void Dataset::insert()
+{
+    requireActive();
+    if (m_readOnly) throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (isEditing()) {
+        if (m_modified) post();
+        else cancel();
+    }
+    if (beforeInsert) beforeInsert(*this);
+    if (beforeScroll && m_pos >= 0) beforeScroll(*this);
+    const int at = m_insertAt >= 0 ? m_insertAt : qMax(0, m_pos);
+    m_insertAt = -1;
+    Row r;
+    r.id = m_nextRowId++;
+    for (const auto &f : m_fields) r.values.append(Values::fromDb(QVariant(), f->m_type));
+    m_rows.append(r);
+    m_view.insert(at, int(m_rows.size()) - 1);
+    m_pos = at;
+    m_eof = m_bof = false;
+    m_buffer = r.values;
+    m_oldBuffer = r.values;
+    m_modified = false;
+    setState(State::Insert);
+    if (!controlsDisabled()) {
+        emit rowInserted(at);
+        emit currentChanged(at);
+    }
+    if (onNewRecord) onNewRecord(*this);
+    if (afterInsert) afterInsert(*this);
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::append()
+{
+    requireActive();
+    m_insertAt = int(m_view.size());
+    if (isEditing()) {
+        if (m_modified) post();
+        else cancel();
+        m_insertAt = int(m_view.size());
+    }
+    insert();
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (!isEditing()) throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    for (const auto &f : m_fields) {
+        if (f->m_required && f->m_kind == FieldKind::Data) {
+            const QVariant v = m_buffer.value(f->m_index);
+            if (v.isNull() || !v.isValid()) throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+        }
+    }
+    if (beforePost) beforePost(*this);
+    internalPost();
+    calculate(m_buffer);
+    m_rows[m_view.at(m_pos)].values = m_buffer;
+    m_modified = false;
+    setState(State::Browse);
+    if (!controlsDisabled()) emit rowChanged(m_pos);
+    if (afterPost) afterPost(*this);
+}
+
+void Dataset::internalPost()
+{
+    if (isInMemory()) return;
+    if (m_state == State::Insert) writeInsert(m_buffer);
+    else if (m_modified) writeUpdate(m_oldBuffer, m_buffer);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing()) return;
+    if (beforeCancel) beforeCancel(*this);
+    internalCancel();
+    const bool wasInsert = m_state == State::Insert;
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_modified = false;
+    if (wasInsert) {
+        const int physical = m_view.at(m_pos);
+        const int removedAt = m_pos;
+        m_rows.removeAt(physical);
+        rebuildView();
+        m_pos = -1;
+        setState(State::Browse);
+        if (!controlsDisabled()) emit rowRemoved(removedAt);
+        moveTo(qMin(removedAt, int(m_view.size()) - 1));
+    } else {
+        setState(State::Browse);
+        if (!controlsDisabled()) emit rowChanged(m_pos);
+    }
+    if (afterCancel) afterCancel(*this);
+}
+
+void Dataset::internalCancel() {}
+
+void Dataset::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.isEmpty()) throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_readOnly) throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_state == State::Edit) cancel();
+    if (beforeDelete) beforeDelete(*this);
+    internalDelete();
+    const int removedAt = m_pos;
+    m_rows.removeAt(m_view.at(m_pos));
+    rebuildView();
+    m_pos = -1;
+    if (!controlsDisabled()) emit rowRemoved(removedAt);
+    if (afterDelete) afterDelete(*this);
+    moveTo(qMin(removedAt, int(m_view.size()) - 1));
+}
+
+void Dataset::internalDelete()
+{
+    if (!isInMemory()) writeDelete(currentRow()->values);
+}
+
+void Dataset::appendRecord(const QVariantList &values)
+{
+    append();
+    try {
+        int i = 0;
+        for (const auto &f : m_fields) {
+            if (f->m_kind != FieldKind::Data) continue;
+            if (i >= values.size()) break;
+            f->setValue(values.at(i++));
+        }
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- writing back
+
+QStringList Dataset::tableColumns()
+{
+    const QString table = updateTable();
+    if (table.isEmpty()) throw DbError(QStringLiteral("No table to update"));
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    if (m_tableColumnsFor == table) return m_tableColumns;
+    Session &s = m_connection->session();
+    QStringList cols;
+    const qsizetype dot = table.indexOf(u'.');
+    if (s.engine() == Engine::SQLite) {
+        QSqlQuery q = dot < 0 ? s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})
+                              : s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
+                                       {table.mid(dot + 1), dot < 0 ? QString() : (table.left(dot).toUpper() == u"JAIL" ? QStringLiteral("main") : table.left(dot))});
+        while (q.next()) cols << q.value(0).toString();
+    } else {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?) "
+                                            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                             {table.toLower()});
+        while (q.next()) cols << q.value(0).toString();
+    }
+    if (cols.isEmpty()) throw DbError(QStringLiteral("Table '%1' not found").arg(table));
+    m_tableColumns = cols;
+    m_tableColumnsFor = table;
+    return cols;
+}
+
+namespace {
+QString sqlTableName(const QString &table, Engine engine)
+{
+    // Our SQL writes the jail database's tables unqualified: on SQLite it is "main".
+    if (engine == Engine::SQLite && table.startsWith(QStringLiteral("JAIL."), Qt::CaseInsensitive)) return table.mid(5);
+    return table;
+}
+} // namespace
+
+void Dataset::writeInsert(QList<QVariant> &values)
+{
+    const QStringList cols = tableColumns();
+    QStringList names, marks;
+    QVariantList binds;
+    for (const auto &f : m_fields) {
+        if (f->m_kind != FieldKind::Data) continue;
+        const QVariant v = values.value(f->m_index);
+        if (v.isNull() || !v.isValid()) continue;
+        if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
+        names << f->m_name;
+        marks << QStringLiteral("?");
+        binds << v;
+    }
+    Session &s = m_connection->session();
+    const QString table = sqlTableName(updateTable(), s.engine());
+    if (names.isEmpty()) s.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+    else s.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), binds);
+    readRowByKey(values, values);
+}
+
+void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values)
+{
+    const QStringList cols = tableColumns();
+    QStringList sets;
+    QVariantList binds;
+    for (const auto &f : m_fields) {
+        if (f->m_kind != FieldKind::Data) continue;
+        if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
+        const QVariant a = oldValues.value(f->m_index), b = values.value(f->m_index);
+        if (sameValue(a, b) && (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid())) continue;
+        sets << f->m_name + QStringLiteral(" = ?");
+        binds << b;
+    }
+    if (sets.isEmpty()) return;
+    QStringList where;
+    for (const QString &k : splitFields(m_keyFields)) {
+        const Field &kf = fieldByName(k);
+        where << kf.m_name + QStringLiteral(" = ?");
+        binds << oldValues.value(kf.m_index);
+    }
+    if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to update by"));
+    Session &s = m_connection->session();
+    QSqlQuery q = s.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(sqlTableName(updateTable(), s.engine()), sets.join(u", "), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Update failed. Found 0 records."));
+    readRowByKey(values, values);
+}
+
+void Dataset::writeDelete(const QList<QVariant> &values)
+{
+    QStringList where;
+    QVariantList binds;
+    for (const QString &k : splitFields(m_keyFields)) {
+        const Field &kf = fieldByName(k);
+        where << kf.m_name + QStringLiteral(" = ?");
+        binds << values.value(kf.m_index);
+    }
+    if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to delete by"));
+    Session &s = m_connection->session();
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    QSqlQuery q = s.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Delete failed. Found 0 records."));
+}
+
+bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into)
+{
+    const QStringList keys = splitFields(m_keyFields);
+    QStringList where;
+    QVariantList binds;
+    for (const QString &k : keys) {
+        const Field *kf = findField(k);
+        if (!kf) return false;
+        const QVariant v = keySource.value(kf->m_index);
+        if (v.isNull() || !v.isValid()) return false;
+        where << kf->m_name + QStringLiteral(" = ?");
+        binds << v;
+    }
+    if (where.isEmpty()) return false;
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    Session &s = m_connection->session();
+    QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (!q.next()) return false;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        Field *f = findField(rec.fieldName(i));
+        if (!f || f->m_kind != FieldKind::Data) continue;
+        into[f->m_index] = Values::fromDb(q.value(i), f->m_type);
+    }
+    return true;
+}
+
+void Dataset::refreshCurrentRow()
+{
+    const Row *r = currentRow();
+    if (!r) return;
+    QList<QVariant> values = r->values;
+    const QStringList keys = splitFields(m_keyFields);
+    bool haveKeys = !keys.isEmpty();
+    for (const QString &k : keys) haveKeys = haveKeys && findField(k);
+    if (!haveKeys) return;
+    if (!readRowByKey(values, values)) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
+    calculate(values);
+    m_rows[m_view.at(m_pos)].values = values;
+    if (!controlsDisabled()) emit rowChanged(m_pos);
+}
+
+// ---------------------------------------------------------------- master-detail
+
+void Dataset::setMaster(Dataset *master, const QString &masterFields)
+{
+    if (m_masterLink) disconnect(m_masterLink);
+    m_master = master;
+    m_masterFields = masterFields;
+    if (master) m_masterLink = connect(master, &Dataset::scrolled, this, &Dataset::masterScrolled);
+}
+
+void Dataset::masterScrolled()
+{
+    if (!isActive() || !m_master) return;
+    if (isEditing()) {
+        if (m_modified) post();
+        else cancel();
+    }
+    close();
+    open();
+}
+
+} // namespace plat

@@ -1,0 +1,320 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Filter.h"
+#include "platform/db/Params.h"
+#include "platform/db/Value.h"
+
+#include <QBitArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+class Dataset;
+
+enum class FieldKind { Data, Calculated, Lookup };
+
+// One column of a dataset. It reads and writes the dataset's current row (or
+// its edit buffer while editing).
+class Field {
+public:
+    QString name() const { return m_name; }
+    DataType type() const { return m_type; }
+    FieldKind kind() const { return m_kind; }
+    int index() const { return m_index; }
+    Dataset *dataset() const { return m_dataset; }
+
+    // How grids show the field.
+    QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void setDisplayLabel(const QString &label) { m_label = label; }
+    int displayWidth() const { return m_width; }
+    void setDisplayWidth(int chars) { m_width = chars; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
+    // A date-time format in Qt's notation, used by displayText().
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format) { m_displayFormat = format; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isRequired() const { return m_required; }
+    void setRequired(bool on) { m_required = on; }
+
+    // Lookup fields: the value of `resultField` of the row of `source` whose
+    // `sourceKeyFields` equal this dataset's `keyFields` (";"-separated lists).
+    void setLookup(Dataset *source, const QString &sourceKeyFields, const QString &resultField, const QString &keyFields);
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    qlonglong asInteger() const;
+    int asInt() const { return int(asInteger()); }
+    double asFloat() const;
+    bool asBoolean() const;
+    QDateTime asDateTime() const;
+    Money asMoney() const;
+    QByteArray asBlob() const;
+    // The value as grids show it: empty for null, date-times in the display format.
+    QString displayText() const;
+    QVariant oldValue() const;
+
+    // Writes into the edit buffer; the dataset must be editing or inserting.
+    // Values are converted to the field's type; one that cannot be is refused.
+    void setValue(const QVariant &value);
+    void clear() { setValue(QVariant()); }
+    void setString(const QString &v) { setValue(v); }
+    void setInteger(qlonglong v) { setValue(v); }
+    void setBoolean(bool v) { setValue(v); }
+    void setDateTime(const QDateTime &v) { setValue(v); }
+    void setMoney(Money v) { setValue(QVariant::fromValue(v)); }
+
+private:
+    friend class Dataset;
+    Dataset *m_dataset = nullptr;
+    int m_index = -1;
+    QString m_name;
+    DataType m_type = DataType::Unknown;
+    FieldKind m_kind = FieldKind::Data;
+    QString m_label;
+    QString m_displayFormat;
+    int m_width = 0;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    bool m_required = false;
+    bool m_declared = false;
+    QPointer<Dataset> m_lookupSource;
+    QString m_lookupKeyFields, m_lookupResultField, m_keyFields;
+};
+
+// A set of rows read by SQL (or held in memory) with a current row, in the
+// manner of the program's data modules: states browse/edit/insert, fields by
+// name, `:NAME` parameters always bound, `&NAME` macros from code-owned
+// fragments, before/after events, calculated and lookup fields, a client
+// filter, Locate, bookmarks and updates written back to the update table by
+// its key field.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    using Bookmark = qint64;
+    using Event = std::function<void(Dataset &)>;
+
+    explicit Dataset(QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // --- where the rows come from
+    void setConnection(Connection *connection);
+    Connection *connection() const { return m_connection; }
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    // The statement as it goes to the server: macros filled, `:NAME` as written.
+    QString finalSql() const;
+    ParamList &params() { return m_params; }
+    const ParamList &params() const { return m_params; }
+    Param &paramByName(const QString &name) { return m_params.byName(name); }
+    // A macro's text is SQL owned by the program, never outside input.
+    void setMacro(const QString &name, const QString &fragment);
+    QString macro(const QString &name) const { return m_macros.value(name.toUpper()); }
+    void setOrderBy(const QString &orderBy);
+    QString orderBy() const;
+
+    // --- writing back
+    // The table written by post and delete; taken from the SQL when not set.
+    void setUpdateTable(const QString &table) { m_updateTable = table; }
+    QString updateTable() const;
+    // Fields that find the row in the update table (";"-separated); UNIQUEKEY by default.
+    void setKeyFields(const QString &fields) { m_keyFields = fields; }
+    QString keyFields() const { return m_keyFields; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Reads the row from the server before it goes into edit (on by default).
+    void setRefreshBeforeEdit(bool on) { m_refreshBeforeEdit = on; }
+
+    // --- fields
+    // Declares a field before opening: its type, or a calculated or lookup field.
+    Field &addField(const QString &name, DataType type, FieldKind kind = FieldKind::Data);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return *m_fields.at(size_t(index)); }
+    const Field &field(int index) const { return *m_fields.at(size_t(index)); }
+    Field *findField(const QString &name) const;
+    // Throws DbError "Field 'X' not found" when missing.
+    Field &fieldByName(const QString &name) const;
+    QVariant value(const QString &fieldName) const { return fieldByName(fieldName).value(); }
+    QStringList fieldNames() const;
+
+    // --- open and close
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Reopens and comes back to the same row (by key field, else by position).
+    void refresh();
+    // An in-memory dataset: opens empty with the declared fields.
+    void createDataSet();
+    // Removes every row of an in-memory dataset.
+    void emptyDataSet();
+
+    // --- moving
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recordCount() const { return int(m_view.size()); }
+    // 1-based position of the current row, 0 with none.
+    int recNo() const { return m_pos + 1; }
+    void setRecNo(int recNo);
+    bool locate(const QString &fields, const QVariantList &values, int options = NoLocateOptions);
+    bool locate(const QString &field, const QVariant &value, int options = NoLocateOptions)
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+    // The value of `resultFields` (one field) on the matching row, without moving.
+    QVariant lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField) const;
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    bool gotoBookmark(Bookmark b);
+
+    // --- client filter
+    void setFilter(const QString &text);
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+
+    // --- editing
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove(); // Delete
+    // Appends a row at once (in-memory datasets, or posted to the update table).
+    void appendRecord(const QVariantList &values);
+    bool isModified() const { return m_modified; }
+
+    // --- master-detail: on every scroll of the master this dataset reopens with
+    // the master's fields as its parameters (";"-separated master field names;
+    // parameters of the same names).
+    void setMaster(Dataset *master, const QString &masterFields);
+    Dataset *master() const { return m_master; }
+
+    // --- rows as the grid model reads them
+    int rowCountForView() const { return int(m_view.size()); }
+    QVariant valueAt(int viewRow, int fieldIndex) const;
+    int currentViewRow() const { return m_pos; }
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // --- events, one handler each; a before-event throws AbortError to refuse.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onNewRecord, onCalcFields;
+    std::function<bool(Dataset &)> onFilterRecord;
+
+signals:
+    // For grids and editors: the rows were replaced, one row changed, rows came or went,
+    // the current row or the state changed.
+    void reset();
+    void rowChanged(int viewRow);
+    void rowInserted(int viewRow);
+    void rowRemoved(int viewRow);
+    void currentChanged(int viewRow);
+    void stateChanged();
+    // The current row was scrolled to (after afterScroll), for details.
+    void scrolled();
+
+protected:
+    // Steps subclasses extend (record locks ride on them).
+    virtual void internalOpen();
+    virtual void internalClose();
+    virtual void internalEdit();
+    virtual void internalPost();
+    virtual void internalCancel();
+    virtual void internalDelete();
+    // The statement to run; subclasses may supply one of their own.
+    virtual void fetch();
+    // Reads the current row again from the update table.
+    void refreshCurrentRow();
+
+    struct Row {
+        qint64 id = 0;
+        QList<QVariant> values;
+    };
+    const Row *currentRow() const;
+    int physicalIndexOfView(int viewRow) const { return m_view.at(viewRow); }
+
+private:
+    friend class Field;
+    void requireActive() const;
+    void requireBrowse(const char *operation) const;
+    void setState(State s);
+    void rebuildView();
+    bool rowPasses(int physical);
+    void moveTo(int viewPos, bool fireEvents = true);
+    void fireScroll();
+    void calculate(QList<QVariant> &values);
+    void resetFieldsForOpen();
+    Field *addResultField(const QString &name, DataType type);
+    QVariant currentValue(int fieldIndex) const;
+    void writeBufferValue(int fieldIndex, const QVariant &value);
+    QStringList tableColumns();
+    QStringList splitFields(const QString &list) const;
+    void writeInsert(QList<QVariant> &values);
+    void writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values);
+    void writeDelete(const QList<QVariant> &values);
+    bool readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into);
+    void masterScrolled();
+    bool isInMemory() const { return m_connection == nullptr; }
+
+    QPointer<Connection> m_connection;
+    QString m_sql;
+    ParamList m_params;
+    QHash<QString, QString> m_macros;
+    QString m_updateTable;
+    QString m_keyFields = QStringLiteral("UNIQUEKEY");
+    bool m_readOnly = false;
+    bool m_refreshBeforeEdit = true;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    QList<Row> m_rows;
+    QList<int> m_view;
+    qint64 m_nextRowId = 1;
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+
+    QList<QVariant> m_buffer;
+    QList<QVariant> m_oldBuffer;
+    int m_insertAt = -1;
+    bool m_modified = false;
+    bool m_calculating = false;
+    QList<QVariant> *m_calcRow = nullptr;
+
+    QString m_filterText;
+    FilterExpression m_filterExpr;
+    bool m_filtered = false;
+
+    QPointer<Dataset> m_master;
+    QString m_masterFields;
+    QMetaObject::Connection m_masterLink;
+    int m_controlsDisabled = 0;
+    QStringList m_tableColumns;
+    QString m_tableColumnsFor;
+};
+
+} // namespace plat

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace plat {
+
+// Every failure of the data layer. The text is meant for people: it never
+// carries a connection string or a password.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, const QString &nativeCode = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode) {}
+    QString message() const { return m_message; }
+    QString nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_message;
+    QString m_nativeCode;
+};
+
+} // namespace plat
+
+namespace plat {
+
+// A silent stop: a before-event that refuses an operation throws this. Handlers
+// let it pass without a message.
+class AbortError : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+} // namespace plat

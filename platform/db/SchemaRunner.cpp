@@ -1,0 +1,128 @@
+#include "platform/db/SchemaRunner.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace plat {
+
+QString SchemaRunner::render(const QString &script, const QString &database, Engine engine)
+{
+    const bool sqlite = engine == Engine::SQLite;
+    QString out;
+    bool keep = true;
+    for (const QString &line : script.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (t == u"-- @sqlite") { keep = sqlite; continue; }
+        if (t == u"-- @postgres") { keep = !sqlite; continue; }
+        if (t == u"-- @both") { keep = true; continue; }
+        if (keep) out += line + u'\n';
+    }
+    const QString db = database.toUpper();
+    const QString qualifier = sqlite ? (db == u"JAIL" ? QStringLiteral("main.") : db + u'.') : QString();
+    out.replace(QStringLiteral("{S}"), qualifier);
+    out.replace(QStringLiteral("{KEY}"), QStringLiteral("VARCHAR(22)"));
+    static const QRegularExpression name(QStringLiteral("\\{NAME\\((\\d+)\\)\\}"));
+    out.replace(name, sqlite ? QStringLiteral("VARCHAR(\\1) COLLATE NOCASE") : QStringLiteral("citext"));
+    out.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT"));
+    out.replace(QStringLiteral("{DATETIME}"), sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp(3)"));
+    out.replace(QStringLiteral("{BIT}"), QStringLiteral("SMALLINT"));
+    out.replace(QStringLiteral("{MONEY}"), sqlite ? QStringLiteral("MONEY") : QStringLiteral("BIGINT"));
+    out.replace(QStringLiteral("{BLOB}"), sqlite ? QStringLiteral("BLOB") : QStringLiteral("bytea"));
+    out.replace(QStringLiteral("{AUTOID}"),
+                sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("BIGSERIAL PRIMARY KEY"));
+    return out;
+}
+
+void SchemaRunner::bootstrap()
+{
+    if (m_session.engine() == Engine::PostgreSQL) {
+        m_session.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+        for (const QString &db : siteDatabases()) m_session.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(db.toLower()));
+        m_session.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qvadmin.SchemaVersion (DatabaseName VARCHAR(30) NOT NULL, "
+                                      "Version INTEGER NOT NULL, Script VARCHAR(200) NOT NULL, AppliedAt timestamp(3) NOT NULL, "
+                                      "PRIMARY KEY (DatabaseName, Version))"));
+    } else {
+        m_session.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS QVADMIN.SchemaVersion (DatabaseName VARCHAR(30) NOT NULL, "
+                                      "Version INTEGER NOT NULL, Script VARCHAR(200) NOT NULL, AppliedAt TIMESTAMP NOT NULL, "
+                                      "PRIMARY KEY (DatabaseName, Version))"));
+    }
+}
+
+int SchemaRunner::version(const QString &database)
+{
+    bootstrap();
+    QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM SchemaVersion WHERE DatabaseName = ?"),
+                                 {database.toUpper()});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QStringList SchemaRunner::upgrade()
+{
+    QStringList applied;
+    bootstrap();
+    static const QRegularExpression versioned(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    for (const QString &db : siteDatabases()) {
+        const QDir dir(m_root + u'/' + db.toLower());
+        if (!dir.exists()) continue;
+        const int current = version(db);
+        QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const auto m = versioned.match(file);
+            if (!m.hasMatch()) continue;
+            const int v = m.captured(1).toInt();
+            if (v <= current) continue;
+            QFile f(dir.filePath(file));
+            if (!f.open(QIODevice::ReadOnly))
+                throw DbError(QStringLiteral("Cannot read the schema script %1").arg(f.fileName()));
+            const QString script = render(QString::fromUtf8(f.readAll()), db, m_session.engine());
+            Transaction tx(m_session);
+            if (m_session.engine() == Engine::PostgreSQL)
+                m_session.exec(QStringLiteral("SET LOCAL search_path TO %1, public").arg(db.toLower()));
+            try {
+                m_session.execScript(script);
+            } catch (const DbError &e) {
+                throw DbError(QStringLiteral("%1/%2: %3").arg(db.toLower(), file, e.message()));
+            }
+            m_session.exec(QStringLiteral("INSERT INTO SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
+                           {db, v, file, QDateTime::currentDateTime()});
+            tx.commit();
+            applied << db.toLower() + u'/' + file;
+        }
+    }
+    const QStringList dups = duplicateTables();
+    if (!dups.isEmpty())
+        throw DbError(QStringLiteral("Tables defined in more than one database: %1").arg(dups.join(QStringLiteral(", "))));
+    return applied;
+}
+
+QStringList SchemaRunner::duplicateTables()
+{
+    QHash<QString, int> seen;
+    if (m_session.engine() == Engine::SQLite) {
+        for (const QString &db : siteDatabases()) {
+            const QString schema = db == u"JAIL" ? QStringLiteral("main") : db;
+            QSqlQuery q = m_session.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table','view') "
+                                                        "AND name NOT LIKE 'sqlite_%'")
+                                             .arg(schema));
+            while (q.next()) seen[q.value(0).toString().toLower()]++;
+        }
+    } else {
+        QStringList schemas;
+        for (const QString &db : siteDatabases()) schemas << u'\'' + db.toLower() + u'\'';
+        QSqlQuery q = m_session.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema IN (%1)")
+                                         .arg(schemas.join(u',')));
+        while (q.next()) seen[q.value(0).toString()]++;
+    }
+    QStringList out;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > 1) out << it.key();
+    out.sort();
+    return out;
+}
+
+} // namespace plat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+// Brings a site's databases up to the newest version of their scripts.
+//
+// Scripts sit under `root/<database>/NNN_name.sql` (database in lower case,
+// NNN the version) and are written once for both engines with these tokens:
+//   {S}            the database's qualifier before a new table or index name
+//   {KEY}          a 22-character unique key, compared exactly
+//   {NAME(n)}      a name or code of up to n characters, compared without regard to case
+//   {TEXT}         long text        {DATETIME}  a date-time    {BIT}  0/1
+//   {MONEY}        cents            {BLOB}      binary data    {AUTOID} an identity key
+// and lines `-- @sqlite`, `-- @postgres` and `-- @both` switch what follows to one engine.
+// Every script runs in one transaction; the version is recorded in
+// QVADMIN.SchemaVersion. Table names must be unique across the databases.
+class SchemaRunner {
+public:
+    explicit SchemaRunner(Session &session, QString root) : m_session(session), m_root(std::move(root)) {}
+
+    // Applies every script not yet recorded, in database order, then version order.
+    // Returns the scripts applied ("jail/001_base.sql").
+    QStringList upgrade();
+    // The newest version recorded for a database, 0 when none.
+    int version(const QString &database);
+    // Script text with the tokens and engine blocks resolved for `engine`.
+    static QString render(const QString &script, const QString &database, Engine engine);
+    // Names of tables that exist in more than one database.
+    QStringList duplicateTables();
+
+private:
+    void bootstrap();
+    Session &m_session;
+    QString m_root;
+};
+
+} // namespace plat

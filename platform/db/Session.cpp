@@ -1,0 +1,373 @@
+#include "platform/db/Session.h"
+
+#include "platform/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QThread>
+#include <QUuid>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace plat {
+
+QList<QPair<QString, QString>> splitConnectionString(const QString &text)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString &item : text.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0) out.append({item.trimmed(), QString()});
+        else out.append({item.left(eq).trimmed(), item.mid(eq + 1).trimmed()});
+    }
+    return out;
+}
+
+SiteAddress SiteAddress::parse(const QString &connectionString)
+{
+    SiteAddress a;
+    for (const auto &[name, value] : splitConnectionString(connectionString)) {
+        const QString k = name.toLower();
+        if (k == u"provider") {
+            const QString v = value.toLower();
+            if (v == u"postgresql" || v == u"postgres" || v == u"qpsql") a.engine = Engine::PostgreSQL;
+            else if (v == u"sqlite" || v == u"qsqlite") a.engine = Engine::SQLite;
+            else throw DbError(QStringLiteral("Unknown database provider \"%1\" in the connection string.").arg(value));
+        } else if (k == u"data source" || k == u"host" || k == u"server") {
+            a.dataSource = value;
+        } else if (k == u"port") {
+            a.port = value.toInt();
+        } else if (k == u"database") {
+            a.database = value;
+        } else if (k == u"user id" || k == u"uid" || k == u"user") {
+            a.user = value;
+        } else if (k == u"password" || k == u"pwd") {
+            a.password = value;
+        } else if (k == u"ssl mode" || k == u"sslmode") {
+            a.sslMode = value;
+        } else if (k == u"initial catalog") {
+            a.catalog = value;
+        } else if (k == u"application name") {
+            a.applicationName = value;
+        }
+    }
+    return a;
+}
+
+QString SiteAddress::siteKey() const
+{
+    if (engine == Engine::SQLite) {
+        const QString folder = QFileInfo(dataSource).absoluteFilePath();
+        return QStringLiteral("sqlite|") + QDir::cleanPath(folder);
+    }
+    return QStringLiteral("pg|%1|%2|%3|%4").arg(dataSource).arg(port).arg(database, user);
+}
+
+QString SiteAddress::describe() const
+{
+    if (engine == Engine::SQLite) return QStringLiteral("SQLite site %1").arg(dataSource);
+    return QStringLiteral("PostgreSQL database %1 on %2:%3 as %4").arg(database, dataSource).arg(port).arg(user);
+}
+
+const QStringList &siteDatabases()
+{
+    static const QStringList names = {QStringLiteral("JAIL"),     QStringLiteral("CFG"),     QStringLiteral("MNI"),
+                                      QStringLiteral("EMPMAST"),  QStringLiteral("USERACCESS"), QStringLiteral("ARREST"),
+                                      QStringLiteral("OFFENSE"),  QStringLiteral("CAD"),     QStringLiteral("KVA_WEB"),
+                                      QStringLiteral("QVADMIN")};
+    return names;
+}
+
+QString canonicalDatabaseName(const QString &name)
+{
+    const QString up = name.trimmed().toUpper();
+    return siteDatabases().contains(up) ? up : QString();
+}
+
+namespace {
+
+QMutex &registryMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QList<ScalarFunction> &scalarFunctions()
+{
+    static QList<ScalarFunction> fns;
+    return fns;
+}
+
+QHash<QString, std::weak_ptr<Session>> &sharedSessions()
+{
+    static QHash<QString, std::weak_ptr<Session>> sessions;
+    return sessions;
+}
+
+QVariant fromSqliteValue(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return QVariant();
+    }
+}
+
+void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *fn = static_cast<const ScalarFunction *>(sqlite3_user_data(ctx));
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i) args.append(fromSqliteValue(argv[i]));
+    try {
+        const QVariant r = Values::toDb(fn->body(args), Engine::SQLite);
+        if (r.isNull() || !r.isValid()) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        switch (r.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: sqlite3_result_int64(ctx, r.toLongLong()); break;
+        case QMetaType::Double: sqlite3_result_double(ctx, r.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = r.toByteArray();
+            sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray s = r.toString().toUtf8();
+            sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        }
+        }
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+} // namespace
+
+void registerScalarFunction(const ScalarFunction &fn)
+{
+    QMutexLocker lock(&registryMutex());
+    auto &fns = scalarFunctions();
+    for (auto &f : fns) {
+        if (f.name.compare(fn.name, Qt::CaseInsensitive) == 0 && f.argCount == fn.argCount) {
+            f = fn;
+            return;
+        }
+    }
+    fns.append(fn);
+}
+
+std::shared_ptr<Session> Session::acquire(const SiteAddress &address, Mode mode)
+{
+    const QString key = address.siteKey() + QStringLiteral("|thread:%1").arg(quintptr(QThread::currentThread()));
+    {
+        QMutexLocker lock(&registryMutex());
+        if (auto s = sharedSessions().value(key).lock()) return s;
+    }
+    std::shared_ptr<Session> s(new Session(address, mode));
+    QMutexLocker lock(&registryMutex());
+    sharedSessions().insert(key, s);
+    return s;
+}
+
+std::shared_ptr<Session> Session::openPrivate(const SiteAddress &address, Mode mode)
+{
+    return std::shared_ptr<Session>(new Session(address, mode));
+}
+
+Session::Session(const SiteAddress &address, Mode mode)
+    : m_address(address), m_engine(address.engine),
+      m_name(QStringLiteral("plat-session-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    try {
+        if (m_engine == Engine::SQLite) openSqlite(mode);
+        else openPostgres();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(m_name);
+        throw;
+    }
+}
+
+Session::~Session()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen()) {
+            if (m_depth > 0) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Session::openSqlite(Mode mode)
+{
+    const QDir folder(m_address.dataSource);
+    if (m_address.dataSource.isEmpty() || !folder.exists()) {
+        if (mode == Mode::CreateIfMissing && !m_address.dataSource.isEmpty()) {
+            if (!QDir().mkpath(m_address.dataSource))
+                throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(m_address.dataSource));
+        } else {
+            throw DbError(QStringLiteral("The database folder %1 was not found.").arg(m_address.dataSource));
+        }
+    }
+    auto fileOf = [&](const QString &db) { return folder.absoluteFilePath(db.toLower() + QStringLiteral(".db")); };
+    const QString main = fileOf(QStringLiteral("JAIL"));
+    if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
+        throw DbError(QStringLiteral("No database was found in %1.").arg(folder.absolutePath()));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(main);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
+
+    // A rollback journal keeps a transaction over several attached files atomic.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    for (const QString &name : siteDatabases()) {
+        if (name == u"JAIL") continue;
+        const QString file = fileOf(name);
+        if (mode == Mode::OpenExisting && !QFileInfo::exists(file))
+            throw DbError(QStringLiteral("The database file %1 is missing.").arg(file));
+        exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+    }
+
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+        QMutexLocker lock(&registryMutex());
+        for (const ScalarFunction &fn : scalarFunctions()) {
+            sqlite3_create_function_v2(h, fn.name.toUtf8().constData(), fn.argCount, SQLITE_UTF8,
+                                       const_cast<ScalarFunction *>(&fn), callScalar, nullptr, nullptr, nullptr);
+        }
+    }
+    m_serverSessionId = ::getpid();
+}
+
+void Session::openPostgres()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(m_address.dataSource);
+    if (m_address.port > 0) db.setPort(m_address.port);
+    db.setDatabaseName(m_address.database);
+    db.setUserName(m_address.user);
+    db.setPassword(m_address.password);
+    QStringList options;
+    if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + m_address.sslMode;
+    const QString app = m_address.applicationName.isEmpty() ? QCoreApplication::applicationName() : m_address.applicationName;
+    if (!app.isEmpty()) options << QStringLiteral("application_name=") + QString(app).remove(u' ').remove(u';');
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+    QStringList schemas;
+    for (const QString &n : siteDatabases()) schemas << n.toLower();
+    schemas << QStringLiteral("public");
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+    exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
+    QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
+    if (q.next()) m_serverSessionId = q.value(0).toLongLong();
+}
+
+QString Session::errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.driverText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    return text;
+}
+
+QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, Values::toDb(values.at(i), m_engine));
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError err = q.lastError();
+        throw DbError(errorText(err), err.nativeErrorCode());
+    }
+    return q;
+}
+
+void Session::execScript(const QString &script)
+{
+    // Statements end with ';' at the end of a line; bodies of functions use $$ quoting
+    // and may hold ';' inside lines.
+    QString statement;
+    bool inDollar = false;
+    for (const QString &line : script.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (statement.isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("--")))) continue;
+        statement += line + u'\n';
+        if (line.count(QStringLiteral("$$")) % 2 == 1) inDollar = !inDollar;
+        if (!inDollar && trimmed.endsWith(u';')) {
+            exec(statement.trimmed());
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty()) exec(statement.trimmed());
+}
+
+void Session::begin()
+{
+    if (m_depth == 0)
+        exec(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT plat_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Session::commit()
+{
+    if (m_depth <= 0) throw DbError(QStringLiteral("Commit without a transaction."));
+    if (m_depth == 1) {
+        if (m_engine == Engine::PostgreSQL) {
+            // A failed statement aborts a PostgreSQL transaction; COMMIT would then
+            // quietly roll back. Say so instead of reporting success.
+            QSqlQuery q = exec(QStringLiteral("SELECT 1"));
+            Q_UNUSED(q);
+        }
+        exec(QStringLiteral("COMMIT"));
+    } else {
+        exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void Session::rollback()
+{
+    if (m_depth <= 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError &) {
+            // SQLite may have rolled back on its own already (a full disk, an interrupt).
+        }
+        return;
+    }
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT plat_sp%1").arg(m_depth));
+    exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth));
+}
+
+} // namespace plat

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace plat {
+
+// The parts of a connection string ("Name=value;Name=value") that say where a
+// site is. Keys are matched without regard to case.
+//   Provider         SQLite | PostgreSQL
+//   Data Source      SQLite: the site folder; PostgreSQL: host name or socket folder
+//   Port, Database   PostgreSQL server port and database
+//   User ID, Password, SSL Mode   PostgreSQL credentials and TLS mode
+//   Initial Catalog  the program database the logical connection works in (JAIL, CFG, ...)
+//   Application Name shown to the server
+struct SiteAddress {
+    Engine engine = Engine::SQLite;
+    QString dataSource;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;
+    QString sslMode;
+    QString catalog;
+    QString applicationName;
+
+    static SiteAddress parse(const QString &connectionString);
+    // Identifies one physical site: logical connections with the same key share a session.
+    QString siteKey() const;
+    // For messages and logs: never the password.
+    QString describe() const;
+};
+
+// Splits "a=b;c=d" into ordered pairs; names keep their spelling.
+QList<QPair<QString, QString>> splitConnectionString(const QString &text);
+
+// The databases of a site, one per program name, plus the admin database.
+// On SQLite each is a file of the site folder, JAIL opened as main and the
+// others attached under these names; on PostgreSQL each is a schema.
+const QStringList &siteDatabases();
+QString canonicalDatabaseName(const QString &name); // "Cfg" -> "CFG"; empty when unknown
+
+// A scalar function the server offers to SQL; registered on every SQLite
+// session. On PostgreSQL the same function is created by the schema scripts.
+struct ScalarFunction {
+    QString name;
+    int argCount = -1;
+    std::function<QVariant(const QVariantList &)> body;
+};
+void registerScalarFunction(const ScalarFunction &fn);
+
+// One physical database session of a site, shared by every logical connection
+// that leads there. Transactions nest: the outermost is a real transaction,
+// the inner ones savepoints.
+class Session {
+public:
+    enum class Mode { OpenExisting, CreateIfMissing };
+
+    // The shared session of the address's site for this thread, opened when needed.
+    static std::shared_ptr<Session> acquire(const SiteAddress &address, Mode mode = Mode::OpenExisting);
+    // A session of its own, not shared (a second workstation in tests, a private lookup).
+    static std::shared_ptr<Session> openPrivate(const SiteAddress &address, Mode mode = Mode::OpenExisting);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    Engine engine() const { return m_engine; }
+    const SiteAddress &address() const { return m_address; }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+    // The server's own session id (PostgreSQL backend pid; SQLite: the process id).
+    qint64 serverSessionId() const { return m_serverSessionId; }
+
+    // Runs one statement with positional values; throws DbError.
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Runs several statements separated by ';' at the end of a line.
+    void execScript(const QString &script);
+
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // A statement error as a person can read it.
+    static QString errorText(const QSqlError &error);
+
+private:
+    Session(const SiteAddress &address, Mode mode);
+    void openSqlite(Mode mode);
+    void openPostgres();
+
+    SiteAddress m_address;
+    Engine m_engine;
+    QString m_name;
+    qint64 m_serverSessionId = 0;
+    int m_depth = 0;
+};
+
+} // namespace plat

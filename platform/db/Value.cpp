@@ -1,0 +1,153 @@
+#include "platform/db/Value.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace plat {
+
+Money Money::parse(const QString &text, bool *ok)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    t.remove(u'$');
+    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const auto m = re.match(t);
+    if (t.isEmpty() || !m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
+        if (ok) *ok = false;
+        return {};
+    }
+    bool good = true;
+    const std::int64_t whole = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong(&good);
+    QString frac = m.captured(3);
+    int round = 0;
+    if (frac.size() > 2) round = frac[2].digitValue() >= 5 ? 1 : 0;
+    frac = frac.left(2).leftJustified(2, u'0');
+    std::int64_t cents = whole * 100 + frac.toInt() + round;
+    if (m.captured(1) == QStringLiteral("-")) cents = -cents;
+    if (ok) *ok = good;
+    return fromCents(cents);
+}
+
+QString Money::toString() const
+{
+    const std::int64_t a = m_cents < 0 ? -m_cents : m_cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+namespace Values {
+
+QDate timeOnlyDay() { return QDate(1899, 12, 30); }
+
+QVariant toDb(const QVariant &value, Engine engine)
+{
+    if (!value.isValid()) return value;
+    const int id = value.metaType().id();
+    if (id == qMetaTypeId<Money>()) {
+        if (value.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
+        return QVariant::fromValue<qlonglong>(value.value<Money>().cents());
+    }
+    switch (id) {
+    case QMetaType::Bool:
+        if (value.isNull()) return QVariant(QMetaType::fromType<int>());
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        QDateTime dt;
+        if (id == QMetaType::QDate) dt = QDateTime(value.toDate(), QTime(0, 0));
+        else if (id == QMetaType::QTime) dt = QDateTime(timeOnlyDay(), value.toTime());
+        else dt = value.toDateTime();
+        if (value.isNull() || !dt.isValid())
+            return QVariant(engine == Engine::SQLite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>());
+        // Wall-clock time of the facility; no zone conversion.
+        const QString text = dt.toString(QString::fromLatin1(kSqliteDateTimeFormat));
+        return text;
+    }
+    default:
+        return value;
+    }
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    for (const char *f : {kSqliteDateTimeFormat, "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
+    }
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    return dt;
+}
+
+QVariant fromDb(const QVariant &value, DataType type)
+{
+    if (value.isNull() || !value.isValid()) {
+        switch (type) {
+        case DataType::String: return QVariant(QMetaType::fromType<QString>());
+        case DataType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+        case DataType::Float: return QVariant(QMetaType::fromType<double>());
+        case DataType::Boolean: return QVariant(QMetaType::fromType<bool>());
+        case DataType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+        case DataType::Money: return QVariant(QMetaType::fromType<Money>());
+        case DataType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+        case DataType::Unknown: return QVariant();
+        }
+    }
+    switch (type) {
+    case DataType::DateTime: {
+        if (value.metaType().id() == QMetaType::QDateTime) {
+            QDateTime dt = value.toDateTime();
+            dt.setTimeSpec(Qt::LocalTime);
+            return dt;
+        }
+        return parseDateTime(value.toString());
+    }
+    case DataType::Money: return QVariant::fromValue(Money::fromCents(value.toLongLong()));
+    case DataType::Boolean: return value.toBool();
+    default: return value;
+    }
+}
+
+DataType typeOfVariant(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    if (id == qMetaTypeId<Money>()) return DataType::Money;
+    switch (id) {
+    case QMetaType::Bool: return DataType::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return DataType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return DataType::Float;
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return DataType::DateTime;
+    case QMetaType::QByteArray: return DataType::Blob;
+    case QMetaType::QString: return DataType::String;
+    default: return DataType::Unknown;
+    }
+}
+
+DataType typeOfDeclared(const QString &declared)
+{
+    const QString d = declared.toUpper();
+    if (d.isEmpty()) return DataType::Unknown;
+    if (d.contains(u"DATE") || d.contains(u"TIME")) return DataType::DateTime;
+    if (d.contains(u"MONEY")) return DataType::Money;
+    if (d.contains(u"INT") || d == u"BIT") return DataType::Integer;
+    if (d.contains(u"REAL") || d.contains(u"FLOA") || d.contains(u"DOUB") || d.contains(u"NUMERIC") || d.contains(u"DECIMAL"))
+        return DataType::Float;
+    if (d.contains(u"BLOB") || d.contains(u"BYTEA")) return DataType::Blob;
+    return DataType::String;
+}
+
+} // namespace Values
+} // namespace plat

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+
+namespace plat {
+
+enum class Engine { SQLite, PostgreSQL };
+
+enum class DataType { Unknown, String, Integer, Float, Boolean, DateTime, Money, Blob };
+
+// Exact money in cents; stored as a whole number of cents on both engines.
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(std::int64_t cents) { Money m; m.m_cents = cents; return m; }
+    // "12.5", "-3.07", "1,234.00"; a third decimal is rounded half away from zero.
+    static Money parse(const QString &text, bool *ok = nullptr);
+    constexpr std::int64_t cents() const { return m_cents; }
+    QString toString() const; // "1234.50"
+    constexpr Money operator+(Money o) const { return fromCents(m_cents + o.m_cents); }
+    constexpr Money operator-(Money o) const { return fromCents(m_cents - o.m_cents); }
+    constexpr Money operator*(std::int64_t n) const { return fromCents(m_cents * n); }
+    constexpr Money &operator+=(Money o) { m_cents += o.m_cents; return *this; }
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    std::int64_t m_cents = 0;
+};
+
+namespace Values {
+
+// The single text form of a date-time on SQLite. Sorting the text sorts the time.
+inline constexpr const char *kSqliteDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
+// Time-only values sit on this day.
+QDate timeOnlyDay();
+
+// A value as it is bound to a statement of the given engine: date-times in the
+// engine's form, booleans as 0/1, money as cents. Nulls keep their type.
+QVariant toDb(const QVariant &value, Engine engine);
+// A value read from the engine, as the given field type.
+QVariant fromDb(const QVariant &value, DataType type);
+// A date-time read back from text in the stored form or an ISO form.
+QDateTime parseDateTime(const QString &text);
+
+DataType typeOfVariant(const QVariant &value);
+// Field type from a declared column type (SQLite) such as "TIMESTAMP" or "VARCHAR(30)".
+DataType typeOfDeclared(const QString &declared);
+
+} // namespace Values
+} // namespace plat
+
+Q_DECLARE_METATYPE(plat::Money)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace plat {
+
+// A grid's view of a dataset: one column per visible field (or the fields
+// named), one row per row of the dataset, following its current row. Editing a
+// cell puts the dataset into edit and writes the field; the row is posted when
+// the grid moves to another row or calls submit().
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
+
+    // Shows these fields, in this order (";"-separated); empty shows every visible field.
+    void setColumns(const QString &fieldNames);
+    void setEditable(bool on) { m_editable = on; }
+    Dataset *dataset() const { return m_dataset; }
+    Field *fieldOfColumn(int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool submit() override;
+    void revert() override;
+
+signals:
+    // The dataset's current row moved (for the view's selection).
+    void currentRowChanged(int row);
+    // A write was refused; the text is for the user.
+    void editFailed(const QString &message);
+
+private:
+    void rebuildColumns();
+    QPointer<Dataset> m_dataset;
+    QString m_columnNames;
+    QList<int> m_columns;
+    bool m_editable = false;
+};
+
+} // namespace plat
