@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace plat {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+enum class Button { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, All, YesToAll, NoToAll, Close, Help };
+enum class DateTimeInput { Date, Time, DateTime };
+
+// Every question, message and input box of the program goes through the
+// current prompt: on screen a Qt dialog, in tests a script that answers in
+// order and records what was shown. Data modules use only this, never a widget.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    // A message with standard buttons; answers the button pressed (None when closed).
+    virtual Button message(MessageKind kind, const QString &text, const QList<Button> &buttons = {Button::Ok},
+                           Button defaultButton = Button::Ok, const QString &caption = {}) = 0;
+    // A message with buttons of the caller's captions, side by side or one above the other;
+    // answers the 1-based number of the button pressed, 0 when closed.
+    virtual int choose(MessageKind kind, const QString &caption, const QString &text, const QStringList &buttons,
+                       int defaultButton = 1, bool vertical = false) = 0;
+    // A message that closes itself after `seconds` (or when the user closes it).
+    virtual void timedMessage(MessageKind kind, const QString &caption, const QString &text, int seconds) = 0;
+    // Text input; nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString &caption, const QString &label, const QString &initial = {},
+                                             bool password = false) = 0;
+    // Date, time or date-time input; nullopt when cancelled, an invalid value when
+    // `allowEmpty` and the user left it empty.
+    virtual std::optional<QDateTime> inputDateTime(const QString &caption, const QString &label, DateTimeInput kind,
+                                                   const QDateTime &initial, bool allowEmpty = false) = 0;
+
+    void information(const QString &text) { message(MessageKind::Information, text); }
+    void warning(const QString &text) { message(MessageKind::Warning, text); }
+    void error(const QString &text) { message(MessageKind::Error, text); }
+    // A Yes/No question; true for Yes.
+    bool confirm(const QString &text, Button defaultButton = Button::Yes)
+    {
+        return message(MessageKind::Confirmation, text, {Button::Yes, Button::No}, defaultButton) == Button::Yes;
+    }
+
+    // The program's prompt. Until one is set, a Qt prompt is made on first use.
+    static Prompt &current();
+    // Sets the prompt (not owned); nullptr goes back to the Qt prompt.
+    static void setCurrent(Prompt *prompt);
+};
+
+// Puts a prompt in place for a scope (tests).
+class PromptScope {
+public:
+    explicit PromptScope(Prompt &prompt) { Prompt::setCurrent(&prompt); }
+    ~PromptScope() { Prompt::setCurrent(nullptr); }
+    PromptScope(const PromptScope &) = delete;
+    PromptScope &operator=(const PromptScope &) = delete;
+};
+
+} // namespace plat
