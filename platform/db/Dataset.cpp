@@ -7,11 +7,15 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace plat {
 
 namespace {
+
+// The schema keeps NUMERIC for money only; floating values are double precision.
+constexpr Oid kPgNumericOid = 1700;
 
 DataType typeOfMeta(QMetaType type)
 {
@@ -394,8 +398,14 @@ void Dataset::fetch()
         const QVariant h = q.result()->handle();
         if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
     }
+    const PGresult *pgResult = nullptr;
+    if (session.engine() == Engine::PostgreSQL) {
+        const QVariant h = q.result()->handle();
+        if (qstrcmp(h.typeName(), "PGresult*") == 0) pgResult = *static_cast<PGresult *const *>(h.constData());
+    }
     for (int i = 0; i < columns; ++i) {
         if (stmt) types[i] = Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+        else if (pgResult && PQftype(pgResult, i) == kPgNumericOid) types[i] = DataType::Money;
         else types[i] = typeOfMeta(rec.field(i).metaType());
         if (types[i] == DataType::Unknown && !stmt) types[i] = DataType::String;
     }

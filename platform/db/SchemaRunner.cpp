@@ -31,7 +31,7 @@ QString SchemaRunner::render(const QString &script, const QString &database, Eng
     out.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT"));
     out.replace(QStringLiteral("{DATETIME}"), sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp(3)"));
     out.replace(QStringLiteral("{BIT}"), QStringLiteral("SMALLINT"));
-    out.replace(QStringLiteral("{MONEY}"), sqlite ? QStringLiteral("MONEY") : QStringLiteral("BIGINT"));
+    out.replace(QStringLiteral("{MONEY}"), sqlite ? QStringLiteral("MONEY") : QStringLiteral("NUMERIC(19,2)"));
     out.replace(QStringLiteral("{BLOB}"), sqlite ? QStringLiteral("BLOB") : QStringLiteral("bytea"));
     out.replace(QStringLiteral("{AUTOID}"),
                 sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("BIGSERIAL PRIMARY KEY"));

@@ -292,6 +292,8 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     QSqlDatabase db = database();
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // Exact decimals (money) arrive as text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (values.isEmpty()) {
         ok = q.exec(sql);
@@ -341,13 +343,19 @@ void Session::commit()
 {
     if (m_depth <= 0) throw DbError(QStringLiteral("Commit without a transaction."));
     if (m_depth == 1) {
-        if (m_engine == Engine::PostgreSQL) {
-            // A failed statement aborts a PostgreSQL transaction; COMMIT would then
-            // quietly roll back. Say so instead of reporting success.
-            QSqlQuery q = exec(QStringLiteral("SELECT 1"));
-            Q_UNUSED(q);
+        try {
+            if (m_engine == Engine::PostgreSQL) {
+                // A failed statement aborts a PostgreSQL transaction; COMMIT would then
+                // quietly roll back. Say so instead of reporting success.
+                exec(QStringLiteral("SELECT 1"));
+            }
+            exec(QStringLiteral("COMMIT"));
+        } catch (const DbError &) {
+            // A transaction that cannot commit is over: nothing of it stays.
+            rollback();
+            throw;
         }
-        exec(QStringLiteral("COMMIT"));
+        return;
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));
     }

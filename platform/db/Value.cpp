@@ -46,8 +46,13 @@ QVariant toDb(const QVariant &value, Engine engine)
     if (!value.isValid()) return value;
     const int id = value.metaType().id();
     if (id == qMetaTypeId<Money>()) {
-        if (value.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
-        return QVariant::fromValue<qlonglong>(value.value<Money>().cents());
+        // SQLite keeps whole cents; PostgreSQL an exact NUMERIC.
+        if (engine == Engine::SQLite) {
+            if (value.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
+            return QVariant::fromValue<qlonglong>(value.value<Money>().cents());
+        }
+        if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
+        return value.value<Money>().toString();
     }
     switch (id) {
     case QMetaType::Bool:
@@ -107,7 +112,11 @@ QVariant fromDb(const QVariant &value, DataType type)
         }
         return parseDateTime(value.toString());
     }
-    case DataType::Money: return QVariant::fromValue(Money::fromCents(value.toLongLong()));
+    case DataType::Money:
+        // Whole cents from SQLite; decimal text from PostgreSQL's NUMERIC.
+        if (value.metaType().id() == QMetaType::QString) return QVariant::fromValue(Money::parse(value.toString()));
+        if (value.metaType().id() == QMetaType::Double) return QVariant::fromValue(Money::parse(QString::number(value.toDouble(), 'f', 2)));
+        return QVariant::fromValue(Money::fromCents(value.toLongLong()));
     case DataType::Boolean: return value.toBool();
     default: return value;
     }
