@@ -355,6 +355,7 @@ void Session::commit()
             rollback();
             throw;
         }
+        m_depth = 0;
         return;
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));

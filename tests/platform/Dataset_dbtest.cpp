@@ -79,6 +79,15 @@ TEST_F(DatasetTest, ConnectionsOfOneSiteShareOneSessionAndSeeEachOthersWork)
     EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = :K", {{"K", "K1"}}).toInt(), 35);
     tx.rollback();
     EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 34);
+    EXPECT_EQ(jail.session().transactionDepth(), 0);
+    {
+        Transaction outer(jail);
+        Transaction inner(cfg);
+        EXPECT_EQ(jail.session().transactionDepth(), 2);
+        inner.commit();
+        outer.commit();
+    }
+    EXPECT_EQ(jail.session().transactionDepth(), 0);
 }
 
 TEST_F(DatasetTest, ARolledBackTransactionUndoesWritesInEveryDatabase)
