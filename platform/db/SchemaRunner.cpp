@@ -56,7 +56,7 @@ void SchemaRunner::bootstrap()
 int SchemaRunner::version(const QString &database)
 {
     bootstrap();
-    QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM SchemaVersion WHERE DatabaseName = ?"),
+    QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"),
                                  {database.toUpper()});
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -88,7 +88,8 @@ QStringList SchemaRunner::upgrade()
             } catch (const DbError &e) {
                 throw DbError(QStringLiteral("%1/%2: %3").arg(db.toLower(), file, e.message()));
             }
-            m_session.exec(QStringLiteral("INSERT INTO SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
+            // Qualified: the script's search path on PostgreSQL holds only its own database.
+            m_session.exec(QStringLiteral("INSERT INTO QVADMIN.SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
                            {db, v, file, QDateTime::currentDateTime()});
             tx.commit();
             applied << db.toLower() + u'/' + file;
