@@ -2,6 +2,7 @@
 
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
+#include "foundation/QvServerFunctions.h"
 #include "platform/db/Session.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parlane"));
     QApplication::setApplicationVersion(QStringLiteral(PARLANE_VERSION));
+    RegisterServerFunctions();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Parlane"));

@@ -1,5 +1,6 @@
 #include "database/mksite/Site.h"
 
+#include "foundation/QvServerFunctions.h"
 #include "platform/db/DbError.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("parlane-mksite"));
+    RegisterServerFunctions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace plat {
 
@@ -63,19 +64,25 @@ int SchemaRunner::version(const QString &database)
 
 QStringList SchemaRunner::upgrade()
 {
-    QStringList applied;
+    QStringList done;
     bootstrap();
     static const QRegularExpression versioned(QStringLiteral("^(\\d+)_.*\\.sql$"));
     for (const QString &db : siteDatabases()) {
         const QDir dir(m_root + u'/' + db.toLower());
         if (!dir.exists()) continue;
-        const int current = version(db);
+        // Every script not yet recorded runs, so a script merged late (a lower
+        // number arriving after a higher one) is not skipped on existing sites.
+        QSet<int> applied;
+        {
+            QSqlQuery q = m_session.exec(QStringLiteral("SELECT Version FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"), {db});
+            while (q.next()) applied.insert(q.value(0).toInt());
+        }
         QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             const auto m = versioned.match(file);
             if (!m.hasMatch()) continue;
             const int v = m.captured(1).toInt();
-            if (v <= current) continue;
+            if (applied.contains(v)) continue;
             QFile f(dir.filePath(file));
             if (!f.open(QIODevice::ReadOnly))
                 throw DbError(QStringLiteral("Cannot read the schema script %1").arg(f.fileName()));
@@ -92,13 +99,13 @@ QStringList SchemaRunner::upgrade()
             m_session.exec(QStringLiteral("INSERT INTO QVADMIN.SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
                            {db, v, file, QDateTime::currentDateTime()});
             tx.commit();
-            applied << db.toLower() + u'/' + file;
+            done << db.toLower() + u'/' + file;
         }
     }
     const QStringList dups = duplicateTables();
     if (!dups.isEmpty())
         throw DbError(QStringLiteral("Tables defined in more than one database: %1").arg(dups.join(QStringLiteral(", "))));
-    return applied;
+    return done;
 }
 
 QStringList SchemaRunner::duplicateTables()

@@ -96,9 +96,10 @@ QMutex &registryMutex()
     return m;
 }
 
-QList<ScalarFunction> &scalarFunctions()
+// Held by pointer: open SQLite sessions keep the address of each function.
+QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
 {
-    static QList<ScalarFunction> fns;
+    static QList<std::shared_ptr<ScalarFunction>> fns;
     return fns;
 }
 
@@ -161,12 +162,12 @@ void registerScalarFunction(const ScalarFunction &fn)
     QMutexLocker lock(&registryMutex());
     auto &fns = scalarFunctions();
     for (auto &f : fns) {
-        if (f.name.compare(fn.name, Qt::CaseInsensitive) == 0 && f.argCount == fn.argCount) {
-            f = fn;
+        if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
+            *f = fn;
             return;
         }
     }
-    fns.append(fn);
+    fns.append(std::make_shared<ScalarFunction>(fn));
 }
 
 std::shared_ptr<Session> Session::acquire(const SiteAddress &address, Mode mode)
@@ -247,9 +248,9 @@ void Session::openSqlite(Mode mode)
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
         QMutexLocker lock(&registryMutex());
-        for (const ScalarFunction &fn : scalarFunctions()) {
-            sqlite3_create_function_v2(h, fn.name.toUtf8().constData(), fn.argCount, SQLITE_UTF8,
-                                       const_cast<ScalarFunction *>(&fn), callScalar, nullptr, nullptr, nullptr);
+        for (const auto &fn : scalarFunctions()) {
+            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, fn.get(), callScalar,
+                                       nullptr, nullptr, nullptr);
         }
     }
     m_serverSessionId = ::getpid();
