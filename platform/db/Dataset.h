@@ -269,6 +269,7 @@ private:
     void resetFieldsForOpen();
     Field *addResultField(const QString &name, DataType type);
     QVariant currentValue(int fieldIndex) const;
+    QVariant presented(int fieldIndex, const QVariant &stored) const;
     void writeBufferValue(int fieldIndex, const QVariant &value);
     QStringList tableColumns();
     QStringList splitFields(const QString &list) const;
