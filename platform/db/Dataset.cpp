@@ -400,20 +400,57 @@ void Dataset::fetch()
         if (types[i] == DataType::Unknown && !stmt) types[i] = DataType::String;
     }
 
+    QStringList columnNames;
+    for (int i = 0; i < columns; ++i) columnNames << rec.fieldName(i);
+    fillResult(columnNames, types, [&q, columns](QList<QVariant> &row) {
+        if (!q.next()) return false;
+        for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+        return true;
+    });
+}
+
+void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows)
+{
+    qsizetype next = 0;
+    fillResult(columns, types, [&](QList<QVariant> &row) {
+        if (next >= rows.size()) return false;
+        const QVariantList &src = rows.at(next++);
+        for (qsizetype i = 0; i < row.size(); ++i) row[i] = src.value(i);
+        return true;
+    });
+}
+
+QVariant Dataset::readValue(const QVariant &raw, DataType type) const
+{
+    QVariant v = Values::fromDb(raw, type);
+    if (m_trimStrings && type == DataType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        QString s = v.toString();
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u' ') --end;
+        if (end < s.size()) v = s.left(end);
+    }
+    return v;
+}
+
+void Dataset::fillResult(const QStringList &columnNames, const QList<DataType> &types,
+                         const std::function<bool(QList<QVariant> &)> &nextRow)
+{
+    const int columns = int(columnNames.size());
     resetFieldsForOpen();
     QList<int> target(columns);
     for (int i = 0; i < columns; ++i) {
-        QString name = rec.fieldName(i);
+        QString name = columnNames.at(i);
+        const DataType type = types.value(i, DataType::Unknown);
         Field *f = findField(name);
         if (f && f->m_kind == FieldKind::Data && f->m_declared && !target.mid(0, i).contains(f->m_index)) {
-            if (f->m_type == DataType::Unknown) f->m_type = types[i];
+            if (f->m_type == DataType::Unknown) f->m_type = type;
         } else {
             if (f) {
                 int n = 1;
                 while (findField(name + QStringLiteral("_%1").arg(n))) ++n;
                 name += QStringLiteral("_%1").arg(n);
             }
-            f = addResultField(name, types[i]);
+            f = addResultField(name, type);
         }
         target[i] = f->m_index;
     }
@@ -423,17 +460,18 @@ void Dataset::fetch()
     }
 
     const int fieldTotal = int(m_fields.size());
-    while (q.next()) {
+    QList<QVariant> raw(columns);
+    while (nextRow(raw)) {
         Row r;
         r.id = m_nextRowId++;
         r.values.resize(fieldTotal);
         for (int i = 0; i < columns; ++i) {
             Field &f = *m_fields[size_t(target[i])];
-            QVariant v = q.value(i);
+            const QVariant &v = raw.at(i);
             // SQLite keeps the type of each value; columns without a declared
             // type (expressions) take the type of their first value.
             if (f.m_type == DataType::Unknown && !v.isNull()) f.m_type = Values::typeOfVariant(v);
-            r.values[target[i]] = Values::fromDb(v, f.m_type);
+            r.values[target[i]] = readValue(v, f.m_type);
         }
         calculate(r.values);
         m_rows.append(std::move(r));
@@ -1098,7 +1136,7 @@ bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &in
     for (int i = 0; i < rec.count(); ++i) {
         Field *f = findField(rec.fieldName(i));
         if (!f || f->m_kind != FieldKind::Data) continue;
-        into[f->m_index] = Values::fromDb(q.value(i), f->m_type);
+        into[f->m_index] = readValue(q.value(i), f->m_type);
     }
     return true;
 }
