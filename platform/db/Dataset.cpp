@@ -378,26 +378,59 @@ void Dataset::fetch()
         const Param *p = m_params.find(n);
         values.append(p ? p->value : QVariant());
     }
-    Session::Rows result = session.fetchAll(positional, values);
-    const int columns = int(result.names.size());
+    loadResult(session.fetchAll(positional, values));
+}
 
+void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows)
+{
+    Session::Rows result;
+    result.names = columns;
+    for (qsizetype i = 0; i < columns.size(); ++i) result.types << types.value(i, DataType::Unknown);
+    result.rows.reserve(rows.size());
+    for (const QVariantList &row : rows) {
+        QList<QVariant> r(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const DataType t = result.types.at(i);
+            r[i] = t == DataType::Unknown ? row.value(i) : Values::fromDb(row.value(i), t);
+        }
+        result.rows.append(std::move(r));
+    }
+    loadResult(std::move(result));
+}
+
+QVariant Dataset::readValue(const QVariant &raw, DataType type) const
+{
+    QVariant v = Values::fromDb(raw, type);
+    if (m_trimStrings && type == DataType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        QString s = v.toString();
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u' ') --end;
+        if (end < s.size()) v = s.left(end);
+    }
+    return v;
+}
+
+void Dataset::loadResult(Session::Rows result)
+{
+    const int columns = int(result.names.size());
     resetFieldsForOpen();
     QList<int> target(columns);
     QList<bool> convert(columns, false);
     for (int i = 0; i < columns; ++i) {
         QString name = result.names.at(i);
+        const DataType type = result.types.value(i, DataType::Unknown);
         Field *f = findField(name);
         if (f && f->m_kind == FieldKind::Data && f->m_declared && !target.mid(0, i).contains(f->m_index)) {
-            if (f->m_type == DataType::Unknown) f->m_type = result.types.at(i);
+            if (f->m_type == DataType::Unknown) f->m_type = type;
             // A declared type other than the engine's: values are converted on the way in.
-            convert[i] = f->m_type != result.types.at(i);
+            convert[i] = f->m_type != type;
         } else {
             if (f) {
                 int n = 1;
                 while (findField(name + QStringLiteral("_%1").arg(n))) ++n;
                 name += QStringLiteral("_%1").arg(n);
             }
-            f = addResultField(name, result.types.at(i));
+            f = addResultField(name, type);
         }
         target[i] = f->m_index;
     }
@@ -418,6 +451,10 @@ void Dataset::fetch()
         }
         if (f.m_type == DataType::Unknown) f.m_type = DataType::String;
     }
+    if (m_trimStrings) {
+        for (int i = 0; i < columns; ++i)
+            convert[i] = convert[i] || m_fields[size_t(target[i])]->m_type == DataType::String;
+    }
 
     const int fieldTotal = int(m_fields.size());
     bool identity = columns == fieldTotal && !convert.contains(true);
@@ -432,7 +469,7 @@ void Dataset::fetch()
             r.values.resize(fieldTotal);
             for (int i = 0; i < columns; ++i) {
                 QVariant &v = values[i];
-                r.values[target[i]] = convert[i] ? Values::fromDb(v, m_fields[size_t(target[i])]->m_type) : std::move(v);
+                r.values[target[i]] = convert[i] ? readValue(v, m_fields[size_t(target[i])]->m_type) : std::move(v);
             }
         }
         calculate(r.values);
@@ -1106,7 +1143,7 @@ bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &in
     for (int i = 0; i < rec.count(); ++i) {
         Field *f = findField(rec.fieldName(i));
         if (!f || f->m_kind != FieldKind::Data) continue;
-        into[f->m_index] = Values::fromDb(q.value(i), f->m_type);
+        into[f->m_index] = readValue(q.value(i), f->m_type);
     }
     return true;
 }
