@@ -1,5 +1,7 @@
 #include "foundation/QvSQLDatabase.h"
 
+#include "foundation/QvMSAccess.h"
+
 #include "foundation/QvVersion.h"
 
 TQvSQLDatabase::TQvSQLDatabase(QObject *owner) : plat::Connection(owner) {}
@@ -35,4 +37,11 @@ void TQvSQLDatabase::doConnect()
 {
     ApplyConnectString();
     plat::Connection::doConnect();
+}
+
+TQvMSQuery *TQvSQLDatabase::CreateDataSet(QObject *owner)
+{
+    auto *query = new TQvMSQuery(owner);
+    query->setConnection(this);
+    return query;
 }

@@ -18,6 +18,8 @@ struct TQvSQLDatabaseOptions {
 // named by its program name. It never keeps a connection string of its own:
 // the string comes from the configuration component when the program name or
 // the component is set, and again on every connect, so a later overlay counts.
+class TQvMSQuery;
+
 class TQvSQLDatabase : public plat::Connection {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ public:
 
     const TQvSQLDatabaseOptions &Options() const { return m_options; }
     void SetOptions(const TQvSQLDatabaseOptions &options) { m_options = options; }
+
+    // A new query on this connection, owned by `owner`.
+    TQvMSQuery *CreateDataSet(QObject *owner = nullptr);
 
     // The help and log file of the program, empty without a configuration component.
     QString GetHelpPath();

@@ -1,4 +1,5 @@
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -162,8 +163,10 @@ TEST_F(ProgramConnections, JailConnectionReadsAConfigurationTableInAGrid)
         jail.exec(QStringLiteral("INSERT INTO CFG.XDBPROBE (ID, NAME) VALUES (:ID, :NAME)"),
                   {{QStringLiteral("ID"), i + 1}, {QStringLiteral("NAME"), QString::fromLatin1(names[i])}});
 
-    plat::Dataset ds;
-    ds.setConnection(&jail);
+    // The connection's own query factory.
+    std::unique_ptr<TQvMSQuery> query(jail.CreateDataSet());
+    ASSERT_EQ(query->connection(), &jail);
+    TQvMSQuery &ds = *query;
     ds.setSql(QStringLiteral("SELECT ID, NAME FROM CFG.XDBPROBE WHERE ID >= :MINID &MORE ORDER BY ID"));
     ds.setMacro(QStringLiteral("MORE"), QStringLiteral("AND NAME <> 'skip'"));
     ds.params().set(QStringLiteral("MINID"), 2);
