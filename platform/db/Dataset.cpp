@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
 
 #include <QSqlField>
@@ -1022,20 +1023,7 @@ QStringList Dataset::tableColumns()
     if (table.isEmpty()) throw DbError(QStringLiteral("No table to update"));
     if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
     if (m_tableColumnsFor == table) return m_tableColumns;
-    Session &s = m_connection->session();
-    QStringList cols;
-    const qsizetype dot = table.indexOf(u'.');
-    if (s.engine() == Engine::SQLite) {
-        QSqlQuery q = dot < 0 ? s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})
-                              : s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
-                                       {table.mid(dot + 1), dot < 0 ? QString() : (table.left(dot).toUpper() == u"JAIL" ? QStringLiteral("main") : table.left(dot))});
-        while (q.next()) cols << q.value(0).toString();
-    } else {
-        QSqlQuery q = s.exec(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?) "
-                                            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                             {table.toLower()});
-        while (q.next()) cols << q.value(0).toString();
-    }
+    const QStringList cols = plat::tableColumns(m_connection->session(), table);
     if (cols.isEmpty()) throw DbError(QStringLiteral("Table '%1' not found").arg(table));
     m_tableColumns = cols;
     m_tableColumnsFor = table;
