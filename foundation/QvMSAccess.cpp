@@ -4,6 +4,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
+
 // ---------------------------------------------------------------- EQvDBLockError
 
 EQvDBLockError::EQvDBLockError(const QString &AMessage, const QString &ADatabaseName, const QString &ATableName,
@@ -308,4 +310,25 @@ void TQvMSTable::SetTableName(const QString &name)
     close();
     m_tableName = table;
     setSql(table.isEmpty() ? QString() : QStringLiteral("SELECT * FROM ") + table);
+    if (!table.isEmpty() && !m_orderFields.isEmpty()) setOrderBy(m_orderFields);
+}
+
+void TQvMSTable::SetOrderFields(const QString &fields)
+{
+    // Names go into the ORDER BY as they stand, so each must be a plain column name.
+    static const QRegularExpression item(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(ASC|DESC))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList items;
+    const QStringList given = fields.trimmed().isEmpty() ? QStringList() : fields.split(u',');
+    for (const QString &raw : given) {
+        const QString text = raw.trimmed();
+        const auto m = item.match(text);
+        if (!m.hasMatch()) throw plat::DbError(QStringLiteral("Not a column name: %1").arg(text));
+        items << (m.captured(2).isEmpty() ? m.captured(1) : m.captured(1) + u' ' + m.captured(2).toUpper());
+    }
+    const QString order = items.join(QStringLiteral(", "));
+    if (order == m_orderFields) return;
+    m_orderFields = order;
+    // Setting the ORDER BY reopens an open table.
+    if (!sql().isEmpty()) setOrderBy(order);
 }

@@ -192,9 +192,15 @@ public:
     QString TableName() const { return m_tableName; }
     // Throws DbError for a name that is not a (database-qualified) identifier.
     void SetTableName(const QString &name);
+    // The order of the rows: column names separated by commas, each may be
+    // followed by ASC or DESC. A change reopens an open table; an item that
+    // is not a column name is refused with DbError.
+    QString OrderFields() const { return m_orderFields; }
+    void SetOrderFields(const QString &fields);
 
 private:
     QString m_tableName;
+    QString m_orderFields;
 };
 
 // A server routine as a dataset, with the record locks of the other classes.
