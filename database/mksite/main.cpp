@@ -1,1 +1,52 @@
-int main() { return 0; }
+#include "database/mksite/Site.h"
+
+#include "foundation/QvServerFunctions.h"
+#include "platform/db/DbError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("parlane-mksite"));
+    RegisterServerFunctions();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Creates a Parlane site: the program folder Quorvane.App/Visit, the settings file "
+                       "Quorvane.Cfg/Quorvane.ini and the databases with their demo rows."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("root"), QStringLiteral("The site's folder."));
+    const QCommandLineOption postgres(QStringLiteral("postgres"),
+                                      QStringLiteral("Make the databases on this PostgreSQL database (a connection string "
+                                                     "without Initial Catalog) instead of SQLite files in <root>/Data."),
+                                      QStringLiteral("connection string"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Rebuild a site that exists already."));
+    parser.addOption(postgres);
+    parser.addOption(force);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    parlane::SiteOptions options;
+    options.root = parser.positionalArguments().first();
+    options.postgres = parser.value(postgres);
+    options.force = parser.isSet(force);
+    options.progress = [](const QString &step) {
+        std::printf("Step: %s\n", qPrintable(step));
+        std::fflush(stdout);
+    };
+    try {
+        const parlane::SiteResult result = parlane::createSite(options);
+        std::printf("Site created.\nSettings file: %s\nDatabases: %s\n", qPrintable(result.settingsFile),
+                    qPrintable(result.databases));
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "parlane-mksite: %s\n", e.what());
+        return 1;
+    }
+}

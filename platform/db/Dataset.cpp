@@ -7,16 +7,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
-#include <sqlite3.h>
 
 namespace plat {
 
 namespace {
-
-DataType typeOfMeta(QMetaType type)
-{
-    return Values::typeOfVariant(QVariant(type));
-}
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
@@ -384,36 +378,59 @@ void Dataset::fetch()
         const Param *p = m_params.find(n);
         values.append(p ? p->value : QVariant());
     }
-    QSqlQuery q = session.exec(positional, values);
-    const QSqlRecord rec = q.record();
-    const int columns = rec.count();
+    loadResult(session.fetchAll(positional, values));
+}
 
-    QList<DataType> types(columns, DataType::Unknown);
-    sqlite3_stmt *stmt = nullptr;
-    if (session.engine() == Engine::SQLite) {
-        const QVariant h = q.result()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows)
+{
+    Session::Rows result;
+    result.names = columns;
+    for (qsizetype i = 0; i < columns.size(); ++i) result.types << types.value(i, DataType::Unknown);
+    result.rows.reserve(rows.size());
+    for (const QVariantList &row : rows) {
+        QList<QVariant> r(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const DataType t = result.types.at(i);
+            r[i] = t == DataType::Unknown ? row.value(i) : Values::fromDb(row.value(i), t);
+        }
+        result.rows.append(std::move(r));
     }
-    for (int i = 0; i < columns; ++i) {
-        if (stmt) types[i] = Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
-        else types[i] = typeOfMeta(rec.field(i).metaType());
-        if (types[i] == DataType::Unknown && !stmt) types[i] = DataType::String;
-    }
+    loadResult(std::move(result));
+}
 
+QVariant Dataset::readValue(const QVariant &raw, DataType type) const
+{
+    QVariant v = Values::fromDb(raw, type);
+    if (m_trimStrings && type == DataType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        QString s = v.toString();
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u' ') --end;
+        if (end < s.size()) v = s.left(end);
+    }
+    return v;
+}
+
+void Dataset::loadResult(Session::Rows result)
+{
+    const int columns = int(result.names.size());
     resetFieldsForOpen();
     QList<int> target(columns);
+    QList<bool> convert(columns, false);
     for (int i = 0; i < columns; ++i) {
-        QString name = rec.fieldName(i);
+        QString name = result.names.at(i);
+        const DataType type = result.types.value(i, DataType::Unknown);
         Field *f = findField(name);
         if (f && f->m_kind == FieldKind::Data && f->m_declared && !target.mid(0, i).contains(f->m_index)) {
-            if (f->m_type == DataType::Unknown) f->m_type = types[i];
+            if (f->m_type == DataType::Unknown) f->m_type = type;
+            // A declared type other than the engine's: values are converted on the way in.
+            convert[i] = f->m_type != type;
         } else {
             if (f) {
                 int n = 1;
                 while (findField(name + QStringLiteral("_%1").arg(n))) ++n;
                 name += QStringLiteral("_%1").arg(n);
             }
-            f = addResultField(name, types[i]);
+            f = addResultField(name, type);
         }
         target[i] = f->m_index;
     }
@@ -422,24 +439,42 @@ void Dataset::fetch()
             throw DbError(QStringLiteral("Field '%1' not found").arg(f->m_name));
     }
 
+    // Columns the engine gave no type (SQLite expressions) take the type of their first value.
+    for (int i = 0; i < columns; ++i) {
+        Field &f = *m_fields[size_t(target[i])];
+        if (f.m_type != DataType::Unknown) continue;
+        for (const auto &row : result.rows) {
+            if (!row.at(i).isNull()) {
+                f.m_type = Values::typeOfVariant(row.at(i));
+                break;
+            }
+        }
+        if (f.m_type == DataType::Unknown) f.m_type = DataType::String;
+    }
+    if (m_trimStrings) {
+        for (int i = 0; i < columns; ++i)
+            convert[i] = convert[i] || m_fields[size_t(target[i])]->m_type == DataType::String;
+    }
+
     const int fieldTotal = int(m_fields.size());
-    while (q.next()) {
+    bool identity = columns == fieldTotal && !convert.contains(true);
+    for (int i = 0; identity && i < columns; ++i) identity = target[i] == i;
+    m_rows.reserve(result.rows.size());
+    for (auto &values : result.rows) {
         Row r;
         r.id = m_nextRowId++;
-        r.values.resize(fieldTotal);
-        for (int i = 0; i < columns; ++i) {
-            Field &f = *m_fields[size_t(target[i])];
-            QVariant v = q.value(i);
-            // SQLite keeps the type of each value; columns without a declared
-            // type (expressions) take the type of their first value.
-            if (f.m_type == DataType::Unknown && !v.isNull()) f.m_type = Values::typeOfVariant(v);
-            r.values[target[i]] = Values::fromDb(v, f.m_type);
+        if (identity) {
+            r.values = std::move(values);
+        } else {
+            r.values.resize(fieldTotal);
+            for (int i = 0; i < columns; ++i) {
+                QVariant &v = values[i];
+                r.values[target[i]] = convert[i] ? readValue(v, m_fields[size_t(target[i])]->m_type) : std::move(v);
+            }
         }
         calculate(r.values);
         m_rows.append(std::move(r));
     }
-    for (const auto &f : m_fields)
-        if (f->m_type == DataType::Unknown) f->m_type = DataType::String;
 }
 
 void Dataset::close()
@@ -514,7 +549,7 @@ bool Dataset::rowPasses(int physical)
     const auto valueOf = [&](const QString &name) -> QVariant {
         const Field *f = findField(name);
         if (!f) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
-        return row.values.value(f->m_index);
+        return presented(f->m_index, row.values.value(f->m_index));
     };
     if (!m_filterExpr.matches(valueOf)) return false;
     if (onFilterRecord) {
@@ -650,7 +685,7 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, int opti
         const Row &row = m_rows.at(m_view.at(v));
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k) {
-            const QVariant a = row.values.value(idx[k]);
+            const QVariant a = presented(idx[k], row.values.value(idx[k]));
             const QVariant &b = values.at(k);
             if (partial && b.metaType().id() == QMetaType::QString && !(a.isNull() || !a.isValid())) {
                 match = a.toString().startsWith(b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
@@ -678,8 +713,9 @@ QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues
     for (int v = 0; v < m_view.size(); ++v) {
         const Row &row = m_rows.at(m_view.at(v));
         bool match = true;
-        for (int k = 0; k < idx.size() && match; ++k) match = compareValues(row.values.value(idx[k]), keyValues.at(k), true) == 0;
-        if (match) return row.values.value(result);
+        for (int k = 0; k < idx.size() && match; ++k)
+            match = compareValues(presented(idx[k], row.values.value(idx[k])), keyValues.at(k), true) == 0;
+        if (match) return presented(result, row.values.value(result));
     }
     return {};
 }
@@ -738,9 +774,9 @@ void Dataset::setFiltered(bool on)
 
 QVariant Dataset::valueAt(int viewRow, int fieldIndex) const
 {
-    if (viewRow == m_pos && isEditing()) return m_buffer.value(fieldIndex);
+    if (viewRow == m_pos && isEditing()) return presented(fieldIndex, m_buffer.value(fieldIndex));
     if (viewRow < 0 || viewRow >= m_view.size()) return {};
-    return m_rows.at(m_view.at(viewRow)).values.value(fieldIndex);
+    return presented(fieldIndex, m_rows.at(m_view.at(viewRow)).values.value(fieldIndex));
 }
 
 void Dataset::enableControls()
@@ -755,10 +791,19 @@ void Dataset::enableControls()
 
 QVariant Dataset::currentValue(int fieldIndex) const
 {
-    if (m_calcRow) return m_calcRow->value(fieldIndex);
-    if (isEditing()) return m_buffer.value(fieldIndex);
+    if (m_calcRow) return presented(fieldIndex, m_calcRow->value(fieldIndex));
+    if (isEditing()) return presented(fieldIndex, m_buffer.value(fieldIndex));
     const Row *r = currentRow();
-    return r ? r->values.value(fieldIndex) : QVariant();
+    return r ? presented(fieldIndex, r->values.value(fieldIndex)) : QVariant();
+}
+
+QVariant Dataset::presented(int fieldIndex, const QVariant &stored) const
+{
+    // Date-times are read in bulk as the engine's text and made QDateTime only
+    // when a row is looked at: most rows of a long list never are.
+    if (stored.metaType().id() == QMetaType::QString && m_fields.at(size_t(fieldIndex))->m_type == DataType::DateTime)
+        return Values::fromDb(stored, DataType::DateTime);
+    return stored;
 }
 
 void Dataset::writeBufferValue(int fieldIndex, const QVariant &value)
@@ -1101,7 +1146,7 @@ bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &in
     for (int i = 0; i < rec.count(); ++i) {
         Field *f = findField(rec.fieldName(i));
         if (!f || f->m_kind != FieldKind::Data) continue;
-        into[f->m_index] = Values::fromDb(q.value(i), f->m_type);
+        into[f->m_index] = readValue(q.value(i), f->m_type);
     }
     return true;
 }

@@ -136,6 +136,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // Reads the row from the server before it goes into edit (on by default).
     void setRefreshBeforeEdit(bool on) { m_refreshBeforeEdit = on; }
+    // Drops trailing blanks of string values as they are read (off by default).
+    void setTrimStrings(bool on) { m_trimStrings = on; }
+    bool trimStrings() const { return m_trimStrings; }
 
     // --- fields
     // Declares a field before opening: its type, or a calculated or lookup field.
@@ -252,6 +255,9 @@ protected:
     virtual void fetch();
     // Reads the current row again from the update table.
     void refreshCurrentRow();
+    // For fetch() overrides that produce rows without SQL: the result's columns
+    // (types may be Unknown: taken from the first value) and its rows.
+    void loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows);
 
     struct Row {
         qint64 id = 0;
@@ -271,8 +277,11 @@ private:
     void fireScroll();
     void calculate(QList<QVariant> &values);
     void resetFieldsForOpen();
+    void loadResult(Session::Rows result);
+    QVariant readValue(const QVariant &raw, DataType type) const;
     Field *addResultField(const QString &name, DataType type);
     QVariant currentValue(int fieldIndex) const;
+    QVariant presented(int fieldIndex, const QVariant &stored) const;
     void writeBufferValue(int fieldIndex, const QVariant &value);
     QStringList tableColumns();
     QStringList splitFields(const QString &list) const;
@@ -291,6 +300,7 @@ private:
     QString m_keyFields = QStringLiteral("UNIQUEKEY");
     bool m_readOnly = false;
     bool m_refreshBeforeEdit = true;
+    bool m_trimStrings = false;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index

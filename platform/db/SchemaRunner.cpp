@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace plat {
 
@@ -31,7 +32,7 @@ QString SchemaRunner::render(const QString &script, const QString &database, Eng
     out.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT"));
     out.replace(QStringLiteral("{DATETIME}"), sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp(3)"));
     out.replace(QStringLiteral("{BIT}"), QStringLiteral("SMALLINT"));
-    out.replace(QStringLiteral("{MONEY}"), sqlite ? QStringLiteral("MONEY") : QStringLiteral("BIGINT"));
+    out.replace(QStringLiteral("{MONEY}"), sqlite ? QStringLiteral("MONEY") : QStringLiteral("NUMERIC(19,2)"));
     out.replace(QStringLiteral("{BLOB}"), sqlite ? QStringLiteral("BLOB") : QStringLiteral("bytea"));
     out.replace(QStringLiteral("{AUTOID}"),
                 sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("BIGSERIAL PRIMARY KEY"));
@@ -56,26 +57,32 @@ void SchemaRunner::bootstrap()
 int SchemaRunner::version(const QString &database)
 {
     bootstrap();
-    QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM SchemaVersion WHERE DatabaseName = ?"),
+    QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"),
                                  {database.toUpper()});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QStringList SchemaRunner::upgrade()
 {
-    QStringList applied;
+    QStringList done;
     bootstrap();
     static const QRegularExpression versioned(QStringLiteral("^(\\d+)_.*\\.sql$"));
     for (const QString &db : siteDatabases()) {
         const QDir dir(m_root + u'/' + db.toLower());
         if (!dir.exists()) continue;
-        const int current = version(db);
+        // Every script not yet recorded runs, so a script merged late (a lower
+        // number arriving after a higher one) is not skipped on existing sites.
+        QSet<int> applied;
+        {
+            QSqlQuery q = m_session.exec(QStringLiteral("SELECT Version FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"), {db});
+            while (q.next()) applied.insert(q.value(0).toInt());
+        }
         QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             const auto m = versioned.match(file);
             if (!m.hasMatch()) continue;
             const int v = m.captured(1).toInt();
-            if (v <= current) continue;
+            if (applied.contains(v)) continue;
             QFile f(dir.filePath(file));
             if (!f.open(QIODevice::ReadOnly))
                 throw DbError(QStringLiteral("Cannot read the schema script %1").arg(f.fileName()));
@@ -88,16 +95,17 @@ QStringList SchemaRunner::upgrade()
             } catch (const DbError &e) {
                 throw DbError(QStringLiteral("%1/%2: %3").arg(db.toLower(), file, e.message()));
             }
-            m_session.exec(QStringLiteral("INSERT INTO SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
+            // Qualified: the script's search path on PostgreSQL holds only its own database.
+            m_session.exec(QStringLiteral("INSERT INTO QVADMIN.SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),
                            {db, v, file, QDateTime::currentDateTime()});
             tx.commit();
-            applied << db.toLower() + u'/' + file;
+            done << db.toLower() + u'/' + file;
         }
     }
     const QStringList dups = duplicateTables();
     if (!dups.isEmpty())
         throw DbError(QStringLiteral("Tables defined in more than one database: %1").arg(dups.join(QStringLiteral(", "))));
-    return applied;
+    return done;
 }
 
 QStringList SchemaRunner::duplicateTables()

@@ -15,7 +15,7 @@ namespace plat {
 //   {KEY}          a 22-character unique key, compared exactly
 //   {NAME(n)}      a name or code of up to n characters, compared without regard to case
 //   {TEXT}         long text        {DATETIME}  a date-time    {BIT}  0/1
-//   {MONEY}        cents            {BLOB}      binary data    {AUTOID} an identity key
+//   {MONEY}        money           {BLOB}      binary data    {AUTOID} an identity key
 // and lines `-- @sqlite`, `-- @postgres` and `-- @both` switch what follows to one engine.
 // Every script runs in one transaction; the version is recorded in
 // QVADMIN.SchemaVersion. Table names must be unique across the databases.

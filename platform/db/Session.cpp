@@ -1,6 +1,7 @@
 #include "platform/db/Session.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -96,9 +98,10 @@ QMutex &registryMutex()
     return m;
 }
 
-QList<ScalarFunction> &scalarFunctions()
+// Held by pointer: open SQLite sessions keep the address of each function.
+QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
 {
-    static QList<ScalarFunction> fns;
+    static QList<std::shared_ptr<ScalarFunction>> fns;
     return fns;
 }
 
@@ -161,12 +164,12 @@ void registerScalarFunction(const ScalarFunction &fn)
     QMutexLocker lock(&registryMutex());
     auto &fns = scalarFunctions();
     for (auto &f : fns) {
-        if (f.name.compare(fn.name, Qt::CaseInsensitive) == 0 && f.argCount == fn.argCount) {
-            f = fn;
+        if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
+            *f = fn;
             return;
         }
     }
-    fns.append(fn);
+    fns.append(std::make_shared<ScalarFunction>(fn));
 }
 
 std::shared_ptr<Session> Session::acquire(const SiteAddress &address, Mode mode)
@@ -247,9 +250,9 @@ void Session::openSqlite(Mode mode)
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
         QMutexLocker lock(&registryMutex());
-        for (const ScalarFunction &fn : scalarFunctions()) {
-            sqlite3_create_function_v2(h, fn.name.toUtf8().constData(), fn.argCount, SQLITE_UTF8,
-                                       const_cast<ScalarFunction *>(&fn), callScalar, nullptr, nullptr, nullptr);
+        for (const auto &fn : scalarFunctions()) {
+            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, fn.get(), callScalar,
+                                       nullptr, nullptr, nullptr);
         }
     }
     m_serverSessionId = ::getpid();
@@ -274,6 +277,7 @@ void Session::openPostgres()
     for (const QString &n : siteDatabases()) schemas << n.toLower();
     schemas << QStringLiteral("public");
     exec(QStringLiteral("SET client_min_messages TO warning"));
+    exec(QStringLiteral("SET datestyle TO ISO, MDY"));
     exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
     QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
@@ -291,7 +295,11 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
 {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // PostgreSQL results are read whole, so no half-read result holds the
+    // connection when the dataset path talks to it directly.
+    q.setForwardOnly(m_engine == Engine::SQLite);
+    // Exact decimals (money) arrive as text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (values.isEmpty()) {
         ok = q.exec(sql);
@@ -307,6 +315,204 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
         throw DbError(errorText(err), err.nativeErrorCode());
     }
     return q;
+}
+
+Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
+{
+    return m_engine == Engine::SQLite ? fetchSqlite(sql, values) : fetchPostgres(sql, values);
+}
+
+Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &values)
+{
+    const QVariant handle = database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+    struct Finalize {
+        sqlite3_stmt *s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{stmt};
+
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant v = Values::toDb(values.at(i), Engine::SQLite);
+        int rc;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+
+    Rows out;
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i) {
+        out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+    }
+    while (true) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            QVariant v;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i)); break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(stmt, i); break;
+            case SQLITE_TEXT:
+                v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+                break;
+            case SQLITE_BLOB:
+                v = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                break;
+            default: break;
+            }
+            // Date-time text stays text here; the dataset converts a value when it is read.
+            const DataType t = out.types[i];
+            row.append(t == DataType::Unknown || (t == DataType::DateTime && !v.isNull()) ? v : Values::fromDb(v, t));
+        }
+        out.rows.append(std::move(row));
+    }
+    return out;
+}
+
+namespace {
+
+DataType typeOfPgOid(Oid oid)
+{
+    switch (oid) {
+    case 16: return DataType::Boolean;
+    case 20:
+    case 21:
+    case 23:
+    case 26: return DataType::Integer;
+    case 700:
+    case 701: return DataType::Float;
+    case 1700: return DataType::Money; // the schema keeps NUMERIC for money only
+    case 1082:
+    case 1083:
+    case 1114:
+    case 1184: return DataType::DateTime;
+    case 17: return DataType::Blob;
+    default: return DataType::String;
+    }
+}
+
+QVariant pgValue(const char *text, int length, Oid oid, DataType type)
+{
+    switch (type) {
+    case DataType::Integer: return QVariant::fromValue<qlonglong>(QByteArray::fromRawData(text, length).toLongLong());
+    case DataType::Float: return QByteArray::fromRawData(text, length).toDouble();
+    case DataType::Boolean: return length > 0 && text[0] == 't';
+    case DataType::Money: return QVariant::fromValue(Money::parse(QString::fromLatin1(text, length)));
+    case DataType::DateTime: {
+        const QString s = QString::fromLatin1(text, length);
+        if (oid == 1083) return QDateTime(Values::timeOnlyDay(), QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss")));
+        // Kept as text; the dataset converts a value when it is read.
+        return s;
+    }
+    case DataType::Blob: {
+        size_t n = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return b;
+    }
+    default: return QString::fromUtf8(text, length);
+    }
+}
+
+} // namespace
+
+Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values)
+{
+    const QVariant handle = database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+
+    const QString numbered = SqlText::toNumbered(sql);
+    QList<QByteArray> data;
+    QList<const char *> ptrs;
+    QList<int> lengths, formats;
+    for (const QVariant &value : values) {
+        const QVariant v = Values::toDb(value, Engine::PostgreSQL);
+        if (v.isNull() || !v.isValid()) {
+            data.append(QByteArray());
+            formats.append(0);
+        } else if (v.metaType().id() == QMetaType::QByteArray) {
+            data.append(v.toByteArray());
+            formats.append(1);
+        } else if (v.metaType().id() == QMetaType::Bool) {
+            data.append(v.toBool() ? "1" : "0");
+            formats.append(0);
+        } else {
+            data.append(v.toString().toUtf8());
+            formats.append(0);
+        }
+        lengths.append(int(data.last().size()));
+    }
+    for (int i = 0; i < data.size(); ++i) {
+        const QVariant v = values.at(i);
+        ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
+    }
+    const QByteArray text = numbered.toUtf8();
+    PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
+                                 formats.constData(), 0);
+    struct Clear {
+        PGresult *r;
+        ~Clear() { PQclear(r); }
+    } clear{res};
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        throw DbError(message, state ? QString::fromLatin1(state) : QString());
+    }
+    Rows out;
+    const int columns = PQnfields(res);
+    QList<Oid> oids;
+    for (int i = 0; i < columns; ++i) {
+        out.names << QString::fromUtf8(PQfname(res, i));
+        oids << PQftype(res, i);
+        out.types << typeOfPgOid(oids.last());
+    }
+    const int count = PQntuples(res);
+    out.rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            if (PQgetisnull(res, r, i)) row.append(Values::fromDb(QVariant(), out.types[i]));
+            else row.append(pgValue(PQgetvalue(res, r, i), PQgetlength(res, r, i), oids[i], out.types[i]));
+        }
+        out.rows.append(std::move(row));
+    }
+    return out;
 }
 
 void Session::execScript(const QString &script)
@@ -341,13 +547,20 @@ void Session::commit()
 {
     if (m_depth <= 0) throw DbError(QStringLiteral("Commit without a transaction."));
     if (m_depth == 1) {
-        if (m_engine == Engine::PostgreSQL) {
-            // A failed statement aborts a PostgreSQL transaction; COMMIT would then
-            // quietly roll back. Say so instead of reporting success.
-            QSqlQuery q = exec(QStringLiteral("SELECT 1"));
-            Q_UNUSED(q);
+        try {
+            if (m_engine == Engine::PostgreSQL) {
+                // A failed statement aborts a PostgreSQL transaction; COMMIT would then
+                // quietly roll back. Say so instead of reporting success.
+                exec(QStringLiteral("SELECT 1"));
+            }
+            exec(QStringLiteral("COMMIT"));
+        } catch (const DbError &) {
+            // A transaction that cannot commit is over: nothing of it stays.
+            rollback();
+            throw;
         }
-        exec(QStringLiteral("COMMIT"));
+        m_depth = 0;
+        return;
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));
     }

@@ -79,6 +79,15 @@ public:
 
     // Runs one statement with positional values; throws DbError.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Reads every row of a query straight from the engine's own interface: the
+    // read path of datasets. Values come typed (date-times, money, integers).
+    struct Rows {
+        QStringList names;
+        QList<DataType> types; // Unknown where the engine says nothing (SQLite expressions)
+        QList<QList<QVariant>> rows;
+    };
+    Rows fetchAll(const QString &sql, const QVariantList &values = {});
+
     // Runs several statements separated by ';' at the end of a line.
     void execScript(const QString &script);
 
@@ -92,6 +101,8 @@ public:
 
 private:
     Session(const SiteAddress &address, Mode mode);
+    Rows fetchSqlite(const QString &sql, const QVariantList &values);
+    Rows fetchPostgres(const QString &sql, const QVariantList &values);
     void openSqlite(Mode mode);
     void openPostgres();
 

@@ -121,6 +121,19 @@ QString toPositional(const QString &sql, QStringList *names)
     return out;
 }
 
+QString toNumbered(const QString &sql)
+{
+    const Scan s = scan(sql);
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (s.masked[i] == u'?') out += u'$' + QString::number(++n);
+        else out += sql[i];
+    }
+    return out;
+}
+
 QString expandMacros(const QString &sql, const std::function<QString(const QString &)> &valueOf)
 {
     const auto ms = macros(sql);

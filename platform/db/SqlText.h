@@ -25,6 +25,9 @@ QList<Placeholder> macros(const QString &sql);
 // Replaces every `:NAME` by `?`, giving the names in order of appearance.
 QString toPositional(const QString &sql, QStringList *names);
 
+// Replaces `?` marks outside quotes and comments by $1, $2, ... (PostgreSQL's form).
+QString toNumbered(const QString &positionalSql);
+
 // Fills `&NAME` macros; an unknown macro becomes empty text.
 QString expandMacros(const QString &sql, const std::function<QString(const QString &)> &valueOf);
 

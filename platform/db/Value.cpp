@@ -46,8 +46,13 @@ QVariant toDb(const QVariant &value, Engine engine)
     if (!value.isValid()) return value;
     const int id = value.metaType().id();
     if (id == qMetaTypeId<Money>()) {
-        if (value.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
-        return QVariant::fromValue<qlonglong>(value.value<Money>().cents());
+        // SQLite keeps whole cents; PostgreSQL an exact NUMERIC.
+        if (engine == Engine::SQLite) {
+            if (value.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
+            return QVariant::fromValue<qlonglong>(value.value<Money>().cents());
+        }
+        if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
+        return value.value<Money>().toString();
     }
     switch (id) {
     case QMetaType::Bool:
@@ -71,9 +76,49 @@ QVariant toDb(const QVariant &value, Engine engine)
     }
 }
 
+namespace {
+// yyyy-MM-dd[ HH:mm[:ss[.zzz]]] read by position: the stored form, read in bulk.
+bool parseStoredForm(QStringView t, QDateTime *out)
+{
+    auto num = [&](qsizetype at, qsizetype len, int *v) {
+        int r = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            r = r * 10 + (c - u'0');
+        }
+        *v = r;
+        return true;
+    };
+    const qsizetype n = t.size();
+    if (n != 10 && n != 16 && n != 19 && !(n >= 21 && n <= 26)) return false;
+    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (!num(0, 4, &y) || t[4] != u'-' || !num(5, 2, &mo) || t[7] != u'-' || !num(8, 2, &d)) return false;
+    if (n > 10) {
+        if ((t[10] != u' ' && t[10] != u'T') || !num(11, 2, &h) || t[13] != u':' || !num(14, 2, &mi)) return false;
+        if (n > 16 && (t[16] != u':' || !num(17, 2, &s))) return false;
+        if (n > 19) {
+            // One to six digits of a fraction (PostgreSQL drops trailing zeros).
+            int frac = 0;
+            if (t[19] != u'.' || !num(20, n - 20, &frac)) return false;
+            for (qsizetype k = n - 20; k < 3; ++k) frac *= 10;
+            for (qsizetype k = n - 20; k > 3; --k) frac /= 10;
+            ms = frac;
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid()) return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+} // namespace
+
 QDateTime parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
+    QDateTime fast;
+    if (parseStoredForm(t, &fast)) return fast;
     if (t.isEmpty()) return {};
     for (const char *f : {kSqliteDateTimeFormat, "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
@@ -107,7 +152,11 @@ QVariant fromDb(const QVariant &value, DataType type)
         }
         return parseDateTime(value.toString());
     }
-    case DataType::Money: return QVariant::fromValue(Money::fromCents(value.toLongLong()));
+    case DataType::Money:
+        // Whole cents from SQLite; decimal text from PostgreSQL's NUMERIC.
+        if (value.metaType().id() == QMetaType::QString) return QVariant::fromValue(Money::parse(value.toString()));
+        if (value.metaType().id() == QMetaType::Double) return QVariant::fromValue(Money::parse(QString::number(value.toDouble(), 'f', 2)));
+        return QVariant::fromValue(Money::fromCents(value.toLongLong()));
     case DataType::Boolean: return value.toBool();
     default: return value;
     }

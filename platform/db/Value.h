@@ -13,7 +13,7 @@ enum class Engine { SQLite, PostgreSQL };
 
 enum class DataType { Unknown, String, Integer, Float, Boolean, DateTime, Money, Blob };
 
-// Exact money in cents; stored as a whole number of cents on both engines.
+// Exact money in cents; stored as whole cents on SQLite and NUMERIC(19,2) on PostgreSQL.
 class Money {
 public:
     constexpr Money() = default;

@@ -202,7 +202,7 @@ QVariant CheckBoxBinding::editorValue() const { return m_box->isChecked() ? m_ch
 DateTimeBinding::DateTimeBinding(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName)
     : FieldBinding(edit, dataset, fieldName), m_edit(edit)
 {
-    edit->setNullable(true);
+    edit->setAllowEmpty(true);
     connect(edit, &DateTimeEdit::valueChanged, this, &DateTimeBinding::userChanged);
     start();
 }

@@ -251,7 +251,7 @@ QWidget *DatasetDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     if (f && f->type() == DataType::DateTime) {
         auto *edit = new DateTimeEdit(inputKindOf(*f), parent);
         edit->setFrame(false);
-        edit->setNullable(true);
+        edit->setAllowEmpty(true);
         return edit;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);

@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,13 +14,25 @@
 namespace plat {
 
 namespace {
-// Empty is the editor's minimum shown as blank: the way a spin box shows "no value".
-const QDateTime kEmpty(QDate(1752, 9, 14), QTime(0, 0));
-const QDateTime kFirstValue(QDate(1753, 1, 1), QTime(0, 0));
+// Empty is the lowest value the editor can hold, far below any real entry.
+const QDateTime kEmpty(QDate(100, 1, 1), QTime(0, 0));
+const QDateTime kLast(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
+// Shown for the empty value; a blank, since Qt needs a non-empty text here.
+const QString kEmptyText = QStringLiteral(" ");
+
+bool isStepKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
 } // namespace
 
 DateTimeEdit::DateTimeEdit(DateTimeInput kind, QWidget *parent) : QDateTimeEdit(parent)
 {
+    // Text that does not make a value falls back to the value held, through
+    // fixup() first, so a two-digit year or a cleared text still count.
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // Qt shows the popup only while the format has a date part.
+    setCalendarPopup(true);
     m_clear = lineEdit()->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("clear"));
     m_clear->setToolTip(tr("Clear"));
@@ -31,23 +44,34 @@ DateTimeEdit::DateTimeEdit(DateTimeInput kind, QWidget *parent) : QDateTimeEdit(
         updateClearAction();
         emit valueChanged(value());
     });
-    setMinimumDateTime(kFirstValue);
     setKind(kind);
     assign(nowForKind());
 }
 
 void DateTimeEdit::assign(const QDateTime &dt, const std::function<void()> &also)
 {
-    // The spin box may pass through values on its way (a time of the blank's
+    // The spin box may pass through values on its way (a time on the blank's
     // day): one signal for the value reached.
     const QDateTime before = value();
     const bool wasNull = isNull();
     m_assigning = true;
     if (also) also();
-    if (dt.isValid()) setDateTime(dt);
+    if (dt.isValid()) {
+        setDateTime(dt);
+        // Qt narrows a time-only editor to the day it was given, and would then
+        // show midnight, the lowest value of that day, as the blank.
+        if (!(displayedSections() & QDateTimeEdit::DateSections_Mask)) widenRange();
+    }
     m_assigning = false;
     updateClearAction();
     if (value() != before || isNull() != wasNull) emit valueChanged(value());
+}
+
+void DateTimeEdit::widenRange()
+{
+    setDateTimeRange(kEmpty, kLast);
+    // Setting the blank's text again redraws the editor, which a wider range alone does not.
+    setSpecialValueText(specialValueText());
 }
 
 QString DateTimeEdit::displayFormatFor(DateTimeInput kind)
@@ -60,32 +84,41 @@ QString DateTimeEdit::displayFormatFor(DateTimeInput kind)
     return QStringLiteral("M/d/yyyy h:mm AP");
 }
 
-void DateTimeEdit::setKind(DateTimeInput kind)
-{
-    const QDateTime v = value();
-    m_kind = kind;
-    setDisplayFormat(displayFormatFor(kind));
-    setCalendarPopup(kind != DateTimeInput::Time);
-    setValue(v);
-}
+void DateTimeEdit::setKind(DateTimeInput kind) { setDisplayFormat(displayFormatFor(kind)); }
 
-void DateTimeEdit::setNullable(bool on)
+void DateTimeEdit::setDisplayFormat(const QString &format)
 {
-    if (m_nullable == on) return;
+    const QDateTime held = dateTime();
     const bool wasNull = isNull();
-    m_nullable = on;
-    if (on) {
-        assign(QDateTime(), [this] {
-            setSpecialValueText(QStringLiteral(" "));
-            setMinimumDateTime(kEmpty);
-        });
-    } else {
-        setSpecialValueText(QString());
-        assign(wasNull ? nowForKind() : QDateTime(), [this] { setMinimumDateTime(kFirstValue); });
-    }
+    assign(QDateTime(), [&] {
+        QDateTimeEdit::setDisplayFormat(format);
+        const QDateTimeEdit::Sections shown = displayedSections();
+        const bool date = shown & QDateTimeEdit::DateSections_Mask;
+        const bool time = shown & QDateTimeEdit::TimeSections_Mask;
+        m_kind = date && time ? DateTimeInput::DateTime : date ? DateTimeInput::Date : DateTimeInput::Time;
+        // Qt narrows a time-only editor to the day it holds; ours keeps that day
+        // in the value and lets code set another.
+        widenRange();
+        if (m_kind == DateTimeInput::Time && !wasNull) m_timeDay = held.date();
+    });
 }
 
-bool DateTimeEdit::isNull() const { return m_nullable && dateTime() == kEmpty; }
+void DateTimeEdit::setAllowEmpty(bool on)
+{
+    if (on == m_allowEmpty) return;
+    const bool wasNull = isNull();
+    assign(wasNull ? nowForKind() : QDateTime(), [this, on] {
+        m_allowEmpty = on;
+        setSpecialValueText(on ? kEmptyText : QString());
+    });
+}
+
+bool DateTimeEdit::isNull() const { return m_allowEmpty && dateTime() <= kEmpty; }
+
+void DateTimeEdit::clearValue()
+{
+    if (m_allowEmpty) assign(kEmpty);
+}
 
 QDateTime DateTimeEdit::value() const
 {
@@ -101,8 +134,7 @@ QDateTime DateTimeEdit::value() const
 void DateTimeEdit::setValue(const QDateTime &v)
 {
     if (!v.isValid()) {
-        if (m_nullable) assign(kEmpty);
-        else if (dateTime() < kFirstValue) assign(nowForKind());
+        clearValue();
         return;
     }
     switch (m_kind) {
@@ -115,32 +147,79 @@ void DateTimeEdit::setValue(const QDateTime &v)
     }
 }
 
-void DateTimeEdit::clearValue()
-{
-    if (m_nullable) assign(kEmpty);
-}
+QString DateTimeEdit::valueText() const { return isNull() ? QString() : locale().toString(dateTime(), displayFormat()); }
 
 QDateTime DateTimeEdit::nowForKind() const
 {
     const QDateTime now = Clock::current().now();
     switch (m_kind) {
     case DateTimeInput::Date: return QDateTime(now.date(), QTime(0, 0));
-    case DateTimeInput::Time:
-        return QDateTime(m_timeDay.isValid() ? m_timeDay : Values::timeOnlyDay(), QTime(now.time().hour(), now.time().minute()));
+    case DateTimeInput::Time: return QDateTime(m_timeDay.isValid() ? m_timeDay : Values::timeOnlyDay(), now.time());
     case DateTimeInput::DateTime: break;
     }
-    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+    return now;
 }
 
 void DateTimeEdit::startFromNow()
 {
     assign(nowForKind());
+    setCurrentSectionIndex(0);
     setSelectedSection(sectionAt(0));
 }
 
 void DateTimeEdit::updateClearAction()
 {
-    if (m_clear) m_clear->setVisible(m_nullable && !isReadOnly() && !isNull());
+    if (m_clear) m_clear->setVisible(m_allowEmpty && !isReadOnly() && !isNull());
+}
+
+QValidator::State DateTimeEdit::validate(QString &input, int &pos) const
+{
+    if (m_allowEmpty && input.trimmed().isEmpty())
+        return input == kEmptyText ? QValidator::Acceptable : QValidator::Intermediate;
+    const QValidator::State state = QDateTimeEdit::validate(input, pos);
+    if (state != QValidator::Invalid) return state;
+    // A two-digit year is fine while typing; fixup() widens it.
+    QString widened = input;
+    int widenedPos = pos;
+    if (expandTwoDigitYear(widened) && QDateTimeEdit::validate(widened, widenedPos) == QValidator::Acceptable)
+        return QValidator::Intermediate;
+    return state;
+}
+
+void DateTimeEdit::fixup(QString &input) const
+{
+    if (m_allowEmpty && input.trimmed().isEmpty()) {
+        input = kEmptyText;
+        return;
+    }
+    QString widened = input;
+    int pos = 0;
+    if (expandTwoDigitYear(widened) && QDateTimeEdit::validate(widened, pos) == QValidator::Acceptable) {
+        input = widened;
+        return;
+    }
+    // Anything else that makes no value gives the value held back.
+    pos = 0;
+    QString probe = input;
+    if (QDateTimeEdit::validate(probe, pos) != QValidator::Acceptable)
+        input = isNull() ? kEmptyText : textFromDateTime(dateTime());
+}
+
+bool DateTimeEdit::expandTwoDigitYear(QString &input) const
+{
+    const QString format = displayFormat();
+    if (!format.contains(QLatin1String("yyyy"))) return false;
+    QString shortFormat = format;
+    shortFormat.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    QDateTime read = locale().toDateTime(input.trimmed(), shortFormat);
+    if (!read.isValid()) return false;
+    int year = m_epoch / 100 * 100 + read.date().year() % 100;
+    if (year < m_epoch) year += 100;
+    const QDate date(year, read.date().month(), read.date().day());
+    if (!date.isValid()) return false;
+    read.setDate(date);
+    input = locale().toString(read, format);
+    return true;
 }
 
 bool DateTimeEdit::event(QEvent *event)
@@ -151,35 +230,42 @@ bool DateTimeEdit::event(QEvent *event)
 
 void DateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     const int key = event->key();
     const bool erase = key == Qt::Key_Delete || key == Qt::Key_Backspace;
-    if (!isReadOnly() && isNull()) {
-        if (erase) {
-            event->accept();
-            return;
-        }
-        const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-        const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
-        if (step) {
+    if (m_allowEmpty && erase
+        && (isNull() || (lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()))) {
+        clearValue();
+        event->accept();
+        return;
+    }
+    if (isNull()) {
+        const QString typed = event->text();
+        // Stepping starts at now, not at the hidden lowest value; "/" fills in now and stops.
+        if (isStepKey(key) || typed == QLatin1String("/")) {
             startFromNow();
             event->accept();
             return;
         }
-        if (typed) startFromNow();
-    } else if (!isReadOnly() && m_nullable && erase && lineEdit()->hasSelectedText()
-               && lineEdit()->selectedText() == lineEdit()->text()) {
-        clearValue();
-        event->accept();
-        return;
+        // Anything else typed goes into the first part of now.
+        if (!typed.isEmpty() && typed.at(0).isPrint()) startFromNow();
     }
     QDateTimeEdit::keyPressEvent(event);
 }
 
 void DateTimeEdit::mousePressEvent(QMouseEvent *event)
 {
-    // The calendar opens at today's month rather than at the blank's.
-    if (!isReadOnly() && isNull() && calendarPopup() && event->position().x() >= width() - height()) startFromNow();
     QDateTimeEdit::mousePressEvent(event);
+    // An empty editor's calendar opens on the current month, not on the blank's.
+    if (isNull() && calendarPopup() && (displayedSections() & QDateTimeEdit::DateSections_Mask)) {
+        if (QCalendarWidget *calendar = calendarWidget()) {
+            const QDate today = Clock::current().today();
+            calendar->setCurrentPage(today.year(), today.month());
+        }
+    }
 }
 
 void DateTimeEdit::stepBy(int steps)

@@ -191,7 +191,7 @@ std::optional<QDateTime> QtPrompt::inputDateTime(const QString &caption, const Q
     QDialog dlg(dialogParent());
     auto *edit = new DateTimeEdit(kind, &dlg);
     edit->setObjectName(QStringLiteral("value"));
-    edit->setNullable(allowEmpty);
+    edit->setAllowEmpty(allowEmpty);
     edit->setValue(initial);
     if (!runInputDialog(dlg, caption, label, edit, QStringLiteral("promptDateTime"))) return std::nullopt;
     return edit->value();

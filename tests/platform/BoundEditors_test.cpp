@@ -1,6 +1,5 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/os/Clock.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -203,50 +202,4 @@ TEST_F(BoundEditors, AreReadOnlyWhereTheFieldOrDatasetIs)
     ASSERT_NE(binding, nullptr);
     binding->setReadOnly(true);
     EXPECT_TRUE(age->isReadOnly());
-}
-
-TEST(DateTimeEdit, HoldsNoValueOnlyWhenNullable)
-{
-    DateTimeEdit edit(DateTimeInput::Time);
-    const QDateTime at(QDate(2024, 2, 3), QTime(8, 5));
-    edit.setValue(at);
-    EXPECT_EQ(edit.value(), at) << "a time keeps the day it was given";
-    edit.clearValue();
-    EXPECT_FALSE(edit.isNull());
-    EXPECT_EQ(edit.value(), at);
-
-    edit.setNullable(true);
-    QList<QDateTime> signalled;
-    QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { signalled << v; });
-    edit.clearValue();
-    EXPECT_TRUE(edit.isNull());
-    EXPECT_FALSE(edit.value().isValid());
-    ASSERT_EQ(signalled.size(), 1);
-    EXPECT_FALSE(signalled[0].isValid());
-
-    // Stepping an empty editor starts from now rather than from the blank.
-    edit.stepUp();
-    EXPECT_FALSE(edit.isNull());
-    edit.setValue(QDateTime());
-    EXPECT_TRUE(edit.isNull());
-    edit.setNullable(false);
-    EXPECT_TRUE(edit.value().isValid());
-}
-
-TEST(DateTimeEdit, TypingFillsAnEmptyEditorAndDeleteEmptiesIt)
-{
-    FixedClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 15)));
-    ClockScope clockScope(clock);
-    DateTimeEdit edit(DateTimeInput::Date);
-    edit.setNullable(true);
-    edit.clearValue();
-    edit.show();
-    edit.setFocus();
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    EXPECT_TRUE(edit.isNull());
-    QTest::keyClicks(&edit, QStringLiteral("3"));
-    EXPECT_EQ(edit.value(), QDateTime(QDate(2024, 3, 1), QTime(0, 0))) << edit.text().toStdString();
-    edit.selectAll();
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    EXPECT_TRUE(edit.isNull());
 }

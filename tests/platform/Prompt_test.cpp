@@ -246,17 +246,17 @@ TEST(QtPrompt, InputDateTimeAllowsEmptyOnlyWhenAsked)
         {false, QDateTime(), false, clock.now()},
     };
     for (const Case &c : cases) {
-        bool nullable = !c.allowEmpty;
+        bool emptyAllowed = !c.allowEmpty;
         uitest::onModal([&](QWidget *w) {
             auto *edit = w->findChild<DateTimeEdit *>(QStringLiteral("value"));
             ASSERT_NE(edit, nullptr);
-            nullable = edit->isNullable();
+            emptyAllowed = edit->allowEmpty();
             edit->clearValue();
             uitest::clickButton(w, QStringLiteral("OK"));
         });
         const auto v = p.inputDateTime(QStringLiteral("Check in"), QStringLiteral("Time in:"), DateTimeInput::DateTime, c.initial,
                                        c.allowEmpty);
-        EXPECT_EQ(nullable, c.allowEmpty);
+        EXPECT_EQ(emptyAllowed, c.allowEmpty);
         ASSERT_TRUE(v.has_value());
         EXPECT_EQ(!v->isValid(), c.expectEmpty);
         if (!c.expectEmpty) {

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#ifdef PARLANE_TESTS_WITH_FOUNDATION
+#include "foundation/QvServerFunctions.h"
+#endif
+
 // Widgets are tested offscreen; the program's application object exists for every test,
 // so that no exception crosses an event loop there either.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     plat::Application app(argc, argv);
+#ifdef PARLANE_TESTS_WITH_FOUNDATION
+    // Sessions take the SQL functions registered when they open.
+    RegisterServerFunctions();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/db/Session.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace parlane {
+
+// A site that cannot be made as asked (it exists, or the arguments are wrong).
+class SiteError : public std::runtime_error {
+public:
+    explicit SiteError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The site while it is being filled: its root folder and its databases.
+struct OpenSite {
+    QString root;
+    // Where the databases are, without Initial Catalog.
+    QString baseConnectionString;
+    // The site's shared session: logical connections made for this site join it.
+    std::shared_ptr<plat::Session> session;
+
+    // The connection string of one program database ("JAIL", "CFG", ...).
+    QString connectionString(const QString &catalog) const;
+};
+
+// One named step of filling the site, run in a transaction of its own.
+struct SiteStep {
+    QString name;
+    std::function<void(OpenSite &)> run;
+};
+
+// The steps a new site is filled with, in order. Modules add theirs to this
+// list (SiteSteps.cpp); the core below never changes for them.
+QList<SiteStep> siteSteps();
+
+// The program names that get a connection string in ConnectLib.
+const QStringList &sitePrograms();
+
+struct SiteOptions {
+    // The site's root: Quorvane.App/Visit, Quorvane.Cfg and (SQLite) Data go below it.
+    QString root;
+    // A PostgreSQL connection string without Initial Catalog; empty makes SQLite files in <root>/Data.
+    QString postgres;
+    // Rebuild a site that exists: its settings file and databases are made anew.
+    bool force = false;
+    // Told the name of each step as it starts.
+    std::function<void(const QString &)> progress;
+};
+
+struct SiteResult {
+    QString settingsFile;
+    // Where the databases are, for people (never a password).
+    QString databases;
+};
+
+// Makes the site: folders, databases at the newest schema, the steps' rows and
+// last the settings file (0640), so a site without one was never finished.
+// Refuses an existing site unless `force`. Throws SiteError or plat::DbError.
+SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps = siteSteps());
+
+} // namespace parlane

@@ -1,0 +1,33 @@
+#include "database/mksite/Site.h"
+
+namespace parlane {
+
+namespace {
+
+// Every program reaches its own database through its own connection string.
+void connectionStrings(OpenSite &site)
+{
+    for (const QString &program : sitePrograms()) {
+        site.session->exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (?, ?, 0)"),
+                           {program, site.connectionString(program)});
+    }
+}
+
+} // namespace
+
+const QStringList &sitePrograms()
+{
+    static const QStringList names = {QStringLiteral("JAIL"),    QStringLiteral("CFG"),        QStringLiteral("MNI"),
+                                      QStringLiteral("EMPMAST"), QStringLiteral("UserAccess"), QStringLiteral("CAD"),
+                                      QStringLiteral("OFFENSE"), QStringLiteral("ARREST"),     QStringLiteral("KVA_WEB")};
+    return names;
+}
+
+QList<SiteStep> siteSteps()
+{
+    return {
+        {QStringLiteral("Connection strings by program"), connectionStrings},
+    };
+}
+
+} // namespace parlane

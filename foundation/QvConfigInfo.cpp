@@ -1,0 +1,301 @@
+#include "foundation/QvConfigInfo.h"
+
+#include "foundation/QvVersion.h"
+#include "platform/db/Session.h"
+#include "platform/os/FindPath.h"
+#include "platform/os/System.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kMobileIni = QStringLiteral("Kestrava.ini");
+const QString kConfigFolder = QStringLiteral("Quorvane.Cfg/");
+const QString kSettingsFile = QStringLiteral("Quorvane.ini");
+
+QString existingFile(const QString &path)
+{
+    const QString found = plat::findPathNoCase(path);
+    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+}
+
+// The mount point that holds `path`: on this system the "drive" of a path.
+QString mountRootOf(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString best = QStringLiteral("/");
+    for (const plat::Volume &v : plat::System::current().volumes()) {
+        const QString root = QDir::cleanPath(v.rootPath);
+        if (root.isEmpty() || root.size() <= best.size()) continue;
+        if (absolute == root || absolute.startsWith(root + u'/')) best = root;
+    }
+    return best;
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QStringList overlayItems(const QString &text)
+{
+    QStringList items = text.split(u';');
+    if (!items.isEmpty() && items.last().isEmpty()) items.removeLast();
+    return items;
+}
+
+QString itemName(const QString &item)
+{
+    const qsizetype eq = item.indexOf(u'=');
+    return eq < 0 ? QString() : item.left(eq).trimmed();
+}
+
+} // namespace
+
+// --- TQuorvaneIni
+
+TQuorvaneIni::TQuorvaneIni(QObject *owner, Load load) : QObject(owner), m_loading(load == Load::Later)
+{
+    if (!m_loading) Loaded();
+}
+
+QString TQuorvaneIni::programFolder() const { return plat::System::current().programFolder(); }
+
+void TQuorvaneIni::Loaded()
+{
+    m_loading = false;
+    if (!m_overrideSettings) m_isMobile = MobileIniExists(programFolder());
+    if (!m_overrideIniFileName) m_quorvaneIni = FindQuorvaneIni(programFolder(), m_isMobile);
+    ReadSettings();
+}
+
+bool TQuorvaneIni::MobileIniExists(const QString &programFolder)
+{
+    return !existingFile(withSlash(programFolder) + kMobileIni).isEmpty();
+}
+
+QString TQuorvaneIni::FindQuorvaneIni(const QString &programFolder, bool mobile)
+{
+    if (mobile) {
+        const QString mobileIni = existingFile(withSlash(programFolder) + kMobileIni);
+        if (mobileIni.isEmpty()) throw EIniFileException(QStringLiteral("Kestrava.ini not found"));
+        return mobileIni;
+    }
+
+    // Installed as .../Quorvane.App/<program>/: the settings live in .../Quorvane.Cfg/.
+    QString folder = programFolder.trimmed();
+    folder.replace(u'\\', u'/');
+    const qsizetype at = folder.indexOf(QStringLiteral("QUORVANE.APP"), 0, Qt::CaseInsensitive);
+    const QString configFolder = (at >= 0 ? folder.left(at) : QString()) + kConfigFolder;
+    if (QString found = existingFile(configFolder + kSettingsFile); !found.isEmpty()) return found;
+
+    // The root of the file system that holds the program.
+    if (QString found = existingFile(withSlash(mountRootOf(folder)) + kConfigFolder + kSettingsFile); !found.isEmpty())
+        return found;
+
+    // Any local or network file system; removable and optical media never.
+    for (const plat::Volume &v : plat::System::current().volumes()) {
+        if (v.removable) continue;
+        if (QString found = existingFile(withSlash(v.rootPath) + kConfigFolder + kSettingsFile); !found.isEmpty())
+            return found;
+    }
+    throw EIniFileException(QStringLiteral("Quorvane.ini not found."));
+}
+
+void TQuorvaneIni::ReadSettings()
+{
+    if (m_overrideSettings) return;
+    m_settings = plat::IniFile::load(m_quorvaneIni);
+    m_helpFilePath = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("HelpPath"));
+    m_logFilePath = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LogPath"));
+    m_pagingEnabled = m_settings.readBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
+    m_serverKey = m_settings.readString(QStringLiteral("Server"), QStringLiteral("ServerKey"));
+    m_libPathUnexpanded = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LibPath"));
+    m_connectionString = m_settings.readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"));
+    if (m_connectionString.isEmpty())
+        throw EIniFileException(QStringLiteral("Database connection information not found in ") + m_quorvaneIni +
+                                QStringLiteral(" (DataProvider.ConnStr)"));
+}
+
+const plat::IniFile &TQuorvaneIni::SettingsFile() const
+{
+    if (m_settings.fileName() != m_quorvaneIni) m_settings = plat::IniFile::load(m_quorvaneIni);
+    return m_settings;
+}
+
+void TQuorvaneIni::requireOverrideSettings(const char *property) const
+{
+    if (!m_overrideSettings)
+        throw EQvConfigError(QStringLiteral("Cannot set %1 when OverrideSettings is False").arg(QLatin1String(property)));
+}
+
+void TQuorvaneIni::SetOverrideIniFileName(bool value)
+{
+    m_overrideIniFileName = value;
+    if (m_loading) return;
+    if (!m_overrideSettings) m_isMobile = MobileIniExists(programFolder());
+    if (!value) {
+        m_quorvaneIni = FindQuorvaneIni(programFolder(), m_isMobile);
+        ReadSettings();
+    }
+}
+
+void TQuorvaneIni::SetOverrideSettings(bool value)
+{
+    const bool was = m_overrideSettings;
+    m_overrideSettings = value;
+    if (was && !value && !m_loading) ReadSettings();
+}
+
+void TQuorvaneIni::SetPagingEnabled(bool value)
+{
+    requireOverrideSettings("PagingEnabled");
+    m_pagingEnabled = value;
+}
+
+void TQuorvaneIni::SetIsMobile(bool value)
+{
+    requireOverrideSettings("IsMobile");
+    m_isMobile = value;
+}
+
+void TQuorvaneIni::SetQuorvaneIni(const QString &fileName)
+{
+    if (!m_overrideIniFileName) throw EQvConfigError(QStringLiteral("Cannot set QuorvaneIni when OverrideIniFileName is False"));
+    QString name = fileName;
+    name.replace(u'\\', u'/');
+    const QString found = existingFile(name);
+    if (found.isEmpty()) throw EQvConfigError(QStringLiteral("File not found: '%1'").arg(fileName));
+    m_quorvaneIni = found;
+    if (!m_loading) ReadSettings();
+}
+
+QString TQuorvaneIni::ConnectionString() const
+{
+    return ApplyConnectionStringOverlay(m_connectionString, m_connectionStringOverlay);
+}
+
+void TQuorvaneIni::SetConnectionString(const QString &value)
+{
+    requireOverrideSettings("ConnectionString");
+    m_connectionString = value;
+}
+
+void TQuorvaneIni::SetHelpFilePath(const QString &value)
+{
+    requireOverrideSettings("HelpFilePath");
+    m_helpFilePath = value;
+}
+
+void TQuorvaneIni::SetLogFilePath(const QString &value)
+{
+    requireOverrideSettings("LogFilePath");
+    m_logFilePath = value;
+}
+
+void TQuorvaneIni::SetServerKey(const QString &value)
+{
+    requireOverrideSettings("ServerKey");
+    m_serverKey = value;
+}
+
+void TQuorvaneIni::SetLibPathUnexpanded(const QString &value)
+{
+    requireOverrideSettings("LibPathUnexpanded");
+    m_libPathUnexpanded = value;
+}
+
+QString TQuorvaneIni::LibPath() const
+{
+    QString value = m_libPathUnexpanded;
+    value.replace(u'\\', u'/');
+    // Network paths and paths with a drive stay as written.
+    if (value.startsWith(QStringLiteral("//")) || (value.size() >= 2 && value.at(1) == u':')) return value;
+    if (m_quorvaneIni.isEmpty()) return value;
+    const QString iniFolder = QFileInfo(m_quorvaneIni).absolutePath();
+    const bool folderForm = value.isEmpty() || value.endsWith(u'/');
+    QString out = value.startsWith(u'/') ? QDir::cleanPath(mountRootOf(iniFolder) + value)
+                                         : QDir::cleanPath(iniFolder + u'/' + value);
+    if (folderForm) out = withSlash(out);
+    return out;
+}
+
+QString TQuorvaneIni::ApplyConnectionStringOverlay(const QString &base, const QString &overlay)
+{
+    QStringList items = overlayItems(base);
+    for (const QString &item : overlayItems(overlay)) {
+        const QString name = itemName(item);
+        if (name.isEmpty()) continue;
+        const QString value = item.mid(item.indexOf(u'=') + 1);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < items.size() && at < 0; ++i)
+            if (itemName(items.at(i)).compare(name, Qt::CaseInsensitive) == 0) at = i;
+        if (value.isEmpty()) {
+            if (at >= 0) items.removeAt(at);
+        } else if (at >= 0) {
+            items[at] = item;
+        } else {
+            items.append(item);
+        }
+    }
+    return items.join(u';');
+}
+
+// --- TQvCustomConfigInfo
+
+QString TQvCustomConfigInfo::GetConnectString(const QString &programId)
+{
+    const QString base = ConnectionString();
+    if (base.isEmpty() || programId.isEmpty()) return {};
+    const QString result = LookupProgramSetting(programId, QStringLiteral("ConnString"), base);
+    if (result.isEmpty()) return {};
+    return ApplyConnectionStringOverlay(result, ConnectionStringOverlay());
+}
+
+QString TQvCustomConfigInfo::GetHelpPath(const QString &programId)
+{
+    if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
+    return LookupProgramSetting(programId, QStringLiteral("HelpFile"), HelpFilePath());
+}
+
+QString TQvCustomConfigInfo::GetLogPath(const QString &programId)
+{
+    if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
+    return LookupProgramSetting(programId, QStringLiteral("LogFile"), LogFilePath());
+}
+
+// --- TQvConfigInfo
+
+QString TQvConfigInfo::QvVersion() const { return QString::fromLatin1(kQvVersion); }
+
+QString TQvConfigInfo::LookupProgramSetting(const QString &programId, const QString &fieldName, const QString &defaultValue)
+{
+    // The column name goes into the statement, so only these three are taken.
+    static const QStringList columns = {QStringLiteral("ConnString"), QStringLiteral("HelpFile"), QStringLiteral("LogFile")};
+    QString column;
+    for (const QString &c : columns)
+        if (c.compare(fieldName, Qt::CaseInsensitive) == 0) column = c;
+    if (column.isEmpty())
+        throw EQvConfigError(QStringLiteral("LookupProgramSetting: \"%1\" is not a program setting (ConnString, HelpFile or LogFile).")
+                                 .arg(fieldName));
+    if (SkipLookups()) return {};
+
+    // A session of its own, so a lookup never runs inside a caller's transaction.
+    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(ConnectionString()));
+    QSqlQuery q = session->exec(QStringLiteral("SELECT %1, UseInitial FROM ConnectLib WHERE ProgramID = ?").arg(column),
+                                {programId});
+    if (!q.next()) return {};
+    if (q.value(1).toInt() != 0) return defaultValue;
+    return q.value(0).toString();
+}
+
+void TQvConfigInfo::GetProgramList(QStringList &programs)
+{
+    programs.clear();
+    if (SkipLookups()) return;
+    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(ConnectionString()));
+    QSqlQuery q = session->exec(QStringLiteral("SELECT ProgramID FROM ConnectLib ORDER BY ProgramID"));
+    while (q.next()) programs << q.value(0).toString();
+}

@@ -1,0 +1,311 @@
+#include "foundation/QvMSAccess.h"
+
+#include "platform/db/Metadata.h"
+#include "platform/db/Session.h"
+#include "platform/db/SqlText.h"
+
+// ---------------------------------------------------------------- EQvDBLockError
+
+EQvDBLockError::EQvDBLockError(const QString &AMessage, const QString &ADatabaseName, const QString &ATableName,
+                               const QString &AUniqueKey, const QString &AComputerName, const QString &AUserName,
+                               const QString &AProgramName, const QDateTime &ATimeLocked)
+    : plat::DbError(AMessage), DatabaseName(ADatabaseName), TableName(ATableName), UniqueKey(AUniqueKey),
+      ComputerName(AComputerName), UserName(AUserName), ProgramName(AProgramName), TimeLocked(ATimeLocked)
+{
+}
+
+namespace {
+
+// Date and time as the workstation shows them; the time is left out at midnight.
+QString dateTimeText(const QDateTime &dt)
+{
+    if (!dt.isValid()) return {};
+    if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("M/d/yyyy"));
+    return dt.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+}
+
+} // namespace
+
+QString EQvDBLockError::lockMessage(const plat::RecordLockInfo &holder, bool holderKnown)
+{
+    QString message = QStringLiteral("The requested lock could not be granted.");
+    if (!holderKnown) return message;
+    const QString crlf = QStringLiteral("\r\n");
+    message += crlf + crlf + QStringLiteral("The record is already being edited.") + crlf
+               + QStringLiteral("     User Name: ") + holder.userName + crlf
+               + QStringLiteral("     Computer Name: ") + holder.computerName + crlf
+               + QStringLiteral("     Program Name: ") + holder.programName + crlf
+               + QStringLiteral("     Time Locked: ") + dateTimeText(holder.timeLocked) + crlf
+               + QStringLiteral("     Table Name: ") + holder.tableName;
+    return message;
+}
+
+EQvDBLockError EQvDBLockError::fromRefusal(const plat::RecordLockRefused &refusal)
+{
+    const plat::RecordLockInfo &h = refusal.holder();
+    return EQvDBLockError(lockMessage(h, refusal.holderKnown()), h.databaseName, h.tableName, h.uniqueKey, h.computerName,
+                          h.userName, h.programName, h.timeLocked);
+}
+
+// ---------------------------------------------------------------- options
+
+TQvMSDataSetOptions::TQvMSDataSetOptions(plat::Dataset &dataset) : m_dataset(dataset)
+{
+    m_dataset.setTrimStrings(true);
+}
+
+// ---------------------------------------------------------------- record locks on the dataset steps
+
+namespace {
+
+// The row's database and table as the lock store names them: a table written
+// with its database ("CFG.CfgReports") is that database's table whichever
+// connection reads it, so every workstation names the same row alike.
+void lockIdentity(const QString &updateTable, const QString &connectionDatabase, QString *database, QString *table)
+{
+    const qsizetype dot = updateTable.indexOf(u'.');
+    if (dot > 0) {
+        const QString db = plat::canonicalDatabaseName(updateTable.left(dot));
+        if (!db.isEmpty()) {
+            *database = db;
+            *table = updateTable.mid(dot + 1);
+            return;
+        }
+    }
+    *database = connectionDatabase;
+    *table = updateTable;
+}
+
+} // namespace
+
+template <class Base>
+TQvRecordLockedDataSet<Base>::TQvRecordLockedDataSet(QObject *parent) : Base(parent), m_options(*this)
+{
+}
+
+template <class Base>
+TQvRecordLockedDataSet<Base>::~TQvRecordLockedDataSet()
+{
+    unlockRecord();
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::SetRecordLocksMake(bool value)
+{
+    m_recordLocksMake = value;
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::lockRecord()
+{
+    // A dataset holds at most the lock of the row it works on.
+    unlockRecord();
+    if (!m_recordLocksMake) return;
+    plat::Field *keyField = this->findField(QStringLiteral("UniqueKey"));
+    plat::Connection *connection = this->connection();
+    if (!keyField || !connection) return;
+    const QString key = keyField->asString();
+    const QString updateTable = this->updateTable();
+    // A row without a key, or a dataset without a table to write, has nothing to lock.
+    if (key.isEmpty() || updateTable.isEmpty()) return;
+    QString database, table;
+    lockIdentity(updateTable, connection->databaseName(), &database, &table);
+    try {
+        m_lock = plat::RecordLocks::acquire(*connection, database, table, key);
+    } catch (const plat::RecordLockRefused &refused) {
+        throw EQvDBLockError::fromRefusal(refused);
+    }
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::unlockRecord() noexcept
+{
+    if (m_lock == 0) return;
+    plat::RecordLocks::release(m_lock);
+    m_lock = 0;
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::internalEdit()
+{
+    lockRecord();
+    try {
+        Base::internalEdit();
+    } catch (...) {
+        unlockRecord();
+        throw;
+    }
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::internalPost()
+{
+    const bool editing = this->state() == plat::Dataset::State::Edit;
+    Base::internalPost();
+    if (editing) unlockRecord();
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::internalCancel()
+{
+    const bool editing = this->state() == plat::Dataset::State::Edit;
+    Base::internalCancel();
+    if (editing) unlockRecord();
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::internalDelete()
+{
+    lockRecord();
+    try {
+        Base::internalDelete();
+    } catch (...) {
+        unlockRecord();
+        throw;
+    }
+    unlockRecord();
+}
+
+template <class Base>
+void TQvRecordLockedDataSet<Base>::internalClose()
+{
+    Base::internalClose();
+    unlockRecord();
+}
+
+template <class Base>
+bool TQvRecordLockedDataSet<Base>::IsLocked()
+{
+    if (!m_recordLocksMake || !this->isActive() || this->isEmpty() || this->recNo() <= 0) return false;
+    if (this->isEditing()) return true;
+    bool locked = false;
+    try {
+        this->edit();
+    } catch (...) {
+        locked = true;
+    }
+    if (this->state() == plat::Dataset::State::Edit) this->cancel();
+    return locked;
+}
+
+template class TQvRecordLockedDataSet<plat::Dataset>;
+template class TQvRecordLockedDataSet<plat::StoredProc>;
+
+// ---------------------------------------------------------------- index definitions
+
+QString TIndexDef::orderBy() const
+{
+    const QStringList desc = DescFields.split(u';', Qt::SkipEmptyParts);
+    QStringList items;
+    for (const QString &raw : Fields.split(u';', Qt::SkipEmptyParts)) {
+        QString field = raw.trimmed();
+        field.remove(u'"');
+        if (field.isEmpty()) continue;
+        if (!plat::SqlText::isIdentifier(field, true))
+            throw plat::DbError(QStringLiteral("Index '%1' has a field that is not a column name: %2").arg(Name, field));
+        bool descending = Descending;
+        for (const QString &d : desc) {
+            QString name = d.trimmed();
+            name.remove(u'"');
+            descending = descending || name.compare(field, Qt::CaseInsensitive) == 0;
+        }
+        items << (descending ? field + QStringLiteral(" DESC") : field);
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+const TIndexDef *TIndexDefs::FindIndex(const QString &name) const
+{
+    for (const TIndexDef &d : m_defs)
+        if (d.Name.compare(name, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
+const TIndexDef &TIndexDefs::Find(const QString &name) const
+{
+    if (const TIndexDef *d = FindIndex(name)) return *d;
+    throw plat::DbError(QStringLiteral("Index '%1' not found").arg(name));
+}
+
+// ---------------------------------------------------------------- TQvMSQuery
+
+void TQvMSQuery::Loaded()
+{
+    if (!m_indexName.isEmpty() || !m_tableName.isEmpty() || m_indexDefs.Count() > 0 || !m_autoLoadIndexDefs)
+        throw plat::DbError(QStringLiteral("TQvMSQuery '%1' must be converted to TQvMSSearchQuery").arg(objectName()));
+}
+
+// ---------------------------------------------------------------- TQvMSSearchQuery
+
+TQvMSSearchQuery::TQvMSSearchQuery(QObject *parent) : TQvCustomMSQuery(parent)
+{
+    Loaded();
+}
+
+void TQvMSSearchQuery::Loaded()
+{
+    if (m_autoLoadIndexDefs) LoadIndexDefs();
+}
+
+void TQvMSSearchQuery::SetTableName(const QString &name)
+{
+    close();
+    const QString table = name.trimmed();
+    if (!table.isEmpty() && !plat::SqlText::isIdentifier(table, true))
+        throw plat::DbError(QStringLiteral("Not a table name: %1").arg(name));
+    m_tableName = table;
+    if (table.isEmpty()) return;
+    if (plat::SqlText::qualifiedUpdateTable(sql()).compare(table, Qt::CaseInsensitive) != 0)
+        setSql(QStringLiteral("SELECT *\nFROM ") + table);
+    LoadIndexDefs();
+}
+
+void TQvMSSearchQuery::LoadIndexDefs()
+{
+    if (!connection() || m_tableName.isEmpty()) return;
+    const bool wasOpen = isActive();
+    if (wasOpen) close();
+    TIndexDefs defs;
+    for (const plat::IndexInfo &index : plat::tableIndexes(connection()->session(), m_tableName)) {
+        TIndexDef def;
+        def.Name = index.name;
+        QStringList fields, desc;
+        for (const plat::IndexColumn &c : index.columns) {
+            fields << c.name;
+            if (c.descending) desc << c.name;
+        }
+        def.Fields = fields.join(u';');
+        def.DescFields = desc.join(u';');
+        def.Descending = !fields.isEmpty() && desc.size() == fields.size();
+        def.CaseInsensitive = true;
+        defs.Add(def);
+    }
+    m_indexDefs = defs;
+    if (wasOpen) open();
+}
+
+void TQvMSSearchQuery::SetIndexName(const QString &name)
+{
+    const bool wasOpen = isActive();
+    QString order;
+    if (!name.isEmpty()) {
+        const TIndexDef &def = m_indexDefs.Find(name);
+        if (def.Name != name) throw plat::DbError(QStringLiteral("IndexName entered is not in IndexDefs."));
+        order = def.orderBy();
+    }
+    m_indexName = name;
+    setOrderBy(order);
+    if (wasOpen && !isActive()) open();
+}
+
+// ---------------------------------------------------------------- TQvMSTable
+
+void TQvMSTable::SetTableName(const QString &name)
+{
+    const QString table = name.trimmed();
+    if (!table.isEmpty() && !plat::SqlText::isIdentifier(table, true))
+        throw plat::DbError(QStringLiteral("Not a table name: %1").arg(name));
+    close();
+    m_tableName = table;
+    setSql(table.isEmpty() ? QString() : QStringLiteral("SELECT * FROM ") + table);
+}

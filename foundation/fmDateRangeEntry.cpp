@@ -1,0 +1,87 @@
+#include "foundation/fmDateRangeEntry.h"
+
+#include "foundation/QvDateTimeEntry.h"
+#include "foundation/QvDateTimeFormats.h"
+#include "platform/os/Clock.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace {
+
+plat::DateTimeEdit *dateEditor(QWidget *parent, const char *name)
+{
+    auto *edit = new plat::DateTimeEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QvDateTimeFormats::ShortDate());
+    edit->setYearEpoch(1950);
+    edit->setValue(plat::Clock::current().now());
+    return edit;
+}
+
+} // namespace
+
+TfrmDateRangeEntry::TfrmDateRangeEntry(QWidget *parent) : TQelThemeForm(parent)
+{
+    SetPosition(TFormPosition::ScreenCenter);
+
+    lbInstructions = new QLabel(this);
+    lbInstructions->setObjectName("lbInstructions");
+    lbInstructions->setWordWrap(true);
+
+    lbStartingDate = new QLabel(tr("Starting Date:"), this);
+    lbStartingDate->setObjectName("lbStartingDate");
+    lbEndingDate = new QLabel(tr("Ending Date:"), this);
+    lbEndingDate->setObjectName("lbEndingDate");
+    StartingDateControl = dateEditor(this, "StartingDateControl");
+    EndingDateControl = dateEditor(this, "EndingDateControl");
+    lbStartingDate->setBuddy(StartingDateControl);
+    lbEndingDate->setBuddy(EndingDateControl);
+
+    bbOK = new QPushButton(tr("OK"), this);
+    bbOK->setObjectName("bbOK");
+    bbOK->setDefault(true);
+    bbCancel = new QPushButton(tr("Cancel"), this);
+    bbCancel->setObjectName("bbCancel");
+    connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(lbStartingDate, 0, 0);
+    fields->addWidget(StartingDateControl, 0, 1);
+    fields->addWidget(lbEndingDate, 1, 0);
+    fields->addWidget(EndingDateControl, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbOK);
+    buttons->addWidget(bbCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbInstructions);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    // The form does not resize; its height follows the instructions.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lbInstructions->setFixedWidth(260);
+}
+
+void TfrmDateRangeEntry::setVisible(bool visible)
+{
+    // No instructions take no room; the layout sizes the form before it shows.
+    if (visible) lbInstructions->setVisible(!lbInstructions->text().isEmpty());
+    TQelThemeForm::setVisible(visible);
+}
+
+plat::Button GetDateRangeEntry(const QString &Caption, const QString &Instructions, QDate &StartDate, QDate &EndDate)
+{
+    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    TfrmDateRangeEntry form(owner);
+    form.setWindowTitle(Caption);
+    form.lbInstructions->setText(Instructions);
+    if (StartDate.isValid()) form.StartingDateControl->setValue(StartDate.startOfDay());
+    if (EndDate.isValid()) form.EndingDateControl->setValue(EndDate.startOfDay());
+    const int result = form.exec();
+    StartDate = form.StartingDateControl->value().date();
+    EndDate = form.EndingDateControl->value().date();
+    return result == QDialog::Accepted ? plat::Button::Ok : plat::Button::Cancel;
+}

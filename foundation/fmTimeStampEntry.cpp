@@ -1,0 +1,132 @@
+#include "foundation/fmTimeStampEntry.h"
+
+#include "foundation/QvDateTimeEntry.h"
+#include "foundation/QvDateTimeFormats.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+TfrmTimeStampEntry::TfrmTimeStampEntry(QWidget *parent) : TQelThemeForm(parent)
+{
+    SetPosition(TFormPosition::ScreenCenter);
+
+    lbInstructions = new QLabel(this);
+    lbInstructions->setObjectName("lbInstructions");
+    lbInstructions->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbInstructions->setWordWrap(true);
+    lbInstructions->setMinimumHeight(40);
+
+    lbDateAndTime = new QLabel(tr("Date and Time:"), this);
+    lbDateAndTime->setObjectName("lbDateAndTime");
+
+    DateTimeControl = new plat::DateTimeEdit(this);
+    DateTimeControl->setObjectName("DateTimeControl");
+    DateTimeControl->setDisplayFormat(QvDateTimeFormats::ShortDateTime());
+    DateTimeControl->setYearEpoch(1950);
+    DateTimeControl->setAllowEmpty(true);
+    DateTimeControl->clearValue();
+    lbDateAndTime->setBuddy(DateTimeControl);
+
+    bbOK = new QPushButton(tr("OK"), this);
+    bbOK->setObjectName("bbOK");
+    bbOK->setDefault(true);
+    bbCancel = new QPushButton(tr("Cancel"), this);
+    bbCancel->setObjectName("bbCancel");
+    connect(bbOK, &QPushButton::clicked, this, &TfrmTimeStampEntry::bbOKClick);
+    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(lbInstructions, 0, 0, 1, 2);
+    fields->addWidget(lbDateAndTime, 1, 0);
+    fields->addWidget(DateTimeControl, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbOK);
+    buttons->addWidget(bbCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lbInstructions->setFixedWidth(300);
+}
+
+void TfrmTimeStampEntry::SetTimeOnly()
+{
+    DateTimeControl->setAllowEmpty(false);
+    DateTimeControl->setDisplayFormat(QvDateTimeFormats::ShortTime());
+    bbCancel->hide();
+}
+
+void TfrmTimeStampEntry::keyPressEvent(QKeyEvent *event)
+{
+    // Escape cancels only where there is a Cancel button.
+    if (event->key() == Qt::Key_Escape && bbCancel->isHidden()) {
+        event->accept();
+        return;
+    }
+    TQelThemeForm::keyPressEvent(event);
+}
+
+void TfrmTimeStampEntry::bbOKClick()
+{
+    const QDateTime entered = DateTimeControl->value();
+    if (!FAllowFutureTimes && entered.isValid() && entered > plat::Clock::current().now()) {
+        plat::Prompt::current().information(tr("Entered Date/Time cannot be in the future"));
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QWidget *dialogOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+plat::Button modalResult(int code) { return code == QDialog::Accepted ? plat::Button::Ok : plat::Button::Cancel; }
+
+} // namespace
+
+plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructions, QDateTime &DateTime,
+                               bool AllowFutureTimes, const QDateTime &Default)
+{
+    TfrmTimeStampEntry form(dialogOwner());
+    form.setWindowTitle(Caption);
+    form.lbInstructions->setText(Instructions);
+    form.FAllowFutureTimes = AllowFutureTimes;
+    if (Default.isValid()) form.DateTimeControl->setValue(Default);
+    const int result = form.exec();
+    DateTime = form.DateTimeControl->value();
+    return modalResult(result);
+}
+
+plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructions, QDateTime &DateTime,
+                               const QDateTime &Default)
+{
+    return GetTimeStampEntry(Caption, Instructions, DateTime, true, Default);
+}
+
+plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructions, QDateTime &DateTime)
+{
+    return GetTimeStampEntry(Caption, Instructions, DateTime, true, QDateTime());
+}
+
+QDateTime GetTimeEntry(const QString &Caption, const QString &Instructions, const QDateTime &Default)
+{
+    TfrmTimeStampEntry form(dialogOwner());
+    form.setWindowTitle(Caption);
+    form.lbInstructions->setText(Instructions);
+    // Future times stay refused: a visit cannot begin or end later than now.
+    form.DateTimeControl->setValue(Default.isValid() ? Default : plat::Clock::current().now());
+    form.SetTimeOnly();
+    form.exec();
+    return form.DateTimeControl->value();
+}

@@ -1,0 +1,167 @@
+#include "foundation/utThemeSupport.h"
+
+#include "foundation/QvThemeFont.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaProperty>
+#include <QScreen>
+#include <QTextEdit>
+
+// The font handling and placement shared by the dialog and main-window bases.
+class ThemeFormSupport {
+public:
+    template <class Form>
+    static void applySystemFont(Form *form)
+    {
+        const QFont oldFont = form->font();
+        QFont newFont = QvThemeFont::FormFont(QvThemeFont::SystemMessageFont());
+        newFont.setResolveMask(QFont::AllPropertiesResolved);
+        // Controls with a font of their own are read before the form's font
+        // changes under them; Qt would otherwise pass part of it on already.
+        form->m_fontsBefore.clear();
+        for (QWidget *w : form->template findChildren<QWidget *>())
+            if (w->testAttribute(Qt::WA_SetFont)) form->m_fontsBefore.insert(w, w->font());
+        form->setFont(newFont);
+        form->UpdateChildFonts(form, oldFont, newFont);
+        form->m_fontsBefore.clear();
+    }
+
+    template <class Form>
+    static void updateChildFonts(Form *form, QWidget *control, const QFont &oldFont, const QFont &newFont)
+    {
+        for (QObject *child : control->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            // Windows owned by this one are forms of their own.
+            if (!w || w->isWindow()) continue;
+            const auto before = form->m_fontsBefore.constFind(w);
+            if (before != form->m_fontsBefore.cend() || w->testAttribute(Qt::WA_SetFont)) {
+                QFont font = before != form->m_fontsBefore.cend() ? *before : w->font();
+                if (!isRichTextEditor(w)) QvThemeFont::AdjustFont(font, oldFont, newFont);
+                font.setResolveMask(QFont::AllPropertiesResolved);
+                w->setFont(font);
+            }
+            adjustFontProperties(w, oldFont, newFont);
+            updateChildFonts(form, w, oldFont, newFont);
+        }
+    }
+
+    template <class Form>
+    static void handleEvent(Form *form, QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::Polish:                 // once, after the form is built and before it shows
+        case QEvent::ApplicationFontChange:  // the program's or the system's font changed
+        case QEvent::ThemeChange:
+            form->ApplySystemFont();
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void place(QWidget *form, TFormPosition position, bool &placed)
+    {
+        if (placed) return;
+        placed = true;
+        QRect area;
+        if (position == TFormPosition::MainFormCenter) {
+            const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
+            if (main && main != form && main->isVisible()) area = main->frameGeometry();
+        }
+        if (position != TFormPosition::Default && area.isNull()) {
+            const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : form;
+            if (const QScreen *screen = owner->screen()) area = screen->availableGeometry();
+        }
+        if (area.isNull()) return;
+        QRect frame = form->frameGeometry();
+        frame.moveCenter(area.center());
+        form->move(frame.topLeft());
+    }
+
+private:
+    // Rich-text editors carry their own formatting; their font stays.
+    static bool isRichTextEditor(const QWidget *w)
+    {
+        const auto *edit = qobject_cast<const QTextEdit *>(w);
+        return edit && edit->acceptRichText();
+    }
+
+    // Other font properties of a control (a caption font, a calendar's font)
+    // follow the same rule as its own font.
+    static void adjustFontProperties(QWidget *w, const QFont &oldFont, const QFont &newFont)
+    {
+        const QMetaObject *meta = w->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.metaType().id() != QMetaType::QFont || !property.isWritable()
+                || qstrcmp(property.name(), "font") == 0)
+                continue;
+            QFont font = property.read(w).value<QFont>();
+            if (QvThemeFont::AdjustFont(font, oldFont, newFont)) property.write(w, font);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+TQelThemeForm::TQelThemeForm(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+void TQelThemeForm::ApplySystemFont() { ThemeFormSupport::applySystemFont(this); }
+
+void TQelThemeForm::UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont)
+{
+    ThemeFormSupport::updateChildFonts(this, control, oldFont, newFont);
+}
+
+bool TQelThemeForm::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    ThemeFormSupport::handleEvent(this, event);
+    return handled;
+}
+
+void TQelThemeForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ThemeFormSupport::place(this, m_position, m_placed);
+}
+
+// ---------------------------------------------------------------------------
+
+TQelMainThemeForm::TQelMainThemeForm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
+
+void TQelMainThemeForm::ApplySystemFont() { ThemeFormSupport::applySystemFont(this); }
+
+void TQelMainThemeForm::UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont)
+{
+    ThemeFormSupport::updateChildFonts(this, control, oldFont, newFont);
+}
+
+TQelMainThemeForm *TQelMainThemeForm::MainForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<TQelMainThemeForm *>(w)) return main;
+    return nullptr;
+}
+
+bool TQelMainThemeForm::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    ThemeFormSupport::handleEvent(this, event);
+    return handled;
+}
+
+void TQelMainThemeForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    ThemeFormSupport::place(this, m_position, m_placed);
+}
+
+// ---------------------------------------------------------------------------
+
+TQelStartupForm::TQelStartupForm(QWidget *parent, Qt::WindowFlags flags) : TQelThemeForm(parent, flags)
+{
+    const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
+    if (!main || !main->isActiveWindow()) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}

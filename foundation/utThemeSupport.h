@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+// Where a themed form places itself when first shown.
+enum class TFormPosition { Default, ScreenCenter, MainFormCenter };
+
+// The base of the program's dialogs and child windows. The form takes the
+// system's message font, held to 8..9 points, once before it is first shown
+// and again whenever the system or application font changes; controls that
+// were given the form's font at another size move along and keep their
+// difference, other fonts and rich-text editors keep theirs.
+class TQelThemeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TQelThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    // Takes the system's message font, clamped, and passes it to the controls.
+    virtual void ApplySystemFont();
+    // Passes a change of the form's font from oldFont to newFont on to the
+    // controls under control (all levels).
+    virtual void UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont);
+
+    void SetPosition(TFormPosition position) { m_position = position; }
+    TFormPosition Position() const { return m_position; }
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class ThemeFormSupport;
+    QHash<QWidget *, QFont> m_fontsBefore;
+    TFormPosition m_position = TFormPosition::Default;
+    bool m_placed = false;
+};
+
+// The base of the main window: the same font handling as TQelThemeForm.
+class TQelMainThemeForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TQelMainThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    virtual void ApplySystemFont();
+    virtual void UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont);
+
+    void SetPosition(TFormPosition position) { m_position = position; }
+    TFormPosition Position() const { return m_position; }
+
+    // The program's main window, when one exists.
+    static TQelMainThemeForm *MainForm();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class ThemeFormSupport;
+    QHash<QWidget *, QFont> m_fontsBefore;
+    TFormPosition m_position = TFormPosition::Default;
+    bool m_placed = false;
+};
+
+// The base of the splash and login windows. They come before the main window
+// is up (or while it is not active) and so are windows of their own, with
+// their own taskbar entry, rather than dialogs over another window.
+class TQelStartupForm : public TQelThemeForm {
+    Q_OBJECT
+public:
+    explicit TQelStartupForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+};

@@ -1,0 +1,82 @@
+#include "platform/db/Metadata.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+QList<IndexInfo> sqliteIndexes(Session &s, const QString &qualifier, const QString &table)
+{
+    QString schema;
+    if (!qualifier.isEmpty()) {
+        schema = qualifier.compare(u"JAIL", Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : qualifier;
+    } else {
+        // An unqualified name is the table of whichever attached database has it.
+        QSqlQuery q = s.exec(QStringLiteral("SELECT schema FROM pragma_table_list(?) WHERE type = 'table' AND schema <> 'temp'"),
+                             {table});
+        if (!q.next()) return {};
+        schema = q.value(0).toString();
+    }
+    QList<IndexInfo> out;
+    QSqlQuery list = s.exec(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"), {table, schema});
+    QList<IndexInfo> found;
+    while (list.next()) found.append({list.value(0).toString(), {}, list.value(1).toInt() != 0});
+    list.finish();
+    for (IndexInfo &index : found) {
+        QSqlQuery cols = s.exec(QStringLiteral("SELECT cid, name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
+                                {index.name, schema});
+        bool expression = false;
+        while (cols.next()) {
+            if (cols.value(0).toInt() < 0 || cols.value(1).isNull()) expression = true;
+            else index.columns.append({cols.value(1).toString(), cols.value(2).toInt() != 0});
+        }
+        if (!expression && !index.columns.isEmpty()) out.append(index);
+    }
+    return out;
+}
+
+QList<IndexInfo> pgIndexes(Session &s, const QString &qualified)
+{
+    QSqlQuery q = s.exec(QStringLiteral(
+                             "SELECT ic.relname, a.attname, (i.indoption[CAST(k.ord AS int) - 1] & 1) <> 0, i.indisunique "
+                             "FROM pg_index i "
+                             "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                             "CROSS JOIN LATERAL unnest(CAST(i.indkey AS int2[])) WITH ORDINALITY AS k(attnum, ord) "
+                             "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum AND k.attnum > 0 "
+                             "WHERE i.indrelid = to_regclass(?) AND k.ord <= i.indnkeyatts "
+                             "ORDER BY ic.relname, k.ord"),
+                         {qualified.toLower()});
+    QList<IndexInfo> out;
+    QSet<QString> expression;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (out.isEmpty() || out.last().name != name) out.append({name, {}, q.value(3).toBool()});
+        if (q.value(1).isNull()) expression.insert(name);
+        else out.last().columns.append({q.value(1).toString(), q.value(2).toBool()});
+    }
+    out.removeIf([&](const IndexInfo &i) { return expression.contains(i.name); });
+    return out;
+}
+
+} // namespace
+
+QList<IndexInfo> tableIndexes(Session &session, const QString &table)
+{
+    const QString name = table.trimmed();
+    if (!SqlText::isIdentifier(name, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    const qsizetype dot = name.indexOf(u'.');
+    const QString qualifier = dot < 0 ? QString() : name.left(dot);
+    const QString bare = dot < 0 ? name : name.mid(dot + 1);
+    QList<IndexInfo> out = session.engine() == Engine::SQLite ? sqliteIndexes(session, qualifier, bare) : pgIndexes(session, name);
+    std::sort(out.begin(), out.end(),
+              [](const IndexInfo &a, const IndexInfo &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    return out;
+}
+
+} // namespace plat

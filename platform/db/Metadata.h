@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/db/Session.h"
+
+#include <QList>
+#include <QString>
+
+namespace plat {
+
+struct IndexColumn {
+    QString name;
+    bool descending = false;
+};
+
+// One index of a table as the server describes it: its key columns in order.
+struct IndexInfo {
+    QString name;
+    QList<IndexColumn> columns;
+    bool unique = false;
+};
+
+// The indexes of a table (optionally qualified by its database: "CFG.CfgReports"),
+// ordered by name. Indexes on expressions are left out. An unknown table has none.
+// Throws DbError for a name that is not an identifier.
+QList<IndexInfo> tableIndexes(Session &session, const QString &table);
+
+} // namespace plat

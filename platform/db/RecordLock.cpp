@@ -1,0 +1,405 @@
+#include "platform/db/RecordLock.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/System.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QSysInfo>
+#include <QtEndian>
+
+#include <atomic>
+#include <optional>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+// Widths of the info columns; longer values are cut, as the holder's details
+// are only shown.
+constexpr int kNameWidth = 30;
+constexpr int kKeyWidth = 100;
+constexpr int kTableWidth = 100;
+
+struct Identity {
+    QString site;
+    QString database;
+    QString table;
+    QString key;
+    bool operator==(const Identity &o) const
+    {
+        return site == o.site && database == o.database && table == o.table && key == o.key;
+    }
+};
+
+struct Entry {
+    Identity id;
+    QPointer<Connection> connection;
+    RecordLockInfo info;
+    Engine engine = Engine::SQLite;
+    bool taken = false; // false while the store is being written
+};
+
+// The registry outlives every connection, also those freed after main().
+QMutex &mutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+QHash<RecordLocks::Token, Entry> &entries()
+{
+    static auto *e = new QHash<RecordLocks::Token, Entry>;
+    return *e;
+}
+
+// Connections whose closing releases their locks.
+QSet<Connection *> &hooked()
+{
+    static auto *h = new QSet<Connection *>;
+    return *h;
+}
+
+// Releases a rollback may have undone (SQLite), per site.
+QList<Identity> &unsettled()
+{
+    static auto *u = new QList<Identity>;
+    return *u;
+}
+
+std::atomic<RecordLocks::Token> g_nextToken{1};
+
+// ---------------------------------------------------------------- the holder's process (SQLite)
+
+QString bootId()
+{
+    static const QString id = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    }();
+    return id;
+}
+
+bool haveProcfs()
+{
+    static const bool have = QFile::exists(QStringLiteral("/proc/self/stat"));
+    return have;
+}
+
+// "boot id:start ticks" of a running process; empty when there is no such
+// process (or it is a zombie).
+QString processMark(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray stat = f.readAll();
+    // The command name is in parentheses and may hold blanks: fields count from the last ')'.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0) return {};
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // fields[0] is field 3 (state); field 22 (start time) is fields[19].
+    if (fields.size() < 20) return {};
+    if (fields[0] == "Z" || fields[0] == "X" || fields[0] == "x") return {};
+    return bootId() + u':' + QString::fromLatin1(fields[19]);
+}
+
+QString myProcessMark()
+{
+    static const QString mark = processMark(::getpid());
+    return mark;
+}
+
+QString hostName() { return QSysInfo::machineHostName(); }
+
+// Whether the process recorded in a SQLite lock row has ended. A process on
+// another computer cannot be checked and counts as running.
+bool holderGone(const QString &host, qint64 pid, const QString &mark)
+{
+    if (host != hostName()) return false;
+    if (!haveProcfs()) return !System::current().processAlive(pid);
+    const QString now = processMark(pid);
+    if (now.isEmpty() || now != mark) return true;
+    // This very process: it holds nothing of that row (the registry said so).
+    return pid == ::getpid();
+}
+
+// ---------------------------------------------------------------- PostgreSQL advisory key
+
+qint64 advisoryKey(const Identity &id)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArrayView("record-lock"));
+    for (const QString *part : {&id.database, &id.table, &id.key}) {
+        h.addData(QByteArrayView("\x1f", 1));
+        h.addData(part->toUtf8());
+    }
+    const QByteArray digest = h.result();
+    return qFromBigEndian<qint64>(digest.constData());
+}
+
+// ---------------------------------------------------------------- store statements
+
+const QString kColumns = QStringLiteral(
+    "DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked, HostName, ProcessId, ProcessStart, LockKey");
+
+RecordLockInfo infoOf(const QSqlQuery &q)
+{
+    RecordLockInfo info;
+    info.databaseName = q.value(0).toString();
+    info.tableName = q.value(1).toString();
+    info.uniqueKey = q.value(2).toString();
+    info.computerName = q.value(3).toString();
+    info.userName = q.value(4).toString();
+    info.programName = q.value(5).toString();
+    info.timeLocked = Values::fromDb(q.value(6), DataType::DateTime).toDateTime();
+    return info;
+}
+
+QVariantList rowValues(const Identity &id, const RecordLockInfo &me, qint64 processId, const QString &mark, const QVariant &lockKey)
+{
+    return {id.database, id.table, id.key, me.computerName, me.userName, me.programName, me.timeLocked,
+            hostName(), processId, mark, lockKey};
+}
+
+void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
+{
+    const qint64 pid = ::getpid();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QSqlQuery ins = s.exec(QStringLiteral("INSERT OR IGNORE INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(kColumns),
+                               rowValues(id, me, pid, myProcessMark(), QVariant(QMetaType::fromType<qlonglong>())));
+        if (ins.numRowsAffected() == 1) return;
+        QSqlQuery q = s.exec(QStringLiteral("SELECT %1 FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ?")
+                                 .arg(kColumns),
+                             {id.database, id.table, id.key});
+        if (!q.next()) continue; // released in between
+        const RecordLockInfo holder = infoOf(q);
+        const QString host = q.value(7).toString();
+        const qint64 holderPid = q.value(8).toLongLong();
+        const QString holderMark = q.value(9).toString();
+        q.finish();
+        if (!holderGone(host, holderPid, holderMark)) throw RecordLockRefused(holder, true);
+        // Only that holder's row goes: a newer holder that came in between stays.
+        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
+                              "AND COALESCE(HostName, '') = COALESCE(?, '') AND ProcessId = ? AND COALESCE(ProcessStart, '') = COALESCE(?, '')"),
+               {id.database, id.table, id.key, host, holderPid, holderMark});
+    }
+    throw RecordLockRefused({}, false);
+}
+
+void sqliteRelease(Session &s, const Identity &id)
+{
+    s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
+                          "AND COALESCE(HostName, '') = COALESCE(?, '') AND ProcessId = ? AND COALESCE(ProcessStart, '') = COALESCE(?, '')"),
+           {id.database, id.table, id.key, hostName(), qint64(::getpid()), myProcessMark()});
+}
+
+// The row of a PostgreSQL lock whose backend still holds the advisory lock.
+const QString kPgLive = QStringLiteral(
+    "EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1 "
+    "AND l.pid = r.ProcessId AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+    "AND CAST(l.classid AS bigint) = ((r.LockKey >> 32) & 4294967295) "
+    "AND CAST(l.objid AS bigint) = (r.LockKey & 4294967295))");
+
+void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
+{
+    const qint64 key = advisoryKey(id);
+    QSqlQuery got = s.exec(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS bigint))"), {key});
+    if (!got.next() || !got.value(0).toBool()) {
+        got.finish();
+        QSqlQuery q = s.exec(QStringLiteral("SELECT r.DatabaseName, r.TableName, r.UniqueKey, r.ComputerName, r.UserName, "
+                                            "r.ProgramName, r.TimeLocked FROM QVADMIN.RecordLock r "
+                                            "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND ")
+                                 + kPgLive,
+                             {id.database, id.table, id.key});
+        if (q.next()) throw RecordLockRefused(infoOf(q), true);
+        throw RecordLockRefused({}, false);
+    }
+    got.finish();
+    try {
+        // Info rows of ended backends and of released locks go; rows another
+        // session is changing right now are left to it.
+        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+                              "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
+               + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
+        s.exec(QStringLiteral("INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
+                              "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
+                              "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
+                              "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
+                              "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
+                   .arg(kColumns),
+               {id.database, id.table, id.key, me.computerName, me.userName, me.programName, me.timeLocked, hostName(),
+                QString(), key});
+    } catch (...) {
+        try {
+            s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {key});
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void pgRelease(Session &s, const Identity &id)
+{
+    s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
+                          "AND ProcessId = pg_backend_pid()"),
+           {id.database, id.table, id.key});
+    s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {advisoryKey(id)});
+}
+
+// Deletes again, outside a transaction, lock rows of this process whose delete
+// was rolled back (SQLite).
+void settle(Session &s)
+{
+    if (s.engine() != Engine::SQLite || s.transactionDepth() > 0) return;
+    const QString site = s.address().siteKey();
+    QList<Identity> todo;
+    {
+        QMutexLocker lock(&mutex());
+        QList<Identity> &u = unsettled();
+        for (qsizetype i = u.size() - 1; i >= 0; --i) {
+            if (u.at(i).site != site) continue;
+            bool held = false;
+            for (const Entry &e : std::as_const(entries())) held = held || e.id == u.at(i);
+            if (!held) todo << u.at(i);
+            u.removeAt(i);
+        }
+    }
+    for (const Identity &id : todo) {
+        try {
+            sqliteRelease(s, id);
+        } catch (const DbError &) {
+        }
+    }
+}
+
+void releaseEntry(const Entry &e) noexcept
+{
+    Connection *c = e.connection.data();
+    if (!c || !c->isOpen()) return;
+    try {
+        Session &s = c->session();
+        if (e.engine == Engine::SQLite) {
+            sqliteRelease(s, e.id);
+            if (s.transactionDepth() > 0) {
+                QMutexLocker lock(&mutex());
+                unsettled().append(e.id);
+            }
+        } else {
+            pgRelease(s, e.id);
+        }
+    } catch (...) {
+        // A lock that cannot be released now ends with its session or process.
+    }
+}
+
+void releaseAllOf(Connection *c) noexcept
+{
+    QList<Entry> mine;
+    {
+        QMutexLocker lock(&mutex());
+        for (auto it = entries().begin(); it != entries().end();) {
+            if (it->connection.data() == c && it->taken) {
+                mine << *it;
+                it = entries().erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Entry &e : mine) releaseEntry(e);
+}
+
+void hook(Connection &c)
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (hooked().contains(&c)) return;
+        hooked().insert(&c);
+    }
+    Connection *cp = &c;
+    QObject::connect(cp, &Connection::aboutToClose, cp, [cp] { releaseAllOf(cp); }, Qt::DirectConnection);
+    QObject::connect(cp, &QObject::destroyed, [cp] {
+        QMutexLocker lock(&mutex());
+        hooked().remove(cp);
+    });
+}
+
+} // namespace
+
+RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &databaseName, const QString &tableName,
+                                        const QString &uniqueKey)
+{
+    if (uniqueKey.size() > kKeyWidth) throw DbError(QStringLiteral("The unique key '%1' is too long to lock.").arg(uniqueKey));
+    if (tableName.trimmed().size() > kTableWidth) throw DbError(QStringLiteral("The table name '%1' is too long to lock.").arg(tableName));
+    Session &session = connection.session();
+    Identity id{session.address().siteKey(), databaseName.trimmed().toUpper().left(kNameWidth), tableName.trimmed().toUpper(),
+                uniqueKey};
+
+    const System &sys = System::current();
+    RecordLockInfo me;
+    me.databaseName = id.database;
+    me.tableName = id.table;
+    me.uniqueKey = id.key;
+    me.computerName = sys.computerName().left(kNameWidth);
+    me.userName = sys.userName().left(kNameWidth);
+    me.programName = sys.programName().left(kNameWidth);
+    me.timeLocked = Clock::current().now();
+
+    // This process holds each row once, whichever of its connections asks.
+    const Token token = g_nextToken++;
+    {
+        QMutexLocker lock(&mutex());
+        for (const Entry &e : std::as_const(entries()))
+            if (e.id == id) throw RecordLockRefused(e.info, true);
+        entries().insert(token, Entry{id, &connection, me, session.engine(), false});
+    }
+    try {
+        settle(session);
+        if (session.engine() == Engine::SQLite) sqliteAcquire(session, id, me);
+        else pgAcquire(session, id, me);
+    } catch (...) {
+        QMutexLocker lock(&mutex());
+        entries().remove(token);
+        throw;
+    }
+    {
+        QMutexLocker lock(&mutex());
+        entries()[token].taken = true;
+    }
+    hook(connection);
+    return token;
+}
+
+void RecordLocks::release(Token token) noexcept
+{
+    Entry e;
+    {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end() || !it->taken) return;
+        e = *it;
+        entries().erase(it);
+    }
+    releaseEntry(e);
+    if (Connection *c = e.connection.data(); c && c->isOpen()) {
+        try {
+            settle(c->session());
+        } catch (...) {
+        }
+    }
+}
+
+bool RecordLocks::isHeld(Token token)
+{
+    QMutexLocker lock(&mutex());
+    const auto it = entries().constFind(token);
+    return it != entries().constEnd() && it->taken;
+}
+
+} // namespace plat

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace plat {
+
+// Who holds a record lock, as the refused editor reads it.
+struct RecordLockInfo {
+    QString databaseName;
+    QString tableName;
+    QString uniqueKey;
+    QString computerName;
+    QString userName;
+    QString programName;
+    QDateTime timeLocked;
+};
+
+// A record lock was refused because the row is held: by another workstation,
+// or already by this one. The holder's details are empty when they could not
+// be read.
+class RecordLockRefused : public DbError {
+public:
+    RecordLockRefused(const RecordLockInfo &holder, bool holderKnown)
+        : DbError(QStringLiteral("The record is locked.")), m_holder(holder), m_known(holderKnown) {}
+    const RecordLockInfo &holder() const { return m_holder; }
+    bool holderKnown() const { return m_known; }
+
+private:
+    RecordLockInfo m_holder;
+    bool m_known;
+};
+
+// Pessimistic edit locks shared by every workstation of a site, exclusive per
+// (database, table, unique key); database and table compare without regard to
+// case, the key exactly. A lock belongs to the logical connection that took it
+// and ends when released, when that connection closes, or when the session or
+// process holding it ends. The holder's user, computer and program (System)
+// and the time (Clock) are recorded for the refused editor.
+//
+// PostgreSQL: a session advisory lock on a 64-bit hash of the row's identity
+// gives exclusivity; an info row in QVADMIN.RecordLock, written on the same
+// session, names the holder. Rows whose backend no longer holds the advisory
+// lock are ignored and purged.
+// SQLite: the row in QVADMIN.RecordLock (primary key database, table, key) is
+// the lock; it records the holder's process id and start time, and a row whose
+// process is gone is taken over.
+//
+// A lock written inside an open transaction is part of it on SQLite (the site
+// has one writer at a time there); a release whose delete a rollback undid is
+// done again at the next lock operation outside a transaction.
+class RecordLocks {
+public:
+    using Token = quint64;
+
+    // Takes the lock for `connection`. Throws RecordLockRefused when the row is
+    // held (also by this process), DbError when the lock store cannot be reached.
+    static Token acquire(Connection &connection, const QString &databaseName, const QString &tableName,
+                         const QString &uniqueKey);
+    // Releases a lock; a token already released (or whose connection closed) is
+    // ignored, as are failures of the store.
+    static void release(Token token) noexcept;
+    static bool isHeld(Token token);
+};
+
+} // namespace plat

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace plat {
+
+// File names that the program spells in one letter case are found on disk in
+// whatever case they were written: each component of `path` is matched
+// without regard to case. Answers the existing path as spelled on disk, or an
+// empty string. A relative path is taken from the current folder and answered
+// as an absolute one. An exact spelling wins; among several spellings that
+// differ only in case, the first in name order.
+QString findPathNoCase(const QString &path);
+
+// The same for `relative` below `base` (base must exist as spelled).
+QString findPathNoCase(const QString &base, const QString &relative);
+
+// Whether `path` names an existing file (not a folder), found as above.
+bool fileExistsNoCase(const QString &path);
+
+} // namespace plat

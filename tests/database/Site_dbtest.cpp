@@ -1,0 +1,126 @@
+#include "database/mksite/Site.h"
+#include "foundation/QvConfigInfo.h"
+#include "foundation/QvSQLDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/os/System.h"
+#include "tests/support/TestSite.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+class FakeSystem : public plat::System {
+public:
+    QString folder;
+    QString programFolder() const override { return folder; }
+    QList<plat::Volume> volumes() const override { return {}; }
+};
+
+// A site made by the generator: SQLite files below the root, or the schemas of
+// a fresh PostgreSQL test database.
+class MadeSite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path() + QStringLiteral("/demo");
+        m_options.root = m_root;
+        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
+            m_pg = std::make_unique<testsupport::TestSite>();
+            m_options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
+                                                                            QStringLiteral("Initial Catalog="));
+        }
+        plat::System::setCurrent(&m_system);
+    }
+    void TearDown() override { plat::System::setCurrent(nullptr); }
+
+    // The test database carries the schema already: the generator takes it over.
+    void create(const QList<parlane::SiteStep> &steps = parlane::siteSteps())
+    {
+        m_options.force = m_pg != nullptr;
+        parlane::createSite(m_options, steps);
+        m_options.force = false;
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_root;
+    parlane::SiteOptions m_options;
+    std::unique_ptr<testsupport::TestSite> m_pg;
+    FakeSystem m_system;
+};
+
+TEST_F(MadeSite, ProgramFindsItsSettingsAndEveryProgramConnects)
+{
+    QStringList told;
+    m_options.progress = [&](const QString &step) { told << step; };
+    create();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Connection strings by program")});
+
+    const QString ini = m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    ASSERT_TRUE(QFileInfo(m_system.folder).isDir());
+    TQvConfigInfo config;
+    EXPECT_EQ(config.QuorvaneIni(), ini);
+    EXPECT_EQ(config.LibPath(), m_root + QStringLiteral("/Quorvane.App/Lib/"));
+
+    QStringList programs;
+    config.GetProgramList(programs);
+    QStringList expected = parlane::sitePrograms();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(programs, expected);
+
+    for (const QString &program : programs) {
+        SCOPED_TRACE(qPrintable(program));
+        TQvSQLDatabase db;
+        db.SetQvConfigInfo(&config);
+        db.SetProgramName(program);
+        EXPECT_EQ(db.databaseName(), program.toUpper());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib")).toInt(), programs.size());
+    }
+}
+
+TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
+{
+    create();
+    try {
+        parlane::createSite(m_options);
+        ADD_FAILURE() << "an existing site must be refused";
+    } catch (const parlane::SiteError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("--force"))) << qPrintable(e.message());
+    }
+
+    m_options.force = true;
+    parlane::createSite(m_options);
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    TQvConfigInfo config;
+    QStringList programs;
+    config.GetProgramList(programs);
+    EXPECT_EQ(programs.size(), parlane::sitePrograms().size());
+}
+
+TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
+{
+    int seen = -1;
+    QList<parlane::SiteStep> steps = parlane::siteSteps();
+    steps.append({QStringLiteral("Probe"), [&](parlane::OpenSite &site) {
+                      // A module's own logical connection shares the site's session.
+                      plat::Connection cfg;
+                      cfg.setConnectionString(site.connectionString(QStringLiteral("CFG")));
+                      EXPECT_EQ(cfg.session().transactionDepth(), 1);
+                      seen = cfg.scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib")).toInt();
+                  }});
+    steps.append({QStringLiteral("Broken"), [](parlane::OpenSite &) { throw std::runtime_error("demo rows failed"); }});
+    EXPECT_THROW(create(steps), std::runtime_error);
+    EXPECT_EQ(seen, parlane::sitePrograms().size());
+    EXPECT_FALSE(QFileInfo::exists(m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini")));
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+#include "foundation/QvConfigInfo.h"
+#include "platform/db/DbError.h"
+#include "platform/os/FindPath.h"
+#include "platform/os/System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's folder and the mounted volumes as a test lays them out.
+class FakeSystem : public plat::System {
+public:
+    QString folder;
+    QList<plat::Volume> mounted;
+    QString programFolder() const override { return folder; }
+    QList<plat::Volume> volumes() const override { return mounted; }
+};
+
+class ConfigSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        plat::System::setCurrent(&m_system);
+    }
+    void TearDown() override { plat::System::setCurrent(nullptr); }
+
+    QString path(const QString &relative) const { return m_tmp.path() + u'/' + relative; }
+
+    // Writes a file below the temporary folder, making its folders.
+    QString write(const QString &relative, const QString &text)
+    {
+        const QString p = path(relative);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        return p;
+    }
+    QString writeSettings(const QString &relative, const QString &connStr = QStringLiteral("Provider=SQLite;Data Source=/nowhere"))
+    {
+        return write(relative, QStringLiteral("[DataProvider]\nConnStr=%1\n").arg(connStr));
+    }
+    void installAt(const QString &relative)
+    {
+        m_system.folder = path(relative);
+        QDir().mkpath(m_system.folder);
+    }
+    void mount(const QString &relative, bool removable = false, const QString &type = QStringLiteral("ext4"))
+    {
+        QDir().mkpath(path(relative));
+        m_system.mounted.append({path(relative), type, removable});
+    }
+
+    template <class E>
+    static QString messageOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const E &e) {
+            return e.message();
+        }
+        return QStringLiteral("<no exception>");
+    }
+
+    QTemporaryDir m_tmp;
+    FakeSystem m_system;
+};
+
+TEST_F(ConfigSearch, InstallationWordAndFileNamesInAnyCase)
+{
+    struct Case {
+        const char *program;
+        const char *settings;
+    } cases[] = {
+        {"Apps/Quorvane.App/Visit", "Apps/Quorvane.Cfg/Quorvane.ini"},
+        {"Apps/quorvane.app/Visit", "Apps/Quorvane.Cfg/Quorvane.ini"},
+        {"Apps/QUORVANE.APP/Visit", "Apps/QUORVANE.CFG/QUORVANE.INI"},
+        {"Apps/qUoRvAnE.aPp/Visit/bin", "Apps/quorvane.cfg/quorvane.ini"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        QDir(path(QStringLiteral("Apps"))).removeRecursively();
+        installAt(QLatin1String(c.program));
+        const QString expected = writeSettings(QLatin1String(c.settings), QStringLiteral("Provider=SQLite;Data Source=/x"));
+        TQvConfigInfo config;
+        EXPECT_EQ(config.QuorvaneIni(), expected);
+        EXPECT_FALSE(config.IsMobile());
+        EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/x"));
+    }
+}
+
+TEST_F(ConfigSearch, MobileSettingsBesideTheProgramWin)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    writeSettings(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"), QStringLiteral("Provider=SQLite;Data Source=/site"));
+    const QString mobile = writeSettings(QStringLiteral("Apps/Quorvane.App/Visit/KESTRAVA.INI"),
+                                         QStringLiteral("Provider=SQLite;Data Source=/mobile"));
+    TQvConfigInfo config;
+    EXPECT_TRUE(config.IsMobile());
+    EXPECT_EQ(config.QuorvaneIni(), mobile);
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/mobile"));
+}
+
+TEST_F(ConfigSearch, MobileModeWithoutItsFileFails)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    writeSettings(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"));
+    TQvConfigInfo config;
+    config.SetOverrideSettings(true);
+    config.SetIsMobile(true);
+    config.SetOverrideIniFileName(true);
+    EXPECT_EQ(messageOf<EIniFileException>([&] { config.SetOverrideIniFileName(false); }),
+              QStringLiteral("Kestrava.ini not found"));
+}
+
+TEST_F(ConfigSearch, MountRootThenLocalAndNetworkVolumesButNeverRemovableOnes)
+{
+    mount(QStringLiteral("disk"));
+    mount(QStringLiteral("usb"), true, QStringLiteral("vfat"));
+    mount(QStringLiteral("cdrom"), true, QStringLiteral("iso9660"));
+    mount(QStringLiteral("share"), false, QStringLiteral("nfs4"));
+    installAt(QStringLiteral("disk/opt/visit"));
+    writeSettings(QStringLiteral("usb/Quorvane.Cfg/Quorvane.ini"));
+    writeSettings(QStringLiteral("cdrom/QUORVANE.CFG/QUORVANE.INI"));
+
+    // Only removable media hold one: not found.
+    EXPECT_EQ(messageOf<EIniFileException>([] { TQvConfigInfo config; }), QStringLiteral("Quorvane.ini not found."));
+
+    // A network volume is searched.
+    const QString onShare = writeSettings(QStringLiteral("share/quorvane.cfg/Quorvane.INI"));
+    EXPECT_EQ(TQvConfigInfo().QuorvaneIni(), onShare);
+
+    // The root of the program's own file system comes first.
+    const QString onDisk = writeSettings(QStringLiteral("disk/Quorvane.Cfg/Quorvane.ini"));
+    EXPECT_EQ(TQvConfigInfo().QuorvaneIni(), onDisk);
+
+    // And the folder beside the installation before that.
+    installAt(QStringLiteral("disk/Apps/Quorvane.App/Visit"));
+    const QString beside = writeSettings(QStringLiteral("disk/Apps/Quorvane.Cfg/Quorvane.ini"));
+    EXPECT_EQ(TQvConfigInfo().QuorvaneIni(), beside);
+}
+
+TEST_F(ConfigSearch, SettingsAreReadWithoutRegardToCase)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    write(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"),
+          QStringLiteral("; workstation\n"
+                         "[paths]\nhelppath = /help/files/\nLOGPATH=/var/log/q\nLibPath=..\\Lib\\\n"
+                         "[PAGING]\nenabled=-3\n"
+                         "[Server]\nServerKey=ABCDEFGHIJKLMNOPQRSTUV\n"
+                         "[dataprovider]\nCONNSTR=Provider=SQLite;Data Source=/site;Initial Catalog=QVADMIN\n"
+                         "[UserAccess]\nAllowAllAgencyAccess=0\nUseWindowsAuthentication=1\nPermissionCaching=yes\n"
+                         "[user_data]\nagency=KVSO\n"));
+    TQvConfigInfo config;
+    EXPECT_EQ(config.HelpFilePath(), QStringLiteral("/help/files/"));
+    EXPECT_EQ(config.LogFilePath(), QStringLiteral("/var/log/q"));
+    EXPECT_TRUE(config.PagingEnabled());
+    EXPECT_EQ(config.ServerKey(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV"));
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/site;Initial Catalog=QVADMIN"));
+    EXPECT_EQ(config.LibPathUnexpanded(), QStringLiteral("..\\Lib\\"));
+    EXPECT_EQ(config.LibPath(), path(QStringLiteral("Apps/Lib/")));
+    EXPECT_FALSE(config.AllowAllAgencyAccess());
+    EXPECT_TRUE(config.UseWindowsAuthentication());
+    EXPECT_TRUE(config.PermissionCaching()) << "a value that is no integer counts as the default";
+    EXPECT_EQ(config.UserDataAgency(), QStringLiteral("KVSO"));
+    EXPECT_EQ(config.QvVersion(), QStringLiteral("2.1"));
+}
+
+TEST_F(ConfigSearch, DefaultsAndTheRequiredConnectionString)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    const QString ini = write(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"), QStringLiteral("[Paging]\nEnabled=on\n"));
+    EXPECT_EQ(messageOf<EIniFileException>([] { TQvConfigInfo config; }),
+              QStringLiteral("Database connection information not found in ") + ini + QStringLiteral(" (DataProvider.ConnStr)"));
+
+    writeSettings(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"));
+    TQvConfigInfo config;
+    EXPECT_FALSE(config.PagingEnabled());
+    EXPECT_TRUE(config.AllowAllAgencyAccess());
+    EXPECT_FALSE(config.UseWindowsAuthentication());
+    EXPECT_TRUE(config.PermissionCaching());
+    EXPECT_EQ(config.ServerKey(), QString());
+}
+
+TEST_F(ConfigSearch, LibPathIsResolvedAgainstTheSettingsFile)
+{
+    mount(QStringLiteral("vol"));
+    installAt(QStringLiteral("vol/Apps/Quorvane.App/Visit"));
+    writeSettings(QStringLiteral("vol/Apps/Quorvane.Cfg/Quorvane.ini"));
+    TQvConfigInfo config;
+    config.SetOverrideSettings(true);
+    struct Case {
+        const char *value;
+        QString expected;
+    } cases[] = {
+        {"..\\Lib\\", path(QStringLiteral("vol/Apps/Lib/"))},
+        {"Lib", path(QStringLiteral("vol/Apps/Quorvane.Cfg/Lib"))},
+        {"\\Shared\\Lib\\", path(QStringLiteral("vol/Shared/Lib/"))},
+        {"\\\\server\\share\\lib\\", QStringLiteral("//server/share/lib/")},
+        {"C:\\Lib", QStringLiteral("C:/Lib")},
+        {"", path(QStringLiteral("vol/Apps/Quorvane.Cfg/"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        config.SetLibPathUnexpanded(QLatin1String(c.value));
+        EXPECT_EQ(config.LibPath(), c.expected);
+    }
+}
+
+TEST_F(ConfigSearch, OverlayMergesItemByItem)
+{
+    struct Case {
+        const char *base;
+        const char *overlay;
+        const char *expected;
+    } cases[] = {
+        {"Provider=SQLOLEDB;Integrated Security=SSPI;Initial Catalog=JAIL", "Integrated Security=;Application Name=Visit",
+         "Provider=SQLOLEDB;Initial Catalog=JAIL;Application Name=Visit"},
+        {"Provider=SQLite;Initial Catalog=JAIL;Data Source=/a", "initial catalog=CFG", "Provider=SQLite;initial catalog=CFG;Data Source=/a"},
+        {"Provider=SQLite;Data Source=/a;", "", "Provider=SQLite;Data Source=/a"},
+        {"A=1;;B=2", "B=3", "A=1;;B=3"},
+        {"A=1", "Missing=", "A=1"},
+        {"A=1", "Password=x=y;", "A=1;Password=x=y"},
+        {"", "A=1", "A=1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.base);
+        EXPECT_EQ(TQuorvaneIni::ApplyConnectionStringOverlay(QLatin1String(c.base), QLatin1String(c.overlay)),
+                  QLatin1String(c.expected));
+    }
+}
+
+TEST_F(ConfigSearch, SettersAreRefusedWithoutTheOverrideFlags)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    const QString ini = writeSettings(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"), QStringLiteral("Provider=SQLite;Data Source=/file"));
+    TQvConfigInfo config;
+    const std::pair<const char *, std::function<void()>> setters[] = {
+        {"ConnectionString", [&] { config.SetConnectionString(QStringLiteral("x")); }},
+        {"HelpFilePath", [&] { config.SetHelpFilePath(QStringLiteral("x")); }},
+        {"IsMobile", [&] { config.SetIsMobile(true); }},
+        {"LogFilePath", [&] { config.SetLogFilePath(QStringLiteral("x")); }},
+        {"PagingEnabled", [&] { config.SetPagingEnabled(true); }},
+        {"ServerKey", [&] { config.SetServerKey(QStringLiteral("x")); }},
+        {"LibPathUnexpanded", [&] { config.SetLibPathUnexpanded(QStringLiteral("x")); }},
+    };
+    for (const auto &[name, set] : setters) {
+        EXPECT_EQ(messageOf<EQvConfigError>(set),
+                  QStringLiteral("Cannot set %1 when OverrideSettings is False").arg(QLatin1String(name)));
+    }
+    EXPECT_EQ(messageOf<EQvConfigError>([&] { config.SetQuorvaneIni(ini); }),
+              QStringLiteral("Cannot set QuorvaneIni when OverrideIniFileName is False"));
+    config.SetConnectionStringOverlay(QStringLiteral("Application Name=Visit"));
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/file;Application Name=Visit"));
+
+    // With the flags set the values are the owner's until the flag goes back.
+    config.SetOverrideSettings(true);
+    config.SetServerKey(QStringLiteral("OWNER"));
+    config.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=/owner"));
+    EXPECT_EQ(config.ServerKey(), QStringLiteral("OWNER"));
+    config.SetOverrideSettings(false);
+    EXPECT_EQ(config.ServerKey(), QString());
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/file;Application Name=Visit"));
+
+    config.SetOverrideIniFileName(true);
+    const QString missing = path(QStringLiteral("elsewhere/Quorvane.ini"));
+    EXPECT_EQ(messageOf<EQvConfigError>([&] { config.SetQuorvaneIni(missing); }),
+              QStringLiteral("File not found: '%1'").arg(missing));
+    const QString other = writeSettings(QStringLiteral("Other/Settings.ini"), QStringLiteral("Provider=SQLite;Data Source=/other"));
+    config.SetQuorvaneIni(path(QStringLiteral("other/SETTINGS.INI")));
+    EXPECT_EQ(config.QuorvaneIni(), other);
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/other;Application Name=Visit"));
+
+    // Back to the search.
+    config.SetOverrideIniFileName(false);
+    EXPECT_EQ(config.QuorvaneIni(), ini);
+}
+
+TEST_F(ConfigSearch, OwnerSetsTheFlagsBeforeTheSearch)
+{
+    // Nothing to find: with both flags set before Loaded() nothing is searched.
+    installAt(QStringLiteral("nowhere"));
+    TQvConfigInfo config(nullptr, TQuorvaneIni::Load::Later);
+    config.SetOverrideIniFileName(true);
+    config.SetOverrideSettings(true);
+    config.Loaded();
+    config.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=/owner"));
+    EXPECT_EQ(config.QuorvaneIni(), QString());
+    EXPECT_EQ(config.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/owner"));
+}
+
+TEST_F(ConfigSearch, LookupsTakeOnlyKnownFieldsAndRaiseDatabaseErrors)
+{
+    installAt(QStringLiteral("Apps/Quorvane.App/Visit"));
+    writeSettings(QStringLiteral("Apps/Quorvane.Cfg/Quorvane.ini"),
+                  QStringLiteral("Provider=SQLite;Data Source=%1;Password=secret").arg(path(QStringLiteral("no-site"))));
+    TQvConfigInfo config;
+    EXPECT_THROW(config.LookupProgramSetting(QStringLiteral("JAIL"), QStringLiteral("ConnString FROM ConnectLib --"), {}),
+                 EQvConfigError);
+    EXPECT_THROW(config.LookupProgramSetting(QStringLiteral("JAIL"), QStringLiteral("UseInitial"), {}), EQvConfigError);
+    try {
+        config.GetConnectString(QStringLiteral("JAIL"));
+        ADD_FAILURE() << "a missing site must raise";
+    } catch (const plat::DbError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("secret")));
+    }
+    // Empty program names and an empty base string never reach the database.
+    EXPECT_EQ(config.GetConnectString(QString()), QString());
+    EXPECT_EQ(config.GetHelpPath(QString()), QString());
+    config.SetOverrideSettings(true);
+    config.SetConnectionString(QString());
+    EXPECT_EQ(config.GetConnectString(QStringLiteral("JAIL")), QString());
+    EXPECT_EQ(config.GetLogPath(QStringLiteral("JAIL")), QString());
+}
+
+TEST(FindPath, ComponentsMatchInAnyCaseExactSpellingFirst)
+{
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + QStringLiteral("/Alpha/beta"));
+    QDir().mkpath(tmp.path() + QStringLiteral("/Alpha/BETA"));
+    QFile f(tmp.path() + QStringLiteral("/Alpha/beta/File.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // BETA sorts first but holds no such file: the other spelling is tried.
+    EXPECT_EQ(plat::findPathNoCase(tmp.path() + QStringLiteral("/ALPHA/Beta/file.txt")),
+              tmp.path() + QStringLiteral("/Alpha/beta/File.TXT"));
+    EXPECT_EQ(plat::findPathNoCase(tmp.path() + QStringLiteral("/alpha/BETA")), tmp.path() + QStringLiteral("/Alpha/BETA"));
+    EXPECT_EQ(plat::findPathNoCase(tmp.path() + QStringLiteral("/alpha/gamma")), QString());
+    EXPECT_TRUE(plat::fileExistsNoCase(tmp.path() + QStringLiteral("/alpha/beta/FILE.txt")));
+    EXPECT_FALSE(plat::fileExistsNoCase(tmp.path() + QStringLiteral("/alpha/beta")));
+}
+
+TEST(IniFile, RawValuesFirstKeyWinsSectionsMerge)
+{
+    const plat::IniFile ini = plat::IniFile::fromText(QStringLiteral("\xFEFFignored=1\n"
+                                                                     "[A]\r\nKey = a=b;c=\"d\" \r\n# note\nkey=second\n"
+                                                                     "[b]\nN=12\nX=1.5\n[a]\nOther=o\n"));
+    EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("KEY")), QStringLiteral("a=b;c=\"d\""));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("other")), QStringLiteral("o"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("B"), QStringLiteral("n"), 0), 12);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("B"), QStringLiteral("x"), 7), 7);
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("ignored")));
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+}
+
+} // namespace

@@ -1,0 +1,567 @@
+#include "foundation/QvMSAccess.h"
+#include "platform/db/DbError.h"
+#include "platform/os/Clock.h"
+#include "platform/os/System.h"
+#include "tests/support/TestSite.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// The child process of the tests below: the site it works on and, optionally,
+// who it claims to be ("user|computer|program|yyyy-MM-ddTHH:mm:ss").
+const char *const kChildSite = "PARLANE_LOCK_CHILD_SITE";
+const char *const kChildAs = "PARLANE_LOCK_CHILD_AS";
+
+// Another officer's workstation, as the lock records it.
+class OtherDesk : public plat::System {
+public:
+    OtherDesk(QString user = QStringLiteral("officer.a"), QString computer = QStringLiteral("VISIT-DESK-A"),
+              QString program = QStringLiteral("parlane-a"))
+        : m_user(std::move(user)), m_computer(std::move(computer)), m_program(std::move(program)) {}
+    QString userName() const override { return m_user; }
+    QString computerName() const override { return m_computer; }
+    QString programName() const override { return m_program; }
+
+private:
+    QString m_user, m_computer, m_program;
+};
+
+class SystemScope {
+public:
+    explicit SystemScope(const plat::System &s) { plat::System::setCurrent(&s); }
+    ~SystemScope() { plat::System::setCurrent(nullptr); }
+};
+
+// One workstation: a connection with a session of its own and a query on the
+// test table.
+struct Desk {
+    explicit Desk(const testsupport::TestSite &site, bool privateSession = true)
+    {
+        conn.setConnectionString(site.connectionString(QStringLiteral("JAIL")));
+        conn.setPrivateSession(privateSession);
+        qry.setObjectName(QStringLiteral("qryLockTest"));
+        qry.setConnection(&conn);
+        qry.setSql(QStringLiteral("SELECT * FROM LockTest ORDER BY NAME"));
+    }
+    // Opens the query on the row of that key.
+    TQvMSQuery &at(const QString &key)
+    {
+        qry.open();
+        EXPECT_TRUE(qry.locate(QStringLiteral("UNIQUEKEY"), key)) << key.toStdString();
+        return qry;
+    }
+    plat::Connection conn;
+    TQvMSQuery qry;
+};
+
+// A workstation in a process of its own (this test program run again): it
+// locks row K1, says "locked" (or "refused" and ends), cancels its edit when told "cancel" and
+// otherwise waits to be killed.
+class ChildDesk {
+public:
+    explicit ChildDesk(const testsupport::TestSite &site, const QString &as = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildSite), site.connectionString(QStringLiteral("JAIL")));
+        if (!as.isEmpty()) env.insert(QString::fromLatin1(kChildAs), as);
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QCoreApplication::applicationFilePath());
+        m_process.setArguments({QStringLiteral("--gtest_filter=RecordLockChild.DISABLED_HoldsK1"),
+                                QStringLiteral("--gtest_also_run_disabled_tests")});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~ChildDesk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    // Reads the child's output until it says `word` on a line of its own.
+    bool waitFor(const char *word)
+    {
+        const QByteArray line = QByteArray("\n") + word + '\n';
+        while (!m_seen.contains(line)) {
+            if (!m_process.waitForReadyRead(30000)) return false;
+            m_seen += m_process.readAllStandardOutput();
+        }
+        m_seen.clear();
+        return true;
+    }
+    void tell(const char *command)
+    {
+        m_process.write(QByteArray(command) + '\n');
+        m_process.waitForBytesWritten(10000);
+    }
+    // SIGKILL: nothing of the child's own runs any more.
+    bool kill()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(10000);
+    }
+    QByteArray seen() const { return m_seen; }
+
+private:
+    QProcess m_process;
+    QByteArray m_seen;
+};
+
+class RecordLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto s = site.newWorkstation();
+        s->exec(QStringLiteral("CREATE TABLE LockTest (UNIQUEKEY VARCHAR(22) NOT NULL PRIMARY KEY, "
+                               "NAME VARCHAR(30) NOT NULL, AGE INTEGER)"));
+        s->exec(QStringLiteral("INSERT INTO LockTest (UNIQUEKEY, NAME, AGE) VALUES "
+                               "('K1', 'Adams', 40), ('K2', 'Baker', 25), ('K3', 'Clark', 33)"));
+        s->exec(QStringLiteral("CREATE TABLE NoKeyTest (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))"));
+        s->exec(QStringLiteral("INSERT INTO NoKeyTest (ID, NAME) VALUES (1, 'one')"));
+    }
+
+    qlonglong scalar(const QString &sql)
+    {
+        auto s = site.newWorkstation();
+        QSqlQuery q = s->exec(sql);
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+    qlonglong lockRows() { return scalar(QStringLiteral("SELECT COUNT(*) FROM QVADMIN.RecordLock")); }
+
+    // Tries to edit until the lock is granted (a server notices a dead client
+    // within moments, not at once); true when it was.
+    static bool editWithin(TQvMSQuery &q, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            try {
+                q.edit();
+                return true;
+            } catch (const EQvDBLockError &) {
+                if (t.elapsed() > ms) return false;
+                QThread::msleep(100);
+            }
+        }
+    }
+
+    testsupport::TestSite site;
+};
+
+EQvDBLockError editRefused(TQvMSQuery &q)
+{
+    try {
+        q.edit();
+    } catch (const EQvDBLockError &e) {
+        return e;
+    }
+    ADD_FAILURE() << "the edit was granted";
+    return EQvDBLockError({}, {}, {}, {}, {}, {}, {}, {});
+}
+
+} // namespace
+
+TEST_F(RecordLockTest, AnotherWorkstationsEditIsRefusedWithTheHoldersDetails)
+{
+    ChildDesk a(site, QStringLiteral("officer.a|VISIT-DESK-A|parlane-a|2026-03-14T09:05:30"));
+    ASSERT_TRUE(a.waitFor("locked")) << a.seen().constData();
+
+    Desk b(site);
+    TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+    const EQvDBLockError e = editRefused(qb);
+    EXPECT_EQ(typeid(e), typeid(EQvDBLockError));
+    EXPECT_EQ(e.message(), QStringLiteral("The requested lock could not be granted.\r\n\r\n"
+                                          "The record is already being edited.\r\n"
+                                          "     User Name: officer.a\r\n"
+                                          "     Computer Name: VISIT-DESK-A\r\n"
+                                          "     Program Name: parlane-a\r\n"
+                                          "     Time Locked: 3/14/2026 9:05:30 AM\r\n"
+                                          "     Table Name: LOCKTEST"));
+    EXPECT_EQ(e.DatabaseName, QStringLiteral("JAIL"));
+    EXPECT_EQ(e.TableName, QStringLiteral("LOCKTEST"));
+    EXPECT_EQ(e.UniqueKey, QStringLiteral("K1"));
+    EXPECT_EQ(e.TimeLocked, QDateTime(QDate(2026, 3, 14), QTime(9, 5, 30)));
+    EXPECT_EQ(qb.state(), plat::Dataset::State::Browse);
+    EXPECT_TRUE(qb.IsLocked());
+    EXPECT_EQ(qb.state(), plat::Dataset::State::Browse);
+
+    // Only that row is held.
+    ASSERT_TRUE(qb.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    qb.edit();
+    qb.cancel();
+
+    a.tell("cancel");
+    ASSERT_TRUE(a.waitFor("cancelled"));
+    ASSERT_TRUE(qb.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    EXPECT_FALSE(qb.IsLocked());
+    qb.edit();
+    qb.cancel();
+    EXPECT_EQ(lockRows(), 0);
+}
+
+TEST_F(RecordLockTest, ALockDiesWithTheProcessThatHeldIt)
+{
+    ChildDesk a(site);
+    ASSERT_TRUE(a.waitFor("locked")) << a.seen().constData();
+
+    Desk b(site);
+    TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+    const EQvDBLockError e = editRefused(qb);
+    EXPECT_EQ(e.ProgramName, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(30));
+    EXPECT_EQ(e.UserName, plat::System::current().userName().left(30));
+    EXPECT_EQ(e.ComputerName, plat::System::current().computerName().left(30));
+
+    ASSERT_TRUE(a.kill());
+    EXPECT_TRUE(editWithin(qb, 20000));
+    EXPECT_EQ(lockRows(), 1); // the dead holder's row is gone, B's is there
+    qb.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Adamson"));
+    qb.post();
+    EXPECT_EQ(lockRows(), 0);
+}
+
+// Run only by the tests above, as a second process.
+TEST(RecordLockChild, DISABLED_HoldsK1)
+{
+    const QString connectionString = qEnvironmentVariable(kChildSite);
+    if (connectionString.isEmpty()) GTEST_SKIP() << "runs only as the child of the record lock tests";
+    plat::Connection conn;
+    conn.setConnectionString(connectionString);
+    TQvMSQuery q;
+    q.setConnection(&conn);
+    q.setSql(QStringLiteral("SELECT * FROM LockTest"));
+    q.open();
+    ASSERT_TRUE(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    const QStringList as = qEnvironmentVariable(kChildAs).split(u'|');
+    try {
+        if (as.size() == 4) {
+            OtherDesk desk(as[0], as[1], as[2]);
+            SystemScope sys(desk);
+            plat::FixedClock clock(QDateTime::fromString(as[3], Qt::ISODate));
+            plat::ClockScope cs(clock);
+            q.edit();
+        } else {
+            q.edit();
+        }
+    } catch (const EQvDBLockError &) {
+        std::printf("\nrefused\n");
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("\nlocked\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "cancel") {
+            q.cancel();
+            std::printf("\ncancelled\n");
+            std::fflush(stdout);
+        }
+    }
+    for (;;) QThread::sleep(1);
+}
+
+TEST_F(RecordLockTest, TheRowIsFreeOnceItsEditIsPosted)
+{
+    Desk a(site), b(site);
+    a.at(QStringLiteral("K1")).edit();
+    TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+    EXPECT_THROW(qb.edit(), EQvDBLockError);
+
+    // The holder works on undisturbed; once it posts, B edits the row as
+    // posted and A is refused in turn.
+    a.qry.fieldByName(QStringLiteral("AGE")).setValue(41);
+    a.qry.post();
+    EXPECT_FALSE(qb.IsLocked());
+    EXPECT_EQ(qb.state(), plat::Dataset::State::Browse); // the probe left no edit behind
+    qb.edit();
+    EXPECT_EQ(qb.fieldByName(QStringLiteral("AGE")).asInteger(), 41); // read again before the edit
+    EXPECT_TRUE(a.qry.IsLocked());
+    const EQvDBLockError back = editRefused(a.qry);
+    EXPECT_TRUE(back.message().contains(QStringLiteral("     User Name: ") + plat::System::current().userName()));
+    qb.cancel();
+    a.qry.edit();
+    a.qry.cancel();
+    EXPECT_EQ(lockRows(), 0);
+
+    // A new row is not locked while it is inserted.
+    a.qry.append();
+    a.qry.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(QStringLiteral("K4"));
+    a.qry.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Dunn"));
+    EXPECT_EQ(lockRows(), 0);
+    a.qry.post();
+    EXPECT_EQ(lockRows(), 0);
+    qb.refresh();
+    ASSERT_TRUE(qb.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K4")));
+    qb.edit();
+    qb.cancel();
+}
+
+TEST_F(RecordLockTest, AReleaseUndoneByARollbackIsDoneAgain)
+{
+    // The edit began outside the transaction, its post (and so the release)
+    // ran inside one that was rolled back.
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(50);
+    a.conn.startTransaction();
+    qa.post();
+    a.conn.rollback();
+
+    // The desk's next lock operation outside a transaction puts it right:
+    // another process can lock the row.
+    ASSERT_TRUE(qa.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    qa.edit();
+    qa.cancel();
+    ChildDesk other(site);
+    EXPECT_TRUE(other.waitFor("locked")) << other.seen().constData();
+}
+
+TEST_F(RecordLockTest, DeletingARowAnotherEditsDeletesNothing)
+{
+    Desk a(site), b(site);
+    a.at(QStringLiteral("K2")).edit();
+    TQvMSQuery &qb = b.at(QStringLiteral("K2"));
+    EXPECT_THROW(qb.remove(), EQvDBLockError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LockTest WHERE UNIQUEKEY = 'K2'")), 1);
+    EXPECT_EQ(qb.recordCount(), 3);
+    EXPECT_EQ(qb.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K2"));
+
+    // Once A lets go the delete goes through and leaves no lock behind.
+    a.qry.cancel();
+    qb.remove();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LockTest WHERE UNIQUEKEY = 'K2'")), 0);
+    EXPECT_EQ(lockRows(), 0);
+}
+
+TEST_F(RecordLockTest, RowsWithoutAUniqueKeyFieldAreNotLocked)
+{
+    Desk a(site), b(site);
+    for (Desk *d : {&a, &b}) {
+        d->qry.setSql(QStringLiteral("SELECT ID, NAME FROM NoKeyTest"));
+        d->qry.setKeyFields(QStringLiteral("ID"));
+        d->qry.open();
+    }
+    a.qry.edit();
+    b.qry.edit();
+    EXPECT_EQ(lockRows(), 0);
+    b.qry.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("uno"));
+    b.qry.post();
+    a.qry.cancel();
+    EXPECT_FALSE(a.qry.holdsLock());
+}
+
+TEST_F(RecordLockTest, AFailedPostKeepsTheLockUntilPostedOrCancelled)
+{
+    Desk a(site), b(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K3"));
+    TQvMSQuery &qb = b.at(QStringLiteral("K3"));
+    qa.edit();
+    qa.fieldByName(QStringLiteral("NAME")).clear(); // NOT NULL on the server
+    EXPECT_THROW(qa.post(), plat::DbError);
+    EXPECT_EQ(qa.state(), plat::Dataset::State::Edit);
+    EXPECT_TRUE(qa.holdsLock());
+    EXPECT_THROW(qb.edit(), EQvDBLockError);
+
+    qa.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Clarke"));
+    qa.post();
+    EXPECT_FALSE(qa.holdsLock());
+    qb.edit();
+    EXPECT_EQ(qb.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Clarke"));
+    EXPECT_THROW(qa.edit(), EQvDBLockError);
+    qb.cancel();
+
+    qa.edit();
+    qa.fieldByName(QStringLiteral("NAME")).clear();
+    EXPECT_THROW(qa.post(), plat::DbError);
+    qa.cancel();
+    qb.edit();
+    qb.cancel();
+}
+
+TEST_F(RecordLockTest, WithLocksOffNothingIsLockedAndNothingLooksLocked)
+{
+    Desk a(site), b(site);
+    a.qry.SetRecordLocksCheck(false);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    qa.edit();
+    EXPECT_EQ(lockRows(), 0);
+    TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+    qb.edit(); // nothing stops B
+    EXPECT_TRUE(qb.holdsLock());
+    EXPECT_FALSE(qa.IsLocked()); // even while editing, and while B holds the row
+    qa.cancel();
+    EXPECT_FALSE(qa.IsLocked());
+    qb.cancel();
+}
+
+TEST_F(RecordLockTest, OneWorkstationCannotLockARowTwice)
+{
+    // Two datasets on one connection, and a dataset on a second logical
+    // connection sharing the same session.
+    Desk a(site, false);
+    Desk again(site, false);
+    TQvMSQuery second;
+    second.setConnection(&a.conn);
+    second.setSql(QStringLiteral("SELECT * FROM LockTest"));
+    second.open();
+    ASSERT_TRUE(second.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+
+    a.at(QStringLiteral("K1")).edit();
+    const EQvDBLockError e = editRefused(second);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("     User Name: ") + plat::System::current().userName()));
+    EXPECT_THROW(again.at(QStringLiteral("K1")).edit(), EQvDBLockError);
+    EXPECT_TRUE(second.IsLocked());
+    EXPECT_EQ(second.state(), plat::Dataset::State::Browse);
+
+    a.qry.cancel();
+    EXPECT_FALSE(second.IsLocked());
+    second.edit();
+    second.cancel();
+}
+
+TEST_F(RecordLockTest, ClosingTheDatasetOrTheConnectionReleasesTheLock)
+{
+    Desk a(site), b(site);
+    TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+
+    a.at(QStringLiteral("K1")).edit();
+    a.qry.close();
+    qb.edit();
+    qb.cancel();
+
+    a.at(QStringLiteral("K1")).edit();
+    EXPECT_THROW(qb.edit(), EQvDBLockError);
+    a.conn.close(); // the holder's connection ends: its locks go with it
+    qb.edit();
+    qb.cancel();
+
+    {
+        Desk c(site);
+        c.at(QStringLiteral("K1")).edit();
+        EXPECT_THROW(qb.edit(), EQvDBLockError);
+    } // a desk that goes away without closing anything
+    qb.edit();
+    qb.cancel();
+    EXPECT_EQ(lockRows(), 0);
+}
+
+TEST_F(RecordLockTest, TablesAndStoredProceduresLockLikeQueries)
+{
+    Desk a(site);
+    TQvMSTable table;
+    table.setConnection(&a.conn);
+    table.SetTableName(QStringLiteral("LockTest"));
+    table.open();
+    EXPECT_EQ(table.recordCount(), 3);
+    ASSERT_TRUE(table.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    table.edit();
+
+    plat::Routine listing;
+    listing.name = QStringLiteral("qvsp_TestLockRows");
+    listing.body = [](plat::Session &s, plat::RoutineCall &call) {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT UNIQUEKEY, NAME FROM LockTest ORDER BY UNIQUEKEY"));
+        call.setResult(q);
+    };
+    plat::Routines::add(listing);
+    Desk b(site);
+    TQvMSStoredProc proc;
+    proc.setConnection(&b.conn);
+    proc.setProcName(QStringLiteral("qvsp_TestLockRows"));
+    proc.setUpdateTable(QStringLiteral("LockTest"));
+    proc.setReadOnly(false);
+    proc.open();
+    ASSERT_TRUE(proc.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    EXPECT_THROW(proc.edit(), EQvDBLockError);
+    table.cancel();
+    proc.edit();
+    EXPECT_THROW(table.edit(), EQvDBLockError);
+    proc.cancel();
+    plat::Routines::remove(listing.name);
+}
+
+TEST_F(RecordLockTest, TrailingBlanksOfStringsAreTrimmed)
+{
+    auto s = site.newWorkstation();
+    s->exec(QStringLiteral("UPDATE LockTest SET NAME = 'Baker   ' WHERE UNIQUEKEY = 'K2'"));
+    Desk a(site);
+    TQvMSQuery &q = a.at(QStringLiteral("K2"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Baker"));
+    q.edit(); // the row read again before the edit is trimmed too
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Baker"));
+    q.cancel();
+
+    q.close();
+    q.Options().SetTrimVarChar(false);
+    q.open();
+    ASSERT_TRUE(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Baker   "));
+}
+
+TEST_F(RecordLockTest, SearchQueryOrdersByTheServersIndexes)
+{
+    auto s = site.newWorkstation();
+    s->exec(QStringLiteral("CREATE INDEX IX_LockTest_Age ON LockTest (AGE DESC)"));
+    s->exec(QStringLiteral("CREATE INDEX IX_LockTest_NameAge ON LockTest (NAME, AGE DESC)"));
+    s->exec(QStringLiteral("CREATE INDEX IX_LockTest_Expr ON LockTest (LOWER(NAME))"));
+    s.reset();
+
+    Desk a(site);
+    TQvMSSearchQuery q;
+    q.setConnection(&a.conn);
+    q.SetTableName(QStringLiteral("LockTest"));
+    EXPECT_EQ(q.sql(), QStringLiteral("SELECT *\nFROM LockTest"));
+    // The server's names (PostgreSQL folds them to lower case); an index on an
+    // expression has no fields to order by and is left out.
+    const TIndexDef *age = q.IndexDefs().FindIndex(QStringLiteral("IX_LockTest_Age"));
+    const TIndexDef *nameAge = q.IndexDefs().FindIndex(QStringLiteral("IX_LockTest_NameAge"));
+    ASSERT_TRUE(age && nameAge);
+    EXPECT_FALSE(q.IndexDefs().FindIndex(QStringLiteral("IX_LockTest_Expr")));
+    EXPECT_EQ(age->Fields.toUpper(), QStringLiteral("AGE"));
+    EXPECT_TRUE(age->Descending);
+    EXPECT_EQ(nameAge->Fields.toUpper(), QStringLiteral("NAME;AGE"));
+    EXPECT_EQ(nameAge->DescFields.toUpper(), QStringLiteral("AGE"));
+    EXPECT_FALSE(nameAge->Descending);
+    EXPECT_EQ(q.IndexDefs().Count(), 3); // with the primary key's index
+
+    q.open();
+    const QString ageName = age->Name;
+    q.SetIndexName(ageName);
+    EXPECT_TRUE(q.isActive()); // reopened
+    EXPECT_EQ(q.orderBy().toUpper(), QStringLiteral("AGE DESC"));
+    QStringList keys;
+    for (q.first(); !q.eof(); q.next()) keys << q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    EXPECT_EQ(keys, QStringList({QStringLiteral("K1"), QStringLiteral("K3"), QStringLiteral("K2")}));
+
+    q.SetIndexName(nameAge->Name);
+    EXPECT_EQ(q.orderBy().toUpper(), QStringLiteral("NAME, AGE DESC"));
+
+    QString wrongCase = ageName;
+    for (QChar &c : wrongCase) c = c.isUpper() ? c.toLower() : c.toUpper();
+    try {
+        q.SetIndexName(wrongCase);
+        ADD_FAILURE() << "a name in the wrong letter case was taken";
+    } catch (const plat::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("IndexName entered is not in IndexDefs."));
+    }
+    EXPECT_THROW(q.SetIndexName(QStringLiteral("IX_Missing")), plat::DbError);
+    EXPECT_EQ(q.orderBy().toUpper(), QStringLiteral("NAME, AGE DESC"));
+
+    // A search query locks like the others.
+    ASSERT_TRUE(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K3")));
+    q.edit();
+    Desk b(site);
+    EXPECT_THROW(b.at(QStringLiteral("K3")).edit(), EQvDBLockError);
+    q.cancel();
+}

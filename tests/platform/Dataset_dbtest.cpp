@@ -1,0 +1,429 @@
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SchemaRunner.h"
+#include "platform/ui/DatasetModel.h"
+#include "tests/support/TestSite.h"
+
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace plat;
+using testsupport::TestSite;
+
+namespace {
+
+// A small table of the jail database and one of the configuration database.
+const char *kTables = R"(
+CREATE TABLE {S}TVISITOR (
+  UNIQUEKEY {KEY} NOT NULL PRIMARY KEY,
+  NAME {NAME(30)},
+  AGE INTEGER,
+  VISITED {DATETIME},
+  FEE {MONEY},
+  ACTIVE {BIT} DEFAULT 1,
+  FACILITY VARCHAR(10)
+);
+)";
+const char *kCfgTables = R"(
+CREATE TABLE {S}TFACILITY (
+  CODE VARCHAR(10) NOT NULL PRIMARY KEY,
+  TITLE VARCHAR(40)
+);
+)";
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        jail.setConnectionString(site.connectionString("JAIL"));
+        cfg.setConnectionString(site.connectionString("CFG"));
+        Session &s = jail.session();
+        s.execScript(SchemaRunner::render(QString::fromLatin1(kTables), "JAIL", s.engine()));
+        if (s.engine() == Engine::PostgreSQL) s.exec("SET search_path TO cfg, jail, public");
+        s.execScript(SchemaRunner::render(QString::fromLatin1(kCfgTables), "CFG", s.engine()));
+        if (s.engine() == Engine::PostgreSQL) s.exec("SET search_path TO jail, cfg, mni, empmast, useraccess, arrest, offense, cad, kva_web, qvadmin, public");
+        const QDateTime t(QDate(2026, 12, 14), QTime(9, 45, 12, 345));
+        struct R { const char *key, *name; int age; QDateTime at; qint64 fee; const char *fac; };
+        const R rows[] = {{"K1", "Smith, Anna", 34, t, 1250, "A"},
+                          {"K2", "O'Brien, Pat", 51, t.addDays(-1), 0, "B"},
+                          {"K3", "smithers, Joe", 19, QDateTime(), 99, "A"},
+                          {"K4", "Zed: Time 10:30", 70, t.addSecs(3600), 100000, "A"}};
+        for (const R &r : rows)
+            jail.exec("INSERT INTO TVISITOR (UNIQUEKEY, NAME, AGE, VISITED, FEE, FACILITY) VALUES (:K, :N, :A, :V, :F, :FAC)",
+                      {{"K", r.key}, {"N", r.name}, {"A", r.age},
+                       {"V", r.at.isValid() ? QVariant(r.at) : QVariant(QMetaType::fromType<QDateTime>())},
+                       {"F", QVariant::fromValue(Money::fromCents(r.fee))}, {"FAC", r.fac}});
+        cfg.exec("INSERT INTO TFACILITY (CODE, TITLE) VALUES ('A', 'North Annex'), ('B', 'Main Jail')");
+    }
+
+    TestSite site;
+    Connection jail;
+    Connection cfg;
+};
+
+QStringList column(Dataset &ds, const QString &field)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(field).asString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(DatasetTest, ConnectionsOfOneSiteShareOneSessionAndSeeEachOthersWork)
+{
+    EXPECT_EQ(&jail.session(), &cfg.session());
+    Transaction tx(jail);
+    jail.exec("UPDATE TVISITOR SET AGE = 35 WHERE UNIQUEKEY = 'K1'");
+    // The configuration connection reads the jail table inside the same transaction.
+    EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = :K", {{"K", "K1"}}).toInt(), 35);
+    tx.rollback();
+    EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 34);
+    EXPECT_EQ(jail.session().transactionDepth(), 0);
+    {
+        Transaction outer(jail);
+        Transaction inner(cfg);
+        EXPECT_EQ(jail.session().transactionDepth(), 2);
+        inner.commit();
+        outer.commit();
+    }
+    EXPECT_EQ(jail.session().transactionDepth(), 0);
+}
+
+TEST_F(DatasetTest, ARolledBackTransactionUndoesWritesInEveryDatabase)
+{
+    {
+        Transaction tx(jail);
+        jail.exec("DELETE FROM TVISITOR");
+        cfg.exec("DELETE FROM CFG.TFACILITY");
+        {
+            Transaction inner(cfg);
+            cfg.exec("INSERT INTO TFACILITY (CODE) VALUES ('C')");
+            // Inner work undone alone; the outer goes on.
+        }
+        EXPECT_EQ(cfg.scalar("SELECT COUNT(*) FROM TFACILITY").toInt(), 0);
+    } // not committed
+    EXPECT_EQ(jail.scalar("SELECT COUNT(*) FROM TVISITOR").toInt(), 4);
+    EXPECT_EQ(cfg.scalar("SELECT COUNT(*) FROM CFG.TFACILITY").toInt(), 2);
+}
+
+TEST_F(DatasetTest, AFailedStatementNeverLetsACommitReportSuccessForLostWork)
+{
+    Transaction tx(jail);
+    jail.exec("UPDATE TVISITOR SET AGE = 1 WHERE UNIQUEKEY = 'K1'");
+    EXPECT_THROW(jail.exec("INSERT INTO TVISITOR (UNIQUEKEY) VALUES ('K1')"), DbError);
+    if (jail.engine() == Engine::PostgreSQL) {
+        // The server has thrown the transaction away: committing must say so.
+        EXPECT_THROW(tx.commit(), DbError);
+        EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 34);
+    } else {
+        tx.commit();
+        EXPECT_EQ(cfg.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 1);
+    }
+}
+
+TEST_F(DatasetTest, ReadsTypedFieldsByNameWithoutRegardToCase)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT UNIQUEKEY, NAME, AGE, VISITED, FEE, ACTIVE FROM TVISITOR WHERE UNIQUEKEY = :KEY");
+    ds.paramByName("key").value = "K1";
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName("name").asString(), u"Smith, Anna");
+    EXPECT_EQ(ds.fieldByName("Age").asInteger(), 34);
+    EXPECT_EQ(ds.fieldByName("VISITED").type(), DataType::DateTime);
+    EXPECT_EQ(ds.fieldByName("visited").asDateTime(), QDateTime(QDate(2026, 12, 14), QTime(9, 45, 12, 345)));
+    EXPECT_EQ(ds.fieldByName("FEE").asMoney(), Money::fromCents(1250));
+    EXPECT_TRUE(ds.fieldByName("ACTIVE").asBoolean());
+    EXPECT_THROW(ds.fieldByName("NOPE"), DbError);
+}
+
+TEST_F(DatasetTest, ParametersAreBoundNeverSpliced)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT NAME FROM TVISITOR WHERE NAME = :N OR NAME = :M ORDER BY NAME");
+    ds.paramByName("N").value = "O'Brien, Pat";
+    ds.paramByName("M").value = "x' OR '1'='1";
+    ds.open();
+    EXPECT_EQ(column(ds, "NAME"), QStringList{"O'Brien, Pat"});
+    ds.close();
+    // A colon inside a literal is text, not a parameter.
+    ds.setSql("SELECT NAME FROM TVISITOR WHERE NAME = 'Zed: Time 10:30' OR AGE = :AGE");
+    EXPECT_EQ(ds.params().size(), 1);
+    ds.paramByName("AGE").value = 19;
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
+TEST_F(DatasetTest, DateRangesCompareAsTimesOnBothEngines)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT UNIQUEKEY FROM TVISITOR WHERE VISITED >= :FROM AND VISITED < :TO ORDER BY VISITED");
+    ds.paramByName("FROM").value = QDateTime(QDate(2026, 12, 14), QTime(0, 0));
+    ds.paramByName("TO").value = QDateTime(QDate(2026, 12, 14), QTime(10, 45, 12, 345));
+    ds.open();
+    // K4 is at 10:45:12.345 exactly: the end is exclusive to the millisecond.
+    EXPECT_EQ(column(ds, "UNIQUEKEY"), QStringList{"K1"});
+}
+
+TEST_F(DatasetTest, MacrosAndOrderByShapeTheStatement)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT V.UNIQUEKEY, V.NAME, F.TITLE FROM TVISITOR V JOIN CFG.TFACILITY F ON F.CODE = V.FACILITY "
+              "WHERE V.AGE > :MINAGE &EXTRA ORDER BY V.NAME");
+    ds.setMacro("EXTRA", "AND F.CODE = :FAC");
+    ds.setSql(ds.finalSql()); // the macro brings a parameter of its own
+    ds.paramByName("MINAGE").value = 20;
+    ds.paramByName("FAC").value = "A";
+    ds.open();
+    EXPECT_EQ(column(ds, "UNIQUEKEY"), (QStringList{"K1", "K4"}));
+    EXPECT_EQ(ds.fieldByName("TITLE").asString(), u"North Annex");
+    ds.setOrderBy("V.AGE DESC");
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_EQ(column(ds, "UNIQUEKEY"), (QStringList{"K4", "K1"}));
+    EXPECT_EQ(ds.orderBy(), u"V.AGE DESC");
+}
+
+TEST_F(DatasetTest, NamesCompareWithoutRegardToCaseKeysExactly)
+{
+    EXPECT_EQ(jail.scalar("SELECT COUNT(*) FROM TVISITOR WHERE NAME = 'SMITH, ANNA'").toInt(), 1);
+    EXPECT_EQ(jail.scalar("SELECT COUNT(*) FROM TVISITOR WHERE UNIQUEKEY = 'k1'").toInt(), 0);
+}
+
+TEST_F(DatasetTest, NavigationLocateLookupAndBookmarks)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.open();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_FALSE(ds.eof());
+    EXPECT_EQ(ds.recordCount(), 4);
+    ds.last();
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    const auto mark = ds.bookmark();
+
+    EXPECT_TRUE(ds.locate("NAME", QStringLiteral("smith"), Dataset::CaseInsensitive | Dataset::PartialKey));
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K1");
+    EXPECT_TRUE(ds.locate("FACILITY;AGE", {QStringLiteral("A"), 19}));
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K3");
+    EXPECT_FALSE(ds.locate("NAME", QStringLiteral("nobody")));
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K3") << "a failed Locate stays put";
+
+    EXPECT_EQ(ds.lookup("UNIQUEKEY", {QStringLiteral("K2")}, "AGE").toInt(), 51);
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K3") << "Lookup does not move";
+
+    EXPECT_TRUE(ds.gotoBookmark(mark));
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K4");
+    ds.close();
+    ds.open();
+    EXPECT_FALSE(ds.bookmarkValid(mark)) << "bookmarks do not survive a reopen";
+}
+
+TEST_F(DatasetTest, ClientFilterText)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.open();
+    struct Case { const char *filter; QStringList keys; } cases[] = {
+        {"FACILITY = 'a'", {"K1", "K3", "K4"}},
+        {"FACILITY = 'A' AND AGE >= 34", {"K1", "K4"}},
+        {"VISITED IS NULL OR NAME LIKE 'o''b%'", {"K2", "K3"}},
+        {"NOT (AGE < 50)", {"K2", "K4"}},
+        {"ACTIVE = TRUE", {"K1", "K2", "K3", "K4"}},
+    };
+    for (const auto &c : cases) {
+        ds.setFilter(QString::fromLatin1(c.filter));
+        ds.setFiltered(true);
+        EXPECT_EQ(column(ds, "UNIQUEKEY"), c.keys) << c.filter;
+        ds.setFiltered(false);
+    }
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_THROW(ds.setFilter("AGE = "), DbError);
+}
+
+TEST_F(DatasetTest, RefreshComesBackToTheSameRow)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY AGE");
+    ds.open();
+    ASSERT_TRUE(ds.locate("UNIQUEKEY", QStringLiteral("K2")));
+    jail.exec("UPDATE TVISITOR SET AGE = 5 WHERE UNIQUEKEY = 'K2'");
+    ds.refresh();
+    EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K2");
+    EXPECT_EQ(ds.recNo(), 1);
+}
+
+TEST_F(DatasetTest, EditingWritesBackOnlyTheUpdateTableByKey)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT V.*, F.TITLE FROM TVISITOR V LEFT JOIN TFACILITY F ON F.CODE = V.FACILITY ORDER BY V.UNIQUEKEY");
+    ds.open();
+    EXPECT_EQ(ds.updateTable(), u"TVISITOR");
+    ds.edit();
+    ds.fieldByName("AGE").setInteger(40);
+    ds.fieldByName("VISITED").setDateTime(QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59, 999)));
+    ds.fieldByName("FEE").setValue("12.34");
+    ds.post();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.fieldByName("TITLE").asString(), u"North Annex");
+    Dataset check;
+    check.setConnection(&cfg);
+    check.setSql("SELECT AGE, VISITED, FEE FROM TVISITOR WHERE UNIQUEKEY = 'K1'");
+    check.open();
+    EXPECT_EQ(check.fieldByName("AGE").asInteger(), 40);
+    EXPECT_EQ(check.fieldByName("VISITED").asDateTime(), QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(check.fieldByName("FEE").asMoney(), Money::fromCents(1234));
+
+    // Insert, then delete.
+    ds.append();
+    ds.fieldByName("UNIQUEKEY").setString("K9");
+    ds.fieldByName("NAME").setString("New, Person");
+    ds.post();
+    EXPECT_EQ(ds.fieldByName("ACTIVE").asInteger(), 1) << "server defaults come back after the insert";
+    EXPECT_EQ(jail.scalar("SELECT NAME FROM TVISITOR WHERE UNIQUEKEY = 'K9'").toString(), u"New, Person");
+    ds.remove();
+    EXPECT_EQ(jail.scalar("SELECT COUNT(*) FROM TVISITOR WHERE UNIQUEKEY = 'K9'").toInt(), 0);
+    EXPECT_EQ(ds.recordCount(), 4);
+}
+
+TEST_F(DatasetTest, AFailedPostKeepsTheEditsAndTheState)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.open();
+    ds.edit();
+    ds.fieldByName("UNIQUEKEY").setString("K2"); // collides with another row
+    ds.fieldByName("AGE").setInteger(77);
+    EXPECT_THROW(ds.post(), DbError);
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.fieldByName("AGE").asInteger(), 77);
+    ds.fieldByName("UNIQUEKEY").setString("K1");
+    ds.post();
+    EXPECT_EQ(jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 77);
+}
+
+TEST_F(DatasetTest, FieldWritesAreTypeChecked)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.open();
+    EXPECT_THROW(ds.fieldByName("AGE").setInteger(3), DbError) << "not editing";
+    ds.edit();
+    for (const char *bad : {"abc", "1.5"}) EXPECT_THROW(ds.fieldByName("AGE").setValue(bad), DbError) << bad;
+    EXPECT_THROW(ds.fieldByName("VISITED").setValue("not a date"), DbError);
+    EXPECT_THROW(ds.fieldByName("FEE").setValue("ten"), DbError);
+    ds.cancel();
+}
+
+TEST_F(DatasetTest, EditOfARowDeletedElsewhereIsRefused)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.open();
+    auto other = site.newWorkstation();
+    other->exec("DELETE FROM TVISITOR WHERE UNIQUEKEY = 'K1'");
+    EXPECT_THROW(ds.edit(), DbError);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+}
+
+TEST_F(DatasetTest, CalculatedAndLookupFields)
+{
+    Dataset facilities;
+    facilities.setConnection(&cfg);
+    facilities.setSql("SELECT CODE, TITLE FROM TFACILITY");
+    facilities.open();
+
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT * FROM TVISITOR ORDER BY UNIQUEKEY");
+    ds.addField("AGEGROUP", DataType::String, FieldKind::Calculated);
+    ds.addField("FACILITYTITLE", DataType::String, FieldKind::Lookup).setLookup(&facilities, "CODE", "TITLE", "FACILITY");
+    ds.onCalcFields = [](Dataset &d) {
+        d.fieldByName("AGEGROUP").setString(d.fieldByName("AGE").asInteger() >= 50 ? "senior" : "adult");
+    };
+    ds.open();
+    EXPECT_EQ(column(ds, "AGEGROUP"), (QStringList{"adult", "senior", "adult", "senior"}));
+    EXPECT_EQ(column(ds, "FACILITYTITLE"), (QStringList{"North Annex", "Main Jail", "North Annex", "North Annex"}));
+    ds.first();
+    ds.edit();
+    ds.fieldByName("AGE").setInteger(60);
+    EXPECT_EQ(ds.fieldByName("AGEGROUP").asString(), u"senior") << "recalculated while editing";
+    ds.fieldByName("FACILITY").setString("B");
+    EXPECT_EQ(ds.fieldByName("FACILITYTITLE").asString(), u"Main Jail");
+    EXPECT_THROW(ds.fieldByName("AGEGROUP").setString("x"), DbError);
+    ds.cancel();
+}
+
+TEST_F(DatasetTest, DetailFollowsItsMaster)
+{
+    Dataset master;
+    master.setConnection(&cfg);
+    master.setSql("SELECT CODE AS FACILITY, TITLE FROM TFACILITY ORDER BY CODE");
+    Dataset detail;
+    detail.setConnection(&jail);
+    detail.setSql("SELECT UNIQUEKEY FROM TVISITOR WHERE FACILITY = :FACILITY ORDER BY UNIQUEKEY");
+    detail.setMaster(&master, "FACILITY");
+    master.open();
+    detail.open();
+    EXPECT_EQ(column(detail, "UNIQUEKEY"), (QStringList{"K1", "K3", "K4"}));
+    master.next();
+    EXPECT_EQ(column(detail, "UNIQUEKEY"), QStringList{"K2"});
+}
+
+TEST_F(DatasetTest, AGridShowsTheRowsAndFollowsTheCurrentRow)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT UNIQUEKEY, NAME, VISITED FROM TVISITOR WHERE FACILITY = :F ORDER BY UNIQUEKEY");
+    ds.paramByName("F").value = "A";
+    ds.open();
+    ds.fieldByName("NAME").setDisplayLabel("Visitor");
+    DatasetModel model(&ds);
+    model.setColumns("NAME;VISITED");
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 200);
+    view.show();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), u"Visitor");
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), u"Smith, Anna");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), u"12/14/2026 9:45 AM");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString()) << "null shows empty";
+    ds.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(InMemoryDataset, HoldsRowsWithoutAConnection)
+{
+    Dataset ds;
+    ds.addField("ID", DataType::Integer);
+    ds.addField("LABEL", DataType::String);
+    ds.addField("WHEN", DataType::DateTime);
+    ds.createDataSet();
+    EXPECT_TRUE(ds.isEmpty());
+    ds.appendRecord({2, "two", QDate(2026, 3, 1)});
+    ds.appendRecord({1, "one", QVariant()});
+    EXPECT_EQ(ds.recordCount(), 2);
+    ds.first();
+    EXPECT_EQ(ds.fieldByName("WHEN").asDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_TRUE(ds.locate("LABEL", QStringLiteral("ONE"), Dataset::CaseInsensitive));
+    ds.remove();
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_THROW(ds.appendRecord({"x"}), DbError);
+    EXPECT_EQ(ds.recordCount(), 1) << "a refused append leaves nothing behind";
+    ds.emptyDataSet();
+    EXPECT_TRUE(ds.isEmpty());
+}

@@ -1,0 +1,191 @@
+#include "platform/os/Clock.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 41, 27));
+
+void press(QWidget *w, int key, const QString &text = {})
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+// Types a whole text into the editor and leaves it, as a user tabbing away would.
+void enter(DateTimeEdit &edit, const QString &text)
+{
+    edit.findChild<QLineEdit *>()->setText(text);
+    edit.interpretText();
+}
+
+} // namespace
+
+TEST(DateTimeEdit, EmptyOnlyWhereAllowed)
+{
+    FixedClock clock(kNow);
+    ClockScope scope(clock);
+    DateTimeEdit edit;
+    edit.setDisplayFormat("M/d/yyyy h:mm AP");
+    const QDateTime held(QDate(2025, 3, 5), QTime(14, 7));
+    edit.setValue(held);
+
+    // Not allowed: every way of emptying it keeps a value.
+    edit.clearValue();
+    edit.setValue(QDateTime());
+    enter(edit, "");
+    EXPECT_FALSE(edit.isNull());
+    EXPECT_EQ(edit.value(), held);
+
+    edit.setAllowEmpty(true);
+    enter(edit, "");
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_FALSE(edit.value().isValid());
+    EXPECT_EQ(edit.valueText(), QString());
+
+    edit.setValue(held);
+    EXPECT_EQ(edit.valueText(), "3/5/2025 2:07 PM");
+    edit.findChild<QLineEdit *>()->selectAll();
+    press(&edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit.isNull());
+
+    // Taking the permission away fills in the current time.
+    edit.setAllowEmpty(false);
+    EXPECT_EQ(edit.value(), kNow);
+}
+
+TEST(DateTimeEdit, TypingIntoAnEmptyEditorStartsFromNow)
+{
+    FixedClock clock(kNow);
+    ClockScope scope(clock);
+    DateTimeEdit edit;
+    edit.setDisplayFormat("M/d/yyyy h:mm AP");
+    edit.setAllowEmpty(true);
+    edit.clearValue();
+    QDateTime seen;
+    QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { seen = v; });
+
+    press(&edit, Qt::Key_Slash, "/");
+    EXPECT_EQ(edit.value(), kNow);
+    EXPECT_EQ(seen, kNow);
+
+    edit.clearValue();
+    EXPECT_FALSE(seen.isValid()) << "emptying is a change too";
+    press(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.value(), kNow) << "stepping starts at now";
+
+    edit.clearValue();
+    press(&edit, Qt::Key_3, "3");
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_EQ(edit.value().date(), QDate(2026, 3, 14)) << "the digit went into the month";
+}
+
+TEST(DateTimeEdit, TwoDigitYearsFallInTheHundredYearsFromTheEpoch)
+{
+    struct Case { int epoch; const char *typed; int year; } cases[] = {
+        {1950, "3/5/15", 2015}, {1950, "3/5/49", 2049}, {1950, "3/5/50", 1950}, {1950, "3/5/99", 1999},
+        {1930, "3/5/29", 2029}, {1930, "3/5/30", 1930}, {1950, "3/5/1915", 1915},
+    };
+    for (const auto &c : cases) {
+        DateTimeEdit edit;
+        edit.setDisplayFormat("M/d/yyyy");
+        edit.setYearEpoch(c.epoch);
+        edit.setValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        enter(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.value().date(), QDate(c.year, 3, 5)) << c.epoch << " " << c.typed;
+    }
+}
+
+TEST(DateTimeEdit, TimeOnlyEditorKeepsTheDate)
+{
+    DateTimeEdit edit;
+    edit.setValue(QDateTime(QDate(2026, 12, 14), QTime(14, 7, 33)));
+    edit.setDisplayFormat("h:mm AP");
+    EXPECT_EQ(edit.valueText(), "2:07 PM");
+    enter(edit, "9:30 AM");
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2026, 12, 14), QTime(9, 30, 33)));
+    // Another day can still be set through the value.
+    edit.setValue(QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+}
+
+TEST(DateTimeEdit, HoldsNoValueOnlyWhereEmptyIsAllowed)
+{
+    DateTimeEdit edit(DateTimeInput::Time);
+    const QDateTime at(QDate(2024, 2, 3), QTime(8, 5));
+    edit.setValue(at);
+    EXPECT_EQ(edit.value(), at) << "a time keeps the day it was given";
+    edit.clearValue();
+    EXPECT_FALSE(edit.isNull());
+    EXPECT_EQ(edit.value(), at);
+
+    edit.setAllowEmpty(true);
+    QList<QDateTime> signalled;
+    QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { signalled << v; });
+    edit.clearValue();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_FALSE(edit.value().isValid());
+    ASSERT_EQ(signalled.size(), 1);
+    EXPECT_FALSE(signalled[0].isValid());
+
+    // Stepping an empty editor starts from now rather than from the blank.
+    edit.stepUp();
+    EXPECT_FALSE(edit.isNull());
+    edit.setValue(QDateTime());
+    EXPECT_TRUE(edit.isNull());
+    edit.setAllowEmpty(false);
+    EXPECT_TRUE(edit.value().isValid());
+}
+
+TEST(DateTimeEdit, TypingFillsAnEmptyEditorAndDeleteEmptiesIt)
+{
+    FixedClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 15)));
+    ClockScope clockScope(clock);
+    DateTimeEdit edit(DateTimeInput::Date);
+    edit.setAllowEmpty(true);
+    edit.clearValue();
+    edit.show();
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit.isNull());
+    QTest::keyClicks(&edit, QStringLiteral("3"));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2024, 3, 1), QTime(0, 0))) << edit.text().toStdString();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST(DateTimeEdit, MidnightInATimeEditorIsATimeNotEmpty)
+{
+    FixedClock clock(kNow);
+    ClockScope scope(clock);
+    const QDateTime midnight(QDate(2026, 12, 1), QTime(0, 0));
+
+    // A time-only format given before or after the value.
+    DateTimeEdit byKind(DateTimeInput::Time);
+    byKind.setAllowEmpty(true);
+    byKind.setValue(midnight);
+    DateTimeEdit byFormat;
+    byFormat.setAllowEmpty(true);
+    byFormat.setValue(midnight);
+    byFormat.setDisplayFormat("h:mm AP");
+    for (DateTimeEdit *edit : {&byKind, &byFormat}) {
+        EXPECT_FALSE(edit->isNull());
+        EXPECT_EQ(edit->text(), "12:00 AM");
+        EXPECT_EQ(edit->value(), midnight);
+    }
+
+    // Emptied and filled again, the time stays on its day.
+    byKind.clearValue();
+    EXPECT_TRUE(byKind.text().trimmed().isEmpty());
+    press(&byKind, Qt::Key_Slash, "/");
+    EXPECT_EQ(byKind.value(), QDateTime(midnight.date(), kNow.time()));
+}

@@ -1,0 +1,49 @@
+#include "platform/db/Filter.h"
+#include "platform/db/Value.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(Money, ParsesExactlyAndPrints)
+{
+    struct Case { const char *text; bool ok; qint64 cents; const char *printed; } cases[] = {
+        {"12.5", true, 1250, "12.50"},     {"-3.07", true, -307, "-3.07"}, {"1,234.00", true, 123400, "1234.00"},
+        {"$0.995", true, 100, "1.00"},     {".05", true, 5, "0.05"},       {"7", true, 700, "7.00"},
+        {"0.1", true, 10, "0.10"},         {"ten", false, 0, "0.00"},      {"", false, 0, "0.00"},
+        {"1.2.3", false, 0, "0.00"},
+    };
+    for (const auto &c : cases) {
+        bool ok = false;
+        const Money m = Money::parse(QString::fromLatin1(c.text), &ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(m.cents(), c.cents) << c.text;
+        EXPECT_EQ(m.toString(), QString::fromLatin1(c.printed)) << c.text;
+    }
+    // Ten cents added ten times is a dollar, not 0.9999...
+    Money sum;
+    for (int i = 0; i < 10; ++i) sum += Money::parse("0.10");
+    EXPECT_EQ(sum, Money::fromCents(100));
+}
+
+TEST(Values, DateTimesGoToSQLiteInOneSortableForm)
+{
+    const QDateTime dt(QDate(2026, 12, 14), QTime(7, 5, 3, 9));
+    EXPECT_EQ(Values::toDb(dt, Engine::SQLite).toString(), u"2026-12-14 07:05:03.009");
+    EXPECT_EQ(Values::toDb(QDate(2026, 1, 2), Engine::SQLite).toString(), u"2026-01-02 00:00:00.000");
+    EXPECT_EQ(Values::toDb(QTime(13, 30), Engine::SQLite).toString(), u"1899-12-30 13:30:00.000");
+    EXPECT_TRUE(Values::toDb(QVariant(QMetaType::fromType<QDateTime>()), Engine::SQLite).isNull());
+    EXPECT_EQ(Values::fromDb(QStringLiteral("2026-12-14 07:05:03.009"), DataType::DateTime).toDateTime(), dt);
+    EXPECT_EQ(Values::toDb(true, Engine::PostgreSQL).toInt(), 1);
+    EXPECT_EQ(Values::toDb(QVariant::fromValue(Money::fromCents(1234)), Engine::SQLite).toLongLong(), 1234);
+    EXPECT_EQ(Values::toDb(QVariant::fromValue(Money::fromCents(1234)), Engine::PostgreSQL).toString(), u"12.34");
+}
+
+TEST(Values, ComparisonUsesTheValuesKind)
+{
+    EXPECT_LT(compareValues(9, QStringLiteral("10")), 0) << "numbers as numbers";
+    EXPECT_EQ(compareValues(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
+    EXPECT_NE(compareValues(QStringLiteral("ABC"), QStringLiteral("abc"), false), 0);
+    EXPECT_LT(compareValues(QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QStringLiteral("2026-01-10 00:00:00.000")), 0);
+    EXPECT_LT(compareValues(QVariant(), 0), 0) << "null sorts first";
+}
