@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
 #endif
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();
+    RegisterFoundationErrors();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
