@@ -3,6 +3,9 @@
 #include "platform/db/Metadata.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Uncaught.h"
+
+#include <typeinfo>
 
 #include <QRegularExpression>
 
@@ -47,6 +50,15 @@ EQvDBLockError EQvDBLockError::fromRefusal(const plat::RecordLockRefused &refusa
     const plat::RecordLockInfo &h = refusal.holder();
     return EQvDBLockError(lockMessage(h, refusal.holderKnown()), h.databaseName, h.tableName, h.uniqueKey, h.computerName,
                           h.userName, h.programName, h.timeLocked);
+}
+
+void RegisterFoundationErrors()
+{
+    static const bool registered = [] {
+        plat::Uncaught::addPlainError([](const std::exception &e) { return typeid(e) == typeid(EQvDBLockError); });
+        return true;
+    }();
+    (void)registered;
 }
 
 // ---------------------------------------------------------------- options

@@ -31,6 +31,11 @@ public:
     QDateTime TimeLocked;
 };
 
+// Run once at start: a refused record lock reaches the user as an ordinary
+// error message, never as a crash. Only the exact class counts; a class derived
+// from it is still a crash. Further calls do nothing.
+void RegisterFoundationErrors();
+
 // The options every dataset of this unit is created with: trailing blanks of
 // strings are dropped as rows are read. Names written back to the server are
 // checked identifiers and go unquoted, so that both engines fold them alike.

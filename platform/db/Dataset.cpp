@@ -187,7 +187,7 @@ void Field::setValue(const QVariant &v)
         if (m_kind == FieldKind::Data) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
         QVariant converted;
         if (!convertForField(v, m_type, &converted))
-            throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+            throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
         ds->writeBufferValue(m_index, converted);
         return;
     }
@@ -196,7 +196,7 @@ void Field::setValue(const QVariant &v)
         throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     QVariant converted;
     if (!convertForField(v, m_type, &converted))
-        throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+        throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
     ds->writeBufferValue(m_index, converted);
 }
 
@@ -922,6 +922,9 @@ void Dataset::post()
 {
     requireActive();
     if (!isEditing()) throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    const QList<UpdateLink> links = m_updateLinks;
+    for (const UpdateLink &l : links)
+        if (l.owner) l.write();
     for (const auto &f : m_fields) {
         if (f->m_required && f->m_kind == FieldKind::Data) {
             const QVariant v = m_buffer.value(f->m_index);
@@ -1149,6 +1152,17 @@ void Dataset::refreshCurrentRow()
     calculate(values);
     m_rows[m_view.at(m_pos)].values = values;
     if (!controlsDisabled()) emit rowChanged(m_pos);
+}
+
+void Dataset::addUpdateLink(QObject *owner, std::function<void()> write)
+{
+    removeUpdateLink(owner);
+    m_updateLinks.append({owner, std::move(write)});
+}
+
+void Dataset::removeUpdateLink(QObject *owner)
+{
+    m_updateLinks.removeIf([owner](const UpdateLink &l) { return !l.owner || l.owner == owner; });
 }
 
 // ---------------------------------------------------------------- master-detail
