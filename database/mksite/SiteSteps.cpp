@@ -1,3 +1,4 @@
+#include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
 
 namespace parlane {
@@ -27,6 +28,7 @@ QList<SiteStep> siteSteps()
 {
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Master name index: demo persons"), demoPersons},
     };
 }
 
