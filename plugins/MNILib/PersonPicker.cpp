@@ -20,7 +20,7 @@ PersonPicker::PersonPicker(QWidget *owner, plat::Connection &connection, const Q
     m_dob->setCalendarPopup(true);
     m_dob->setYearEpoch(1920);
     m_dob->setAllowEmpty(true);
-    m_dob->setNull();
+    m_dob->clearValue();
     criteria()->addRow(tr("&Date of birth"), m_dob);
     m_number = addTextCriterion(tr("MNI &No"), QStringLiteral("edtNumber"));
     finishLayout();
@@ -88,6 +88,6 @@ void PersonPicker::clearCriteria()
 {
     m_lastName->clear();
     m_firstName->clear();
-    m_dob->setNull();
+    m_dob->clearValue();
     m_number->clear();
 }

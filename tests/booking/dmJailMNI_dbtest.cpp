@@ -1,7 +1,7 @@
 #include "booking/dmJailMNI.h"
 #include "foundation/QvMSAccess.h"
 #include "platform/os/System.h"
-#include "tests/foundation/FakePrompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QDir>
@@ -29,6 +29,8 @@ class JailMNI : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Error boxes are answered by themselves; the tests read what they said.
+        m_prompt.setAcknowledgeNotices(true);
         ASSERT_TRUE(m_tmp.isValid());
         QDir().mkpath(m_tmp.path() + QStringLiteral("/Quorvane.Cfg"));
         m_system.folder = m_tmp.path() + QStringLiteral("/Quorvane.App/Visit");
@@ -73,7 +75,7 @@ protected:
     FakeSystem m_system;
     std::shared_ptr<plat::Session> m_ws;
     std::unique_ptr<TdtmJailMNI> m_module;
-    FakePrompt m_prompt;
+    plat::ScriptedPrompt m_prompt;
     plat::PromptScope m_promptScope{m_prompt};
     int m_keys = 0;
 };
@@ -110,7 +112,7 @@ TEST_F(JailMNI, MainPhoneIsThePrimaryOneElseHomeCellWorkNewestFirst)
         EXPECT_EQ(m_module->GetMNIBusinessPhone(QLatin1String(c.person)), QLatin1String(c.business));
     }
     EXPECT_FALSE(m_module->qryMNI_Main_Phone->isActive());
-    EXPECT_TRUE(m_prompt.shown.isEmpty());
+    EXPECT_TRUE(m_prompt.calls().isEmpty());
 }
 
 TEST_F(JailMNI, BusinessPhoneIsThePrimaryWorkTelephoneThenTheNewest)
@@ -143,7 +145,7 @@ TEST_F(JailMNI, AddressIsTheNewestCurrentOne)
 
     m_module->GetMNIPersonAddress(QStringLiteral("P2"), house, quad, street, city, state, zip);
     EXPECT_EQ(QStringList({house, quad, street, city, state, zip}), QStringList(6, QString())) << "no current address";
-    EXPECT_TRUE(m_prompt.shown.isEmpty());
+    EXPECT_TRUE(m_prompt.calls().isEmpty());
 }
 
 TEST_F(JailMNI, PresenceAndUniversalPrecautions)
@@ -174,12 +176,12 @@ TEST_F(JailMNI, DatabaseErrorsAreShownAndGiveNeutralAnswers)
     QString house = QStringLiteral("x"), quad, street, city, state, zip;
     m_module->GetMNIPersonAddress(QStringLiteral("MNI1"), house, quad, street, city, state, zip);
     EXPECT_EQ(house, QString());
-    ASSERT_EQ(m_prompt.shown.size(), 3);
+    ASSERT_EQ(m_prompt.calls().size(), 3);
     const char *routines[] = {"GetMNIMainPhone", "GetMNIBusinessPhone", "GetMNIPersonAddress"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m_prompt.shown[i].messageKind, plat::MessageKind::Error);
-        EXPECT_TRUE(m_prompt.shown[i].text.endsWith(QStringLiteral(" / Procedure: TdtmJailMNI.") + QLatin1String(routines[i])))
-            << qPrintable(m_prompt.shown[i].text);
+        EXPECT_EQ(m_prompt.calls()[i].messageKind, plat::MessageKind::Error);
+        EXPECT_TRUE(m_prompt.calls()[i].text.endsWith(QStringLiteral(" / Procedure: TdtmJailMNI.") + QLatin1String(routines[i])))
+            << qPrintable(m_prompt.calls()[i].text);
     }
     EXPECT_FALSE(m_module->qryMNI_Main_Phone->isActive());
     EXPECT_FALSE(m_module->qryMNI_Add_Select->isActive());
@@ -188,8 +190,8 @@ TEST_F(JailMNI, DatabaseErrorsAreShownAndGiveNeutralAnswers)
     EXPECT_TRUE(m_module->InmateIsInMNITable(QStringLiteral("MNI1")));
     m_ws->exec(QStringLiteral("DROP TABLE MNI"));
     EXPECT_FALSE(m_module->InmateIsInMNITable(QStringLiteral("MNI1")));
-    ASSERT_EQ(m_prompt.shown.size(), 4);
-    EXPECT_TRUE(m_prompt.shown[3].text.endsWith(QStringLiteral(" / Procedure: TdtmJailMNI.InmateIsInMNITable")));
+    ASSERT_EQ(m_prompt.calls().size(), 4);
+    EXPECT_TRUE(m_prompt.calls()[3].text.endsWith(QStringLiteral(" / Procedure: TdtmJailMNI.InmateIsInMNITable")));
     EXPECT_THROW(m_module->GetUniversalPrecautionsStatus(QStringLiteral("MNI1")), plat::DbError);
 }
 
@@ -229,9 +231,9 @@ TEST_F(JailMNI, ModuleBuiltConnectedWarnsOnceAndEndsTheProgram)
     m_module->qryMNI_Select->open();
     m_module->qryMNI_ActiveWarrant->paramByName(QStringLiteral("VORNID")).value = QStringLiteral("MNI1");
     m_module->qryMNI_ActiveWarrant->open();
-    ASSERT_EQ(m_prompt.shown.size(), 1);
-    EXPECT_EQ(m_prompt.shown[0].messageKind, plat::MessageKind::Warning);
-    EXPECT_EQ(m_prompt.shown[0].text,
+    ASSERT_EQ(m_prompt.calls().size(), 1);
+    EXPECT_EQ(m_prompt.calls()[0].messageKind, plat::MessageKind::Warning);
+    EXPECT_EQ(m_prompt.calls()[0].text,
               QStringLiteral("You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected."));
 }
 
