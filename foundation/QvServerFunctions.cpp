@@ -1,5 +1,6 @@
 #include "foundation/QvServerFunctions.h"
 
+#include "foundation/QvLoginRoutines.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
@@ -22,4 +23,7 @@ void RegisterServerFunctions()
                                           throw plat::DbError(QStringLiteral("fnqv_GetUniqueID: not a GUID"));
                                       return HexToKeySymbols(text);
                                   }});
+
+    // The employee master's login and password routines.
+    QvLoginRoutines::Register();
 }

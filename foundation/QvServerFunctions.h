@@ -6,4 +6,6 @@
 // before the first connection:
 //   fnqv_GetUniqueID()      a fresh 22-character row key
 //   fnqv_GetUniqueID(guid)  the row key of a given GUID (text in any usual form)
+// and registers the foundation's server routines (plat::Routines), the same
+// on both engines: the login, logout and password routines (QvLoginRoutines).
 void RegisterServerFunctions();
