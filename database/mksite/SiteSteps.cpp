@@ -1,3 +1,4 @@
+#include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteUsers.h"
 
@@ -29,6 +30,7 @@ QList<SiteStep> siteSteps()
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
         {QStringLiteral("Demo users, logins and rights"), demoUsers},
+        {QStringLiteral("Master name index: demo persons"), demoPersons},
     };
 }
 

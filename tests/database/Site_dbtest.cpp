@@ -60,7 +60,10 @@ TEST_F(MadeSite, ProgramFindsItsSettingsAndEveryProgramConnects)
     QStringList told;
     m_options.progress = [&](const QString &step) { told << step; };
     create();
-    EXPECT_EQ(told, (QStringList{QStringLiteral("Connection strings by program"), QStringLiteral("Demo users, logins and rights")}));
+    QStringList steps;
+    for (const parlane::SiteStep &step : parlane::siteSteps()) steps << step.name;
+    EXPECT_EQ(told, steps);
+    EXPECT_EQ(told.value(0), QStringLiteral("Connection strings by program"));
 
     const QString ini = m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
     struct stat st {};
