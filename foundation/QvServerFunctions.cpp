@@ -1,5 +1,6 @@
 #include "foundation/QvServerFunctions.h"
 
+#include "foundation/QvLoginRoutines.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
@@ -54,4 +55,6 @@ void RegisterServerFunctions()
                                       const QDate b = dateTimeArg(args.value(1), "fnqv_DayDiff").date();
                                       return qlonglong(a.daysTo(b));
                                   }});
+    // The employee master's login and password routines.
+    QvLoginRoutines::Register();
 }

@@ -1,5 +1,6 @@
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
+#include "database/mksite/SiteUsers.h"
 
 namespace parlane {
 
@@ -28,6 +29,7 @@ QList<SiteStep> siteSteps()
 {
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Demo users, logins and rights"), demoUsers},
         {QStringLiteral("Master name index: demo persons"), demoPersons},
     };
 }
