@@ -71,6 +71,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const QVariant v = m_dataset->valueAt(index.row(), f->index());
     if (role == Qt::EditRole) return v;
     if (role == Qt::DisplayRole) {
+        if (f->onGetText) return f->onGetText(v);
         if (v.isNull() || !v.isValid()) return QString();
         if (v.metaType().id() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
