@@ -1,9 +1,12 @@
 #include "version.h"
 
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvServerFunctions.h"
 #include "platform/db/Session.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Uncaught.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,40 +41,46 @@ QString connectProgram(TQvConfigInfo &config, const QString &program, QObject *o
 // the program's folder and shows whether every program database connects.
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    plat::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parlane"));
     QApplication::setApplicationVersion(QStringLiteral(PARLANE_VERSION));
-    RegisterServerFunctions();
 
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Parlane"));
-    auto *layout = new QVBoxLayout(&window);
-    auto *heading = new QLabel(&window);
-    auto *list = new QListWidget(&window);
-    layout->addWidget(heading);
-    layout->addWidget(list);
-
-    QStringList lines;
     int status = 0;
-    try {
-        auto *config = new TQvConfigInfo(&window);
-        heading->setText(QStringLiteral("Settings file: %1").arg(config->QuorvaneIni()));
-        QStringList programs;
-        config->GetProgramList(programs);
-        if (programs.isEmpty()) lines << QStringLiteral("No program database is listed in ConnectLib.");
-        for (const QString &program : programs) lines << connectProgram(*config, program, &window);
-    } catch (const std::exception &e) {
-        heading->setText(QStringLiteral("The workstation settings could not be read."));
-        lines << textOf(e);
-        status = 1;
-    }
+    // Nothing thrown while starting escapes main: it is shown, or reported as a crash.
+    const bool started = plat::Uncaught::run([&] {
+        RegisterServerFunctions();
+        RegisterFoundationErrors();
 
-    std::printf("%s\n", qPrintable(heading->text()));
-    for (const QString &line : lines) std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-    list->addItems(lines);
-    window.resize(640, 320);
-    window.show();
+        window.setWindowTitle(QStringLiteral("Parlane"));
+        auto *layout = new QVBoxLayout(&window);
+        auto *heading = new QLabel(&window);
+        auto *list = new QListWidget(&window);
+        layout->addWidget(heading);
+        layout->addWidget(list);
+
+        QStringList lines;
+        try {
+            auto *config = new TQvConfigInfo(&window);
+            heading->setText(QStringLiteral("Settings file: %1").arg(config->QuorvaneIni()));
+            QStringList programs;
+            config->GetProgramList(programs);
+            if (programs.isEmpty()) lines << QStringLiteral("No program database is listed in ConnectLib.");
+            for (const QString &program : programs) lines << connectProgram(*config, program, &window);
+        } catch (const std::exception &e) {
+            heading->setText(QStringLiteral("The workstation settings could not be read."));
+            lines << textOf(e);
+            status = 1;
+        }
+
+        std::printf("%s\n", qPrintable(heading->text()));
+        for (const QString &line : lines) std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+        list->addItems(lines);
+        window.resize(640, 320);
+        window.show();
+    });
+    if (!started) return 1;
     const int rc = app.exec();
     return status ? status : rc;
 }

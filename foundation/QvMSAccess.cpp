@@ -3,6 +3,11 @@
 #include "platform/db/Metadata.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Uncaught.h"
+
+#include <typeinfo>
+
+#include <QRegularExpression>
 
 // ---------------------------------------------------------------- EQvDBLockError
 
@@ -45,6 +50,15 @@ EQvDBLockError EQvDBLockError::fromRefusal(const plat::RecordLockRefused &refusa
     const plat::RecordLockInfo &h = refusal.holder();
     return EQvDBLockError(lockMessage(h, refusal.holderKnown()), h.databaseName, h.tableName, h.uniqueKey, h.computerName,
                           h.userName, h.programName, h.timeLocked);
+}
+
+void RegisterFoundationErrors()
+{
+    static const bool registered = [] {
+        plat::Uncaught::addPlainError([](const std::exception &e) { return typeid(e) == typeid(EQvDBLockError); });
+        return true;
+    }();
+    (void)registered;
 }
 
 // ---------------------------------------------------------------- options
@@ -308,4 +322,25 @@ void TQvMSTable::SetTableName(const QString &name)
     close();
     m_tableName = table;
     setSql(table.isEmpty() ? QString() : QStringLiteral("SELECT * FROM ") + table);
+    if (!table.isEmpty() && !m_orderFields.isEmpty()) setOrderBy(m_orderFields);
+}
+
+void TQvMSTable::SetOrderFields(const QString &fields)
+{
+    // Names go into the ORDER BY as they stand, so each must be a plain column name.
+    static const QRegularExpression item(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(ASC|DESC))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList items;
+    const QStringList given = fields.trimmed().isEmpty() ? QStringList() : fields.split(u',');
+    for (const QString &raw : given) {
+        const QString text = raw.trimmed();
+        const auto m = item.match(text);
+        if (!m.hasMatch()) throw plat::DbError(QStringLiteral("Not a column name: %1").arg(text));
+        items << (m.captured(2).isEmpty() ? m.captured(1) : m.captured(1) + u' ' + m.captured(2).toUpper());
+    }
+    const QString order = items.join(QStringLiteral(", "));
+    if (order == m_orderFields) return;
+    m_orderFields = order;
+    // Setting the ORDER BY reopens an open table.
+    if (!sql().isEmpty()) setOrderBy(order);
 }

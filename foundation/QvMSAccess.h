@@ -31,6 +31,11 @@ public:
     QDateTime TimeLocked;
 };
 
+// Run once at start: a refused record lock reaches the user as an ordinary
+// error message, never as a crash. Only the exact class counts; a class derived
+// from it is still a crash. Further calls do nothing.
+void RegisterFoundationErrors();
+
 // The options every dataset of this unit is created with: trailing blanks of
 // strings are dropped as rows are read. Names written back to the server are
 // checked identifiers and go unquoted, so that both engines fold them alike.
@@ -192,9 +197,15 @@ public:
     QString TableName() const { return m_tableName; }
     // Throws DbError for a name that is not a (database-qualified) identifier.
     void SetTableName(const QString &name);
+    // The order of the rows: column names separated by commas, each may be
+    // followed by ASC or DESC. A change reopens an open table; an item that
+    // is not a column name is refused with DbError.
+    QString OrderFields() const { return m_orderFields; }
+    void SetOrderFields(const QString &fields);
 
 private:
     QString m_tableName;
+    QString m_orderFields;
 };
 
 // A server routine as a dataset, with the record locks of the other classes.

@@ -15,7 +15,7 @@ plat::DateTimeEdit *rangeEditor(QWidget *parent, const char *name, const QString
     edit->setDisplayFormat(format);
     edit->setYearEpoch(1930);
     edit->setAllowEmpty(true);
-    edit->setNull();
+    edit->clearValue();
     return edit;
 }
 

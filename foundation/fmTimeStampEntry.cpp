@@ -28,7 +28,7 @@ TfrmTimeStampEntry::TfrmTimeStampEntry(QWidget *parent) : TQelThemeForm(parent)
     DateTimeControl->setDisplayFormat(QvDateTimeFormats::ShortDateTime());
     DateTimeControl->setYearEpoch(1950);
     DateTimeControl->setAllowEmpty(true);
-    DateTimeControl->setNull();
+    DateTimeControl->clearValue();
     lbDateAndTime->setBuddy(DateTimeControl);
 
     bbOK = new QPushButton(tr("OK"), this);

@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
 
 #include <QSqlField>
@@ -187,7 +188,7 @@ void Field::setValue(const QVariant &v)
         if (m_kind == FieldKind::Data) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
         QVariant converted;
         if (!convertForField(v, m_type, &converted))
-            throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+            throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
         ds->writeBufferValue(m_index, converted);
         return;
     }
@@ -196,7 +197,7 @@ void Field::setValue(const QVariant &v)
         throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     QVariant converted;
     if (!convertForField(v, m_type, &converted))
-        throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+        throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
     ds->writeBufferValue(m_index, converted);
 }
 
@@ -922,6 +923,9 @@ void Dataset::post()
 {
     requireActive();
     if (!isEditing()) throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    const QList<UpdateLink> links = m_updateLinks;
+    for (const UpdateLink &l : links)
+        if (l.owner) l.write();
     for (const auto &f : m_fields) {
         if (f->m_required && f->m_kind == FieldKind::Data) {
             const QVariant v = m_buffer.value(f->m_index);
@@ -1023,20 +1027,7 @@ QStringList Dataset::tableColumns()
     if (table.isEmpty()) throw DbError(QStringLiteral("No table to update"));
     if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
     if (m_tableColumnsFor == table) return m_tableColumns;
-    Session &s = m_connection->session();
-    QStringList cols;
-    const qsizetype dot = table.indexOf(u'.');
-    if (s.engine() == Engine::SQLite) {
-        QSqlQuery q = dot < 0 ? s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})
-                              : s.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
-                                       {table.mid(dot + 1), dot < 0 ? QString() : (table.left(dot).toUpper() == u"JAIL" ? QStringLiteral("main") : table.left(dot))});
-        while (q.next()) cols << q.value(0).toString();
-    } else {
-        QSqlQuery q = s.exec(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?) "
-                                            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                             {table.toLower()});
-        while (q.next()) cols << q.value(0).toString();
-    }
+    const QStringList cols = plat::tableColumns(m_connection->session(), table);
     if (cols.isEmpty()) throw DbError(QStringLiteral("Table '%1' not found").arg(table));
     m_tableColumns = cols;
     m_tableColumnsFor = table;
@@ -1162,6 +1153,17 @@ void Dataset::refreshCurrentRow()
     calculate(values);
     m_rows[m_view.at(m_pos)].values = values;
     if (!controlsDisabled()) emit rowChanged(m_pos);
+}
+
+void Dataset::addUpdateLink(QObject *owner, std::function<void()> write)
+{
+    removeUpdateLink(owner);
+    m_updateLinks.append({owner, std::move(write)});
+}
+
+void Dataset::removeUpdateLink(QObject *owner)
+{
+    m_updateLinks.removeIf([owner](const UpdateLink &l) { return !l.owner || l.owner == owner; });
 }
 
 // ---------------------------------------------------------------- master-detail

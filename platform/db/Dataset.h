@@ -208,6 +208,10 @@ public:
     // Appends a row at once (in-memory datasets, or posted to the update table).
     void appendRecord(const QVariantList &values);
     bool isModified() const { return m_modified; }
+    // Editors holding input not yet written to their field: post asks each to
+    // write it first, so a value that does not convert stops the post.
+    void addUpdateLink(QObject *owner, std::function<void()> write);
+    void removeUpdateLink(QObject *owner);
 
     // --- master-detail: on every scroll of the master this dataset reopens with
     // the master's fields as its parameters (";"-separated master field names;
@@ -327,6 +331,11 @@ private:
     QString m_masterFields;
     QMetaObject::Connection m_masterLink;
     int m_controlsDisabled = 0;
+    struct UpdateLink {
+        QPointer<QObject> owner;
+        std::function<void()> write;
+    };
+    QList<UpdateLink> m_updateLinks;
     QStringList m_tableColumns;
     QString m_tableColumnsFor;
 };

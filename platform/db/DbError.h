@@ -19,6 +19,13 @@ private:
     QString m_nativeCode;
 };
 
+// A value that cannot be stored in a field (typed text that is no number, no
+// date, ...). It is the user's input at fault, shown as an ordinary message.
+class FieldValueError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 } // namespace plat
 
 namespace plat {

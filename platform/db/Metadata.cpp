@@ -79,4 +79,28 @@ QList<IndexInfo> tableIndexes(Session &session, const QString &table)
     return out;
 }
 
+QStringList tableColumns(Session &session, const QString &table)
+{
+    const QString name = table.trimmed();
+    if (!SqlText::isIdentifier(name, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    const qsizetype dot = name.indexOf(u'.');
+    QStringList cols;
+    if (session.engine() == Engine::SQLite) {
+        // The jail database is the session's main database.
+        const QString qualifier = dot < 0 ? QString() : name.left(dot);
+        QSqlQuery q = dot < 0 ? session.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name})
+                              : session.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
+                                             {name.mid(dot + 1), qualifier.compare(u"JAIL", Qt::CaseInsensitive) == 0
+                                                                     ? QStringLiteral("main")
+                                                                     : qualifier});
+        while (q.next()) cols << q.value(0).toString();
+    } else {
+        QSqlQuery q = session.exec(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass(?) "
+                                                  "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                                   {name.toLower()});
+        while (q.next()) cols << q.value(0).toString();
+    }
+    return cols;
+}
+
 } // namespace plat

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace plat {
 
@@ -23,5 +24,10 @@ struct IndexInfo {
 // ordered by name. Indexes on expressions are left out. An unknown table has none.
 // Throws DbError for a name that is not an identifier.
 QList<IndexInfo> tableIndexes(Session &session, const QString &table);
+
+// The columns of a table (optionally qualified by its database), in table
+// order and spelt as the server keeps them; none for an unknown table.
+// Throws DbError for a name that is not an identifier.
+QStringList tableColumns(Session &session, const QString &table);
 
 } // namespace plat

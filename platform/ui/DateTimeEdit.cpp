@@ -1,10 +1,15 @@
 #include "platform/ui/DateTimeEdit.h"
 
+#include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
 
 namespace plat {
 
@@ -14,56 +19,158 @@ const QDateTime kEmpty(QDate(100, 1, 1), QTime(0, 0));
 const QDateTime kLast(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
 // Shown for the empty value; a blank, since Qt needs a non-empty text here.
 const QString kEmptyText = QStringLiteral(" ");
+
+bool isStepKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
 } // namespace
 
-DateTimeEdit::DateTimeEdit(QWidget *parent) : QDateTimeEdit(parent)
+DateTimeEdit::DateTimeEdit(DateTimeInput kind, QWidget *parent) : QDateTimeEdit(parent)
 {
     // Text that does not make a value falls back to the value held, through
     // fixup() first, so a two-digit year or a cleared text still count.
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // Qt shows the popup only while the format has a date part.
     setCalendarPopup(true);
-    setDateTimeRange(kEmpty, kLast);
-    setDateTime(Clock::current().now());
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { emit valueChanged(value()); });
+    m_clear = lineEdit()->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("clear"));
+    m_clear->setToolTip(tr("Clear"));
+    connect(m_clear, &QAction::triggered, this, [this] {
+        if (!isReadOnly()) clearValue();
+    });
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_assigning) return;
+        updateClearAction();
+        emit valueChanged(value());
+    });
+    setKind(kind);
+    assign(nowForKind());
 }
+
+void DateTimeEdit::assign(const QDateTime &dt, const std::function<void()> &also)
+{
+    // The spin box may pass through values on its way (a time on the blank's
+    // day): one signal for the value reached.
+    const QDateTime before = value();
+    const bool wasNull = isNull();
+    m_assigning = true;
+    if (also) also();
+    if (dt.isValid()) {
+        setDateTime(dt);
+        // Qt narrows a time-only editor to the day it was given, and would then
+        // show midnight, the lowest value of that day, as the blank.
+        if (!(displayedSections() & QDateTimeEdit::DateSections_Mask)) widenRange();
+    }
+    m_assigning = false;
+    updateClearAction();
+    if (value() != before || isNull() != wasNull) emit valueChanged(value());
+}
+
+void DateTimeEdit::widenRange()
+{
+    setDateTimeRange(kEmpty, kLast);
+    // Setting the blank's text again redraws the editor, which a wider range alone does not.
+    setSpecialValueText(specialValueText());
+}
+
+QString DateTimeEdit::displayFormatFor(DateTimeInput kind)
+{
+    switch (kind) {
+    case DateTimeInput::Date: return QStringLiteral("M/d/yyyy");
+    case DateTimeInput::Time: return QStringLiteral("h:mm AP");
+    case DateTimeInput::DateTime: break;
+    }
+    return QStringLiteral("M/d/yyyy h:mm AP");
+}
+
+void DateTimeEdit::setKind(DateTimeInput kind) { setDisplayFormat(displayFormatFor(kind)); }
 
 void DateTimeEdit::setDisplayFormat(const QString &format)
 {
     const QDateTime held = dateTime();
-    QDateTimeEdit::setDisplayFormat(format);
-    // Qt narrows a time-only editor to the day it holds; ours keeps the date part.
-    setDateTimeRange(kEmpty, kLast);
-    if (!(displayedSections() & QDateTimeEdit::DateSections_Mask)) setDateTime(held);
+    const bool wasNull = isNull();
+    assign(QDateTime(), [&] {
+        QDateTimeEdit::setDisplayFormat(format);
+        const QDateTimeEdit::Sections shown = displayedSections();
+        const bool date = shown & QDateTimeEdit::DateSections_Mask;
+        const bool time = shown & QDateTimeEdit::TimeSections_Mask;
+        m_kind = date && time ? DateTimeInput::DateTime : date ? DateTimeInput::Date : DateTimeInput::Time;
+        // Qt narrows a time-only editor to the day it holds; ours keeps that day
+        // in the value and lets code set another.
+        widenRange();
+        if (m_kind == DateTimeInput::Time && !wasNull) m_timeDay = held.date();
+    });
 }
 
 void DateTimeEdit::setAllowEmpty(bool on)
 {
     if (on == m_allowEmpty) return;
-    const bool wasEmpty = isNull();
-    m_allowEmpty = on;
-    setSpecialValueText(on ? kEmptyText : QString());
-    if (wasEmpty) fillFromClock();
+    const bool wasNull = isNull();
+    assign(wasNull ? nowForKind() : QDateTime(), [this, on] {
+        m_allowEmpty = on;
+        setSpecialValueText(on ? kEmptyText : QString());
+    });
 }
 
 bool DateTimeEdit::isNull() const { return m_allowEmpty && dateTime() <= kEmpty; }
 
-void DateTimeEdit::setNull()
+void DateTimeEdit::clearValue()
 {
-    if (m_allowEmpty) setDateTime(kEmpty);
+    if (m_allowEmpty) assign(kEmpty);
 }
 
-QDateTime DateTimeEdit::value() const { return isNull() ? QDateTime() : dateTime(); }
-
-void DateTimeEdit::setValue(const QDateTime &value)
+QDateTime DateTimeEdit::value() const
 {
-    if (!value.isValid()) {
-        setNull();
+    if (isNull()) return {};
+    switch (m_kind) {
+    case DateTimeInput::Date: return QDateTime(date(), QTime(0, 0));
+    case DateTimeInput::Time: return QDateTime(m_timeDay.isValid() ? m_timeDay : Values::timeOnlyDay(), time());
+    case DateTimeInput::DateTime: break;
+    }
+    return dateTime();
+}
+
+void DateTimeEdit::setValue(const QDateTime &v)
+{
+    if (!v.isValid()) {
+        clearValue();
         return;
     }
-    setDateTime(value);
+    switch (m_kind) {
+    case DateTimeInput::Date: assign(QDateTime(v.date(), QTime(0, 0))); break;
+    case DateTimeInput::Time:
+        m_timeDay = v.date();
+        assign(v);
+        break;
+    case DateTimeInput::DateTime: assign(v); break;
+    }
 }
 
 QString DateTimeEdit::valueText() const { return isNull() ? QString() : locale().toString(dateTime(), displayFormat()); }
+
+QDateTime DateTimeEdit::nowForKind() const
+{
+    const QDateTime now = Clock::current().now();
+    switch (m_kind) {
+    case DateTimeInput::Date: return QDateTime(now.date(), QTime(0, 0));
+    case DateTimeInput::Time: return QDateTime(m_timeDay.isValid() ? m_timeDay : Values::timeOnlyDay(), now.time());
+    case DateTimeInput::DateTime: break;
+    }
+    return now;
+}
+
+void DateTimeEdit::startFromNow()
+{
+    assign(nowForKind());
+    setCurrentSectionIndex(0);
+    setSelectedSection(sectionAt(0));
+}
+
+void DateTimeEdit::updateClearAction()
+{
+    if (m_clear) m_clear->setVisible(m_allowEmpty && !isReadOnly() && !isNull());
+}
 
 QValidator::State DateTimeEdit::validate(QString &input, int &pos) const
 {
@@ -115,36 +222,36 @@ bool DateTimeEdit::expandTwoDigitYear(QString &input) const
     return true;
 }
 
-void DateTimeEdit::fillFromClock() { setDateTime(Clock::current().now()); }
+bool DateTimeEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ReadOnlyChange) updateClearAction();
+    return QDateTimeEdit::event(event);
+}
 
 void DateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     const int key = event->key();
-    if (m_allowEmpty && (key == Qt::Key_Delete || key == Qt::Key_Backspace)
-        && (isNull() || lineEdit()->selectedText() == lineEdit()->text())) {
-        setNull();
+    const bool erase = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    if (m_allowEmpty && erase
+        && (isNull() || (lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()))) {
+        clearValue();
         event->accept();
         return;
     }
     if (isNull()) {
-        // Stepping an empty editor starts at now, not at its hidden lowest value.
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            fillFromClock();
-            event->accept();
-            return;
-        }
         const QString typed = event->text();
-        if (typed == QLatin1String("/")) {
-            fillFromClock();
+        // Stepping starts at now, not at the hidden lowest value; "/" fills in now and stops.
+        if (isStepKey(key) || typed == QLatin1String("/")) {
+            startFromNow();
             event->accept();
             return;
         }
-        if (typed.size() == 1 && typed.at(0).isDigit()) {
-            // Start from now and let the digit overwrite the first part.
-            fillFromClock();
-            setCurrentSectionIndex(0);
-            setSelectedSection(sectionAt(0));
-        }
+        // Anything else typed goes into the first part of now.
+        if (!typed.isEmpty() && typed.at(0).isPrint()) startFromNow();
     }
     QDateTimeEdit::keyPressEvent(event);
 }
@@ -152,13 +259,29 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
 void DateTimeEdit::mousePressEvent(QMouseEvent *event)
 {
     QDateTimeEdit::mousePressEvent(event);
-    // An empty editor's calendar opens on the current month, not on year 100.
+    // An empty editor's calendar opens on the current month, not on the blank's.
     if (isNull() && calendarPopup() && (displayedSections() & QDateTimeEdit::DateSections_Mask)) {
         if (QCalendarWidget *calendar = calendarWidget()) {
             const QDate today = Clock::current().today();
             calendar->setCurrentPage(today.year(), today.month());
         }
     }
+}
+
+void DateTimeEdit::stepBy(int steps)
+{
+    if (isNull()) {
+        startFromNow();
+        return;
+    }
+    QDateTimeEdit::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled DateTimeEdit::stepEnabled() const
+{
+    if (isReadOnly()) return StepNone;
+    if (isNull()) return StepUpEnabled | StepDownEnabled;
+    return QDateTimeEdit::stepEnabled();
 }
 
 } // namespace plat

@@ -1,6 +1,6 @@
 #include "platform/ui/Prompt.h"
 
-#include <stdexcept>
+#include "platform/ui/QtPrompt.h"
 
 namespace plat {
 
@@ -10,10 +10,13 @@ Prompt *g_prompt = nullptr;
 
 Prompt &Prompt::current()
 {
-    if (!g_prompt) throw std::logic_error("No prompt is in place");
-    return *g_prompt;
+    if (g_prompt) return *g_prompt;
+    static QtPrompt onScreen;
+    return onScreen;
 }
 
 void Prompt::setCurrent(Prompt *prompt) { g_prompt = prompt; }
+
+Prompt *Prompt::installed() { return g_prompt; }
 
 } // namespace plat

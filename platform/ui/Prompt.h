@@ -49,15 +49,20 @@ public:
     static Prompt &current();
     // Sets the prompt (not owned); nullptr goes back to the Qt prompt.
     static void setCurrent(Prompt *prompt);
+    // The prompt set, nullptr when none is.
+    static Prompt *installed();
 };
 
-// Puts a prompt in place for a scope (tests).
+// Puts a prompt in place for a scope (tests); the one before comes back after it.
 class PromptScope {
 public:
-    explicit PromptScope(Prompt &prompt) { Prompt::setCurrent(&prompt); }
-    ~PromptScope() { Prompt::setCurrent(nullptr); }
+    explicit PromptScope(Prompt &prompt) : m_previous(Prompt::installed()) { Prompt::setCurrent(&prompt); }
+    ~PromptScope() { Prompt::setCurrent(m_previous); }
     PromptScope(const PromptScope &) = delete;
     PromptScope &operator=(const PromptScope &) = delete;
+
+private:
+    Prompt *m_previous;
 };
 
 } // namespace plat

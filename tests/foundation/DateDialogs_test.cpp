@@ -5,7 +5,7 @@
 #include "foundation/fmJail_Progress.h"
 #include "foundation/fmTimeStampEntry.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -17,36 +17,6 @@
 using plat::Button;
 
 namespace {
-
-// Records every text shown; answers as a user pressing the first button would.
-class RecordingPrompt : public plat::Prompt {
-public:
-    QStringList shown;
-
-    Button message(plat::MessageKind, const QString &text, const QList<Button> &buttons, Button,
-                   const QString &) override
-    {
-        shown << text;
-        return buttons.value(0, Button::Ok);
-    }
-    int choose(plat::MessageKind, const QString &, const QString &text, const QStringList &, int, bool) override
-    {
-        shown << text;
-        return 1;
-    }
-    void timedMessage(plat::MessageKind, const QString &, const QString &text, int) override { shown << text; }
-    std::optional<QString> inputText(const QString &, const QString &label, const QString &, bool) override
-    {
-        shown << label;
-        return std::nullopt;
-    }
-    std::optional<QDateTime> inputDateTime(const QString &, const QString &label, plat::DateTimeInput,
-                                           const QDateTime &, bool) override
-    {
-        shown << label;
-        return std::nullopt;
-    }
-};
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 41, 27));
 
@@ -94,8 +64,10 @@ T *child(QWidget &form, const char *name)
 struct DialogTest : ::testing::Test {
     plat::FixedClock clock{kNow};
     plat::ClockScope clockScope{clock};
-    RecordingPrompt prompt;
+    plat::ScriptedPrompt prompt;
     plat::PromptScope promptScope{prompt};
+    // Messages with only an OK button pass, recorded.
+    DialogTest() { prompt.setAcknowledgeNotices(true); }
 };
 
 using TimeStampEntry = DialogTest;
@@ -126,17 +98,17 @@ TEST_F(TimeStampEntry, RefusesAFutureMomentOnlyWhenAskedTo)
     EXPECT_EQ(GetTimeStampEntry("New Booking", "Set Arrival Time of Inmate.", entered, false, kNow.addDays(-1)),
               Button::Ok);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(prompt.shown, QStringList{"Entered Date/Time cannot be in the future"});
+    EXPECT_EQ(prompt.texts(), QStringList{"Entered Date/Time cannot be in the future"});
     EXPECT_EQ(entered, minuteAgo);
 
     // Allowed: the same minute ahead is taken at once.
-    prompt.shown.clear();
+    prompt.clear();
     WhenShown<TfrmTimeStampEntry> again([&](TfrmTimeStampEntry &form) {
         child<plat::DateTimeEdit>(form, "DateTimeControl")->setValue(minuteAhead);
         child<QPushButton>(form, "bbOK")->click();
     });
     EXPECT_EQ(GetTimeStampEntry("New Booking", "", entered, kNow), Button::Ok);
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
     EXPECT_EQ(entered, minuteAhead);
 }
 
@@ -172,7 +144,7 @@ TEST_F(TimeStampEntry, TimeEntryAsksOnlyTheTimeOfTheDefaultsDay)
         EXPECT_TRUE(form.isVisible()) << "not even with Escape";
         auto *editor = child<plat::DateTimeEdit>(form, "DateTimeControl");
         EXPECT_EQ(editor->valueText(), "8:15 AM");
-        editor->setNull();
+        editor->clearValue();
         EXPECT_FALSE(editor->isNull()) << "a time must be given";
         editor->setTime(QTime(23, 0));
         child<QPushButton>(form, "bbOK")->click();
@@ -183,7 +155,7 @@ TEST_F(TimeStampEntry, TimeEntryAsksOnlyTheTimeOfTheDefaultsDay)
     EXPECT_EQ(GetTimeEntry("Check In Visitor", "Set time for beginning of visit", preset),
               QDateTime(kNow.date(), QTime(9, 5)));
     EXPECT_TRUE(refusedFuture);
-    EXPECT_EQ(prompt.shown, QStringList{"Entered Date/Time cannot be in the future"});
+    EXPECT_EQ(prompt.texts(), QStringList{"Entered Date/Time cannot be in the future"});
 }
 
 TEST_F(DateEntry, AnswersTheDateOrNothingWhenCancelled)
@@ -193,7 +165,7 @@ TEST_F(DateEntry, AnswersTheDateOrNothingWhenCancelled)
         EXPECT_EQ(child<QLabel>(form, "lbInstructions")->text(), "Set date for Work Credit.");
         auto *editor = child<plat::DateTimeEdit>(form, "DateControl");
         EXPECT_EQ(editor->value().date(), QDate(2026, 11, 30));
-        editor->setNull();
+        editor->clearValue();
         EXPECT_FALSE(editor->isNull()) << "a date must be given";
         editor->setDate(QDate(2026, 12, 3));
         child<QPushButton>(form, "bbOK")->click();
@@ -261,19 +233,19 @@ TEST_F(DateTimeEntry, RefusesAnEmptyRangeAndStaysOpen)
     EXPECT_EQ(ok->text(), "Ok");
 
     ok->click();
-    EXPECT_EQ(prompt.shown, QStringList{"Range of days must be entered."});
+    EXPECT_EQ(prompt.texts(), QStringList{"Range of days must be entered."});
     EXPECT_TRUE(form.isVisible());
     EXPECT_NE(form.result(), QDialog::Accepted);
 
     // One date alone is no range either.
     child<plat::DateTimeEdit>(form, "edtFromDate")->setDate(QDate(2026, 3, 5));
     ok->click();
-    EXPECT_EQ(prompt.shown.size(), 2);
-    EXPECT_EQ(prompt.shown.last(), "Range of days must be entered.");
+    EXPECT_EQ(prompt.calls().size(), 2);
+    EXPECT_EQ(prompt.texts().last(), "Range of days must be entered.");
 
     child<plat::DateTimeEdit>(form, "edtToDate")->setDate(QDate(2026, 12, 14));
     ok->click();
-    EXPECT_EQ(prompt.shown.last(), "Range of times must be entered.");
+    EXPECT_EQ(prompt.texts().last(), "Range of times must be entered.");
     EXPECT_TRUE(form.isVisible());
 
     // One time is enough; the empty one gives an empty text.
@@ -281,7 +253,7 @@ TEST_F(DateTimeEntry, RefusesAnEmptyRangeAndStaysOpen)
     ok->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(prompt.shown.size(), 3);
+    EXPECT_EQ(prompt.calls().size(), 3);
     EXPECT_EQ(form.xsDateStart, "03/05/2026");
     EXPECT_EQ(form.xsDateEnd, "12/14/2026");
     EXPECT_EQ(form.xsTimeStart, "2:07 PM");
@@ -298,7 +270,7 @@ TEST_F(DateTimeEntry, DatesOnlyNeedsNoTimesAndCancelCloses)
     form.edtFromDate->setDate(QDate(2026, 12, 1));
     form.edtToDate->setDate(QDate(2026, 12, 2));
     form.btnOK->click();
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.xsDateEnd, "12/02/2026");
 

@@ -1,6 +1,6 @@
 #include "foundation/QvGeneralLib.h"
 #include "foundation/utDateTimeFormat.h"
-#include "tests/foundation/FakePrompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -65,53 +65,55 @@ TEST(GeneralLib, CalcAgeCountsTheBirthday)
 
 TEST(GeneralLib, FileNameCheckShowsTheMessage)
 {
-    FakePrompt prompt;
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
     plat::PromptScope scope(prompt);
     EXPECT_FALSE(FileNameHasInvalidChars(QStringLiteral("visit log 2024.pdf")));
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
     for (const QString &bad : {QStringLiteral("a*b"), QStringLiteral("a/b"), QStringLiteral("a:b"), QStringLiteral("a<b"),
                                QStringLiteral("a>b"), QStringLiteral("a?b"), QStringLiteral("a\\b"), QStringLiteral("a|b"),
                                QStringLiteral("a\"b")})
         EXPECT_TRUE(FileNameHasInvalidChars(bad)) << bad.toStdString();
-    ASSERT_EQ(prompt.shown.size(), 9);
-    EXPECT_EQ(prompt.shown[0].messageKind, plat::MessageKind::Error);
-    EXPECT_EQ(prompt.shown[0].text,
+    ASSERT_EQ(prompt.calls().size(), 9);
+    EXPECT_EQ(prompt.calls()[0].messageKind, plat::MessageKind::Error);
+    EXPECT_EQ(prompt.calls()[0].text,
               QStringLiteral("A filename cannot contain any of the following characters: \\n\\r\\t\\\\ / : * ? \" < > | "));
 }
 
 TEST(GeneralLib, ButtonDialogsAnswerTheCallersNumbering)
 {
-    FakePrompt prompt;
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
     plat::PromptScope scope(prompt);
 
     // Side by side, the first caption right-most: Yes stands on the right.
-    prompt.chooseAnswers = {2};
+    prompt.answerChoice(2);
     EXPECT_EQ(ButtonMessageDlg(QStringLiteral("Check In"), QStringLiteral("Continue?"), plat::MessageKind::Confirmation,
                                {QStringLiteral("Yes"), QStringLiteral("No")}),
               1);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].buttons, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
-    EXPECT_FALSE(prompt.shown[0].vertical);
-    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Check In"));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].choices, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
+    EXPECT_FALSE(prompt.calls()[0].vertical);
+    EXPECT_EQ(prompt.calls()[0].caption, QStringLiteral("Check In"));
 
-    prompt.chooseAnswers = {1, 0};
+    prompt.answerChoice(1).answerCancel();
     const QStringList three = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     EXPECT_EQ(ButtonMessageDlg(QString(), QString(), plat::MessageKind::Information, three), 3);
     EXPECT_EQ(ButtonMessageDlg(QString(), QString(), plat::MessageKind::Information, three), 0);
 
     // Stacked, the first caption on top.
-    prompt.shown.clear();
-    prompt.chooseAnswers = {2};
+    prompt.clear();
+    prompt.answerChoice(2);
     EXPECT_EQ(VerticalButtonMessageDlg(QStringLiteral("Waiting list"), QStringLiteral("Pick one"),
                                        plat::MessageKind::Information, three),
               2);
-    EXPECT_EQ(prompt.shown[0].buttons, three);
-    EXPECT_TRUE(prompt.shown[0].vertical);
+    EXPECT_EQ(prompt.calls()[0].choices, three);
+    EXPECT_TRUE(prompt.calls()[0].vertical);
 
     ShowTimedMessage(QStringLiteral("Login"), QStringLiteral("Invalid Login Attempt"), plat::MessageKind::Warning, 5);
-    EXPECT_EQ(prompt.shown.last().kind, QStringLiteral("timed"));
-    EXPECT_EQ(prompt.shown.last().seconds, 5);
-    EXPECT_EQ(prompt.shown.last().text, QStringLiteral("Invalid Login Attempt"));
+    EXPECT_EQ(prompt.last().kind, plat::ScriptedPrompt::CallKind::TimedMessage);
+    EXPECT_EQ(prompt.last().seconds, 5);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Invalid Login Attempt"));
 }
 
 TEST(GeneralLib, ReportNumbers)

@@ -1,4 +1,6 @@
 #include "foundation/QvMSAccess.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "platform/ui/Uncaught.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,33 @@ TEST(EQvDBLockError, UnknownHolderGivesTheFirstSentenceOnly)
     // A lock taken at midnight shows the date alone.
     const QString midnight = EQvDBLockError::lockMessage(holder(QDateTime(QDate(2026, 1, 2), QTime(0, 0))), true);
     EXPECT_TRUE(midnight.contains(QStringLiteral("     Time Locked: 1/2/2026\r\n"))) << midnight.toStdString();
+}
+
+TEST(EQvDBLockError, ReachesTheUserAsAPlainErrorNotAsACrash)
+{
+    // Registered at start; a second registration changes nothing.
+    RegisterFoundationErrors();
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope scope(prompt);
+    QStringList crashes;
+    const auto previous = plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &m) { crashes << m; });
+
+    const EQvDBLockError refused = EQvDBLockError::fromRefusal(plat::RecordLockRefused(holder({}), false));
+    plat::Uncaught::handle(std::make_exception_ptr(refused));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.last().messageKind, plat::MessageKind::Error);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The requested lock could not be granted."));
+    EXPECT_TRUE(crashes.isEmpty());
+
+    // Only the exact class: one derived from it is a crash.
+    struct Derived : EQvDBLockError {
+        using EQvDBLockError::EQvDBLockError;
+    };
+    plat::Uncaught::handle(std::make_exception_ptr(Derived(QStringLiteral("other"), {}, {}, {}, {}, {}, {}, {})));
+    EXPECT_EQ(crashes, QStringList{QStringLiteral("other")});
+    EXPECT_EQ(prompt.calls().size(), 1);
+    plat::Uncaught::setCrashHook(previous);
 }
 
 TEST(TIndexDef, OrderByAppliesDescendingFieldsAndDropsQuotes)

@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/Clock.h"
-#include "tests/foundation/FakePrompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ protected:
     testsupport::TestSite site;
     plat::Connection jail;
     plat::Dataset qryTransLog;
-    FakePrompt prompt;
+    plat::ScriptedPrompt prompt;
     std::unique_ptr<plat::PromptScope> promptScope;
     TickingClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 5, 250))};
     std::unique_ptr<plat::ClockScope> clockScope;
@@ -63,6 +63,7 @@ protected:
         qryTransLog.setConnection(&jail);
         // As the data modules hold it: the newest five rows.
         qryTransLog.setSql(QStringLiteral("SELECT * FROM JAILTRANSLOG ORDER BY EVENT_STAMP DESC LIMIT 5"));
+        prompt.setAcknowledgeNotices(true);
         promptScope = std::make_unique<plat::PromptScope>(prompt);
         clockScope = std::make_unique<plat::ClockScope>(clock);
         QvErrorLog::setFilePath(logDir.filePath(QStringLiteral("error.log")));
@@ -81,7 +82,7 @@ TEST_F(TransLog, ClosedDatasetStaysClosedAndTheRowHoldsTheEvent)
 {
     WriteTransLog(qryTransLog, checkIn());
     EXPECT_FALSE(qryTransLog.isActive());
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 
     plat::Dataset rows;
     rows.setConnection(&jail);
@@ -115,7 +116,7 @@ TEST_F(TransLog, OpenDatasetGetsTheNewRowAndEveryRowItsOwnKey)
     }
     EXPECT_EQ(qryTransLog.state(), plat::Dataset::State::Browse);
     EXPECT_EQ(qryTransLog.recordCount(), 4);
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 
     plat::Dataset rows;
     rows.setConnection(&jail);
@@ -140,9 +141,9 @@ TEST_F(TransLog, AFailureIsShownAndLoggedButNeverRaised)
     wrong.open();
     TqvTransEvent e = checkIn();
     EXPECT_NO_THROW(WriteTransLog(wrong, e));
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].messageKind, plat::MessageKind::Error);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Error updating transaction log, please contact your system administrator."));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].messageKind, plat::MessageKind::Error);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Error updating transaction log, please contact your system administrator."));
     // The caller's dataset is not left half-way in an insert.
     EXPECT_EQ(wrong.state(), plat::Dataset::State::Browse);
     EXPECT_EQ(wrong.recordCount(), 0);
@@ -152,12 +153,12 @@ TEST_F(TransLog, AFailureIsShownAndLoggedButNeverRaised)
     EXPECT_TRUE(log.contains(QStringLiteral("KEY1")));
 
     // A dataset without a connection cannot be copied.
-    prompt.shown.clear();
+    prompt.clear();
     plat::Dataset inMemory;
     EXPECT_NO_THROW(WriteTransLog(inMemory, e));
-    ASSERT_EQ(prompt.shown.size(), 2);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Fatal error.  WriteTransLog() called with an unexpected data set type."));
-    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("Error updating transaction log, please contact your system administrator."));
+    ASSERT_EQ(prompt.calls().size(), 2);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("Fatal error.  WriteTransLog() called with an unexpected data set type."));
+    EXPECT_EQ(prompt.calls()[1].text, QStringLiteral("Error updating transaction log, please contact your system administrator."));
     EXPECT_EQ(rowCount(), 0);
 }
 
@@ -176,7 +177,7 @@ TEST_F(TransLog, DirectWriteOpensTheDatasetAndFailsQuietly)
     };
     WriteTransLogDirect(dup, checkIn());
     EXPECT_NO_THROW(WriteTransLogDirect(dup, checkIn()));
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
     EXPECT_EQ(rowCount(), 2);
     EXPECT_TRUE(errorLog().contains(QStringLiteral("WriteTransLogDirect")));
     EXPECT_EQ(dup.state(), plat::Dataset::State::Browse);

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace plat;
-
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(DateTimeEdit, EmptyOnlyWhereAllowed)
     edit.setValue(held);
 
     // Not allowed: every way of emptying it keeps a value.
-    edit.setNull();
+    edit.clearValue();
     edit.setValue(QDateTime());
     enter(edit, "");
     EXPECT_FALSE(edit.isNull());
@@ -69,7 +69,7 @@ TEST(DateTimeEdit, TypingIntoAnEmptyEditorStartsFromNow)
     DateTimeEdit edit;
     edit.setDisplayFormat("M/d/yyyy h:mm AP");
     edit.setAllowEmpty(true);
-    edit.setNull();
+    edit.clearValue();
     QDateTime seen;
     QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { seen = v; });
 
@@ -77,12 +77,12 @@ TEST(DateTimeEdit, TypingIntoAnEmptyEditorStartsFromNow)
     EXPECT_EQ(edit.value(), kNow);
     EXPECT_EQ(seen, kNow);
 
-    edit.setNull();
+    edit.clearValue();
     EXPECT_FALSE(seen.isValid()) << "emptying is a change too";
     press(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.value(), kNow) << "stepping starts at now";
 
-    edit.setNull();
+    edit.clearValue();
     press(&edit, Qt::Key_3, "3");
     ASSERT_FALSE(edit.isNull());
     EXPECT_EQ(edit.value().date(), QDate(2026, 3, 14)) << "the digit went into the month";
@@ -115,4 +115,77 @@ TEST(DateTimeEdit, TimeOnlyEditorKeepsTheDate)
     // Another day can still be set through the value.
     edit.setValue(QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
     EXPECT_EQ(edit.value(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+}
+
+TEST(DateTimeEdit, HoldsNoValueOnlyWhereEmptyIsAllowed)
+{
+    DateTimeEdit edit(DateTimeInput::Time);
+    const QDateTime at(QDate(2024, 2, 3), QTime(8, 5));
+    edit.setValue(at);
+    EXPECT_EQ(edit.value(), at) << "a time keeps the day it was given";
+    edit.clearValue();
+    EXPECT_FALSE(edit.isNull());
+    EXPECT_EQ(edit.value(), at);
+
+    edit.setAllowEmpty(true);
+    QList<QDateTime> signalled;
+    QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { signalled << v; });
+    edit.clearValue();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_FALSE(edit.value().isValid());
+    ASSERT_EQ(signalled.size(), 1);
+    EXPECT_FALSE(signalled[0].isValid());
+
+    // Stepping an empty editor starts from now rather than from the blank.
+    edit.stepUp();
+    EXPECT_FALSE(edit.isNull());
+    edit.setValue(QDateTime());
+    EXPECT_TRUE(edit.isNull());
+    edit.setAllowEmpty(false);
+    EXPECT_TRUE(edit.value().isValid());
+}
+
+TEST(DateTimeEdit, TypingFillsAnEmptyEditorAndDeleteEmptiesIt)
+{
+    FixedClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 15)));
+    ClockScope clockScope(clock);
+    DateTimeEdit edit(DateTimeInput::Date);
+    edit.setAllowEmpty(true);
+    edit.clearValue();
+    edit.show();
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit.isNull());
+    QTest::keyClicks(&edit, QStringLiteral("3"));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2024, 3, 1), QTime(0, 0))) << edit.text().toStdString();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST(DateTimeEdit, MidnightInATimeEditorIsATimeNotEmpty)
+{
+    FixedClock clock(kNow);
+    ClockScope scope(clock);
+    const QDateTime midnight(QDate(2026, 12, 1), QTime(0, 0));
+
+    // A time-only format given before or after the value.
+    DateTimeEdit byKind(DateTimeInput::Time);
+    byKind.setAllowEmpty(true);
+    byKind.setValue(midnight);
+    DateTimeEdit byFormat;
+    byFormat.setAllowEmpty(true);
+    byFormat.setValue(midnight);
+    byFormat.setDisplayFormat("h:mm AP");
+    for (DateTimeEdit *edit : {&byKind, &byFormat}) {
+        EXPECT_FALSE(edit->isNull());
+        EXPECT_EQ(edit->text(), "12:00 AM");
+        EXPECT_EQ(edit->value(), midnight);
+    }
+
+    // Emptied and filled again, the time stays on its day.
+    byKind.clearValue();
+    EXPECT_TRUE(byKind.text().trimmed().isEmpty());
+    press(&byKind, Qt::Key_Slash, "/");
+    EXPECT_EQ(byKind.value(), QDateTime(midnight.date(), kNow.time()));
 }

@@ -1,18 +1,22 @@
-#include <QApplication>
+#include "platform/ui/Application.h"
+
 #include <gtest/gtest.h>
 
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
 #endif
 
-// Widgets are tested offscreen; a QApplication exists for every test.
+// Widgets are tested offscreen; the program's application object exists for every test,
+// so that no exception crosses an event loop there either.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    plat::Application app(argc, argv);
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();
+    RegisterFoundationErrors();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

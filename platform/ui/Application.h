@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace plat {
+
+// The program's application object. No exception crosses its event loop: one
+// that a handler let escape is handed to plat::Uncaught (shown as an error, or
+// reported as a crash) and the loop goes on.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace plat

@@ -1,0 +1,354 @@
+#include "platform/ui/BoundEditors.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Filter.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Uncaught.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace plat {
+
+namespace {
+bool isNullValue(const QVariant &v) { return v.isNull() || !v.isValid(); }
+// Empty input means no value, as the program's data-aware controls store it.
+QVariant textValue(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+} // namespace
+
+// ---------------------------------------------------------------- FieldBinding
+
+FieldBinding::FieldBinding(QWidget *editor, Dataset *dataset, const QString &fieldName)
+    : QObject(editor), m_editor(editor), m_dataset(dataset), m_fieldName(fieldName)
+{
+    if (!dataset) return;
+    connect(dataset, &Dataset::reset, this, &FieldBinding::follow);
+    connect(dataset, &Dataset::currentChanged, this, &FieldBinding::follow);
+    connect(dataset, &Dataset::rowChanged, this, [this](int row) {
+        if (m_writing || !m_dataset || row != m_dataset->currentViewRow()) return;
+        // Another editor wrote the row: input of ours that did not convert stays.
+        if (m_pending && m_dataset->isEditing()) return;
+        refresh();
+    });
+    connect(dataset, &Dataset::stateChanged, this, [this] {
+        if (m_writing) return;
+        if (m_pending && m_dataset && m_dataset->isEditing()) return;
+        refresh();
+    });
+    connect(dataset, &QObject::destroyed, this, [this] {
+        m_dataset = nullptr;
+        refresh();
+    });
+    dataset->addUpdateLink(this, [this] { flushPending(); });
+}
+
+FieldBinding::~FieldBinding()
+{
+    if (m_dataset) m_dataset->removeUpdateLink(this);
+}
+
+Field *FieldBinding::field() const { return m_dataset ? m_dataset->findField(m_fieldName) : nullptr; }
+
+void FieldBinding::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    refresh();
+}
+
+bool FieldBinding::isReadOnly() const
+{
+    if (m_readOnly || !m_dataset || !m_dataset->isActive() || m_dataset->isReadOnly()) return true;
+    if (m_dataset->isEmpty() || m_dataset->currentViewRow() < 0) return true;
+    const Field *f = field();
+    return !f || f->kind() != FieldKind::Data || f->isReadOnly();
+}
+
+void FieldBinding::start() { refresh(); }
+
+void FieldBinding::follow() { refresh(); }
+
+void FieldBinding::refresh()
+{
+    if (!m_editor) return;
+    m_pending = false;
+    m_showing = true;
+    const Field *f = field();
+    const bool haveRow = m_dataset && m_dataset->isActive() && m_dataset->currentViewRow() >= 0;
+    showValue(f && haveRow ? f->value() : QVariant());
+    setEditorReadOnly(isReadOnly());
+    m_showing = false;
+}
+
+bool FieldBinding::write()
+{
+    Field *f = field();
+    if (!f) return false;
+    try {
+        f->setValue(editorValue());
+        m_pending = false;
+        return true;
+    } catch (const FieldValueError &) {
+        m_pending = true;
+        return false;
+    }
+}
+
+void FieldBinding::userChanged()
+{
+    if (m_showing || m_writing) return;
+    if (isReadOnly()) {
+        refresh();
+        return;
+    }
+    m_writing = true;
+    try {
+        if (!m_dataset->isEditing()) m_dataset->edit();
+        write();
+    } catch (...) {
+        m_writing = false;
+        Uncaught::handle(std::current_exception());
+        refresh();
+        return;
+    }
+    m_writing = false;
+}
+
+void FieldBinding::editingFinished()
+{
+    if (m_showing || m_writing || !m_pending) return;
+    Field *f = field();
+    if (!f || !m_dataset || !m_dataset->isEditing()) {
+        refresh();
+        return;
+    }
+    m_writing = true;
+    try {
+        f->setValue(editorValue());
+        m_pending = false;
+    } catch (...) {
+        // The message box takes the focus; guarded so that leaving again does not repeat it.
+        Uncaught::handle(std::current_exception());
+    }
+    m_writing = false;
+    if (!m_pending) refresh();
+}
+
+void FieldBinding::flushPending()
+{
+    if (!m_pending) return;
+    Field *f = field();
+    if (!f) return;
+    m_writing = true;
+    try {
+        f->setValue(editorValue());
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    m_pending = false;
+}
+
+// ---------------------------------------------------------------- line edit
+
+LineEditBinding::LineEditBinding(QLineEdit *edit, Dataset *dataset, const QString &fieldName)
+    : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+{
+    connect(edit, &QLineEdit::textEdited, this, &LineEditBinding::userChanged);
+    connect(edit, &QLineEdit::editingFinished, this, &LineEditBinding::editingFinished);
+    start();
+}
+
+void LineEditBinding::showValue(const QVariant &value)
+{
+    const Field *f = field();
+    const QString text = isNullValue(value) || !f ? QString() : f->displayText();
+    if (m_edit->text() != text) m_edit->setText(text);
+}
+
+void LineEditBinding::setEditorReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+
+QVariant LineEditBinding::editorValue() const { return textValue(m_edit->text()); }
+
+// ---------------------------------------------------------------- check box
+
+CheckBoxBinding::CheckBoxBinding(QCheckBox *box, Dataset *dataset, const QString &fieldName, const QVariant &checkedValue,
+                                 const QVariant &uncheckedValue)
+    : FieldBinding(box, dataset, fieldName), m_box(box), m_checked(checkedValue), m_unchecked(uncheckedValue)
+{
+    connect(box, &QCheckBox::clicked, this, &CheckBoxBinding::userChanged);
+    start();
+}
+
+void CheckBoxBinding::showValue(const QVariant &value)
+{
+    bool on = false;
+    if (!isNullValue(value)) {
+        if (m_checked.metaType().id() == QMetaType::Bool && m_checked.toBool()) on = field() && field()->asBoolean();
+        else on = compareValues(value, m_checked, true) == 0;
+    }
+    m_box->setChecked(on);
+}
+
+void CheckBoxBinding::setEditorReadOnly(bool readOnly) { m_box->setEnabled(!readOnly); }
+
+QVariant CheckBoxBinding::editorValue() const { return m_box->isChecked() ? m_checked : m_unchecked; }
+
+// ---------------------------------------------------------------- date-time
+
+DateTimeBinding::DateTimeBinding(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName)
+    : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+{
+    edit->setAllowEmpty(true);
+    connect(edit, &DateTimeEdit::valueChanged, this, &DateTimeBinding::userChanged);
+    start();
+}
+
+void DateTimeBinding::showValue(const QVariant &value)
+{
+    const QDateTime v = isNullValue(value) ? QDateTime() : value.toDateTime();
+    if (m_edit->value() != v || m_edit->isNull() != !v.isValid()) m_edit->setValue(v);
+}
+
+void DateTimeBinding::setEditorReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+
+QVariant DateTimeBinding::editorValue() const
+{
+    const QDateTime v = m_edit->value();
+    return v.isValid() ? QVariant(v) : QVariant();
+}
+
+// ---------------------------------------------------------------- memo
+
+MemoBinding::MemoBinding(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName)
+    : FieldBinding(edit, dataset, fieldName), m_plain(edit)
+{
+    connect(edit, &QPlainTextEdit::textChanged, this, &MemoBinding::userChanged);
+    start();
+}
+
+MemoBinding::MemoBinding(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText)
+    : FieldBinding(edit, dataset, fieldName), m_text(edit), m_rich(richText)
+{
+    edit->setAcceptRichText(richText);
+    connect(edit, &QTextEdit::textChanged, this, &MemoBinding::userChanged);
+    start();
+}
+
+void MemoBinding::showValue(const QVariant &value)
+{
+    const QString text = isNullValue(value) ? QString() : value.toString();
+    if (m_plain) {
+        if (m_plain->toPlainText() != text) m_plain->setPlainText(text);
+        return;
+    }
+    if (!m_rich) {
+        if (m_text->toPlainText() != text) m_text->setPlainText(text);
+    } else if (text != m_text->toHtml()) {
+        if (Qt::mightBeRichText(text)) m_text->setHtml(text);
+        else m_text->setPlainText(text);
+    }
+}
+
+void MemoBinding::setEditorReadOnly(bool readOnly)
+{
+    if (m_plain) m_plain->setReadOnly(readOnly);
+    else m_text->setReadOnly(readOnly);
+}
+
+QVariant MemoBinding::editorValue() const
+{
+    if (m_plain) return textValue(m_plain->toPlainText());
+    if (m_text->document()->isEmpty()) return {};
+    return m_rich ? m_text->toHtml() : m_text->toPlainText();
+}
+
+// ---------------------------------------------------------------- combo box
+
+ComboBoxBinding::ComboBoxBinding(QComboBox *combo, Dataset *dataset, const QString &fieldName)
+    : FieldBinding(combo, dataset, fieldName), m_combo(combo)
+{
+    connect(combo, &QComboBox::activated, this, &ComboBoxBinding::userChanged);
+    if (QLineEdit *edit = combo->lineEdit()) {
+        connect(edit, &QLineEdit::textEdited, this, &ComboBoxBinding::userChanged);
+        connect(edit, &QLineEdit::editingFinished, this, &ComboBoxBinding::editingFinished);
+    }
+    start();
+}
+
+namespace {
+bool itemsCarryData(const QComboBox *combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).isValid()) return true;
+    return false;
+}
+} // namespace
+
+void ComboBoxBinding::showValue(const QVariant &value)
+{
+    if (isNullValue(value)) {
+        m_combo->setCurrentIndex(-1);
+        if (m_combo->isEditable()) m_combo->clearEditText();
+        return;
+    }
+    int index = -1;
+    if (itemsCarryData(m_combo)) {
+        for (int i = 0; i < m_combo->count() && index < 0; ++i)
+            if (compareValues(m_combo->itemData(i), value, true) == 0) index = i;
+    } else {
+        index = m_combo->findText(value.toString(), Qt::MatchFixedString);
+    }
+    m_combo->setCurrentIndex(index);
+    if (index < 0 && m_combo->isEditable()) m_combo->setEditText(value.toString());
+}
+
+void ComboBoxBinding::setEditorReadOnly(bool readOnly) { m_combo->setEnabled(!readOnly); }
+
+QVariant ComboBoxBinding::editorValue() const
+{
+    const int index = m_combo->currentIndex();
+    if (m_combo->isEditable() && (index < 0 || m_combo->currentText() != m_combo->itemText(index)))
+        return textValue(m_combo->currentText());
+    if (index < 0) return {};
+    const QVariant data = m_combo->itemData(index);
+    return data.isValid() ? data : QVariant(m_combo->itemText(index));
+}
+
+// ---------------------------------------------------------------- factories
+
+LineEditBinding *bindField(QLineEdit *edit, Dataset *dataset, const QString &fieldName)
+{
+    return new LineEditBinding(edit, dataset, fieldName);
+}
+
+CheckBoxBinding *bindField(QCheckBox *box, Dataset *dataset, const QString &fieldName, const QVariant &checkedValue,
+                           const QVariant &uncheckedValue)
+{
+    return new CheckBoxBinding(box, dataset, fieldName, checkedValue, uncheckedValue);
+}
+
+DateTimeBinding *bindField(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName)
+{
+    return new DateTimeBinding(edit, dataset, fieldName);
+}
+
+MemoBinding *bindField(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName)
+{
+    return new MemoBinding(edit, dataset, fieldName);
+}
+
+MemoBinding *bindField(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText)
+{
+    return new MemoBinding(edit, dataset, fieldName, richText);
+}
+
+ComboBoxBinding *bindField(QComboBox *combo, Dataset *dataset, const QString &fieldName)
+{
+    return new ComboBoxBinding(combo, dataset, fieldName);
+}
+
+} // namespace plat

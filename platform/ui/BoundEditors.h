@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+
+namespace plat {
+
+class DateTimeEdit;
+
+// Ties an editor to a field of a dataset, as a data-aware control: it shows the
+// field of the current row, follows the row and the dataset's state, and a
+// change by the user puts the dataset into edit and writes the field. The
+// editor is read-only while the dataset is closed or empty, or the field or the
+// dataset is read-only. Text that does not convert (letters in a number) stays
+// in the editor: leaving the editor shows the error, and a post stops on it.
+// The binding belongs to the editor and ends with it.
+class FieldBinding : public QObject {
+    Q_OBJECT
+public:
+    FieldBinding(QWidget *editor, Dataset *dataset, const QString &fieldName);
+    ~FieldBinding() override;
+
+    Dataset *dataset() const { return m_dataset; }
+    QString fieldName() const { return m_fieldName; }
+    // The field, or nullptr while the dataset is closed or has no such field.
+    Field *field() const;
+    // Read-only on top of what the field and the dataset allow.
+    void setReadOnly(bool on);
+    bool isReadOnly() const;
+    // Shows the field's value again, dropping what was typed and not written.
+    void refresh();
+
+protected:
+    // Called once the subclass has connected its editor.
+    void start();
+    virtual void showValue(const QVariant &value) = 0;
+    virtual void setEditorReadOnly(bool readOnly) = 0;
+    // The editor's value as it goes to the field.
+    virtual QVariant editorValue() const = 0;
+    // The user changed the editor.
+    void userChanged();
+    // The user left the editor: input that did not convert is reported now.
+    void editingFinished();
+    bool showing() const { return m_showing; }
+
+private:
+    bool write();
+    void flushPending();
+    void follow();
+
+    QPointer<QWidget> m_editor;
+    QPointer<Dataset> m_dataset;
+    QString m_fieldName;
+    bool m_readOnly = false;
+    bool m_showing = false;
+    bool m_writing = false;
+    bool m_pending = false;
+};
+
+class LineEditBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    LineEditBinding(QLineEdit *edit, Dataset *dataset, const QString &fieldName);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    QLineEdit *m_edit;
+};
+
+// Checked when the field holds the checked value (true by default); a null
+// value shows unchecked.
+class CheckBoxBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    CheckBoxBinding(QCheckBox *box, Dataset *dataset, const QString &fieldName, const QVariant &checkedValue = true,
+                    const QVariant &uncheckedValue = false);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    QCheckBox *m_box;
+    QVariant m_checked, m_unchecked;
+};
+
+// The editor is nullable: a null field shows blank, and clearing writes null.
+class DateTimeBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    DateTimeBinding(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    DateTimeEdit *m_edit;
+};
+
+// A memo: plain text, or for a QTextEdit optionally rich text stored as HTML.
+class MemoBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    MemoBinding(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName);
+    MemoBinding(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText = false);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    QPlainTextEdit *m_plain = nullptr;
+    QTextEdit *m_text = nullptr;
+    bool m_rich = false;
+};
+
+// The field holds the chosen item's data (Qt::UserRole) when the items carry
+// data, else its text; an editable combo also takes typed text.
+class ComboBoxBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    ComboBoxBinding(QComboBox *combo, Dataset *dataset, const QString &fieldName);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    QComboBox *m_combo;
+};
+
+// Binds an editor; the binding is owned by the editor.
+LineEditBinding *bindField(QLineEdit *edit, Dataset *dataset, const QString &fieldName);
+CheckBoxBinding *bindField(QCheckBox *box, Dataset *dataset, const QString &fieldName, const QVariant &checkedValue = true,
+                           const QVariant &uncheckedValue = false);
+DateTimeBinding *bindField(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName);
+MemoBinding *bindField(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName);
+MemoBinding *bindField(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText = false);
+ComboBoxBinding *bindField(QComboBox *combo, Dataset *dataset, const QString &fieldName);
+
+} // namespace plat

@@ -1,0 +1,116 @@
+#include "platform/ui/Uncaught.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompt.h"
+
+#include <QList>
+#include <QtGlobal>
+#include <typeinfo>
+
+namespace plat {
+
+namespace {
+
+struct Registry {
+    QList<std::pair<int, Uncaught::PlainErrorTest>> plainTests;
+    int nextId = 1;
+    Uncaught::CrashHook crashHook;
+};
+
+Registry &registry()
+{
+    static Registry r = [] {
+        Registry init;
+        // Input that does not fit a field is the user's to correct, never a crash.
+        init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(FieldValueError); }});
+        return init;
+    }();
+    return r;
+}
+
+void showError(const QString &message) { Prompt::current().error(message); }
+
+} // namespace
+
+int Uncaught::addPlainError(PlainErrorTest test)
+{
+    Registry &r = registry();
+    const int id = r.nextId++;
+    r.plainTests.append({id, std::move(test)});
+    return id;
+}
+
+void Uncaught::removePlainError(int id)
+{
+    registry().plainTests.removeIf([id](const auto &entry) { return entry.first == id; });
+}
+
+Uncaught::CrashHook Uncaught::setCrashHook(CrashHook hook)
+{
+    CrashHook previous = std::move(registry().crashHook);
+    registry().crashHook = std::move(hook);
+    return previous;
+}
+
+bool Uncaught::isPlainError(const std::exception &error)
+{
+    const auto tests = registry().plainTests;
+    for (const auto &entry : tests)
+        if (entry.second(error)) return true;
+    return false;
+}
+
+QString Uncaught::messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+void Uncaught::handle(std::exception_ptr error)
+{
+    if (!error) return;
+    const QString message = messageOf(error);
+    try {
+        bool plain = false;
+        try {
+            std::rethrow_exception(error);
+        } catch (const AbortError &) {
+            return;
+        } catch (const std::exception &e) {
+            plain = isPlainError(e);
+        } catch (...) {
+        }
+        if (plain) {
+            showError(message);
+            return;
+        }
+        const CrashHook hook = registry().crashHook;
+        if (hook) hook(error, message);
+        else showError(message);
+    } catch (const std::exception &e) {
+        // The report itself failed: the log is all that is left.
+        qCritical("Uncaught exception: %s (reporting failed: %s)", qUtf8Printable(message), e.what());
+    } catch (...) {
+        qCritical("Uncaught exception: %s (reporting failed)", qUtf8Printable(message));
+    }
+}
+
+bool Uncaught::run(const std::function<void()> &block)
+{
+    try {
+        block();
+        return true;
+    } catch (...) {
+        handle(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace plat

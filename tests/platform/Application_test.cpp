@@ -1,0 +1,161 @@
+#include "platform/db/DbError.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "platform/ui/Uncaught.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+using namespace plat;
+
+namespace {
+
+class LockConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An object whose event handler throws, as a handler that forgot its catch would.
+class Throwing : public QObject {
+public:
+    std::function<void()> toThrow;
+    int handled = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ++handled;
+        toThrow();
+        return true;
+    }
+};
+
+// Puts a crash hook that records in place, and a registered plain error, for one test.
+class UncaughtTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousHook = Uncaught::setCrashHook([this](std::exception_ptr, const QString &message) { crashes << message; });
+        m_plainId = Uncaught::addPlainError([](const std::exception &e) { return typeid(e) == typeid(LockConflict); });
+    }
+    void TearDown() override
+    {
+        Uncaught::removePlainError(m_plainId);
+        Uncaught::setCrashHook(m_previousHook);
+    }
+    // Runs the event loop until the posted work is done.
+    static void drain()
+    {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    ScriptedPrompt prompt;
+    QStringList crashes;
+
+private:
+    Uncaught::CrashHook m_previousHook;
+    int m_plainId = 0;
+};
+
+} // namespace
+
+TEST_F(UncaughtTest, NothingCrossesTheEventLoop)
+{
+    ASSERT_NE(qobject_cast<Application *>(QCoreApplication::instance()), nullptr);
+    PromptScope scope(prompt);
+
+    // A slot run from the loop, and an event handler reached by sendEvent and by postEvent.
+    QTimer::singleShot(0, [] { throw std::runtime_error("slot failed"); });
+    drain();
+    Throwing target;
+    target.toThrow = [] { throw DbError(QStringLiteral("sent event failed")); };
+    QEvent sent(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&target, &sent));
+    target.toThrow = [] { throw 42; };
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    drain();
+
+    EXPECT_EQ(target.handled, 2);
+    EXPECT_EQ(crashes, (QStringList{QStringLiteral("slot failed"), QStringLiteral("sent event failed"),
+                                    QStringLiteral("Unknown exception")}));
+    EXPECT_TRUE(prompt.calls().isEmpty()) << "crashes go to the crash hook, not to a message";
+
+    // The loop goes on afterwards.
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    drain();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(UncaughtTest, PlainErrorsAreShownAndAbortIsSilent)
+{
+    PromptScope scope(prompt);
+    prompt.acknowledge().acknowledge();
+    QTimer::singleShot(0, [] { throw LockConflict("The requested lock could not be granted."); });
+    QTimer::singleShot(0, [] { throw AbortError(); });
+    QTimer::singleShot(0, [] { throw FieldValueError(QStringLiteral("'12a' is not a valid value for field 'AGE'")); });
+    drain();
+
+    ASSERT_EQ(prompt.calls().size(), 2);
+    EXPECT_EQ(prompt.calls()[0].messageKind, MessageKind::Error);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The requested lock could not be granted."));
+    EXPECT_EQ(prompt.calls()[1].text, QStringLiteral("'12a' is not a valid value for field 'AGE'"));
+    EXPECT_TRUE(crashes.isEmpty());
+
+    // The test is on the exact class: a class derived from a plain error is a crash.
+    struct Derived : LockConflict {
+        using LockConflict::LockConflict;
+    };
+    QTimer::singleShot(0, [] { throw Derived("derived"); });
+    drain();
+    EXPECT_EQ(crashes, QStringList{QStringLiteral("derived")});
+}
+
+TEST_F(UncaughtTest, TheDefaultCrashHookShowsTheMessageAsAnError)
+{
+    PromptScope scope(prompt);
+    Uncaught::setCrashHook({});
+    prompt.acknowledge();
+    Uncaught::handle(std::make_exception_ptr(std::runtime_error("disk full")));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].messageKind, MessageKind::Error);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("disk full"));
+
+    // Showing it failed too (no answer scripted): that is logged, never thrown.
+    EXPECT_NO_THROW(Uncaught::handle(std::make_exception_ptr(std::runtime_error("again"))));
+    EXPECT_EQ(prompt.failures().size(), 1);
+}
+
+TEST_F(UncaughtTest, StartUpBlocksRunUnderTheSameCatch)
+{
+    PromptScope scope(prompt);
+    bool ran = false;
+    EXPECT_TRUE(Uncaught::run([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(Uncaught::run([] { throw std::logic_error("module failed"); }));
+    EXPECT_EQ(crashes, QStringList{QStringLiteral("module failed")});
+    EXPECT_FALSE(Uncaught::run([] { throw AbortError(); })) << "an abort ends the block without a message";
+    EXPECT_EQ(crashes.size(), 1);
+    EXPECT_TRUE(prompt.calls().isEmpty());
+}
+
+TEST(BusyCursor, NestsAndRestoresHoweverTheActionEnds)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        BusyCursor outer;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        try {
+            BusyCursor inner;
+            throw std::runtime_error("failed");
+        } catch (const std::exception &) {
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the outer guard still holds";
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

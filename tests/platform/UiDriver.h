@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace uitest {
+
+// Runs `act` on the next modal dialog to be shown, from inside its event loop.
+// A dialog that `act` leaves open is closed (unless told not to), so a failing
+// test never hangs.
+inline void onModal(std::function<void(QWidget *)> act, bool closeIfLeftOpen = true)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act, closeIfLeftOpen] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (!dialog) {
+            ADD_FAILURE() << "No dialog was shown";
+            return;
+        }
+        act(dialog);
+        if (closeIfLeftOpen && dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+            QTimer::singleShot(0, dialog, [dialog] {
+                if (auto *d = qobject_cast<QDialog *>(dialog); d && d->isVisible()) d->done(0);
+            });
+        }
+    });
+    timer->start();
+}
+
+// Clicks the button with that caption.
+inline bool clickButton(QWidget *dialog, const QString &caption)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text().remove(u'&') == caption) {
+            b->click();
+            return true;
+        }
+    }
+    ADD_FAILURE() << "No button " << caption.toStdString();
+    return false;
+}
+
+} // namespace uitest
