@@ -320,27 +320,32 @@ void TdtmJAILCFG::DataModuleCreate()
         xbBuildIWthDBConnected = dbJail->isOpen() || dbCFG->isOpen();
         ApplyJailConfigFormats();
         // The hand-point cursor is the toolkit's own; the computer's clock is never set.
-        SetDataSetOrderBy(*tblCFGVendor, QStringLiteral("VENDORNO"));
-        SetDataSetOrderBy(*tblCFGFACI, QStringLiteral("FACILITYID"));
-        SetDataSetOrderBy(*tblCFGDOORMS, QStringLiteral("FACILITYID"));
-        SetDataSetOrderBy(*tblCFGBED, QStringLiteral("BEDDESC"));
-        SetDataSetOrderBy(*tblCFGCASST, QStringLiteral("CASE_STATUS_CODE"));
-        SetDataSetOrderBy(*tblCFGGOC, QStringLiteral("GOC"));
-        SetDataSetOrderBy(*tblCFGCHRST, QStringLiteral("CHARGE_STATUS_CODE"));
-        SetDataSetOrderBy(*tblCFGCHARGECODES_FBI, QStringLiteral("FBI_CHARGECODE"));
-        SetDataSetOrderBy(*tblCFGVEH, QStringLiteral("VEHICLE"));
-        SetDataSetOrderBy(*tblCFGCOURT, QStringLiteral("COURT"));
-        SetDataSetOrderBy(*tblCFGCPR, QStringLiteral("CLASS"));
-        SetDataSetOrderBy(*tblCFGPROPL, QStringLiteral("LOCATIONCODE"));
-        SetDataSetOrderBy(*tblCFGPROPC, QStringLiteral("LOCATIONCODE"));
-        SetDataSetOrderBy(*tblCFGJUDGE, QStringLiteral("JUDGE"));
-        SetDataSetOrderBy(*tblCFGINCHG, QStringLiteral("CHARGECODE"));
-        SetDataSetOrderBy(*tblCFGCLASS, QStringLiteral("CLASSDESC"));
-        SetDataSetOrderBy(*tblCFGLOGCODE, QStringLiteral("LOGCODE"));
-        SetDataSetOrderBy(*tblCFGCHECKINOUTREASONS, QStringLiteral("CheckInOutReasonString"));
-        SetDataSetOrderBy(*tblFSS_AFIS, QStringLiteral("FSN"));
-        SetDataSetOrderBy(*tblCFGMedication, QStringLiteral("MEDICATIONNAME, MEDICATIONNO"));
-        SetDataSetOrderBy(*tblINSCountryCodes, QStringLiteral("Country"));
+        // Tables by their order fields, queries by their ORDER BY.
+        auto order = [](plat::Dataset *ds, const QString &fields) {
+            if (auto *t = qobject_cast<TQvMSTable *>(ds)) SetTableOrderFields(*t, fields);
+            else SetDataSetOrderBy(*ds, fields);
+        };
+        order(tblCFGVendor, QStringLiteral("VENDORNO"));
+        order(tblCFGFACI, QStringLiteral("FACILITYID"));
+        order(tblCFGDOORMS, QStringLiteral("FACILITYID"));
+        order(tblCFGBED, QStringLiteral("BEDDESC"));
+        order(tblCFGCASST, QStringLiteral("CASE_STATUS_CODE"));
+        order(tblCFGGOC, QStringLiteral("GOC"));
+        order(tblCFGCHRST, QStringLiteral("CHARGE_STATUS_CODE"));
+        order(tblCFGCHARGECODES_FBI, QStringLiteral("FBI_CHARGECODE"));
+        order(tblCFGVEH, QStringLiteral("VEHICLE"));
+        order(tblCFGCOURT, QStringLiteral("COURT"));
+        order(tblCFGCPR, QStringLiteral("CLASS"));
+        order(tblCFGPROPL, QStringLiteral("LOCATIONCODE"));
+        order(tblCFGPROPC, QStringLiteral("LOCATIONCODE"));
+        order(tblCFGJUDGE, QStringLiteral("JUDGE"));
+        order(tblCFGINCHG, QStringLiteral("CHARGECODE"));
+        order(tblCFGCLASS, QStringLiteral("CLASSDESC"));
+        order(tblCFGLOGCODE, QStringLiteral("LOGCODE"));
+        order(tblCFGCHECKINOUTREASONS, QStringLiteral("CheckInOutReasonString"));
+        order(tblFSS_AFIS, QStringLiteral("FSN"));
+        order(tblCFGMedication, QStringLiteral("MEDICATIONNAME, MEDICATIONNO"));
+        order(tblINSCountryCodes, QStringLiteral("Country"));
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral("\tOn: TdtmJAILCFG.DataModuleCreate"));
     }

@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/LookupDialog.h"
-#include "tests/foundation/FakePrompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 
@@ -42,12 +42,16 @@ class JailConfig : public ::testing::Test {
 protected:
     testsupport::TestSite site;
     std::unique_ptr<testsupport::SiteConfig> config;
-    FakePrompt prompt;
+    plat::ScriptedPrompt prompt;
     plat::PromptScope promptScope{prompt};
     std::shared_ptr<plat::Session> other = site.newWorkstation();
     DateTimeFormats savedFormats = DateTimeFormats::current();
 
-    void SetUp() override { config = std::make_unique<testsupport::SiteConfig>(site); }
+    void SetUp() override
+    {
+        prompt.setAcknowledgeNotices(true);
+        config = std::make_unique<testsupport::SiteConfig>(site);
+    }
     void TearDown() override { DateTimeFormats::setCurrent(savedFormats); }
 
     void writeConfigFile(const QString &name, const QString &text)
@@ -88,7 +92,7 @@ TEST_F(JailConfig, JailConfigIniChangesOnlyTheFormatsItNames)
     // The dialogs' formats follow.
     EXPECT_EQ(QDate(2024, 3, 5).toString(QvDateTimeFormats::ShortDate()), QStringLiteral("05.03.2024"));
     EXPECT_EQ(StrToDateTime(QStringLiteral("05.03.2024")).date(), QDate(2024, 3, 5));
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
 
 TEST_F(JailConfig, TurnHMCFGTalesOnOpensEveryTableOnANewSite)
@@ -147,7 +151,7 @@ TEST_F(JailConfig, FacilityMultiSelectGivesTheCondition)
     lookup.accept = false;
     lookup.choose = {QStringLiteral("B")};
     EXPECT_EQ(dm.CreateFacilityString(), QString());
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
 
 TEST_F(JailConfig, ContainerStatusFollowsTheItemsLeftInIt)
@@ -199,8 +203,8 @@ TEST_F(JailConfig, ContainerStatusFollowsTheItemsLeftInIt)
     EXPECT_THROW(dm.UpdateContainerStatus(loc, 2, QStringLiteral("AVAILABLE"), QStringLiteral("B1")), plat::DbError);
     EXPECT_EQ(available(2), 0);
     EXPECT_FALSE(dm.RemainingInmateItemsOnContainer(QStringLiteral("B1"), loc, nullptr, 2));
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.shown[0].text.endsWith(QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer")));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_TRUE(prompt.calls()[0].text.endsWith(QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer")));
 }
 
 TEST_F(JailConfig, ValuesGoToSqlBoundOrCheckedAgainstTheTable)
@@ -215,9 +219,9 @@ TEST_F(JailConfig, ValuesGoToSqlBoundOrCheckedAgainstTheTable)
 
     EXPECT_EQ(dm.GetFees(QStringLiteral("bookingfee")), plat::Money::fromCents(2550));
     EXPECT_EQ(dm.GetFees(QStringLiteral("BOOKINGFEE FROM CFGGlobalFees; DELETE FROM CFGVENDOR; --")), plat::Money());
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].messageKind, plat::MessageKind::Warning);
-    EXPECT_TRUE(prompt.shown[0].text.endsWith(QStringLiteral(" TdtmJAILCFG.GetFees")));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].messageKind, plat::MessageKind::Warning);
+    EXPECT_TRUE(prompt.calls()[0].text.endsWith(QStringLiteral(" TdtmJAILCFG.GetFees")));
 
     EXPECT_EQ(dm.GetCustomReportText(QStringLiteral("0VisitWaiver0000000001")), QStringLiteral("No phones."));
     EXPECT_EQ(dm.GetCustomReportText(QStringLiteral("x' OR '1'='1")), QString());
@@ -262,8 +266,8 @@ TEST_F(JailConfig, RowChecksBeforePosting)
         }
     }
     EXPECT_FALSE(codes.isEditing()) << "the refused row is cancelled";
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("There can only be one Consulate Notification Log Code"));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("There can only be one Consulate Notification Log Code"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CFGLOG WHERE ConsulateNotificationLogCode = 1")).toInt(), 1);
 }
 

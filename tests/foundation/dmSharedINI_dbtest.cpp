@@ -1,5 +1,5 @@
 #include "foundation/dmSharedINI.h"
-#include "tests/foundation/FakePrompt.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 
@@ -13,9 +13,11 @@ class SharedSettings : public ::testing::Test {
 protected:
     testsupport::TestSite site;
     testsupport::SiteConfig config{site};
-    FakePrompt prompt;
+    plat::ScriptedPrompt prompt;
     plat::PromptScope promptScope{prompt};
     std::shared_ptr<plat::Session> other = site.newWorkstation();
+
+    void SetUp() override { prompt.setAcknowledgeNotices(true); }
 
     void store(const QString &group, const QString &id, const QVariant &value)
     {
@@ -59,7 +61,7 @@ TEST_F(SharedSettings, BooleansReadAsStoredOrTheDefault)
         EXPECT_EQ(dm.GetBooleanValue(QStringLiteral("booking"), id.toLower(), true), cases[i].whenDefaultTrue)
             << i << " (group and id match without regard to case)";
     }
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
 
 TEST_F(SharedSettings, StringsAndIntegers)
@@ -83,7 +85,7 @@ TEST_F(SharedSettings, StringsAndIntegers)
     EXPECT_EQ(dm.GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("Twelve"), 1), 12);
     for (const char *id : {"Letters", "Empty", "Null", "Missing"})
         EXPECT_EQ(dm.GetIntegerValue(QStringLiteral("Holdmark"), QLatin1String(id), 7), 7) << id;
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
 
 TEST_F(SharedSettings, FirstWriteInsertsOneKeyedRowAndTheNextUpdatesIt)
@@ -113,7 +115,7 @@ TEST_F(SharedSettings, FirstWriteInsertsOneKeyedRowAndTheNextUpdatesIt)
     const auto blank = rows(QStringLiteral("Booking"), QStringLiteral("Blank"));
     ASSERT_EQ(blank.size(), 1);
     EXPECT_FALSE(blank[0][0].isNull()) << "an empty text is stored as such";
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
 
 TEST_F(SharedSettings, ErrorsAreShownAndReadsFallBack)
@@ -122,19 +124,19 @@ TEST_F(SharedSettings, ErrorsAreShownAndReadsFallBack)
     other->exec(QStringLiteral("DROP TABLE CFG.SharedINI"));
 
     EXPECT_EQ(dm.GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("X"), 9), 9);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].messageKind, plat::MessageKind::Error);
-    EXPECT_TRUE(prompt.shown[0].text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.GetStringValue")));
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls()[0].messageKind, plat::MessageKind::Error);
+    EXPECT_TRUE(prompt.calls()[0].text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.GetStringValue")));
     EXPECT_EQ(dm.GetStringValue(QStringLiteral("Holdmark"), QStringLiteral("X"), QStringLiteral("d")), QString())
         << "after an error the read gives the empty text";
 
     EXPECT_TRUE(dm.CheckIfExist(QStringLiteral("Holdmark"), QStringLiteral("X")));
-    EXPECT_TRUE(prompt.shown.last().text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.CheckIfExist")));
+    EXPECT_TRUE(prompt.calls().last().text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.CheckIfExist")));
 
-    const auto before = prompt.shown.size();
+    const auto before = prompt.calls().size();
     dm.WriteStringValue(QStringLiteral("Holdmark"), QStringLiteral("X"), QStringLiteral("v"));
-    ASSERT_EQ(prompt.shown.size(), before + 1) << "a write that fails is never silent";
-    EXPECT_TRUE(prompt.shown.last().text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.WriteVariableValue")));
+    ASSERT_EQ(prompt.calls().size(), before + 1) << "a write that fails is never silent";
+    EXPECT_TRUE(prompt.calls().last().text.endsWith(QStringLiteral(" / Procedure : TdtmSharedINI.WriteVariableValue")));
 }
 
 TEST_F(SharedSettings, WorkstationsWritingTheSameNewSettingLeaveOneRow)
@@ -157,5 +159,5 @@ TEST_F(SharedSettings, WorkstationsWritingTheSameNewSettingLeaveOneRow)
     a->wait();
     b->wait();
     for (int i = 0; i < 15; ++i) EXPECT_EQ(rows(QStringLiteral("Race"), QStringLiteral("Setting%1").arg(i)).size(), 1) << i;
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
