@@ -1,11 +1,13 @@
 #include "foundation/QvServerFunctions.h"
 
+#include "database/routines/ServerRoutines.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 
 void RegisterServerFunctions()
 {
+    parlane::registerServerRoutines();
     plat::registerScalarFunction({QStringLiteral("fnqv_GetUniqueID"), 0, [](const QVariantList &) -> QVariant {
                                       return GetUniqueID();
                                   }});

@@ -6,4 +6,6 @@
 // before the first connection:
 //   fnqv_GetUniqueID()      a fresh 22-character row key
 //   fnqv_GetUniqueID(guid)  the row key of a given GUID (text in any usual form)
+// It also registers the site's server routines (database/routines), which
+// run in the program on both engines.
 void RegisterServerFunctions();
