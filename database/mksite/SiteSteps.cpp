@@ -1,4 +1,5 @@
 #include "database/mksite/Site.h"
+#include "database/mksite/SiteJailConfig.h"
 
 namespace parlane {
 
@@ -27,6 +28,7 @@ QList<SiteStep> siteSteps()
 {
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
     };
 }
 

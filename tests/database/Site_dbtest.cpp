@@ -58,7 +58,9 @@ TEST_F(MadeSite, ProgramFindsItsSettingsAndEveryProgramConnects)
     QStringList told;
     m_options.progress = [&](const QString &step) { told << step; };
     create();
-    EXPECT_EQ(told, QStringList{QStringLiteral("Connection strings by program")});
+    QStringList names;
+    for (const parlane::SiteStep &step : parlane::siteSteps()) names << step.name;
+    EXPECT_EQ(told, names);
 
     const QString ini = m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
     struct stat st {};
