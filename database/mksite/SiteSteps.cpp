@@ -1,3 +1,4 @@
+#include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
 
@@ -28,6 +29,7 @@ QList<SiteStep> siteSteps()
 {
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Master name index: demo persons"), demoPersons},
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
     };
 }

@@ -600,10 +600,10 @@ void Dataset::fireScroll()
 void Dataset::moveTo(int viewPos, bool fireEvents)
 {
     if (m_view.isEmpty()) {
-        const bool changed = m_pos != -1;
+        // An empty dataset still tells its details and grids: there is no row now.
         m_pos = -1;
         m_eof = m_bof = true;
-        if (fireEvents && (changed || true)) fireScroll();
+        if (fireEvents) fireScroll();
         return;
     }
     viewPos = qBound(0, viewPos, int(m_view.size()) - 1);

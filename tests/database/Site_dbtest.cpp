@@ -58,9 +58,10 @@ TEST_F(MadeSite, ProgramFindsItsSettingsAndEveryProgramConnects)
     QStringList told;
     m_options.progress = [&](const QString &step) { told << step; };
     create();
-    QStringList names;
-    for (const parlane::SiteStep &step : parlane::siteSteps()) names << step.name;
-    EXPECT_EQ(told, names);
+    QStringList steps;
+    for (const parlane::SiteStep &step : parlane::siteSteps()) steps << step.name;
+    EXPECT_EQ(told, steps);
+    EXPECT_EQ(told.value(0), QStringLiteral("Connection strings by program"));
 
     const QString ini = m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
     struct stat st {};
