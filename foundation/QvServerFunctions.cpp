@@ -1,6 +1,7 @@
 #include "foundation/QvServerFunctions.h"
 
 #include "database/routines/ServerRoutines.h"
+#include "foundation/QvLoginRoutines.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
@@ -24,4 +25,7 @@ void RegisterServerFunctions()
                                           throw plat::DbError(QStringLiteral("fnqv_GetUniqueID: not a GUID"));
                                       return HexToKeySymbols(text);
                                   }});
+
+    // The employee master's login and password routines.
+    QvLoginRoutines::Register();
 }

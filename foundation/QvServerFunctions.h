@@ -6,6 +6,7 @@
 // before the first connection:
 //   fnqv_GetUniqueID()      a fresh 22-character row key
 //   fnqv_GetUniqueID(guid)  the row key of a given GUID (text in any usual form)
-// It also registers the site's server routines (database/routines), which
-// run in the program on both engines.
+// and registers the server routines (plat::Routines), the same on both
+// engines: the login, logout and password routines (QvLoginRoutines) and the
+// site's routines of database/routines (next numbers).
 void RegisterServerFunctions();

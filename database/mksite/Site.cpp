@@ -154,7 +154,9 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
                                      "HelpPath=%1/Quorvane.App/Help/\n"
                                      "LogPath=%1/Quorvane.App/Logs/\n"
                                      "LibPath=../Quorvane.App/Lib/\n")
-                          .arg(root, site.connectionString(QStringLiteral("QVADMIN"))));
+                              .arg(root, site.connectionString(QStringLiteral("QVADMIN"))) +
+                          (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
+    result.notes = site.notes;
     return result;
 }
 

@@ -28,6 +28,11 @@ struct OpenSite {
     QString baseConnectionString;
     // The site's shared session: logical connections made for this site join it.
     std::shared_ptr<plat::Session> session;
+    // Lines for the person making the site, shown once it is made (e.g. the
+    // demo logins' passwords, which the site keeps only as hashes).
+    QStringList notes;
+    // Settings-file sections a step adds ("[Section]\nKey=value\n").
+    QString settings;
 
     // The connection string of one program database ("JAIL", "CFG", ...).
     QString connectionString(const QString &catalog) const;
@@ -59,6 +64,8 @@ struct SiteOptions {
 
 struct SiteResult {
     QString settingsFile;
+    // The steps' notes, in order.
+    QStringList notes;
     // Where the databases are, for people (never a password).
     QString databases;
 };

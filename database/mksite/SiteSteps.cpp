@@ -1,6 +1,7 @@
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
+#include "database/mksite/SiteUsers.h"
 
 namespace parlane {
 
@@ -29,6 +30,7 @@ QList<SiteStep> siteSteps()
 {
     return {
         {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Demo users, logins and rights"), demoUsers},
         {QStringLiteral("Master name index: demo persons"), demoPersons},
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
     };

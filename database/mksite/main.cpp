@@ -44,6 +44,8 @@ int main(int argc, char **argv)
         const parlane::SiteResult result = parlane::createSite(options);
         std::printf("Site created.\nSettings file: %s\nDatabases: %s\n", qPrintable(result.settingsFile),
                     qPrintable(result.databases));
+        for (const QString &line : result.notes) std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-mksite: %s\n", e.what());

@@ -1,8 +1,10 @@
 #include "database/mksite/Site.h"
+#include "foundation/dmAccess.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
+#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QFileInfo>
@@ -124,6 +126,52 @@ TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
     EXPECT_THROW(create(steps), std::runtime_error);
     EXPECT_EQ(seen, parlane::sitePrograms().size());
     EXPECT_FALSE(QFileInfo::exists(m_root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini")));
+}
+
+TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
+{
+    // The person making the site and then running the desk.
+    class Officer : public FakeSystem {
+    public:
+        QString userName() const override { return QStringLiteral("officer7"); }
+    } officer;
+    plat::System::setCurrent(&officer);
+    m_options.force = m_pg != nullptr;
+    const parlane::SiteResult made = parlane::createSite(m_options);
+
+    ASSERT_EQ(made.notes.size(), 4) << qPrintable(made.notes.join(u'\n'));
+    EXPECT_TRUE(made.notes.value(1).contains(QStringLiteral("'officer7'"))) << qPrintable(made.notes.join(u'\n'));
+    QList<QPair<QString, QString>> logins;
+    for (const QString &line : made.notes.mid(1)) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        logins.append({words.value(0), words.value(1)});
+    }
+
+    officer.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    plat::ScriptedPrompt prompt; // no dialog and no message is expected
+    plat::PromptScope promptScope(prompt);
+    TdtmAccess access;
+    EXPECT_TRUE(access.UseWindowsAuthentication());
+    EXPECT_EQ(access.Login(QStringLiteral("Parlane"), true), QStringLiteral("JPRICE"));
+    EXPECT_TRUE(prompt.calls().isEmpty());
+    EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
+              QStringLiteral("FA"));
+    EXPECT_TRUE(access.CanViewJuvenileInfo());
+    EXPECT_EQ(access.GetAccessLevel(QStringLiteral("RCHEN"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
+              QStringLiteral("LA"));
+
+    ASSERT_EQ(logins.size(), 3);
+    for (const auto &[login, password] : logins) {
+        SCOPED_TRACE(qPrintable(login));
+        EXPECT_TRUE(access.CheckUserPassWord(login, password));
+        const QString stored = access.dbEmpMast
+                                   ->scalar(QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = :U"),
+                                            {{QStringLiteral("U"), login}})
+                                   .toString();
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
+        EXPECT_FALSE(stored.contains(password));
+    }
+    EXPECT_NE(logins.value(0).second, logins.value(1).second);
 }
 
 } // namespace

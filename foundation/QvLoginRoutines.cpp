@@ -1,0 +1,234 @@
+#include "foundation/QvLoginRoutines.h"
+
+#include "foundation/QvPasswordHash.h"
+#include "foundation/QvUniqueID.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Routine.h"
+#include "platform/os/Clock.h"
+#include "platform/os/System.h"
+
+#include <QSqlQuery>
+
+using plat::DataType;
+using plat::Param;
+using plat::ParamDirection;
+using plat::RoutineCall;
+using plat::Session;
+
+namespace QvLoginRoutines {
+
+namespace {
+
+const QString kInvalidLogin = QStringLiteral("Invalid user name or password.");
+
+Param in(const char *name, DataType type) { return Param{QLatin1String(name), {}, type, ParamDirection::Input}; }
+Param inOut(const char *name, DataType type) { return Param{QLatin1String(name), {}, type, ParamDirection::InputOutput}; }
+Param result(DataType type) { return Param{QString::fromLatin1(RoutineCall::kReturnValue), {}, type, ParamDirection::Result}; }
+
+QString text(const RoutineCall &call, const char *name) { return call.value(QLatin1String(name)).toString(); }
+bool flag(const RoutineCall &call, const char *name)
+{
+    const QVariant v = call.value(QLatin1String(name));
+    return v.isValid() && !v.isNull() && v.toBool();
+}
+
+QDateTime dateTimeOf(const QVariant &v) { return plat::Values::fromDb(v, DataType::DateTime).toDateTime(); }
+
+struct HistoryRow {
+    QString event;
+    QString userName;
+    bool success = false;
+    bool primary = false;
+    bool passwordChecked = false;
+    QString moduleName;
+    QString moduleVersion;
+    QString sessionKey;
+    QString message;
+};
+
+void writeHistory(Session &s, const HistoryRow &row, const QDateTime &now)
+{
+    const plat::System &sys = plat::System::current();
+    auto orNull = [](const QString &v) { return v.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v); };
+    s.exec(QStringLiteral("INSERT INTO LoginHistory (UNIQUEKEY, EventTime, Event, UserName, Success, PrimaryLogin, "
+                          "PasswordChecked, ModuleName, ModuleVersion, LoginSessionKey, ComputerName, OSUserName, Message) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {GetUniqueID(), now, row.event, orNull(row.userName.left(15)), row.success ? 1 : 0, row.primary ? 1 : 0,
+            row.passwordChecked ? 1 : 0, orNull(row.moduleName.left(128)), orNull(row.moduleVersion.left(128)),
+            orNull(row.sessionKey), orNull(sys.computerName().left(64)), orNull(sys.userName().left(64)),
+            orNull(row.message.left(300))});
+}
+
+QString openSession(Session &s, const QString &userName, const QString &moduleName, const QString &moduleVersion,
+                    const QDateTime &now)
+{
+    const plat::System &sys = plat::System::current();
+    const QString key = GetUniqueID();
+    s.exec(QStringLiteral("INSERT INTO LoginSessions (LoginSessionKey, UserName, ModuleName, ModuleVersion, ComputerName, "
+                          "OSUserName, LoginTime) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+           {key, userName, moduleName.left(128), moduleVersion.left(128), sys.computerName().left(64),
+            sys.userName().left(64), now});
+    return key;
+}
+
+void login(Session &s, RoutineCall &call)
+{
+    const QString userName = text(call, "UserName").trimmed();
+    const QString password = text(call, "Password");
+    HistoryRow history;
+    history.event = QStringLiteral("LOGIN");
+    history.userName = userName;
+    history.primary = flag(call, "PrimaryLogin");
+    history.passwordChecked = true;
+    history.moduleName = text(call, "ModuleName");
+    history.moduleVersion = text(call, "ModuleVersion");
+    const QDateTime now = plat::Clock::current().now();
+
+    call.setOutput(QStringLiteral("PasswordExpired"), false);
+    call.setOutput(QStringLiteral("ErrorMessage"), QString());
+    call.setOutput(QStringLiteral("LoginSessionKey"), QString());
+    auto refuse = [&](const QString &message) {
+        history.event = QStringLiteral("FAILED");
+        history.message = message;
+        writeHistory(s, history, now);
+        call.setOutput(QStringLiteral("ErrorMessage"), message);
+        call.setReturnValue(0);
+    };
+
+    QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, EncryptedPassword, Enabled, PwdLastChanged, PwdChangeNow, "
+                                        "FailedLogins, LockedUntil FROM Users WHERE UserName = ?"),
+                         {userName});
+    if (userName.isEmpty() || !q.next()) return refuse(kInvalidLogin);
+    const QString storedName = q.value(0).toString().trimmed();
+    const QString hash = q.value(1).toString();
+    const bool enabled = q.value(2).toInt() != 0;
+    const QDateTime lastChanged = dateTimeOf(q.value(3));
+    const bool changeNow = q.value(4).toInt() != 0;
+    const int failed = q.value(5).toInt();
+    const QDateTime lockedUntil = dateTimeOf(q.value(6));
+    q.finish();
+    history.userName = storedName;
+
+    if (lockedUntil.isValid() && lockedUntil > now) {
+        const qint64 minutes = std::max<qint64>(1, (now.secsTo(lockedUntil) + 59) / 60);
+        return refuse(QStringLiteral("This login is locked after too many failed attempts. Try again in %1 minute(s).").arg(minutes));
+    }
+    if (!QvPasswordHash::Verify(hash, password)) {
+        if (failed + 1 >= kMaxFailedLogins) {
+            s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = ? WHERE UserName = ?"),
+                   {now.addSecs(qint64(kLockMinutes) * 60), storedName});
+            return refuse(kInvalidLogin + QStringLiteral(" The login is locked for %1 minutes.").arg(kLockMinutes));
+        }
+        s.exec(QStringLiteral("UPDATE Users SET FailedLogins = ? WHERE UserName = ?"), {failed + 1, storedName});
+        return refuse(kInvalidLogin);
+    }
+    if (!enabled) return refuse(QStringLiteral("The login %1 is disabled.").arg(storedName));
+
+    s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = NULL WHERE UserName = ?"), {storedName});
+    if (history.primary) history.sessionKey = openSession(s, storedName, history.moduleName, history.moduleVersion, now);
+    history.success = true;
+    writeHistory(s, history, now);
+    call.setOutput(QStringLiteral("PasswordExpired"), QvPasswordHash::Expired(lastChanged, changeNow, now));
+    call.setOutput(QStringLiteral("LoginSessionKey"), history.sessionKey);
+    call.setReturnValue(1);
+}
+
+void logout(Session &s, RoutineCall &call)
+{
+    const QString key = text(call, "LoginSessionKey").trimmed();
+    const QDateTime now = plat::Clock::current().now();
+    call.setReturnValue(0);
+    if (key.isEmpty()) return;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, ModuleName, ModuleVersion FROM LoginSessions "
+                                        "WHERE LoginSessionKey = ? AND LogoutTime IS NULL"),
+                         {key});
+    if (!q.next()) return;
+    HistoryRow history;
+    history.event = QStringLiteral("LOGOUT");
+    history.userName = q.value(0).toString();
+    history.moduleName = q.value(1).toString();
+    history.moduleVersion = q.value(2).toString();
+    history.sessionKey = key;
+    history.success = true;
+    history.primary = true;
+    q.finish();
+    s.exec(QStringLiteral("UPDATE LoginSessions SET LogoutTime = ? WHERE LoginSessionKey = ?"), {now, key});
+    writeHistory(s, history, now);
+    call.setReturnValue(1);
+}
+
+void writeLoginHistory(Session &s, RoutineCall &call)
+{
+    const QDateTime now = plat::Clock::current().now();
+    HistoryRow history;
+    history.userName = text(call, "UserName").trimmed();
+    history.success = flag(call, "Success");
+    history.event = history.success ? QStringLiteral("LOGIN") : QStringLiteral("FAILED");
+    history.primary = flag(call, "PrimaryLogin");
+    history.moduleName = text(call, "ModuleName");
+    history.moduleVersion = text(call, "ModuleVersion");
+    if (history.success && history.primary && !history.userName.isEmpty())
+        history.sessionKey = openSession(s, history.userName, history.moduleName, history.moduleVersion, now);
+    writeHistory(s, history, now);
+    call.setOutput(QStringLiteral("LoginSessionKey"), history.sessionKey);
+    call.setReturnValue(1);
+}
+
+QString storedHash(Session &s, const QString &userName)
+{
+    QSqlQuery q = s.exec(QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = ?"), {userName.trimmed()});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void checkPasswordStrength(Session &s, RoutineCall &call)
+{
+    const QString userName = text(call, "UserName");
+    const QString password = text(call, "Password");
+    QString weakness = QvPasswordHash::Weakness(userName, password);
+    if (weakness.isEmpty() && QvPasswordHash::Verify(storedHash(s, userName), password))
+        weakness = QStringLiteral("The new password must differ from the current one.");
+    call.setOutput(QStringLiteral("ErrorMessage"), weakness);
+    call.setReturnValue(weakness.isEmpty());
+}
+
+void checkPassword(Session &s, RoutineCall &call)
+{
+    call.setReturnValue(QvPasswordHash::Verify(storedHash(s, text(call, "UserName")), text(call, "Password")));
+}
+
+void encryptPassword(Session &, RoutineCall &call)
+{
+    call.setReturnValue(QvPasswordHash::Hash(text(call, "Password")));
+}
+
+} // namespace
+
+void Register()
+{
+    plat::Routines::add({QStringLiteral("qvsp_Login"),
+                         {result(DataType::Integer), in("UserName", DataType::String), in("Password", DataType::String),
+                          inOut("PasswordExpired", DataType::Boolean), inOut("ErrorMessage", DataType::String),
+                          in("PrimaryLogin", DataType::Boolean), in("ModuleName", DataType::String),
+                          in("ModuleVersion", DataType::String), inOut("LoginSessionKey", DataType::String)},
+                         login});
+    plat::Routines::add({QStringLiteral("qvsp_Logout"),
+                         {result(DataType::Integer), in("LoginSessionKey", DataType::String)},
+                         logout});
+    plat::Routines::add({QStringLiteral("qvsp_WriteLoginHistory"),
+                         {result(DataType::Integer), in("UserName", DataType::String), in("Success", DataType::Boolean),
+                          in("PrimaryLogin", DataType::Boolean), in("ModuleName", DataType::String),
+                          in("ModuleVersion", DataType::String), inOut("LoginSessionKey", DataType::String)},
+                         writeLoginHistory});
+    plat::Routines::add({QStringLiteral("qvsp_CheckPasswordStrength"),
+                         {result(DataType::Boolean), in("UserName", DataType::String), in("Password", DataType::String),
+                          inOut("ErrorMessage", DataType::String)},
+                         checkPasswordStrength});
+    plat::Routines::add({QStringLiteral("fnqv_CheckPassword"),
+                         {result(DataType::Boolean), in("UserName", DataType::String), in("Password", DataType::String)},
+                         checkPassword});
+    plat::Routines::add({QStringLiteral("fnqv_EncryptPassword"),
+                         {result(DataType::String), in("Password", DataType::String)},
+                         encryptPassword});
+}
+
+} // namespace QvLoginRoutines

@@ -1,0 +1,31 @@
+#pragma once
+
+// The server routines of the employee master behind login, logout and
+// passwords, registered by name (plat::Routines) and so the same code on both
+// engines. Each runs in a transaction of its own (a savepoint in the caller's).
+//
+//   qvsp_Login                 RETURN_VALUE int (1 success, 0 refused); UserName; Password;
+//                              PasswordExpired in/out; ErrorMessage in/out; PrimaryLogin;
+//                              ModuleName; ModuleVersion; LoginSessionKey in/out
+//   qvsp_Logout                RETURN_VALUE int (1 when an open session was ended); LoginSessionKey
+//   qvsp_WriteLoginHistory     RETURN_VALUE int; UserName; Success; PrimaryLogin; ModuleName;
+//                              ModuleVersion; LoginSessionKey in/out
+//   qvsp_CheckPasswordStrength RETURN_VALUE bool; UserName; Password; ErrorMessage in/out
+//   fnqv_CheckPassword         RETURN_VALUE bool (the password matches); UserName; Password
+//   fnqv_EncryptPassword       RETURN_VALUE text (a new argon2id hash); Password
+//
+// The two functions need libsodium, which SQL on PostgreSQL cannot reach, so
+// they are routines the program calls rather than functions inside SQL.
+//
+// A primary login opens a session (LoginSessions) whose key comes back in
+// LoginSessionKey; a secondary one opens none and gets an empty key. Every
+// login, refusal and logout leaves a LoginHistory row.
+namespace QvLoginRoutines {
+
+// Wrong passwords in a row that lock a login, and for how long.
+inline constexpr int kMaxFailedLogins = 5;
+inline constexpr int kLockMinutes = 15;
+
+void Register();
+
+} // namespace QvLoginRoutines

@@ -1,0 +1,210 @@
+#include "foundation/QvLoginRoutines.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvPasswordHash.h"
+#include "platform/os/Clock.h"
+#include "tests/foundation/AccessSite.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using accesstest::AccessSite;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 6, 2), QTime(8, 30, 0));
+
+// The employee master's routines called as the access module calls them.
+class LoginRoutines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        empMast.setConnectionString(s.site.connectionString(QStringLiteral("EMPMAST")));
+        s.addLogin({QStringLiteral("JPRICE"), QStringLiteral("1001"), QStringLiteral("GATE7KEEPER"), {}, false, true,
+                    kNow.addDays(-10)});
+    }
+
+    TQvMSStoredProc &proc(const QString &name, const QList<QPair<QString, QVariant>> &inputs)
+    {
+        sp = std::make_unique<TQvMSStoredProc>();
+        sp->setConnection(&empMast);
+        sp->setProcName(name);
+        for (const auto &[n, v] : inputs) sp->paramByName(n).value = v;
+        sp->execProc();
+        return *sp;
+    }
+    TQvMSStoredProc &login(const QString &user, const QString &password, bool primary = true)
+    {
+        return proc(QStringLiteral("qvsp_Login"), {{QStringLiteral("UserName"), user},
+                                                   {QStringLiteral("Password"), password},
+                                                   {QStringLiteral("PrimaryLogin"), primary},
+                                                   {QStringLiteral("ModuleName"), QStringLiteral("parlane")},
+                                                   {QStringLiteral("ModuleVersion"), QStringLiteral("0.1.0")}});
+    }
+    QString out(const char *name) { return sp->paramByName(QLatin1String(name)).asString(); }
+    int failedLogins() { return s.count(QStringLiteral("SELECT FailedLogins FROM Users WHERE UserName = 'JPRICE'")); }
+
+    AccessSite s;
+    plat::FixedClock clock{kNow};
+    plat::ClockScope clockScope{clock};
+    plat::Connection empMast;
+    std::unique_ptr<TQvMSStoredProc> sp;
+};
+
+} // namespace
+
+TEST_F(LoginRoutines, PrimaryLoginOpensASessionThatLogoutCloses)
+{
+    login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(sp->returnValue().toInt(), 1);
+    EXPECT_FALSE(sp->paramByName(QStringLiteral("PasswordExpired")).asBoolean());
+    EXPECT_EQ(out("ErrorMessage"), QString());
+    const QString key = out("LoginSessionKey");
+    ASSERT_EQ(key.size(), 22);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginSessions WHERE LogoutTime IS NULL")), 1);
+
+    proc(QStringLiteral("qvsp_Logout"), {{QStringLiteral("LoginSessionKey"), key}});
+    EXPECT_EQ(sp->returnValue().toInt(), 1);
+    proc(QStringLiteral("qvsp_Logout"), {{QStringLiteral("LoginSessionKey"), key}});
+    EXPECT_EQ(sp->returnValue().toInt(), 0) << "a session ends once";
+    proc(QStringLiteral("qvsp_Logout"), {{QStringLiteral("LoginSessionKey"), QString()}});
+    EXPECT_EQ(sp->returnValue().toInt(), 0);
+
+    EXPECT_EQ(s.history(), (QStringList{QStringLiteral("LOGIN JPRICE 1 1 key"), QStringLiteral("LOGOUT JPRICE 1 1 key")}));
+    QSqlQuery q = s.admin.exec(QStringLiteral("SELECT LoginTime, LogoutTime, ComputerName, OSUserName, ModuleName FROM LoginSessions"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(plat::Values::fromDb(q.value(0), plat::DataType::DateTime).toDateTime(), kNow);
+    EXPECT_EQ(plat::Values::fromDb(q.value(1), plat::DataType::DateTime).toDateTime(), kNow);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("VISIT-DESK-1"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("jdoe"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("parlane"));
+}
+
+TEST_F(LoginRoutines, SecondaryLoginOpensNoSession)
+{
+    login(QStringLiteral("jprice"), QStringLiteral("GATE7KEEPER"), false);
+    EXPECT_EQ(sp->returnValue().toInt(), 1) << "login names compare without regard to case";
+    EXPECT_EQ(out("LoginSessionKey"), QString());
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginSessions")), 0);
+    EXPECT_EQ(s.history(), QStringList{QStringLiteral("LOGIN JPRICE 1 0 -")});
+}
+
+TEST_F(LoginRoutines, RefusalsSayWhyAndLeaveAHistoryRow)
+{
+    s.addLogin({QStringLiteral("OLDHAND"), QStringLiteral("1002"), QStringLiteral("RETIRED42"), {}, false, false});
+    struct Case {
+        QString user, password, message;
+    } cases[] = {
+        {QStringLiteral("NOBODY"), QStringLiteral("GATE7KEEPER"), QStringLiteral("Invalid user name or password.")},
+        {QStringLiteral("JPRICE"), QStringLiteral("gate7keeper"), QStringLiteral("Invalid user name or password.")},
+        {QString(), QString(), QStringLiteral("Invalid user name or password.")},
+        {QStringLiteral("OLDHAND"), QStringLiteral("RETIRED42"), QStringLiteral("The login OLDHAND is disabled.")},
+    };
+    for (const Case &c : cases) {
+        login(c.user, c.password);
+        EXPECT_EQ(sp->returnValue().toInt(), 0) << qPrintable(c.user);
+        EXPECT_EQ(out("ErrorMessage"), c.message) << qPrintable(c.user);
+        EXPECT_EQ(out("LoginSessionKey"), QString());
+    }
+    EXPECT_EQ(s.history(), (QStringList{QStringLiteral("FAILED NOBODY 0 1 -"), QStringLiteral("FAILED JPRICE 0 1 -"),
+                                        QStringLiteral("FAILED  0 1 -"), QStringLiteral("FAILED OLDHAND 0 1 -")}));
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginSessions")), 0);
+}
+
+TEST_F(LoginRoutines, TooManyWrongPasswordsLockTheLoginForAWhile)
+{
+    for (int i = 1; i < QvLoginRoutines::kMaxFailedLogins; ++i) login(QStringLiteral("JPRICE"), QStringLiteral("WRONG1"));
+    EXPECT_EQ(failedLogins(), QvLoginRoutines::kMaxFailedLogins - 1);
+    login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(sp->returnValue().toInt(), 1);
+    EXPECT_EQ(failedLogins(), 0) << "a good password starts the count again";
+
+    for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) login(QStringLiteral("JPRICE"), QStringLiteral("WRONG1"));
+    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password. The login is locked for 15 minutes."));
+    login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(sp->returnValue().toInt(), 0) << "locked: even the right password is refused";
+    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("This login is locked after too many failed attempts. Try again in 15 minute(s)."));
+
+    clock.advanceSecs(QvLoginRoutines::kLockMinutes * 60);
+    login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(sp->returnValue().toInt(), 1) << "the lock runs out";
+}
+
+TEST_F(LoginRoutines, ExpiredPasswordsAreToldOnASuccessfulLogin)
+{
+    struct Case {
+        const char *user;
+        QDateTime lastChanged;
+        bool changeNow;
+        bool expired;
+    } cases[] = {
+        {"FRESH", kNow.addDays(-QvPasswordHash::kMaxAgeDays + 1), false, false},
+        {"AGED", kNow.addDays(-QvPasswordHash::kMaxAgeDays), false, true},
+        {"NEVERSET", QDateTime(), false, true},
+        {"ASKED", kNow, true, true},
+    };
+    int perNo = 2000;
+    for (const Case &c : cases) {
+        s.addLogin({QLatin1String(c.user), QString::number(++perNo), QStringLiteral("PASSWORD9"), {}, false, true,
+                    c.lastChanged, c.changeNow});
+        login(QLatin1String(c.user), QStringLiteral("PASSWORD9"));
+        EXPECT_EQ(sp->returnValue().toInt(), 1) << c.user;
+        EXPECT_EQ(sp->paramByName(QStringLiteral("PasswordExpired")).asBoolean(), c.expired) << c.user;
+    }
+}
+
+TEST_F(LoginRoutines, LoginHistoryWithoutPasswordOpensASessionForAPrimaryLogin)
+{
+    auto record = [&](const QString &user, bool success, bool primary) {
+        proc(QStringLiteral("qvsp_WriteLoginHistory"), {{QStringLiteral("UserName"), user},
+                                                        {QStringLiteral("Success"), success},
+                                                        {QStringLiteral("PrimaryLogin"), primary},
+                                                        {QStringLiteral("ModuleName"), QStringLiteral("parlane")},
+                                                        {QStringLiteral("ModuleVersion"), QStringLiteral("0.1.0")}});
+        return out("LoginSessionKey");
+    };
+    login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(record(QStringLiteral("JPRICE"), true, true).size(), 22);
+    EXPECT_EQ(sp->returnValue().toInt(), 1);
+    EXPECT_EQ(record(QStringLiteral("JPRICE"), true, false), QString());
+    EXPECT_EQ(record(QStringLiteral("JPRICE"), false, true), QString());
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginSessions")), 2);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginHistory WHERE PasswordChecked = 0")), 3);
+}
+
+TEST_F(LoginRoutines, PasswordStrengthCheckAndFunctions)
+{
+    struct Case {
+        QString password;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("NEWGATE8"), QString()},
+        {QStringLiteral("SHORT1"), QStringLiteral("The password must be 8 to 15 characters long.")},
+        {QStringLiteral("ABCDEFGH12345678"), QStringLiteral("The password must be 8 to 15 characters long.")},
+        {QStringLiteral("ALLLETTERS"), QStringLiteral("The password must contain at least one letter and one digit.")},
+        {QStringLiteral("12345678"), QStringLiteral("The password must contain at least one letter and one digit.")},
+        {QStringLiteral("XJPRICE99"), QStringLiteral("The password must not contain the user name.")},
+        {QStringLiteral("GATE7KEEPER"), QStringLiteral("The new password must differ from the current one.")},
+    };
+    for (const Case &c : cases) {
+        proc(QStringLiteral("qvsp_CheckPasswordStrength"),
+             {{QStringLiteral("UserName"), QStringLiteral("JPRICE")}, {QStringLiteral("Password"), c.password}});
+        EXPECT_EQ(sp->returnValue().toBool(), c.message.isEmpty()) << qPrintable(c.password);
+        EXPECT_EQ(out("ErrorMessage"), c.message) << qPrintable(c.password);
+    }
+
+    proc(QStringLiteral("fnqv_CheckPassword"),
+         {{QStringLiteral("UserName"), QStringLiteral("JPRICE")}, {QStringLiteral("Password"), QStringLiteral("GATE7KEEPER")}});
+    EXPECT_TRUE(sp->returnValue().toBool());
+    proc(QStringLiteral("fnqv_CheckPassword"),
+         {{QStringLiteral("UserName"), QStringLiteral("JPRICE")}, {QStringLiteral("Password"), QStringLiteral("GATE7KEEPE")}});
+    EXPECT_FALSE(sp->returnValue().toBool());
+    proc(QStringLiteral("fnqv_CheckPassword"),
+         {{QStringLiteral("UserName"), QStringLiteral("NOBODY")}, {QStringLiteral("Password"), QStringLiteral("GATE7KEEPER")}});
+    EXPECT_FALSE(sp->returnValue().toBool());
+
+    proc(QStringLiteral("fnqv_EncryptPassword"), {{QStringLiteral("Password"), QStringLiteral("NEWGATE8")}});
+    const QString hash = sp->returnValue().toString();
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$"))) << qPrintable(hash);
+    EXPECT_FALSE(hash.contains(QStringLiteral("NEWGATE8")));
+    EXPECT_TRUE(QvPasswordHash::Verify(hash, QStringLiteral("NEWGATE8")));
+}
