@@ -5,6 +5,7 @@
 #include "foundation/QvQueryExec.h"
 #include "foundation/QvStrConvert.h"
 #include "foundation/QvUniqueID.h"
+#include "foundation/dmAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
@@ -202,7 +203,8 @@ void TdtmMastCfg::Build()
     qryProperty = query("qryProperty", QStringLiteral("SELECT * FROM CfgPropertyType WHERE UniqueKey = :UniqueKey"), dbCFG, true);
     qryProperty->beforePost = [this](plat::Dataset &ds) {
         ds.fieldByName(QStringLiteral("LastModified")).setValue(plat::Clock::current().now());
-        ds.fieldByName(QStringLiteral("ModifiedBy")).setValue(m_login ? m_login->LoginPerNo() : QString());
+        TdtmAccess *access = Access();
+        ds.fieldByName(QStringLiteral("ModifiedBy")).setValue(access ? access->GetLoginPERNO(access->UserName()) : QString());
     };
     spPropertyConfig = new TQvMSStoredProc(this);
     spPropertyConfig->setObjectName(QStringLiteral("spPropertyConfig"));
@@ -352,9 +354,9 @@ QString TdtmMastCfg::GetAgencyInfo(const QString &Key)
         QString abbreviation;
         if (QvConfigInfo->IsMobile()) {
             abbreviation = QvConfigInfo->UserDataAgency().trimmed();
-        } else if (m_login) {
-            const QString user = m_login->LoginUserName();
-            if (!user.isEmpty()) abbreviation = m_login->UserPrimaryAgency(user).trimmed();
+        } else if (TdtmAccess *access = Access()) {
+            const QString user = access->UserName();
+            if (!user.isEmpty()) abbreviation = access->GetUserPrimaryAgency(user).trimmed();
         }
         tblCFGAGNCY->onFilterRecord = [abbreviation](plat::Dataset &ds) {
             if (abbreviation.isEmpty()) return ds.fieldByName(QStringLiteral("PRIMARY")).asBoolean();
@@ -380,6 +382,10 @@ QString TdtmMastCfg::GetAgencyInfo(const QString &Key)
     }
     return result;
 }
+
+void TdtmMastCfg::SetAccess(TdtmAccess *access) { m_access = access; }
+
+TdtmAccess *TdtmMastCfg::Access() const { return m_access ? m_access.data() : dtmAccess.data(); }
 
 void TdtmMastCfg::tblCFGAGNCYAfterScroll(plat::Dataset &DataSet)
 {
@@ -437,8 +443,8 @@ QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAge
         return kNextNumberError;
     } catch (const std::exception &e) {
         // The caller is not told why; the reason stays in the local log.
-        QvErrorLog::append(m_login ? m_login->LoginUserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"),
-                           messageOf(e));
+        TdtmAccess *access = Access();
+        QvErrorLog::append(access ? access->UserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"), messageOf(e));
         return kNextNumberError;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/JpegImage.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -16,20 +17,6 @@ public:
     virtual ~IPrimaryAgencyInfoProvider() = default;
     virtual const plat::JpegImage *GetLogoAsJpeg() = 0;
     virtual QString GetAgencyName() = 0;
-};
-
-// What the agency configuration needs of the login module: the logged-in
-// user's login name, that user's primary agency and employee number. The
-// program hands the login module in through this interface; without one no
-// user counts as logged in.
-class IMastCfgLogin {
-public:
-    virtual ~IMastCfgLogin() = default;
-    // Empty when nobody is logged in.
-    virtual QString LoginUserName() = 0;
-    // The abbreviation of the user's primary agency, empty when none.
-    virtual QString UserPrimaryAgency(const QString &UserName) = 0;
-    virtual QString LoginPerNo() = 0;
 };
 
 // The captions of the geographic area levels, read when the master
@@ -47,6 +34,8 @@ extern TGeoAreaCaptions GeoAreaCaptions;
 // agencies and their logo, the code tables of the configuration database,
 // the employee master, next numbers, the server key, juvenile ages and the
 // shared-settings operations.
+class TdtmAccess;
+
 class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
     Q_OBJECT
 public:
@@ -63,9 +52,10 @@ public:
     TdtmMastCfg(QObject *owner, const QString &AFilename, TQvCustomConfigInfo *configInfo = nullptr);
     ~TdtmMastCfg() override;
 
-    // Not owned; nullptr means nobody is logged in.
-    void SetLogin(IMastCfgLogin *login) { m_login = login; }
-    IMastCfgLogin *Login() const { return m_login; }
+    // The access module whose logged-in user counts (not owned); until one is
+    // set, the program's dtmAccess.
+    void SetAccess(TdtmAccess *access);
+    TdtmAccess *Access() const;
 
     // One value of the current agency: the user's primary agency, in mobile
     // mode the workstation's, else the primary one. Keys (any case): NAME,
@@ -144,7 +134,7 @@ private:
     int FJuvenileAge = 18;
     QString FAreaCode;
     std::unique_ptr<plat::JpegImage> FPrimaryAgencyLogo;
-    IMastCfgLogin *m_login = nullptr;
+    QPointer<TdtmAccess> m_access;
 };
 
 // The application's instance, created at start-up right after the access module.

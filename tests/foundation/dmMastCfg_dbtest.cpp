@@ -1,13 +1,16 @@
 #include "foundation/QvErrorLog.h"
+#include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
+#include "platform/os/System.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,13 +19,14 @@
 
 namespace {
 
-class FakeLogin : public IMastCfgLogin {
+// The program as installed beside the test's settings file, so that the
+// access module finds the same site.
+class InstalledProgram : public plat::System {
 public:
-    QString user;
-    QString agency;
-    QString LoginUserName() override { return user; }
-    QString UserPrimaryAgency(const QString &) override { return agency; }
-    QString LoginPerNo() override { return QStringLiteral("1042"); }
+    QString folder;
+    QString programFolder() const override { return folder; }
+    QString userName() const override { return QStringLiteral("jdoe"); }
+    QList<plat::Volume> volumes() const override { return {}; }
 };
 
 class AgencyConfig : public ::testing::Test {
@@ -91,20 +95,36 @@ TEST_F(AgencyConfig, AgencyInfoOfTheCurrentAgency)
     EXPECT_EQ(dm.GetAgencyInfo(QStringLiteral("SHOESIZE")), QStringLiteral("XXXX"));
     EXPECT_EQ(dm.GetAgencyName(), QStringLiteral("Harbor County Sheriff"));
 
-    FakeLogin login;
-    dm.SetLogin(&login);
-    login.user = QStringLiteral("JSMITH");
-    login.agency = QString();
+    // A logged-in user: that user's primary agency counts.
+    InstalledProgram program;
+    program.folder = QFileInfo(config.folder()).path() + QStringLiteral("/Quorvane.App/Visit");
+    plat::System::setCurrent(&program);
+    struct Restore {
+        ~Restore() { plat::System::setCurrent(nullptr); }
+    } restore;
+    const QString employee = QStringLiteral("INSERT INTO EMPMAST.EmpMast (PERNO, NAME, PrimaryAgency, UNIQUEKEY) VALUES (?, ?, ?, ?)");
+    const QString user = QStringLiteral("INSERT INTO EMPMAST.Users (UserName, PerNo, UNIQUEKEY) VALUES (?, ?, ?)");
+    other->exec(employee, {QStringLiteral("1042"), QStringLiteral("JOHN SMITH"), QVariant(QMetaType::fromType<QString>()),
+                           QStringLiteral("0Employee1042000000000")});
+    other->exec(user, {QStringLiteral("JSMITH"), QStringLiteral("1042"), QStringLiteral("0UserJSMITH00000000000")});
+    other->exec(employee, {QStringLiteral("2077"), QStringLiteral("ANN LEE"), QStringLiteral("mpd"), QStringLiteral("0Employee2077000000000")});
+    other->exec(user, {QStringLiteral("ALEE"), QStringLiteral("2077"), QStringLiteral("0UserALEE0000000000000")});
+    other->exec(employee, {QStringLiteral("3001"), QStringLiteral("OUT SIDER"), QStringLiteral("ZZ'Z"), QStringLiteral("0Employee3001000000000")});
+    other->exec(user, {QStringLiteral("OSIDER"), QStringLiteral("3001"), QStringLiteral("0UserOSIDER00000000000")});
+    TdtmAccess access;
+    dm.SetAccess(&access);
+
+    access.SetUserName(QStringLiteral("JSMITH"), false);
     EXPECT_EQ(dm.GetAgencyInfo(QStringLiteral("ABBREV")), QStringLiteral("HCS")) << "no primary agency: the primary one";
-    login.agency = QStringLiteral("mpd");
+    access.SetUserName(QStringLiteral("ALEE"), false);
     EXPECT_EQ(dm.GetAgencyInfo(QStringLiteral("NAME")), QStringLiteral("Marsh Police Department"));
-    login.agency = QStringLiteral("X' OR '1'='1");
+    access.SetUserName(QStringLiteral("OSIDER"), false);
     for (const char *key : {"NAME", "ABBREV", "STATE", "POPULATION"})
         EXPECT_EQ(dm.GetAgencyInfo(QLatin1String(key)), QStringLiteral("XXXX")) << key;
     EXPECT_FALSE(dm.tblCFGAGNCY->isFiltered()) << "the filter is off again";
 
     // No primary agency at all: every key gives the marker.
-    dm.SetLogin(nullptr);
+    dm.SetAccess(nullptr);
     other->exec(QStringLiteral("UPDATE CFG.CFGAGNCY SET \"PRIMARY\" = 0"));
     for (const char *key : {"NAME", "ABBREV", "STATE"}) EXPECT_EQ(dm.GetAgencyInfo(QLatin1String(key)), QStringLiteral("XXXX")) << key;
     EXPECT_TRUE(prompt.calls().isEmpty());
@@ -259,9 +279,18 @@ TEST_F(AgencyConfig, TwoWorkstationsNeverDrawTheSameNumber)
     EXPECT_TRUE(all.contains(QStringLiteral("HCS24HMN000050")));
 }
 
-TEST_F(AgencyConfig, ServerKeysAndCourtTypes)
+TEST_F(AgencyConfig, ServerKeysEmployeeDivisionsAndCourtTypes)
 {
     TdtmMastCfg dm(nullptr, &config.config());
+    other->exec(QStringLiteral("INSERT INTO CFG.CFGDIVISIONS (DIVISION, UNIQUEKEY) VALUES ('Detention', '0DivisionDetention0000')"));
+    other->exec(QStringLiteral("INSERT INTO EMPMAST.EmpMast (PERNO, NAME, DIVISION, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("1042"), QStringLiteral("JOHN SMITH"), QStringLiteral("0DivisionDetention0000"),
+                 QStringLiteral("0Employee1042000000000")});
+    other->exec(QStringLiteral("INSERT INTO EMPMAST.EmpMast (PERNO, NAME, UNIQUEKEY) VALUES ('2077', 'ANN LEE', '0Employee2077000000000')"));
+    EXPECT_EQ(dm.GetEmployeeDivision(QStringLiteral("1042")), QStringLiteral("Detention"));
+    EXPECT_EQ(dm.GetEmployeeDivision(QStringLiteral("2077")), QString());
+    EXPECT_EQ(dm.GetEmployeeDivision(QStringLiteral("9999")), QString());
+
     EXPECT_EQ(dm.GetServerKey(QStringLiteral("HCS")), QStringLiteral("0HarborServerKey000001"));
     EXPECT_EQ(dm.GetServerKey(QString()), QStringLiteral("0HarborServerKey000001"));
     try {
