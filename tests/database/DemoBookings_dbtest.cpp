@@ -4,6 +4,9 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
@@ -141,4 +144,47 @@ TEST_F(DemoBookings, BookingListsOpen)
     EXPECT_GE(module.qryPrevBookings->recordCount(), 1);
     EXPECT_TRUE(module.qryInmatesCharges->isActive());
     EXPECT_TRUE(prompt.calls().isEmpty());
+}
+
+// Made after the configuration modules, the booking module reads its shared
+// setting from them, shows the work-release colour of each inmate and opens
+// the agency tables the booking screens look up.
+TEST_F(DemoBookings, WithTheConfigurationModules)
+{
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope scope(prompt);
+    m_jail.exec(QStringLiteral("INSERT INTO CFGWORKREL (WORKRELTYPE, WORKRELDESC, WORKRELCOLOR, UNIQUEKEY) VALUES ('KITCHEN', 'Kitchen', 255, 'WR1')"));
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET WORKRELEASE = 1, WORKRELTYPE = 'kitchen' WHERE BOOKNO = "
+                               "(SELECT MIN(BOOKNO) FROM HOLDMARK)"));
+    TdtmSharedINI shared;
+    dtmSharedINI = &shared;
+    TdtmMastCfg mastCfg;
+    dtmMastCfg = &mastCfg;
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
+    shared.WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), false);
+    jailCfg.tblCFGWORKREL->open();
+    {
+        TdtmHoldmark module;
+        EXPECT_FALSE(module.FKeepFromAtCellLevel);
+        module.qryHoldmark_MainGrid->open();
+        ASSERT_TRUE(module.qryHoldmark_MainGrid->locate(QStringLiteral("WORKRELTYPE"), QStringLiteral("KITCHEN"),
+                                                        plat::Dataset::CaseInsensitive));
+        EXPECT_EQ(module.qryHoldmark_MainGrid->fieldByName(QStringLiteral("workrelcolor")).asInt(), 255);
+
+        module.TurnOnMastCFGTables();
+        for (plat::Dataset *table : {static_cast<plat::Dataset *>(mastCfg.tblCFGLOGO), static_cast<plat::Dataset *>(mastCfg.tblEmpMast),
+                                     static_cast<plat::Dataset *>(mastCfg.tblCFGAGNCY), static_cast<plat::Dataset *>(mastCfg.tblCfgChoices)})
+            EXPECT_TRUE(table->isActive()) << table->objectName().toStdString();
+        EXPECT_TRUE(mastCfg.tblEmpMast->isFiltered());
+        EXPECT_EQ(mastCfg.tblEmpMast->OrderFields().remove(u' '), QStringLiteral("LNAME,FNAME,MNAME"));
+        EXPECT_EQ(mastCfg.tblEmpMast->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM EmpMast WHERE HIDE = 0 AND ISAPPARATUS = 0")));
+    }
+    shared.WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), true);
+    EXPECT_TRUE(TdtmHoldmark().FKeepFromAtCellLevel);
+    dtmJAILCFG = nullptr;
+    dtmMastCfg = nullptr;
+    dtmSharedINI = nullptr;
+    EXPECT_TRUE(prompt.calls().isEmpty()) << prompt.texts().join(u'|').toStdString();
 }
