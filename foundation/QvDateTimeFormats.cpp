@@ -1,13 +1,15 @@
 #include "foundation/QvDateTimeFormats.h"
 
+#include "foundation/utDateTimeFormat.h"
+
 namespace QvDateTimeFormats {
 
-// The workstation's short formats, written the way the program's settings
-// spell them ("m/d/yyyy", "h:nn ampm"), go through a translation to Qt's
-// notation; until the settings are read here the US forms stand in.
-QString ShortDate() { return QStringLiteral("M/d/yyyy"); }
+// The workstation's formats (DateTimeFormats::current(), which the jail
+// configuration sets from JAILCONFIG.ini) in Qt's notation, read at each use
+// so a change of the formats shows in every dialog opened afterwards.
+QString ShortDate() { return QtDateTimeFormat(DateTimeFormats::current().ShortDateFormat); }
 
-QString ShortTime() { return QStringLiteral("h:mm AP"); }
+QString ShortTime() { return QtDateTimeFormat(DateTimeFormats::current().ShortTimeFormat); }
 
 QString ShortDateTime() { return ShortDate() + QLatin1Char(' ') + ShortTime(); }
 

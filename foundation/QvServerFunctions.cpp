@@ -1,5 +1,6 @@
 #include "foundation/QvServerFunctions.h"
 
+#include "database/routines/ServerRoutines.h"
 #include "foundation/QvLoginRoutines.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
@@ -23,6 +24,7 @@ bool isNullArg(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
 void RegisterServerFunctions()
 {
+    parlane::registerServerRoutines();
     plat::registerScalarFunction({QStringLiteral("fnqv_GetUniqueID"), 0, [](const QVariantList &) -> QVariant {
                                       return GetUniqueID();
                                   }});

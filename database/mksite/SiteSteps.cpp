@@ -1,5 +1,6 @@
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
+#include "database/mksite/SiteJailConfig.h"
 #include "database/mksite/SiteUsers.h"
 
 namespace parlane {
@@ -31,6 +32,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Connection strings by program"), connectionStrings},
         {QStringLiteral("Demo users, logins and rights"), demoUsers},
         {QStringLiteral("Master name index: demo persons"), demoPersons},
+        {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
     };
 }
 

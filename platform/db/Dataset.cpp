@@ -163,6 +163,7 @@ QByteArray Field::asBlob() const { return value().toByteArray(); }
 QString Field::displayText() const
 {
     const QVariant v = value();
+    if (onGetText) return onGetText(v);
     if (v.isNull() || !v.isValid()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();

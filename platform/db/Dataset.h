@@ -60,8 +60,12 @@ public:
     QDateTime asDateTime() const;
     Money asMoney() const;
     QByteArray asBlob() const;
-    // The value as grids show it: empty for null, date-times in the display format.
+    // The value as grids show it: empty for null, date-times in the display format,
+    // or what onGetText makes of it.
     QString displayText() const;
+    // Shows a value (null included) as a text of the program's choosing, in
+    // place of the stored one: flags as words, zero times as nothing.
+    std::function<QString(const QVariant &value)> onGetText;
     QVariant oldValue() const;
 
     // Writes into the edit buffer; the dataset must be editing or inserting.

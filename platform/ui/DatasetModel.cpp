@@ -88,6 +88,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::DisplayRole) {
+        if (f->onGetText) return f->onGetText(v);
         if (v.isNull() || !v.isValid()) return QString();
         if (v.metaType().id() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();

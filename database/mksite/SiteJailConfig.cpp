@@ -1,0 +1,114 @@
+#include "database/mksite/SiteJailConfig.h"
+
+#include "database/mksite/Site.h"
+#include "foundation/QvUniqueID.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Value.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QTime>
+
+namespace parlane {
+
+namespace {
+
+QDateTime timeOfDay(int hour, int minute = 0) { return QDateTime(plat::Values::timeOnlyDay(), QTime(hour, minute)); }
+
+struct Cell {
+    const char *facility;
+    const char *facilityDesc;
+    const char *dorm;
+    const char *cellNo;
+    const char *custodyLevel;
+    int capacity;
+    bool visits;
+};
+
+} // namespace
+
+void demoJailConfiguration(OpenSite &site)
+{
+    plat::Session &s = *site.session;
+
+    s.exec(QStringLiteral("INSERT INTO CFGAGNCY (ORG, ORG_ABBREV, ORG_COUNTY, ORG_STATE, ORG_STATEA, ORG_HEAD, ORG_TITLE, "
+                          "ORG_ADD, ORG_CITY, ORG_ZIP, ORG_PHONE, ORI, Pop_Served, \"PRIMARY\", ServerKey, UNIQUEKEY) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+           {QStringLiteral("Lakeside County Sheriff's Office"), QStringLiteral("LCSO"), QStringLiteral("Lakeside"),
+            QStringLiteral("Florida"), QStringLiteral("FL"), QStringLiteral("Dana Whitlock"), QStringLiteral("Sheriff"),
+            QStringLiteral("100 Harbor Way"), QStringLiteral("Port Lakeside"), QStringLiteral("32000"),
+            QStringLiteral("(555) 010-2000"), QStringLiteral("XX0000000"), 84000, GetUniqueID(), GetUniqueID()});
+
+    const QList<QPair<QString, QString>> facilities = {{QStringLiteral("MAIN"), QStringLiteral("Main Jail")},
+                                                       {QStringLiteral("ANNEX"), QStringLiteral("North Annex")}};
+    QHash<QString, QString> facilityKey;
+    for (const auto &[id, desc] : facilities) {
+        facilityKey.insert(id, GetUniqueID());
+        s.exec(QStringLiteral("INSERT INTO CFGFACI (FACILITYID, FACILITYDESC, UNIQUEKEY) VALUES (?, ?, ?)"),
+               {id, desc, facilityKey.value(id)});
+    }
+
+    const QList<QStringList> dorms = {{QStringLiteral("MAIN"), QStringLiteral("A"), QStringLiteral("A Block")},
+                                      {QStringLiteral("MAIN"), QStringLiteral("B"), QStringLiteral("B Block")},
+                                      {QStringLiteral("ANNEX"), QStringLiteral("N1"), QStringLiteral("North Dorm")}};
+    for (const QStringList &d : dorms)
+        s.exec(QStringLiteral("INSERT INTO CFGDORMS (FACILITYID, DORMCODE, DORMDESC, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
+               {d[0], d[1], d[2], GetUniqueID()});
+
+    // Visiting hours on weekdays in the afternoon and at weekends in the
+    // morning; the medical cell has none.
+    const Cell cells[] = {
+        {"MAIN", "Main Jail", "A", "A101", "2", 2, true},   {"MAIN", "Main Jail", "A", "A102", "2", 2, true},
+        {"MAIN", "Main Jail", "B", "B201", "1", 1, true},   {"MAIN", "Main Jail", "B", "B202", "1", 1, false},
+        {"ANNEX", "North Annex", "N1", "N01", "3", 2, true}, {"ANNEX", "North Annex", "N1", "N02", "3", 2, true},
+    };
+    const QString insertCell = QStringLiteral(
+        "INSERT INTO CfgCell (FACILITYID, FACILITY, DORMCODE, CELLNO, CELLTYPE, ALLOW, CfgCustodyLevelsFKey, "
+        "SUN_FROM, SUN_TO, MON_FROM, MON_TO, TUE_FROM, TUE_TO, WED_FROM, WED_TO, THU_FROM, THU_TO, FRI_FROM, FRI_TO, "
+        "SAT_FROM, SAT_TO, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Cell &c : cells) {
+        QVariantList values = {QLatin1String(c.facility), QLatin1String(c.facilityDesc), QLatin1String(c.dorm),
+                               QLatin1String(c.cellNo), c.visits ? QStringLiteral("GENERAL") : QStringLiteral("MEDICAL"),
+                               c.capacity, QLatin1String(c.custodyLevel)};
+        const QVariant none(QMetaType::fromType<QDateTime>());
+        for (int day = 0; day < 7; ++day) {
+            const bool weekend = day == 0 || day == 6;
+            values << (c.visits ? QVariant(timeOfDay(weekend ? 9 : 13)) : none)
+                   << (c.visits ? QVariant(timeOfDay(weekend ? 11 : 16)) : none);
+        }
+        const QString key = GetUniqueID();
+        values << key;
+        s.exec(insertCell, values);
+        QSqlQuery q = s.exec(QStringLiteral("SELECT CELLKEY FROM CfgCell WHERE UNIQUEKEY = ?"), {key});
+        if (!q.next()) throw plat::DbError(QStringLiteral("The demo cell %1 was not stored.").arg(QLatin1String(c.cellNo)));
+        const qlonglong cellKey = q.value(0).toLongLong();
+        for (int bed = 1; bed <= c.capacity; ++bed)
+            s.exec(QStringLiteral("INSERT INTO CFGBED (CELLKEY, CELLNO, BEDDESC, AVAILABLE, UNIQUEKEY) VALUES (?, ?, ?, 1, ?)"),
+                   {cellKey, QLatin1String(c.cellNo), QStringLiteral("B%1").arg(bed), GetUniqueID()});
+    }
+
+    struct Booth {
+        const char *facility;
+        const char *name;
+        int maxVisitors;
+        bool passes;
+        bool multipleInmates;
+    };
+    const Booth booths[] = {
+        {"MAIN", "Booth 1", 2, false, false},          {"MAIN", "Booth 2", 2, false, false},
+        {"MAIN", "Booth 3", 1, true, false},           {"MAIN", "Family Room", 6, false, true},
+        {"ANNEX", "Annex Booth 1", 2, false, false},   {"ANNEX", "Annex Booth 2", 1, true, false},
+        {"ANNEX", "Annex Visiting Hall", 8, true, true},
+    };
+    for (const Booth &b : booths)
+        s.exec(QStringLiteral("INSERT INTO CfgBooths (BoothName, MaxVisitors, PassesUsed, MultipleInmates, CfgFaciFKey, UniqueKey) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {QLatin1String(b.name), b.maxVisitors, b.passes ? 1 : 0, b.multipleInmates ? 1 : 0,
+                facilityKey.value(QLatin1String(b.facility)), GetUniqueID()});
+
+    for (const char *r : {"ATTORNEY", "BROTHER", "CLERGY", "DAUGHTER", "FATHER", "FRIEND", "GRANDPARENT", "MOTHER", "OTHER",
+                          "SISTER", "SON", "SPOUSE"})
+        s.exec(QStringLiteral("INSERT INTO CFGRELATIONSHIP (RELATIONSHIP, UNIQUEKEY) VALUES (?, ?)"), {QLatin1String(r), GetUniqueID()});
+}
+
+} // namespace parlane

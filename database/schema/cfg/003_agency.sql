@@ -1,0 +1,66 @@
+-- Agencies of the site and their logos, the servers, the agencies' programs,
+-- divisions, area codes and the counters of next numbers.
+-- PRIMARY is a reserved word: SQL writes it quoted, "PRIMARY".
+CREATE TABLE {S}CFGAGNCY (
+  ORG        VARCHAR(60),
+  ORG_ABBREV {NAME(4)} NOT NULL,
+  ORG_COUNTY VARCHAR(30),
+  ORG_STATE  VARCHAR(30),
+  ORG_STATEA VARCHAR(2),
+  ORG_HEAD   VARCHAR(60),
+  ORG_TITLE  VARCHAR(60),
+  ORG_ADD    VARCHAR(60),
+  ORG_CITY   VARCHAR(30),
+  ORG_ZIP    VARCHAR(10),
+  ORG_MADD   VARCHAR(60),
+  ORG_MCITY  VARCHAR(30),
+  ORG_MSTATE VARCHAR(2),
+  ORG_MZIP   VARCHAR(10),
+  ORG_PHONE  VARCHAR(20),
+  ORI        VARCHAR(9),
+  Pop_Served INTEGER,
+  "PRIMARY"  {BIT} NOT NULL DEFAULT 0,
+  ServerKey  {KEY},
+  UseNIBRS   {BIT} NOT NULL DEFAULT 0,
+  UNIQUEKEY  {KEY} NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX {S}CFGAGNCY_Abbrev ON CFGAGNCY (ORG_ABBREV);
+
+-- Logos (JPEG) of the agencies.
+CREATE TABLE {S}CFGLOGO (
+  AGENCY     {KEY} NOT NULL,
+  AgencyLogo {BLOB},
+  UniqueKey  {KEY} NOT NULL PRIMARY KEY
+);
+
+-- The last number handed out per number type, agency and server, counted
+-- within a year: a number is the agency, the year's two digits, the type and
+-- the count in six digits (CSO24HMN000123).
+CREATE TABLE {S}CfgNextNumber (
+  TYPE       {NAME(3)} NOT NULL,
+  AGENCY     {NAME(4)} NOT NULL,
+  SERVERKEY  VARCHAR(22) NOT NULL DEFAULT '',
+  NUMBERYEAR INTEGER NOT NULL,
+  LASTNUMBER INTEGER NOT NULL,
+  UNIQUEKEY  {KEY} NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX {S}CfgNextNumber_Counter ON CfgNextNumber (TYPE, AGENCY, SERVERKEY);
+
+CREATE TABLE {S}CfgServer (
+  SERVERNAME  VARCHAR(60),
+  DESCRIPTION VARCHAR(100),
+  UNIQUEKEY   {KEY} NOT NULL PRIMARY KEY
+);
+CREATE TABLE {S}CfgAGNCYAPP (
+  ORG_ABBREV {NAME(4)},
+  APPNAME    {NAME(30)},
+  UNIQUEKEY  {KEY} NOT NULL PRIMARY KEY
+);
+CREATE TABLE {S}CFGDIVISIONS (
+  DIVISION  VARCHAR(60),
+  UNIQUEKEY {KEY} NOT NULL PRIMARY KEY
+);
+CREATE TABLE {S}AREACODE (
+  AREACODE  VARCHAR(3),
+  UNIQUEKEY {KEY} NOT NULL PRIMARY KEY
+);

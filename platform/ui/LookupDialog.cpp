@@ -1,0 +1,123 @@
+#include "platform/ui/LookupDialog.h"
+
+#include "platform/ui/DatasetModel.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace plat {
+
+namespace {
+
+// The list's own column titles over the fields' labels.
+class TitledModel : public QIdentityProxyModel {
+public:
+    QStringList titles;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && !titles.value(section).isEmpty())
+            return titles.at(section);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+// The dialog on screen: the rows in a grid, a search box that moves to the
+// first row whose first column starts with the text typed.
+class QtLookupDialog : public LookupDialog {
+public:
+    Result execute(Dataset &rows, const LookupRequest &request) override
+    {
+        QDialog dialog;
+        dialog.setWindowTitle(request.caption);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *search = new QLineEdit(&dialog);
+        search->setObjectName(QStringLiteral("edtSearch"));
+        search->setClearButtonEnabled(true);
+        layout->addWidget(search);
+
+        DatasetModel source(&rows);
+        QStringList fields;
+        TitledModel model;
+        for (const LookupColumn &c : request.columns) {
+            fields << c.field;
+            model.titles << c.title;
+        }
+        source.setColumns(fields.join(u';'));
+        model.setSourceModel(&source);
+        auto *grid = new QTableView(&dialog);
+        grid->setObjectName(QStringLiteral("grdLookup"));
+        grid->setModel(&model);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(request.multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->verticalHeader()->hide();
+        const int charWidth = QFontMetrics(grid->font()).horizontalAdvance(u'M');
+        for (int i = 0; i < request.columns.size(); ++i)
+            if (request.columns.at(i).width > 0) grid->setColumnWidth(i, request.columns.at(i).width * charWidth);
+        layout->addWidget(grid);
+
+        // Rows chosen, in the order they were chosen.
+        QList<int> order;
+        QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, &dialog,
+                         [&](const QItemSelection &selected, const QItemSelection &deselected) {
+                             for (const QModelIndex &i : deselected.indexes())
+                                 if (i.column() == 0) order.removeAll(i.row());
+                             for (const QModelIndex &i : selected.indexes())
+                                 if (i.column() == 0 && !order.contains(i.row())) order.append(i.row());
+                         });
+        if (rows.recNo() > 0) grid->selectRow(rows.recNo() - 1);
+
+        QObject::connect(search, &QLineEdit::textEdited, &dialog, [&](const QString &text) {
+            if (text.isEmpty() || request.columns.isEmpty()) return;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                if (model.data(model.index(r, 0)).toString().startsWith(text, Qt::CaseInsensitive)) {
+                    grid->setCurrentIndex(model.index(r, 0));
+                    if (!request.multiSelect) grid->selectRow(r);
+                    grid->scrollTo(model.index(r, 0));
+                    return;
+                }
+            }
+        });
+
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(grid, &QTableView::doubleClicked, &dialog, [&] {
+            if (!request.multiSelect) dialog.accept();
+        });
+        layout->addWidget(buttons);
+        dialog.resize(qMax(360, grid->horizontalHeader()->length() + 40), 420);
+        if (request.focusSearch) search->setFocus();
+        else grid->setFocus();
+
+        Result result;
+        result.accepted = dialog.exec() == QDialog::Accepted;
+        for (int r : order) {
+            rows.setRecNo(r + 1);
+            result.selected.append(rows.bookmark());
+        }
+        return result;
+    }
+};
+
+LookupDialog *g_dialog = nullptr;
+
+} // namespace
+
+LookupDialog &LookupDialog::current()
+{
+    if (g_dialog) return *g_dialog;
+    static QtLookupDialog qtDialog;
+    return qtDialog;
+}
+
+void LookupDialog::setCurrent(LookupDialog *dialog) { g_dialog = dialog; }
+
+} // namespace plat

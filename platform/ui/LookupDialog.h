@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QList>
+#include <QString>
+
+namespace plat {
+
+// A column of a lookup list: the field shown, its title and width in characters.
+struct LookupColumn {
+    QString field;
+    QString title;
+    int width = 0;
+};
+
+struct LookupRequest {
+    QString caption;
+    QList<LookupColumn> columns;
+    // Several rows may be chosen.
+    bool multiSelect = false;
+    // The incremental search box has the focus when the list opens.
+    bool focusSearch = false;
+};
+
+// A list of a dataset's rows to choose from, with an incremental search box
+// over the first column. Data modules use only this seam; on screen it is a
+// Qt dialog, in tests a fake that answers as scripted.
+class LookupDialog {
+public:
+    struct Result {
+        bool accepted = false;
+        // The rows chosen, in the order they were chosen.
+        QList<Dataset::Bookmark> selected;
+    };
+
+    virtual ~LookupDialog() = default;
+    // Shows the rows of the open dataset; the dataset's current row is chosen
+    // at first. The dataset is left on the last row chosen.
+    virtual Result execute(Dataset &rows, const LookupRequest &request) = 0;
+
+    // The program's lookup dialog: the Qt one until another is set.
+    static LookupDialog &current();
+    // Not owned; nullptr goes back to the Qt dialog.
+    static void setCurrent(LookupDialog *dialog);
+};
+
+// Puts a lookup dialog in place for a scope (tests).
+class LookupDialogScope {
+public:
+    explicit LookupDialogScope(LookupDialog &dialog) { LookupDialog::setCurrent(&dialog); }
+    ~LookupDialogScope() { LookupDialog::setCurrent(nullptr); }
+    LookupDialogScope(const LookupDialogScope &) = delete;
+    LookupDialogScope &operator=(const LookupDialogScope &) = delete;
+};
+
+} // namespace plat

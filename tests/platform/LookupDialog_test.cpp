@@ -1,0 +1,76 @@
+#include "platform/db/Dataset.h"
+#include "platform/ui/LookupDialog.h"
+#include "tests/platform/UiDriver.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void facilities(plat::Dataset &ds)
+{
+    ds.addField(QStringLiteral("FACILITYID"), plat::DataType::String);
+    ds.addField(QStringLiteral("FACILITYDESC"), plat::DataType::String);
+    ds.createDataSet();
+    ds.appendRecord({QStringLiteral("ANNEX"), QStringLiteral("North Annex")});
+    ds.appendRecord({QStringLiteral("BOOT"), QStringLiteral("Boot Camp")});
+    ds.appendRecord({QStringLiteral("MAIN"), QStringLiteral("Main Jail")});
+    ds.first();
+}
+
+const plat::LookupRequest kRequest{QStringLiteral("Select Your Facility"),
+                                   {{QStringLiteral("FACILITYID"), QStringLiteral("Facility"), 10},
+                                    {QStringLiteral("FACILITYDESC"), QStringLiteral("Description"), 45}},
+                                   false,
+                                   true};
+
+} // namespace
+
+TEST(LookupDialog, SearchChoosesAndOkAccepts)
+{
+    plat::Dataset ds;
+    facilities(ds);
+    uitest::onModal([](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Your Facility"));
+        auto *grid = dialog->findChild<QTableView *>(QStringLiteral("grdLookup"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Description"));
+        auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+        ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search, QStringLiteral("ma"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const auto result = plat::LookupDialog::current().execute(ds, kRequest);
+    EXPECT_TRUE(result.accepted);
+    ASSERT_EQ(result.selected.size(), 1);
+    ASSERT_TRUE(ds.gotoBookmark(result.selected.first()));
+    EXPECT_EQ(ds.value(QStringLiteral("FACILITYID")).toString(), QStringLiteral("MAIN"));
+}
+
+TEST(LookupDialog, SeveralRowsInTheOrderChosen)
+{
+    plat::Dataset ds;
+    facilities(ds);
+    plat::LookupRequest multi = kRequest;
+    multi.multiSelect = true;
+    uitest::onModal([](QWidget *dialog) {
+        auto *grid = dialog->findChild<QTableView *>(QStringLiteral("grdLookup"));
+        ASSERT_NE(grid, nullptr);
+        grid->selectionModel()->clearSelection();
+        grid->selectRow(2);
+        grid->selectRow(0);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    const auto result = plat::LookupDialog::current().execute(ds, multi);
+    EXPECT_FALSE(result.accepted);
+    QStringList chosen;
+    for (const auto b : result.selected) {
+        ds.gotoBookmark(b);
+        chosen << ds.value(QStringLiteral("FACILITYID")).toString();
+    }
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("MAIN"), QStringLiteral("ANNEX")}));
+}
