@@ -298,3 +298,31 @@ TEST_F(HoldmarkWrites, BuiltWithTheConnectionOpenWarnsAndEnds)
     EXPECT_EQ(m_prompt.last().text,
               QStringLiteral("You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected."));
 }
+
+// A detail linked to a master follows its rows; an index name orders only a
+// query that knows an index of that name.
+TEST_F(HoldmarkWrites, MasterDetailLinkFollowsTheMaster)
+{
+    store({QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("A"), {}});
+    store({QStringLiteral("B2"), QStringLiteral("P2"), QStringLiteral("BAKER"), QStringLiteral("B"), {}});
+    exec(QStringLiteral("INSERT INTO HMMEDI (BOOKNO, VORNID, MEDICALNO, MEDICALInt, UNIQUEKEY) VALUES ('B2', 'P2', 'MED0001', 1, 'M1')"));
+    exec(QStringLiteral("INSERT INTO HMMEDI (BOOKNO, VORNID, MEDICALNO, MEDICALInt, UNIQUEKEY) VALUES ('B2', 'P2', 'MED0002', 2, 'M2')"));
+    TdtmHoldmark &m = module();
+    TIndexDefs defs;
+    defs.Add(TIndexDef{QStringLiteral("HMNNO"), QStringLiteral("BOOKNO;MEDICALInt"), QStringLiteral("MEDICALInt")});
+    m.qryMedical->SetIndexDefs(defs);
+    m.qryHoldmark_MainGrid->open();
+    m.qryMedical->open();
+    m.SetupMasterDetail(*m.qryMedical, QStringLiteral("HMNNO"), QStringLiteral("BookNo"), m.qryHoldmark_MainGrid);
+    EXPECT_EQ(GetQueryOrderBy(*m.qryMedical), QStringLiteral("BOOKNO, MEDICALInt DESC"));
+    m.SetupMasterDetail(*m.qryVstLog, QStringLiteral("NOSUCHINDEX"), QStringLiteral("BookNo"), m.qryHoldmark_MainGrid);
+    EXPECT_TRUE(GetQueryOrderBy(*m.qryVstLog).startsWith(QStringLiteral("(DATE IS NOT NULL)")));
+
+    ASSERT_TRUE(m.qryHoldmark_MainGrid->locate(QStringLiteral("BOOKNO"), QStringLiteral("B2")));
+    QStringList numbers;
+    for (m.qryMedical->first(); !m.qryMedical->eof(); m.qryMedical->next())
+        numbers << m.qryMedical->fieldByName(QStringLiteral("MEDICALNO")).asString();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("MED0002"), QStringLiteral("MED0001")}));
+    ASSERT_TRUE(m.qryHoldmark_MainGrid->locate(QStringLiteral("BOOKNO"), QStringLiteral("B1")));
+    EXPECT_TRUE(m.qryMedical->isEmpty());
+}

@@ -52,7 +52,6 @@ public:
             admin.exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
                        {{QStringLiteral("P"), QLatin1String(program)},
                         {QStringLiteral("C"), site.connectionString(QString::fromLatin1(program).toUpper())}});
-        ensureAgencyTable();
     }
 
     // The settings file: the base connection plus the given [UserAccess] lines.
@@ -63,20 +62,6 @@ public:
         f.write(QStringLiteral("[DataProvider]\nConnStr=%1\n[UserAccess]\n%2\n")
                     .arg(site.connectionString(QStringLiteral("QVADMIN")), userAccessSettings)
                     .toUtf8());
-    }
-
-    // The agency table belongs to the configuration database's own scripts;
-    // made here with the columns the access module reads when they are not there.
-    void ensureAgencyTable()
-    {
-        const bool sqlite = testsupport::testEngine() == plat::Engine::SQLite;
-        const QString exists = sqlite ? QStringLiteral("SELECT COUNT(*) FROM CFG.sqlite_master WHERE lower(name) = 'cfgagncy'")
-                                      : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                                                       "table_schema = 'cfg' AND lower(table_name) = 'cfgagncy'");
-        if (admin.scalar(exists).toInt() > 0) return;
-        admin.exec(QStringLiteral("CREATE TABLE %1CFGAGNCY (ORG VARCHAR(60), ORG_ABBREV VARCHAR(4), ORG_STATEA VARCHAR(2), "
-                                  "\"PRIMARY\" SMALLINT NOT NULL DEFAULT 0, UNIQUEKEY VARCHAR(22))")
-                       .arg(sqlite ? QStringLiteral("CFG.") : QStringLiteral("cfg.")));
     }
 
     void addAgency(const QString &abbrev, const QString &name, const QString &state, bool primary)
