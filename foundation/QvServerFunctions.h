@@ -6,6 +6,9 @@
 // before the first connection:
 //   fnqv_GetUniqueID()      a fresh 22-character row key
 //   fnqv_GetUniqueID(guid)  the row key of a given GUID (text in any usual form)
+//   JustTheDate(x)          the day of a date-time at 00:00
+//   JustTheTime(x)          its time of day on 1899-12-30
+//   fnqv_DayDiff(a, b)      calendar days from the day of a to the day of b
 // and registers the server routines (plat::Routines), the same on both
 // engines: the login, logout and password routines (QvLoginRoutines) and the
 // site's routines of database/routines (next numbers).

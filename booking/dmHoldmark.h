@@ -1,0 +1,245 @@
+#pragma once
+
+#include "booking/ReportMasterInterface.h"
+#include "booking/TransactionLogInterface.h"
+#include "booking/UserInformationInterface.h"
+#include "foundation/utTransLog.h"
+#include "platform/db/Params.h"
+#include "platform/db/Value.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <stdexcept>
+
+class QTimer;
+class TQvConfigInfo;
+class TQvMSQuery;
+class TQvSQLDatabase;
+namespace plat {
+class Dataset;
+}
+
+// A booking-module rule that refused the work: no signed-in user, a
+// condition or table name the module does not take, a log file it cannot write.
+class EHoldmarkError : public std::runtime_error {
+public:
+    explicit EHoldmarkError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The booking data module: the connection to the jail database, the current
+// and released bookings, the child datasets of a booking, the booking in hand
+// and the user working on it. One application-wide instance, dtmHoldmark,
+// made at start-up after the jail configuration and kept for the whole run.
+//
+// Every row inserted through one of its datasets gets a fresh UNIQUEKEY at
+// once; the booking rows get the day and the signed-in user stamped before
+// every post. Nothing is written for an empty user: the user comes from the
+// desk's authenticated login (SignIn, run after every login).
+class TdtmHoldmark : public QObject, public IUserInformation, public ITransLogData, public IReportMaster {
+    Q_OBJECT
+public:
+    // Reads the workstation's settings file (EIniFileException when there is
+    // none) and looks up the jail database's connection string.
+    explicit TdtmHoldmark(QObject *owner = nullptr);
+    ~TdtmHoldmark() override;
+
+    // --- components
+    TQvConfigInfo *QvConfigInfo = nullptr;
+    TQvSQLDatabase *dbJAIL = nullptr;
+    // 400 ms after the last scroll of the main list the details follow it.
+    QTimer *tmrMasterDetailRefresh = nullptr;
+
+    // The list of bookings: one outer select over an inner select of the table
+    // named by the macro TableName, so that search conditions can test the
+    // inner select's aliased columns. Ordered by FullName, BookNo.
+    TQvMSQuery *qryHoldmark_MainGrid = nullptr;
+    // One booking row (parameters BOOKNO and UNIQUEKEY), current or released.
+    TQvMSQuery *tblHoldmark = nullptr;
+    TQvMSQuery *qryHMHisto = nullptr;
+    // One current booking by BookNo.
+    TQvMSQuery *QryHoldmark_SelectOne = nullptr;
+    // FullName of a booking, current or released (BookNo).
+    TQvMSQuery *qryGetInmateFullName = nullptr;
+    // The person's released bookings, the latest release first (VORNID).
+    TQvMSQuery *qryPrevBookings = nullptr;
+    // The charges of a booking with their case's state (BOOKNO).
+    TQvMSQuery *qryInmatesCharges = nullptr;
+    // The person's unreleased bookings at a facility (FACICODE, VORNID).
+    TQvMSQuery *qryGetBookNoFromHMAndHMHisto = nullptr;
+    // The visitor list of a booking (BOOKNO) and the visits of the booking (BookNo).
+    TQvMSQuery *qryVisit = nullptr;
+    TQvMSQuery *qryVstLog = nullptr;
+    // Visitation restrictions of a booking (BookNo).
+    TQvMSQuery *qryHMVisitRestrictionLog = nullptr;
+    // Scheduled visits of one visitor-list row (HMVisitFKey), newest first.
+    TQvMSQuery *qryScheduledVisits = nullptr;
+    // The medical screenings of a booking (BookNo).
+    TQvMSQuery *qryMedical = nullptr;
+    // Opened only to append rows to.
+    TQvMSQuery *qryJailTransLog = nullptr;
+    TQvMSQuery *qryErrorLog = nullptr;
+    // Scratch: the operations write their SQL and parameters each time.
+    TQvMSQuery *qryGeneric = nullptr;
+    TQvMSQuery *qryGeneric2 = nullptr;
+    TQvMSQuery *qryGeneric3 = nullptr;
+    TQvMSQuery *qryGeneric4 = nullptr;
+
+    // --- the booking in hand
+    QString xsHMNO;
+    QString xsHMMNINO;
+    // The login of the booking user, set by SignIn from the authenticated login.
+    QString xsHMUserName;
+    QString xsFacilityID;
+    QString xsFacilityDesc;
+    // The dataset that holds the booking row in hand (tblHoldmark or qryHMHisto).
+    QPointer<plat::Dataset> xsJailTableInUse;
+    // The master of the detail datasets; tblHoldmark after creation.
+    QPointer<plat::Dataset> xsJailDataSourceInUse;
+
+    // --- the booking user's levels ("XX", "LA", "FA"). SignIn reads the six
+    // sign-in levels; the screens that need the others read them.
+    QString xsHMAccessLevel, xsHMINSIDAccessLevel, xsHMINFIRMAccessLevel, xsHMTRANSAccessLevel, xsHMCLASSIAccessLevel,
+        xsJailCFGAccessLevel, xsHMVISITAccessLevel, xsHMSENTEAccessLevel, xsHMRELAccessLevel, xsCancelMoveAccess,
+        xsCompleteMoveAccess, xsEditMoveAccess, xsAddKeepFromAccess, xsDeleteKeepFromAccess, xsEnableKeepFromAccess,
+        xsViewAssessmentAccess, xsAddEditAssessmentAccess, xsDeleteAssessmentAccess, xsPrintAssessmentAccess,
+        xsTransferInmateAccess, xsEditKeepFromAccess, xsSuicideTestAccess, xsAddVisitorsAccess, xsDeleteVisitorsAccess,
+        xsAllowOrDisallowAccess, xsChangeJurisdictionAccess, xsEditJurisdictionHistoryAccess, xsEditWorkLogAccess,
+        xsApproveDisapproveOverride, xsAdd_EditCasesAccess, xsDeleteCasesAccess, xsCloseCasesAccess,
+        xsOverrideRecommendedCustodyLevel, xsOpenCasesAccess, xsCancelCasesAccess, xsImportArrestChargesAccess,
+        xsAdd_EditChargesAccess, xsDeleteChargesAccess, xsCellAssignmentsAccess, xsOverrideCellCustodyAssignmentsAccess,
+        xsReserveCellAccess, xsUnReserveCellAccess, xsOverwriteReservedCellAccess, xsBookInmateAccess, xsExpungementAccess,
+        xsDeleteProperty, xsAddProperty, xsHousingUnit, xsReleaseProperty, xsViewProperty, xsFingerPrint,
+        xsAddMedicalScreening, xsDeleteMedicalScreening, xsImportOffenseCharges, xsViewMedicalScreening,
+        xsHeadCountDiscrepAccess, xHMsArchiveInmatesAccess, xsPrepareForDiscrepAccess, xsHMViewJuvenileInfoAccessLevel,
+        xsViewVictimAccessLevel, xsDeleteCustodyAssess, xsAddEditCustodyAssess, xsViewCustodyAssess,
+        xsHMUnArchiveInmatesAccess, xsAddSpecialRequirementsAccess, xsEditSpecialRequirementsAccess,
+        xsDeleteSpecialRequirementsAccess, xsAddVictimAccessLevel, xsDeleteVictimAccessLevel, xsEditReleasedInmate,
+        xsInmateHoldAccessLevel, xsCanEditBookDate;
+    // The right "AddVisitorAsVic" of module HOLDMARK, written by the desk's main window.
+    QString xsAddVisitorAsVictim;
+
+    // --- sub-record numbers in hand
+    QString xsPROPITEMNO, xsPROPERTYNO, xsHMCASENO, xsHMCHARGENO, xsHMMEDNO, xsHMEVNNO, xsVICMNINO, xsVISMNINO,
+        xsEVNT_UNIQUEKEY;
+    // The last sort expression given to SetSort.
+    QString xsActualIndex;
+    QString xsInmateRecordUniqueKey, xsInmateFullName, xsInmateName, xsCELLNO, xsMakeRecordPublic, xsCurrentOrder;
+    // Property location state.
+    QString xsActualLocDesc, xsActualLocCode, xsContainderDesc, xsActualContainerDesc;
+    int xiActualLocKey = 0, xiActualLocationKey = 0, xiActualContainerKey = 0, xiContainderID = 0;
+    // Account and report state.
+    QString xsACCTNO, xsBankAccountNo, xsTransNo, xsBankName, xsTypeOfCheck, xsAccountNo, xsCellNORangeStart,
+        xsCellNORangeEnd, xsRangeTimeStart, xsRangeTimeEnd;
+    double xdInmateBalance = 0, xdBondOutAmount = 0, xdOutstandingBalance = 0, xdBondAmountLeftInAcct = 0;
+    int xiInmatesCount = 0, xiLabelsAmount = 0, xiRowToStart = 0, xiColumnStart = 0, xiBankUniquekey = 0,
+        xiInmatesOnJail = 0, xiGetCellKey = 0;
+    plat::Money xcFedPaymentRange, xcCountPaymentRange;
+    double xdBONJUDAMOUNTTOTAL = 0, xdBONLEOAMOUNTTOTAL = 0, xdBONDAMOUNTSTOTAL = 0;
+    bool xbAllCells = false, xbIsRelease = false, xbCaseInserted = false, xbChargeInserted = false, xbLeoBond = false,
+         xbJudgeBond = false, xbCaseBond = false, xbNewSuicidalTest = false, xbViewMode = false, xbInsertMode = false,
+         xbPressok = false, xbBondOut = false, xbSubtractBondFromAccount = false, xbBuiltWithDBConnected = false,
+         xbNewAssessment = false, xbNewAssessmentModify = false, xbCustodyAssessment = false, xbCustodyReClass = false,
+         xbAllowNonWeekenersInmatesCkeckInOut = false;
+    QByteArray xbToBeRelease;
+    // The tables an expungement re-keys, in order (30 entries; two appear twice).
+    std::array<QString, 30> aTablesToBeExpungment;
+    // Shared setting Booking / KeepFromAtCellLevel, read at creation.
+    bool FKeepFromAtCellLevel = true;
+    // Read by the booking report modules; nothing sets it.
+    bool FShowWitnessSignatures = false;
+    // The state-query service object (subsystem 8); cleared at creation.
+    QObject *cicService = nullptr;
+    bool JailDetailEnabled = false;
+
+    // --- the signed-in user
+    // Takes the authenticated login as the booking user and reads its booking
+    // levels. An empty login is refused. Runs after every login of the access
+    // module once both exist.
+    void SignIn(const QString &ALoginName);
+    // Forgets the user: nothing is written until the next SignIn.
+    void SignOut();
+
+    // --- operations
+    // Posts tblHoldmark, then qryHMHisto, each only while editing or inserting.
+    // An error is shown and gives False.
+    bool SaveInmateRecord();
+    // Orders the dataset by the expression: column names, each optionally
+    // followed by ASC or DESC, separated by commas (anything else is refused).
+    void SetSort(plat::Dataset &DataSet, const QString &Expression);
+    // New rows start with these bits False.
+    void SetHoldmarkLogicals();
+    void SetMedLogicals();
+    // Writes CASESPEND / CHECKEDIN of one booking; an error is shown.
+    void SetInmateCasePendingFlag(bool Value, const QString &MNINo, const QString &BookNo);
+    void SetInmateCheckedINorOUTStatusFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo);
+    // Reopens the main list's details: the charges and the released bookings of its current row.
+    void RefreshDetailTablesInUse();
+    // Links a detail dataset to a master by the master's fields (";"-separated
+    // names that are the detail's parameters), when the link differs.
+    // sIndex orders the detail only when it is a query that knows an index of that name.
+    void SetupMasterDetail(plat::Dataset &dDataSet, const QString &sIndex, const QString &sField,
+                           plat::Dataset *dsDataSource);
+    void TurnOnHMTables() {}
+
+    // The main list reads the current bookings ("HOLDMARK") or the released
+    // ones ("HMHISTO"); no other table name is taken.
+    void SetMainGridTableName(const QString &TableName);
+    // The search condition of the main list: empty, or conditions each
+    // beginning with AND over the list's columns whose values are all bound
+    // parameters (`:NAME`, given in Values). Quoted text, comments, statement
+    // separators and macros are refused, so no typed value can reach the SQL.
+    void SetMainGridUserFilter(const QString &Condition, const plat::ParamList &Values = {});
+
+    // --- transaction log and the module's own logs
+    // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
+    // user in USER_ID and USER_KEY. Without a signed-in user no row is written
+    // and the failure is shown as any other failure of the log.
+    void WriteHoldmarkTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                               const QString &Event_Table, TqvTransEventType Event);
+    // One ErrorLog row; errors reach the caller.
+    void ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace);
+    // One line (sOn, the date, the time, sWhat; no separators) appended to the
+    // performance log; errors reach the caller (EHoldmarkError).
+    void WritePerformanceLog(const QDate &dDATE, const QTime &tNOW, const QString &sWhat, const QString &sOn);
+    // The performance log: beside the local error log, named after the program.
+    static QString PerformanceLogFileName();
+
+    // --- interfaces
+    TUserInformation GetCurrentUser() override;
+    QString GetLogModuleName() override;
+    plat::Dataset *GetLogTable() override;
+    TQvSQLDatabase *GetDatabaseConnection() override;
+    TFacilityInformation GetFacility() override;
+
+    void DataModuleCreate();
+
+    static const QString kModuleName;
+
+private:
+    TQvMSQuery *newQuery(const char *name, const QString &sql);
+    void AllDataSetsAfterInsert(plat::Dataset &DataSet);
+    void StampBookingRow(plat::Dataset &DataSet);
+    void BuiltWithDBConnectedGuard(const QString &message);
+    void MainGridAfterScroll();
+    void MasterDetailTimerFired();
+    void VisitAfterScroll();
+    void SetBooleans(plat::Dataset &DataSet, const QStringList &fields);
+    void WriteFlag(const char *routine, const QString &column, bool value, const QString &MNINo, const QString &BookNo);
+    void RequireUser() const;
+    void RegisterAfterLogin();
+    QString LoginPerNo(const QString &login);
+    bool ReadKeepFromAtCellLevel();
+    void SetUserAbort();
+
+    bool m_guardShown = false;
+};
+
+extern TdtmHoldmark *dtmHoldmark;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "booking/dmHoldmark.h"
+#include "foundation/dmAccess.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "tests/foundation/AccessSite.h"
+
+#include <QSqlQuery>
+#include <memory>
+
+namespace holdmarktest {
+
+// A desk's workstation on a test site: the settings file, the program
+// connections (JAIL and MNI besides the access module's), a clock standing at
+// 15 June 2024 10:00, a scripted prompt, and helpers that store bookings.
+class HoldmarkSite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *program : {"JAIL", "MNI"})
+            m_access.admin.exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
+                                {{QStringLiteral("P"), QLatin1String(program)},
+                                 {QStringLiteral("C"), m_access.site.connectionString(QLatin1String(program))}});
+        m_prompt.setAcknowledgeNotices(true);
+    }
+    void TearDown() override
+    {
+        m_module.reset();
+        dtmAccess = nullptr;
+        m_accessModule.reset();
+    }
+
+    TdtmHoldmark &module()
+    {
+        if (!m_module) m_module = std::make_unique<TdtmHoldmark>();
+        return *m_module;
+    }
+    // The access module with one officer and his login, made before the booking module.
+    void withAccessModule()
+    {
+        m_access.addEmployee({QStringLiteral("E100"), QStringLiteral("PAT"), QString(), QStringLiteral("OFFICER"), QString(),
+                              QString(), QString(), QString(), QString(), QString(), QString()});
+        m_access.addLogin({QStringLiteral("POFFICER"), QStringLiteral("E100"), QString()});
+        m_accessModule = std::make_unique<TdtmAccess>();
+        dtmAccess = m_accessModule.get();
+    }
+
+    struct Booking {
+        QString bookNo, vornid, last, first, middle;
+        QString facility = QStringLiteral("MAIN");
+        QDate bookDate = QDate(2024, 6, 1);
+        QVariant adult = 1, juvenile = 0;
+        QDate dob = QDate(1990, 1, 1);
+        int observation = 0; // 1 close, 2 high, 3 low
+        QByteArray picture;
+        QDateTime released; // HMHISTO when valid
+    };
+    QString store(const Booking &b)
+    {
+        const QString key = GetUniqueID();
+        const bool released = b.released.isValid();
+        const QVariant noTime(QMetaType::fromType<QDateTime>());
+        m_access.admin.exec(
+            QStringLiteral("INSERT INTO %1 (BOOKNO, VORNID, LNAME, FNAME, MNAME, FACICODE, FACILITY, BOOKDATE, BOOKTIME, ADULT, "
+                           "JUVENILE, DOB, CLOSEOBSERVATION, HIGHOBSERVATION, LOWOBSERVATION, INMPICTURE, NAMERELEAS, RELDATE, "
+                           "RELTIME, InmateTimeServed, UNIQUEKEY) VALUES (:B, :V, :L, :F, :M, :FC, :FD, :BD, :BT, :A, :J, :DOB, "
+                           ":CO, :HO, :LO, :PIC, :NR, :RD, :RT, :TS, :K)")
+                .arg(released ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK")),
+            {{QStringLiteral("B"), b.bookNo},
+             {QStringLiteral("V"), b.vornid},
+             {QStringLiteral("L"), b.last},
+             {QStringLiteral("F"), b.first},
+             {QStringLiteral("M"), b.middle.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(b.middle)},
+             {QStringLiteral("FC"), b.facility},
+             {QStringLiteral("FD"), b.facility == u"MAIN" ? QStringLiteral("Main Jail") : QStringLiteral("North Annex")},
+             {QStringLiteral("BD"), QDateTime(b.bookDate, QTime(0, 0))},
+             {QStringLiteral("BT"), QDateTime(plat::Values::timeOnlyDay(), QTime(14, 30))},
+             {QStringLiteral("A"), b.adult},
+             {QStringLiteral("J"), b.juvenile},
+             {QStringLiteral("DOB"), b.dob.isValid() ? QVariant(QDateTime(b.dob, QTime(0, 0))) : noTime},
+             {QStringLiteral("CO"), b.observation == 1 ? 1 : 0},
+             {QStringLiteral("HO"), b.observation == 2 ? 1 : 0},
+             {QStringLiteral("LO"), b.observation == 3 ? 1 : 0},
+             {QStringLiteral("PIC"), b.picture.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.picture)},
+             {QStringLiteral("NR"), released ? 1 : 0},
+             {QStringLiteral("RD"), released ? QVariant(QDateTime(b.released.date(), QTime(0, 0))) : noTime},
+             {QStringLiteral("RT"), released ? QVariant(QDateTime(plat::Values::timeOnlyDay(), b.released.time())) : noTime},
+             {QStringLiteral("TS"), released ? QVariant(2.5) : QVariant(QMetaType::fromType<double>())},
+             {QStringLiteral("K"), key}});
+        return key;
+    }
+    void person(const QString &vornid, const QString &last, const QString &first, bool warrant = false)
+    {
+        m_access.admin.exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, WARACT, UNIQUEKEY) VALUES (:V, :L, :F, :W, :K)"),
+                            {{QStringLiteral("V"), vornid},
+                             {QStringLiteral("L"), last},
+                             {QStringLiteral("F"), first},
+                             {QStringLiteral("W"), warrant ? 1 : 0},
+                             {QStringLiteral("K"), GetUniqueID()}});
+    }
+    QVariant scalar(const QString &sql, const plat::ParamList &params = {}) { return m_access.admin.scalar(sql, params); }
+    void exec(const QString &sql, const plat::ParamList &params = {}) { m_access.admin.exec(sql, params); }
+
+    accesstest::AccessSite m_access;
+    plat::FixedClock m_clock{QDateTime(QDate(2024, 6, 15), QTime(10, 0))};
+    plat::ClockScope m_clockScope{m_clock};
+    plat::ScriptedPrompt m_prompt;
+    plat::PromptScope m_promptScope{m_prompt};
+    std::unique_ptr<TdtmAccess> m_accessModule;
+    std::unique_ptr<TdtmHoldmark> m_module;
+};
+
+} // namespace holdmarktest
