@@ -7,6 +7,9 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -163,10 +166,7 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("dtmHoldmark"));
     QvConfigInfo = new TQvConfigInfo(this);
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
-    dbJAIL = new TQvSQLDatabase(this);
-    dbJAIL->setObjectName(QStringLiteral("dbJAIL"));
-    dbJAIL->SetQvConfigInfo(QvConfigInfo);
-    dbJAIL->SetProgramName(QStringLiteral("JAIL"));
+    dbJAIL = new TQvSQLDatabase(this, QStringLiteral("dbJAIL"), QvConfigInfo, QStringLiteral("JAIL"));
 
     tmrMasterDetailRefresh = new QTimer(this);
     tmrMasterDetailRefresh->setObjectName(QStringLiteral("tmrMasterDetailRefresh"));
@@ -187,6 +187,11 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     for (const char *name : {"ScreeningDue", "TimesInJail", "ConfinmentDays", "imgflag"})
         qryHoldmark_MainGrid->addField(QLatin1String(name), plat::DataType::Integer);
     qryHoldmark_MainGrid->afterScroll = [this](plat::Dataset &) { MainGridAfterScroll(); };
+    // The colour of the work-release type, from the jail configuration's table once it is open.
+    qryHoldmark_MainGrid->addField(QStringLiteral("WORKRELTYPE"), plat::DataType::String);
+    if (dtmJAILCFG)
+        qryHoldmark_MainGrid->addField(QStringLiteral("workrelcolor"), plat::DataType::Integer, plat::FieldKind::Lookup)
+            .setLookup(dtmJAILCFG->tblCFGWORKREL, QStringLiteral("WORKRELTYPE"), QStringLiteral("WORKRELCOLOR"), QStringLiteral("WORKRELTYPE"));
 
     const QString bookingRow = QStringLiteral("SELECT %1, %2 AS FullName FROM %3 WHERE BOOKNO = :BOOKNO AND UNIQUEKEY = :UNIQUEKEY");
     tblHoldmark = newQuery("tblHoldmark", bookingRow.arg(kBookingColumns, fullNameOf(QString()), QStringLiteral("HOLDMARK")));
@@ -703,6 +708,29 @@ void TdtmHoldmark::RegisterAfterLogin()
 
 QString TdtmHoldmark::LoginPerNo(const QString &login) { return GetLoginPERNO(login); }
 
-bool TdtmHoldmark::ReadKeepFromAtCellLevel() { return true; }
+bool TdtmHoldmark::ReadKeepFromAtCellLevel()
+{
+    return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), true) : true;
+}
 
-void TdtmHoldmark::SetUserAbort() {}
+void TdtmHoldmark::SetUserAbort()
+{
+    if (dtmJAILCFG) dtmJAILCFG->xbUserAbort = true;
+}
+
+void TdtmHoldmark::TurnOnMastCFGTables()
+{
+    if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));
+    // The fourth table of the original belongs to a module this program never makes.
+    for (plat::Dataset *table : {static_cast<plat::Dataset *>(dtmMastCfg->tblCFGLOGO), static_cast<plat::Dataset *>(dtmMastCfg->tblEmpMast),
+                                 static_cast<plat::Dataset *>(dtmMastCfg->tblCFGAGNCY), static_cast<plat::Dataset *>(dtmMastCfg->tblCfgChoices)}) {
+        if (table == dtmMastCfg->tblEmpMast) {
+            SetTableOrderFields(*dtmMastCfg->tblEmpMast, QStringLiteral("LNAME,FNAME,MNAME"));
+            table->open();
+            table->setFilter(QStringLiteral("HIDE <> TRUE AND ISAPPARATUS = False"));
+            table->setFiltered(true);
+        } else {
+            table->open();
+        }
+    }
+}

@@ -188,6 +188,9 @@ public:
     void SetupMasterDetail(plat::Dataset &dDataSet, const QString &sIndex, const QString &sField,
                            plat::Dataset *dsDataSource);
     void TurnOnHMTables() {}
+    // Opens the agency configuration's logo, employee (visible persons only,
+    // by name), agency and choice tables that the booking screens look up.
+    void TurnOnMastCFGTables();
 
     // The main list reads the current bookings ("HOLDMARK") or the released
     // ones ("HMHISTO"); no other table name is taken.

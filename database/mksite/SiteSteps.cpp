@@ -1,3 +1,4 @@
+#include "database/mksite/DemoBookings.h"
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
@@ -33,6 +34,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Demo users, logins and rights"), demoUsers},
         {QStringLiteral("Master name index: demo persons"), demoPersons},
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
+        {QStringLiteral("Booking: demo inmates"), demoBookings},
     };
 }
 

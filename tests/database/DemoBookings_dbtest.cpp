@@ -1,0 +1,190 @@
+#include "booking/dmHoldmark.h"
+#include "database/mksite/Site.h"
+#include "foundation/QvConfigInfo.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvGeneralLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
+#include "platform/db/Connection.h"
+#include "platform/os/Clock.h"
+#include "platform/os/System.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "tests/support/TestSite.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class DeskSystem : public plat::System {
+public:
+    QString folder;
+    QString programFolder() const override { return folder; }
+    QList<plat::Volume> volumes() const override { return {}; }
+};
+
+// The demo site as the generator makes it, every step included.
+class DemoBookings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        parlane::SiteOptions options;
+        options.root = m_tmp.path() + QStringLiteral("/demo");
+        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
+            m_pg = std::make_unique<testsupport::TestSite>();
+            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
+                                                                          QStringLiteral("Initial Catalog="));
+            options.force = true;
+        }
+        m_system.folder = options.root + QStringLiteral("/Quorvane.App/Visit");
+        plat::System::setCurrent(&m_system);
+        parlane::createSite(options);
+        m_jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
+    }
+    void TearDown() override { plat::System::setCurrent(nullptr); }
+
+    int count(const QString &sql) { return m_jail.scalar(sql).toInt(); }
+
+    QTemporaryDir m_tmp;
+    std::unique_ptr<testsupport::TestSite> m_pg;
+    DeskSystem m_system;
+    plat::Connection m_jail;
+};
+
+} // namespace
+
+TEST_F(DemoBookings, InmatesOfTheIndexHousedAtTwoFacilities)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK")), 300);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE FACICODE = 'MAIN'")), 200);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE FACICODE = 'ANNEX'")), 100);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT VORNID) FROM HOLDMARK")), 300);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO")), 150);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK H JOIN MNI M ON M.VORNID = H.VORNID AND M.LNAME = H.LNAME")), 300);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO H JOIN MNI M ON M.VORNID = H.VORNID")), 150);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE NAMERELEAS = 1 AND RELDATE >= BOOKDATE")), 150);
+    // An earlier stay ended before the inmate came back.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO R JOIN HOLDMARK H ON H.VORNID = R.VORNID "
+                                   "WHERE R.RELDATE > H.BOOKDATE")),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO R JOIN HOLDMARK H ON H.VORNID = R.VORNID")), 0);
+
+    // Booking numbers are the agency's, one per booking.
+    QSet<QString> numbers;
+    int bad = 0;
+    for (const char *table : {"HOLDMARK", "HMHISTO"}) {
+        QSqlQuery q = m_jail.exec(QStringLiteral("SELECT BOOKNO FROM %1").arg(QLatin1String(table)));
+        while (q.next()) {
+            const QString n = q.value(0).toString();
+            if (!n.startsWith(QStringLiteral("LCSO")) || n.size() != 15 || !IsValidReportNumber(n)) ++bad;
+            numbers.insert(n);
+        }
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(numbers.size(), 450);
+    const int year = plat::Clock::current().today().year() % 100;
+    EXPECT_EQ(count(QStringLiteral("SELECT LASTNUMBER FROM CFG.CfgNextNumber WHERE TYPE = 'HMN' AND AGENCY = 'LCSO'")),
+              count(QStringLiteral("SELECT COUNT(*) FROM (SELECT BOOKNO FROM HOLDMARK UNION ALL SELECT BOOKNO FROM HMHISTO) b "
+                                   "WHERE BOOKNO LIKE 'LCSO%1HMN%'")
+                        .arg(year, 2, 10, QChar(u'0'))));
+
+    // Every housed inmate has a bed of his own in a cell of his facility; the
+    // cells count them and a few new arrivals wait for one.
+    const int housed = count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE CELLKEY IS NOT NULL"));
+    EXPECT_EQ(housed, 288);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT BED) FROM HOLDMARK WHERE BED IS NOT NULL")), housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK H JOIN CfgCell C ON C.CELLKEY = H.CELLKEY "
+                                   "AND C.FACILITYID = H.FACICODE AND C.CELLNO = H.CELLNO AND C.DORMCODE = H.POD")),
+              housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK H JOIN CFGBED B ON "
+                                   "CAST(B.BEDNO AS VARCHAR(20)) = H.BED AND B.CELLKEY = H.CELLKEY AND B.AVAILABLE = 0")),
+              housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(ONCELL) FROM CfgCell")), housed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CfgCell WHERE ONCELL > ALLOW")), 0);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MNI WHERE HOLDMARK = 1")), 300);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MNI WHERE JAILHIST = 1")),
+              count(QStringLiteral("SELECT COUNT(DISTINCT VORNID) FROM HMHISTO WHERE VORNID NOT IN (SELECT VORNID FROM HOLDMARK)")));
+}
+
+// The booking lists open on the demo site: the main list of each table and
+// the details of its rows.
+TEST_F(DemoBookings, BookingListsOpen)
+{
+    plat::ScriptedPrompt prompt;
+    plat::PromptScope scope(prompt);
+    TdtmHoldmark module;
+    module.qryHoldmark_MainGrid->open();
+    EXPECT_EQ(module.qryHoldmark_MainGrid->recordCount(), 300);
+    int longest = 0, withHistory = 0;
+    for (module.qryHoldmark_MainGrid->first(); !module.qryHoldmark_MainGrid->eof(); module.qryHoldmark_MainGrid->next()) {
+        const int days = module.qryHoldmark_MainGrid->fieldByName(QStringLiteral("ConfinmentDays")).asInt();
+        EXPECT_GE(days, 1);
+        longest = qMax(longest, days);
+        if (module.qryHoldmark_MainGrid->fieldByName(QStringLiteral("TimesInJail")).asInt() > 0) ++withHistory;
+    }
+    EXPECT_LE(longest, 181);
+    EXPECT_GT(withHistory, 0);
+
+    module.SetMainGridUserFilter(QStringLiteral("AND FACICODE = :Faci"), {{QStringLiteral("Faci"), QStringLiteral("ANNEX")}});
+    EXPECT_EQ(module.qryHoldmark_MainGrid->recordCount(), 100);
+    module.SetMainGridUserFilter(QString());
+    module.SetMainGridTableName(QStringLiteral("HMHISTO"));
+    EXPECT_EQ(module.qryHoldmark_MainGrid->recordCount(), 150);
+
+    module.qryHoldmark_MainGrid->first();
+    module.RefreshDetailTablesInUse();
+    EXPECT_TRUE(module.qryPrevBookings->isActive());
+    EXPECT_GE(module.qryPrevBookings->recordCount(), 1);
+    EXPECT_TRUE(module.qryInmatesCharges->isActive());
+    EXPECT_TRUE(prompt.calls().isEmpty());
+}
+
+// Made after the configuration modules, the booking module reads its shared
+// setting from them, shows the work-release colour of each inmate and opens
+// the agency tables the booking screens look up.
+TEST_F(DemoBookings, WithTheConfigurationModules)
+{
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope scope(prompt);
+    m_jail.exec(QStringLiteral("INSERT INTO CFGWORKREL (WORKRELTYPE, WORKRELDESC, WORKRELCOLOR, UNIQUEKEY) VALUES ('KITCHEN', 'Kitchen', 255, 'WR1')"));
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET WORKRELEASE = 1, WORKRELTYPE = 'kitchen' WHERE BOOKNO = "
+                               "(SELECT MIN(BOOKNO) FROM HOLDMARK)"));
+    TdtmSharedINI shared;
+    dtmSharedINI = &shared;
+    TdtmMastCfg mastCfg;
+    dtmMastCfg = &mastCfg;
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
+    shared.WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), false);
+    jailCfg.tblCFGWORKREL->open();
+    {
+        TdtmHoldmark module;
+        EXPECT_FALSE(module.FKeepFromAtCellLevel);
+        module.qryHoldmark_MainGrid->open();
+        ASSERT_TRUE(module.qryHoldmark_MainGrid->locate(QStringLiteral("WORKRELTYPE"), QStringLiteral("KITCHEN"),
+                                                        plat::Dataset::CaseInsensitive));
+        EXPECT_EQ(module.qryHoldmark_MainGrid->fieldByName(QStringLiteral("workrelcolor")).asInt(), 255);
+
+        module.TurnOnMastCFGTables();
+        for (plat::Dataset *table : {static_cast<plat::Dataset *>(mastCfg.tblCFGLOGO), static_cast<plat::Dataset *>(mastCfg.tblEmpMast),
+                                     static_cast<plat::Dataset *>(mastCfg.tblCFGAGNCY), static_cast<plat::Dataset *>(mastCfg.tblCfgChoices)})
+            EXPECT_TRUE(table->isActive()) << table->objectName().toStdString();
+        EXPECT_TRUE(mastCfg.tblEmpMast->isFiltered());
+        EXPECT_EQ(mastCfg.tblEmpMast->OrderFields().remove(u' '), QStringLiteral("LNAME,FNAME,MNAME"));
+        EXPECT_EQ(mastCfg.tblEmpMast->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM EmpMast WHERE HIDE = 0 AND ISAPPARATUS = 0")));
+    }
+    shared.WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), true);
+    EXPECT_TRUE(TdtmHoldmark().FKeepFromAtCellLevel);
+    dtmJAILCFG = nullptr;
+    dtmMastCfg = nullptr;
+    dtmSharedINI = nullptr;
+    EXPECT_TRUE(prompt.calls().isEmpty()) << prompt.texts().join(u'|').toStdString();
+}
