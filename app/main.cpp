@@ -7,6 +7,7 @@
 #include "platform/db/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Uncaught.h"
+#include "visitation/QvVisitServerFunctions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     // Nothing thrown while starting escapes main: it is shown, or reported as a crash.
     const bool started = plat::Uncaught::run([&] {
         RegisterServerFunctions();
+        RegisterVisitationServerFunctions();
         RegisterFoundationErrors();
 
         window.setWindowTitle(QStringLiteral("Parlane"));

@@ -124,14 +124,24 @@ QVariant fromSqliteValue(sqlite3_value *v)
     }
 }
 
+} // namespace
+
+struct Session::BoundFunction {
+    std::shared_ptr<ScalarFunction> fn;
+    Session *session = nullptr;
+};
+
+namespace {
+
 void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *fn = static_cast<const ScalarFunction *>(sqlite3_user_data(ctx));
+    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
+    const ScalarFunction *fn = bound->fn.get();
     QVariantList args;
     args.reserve(argc);
     for (int i = 0; i < argc; ++i) args.append(fromSqliteValue(argv[i]));
     try {
-        const QVariant r = Values::toDb(fn->body(args), Engine::SQLite);
+        const QVariant r = Values::toDb(fn->sessionBody ? fn->sessionBody(*bound->session, args) : fn->body(args), Engine::SQLite);
         if (r.isNull() || !r.isValid()) {
             sqlite3_result_null(ctx);
             return;
@@ -251,8 +261,9 @@ void Session::openSqlite(Mode mode)
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
         QMutexLocker lock(&registryMutex());
         for (const auto &fn : scalarFunctions()) {
-            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, fn.get(), callScalar,
-                                       nullptr, nullptr, nullptr);
+            m_functions.push_back(std::make_unique<BoundFunction>(BoundFunction{fn, this}));
+            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, m_functions.back().get(),
+                                       callScalar, nullptr, nullptr, nullptr);
         }
     }
     m_serverSessionId = ::getpid();

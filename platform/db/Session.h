@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace plat {
 
@@ -47,12 +48,17 @@ QList<QPair<QString, QString>> splitConnectionString(const QString &text);
 const QStringList &siteDatabases();
 QString canonicalDatabaseName(const QString &name); // "Cfg" -> "CFG"; empty when unknown
 
+class Session;
+
 // A scalar function the server offers to SQL; registered on every SQLite
 // session. On PostgreSQL the same function is created by the schema scripts.
 struct ScalarFunction {
     QString name;
     int argCount = -1;
     std::function<QVariant(const QVariantList &)> body;
+    // Used instead of `body` when set: a function that reads the database it
+    // is called from gets the session running the statement (reads only).
+    std::function<QVariant(Session &, const QVariantList &)> sessionBody;
 };
 void registerScalarFunction(const ScalarFunction &fn);
 
@@ -99,6 +105,9 @@ public:
     // A statement error as a person can read it.
     static QString errorText(const QSqlError &error);
 
+    // A scalar function as registered on one SQLite session (internal).
+    struct BoundFunction;
+
 private:
     Session(const SiteAddress &address, Mode mode);
     Rows fetchSqlite(const QString &sql, const QVariantList &values);
@@ -111,6 +120,8 @@ private:
     QString m_name;
     qint64 m_serverSessionId = 0;
     int m_depth = 0;
+    // The scalar functions registered on this session's SQLite handle.
+    std::vector<std::unique_ptr<BoundFunction>> m_functions;
 };
 
 } // namespace plat

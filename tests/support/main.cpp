@@ -6,6 +6,9 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
 #endif
+#ifdef PARLANE_TESTS_WITH_VISITATION
+#include "visitation/QvVisitServerFunctions.h"
+#endif
 
 // Widgets are tested offscreen; the program's application object exists for every test,
 // so that no exception crosses an event loop there either.
@@ -17,6 +20,9 @@ int main(int argc, char **argv)
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();
     RegisterFoundationErrors();
+#endif
+#ifdef PARLANE_TESTS_WITH_VISITATION
+    RegisterVisitationServerFunctions();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
