@@ -1,5 +1,6 @@
 #include "database/mksite/DemoBookings.h"
 #include "database/mksite/DemoPersons.h"
+#include "database/mksite/DemoVisits.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
 #include "database/mksite/SiteUsers.h"
@@ -35,6 +36,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Master name index: demo persons"), demoPersons},
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
         {QStringLiteral("Booking: demo inmates"), demoBookings},
+        {QStringLiteral("Visitation: visitor lists, a week of visits, the booths this morning"), demoVisits},
     };
 }
 

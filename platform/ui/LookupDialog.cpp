@@ -40,6 +40,13 @@ public:
         auto *search = new QLineEdit(&dialog);
         search->setObjectName(QStringLiteral("edtSearch"));
         search->setClearButtonEnabled(true);
+        if (request.upperCase)
+            QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString &text) {
+                if (text == text.toUpper()) return;
+                const int cursor = search->cursorPosition();
+                search->setText(text.toUpper());
+                search->setCursorPosition(cursor);
+            });
         layout->addWidget(search);
 
         DatasetModel source(&rows);
@@ -86,7 +93,9 @@ public:
             }
         });
 
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        auto *buttons = new QDialogButtonBox(request.cancelButton ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
+                                                                  : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok),
+                                             &dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         QObject::connect(grid, &QTableView::doubleClicked, &dialog, [&] {

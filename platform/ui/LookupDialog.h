@@ -21,6 +21,10 @@ struct LookupRequest {
     bool multiSelect = false;
     // The incremental search box has the focus when the list opens.
     bool focusSearch = false;
+    // The search box turns what is typed into upper case.
+    bool upperCase = false;
+    // Without a Cancel button a row must be chosen (the close box still cancels).
+    bool cancelButton = true;
 };
 
 // A list of a dataset's rows to choose from, with an incremental search box

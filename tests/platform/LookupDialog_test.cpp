@@ -3,6 +3,8 @@
 #include "tests/platform/UiDriver.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -73,4 +75,31 @@ TEST(LookupDialog, SeveralRowsInTheOrderChosen)
         chosen << ds.value(QStringLiteral("FACILITYID")).toString();
     }
     EXPECT_EQ(chosen, (QStringList{QStringLiteral("MAIN"), QStringLiteral("ANNEX")}));
+}
+
+// A list that must be answered has no Cancel button; an upper-case search box
+// turns what is typed into capitals.
+TEST(LookupDialog, WithoutCancelAndInUpperCase)
+{
+    plat::Dataset ds;
+    facilities(ds);
+    plat::LookupRequest request = kRequest;
+    request.cancelButton = false;
+    request.upperCase = true;
+    uitest::onModal([](QWidget *dialog) {
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel), nullptr);
+        EXPECT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+        auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+        ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search, QStringLiteral("bo"));
+        EXPECT_EQ(search->text(), QStringLiteral("BO"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto result = plat::LookupDialog::current().execute(ds, request);
+    EXPECT_TRUE(result.accepted);
+    ASSERT_EQ(result.selected.size(), 1);
+    ASSERT_TRUE(ds.gotoBookmark(result.selected.first()));
+    EXPECT_EQ(ds.value(QStringLiteral("FACILITYID")).toString(), QStringLiteral("BOOT"));
 }

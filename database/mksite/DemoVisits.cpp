@@ -1,0 +1,615 @@
+// The visitation desk of the demo site on a busy morning: visitor lists for
+// the demo inmates, a week of visits, the booths in use right now and a few
+// people waiting. Visitors are persons of the master name index who are not
+// inmates. The same site gets the same rows every time (keys aside), the
+// times counted back from the moment the site is made.
+
+#include "database/mksite/DemoVisits.h"
+
+#include "database/mksite/DemoRows.h"
+#include "foundation/QvUniqueID.h"
+#include "platform/db/Value.h"
+#include "platform/os/Clock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <optional>
+
+namespace parlane {
+
+namespace {
+
+// The desk's allowances: an hour a day, three hours a week.
+constexpr int kMinutesPerDay = 60;
+constexpr int kMinutesPerWeek = 180;
+constexpr int kHistoryDays = 7;
+
+struct Person {
+    QString vornid, last, first, middle, sex, race, height, hair, eyes, ssn, idNo, idState, sid, fbi, oca, prints, henry,
+        birthPlace, citizen;
+    QDate dob;
+    int weight = 0;
+    QString houseNo, quad, street, city, state, zip;
+};
+
+struct Inmate {
+    QString bookNo, vornid, last, first, middle, facility, facilityDesc, cellNo;
+    QVariant cellKey;
+    QDate booked;
+};
+
+struct Booth {
+    QString name;
+    int maxVisitors = 1;
+    bool passes = false;
+    bool multipleInmates = false;
+};
+
+// One visitor-list row as it is built before it is stored.
+struct VisitorRow {
+    QString key;
+    const Inmate *inmate = nullptr; // nullptr: a banned person's row of no booking
+    QString facility, facilityDesc;
+    const Person *person = nullptr;
+    QString relationship, userName;
+    QDateTime added;
+    int status = 1;
+    bool active = false, completed = false, permanentBan = false;
+    QDateTime expired, disallowedUntil;
+    QString banComment, disallowedComment, disallowedBy;
+};
+
+struct Visit {
+    QString key;
+    const VisitorRow *row = nullptr;
+    QDateTime in;
+    std::optional<QDateTime> out;
+    QString booth, passId;
+};
+
+QDateTime dayOf(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime timeOf(const QTime &t) { return QDateTime(plat::Values::timeOnlyDay(), t); }
+QVariant text(const QString &s, int width = 0)
+{
+    if (s.isEmpty()) return QVariant(QMetaType::fromType<QString>());
+    return width > 0 ? QVariant(s.left(width)) : QVariant(s);
+}
+QVariant noDate() { return QVariant(QMetaType::fromType<QDateTime>()); }
+QVariant dateOrNull(const QDateTime &d) { return d.isValid() ? QVariant(d) : noDate(); }
+
+int yearsBetween(const QDate &from, const QDate &to)
+{
+    int years = to.year() - from.year();
+    if (to.month() < from.month() || (to.month() == from.month() && to.day() < from.day())) --years;
+    return years;
+}
+
+QString elapsed(const QDateTime &from, const QDateTime &to)
+{
+    const qint64 s = from.secsTo(to);
+    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg((s / 60) % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Visiting hours of the demo cells: weekday afternoons, weekend mornings.
+QPair<QTime, QTime> visitingHours(const QDate &day)
+{
+    const bool weekend = day.dayOfWeek() >= 6;
+    return weekend ? qMakePair(QTime(9, 0), QTime(11, 0)) : qMakePair(QTime(13, 0), QTime(16, 0));
+}
+
+QList<Person> readVisitors(plat::Session &s)
+{
+    QSet<QString> inmates;
+    QSqlQuery b = s.exec(QStringLiteral("SELECT VORNID FROM HOLDMARK UNION SELECT VORNID FROM HMHISTO"));
+    while (b.next()) inmates.insert(b.value(0).toString());
+
+    QHash<QString, int> index;
+    QList<Person> persons;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT VORNID, LNAME, FNAME, MNAME, DOB, SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN, "
+                                        "IDNO, IDSTATE, SID, FBI, OCA, NCIC_FPC, HENRY_TOP, HENRY_BOT, B_COUNTY, CITIZEN_OF "
+                                        "FROM MNI ORDER BY VORNID"));
+    while (q.next()) {
+        if (inmates.contains(q.value(0).toString())) continue;
+        Person p;
+        p.vornid = q.value(0).toString();
+        p.last = q.value(1).toString();
+        p.first = q.value(2).toString();
+        p.middle = q.value(3).toString();
+        p.dob = plat::Values::fromDb(q.value(4), plat::DataType::DateTime).toDateTime().date();
+        p.sex = q.value(5).toString();
+        p.race = q.value(6).toString();
+        p.height = q.value(7).toString();
+        p.weight = q.value(8).toString().toInt();
+        p.hair = q.value(9).toString();
+        p.eyes = q.value(10).toString();
+        p.ssn = q.value(11).toString();
+        p.idNo = q.value(12).toString();
+        p.idState = q.value(13).toString();
+        p.sid = q.value(14).toString();
+        p.fbi = q.value(15).toString();
+        p.oca = q.value(16).toString();
+        p.prints = q.value(17).toString();
+        const QString top = q.value(18).toString(), bottom = q.value(19).toString();
+        p.henry = top.isEmpty() && bottom.isEmpty() ? QString() : top + u'/' + bottom;
+        p.birthPlace = q.value(20).toString();
+        p.citizen = q.value(21).toString();
+        index.insert(p.vornid, int(persons.size()));
+        persons.append(p);
+    }
+    QSqlQuery a = s.exec(QStringLiteral("SELECT VORNID, HouseNu, Quad, Street, City, State, Zip FROM MNI_Add "
+                                        "WHERE CurrentAdd = 1 ORDER BY VORNID, Date"));
+    while (a.next()) {
+        const auto it = index.constFind(a.value(0).toString());
+        if (it == index.constEnd()) continue;
+        Person &p = persons[*it];
+        p.houseNo = a.value(1).toString();
+        p.quad = a.value(2).toString();
+        p.street = a.value(3).toString();
+        p.city = a.value(4).toString();
+        p.state = a.value(5).toString();
+        p.zip = a.value(6).toString();
+    }
+    return persons;
+}
+
+QList<Inmate> readInmates(plat::Session &s)
+{
+    QList<Inmate> inmates;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACICODE, FACILITY, CELLKEY, CELLNO, BOOKDATE "
+                                        "FROM HOLDMARK ORDER BY BOOKNO"));
+    while (q.next()) {
+        Inmate i;
+        i.bookNo = q.value(0).toString();
+        i.vornid = q.value(1).toString();
+        i.last = q.value(2).toString();
+        i.first = q.value(3).toString();
+        i.middle = q.value(4).toString();
+        i.facility = q.value(5).toString();
+        i.facilityDesc = q.value(6).toString();
+        i.cellKey = q.value(7).isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(q.value(7).toLongLong());
+        i.cellNo = q.value(8).toString();
+        i.booked = plat::Values::fromDb(q.value(9), plat::DataType::DateTime).toDateTime().date();
+        inmates.append(i);
+    }
+    return inmates;
+}
+
+const QStringList &visitorColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("INM_BOOKNO"),   QStringLiteral("INM_VORNID"),   QStringLiteral("VVORNID"),    QStringLiteral("LNAME"),
+        QStringLiteral("FNAME"),        QStringLiteral("MNAME"),        QStringLiteral("RELATIONSHIP"), QStringLiteral("DATE"),
+        QStringLiteral("TIME"),         QStringLiteral("STATUS"),       QStringLiteral("ALLOWED"),    QStringLiteral("ACTIVE"),
+        QStringLiteral("COMPLETED"),    QStringLiteral("PRIORITY"),     QStringLiteral("VIC_UPDATE"), QStringLiteral("EXPIRED"),
+        QStringLiteral("PERMANENTBAN"), QStringLiteral("BANCOMMENT"),   QStringLiteral("USERNAME"),
+        QStringLiteral("DisAllowedExpirationDate"), QStringLiteral("DisAllowedComment"), QStringLiteral("DisallowedBy"),
+        QStringLiteral("FACICODE"),     QStringLiteral("FACILITY"),     QStringLiteral("CELLKEY"),    QStringLiteral("CELLASSIGN"),
+        QStringLiteral("DOB"),          QStringLiteral("AGE"),          QStringLiteral("SSN"),        QStringLiteral("RACE"),
+        QStringLiteral("SEX"),          QStringLiteral("WEIGHT"),       QStringLiteral("HEIGHT"),     QStringLiteral("EYES"),
+        QStringLiteral("HAIR"),         QStringLiteral("HOUSENU"),      QStringLiteral("QUAD"),       QStringLiteral("STREET"),
+        QStringLiteral("CITY"),         QStringLiteral("STATE"),        QStringLiteral("ZIP"),        QStringLiteral("PHYSICALADDRESS"),
+        QStringLiteral("PLACEOFBIRTH"), QStringLiteral("CITIZENSHIP"),  QStringLiteral("DRIVERLICENSENO"), QStringLiteral("SID"),
+        QStringLiteral("FBI_ID"),       QStringLiteral("OCA_ID"),       QStringLiteral("PRINTS"),     QStringLiteral("STATE_ID"),
+        QStringLiteral("HENRY"),        QStringLiteral("UNIQUEKEY")};
+    return columns;
+}
+
+QVariantList visitorValues(const VisitorRow &r)
+{
+    const Person &p = *r.person;
+    const QString address = QStringList{p.houseNo, p.quad, p.street, p.city, p.state, p.zip}.join(u' ').simplified();
+    return {r.inmate ? QVariant(r.inmate->bookNo) : QVariant(QStringLiteral("")),
+            r.inmate ? QVariant(r.inmate->vornid) : text(QString()),
+            p.vornid,
+            text(p.last, 15),
+            text(p.first, 15),
+            text(p.middle, 15),
+            text(r.relationship),
+            dayOf(r.added.date()),
+            timeOf(r.added.time()),
+            r.status,
+            r.status == 1 ? 1 : 0,
+            r.active ? 1 : 0,
+            r.completed ? 1 : 0,
+            0,
+            0,
+            dateOrNull(r.expired),
+            r.permanentBan ? 1 : 0,
+            text(r.banComment),
+            text(r.userName, 20),
+            dateOrNull(r.disallowedUntil),
+            text(r.disallowedComment),
+            text(r.disallowedBy, 15),
+            r.facility,
+            text(r.facilityDesc, 45),
+            r.inmate ? r.inmate->cellKey : QVariant(QMetaType::fromType<qlonglong>()),
+            r.inmate ? text(r.inmate->cellNo, 255) : text(QString()),
+            p.dob.isValid() ? QVariant(dayOf(p.dob)) : noDate(),
+            p.dob.isValid() ? text(QString::number(yearsBetween(p.dob, r.added.date())), 5) : text(QString()),
+            text(p.ssn, 11),
+            text(p.race, 1),
+            text(p.sex, 1),
+            p.weight > 0 ? QVariant(p.weight) : QVariant(QMetaType::fromType<int>()),
+            text(p.height, 5),
+            text(p.eyes, 3),
+            text(p.hair, 3),
+            text(p.houseNo, 6),
+            text(p.quad, 2),
+            text(p.street, 30),
+            text(p.city, 18),
+            text(p.state, 2),
+            text(p.zip, 5),
+            text(address, 45),
+            text(p.birthPlace, 15),
+            text(p.citizen, 15),
+            text(p.idNo, 15),
+            text(p.sid, 15),
+            text(p.fbi, 15),
+            text(p.oca, 15),
+            text(p.prints, 20),
+            text(p.idState, 15),
+            text(p.henry, 20),
+            r.key};
+}
+
+const QStringList &visitColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("BOOKNO"),   QStringLiteral("VORNID"),       QStringLiteral("VVORNID"),      QStringLiteral("ILNAME"),
+        QStringLiteral("IFNAME"),   QStringLiteral("IMNAME"),       QStringLiteral("VLNAME"),       QStringLiteral("VFNAME"),
+        QStringLiteral("VMNAME"),   QStringLiteral("DATE"),         QStringLiteral("LOGENTRYDATE"), QStringLiteral("LOGENTRYTIME"),
+        QStringLiteral("TIMEIN"),   QStringLiteral("TIMEOUT"),      QStringLiteral("TOTALTIME"),    QStringLiteral("BOOTH"),
+        QStringLiteral("PASSID"),   QStringLiteral("ACTIVE"),       QStringLiteral("COMPLETED"),    QStringLiteral("CELLKEY"),
+        QStringLiteral("CELLASSIGN"), QStringLiteral("FACILITY"),   QStringLiteral("FACICODE"),     QStringLiteral("UNIQUEKEY")};
+    return columns;
+}
+
+QVariantList visitValues(const Visit &v)
+{
+    const VisitorRow &r = *v.row;
+    const Inmate &i = *r.inmate;
+    const Person &p = *r.person;
+    // Logged a minute or two after the officer's entered time in.
+    const QDateTime logged = v.in.addSecs(60 * (1 + int(v.key.at(0).unicode() % 2)));
+    return {i.bookNo,
+            i.vornid,
+            p.vornid,
+            text(i.last, 15),
+            text(i.first, 15),
+            text(i.middle, 15),
+            text(p.last, 15),
+            text(p.first, 15),
+            text(p.middle, 15),
+            v.out ? QVariant(dayOf(v.out->date())) : noDate(),
+            dayOf(logged.date()),
+            timeOf(logged.time()),
+            timeOf(v.in.time()),
+            v.out ? QVariant(timeOf(v.out->time())) : noDate(),
+            v.out ? QVariant(elapsed(v.in, *v.out)) : text(QString()),
+            v.booth,
+            text(v.passId),
+            v.out ? 0 : 1,
+            v.out ? 1 : 0,
+            i.cellKey,
+            text(i.cellNo, 45),
+            text(i.facilityDesc, 45),
+            i.facility,
+            v.key};
+}
+
+} // namespace
+
+void demoVisits(OpenSite &site)
+{
+    plat::Session &s = *site.session;
+    Dice dice(20240816);
+    const QDateTime clock = plat::Clock::current().now();
+    const QDateTime now(clock.date(), QTime(clock.time().hour(), clock.time().minute()));
+    const QDate today = now.date();
+
+    for (const auto &[id, minutes] : {qMakePair(QStringLiteral("VisitMinutesPerDay"), kMinutesPerDay),
+                                      qMakePair(QStringLiteral("VisitMinutesPerWeek"), kMinutesPerWeek)}) {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'PARLANE' AND VariableId = ?"), {id});
+        if (q.next() && q.value(0).toInt() > 0) continue;
+        s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('PARLANE', ?, ?, ?)"),
+               {id, QString::number(minutes), GetUniqueID()});
+    }
+
+    const QList<Person> persons = readVisitors(s);
+    const QList<Inmate> inmates = readInmates(s);
+    if (inmates.isEmpty() || persons.size() < 600)
+        throw SiteError(QStringLiteral("The demo visits need the demo inmates and persons of the master name index."));
+    QStringList relationships;
+    {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT RELATIONSHIP FROM CFGRELATIONSHIP ORDER BY RELATIONSHIP"));
+        while (q.next()) relationships << q.value(0).toString();
+    }
+    QList<QPair<QString, QString>> officers; // login, employee number
+    {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, PerNo FROM Users ORDER BY UserName"));
+        while (q.next()) officers.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    if (relationships.isEmpty() || officers.isEmpty())
+        throw SiteError(QStringLiteral("The demo visits need the relationships and the demo logins."));
+    QMap<QString, QList<Booth>> booths;
+    {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT F.FACILITYID, B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates "
+                                            "FROM CfgBooths B JOIN CFGFACI F ON F.UNIQUEKEY = B.CfgFaciFKey ORDER BY F.FACILITYID, B.BoothName"));
+        while (q.next())
+            booths[q.value(0).toString()].append(
+                Booth{q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt() != 0, q.value(4).toInt() != 0});
+    }
+
+    // The visitors in an order of the dice's choosing; most visit one inmate, a
+    // few come back for a second one.
+    QList<int> order(persons.size());
+    for (int i = 0; i < order.size(); ++i) order[i] = i;
+    for (int i = int(order.size()) - 1; i > 0; --i) std::swap(order[i], order[dice.below(i + 1)]);
+    int nextPerson = 0;
+    auto newVisitor = [&]() -> const Person & { return persons.at(order.at(nextPerson++ % int(order.size()))); };
+
+    QList<VisitorRow> rows;
+    rows.reserve(inmates.size() * 4);
+    auto addRow = [&](const Inmate *inmate, const Person &person) -> VisitorRow & {
+        VisitorRow r;
+        r.key = GetUniqueID();
+        r.inmate = inmate;
+        r.facility = inmate->facility;
+        r.facilityDesc = inmate->facilityDesc;
+        r.person = &person;
+        const QString relationship = dice.pick(relationships);
+        // Counsel and clergy are rare among visitors.
+        r.relationship = (relationship == u"ATTORNEY" || relationship == u"CLERGY") && dice.chance(70)
+                             ? QStringLiteral("FRIEND") : relationship;
+        const QPair<QString, QString> officer = dice.pick(officers);
+        r.userName = officer.first;
+        const int since = std::max<int>(0, int(inmate->booked.daysTo(today)));
+        r.added = QDateTime(today.addDays(-dice.below(since + 1)), QTime(8 + dice.below(9), dice.below(60)));
+        if (r.added > now) r.added = now.addSecs(-3600);
+        if (dice.chance(8)) {
+            r.status = 0;
+            r.disallowedComment = dice.pick(QList<QString>{QStringLiteral("Contraband found at the last visit."),
+                                                          QStringLiteral("Disruptive in the lobby."),
+                                                          QStringLiteral("No valid identification.")});
+            r.disallowedUntil = QDateTime(today.addDays(dice.below(60) - 10), QTime(23, 59));
+            r.disallowedBy = officer.first;
+        }
+        rows.append(r);
+        return rows.last();
+    };
+
+    for (const Inmate &inmate : inmates) {
+        const int count = dice.chance(12) ? 0 : 1 + dice.below(6);
+        for (int v = 0; v < count; ++v) addRow(&inmate, dice.chance(6) && nextPerson > 20 ? persons.at(order.at(dice.below(nextPerson))) : newVisitor());
+    }
+
+    // --- bans: for good, until a day to come, and bans that ran out (they keep
+    // their status: nothing lifts a ban by itself). Every row of the person is banned.
+    struct BanPlan {
+        const Person *person;
+        QString facility;
+        bool permanent;
+        QDateTime expires;
+        bool withoutBooking;
+    };
+    QList<BanPlan> bans;
+    auto banComment = [&]() {
+        return dice.pick(QList<QString>{QStringLiteral("Passed contraband during a visit."), QStringLiteral("Threatened staff."),
+                                        QStringLiteral("Court order: no contact."), QStringLiteral("Repeated disruption in the lobby.")});
+    };
+    auto applyBan = [&](VisitorRow &r, bool permanent, const QDateTime &expires, const QDate &since) {
+        r.status = 2;
+        r.permanentBan = permanent;
+        r.expired = permanent ? QDateTime() : expires;
+        r.banComment = banComment();
+        r.added = QDateTime(since, QTime(9 + dice.below(7), dice.below(60)));
+    };
+    QSet<QString> banned;
+    QList<const Inmate *> mainInmates;
+    for (const Inmate &i : inmates)
+        if (i.facility == u"MAIN" && mainInmates.size() < 2) mainInmates.append(&i);
+    for (int n = 0; n < 12 && n < rows.size(); ++n) {
+        VisitorRow &pick = rows[dice.below(int(rows.size()))];
+        if (banned.contains(pick.person->vornid) || pick.active) continue;
+        banned.insert(pick.person->vornid);
+        const int kind = n % 3; // permanent, until a day to come, ran out
+        const QDate since = today.addDays(-(5 + dice.below(200)));
+        const QDateTime expires = kind == 1 ? QDateTime(today.addDays(7 + dice.below(120)), QTime(23, 59))
+                                            : QDateTime(today.addDays(-(1 + dice.below(30))), QTime(23, 59));
+        for (VisitorRow &r : rows)
+            if (r.person->vornid == pick.person->vornid) applyBan(r, kind == 0, expires, since);
+        bans.append(BanPlan{pick.person, pick.facility, kind == 0, kind == 0 ? QDateTime() : expires, false});
+    }
+    // A person banned twice at the main jail: once for good, once with a ban that ran out.
+    if (mainInmates.size() == 2) {
+        const Person &twice = newVisitor();
+        const QDate since = today.addDays(-40);
+        applyBan(addRow(mainInmates.at(0), twice), true, QDateTime(), since);
+        applyBan(addRow(mainInmates.at(1), twice), false, QDateTime(today.addDays(-3), QTime(23, 59)), since.addDays(-60));
+        bans.append(BanPlan{&twice, QStringLiteral("MAIN"), true, QDateTime(), false});
+    }
+    // Persons banned at a facility without visiting anyone there.
+    for (const QString &facility : {QStringLiteral("MAIN"), QStringLiteral("ANNEX")}) {
+        const Person &person = newVisitor();
+        VisitorRow r;
+        r.key = GetUniqueID();
+        r.facility = facility;
+        r.facilityDesc = facility == u"MAIN" ? QStringLiteral("Main Jail") : QStringLiteral("North Annex");
+        for (const Inmate &i : inmates)
+            if (i.facility == facility) { r.facilityDesc = i.facilityDesc; break; }
+        r.person = &person;
+        r.userName = officers.first().first;
+        applyBan(r, true, QDateTime(), today.addDays(-(10 + dice.below(100))));
+        r.added = QDateTime(today.addDays(-12), QTime(10, 15));
+        rows.append(r);
+        bans.append(BanPlan{&person, facility, true, QDateTime(), true});
+    }
+
+    // --- a week of visits, and the visitors in the booths right now
+    QList<Visit> visits;
+    QHash<const Inmate *, QList<int>> allowedRows;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).inmate && rows.at(i).status == 1) allowedRows[rows.at(i).inmate].append(i);
+
+    auto boothFor = [&](const Inmate &i, const QDate &day) -> Booth {
+        const QList<Booth> &list = booths.value(i.facility);
+        if (list.isEmpty()) return Booth{QStringLiteral("Booth 1"), 2, false, false};
+        int spread = day.dayOfYear();
+        for (const QChar c : i.bookNo) spread += c.unicode();
+        return list.at(spread % int(list.size()));
+    };
+    auto addVisit = [&](int rowNo, const QDateTime &in, const std::optional<QDateTime> &out, const Booth &booth) {
+        Visit v;
+        v.key = GetUniqueID();
+        v.row = &rows.at(rowNo);
+        v.in = in;
+        v.out = out;
+        v.booth = booth.name;
+        if (booth.passes) v.passId = QStringLiteral("P-%1").arg(10 + dice.below(80));
+        visits.append(v);
+        rows[rowNo].completed = out.has_value();
+        rows[rowNo].active = !out.has_value();
+    };
+
+    int heavy = 0;
+    for (const Inmate &inmate : inmates) {
+        const QList<int> allowed = allowedRows.value(&inmate);
+        if (allowed.isEmpty()) continue;
+        // A few inmates have had long visits every afternoon: their week runs short before their day does.
+        const bool everyDay = heavy < 8 && dice.chance(10);
+        if (everyDay) ++heavy;
+        for (int d = kHistoryDays; d >= 1; --d) {
+            const QDate day = today.addDays(-d);
+            if (day < inmate.booked) continue;
+            if (!everyDay && !dice.chance(18)) continue;
+            const auto [open, close] = visitingHours(day);
+            const int minutes = everyDay ? 50 + dice.below(10) : 15 + dice.below(40);
+            const int window = int(open.secsTo(close) / 60) - minutes;
+            const QDateTime in(day, open.addSecs(60 * dice.below(std::max(1, window))));
+            addVisit(allowed.at(dice.below(int(allowed.size()))), in, in.addSecs(60 * minutes), boothFor(inmate, day));
+        }
+    }
+
+    // Right now: every booth of a facility in use, the multiple-inmate rooms by
+    // two or three inmates; checked in within the last hour.
+    QList<const Inmate *> inBooth;
+    for (const QString &facility : booths.keys()) {
+        QList<const Inmate *> candidates;
+        for (const Inmate &i : inmates)
+            if (i.facility == facility && allowedRows.value(&i).size() >= 2) candidates.append(&i);
+        int next = dice.below(std::max<int>(1, int(candidates.size())));
+        for (const Booth &booth : booths.value(facility)) {
+            const int inmateCount = booth.multipleInmates ? 2 + dice.below(2) : 1;
+            int room = booth.maxVisitors;
+            for (int n = 0; n < inmateCount && room > 0 && !candidates.isEmpty(); ++n) {
+                const Inmate *inmate = candidates.at(next++ % candidates.size());
+                if (inBooth.contains(inmate)) continue;
+                inBooth.append(inmate);
+                const QList<int> &allowed = allowedRows[inmate];
+                const int visitors = std::min<int>({int(allowed.size()) - 1, room, booth.multipleInmates ? 2 : booth.maxVisitors});
+                for (int v = 0; v < std::max(1, visitors); ++v) {
+                    const QDateTime in = now.addSecs(-60 * (4 + dice.below(50)));
+                    addVisit(allowed.at(v), in.date() == today ? in : QDateTime(today, QTime(0, 1)), std::nullopt, booth);
+                    --room;
+                }
+            }
+        }
+    }
+
+    // --- a few people waiting: further visitors of inmates in a full booth first
+    struct Waiting {
+        QString visitorKey;
+        QDateTime arrived;
+    };
+    QList<Waiting> waiting;
+    QHash<QString, int> waitingPerFacility;
+    for (const Inmate *inmate : std::as_const(inBooth)) {
+        if (waitingPerFacility.value(inmate->facility) >= (inmate->facility == u"MAIN" ? 2 : 1)) continue;
+        for (int rowNo : allowedRows.value(inmate)) {
+            if (rows.at(rowNo).active) continue;
+            waiting.append(Waiting{rows.at(rowNo).key, now.addSecs(-60 * (2 + dice.below(15)))});
+            ++waitingPerFacility[inmate->facility];
+            break;
+        }
+    }
+
+    // --- victims among the visitors: the visit needs the officer's confirmation
+    QList<int> victims;
+    for (int i = 0; i < rows.size() && victims.size() < 3; i += 97)
+        if (rows.at(i).inmate && rows.at(i).status == 1) victims.append(i);
+
+    // --- store
+    BatchInsert visitorRows(s, QStringLiteral("HMVISIT"), visitorColumns());
+    for (const VisitorRow &r : std::as_const(rows)) visitorRows.add(visitorValues(r));
+    visitorRows.flush();
+
+    BatchInsert visitRows(s, QStringLiteral("HMVSTLOG"), visitColumns());
+    for (const Visit &v : std::as_const(visits)) visitRows.add(visitValues(v));
+    visitRows.flush();
+
+    for (const Waiting &w : std::as_const(waiting))
+        s.exec(QStringLiteral("INSERT INTO HMVisitWaiting (HMVisitFKey, ArrivalDateTime, UniqueKey) VALUES (?, ?, ?)"),
+               {w.visitorKey, w.arrived, GetUniqueID()});
+
+    // Scheduled visits: some to come, some the visits of the week fulfilled, and
+    // one nobody came to.
+    const QString insertScheduled = QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, HMVSTLogFKey, "
+                                                   "ConfirmedNoShow, UniqueKey) VALUES (?, ?, ?, ?, ?)");
+    int scheduled = 0;
+    for (int i = 5; i < rows.size() && scheduled < 12; i += 53) {
+        const VisitorRow &r = rows.at(i);
+        if (!r.inmate || r.status != 1 || r.active) continue;
+        const QDate day = today.addDays(dice.below(6));
+        const auto [open, close] = visitingHours(day);
+        Q_UNUSED(close);
+        s.exec(insertScheduled, {r.key, QDateTime(day, open.addSecs(60 * 30 * dice.below(4))), QVariant(QMetaType::fromType<QString>()),
+                                 0, GetUniqueID()});
+        ++scheduled;
+    }
+    for (int i = 0; i < visits.size() && i < 200; i += 40) {
+        const Visit &v = visits.at(i);
+        if (!v.out) continue;
+        const QDateTime planned(v.in.date(), QTime(v.in.time().hour(), 0));
+        s.exec(insertScheduled, {v.row->key, planned, v.key, 0, GetUniqueID()});
+        s.exec(insertScheduled, {v.row->key, planned.addDays(-7), QString(), 1, GetUniqueID()});
+    }
+
+    for (int i : victims) {
+        const VisitorRow &r = rows.at(i);
+        s.exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, VICVORNID, ENTRYDATE, RELATIONSHIP, VICLNAME, VICFNAME, "
+                              "VICMNAME, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {r.inmate->bookNo, r.inmate->vornid, r.person->vornid, dayOf(r.inmate->booked), r.relationship,
+                text(r.person->last, 30), text(r.person->first, 30), text(r.person->middle, 30), GetUniqueID()});
+    }
+
+    // Every ban period of the desk's persons, open while the ban stands.
+    const QHash<QString, QString> perNoOf = [&] {
+        QHash<QString, QString> h;
+        for (const auto &[login, perNo] : officers) h.insert(login, perNo);
+        return h;
+    }();
+    for (const BanPlan &b : std::as_const(bans)) {
+        QDateTime started;
+        for (const VisitorRow &r : std::as_const(rows))
+            if (r.person == b.person && r.status == 2 && (!started.isValid() || r.added < started)) started = r.added;
+        s.exec(QStringLiteral("INSERT INTO BannedVisitorHistory (VisitorMni, Started, StartedBy, UniqueKey) VALUES (?, ?, ?, ?)"),
+               {b.person->vornid, started, perNoOf.value(officers.first().first), GetUniqueID()});
+        if (!b.permanent && b.expires < now && !b.withoutBooking) {
+            for (const VisitorRow &r : std::as_const(rows)) {
+                if (r.person != b.person || !r.inmate) continue;
+                s.exec(QStringLiteral("INSERT INTO HMExpiredBanVisitorsHistory (VisitorMNINo, InmateMNINo, InmateBookNo, "
+                                      "BanExpirationDate, BanComment, VisitorLastName, VisitorFirstName, VisitorMiddleName, "
+                                      "FK_UniqueKey, UniqueKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {b.person->vornid, r.inmate->vornid, r.inmate->bookNo, r.expired, text(r.banComment),
+                        text(b.person->last, 15), text(b.person->first, 15), text(b.person->middle, 15), r.key, GetUniqueID()});
+                break;
+            }
+        }
+    }
+}
+
+} // namespace parlane

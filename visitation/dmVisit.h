@@ -1,0 +1,225 @@
+#pragma once
+
+#include "foundation/utTransLog.h"
+#include "platform/ui/LookupDialog.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class TQvConfigInfo;
+class TQvMSQuery;
+class TQvSQLDatabase;
+namespace plat {
+class Dataset;
+}
+
+// What a grid shows: a dataset the module may point elsewhere while the grid
+// stays bound to the source (dtsVisit follows tblVisit from page to page).
+class TPXDataSource : public QObject {
+    Q_OBJECT
+public:
+    TPXDataSource(QObject *owner, plat::Dataset *dataSet);
+    plat::Dataset *DataSet() const { return m_dataSet; }
+    void SetDataSet(plat::Dataset *dataSet);
+
+signals:
+    void dataSetChanged(plat::Dataset *dataSet);
+
+private:
+    QPointer<plat::Dataset> m_dataSet;
+};
+
+// The visitation desk's data module: the desk's two connections, the lists the
+// main window shows (current and released inmates, the selected inmate's
+// visitors, all visitors, banned visitors, currently visiting, waiting list,
+// the selected visitor's log), the booth and waiting-list queries of check-in,
+// the ban-history statements, the desk's login and facility state, small
+// look-ups and the desk's transaction-log writer. One application-wide
+// instance, dtmVisit, made at start-up after the booking data module.
+//
+// Every date and time reaches SQL as a bound value: the lists that depend on
+// the moment bind the clock's now (or today) as they open. The inmate list and
+// the currently-visiting list carry the remaining visit time of the jail
+// database's functions fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft.
+class TdtmVisit : public QObject {
+    Q_OBJECT
+public:
+    // Reads the workstation's settings file (EIniFileException when there is
+    // none) and looks up the connection strings of the jail and index databases.
+    explicit TdtmVisit(QObject *owner = nullptr);
+    ~TdtmVisit() override;
+
+    // --- connections
+    TQvConfigInfo *QvConfigInfo = nullptr;
+    TQvSQLDatabase *dbJail = nullptr;
+    // Connected only around a person pick.
+    TQvSQLDatabase *dbMNI = nullptr;
+
+    // --- look-up dialogs, shown through plat::LookupDialog (ExecuteLookupDialog)
+    // over the jail configuration's facility and relationship tables.
+    plat::LookupRequest dlstSelectFaci;
+    plat::LookupRequest lkpdlgRelationship;
+
+    // --- the lists
+    // The selected inmate's visitors (INM_BOOKNO); macro IsVisitingFilter.
+    TQvMSQuery *qryFilteredVisit = nullptr;
+    // Every visitor-list row of the facility (FACICODE); macro UserFilter.
+    TQvMSQuery *qryAllVisitors = nullptr;
+    // One banned row per person of the facility whose ban is permanent or not yet
+    // expired (FACICODE); macro UserFilter.
+    TQvMSQuery *qryBanVisitors = nullptr;
+    // Current inmates with their remaining visit time and their cell's visiting
+    // hours; macro UserFilter (SetInmateFacility gives it the facility).
+    TQvMSQuery *tblHoldmark = nullptr;
+    // Released inmates; macro UserFilter.
+    TQvMSQuery *qryJailHistory = nullptr;
+    // The visits of one visitor with one booking, the latest first (BOOKNO, VVORNID).
+    TQvMSQuery *qryVSTLog = nullptr;
+    // Open visits of the facility with the inmates' remaining visit time (FaciCode).
+    TQvMSQuery *qryCurrentlyVisiting = nullptr;
+    // Waiting rows of the facility in order of arrival (FaciCode).
+    TQvMSQuery *qryWaitingList = nullptr;
+
+    // --- counts and booths of check-in
+    TQvMSQuery *qryOnWaitingList = nullptr;            // Counted (HMVisitPKey)
+    TQvMSQuery *qryVisitorsInBooth = nullptr;          // Counted (FaciCode, Booth)
+    TQvMSQuery *qryInmateInBooth = nullptr;            // Booth (BookNo, FaciCode)
+    TQvMSQuery *qryAvailableBooths = nullptr;          // (BookNo, FaciCode, FaciUniqueKey)
+    TQvMSQuery *qryMultiCheckBoothAvailable = nullptr; // Available, PassesUsed (BookNo, FaciCode, FaciUniqueKey, BoothName)
+
+    // --- bans
+    // Every visitor-list row of one person, edited in place (VVornId).
+    TQvMSQuery *qryUpdateBannedVisitors = nullptr;
+    TQvMSQuery *qryExpiredBanVisitorsHistory = nullptr;
+    // Plain statements (no record locks): run with ExecSQL.
+    plat::Dataset *qryAddBanHistory = nullptr;
+    plat::Dataset *qryUpdateBanHistory = nullptr;
+    plat::Dataset *qryGetCurrentBanHistoryRecord = nullptr;
+
+    // --- logs and scratch
+    // Opened only to append to: it reads no rows.
+    TQvMSQuery *qryJailTransLog = nullptr;
+    TQvMSQuery *qryGeneric = nullptr;
+    TQvMSQuery *QryGeneric2 = nullptr;
+    TQvMSQuery *QryGeneric3 = nullptr;
+
+    // --- data sources of the grids
+    TPXDataSource *dtsFilteredVisit = nullptr, *dtsVSTLog = nullptr, *dtsHoldmark = nullptr, *dtsJailHistory = nullptr,
+                  *dtsAllVisitors = nullptr, *dtsBanVisitors = nullptr, *dtsWaitingList = nullptr,
+                  *dtsCurrentlyVisiting = nullptr, *dtsExpiredBanVisitorsHistory = nullptr, *dtsJailTransLog = nullptr,
+                  *dtsqryGeneric = nullptr, *dtsqryGeneric2 = nullptr, *dtsqryGeneric3 = nullptr;
+    // Always shows tblVisit.
+    TPXDataSource *dtsVisit = nullptr;
+
+    // The visitor list of the active page: qryFilteredVisit, qryAllVisitors or
+    // qryBanVisitors. Every command on "the visitor" means its current row.
+    TQvMSQuery *tblVisit = nullptr;
+    // Points tblVisit and dtsVisit at one of the three visitor lists; any other
+    // dataset is refused (std::invalid_argument).
+    void SetTblVisit(TQvMSQuery *visitorList);
+
+    // The inmate list in use: tblHoldmark or qryJailHistory.
+    QPointer<plat::Dataset> xtTableInUse;
+
+    // --- the desk's state
+    QString xsPXLoginName;
+    QString xsPXAccessLevel;
+    QString xsFACICODE, xsFACIDESC, xsFACIUKey;
+    QString xsAddVisitorsAccess, xsAllowOrDisallowAccess, xsDeleteVisitorsAccess, xsCheckInVisitorsAccess,
+        xsCheckOutVisitorsAccess, xsHMViewJuvenileInfoAccessLevel;
+    QString xsAddVisitorAsVictim;
+    QString xsDateStart, xsDateEnd, xsTimeStart, xsTimeEnd, xsDormStart, xsDormEnd;
+    QString xsPXINMHMN;
+    QString xsPXVISMNI;
+    bool xbUserAbort = false;
+    bool xbBanVisitors = false;
+    bool xbAllowBanVisitors = false;
+    bool xbPermanentBan = false;
+    QDateTime xdExpiredDate;
+    bool xbIsRelease = false;
+    // Blink colour of suicide-watch rows: red (255) or black (0).
+    int xsSuicideColor = 0;
+
+    // --- operations
+    // Fills CalculatedRemainingToday and CalculatedRemainingWeek of the current
+    // tblHoldmark row: the row of qryCurrentlyVisiting for the same booking
+    // (the inmate is in a booth) gives the smaller of its day and week values
+    // and its week value; without one the inmate row keeps its own day and week values.
+    void UpdateVisitTimeRemaining();
+    // Days served of the dataset's current row (fields BookDate and RelDate; the
+    // two dates given are not used): 0 while editing or inserting or without a
+    // booking date; else the days from BookDate to RelDate (or to today without
+    // one), rounded to the nearest whole day, a half to the even one, as a
+    // positive number.
+    int GetDaysServe(const QDateTime &dRelDate, const QDateTime &dBookDate, plat::Dataset &stable);
+    // The calculated fields of a released-booking dataset that declares DaysServe,
+    // IMGFLAG, TYPEOFINMATE and workrelcolor (qryJailHistory declares none).
+    void qryJailHistoryCalcFields(plat::Dataset &DataSet);
+    // Turns the dataset's client filter off, sets its text and turns it on when sSwitch.
+    void FilterSwitch(bool sSwitch, plat::Dataset &sTable, const QString &sCondition);
+
+    // The inmate list of one facility: UserFilter of tblHoldmark or qryJailHistory
+    // becomes the facility condition with the code bound; the list is left closed.
+    void SetInmateFacility(plat::Dataset &inmates, const QString &faciCode);
+
+    // Look-ups. A database error is shown (message and routine) and ends the
+    // command that asked with a silent abort: no answer is given that a guard
+    // could take for "allowed".
+    bool ExistInJailBefore(const QString &sAddMni);
+    bool ExistOnInmatesList(const QString &sAddMni);
+    bool ExistOnInmateVictimsList(const QString &sVictimMNINo, const QString &sInmateMNINo);
+    bool ExistOnInmateVisitList(const QString &sVisitorMNINo, const QString &sInmateBookNo);
+    bool ExistOnVisitListForBan(const QString &sAddMni);
+    bool InmateVisitorsAreVisiting(const QString &sBookNo);
+    bool InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo);
+
+    // One JAILTRANSLOG row: NOTE1 "Parlane Module", USER_ID the desk's login,
+    // USER_KEY its employee number. By the desk's convention Key1 is the
+    // visitor's person number, Key2 the booking number, Key3 the inmate's.
+    void WriteParlaneTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                              const QString &Event_Table, TqvTransEventType Event);
+
+    // Runs one of the plain statements (qryAddBanHistory, qryUpdateBanHistory)
+    // with its parameters on dbJail.
+    void ExecSQL(plat::Dataset &statement);
+    // Shows a look-up dialog over the table (opened when closed), starting at
+    // its current row; on OK the table is left on the chosen row.
+    bool ExecuteLookupDialog(const plat::LookupRequest &dialog, plat::Dataset &lookupTable);
+
+    // --- handlers (bound at creation)
+    void DataModuleCreate();
+    void AllDataSetsAfterInsert(plat::Dataset &DataSet);
+    void tblHoldmarkAfterScroll(plat::Dataset &DataSet);
+    void qryJailHistoryAfterScroll(plat::Dataset &DataSet);
+    // Not bound: the visitor list of tblHoldmark's row, without the restriction log.
+    void tblHoldmark2AfterScroll(plat::Dataset &DataSet);
+    void qryCurrentlyVisitingAfterScroll(plat::Dataset &DataSet);
+    void qryFilteredVisitAfterScroll(plat::Dataset &DataSet);
+    void qryVSTLogBeforeOpen(plat::Dataset &DataSet);
+    void qryCurrentlyVisitingCalcFields(plat::Dataset &DataSet);
+    void tblHoldmarkCalcFields(plat::Dataset &DataSet);
+    void lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog);
+
+    // The fixed fragments the desk's macros are made of.
+    static const QString kFacilityFilter;       // UserFilter of the inmate lists (:FACICODE)
+    static const QString kVisitingFilter;       // IsVisitingFilter: visitors in a booth
+    static const QString kVisitingVisitorFilter; // IsVisitingFilter: one visitor in a booth (:VISITINGVORNID)
+
+signals:
+    // The selected inmate's visitor row changed (the main window's InmateRowChanged).
+    void InmateRowChanged();
+
+private:
+    TQvMSQuery *newQuery(const char *name, const QString &sql);
+    plat::Dataset *newStatement(const char *name, const QString &sql);
+    TPXDataSource *newDataSource(const char *name, plat::Dataset *dataSet);
+    // Reopens qryFilteredVisit for a booking with the IsVisitingFilter given.
+    void ReopenFilteredVisit(const QVariant &bookNo, const QString &visitingFilter, const QVariant &visitorNo);
+    void InmateRowScrolled(plat::Dataset &DataSet, bool withRestrictionLog);
+    // Runs a look-up on qryGeneric: whether it gives a row (or a count above 0).
+    bool Exists(const QString &sql, const plat::ParamList &params, const char *routineText, bool counted = false);
+};
+
+extern TdtmVisit *dtmVisit;
