@@ -3,6 +3,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "foundation/QvApplicationOwner.h"
+#include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -54,6 +55,8 @@ void FreeAtEnd()
 {
     FreeAndNil(frmPXMainMenu);
     FreeAndNil(frmSplash);
+    // Rows still held through the lock helpers are given back.
+    FreeHeldRecordLocks();
     FreeAndNil(dtmVisit);
     FreeAndNil(dtmHoldmark);
     FreeAndNil(dtmJAILCFG);

@@ -464,9 +464,9 @@ void TfrmPXMainMenu::BuildActions()
     actCheckOutAll = NewAction("actCheckOutAll", QStringLiteral("Check Out A&ll"));
     actAllowVisitorToVisit = NewAction("actAllowVisitorToVisit", QStringLiteral("Allow Visitor"));
     actDisallowVisitor = NewAction("actDisallowVisitor", QStringLiteral("Disallow Visitor"));
-    actAllowInmateVisit = NewAction("actAllowInmateVisit", QStringLiteral("Cancel Visitation Restriction (Allow Visits)"));
-    actDisallowInamteVisits = NewAction("actDisallowInamteVisits", QStringLiteral("Add Visitation Restriction (Disallow Visits)"));
-    actEditLogCommentOrInmateRestriction = NewAction("actEditLogCommentOrInmateRestriction", QStringLiteral("Edit Comment"));
+    actAllowInmateVisit = NewAction("actAllowInmateVisit", QStringLiteral("Allow Visits"));
+    actDisallowInamteVisits = NewAction("actDisallowInamteVisits", QStringLiteral("Disallow Visits"));
+    actEditLogCommentOrInmateRestriction = NewAction("actEditLogCommentOrInmateRestriction", QStringLiteral("Edit Log Comment"));
     actAddToWaitList = NewAction("actAddToWaitList", QStringLiteral("&Add to Waiting List"));
     actRemoveFromWaitList = NewAction("actRemoveFromWaitList", QStringLiteral("&Remove from Waiting List"));
     actReports = NewAction("actReports", QStringLiteral("Reports"));
@@ -570,7 +570,15 @@ void TfrmPXMainMenu::BuildMenus()
                                   actRemoveFromWaitList});
     ppmAllowOrDisallowInmate = new QMenu(this);
     ppmAllowOrDisallowInmate->setObjectName(QStringLiteral("ppmAllowOrDisallowInmate"));
-    ppmAllowOrDisallowInmate->addActions({actAllowInmateVisit, actDisallowInamteVisits});
+    // The pop-up names the two restriction commands at length.
+    for (const auto &[action, caption] : {std::pair{actAllowInmateVisit, QStringLiteral("Cancel Visitation Restriction (Allow Visits)")},
+                                          std::pair{actDisallowInamteVisits, QStringLiteral("Add Visitation Restriction (Disallow Visits)")}}) {
+        QAction *item = ppmAllowOrDisallowInmate->addAction(caption);
+        QAction *command = action;
+        item->setEnabled(command->isEnabled());
+        connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
+        connect(item, &QAction::triggered, command, &QAction::trigger);
+    }
     ppmWaitingList = new QMenu(this);
     ppmWaitingList->setObjectName(QStringLiteral("ppmWaitingList"));
     ppmWaitingList->addActions({PXCheckIn, actRemoveFromWaitList});
@@ -598,8 +606,6 @@ QWidget *TfrmPXMainMenu::BuildButtonBar()
     btnCheckInOut = MenuButton("btnCheckInOut", QStringLiteral("Check In/Out"), pmCheckInOut);
     btnWaitingList = MenuButton("btnWaitingList", QStringLiteral("Waiting List"), pmWaitingList);
     btnEditLogComment = ActionButton("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction);
-    connect(actEditLogCommentOrInmateRestriction, &QAction::changed, btnEditLogComment,
-            [this] { btnEditLogComment->setText(actEditLogCommentOrInmateRestriction->text()); });
     btnDelete = ActionButton("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor);
     btnFind = ActionButton("btnFind", QStringLiteral("&Find"), actFind);
     btnClose = ActionButton("btnClose", QStringLiteral("E&xit"), PXCloseMainForm);

@@ -154,6 +154,91 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
     EXPECT_EQ(m_runs, 1);
 }
 
+// Every command is there with its caption and keys; those whose work comes
+// later stay disabled whatever the page, and the pop-ups and menus carry them.
+TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        struct Expected {
+            QAction *action;
+            const char *caption;
+            QList<QKeySequence> keys;
+        };
+        const auto alt = [](Qt::Key k) { return QKeySequence(Qt::ALT | k); };
+        const QList<Expected> expected{
+            {w.PXViewVisitor, "View", {alt(Qt::Key_V)}},
+            {w.PXAddVisitor, "Add Visitor", {alt(Qt::Key_A)}},
+            {w.PXDeleteVisitor, "Delete Visitor", {alt(Qt::Key_D)}},
+            {w.PXCheckIn, "Check In", {alt(Qt::Key_I)}},
+            {w.PXCheckOut, "Check Out", {alt(Qt::Key_O)}},
+            {w.actCheckOutAll, "Check Out A&ll", {}},
+            {w.actAllowVisitorToVisit, "Allow Visitor", {}},
+            {w.actDisallowVisitor, "Disallow Visitor", {}},
+            {w.actAllowInmateVisit, "Allow Visits", {}},
+            {w.actDisallowInamteVisits, "Disallow Visits", {}},
+            {w.actEditLogCommentOrInmateRestriction, "Edit Log Comment", {}},
+            {w.actAddToWaitList, "&Add to Waiting List", {}},
+            {w.actRemoveFromWaitList, "&Remove from Waiting List", {}},
+            {w.actReports, "Reports", {}},
+            {w.PXHelp, "Visitation Help", {QKeySequence(Qt::Key_F1), alt(Qt::Key_H)}},
+            {w.PXAbout, "About..", {}},
+            {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
+            {w.actSortByEntryDate, "By Entry Date", {}},
+            {w.actVisitorLog, "Visitor [XX] Log", {}},
+            {w.actInmateVisitorList, "Inmate [XX] Visitor List", {}},
+        };
+        for (int page = 4; page >= 0; --page) {
+            w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
+            for (const Expected &e : expected) {
+                EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
+                EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
+                EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
+            }
+        }
+        EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));
+        EXPECT_EQ(w.PXCloseMainForm->shortcut(), alt(Qt::Key_C));
+        EXPECT_TRUE(w.PXCloseMainForm->isEnabled());
+        EXPECT_EQ(w.btnClose->text(), QStringLiteral("E&xit"));
+        EXPECT_TRUE(w.btnClose->isEnabled());
+        EXPECT_FALSE(w.btnView->isEnabled());
+        EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
+        EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
+        EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
+        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled());
+        EXPECT_TRUE(w.mnuExportInmatesGridData->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
+        QStringList popup;
+        for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
+        EXPECT_EQ(popup, (QStringList{QStringLiteral("Cancel Visitation Restriction (Allow Visits)"),
+                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)")}));
+        EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
+        EXPECT_EQ(w.pmSort->actions().size(), 12);
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// An officer who may not see juveniles in full finds the export menu disabled.
+TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
+{
+    plat::Connection access;
+    access.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("EMPMAST")));
+    access.setPrivateSession(true);
+    access.exec(QStringLiteral("UPDATE Users SET WindowsUserName = NULL, UseWindowsAuthentication = 0"));
+    access.exec(QStringLiteral("UPDATE Users SET WindowsUserName = 'deskofficer', UseWindowsAuthentication = 1 "
+                               "WHERE UserName = 'CMORGAN'"));
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        EXPECT_EQ(dtmVisit->xsPXLoginName, QStringLiteral("CMORGAN"));
+        EXPECT_EQ(dtmVisit->xsHMViewJuvenileInfoAccessLevel, QStringLiteral("XX"));
+        EXPECT_EQ(dtmVisit->xsCheckInVisitorsAccess, QStringLiteral("FA"));
+        EXPECT_EQ(w.EditInmateVisitRestrictionAccess(), QStringLiteral("LA"));
+        EXPECT_FALSE(w.mnuExportInmatesGridData->menuAction()->isEnabled());
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
 // The released inmates of the facility, never more than the first 1000, and back.
 TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
 {
