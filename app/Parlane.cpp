@@ -77,7 +77,6 @@ void StepIt(const QString &caption)
 int StartDesk(const DeskStart &start)
 {
     plat::Application::clearTerminated();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Parlane"));
     int exitCode = 0;
     try {
         auto *splash = new TfrmSplash(nullptr);

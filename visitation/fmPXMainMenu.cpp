@@ -1068,10 +1068,14 @@ void TfrmPXMainMenu::ShowDetails(bool visible) { pgctrlVisitorsAndLog->setVisibl
 void TfrmPXMainMenu::ReopenInmateVisitors(plat::Dataset *inmates, const QString &visitingFilter)
 {
     TdtmVisit &v = *dtmVisit;
+    const QVariant bookNo = valueOf(inmates, QStringLiteral("BOOKNO"));
     v.qryFilteredVisit->close();
     v.qryFilteredVisit->setMacro(QStringLiteral("IsVisitingFilter"), visitingFilter);
-    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), valueOf(inmates, QStringLiteral("BOOKNO")));
+    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), bookNo);
     v.qryFilteredVisit->first();
+    // The restrictions shown are those of the same inmate, whichever list was re-read last.
+    if (inmates == v.xtTableInUse && dtmHoldmark && dtmHoldmark->qryHMVisitRestrictionLog)
+        ReopenAllWithParam({dtmHoldmark->qryHMVisitRestrictionLog}, QStringLiteral("BookNo"), bookNo);
 }
 
 void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
@@ -1092,12 +1096,14 @@ void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
         else ShowDetails(false);
 
         switch (page) {
-        case pgInmates:
-            if (v.tblHoldmark->isActive()) RefreshDataSet(*v.tblHoldmark);
+        case pgInmates: {
+            // The list the grid shows, current or released, and the visitors of its inmate.
+            plat::Dataset *inmates = v.xtTableInUse ? v.xtTableInUse.data() : v.tblHoldmark;
+            if (inmates->isActive()) RefreshDataSet(*inmates);
             ShowDetails(true);
-            // The visitors of the inmate the grid shows, current or released.
-            ReopenInmateVisitors(v.xtTableInUse ? v.xtTableInUse.data() : v.tblHoldmark, QString());
+            ReopenInmateVisitors(inmates, QString());
             break;
+        }
         case pgAllVisitors:
         case pgBanVisitors: {
             TQvMSQuery *list = page == pgAllVisitors ? v.qryAllVisitors : v.qryBanVisitors;

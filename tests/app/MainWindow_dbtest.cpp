@@ -258,9 +258,20 @@ TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
         EXPECT_EQ(distinct(*v.qryJailHistory, QStringLiteral("FACICODE")), QSet<QString>{QStringLiteral("MAIN")});
         EXPECT_EQ(w.lblYouAreLookingTO->text(), QStringLiteral("Currently Viewing Released Inmates (Results Limited To 1000)"));
         EXPECT_FALSE(w.tmrVisitorsAndInmates->isActive());
-        // The visitors follow the released booking shown.
-        EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(),
-                  v.qryJailHistory->fieldByName(QStringLiteral("BOOKNO")).asString());
+        // The visitors and the restrictions follow the released booking shown,
+        // also after a visit to another page.
+        auto followsReleased = [&] {
+            const QString bookNo = v.qryJailHistory->fieldByName(QStringLiteral("BOOKNO")).asString();
+            EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(), bookNo);
+            EXPECT_EQ(dtmHoldmark->qryHMVisitRestrictionLog->params().find(QStringLiteral("BookNo"))->value.toString(), bookNo);
+        };
+        followsReleased();
+        v.qryJailHistory->setRecNo(5);
+        followsReleased();
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        EXPECT_EQ(v.qryJailHistory->recNo(), 5);
+        followsReleased();
 
         w.rbAllActiveInmates->click();
         EXPECT_TRUE(w.ActiveInmatesSelected());
