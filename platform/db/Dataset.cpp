@@ -373,7 +373,12 @@ void Dataset::fetch()
     if (!m_connection) throw DbError(QStringLiteral("Dataset has no connection"));
     Session &session = m_connection->session();
     QStringList names;
-    const QString positional = SqlText::toPositional(finalSql(), &names);
+    QString sql = finalSql();
+    if (m_rowLimit > 0) {
+        while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == u';')) sql.chop(1);
+        sql += QStringLiteral(" LIMIT %1").arg(m_rowLimit);
+    }
+    const QString positional = SqlText::toPositional(sql, &names);
     QVariantList values;
     values.reserve(names.size());
     for (const QString &n : names) {

@@ -128,6 +128,10 @@ public:
     QString macro(const QString &name) const { return m_macros.value(name.toUpper()); }
     void setOrderBy(const QString &orderBy);
     QString orderBy() const;
+    // At most this many rows are read (0: all). It takes effect at the next
+    // open; the statement must not limit its rows itself.
+    void setRowLimit(int rows) { m_rowLimit = qMax(0, rows); }
+    int rowLimit() const { return m_rowLimit; }
 
     // --- writing back
     // The table written by post and delete; taken from the SQL when not set.
@@ -305,6 +309,7 @@ private:
     bool m_readOnly = false;
     bool m_refreshBeforeEdit = true;
     bool m_trimStrings = false;
+    int m_rowLimit = 0;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index

@@ -6,6 +6,10 @@
 
 namespace plat {
 
+namespace {
+bool g_terminated = false;
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Without TZ the C library looks at the zone file again at every local-time
@@ -26,5 +30,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
         return false;
     }
 }
+
+void Application::terminate()
+{
+    g_terminated = true;
+    // Queued, so that a loop that starts later still ends at once.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool Application::terminated() { return g_terminated; }
+
+void Application::clearTerminated() { g_terminated = false; }
 
 } // namespace plat

@@ -12,6 +12,13 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Tells the program to end: a running event loop stops, and a program that
+    // has not started its loop yet finds terminated() set and does not start it.
+    static void terminate();
+    static bool terminated();
+    // Forgets an earlier terminate() (a new start-up).
+    static void clearTerminated();
 };
 
 } // namespace plat

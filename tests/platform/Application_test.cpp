@@ -159,3 +159,30 @@ TEST(BusyCursor, NestsAndRestoresHoweverTheActionEnds)
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+// Told to end before its loop starts, a program finds the flag and its loop,
+// if started all the same, ends at once; told while running, the loop ends.
+TEST(ApplicationTerminate, EndsTheLoopWhetherRunningOrNotYetStarted)
+{
+    Application::clearTerminated();
+    EXPECT_FALSE(Application::terminated());
+    Application::terminate();
+    EXPECT_TRUE(Application::terminated());
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
+
+    Application::clearTerminated();
+    EXPECT_FALSE(Application::terminated());
+    QTimer::singleShot(0, [] { Application::terminate(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
+    Application::clearTerminated();
+}

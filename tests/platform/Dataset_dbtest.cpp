@@ -186,6 +186,17 @@ TEST_F(DatasetTest, MacrosAndOrderByShapeTheStatement)
     EXPECT_TRUE(ds.isActive());
     EXPECT_EQ(column(ds, "UNIQUEKEY"), (QStringList{"K4", "K1"}));
     EXPECT_EQ(ds.orderBy(), u"V.AGE DESC");
+
+    // A row limit reads the first rows in the statement's order, from the next open on.
+    ds.setRowLimit(1);
+    EXPECT_EQ(column(ds, "UNIQUEKEY"), (QStringList{"K4", "K1"}));
+    ds.close();
+    ds.open();
+    EXPECT_EQ(column(ds, "UNIQUEKEY"), (QStringList{"K4"}));
+    ds.setRowLimit(0);
+    ds.close();
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 2);
 }
 
 TEST_F(DatasetTest, NamesCompareWithoutRegardToCaseKeysExactly)

@@ -1,0 +1,126 @@
+#include "app/Parlane.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailMNI.h"
+#include "foundation/QvApplicationOwner.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
+#include "foundation/fmSplash.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Uncaught.h"
+#include "visitation/dmVisit.h"
+#include "visitation/fmPXMainMenu.h"
+
+#include <QApplication>
+
+namespace parlane {
+
+namespace {
+
+// Frees the object of a global, clearing the global first.
+template <class T>
+void FreeAndNil(T *&global)
+{
+    T *object = global;
+    global = nullptr;
+    delete object;
+}
+
+template <class T>
+void FreeAndNil(QPointer<T> &global)
+{
+    T *object = global.data();
+    global = nullptr;
+    delete object;
+}
+
+// What the program frees when the start ends early, in this order; the
+// objects left are freed at the end, the last created first.
+void FreeAfterAbort()
+{
+    FreeAndNil(dtmAccess);
+    FreeAndNil(dtmMastCfg);
+    FreeAndNil(dtmVisit);
+    FreeAndNil(dtmJAILCFG);
+    FreeAndNil(frmPXMainMenu);
+    FreeAndNil(frmSplash);
+}
+
+// Everything still alive, the last created first.
+void FreeAtEnd()
+{
+    FreeAndNil(frmPXMainMenu);
+    FreeAndNil(frmSplash);
+    // Rows still held through the lock helpers are given back.
+    FreeHeldRecordLocks();
+    FreeAndNil(dtmVisit);
+    FreeAndNil(dtmHoldmark);
+    FreeAndNil(dtmJAILCFG);
+    FreeAndNil(dtmJailMNI);
+    FreeAndNil(dtmSharedINI);
+    FreeAndNil(dtmMastCfg);
+    FreeAndNil(dtmAccess);
+    FreeApplicationObjects();
+}
+
+void StepIt(const QString &caption)
+{
+    if (frmSplash) frmSplash->PrimaryStepIt(9, caption);
+}
+
+} // namespace
+
+int StartDesk(const DeskStart &start)
+{
+    plat::Application::clearTerminated();
+    int exitCode = 0;
+    try {
+        auto *splash = new TfrmSplash(nullptr);
+        frmSplash = splash;
+        splash->setCursor(Qt::WaitCursor);
+        splash->pbarPrimary->show();
+        splash->lblPrimaryCaption->show();
+        splash->show();
+        if (start.splashShown) start.splashShown(*splash);
+
+        StepIt(QStringLiteral("Server Connection Connected To "));
+        StepIt(QStringLiteral("Connecting To Access"));
+        dtmAccess = CreateByApplication<TdtmAccess>(nullptr);
+        StepIt(QStringLiteral("Connecting To Configuration"));
+        dtmMastCfg = CreateByApplication<TdtmMastCfg>(nullptr);
+        dtmSharedINI = CreateByApplication<TdtmSharedINI>(nullptr);
+        StepIt(QStringLiteral("Connecting To MNI"));
+        dtmJailMNI = CreateByApplication<TdtmJailMNI>(nullptr);
+        StepIt(QStringLiteral("Connecting To JailCFG"));
+        dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
+        StepIt(QStringLiteral("Connecting To Holdmark"));
+        dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
+        StepIt(QStringLiteral("Connecting To Inmate Visitors"));
+        dtmVisit = CreateByApplication<TdtmVisit>(nullptr);
+        StepIt(QStringLiteral("Opening GUI"));
+        // Its creation completes and frees the splash window, then logs in.
+        CreateByApplication<TfrmPXMainMenu>(nullptr, start.parameters);
+
+        if (!dtmVisit || dtmVisit->xbUserAbort) {
+            FreeAfterAbort();
+        } else if (!plat::Application::terminated() && frmPXMainMenu) {
+            frmPXMainMenu->show();
+            if (!plat::Application::terminated() && frmPXMainMenu)
+                exitCode = start.run ? start.run(*frmPXMainMenu) : QApplication::exec();
+        }
+    } catch (...) {
+        plat::Uncaught::handle(std::current_exception());
+        FreeAfterAbort();
+        exitCode = 1;
+    }
+    FreeAtEnd();
+    return exitCode;
+}
+
+void ShowUnexpectedError(std::exception_ptr, const QString &message) { plat::Prompt::current().error(message); }
+
+} // namespace parlane

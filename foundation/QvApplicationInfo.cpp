@@ -1,0 +1,7 @@
+#include "foundation/QvApplicationInfo.h"
+
+TQvApplicationInfo &QvApplicationInfo()
+{
+    static TQvApplicationInfo instance;
+    return instance;
+}

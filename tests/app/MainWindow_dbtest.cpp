@@ -1,0 +1,333 @@
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "tests/app/DeskSite.h"
+#include "visitation/dmVisit.h"
+
+#include <QImage>
+#include <QRadioButton>
+
+// The desk's window on the demo site: its pages and tabs with their lists,
+// current and released inmates, and the change of facility.
+namespace {
+
+using desktest::DeskSite;
+
+plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+
+// The distinct values of one field over every row of an open dataset.
+QSet<QString> distinct(plat::Dataset &ds, const QString &field)
+{
+    QSet<QString> out;
+    const int keep = ds.recNo();
+    for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(field).asString().trimmed();
+    if (keep > 0) ds.setRecNo(keep);
+    return out;
+}
+
+int rowsShown(TPXGrid *grid) { return grid->model() ? grid->model()->rowCount() : 0; }
+
+// A booking of the facility with a visitor who has visits, and that visitor.
+struct InmateWithVisits {
+    QString bookNo, visitor;
+};
+
+class DeskWindow : public DeskSite {
+protected:
+    InmateWithVisits inmateWithVisits(const QString &facility)
+    {
+        InmateWithVisits r;
+        r.bookNo = text(QStringLiteral("SELECT MIN(L.BOOKNO) FROM HMVSTLOG L JOIN HOLDMARK H ON H.BOOKNO = L.BOOKNO "
+                                       "JOIN HMVISIT V ON V.INM_BOOKNO = L.BOOKNO AND V.VVORNID = L.VVORNID "
+                                       "WHERE H.FACICODE = :F"),
+                        p(QStringLiteral("F"), facility));
+        r.visitor = text(QStringLiteral("SELECT MIN(L.VVORNID) FROM HMVSTLOG L JOIN HMVISIT V ON V.INM_BOOKNO = L.BOOKNO "
+                                        "AND V.VVORNID = L.VVORNID WHERE L.BOOKNO = :B"),
+                         p(QStringLiteral("B"), r.bookNo));
+        return r;
+    }
+    int openVisits(const QString &facility)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG L JOIN HOLDMARK H ON H.BOOKNO = L.BOOKNO "
+                                    "WHERE L.COMPLETED = 0 AND H.FACICODE = :F"),
+                     p(QStringLiteral("F"), facility));
+    }
+    int waiting(const QString &facility)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting W JOIN HMVISIT V ON V.UNIQUEKEY = W.HMVisitFKey "
+                                    "JOIN HOLDMARK H ON H.BOOKNO = V.INM_BOOKNO WHERE V.FACICODE = :F"),
+                     p(QStringLiteral("F"), facility));
+    }
+};
+
+// Every page and detail tab shows its own list, with the detail area and
+// the page's buttons as the page wants them.
+TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    const InmateWithVisits chosen = inmateWithVisits(QStringLiteral("MAIN"));
+    ASSERT_FALSE(chosen.visitor.isEmpty());
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        // --- the inmates, the selected inmate's visitors, his visit log and restrictions
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->currentIndex(), 0);
+        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.tblHoldmark);
+        EXPECT_EQ(w.dbgActiveInmates->VisibleFields().first(), QStringLiteral("LNAME"));
+        if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), chosen.bookNo)) {
+            ADD_FAILURE() << "no booking " << chosen.bookNo.toStdString();
+            return 0;
+        }
+        EXPECT_EQ(w.dbgActiveInmates->currentIndex().row(), v.tblHoldmark->recNo() - 1);
+        EXPECT_EQ(rowsShown(w.dbgrdVisitors1),
+                  count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE INM_BOOKNO = :B"), p(QStringLiteral("B"), chosen.bookNo)));
+        EXPECT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("VVORNID"), chosen.visitor));
+        EXPECT_FALSE(w.pgctrlVisitorsAndLog->isHidden());
+
+        if (const QString shot = qEnvironmentVariable("PARLANE_DESK_SCREENSHOT"); !shot.isEmpty()) w.grab().save(shot);
+
+        w.pgctrlVisitorsAndLog->setCurrentIndex(TfrmPXMainMenu::dtVisitorLog);
+        EXPECT_EQ(rowsShown(w.DBgrdHistoricalVisits),
+                  count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V"),
+                        {{QStringLiteral("B"), chosen.bookNo}, {QStringLiteral("V"), chosen.visitor}}));
+        EXPECT_GT(rowsShown(w.DBgrdHistoricalVisits), 0);
+        EXPECT_FALSE(w.mnuVisitors->menuAction()->isEnabled());
+        w.pgctrlVisitorsAndLog->setCurrentIndex(TfrmPXMainMenu::dtRestrictionLog);
+        EXPECT_EQ(rowsShown(w.dgrInmateVisitationRestrictionLog),
+                  count(QStringLiteral("SELECT COUNT(*) FROM HMVisitRestrictionLog WHERE BookNo = :B"), p(QStringLiteral("B"), chosen.bookNo)));
+        w.pgctrlVisitorsAndLog->setCurrentIndex(TfrmPXMainMenu::dtInmateVisitors);
+        EXPECT_TRUE(w.mnuVisitors->menuAction()->isEnabled());
+
+        // --- all visitors of the facility; no detail area
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        EXPECT_EQ(v.tblVisit, v.qryAllVisitors);
+        EXPECT_EQ(w.dbgrdVisitors2->DataSet(), v.qryAllVisitors);
+        EXPECT_GT(rowsShown(w.dbgrdVisitors2), 0);
+        EXPECT_EQ(distinct(*v.qryAllVisitors, QStringLiteral("FACICODE")), QSet<QString>{QStringLiteral("MAIN")});
+        EXPECT_TRUE(w.pgctrlVisitorsAndLog->isHidden());
+        EXPECT_FALSE(w.pgctrlVisitorsAndLog->isTabVisible(TfrmPXMainMenu::dtRestrictionLog));
+        EXPECT_TRUE(w.pbSort->isEnabled());
+
+        // --- banned visitors
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgBanVisitors);
+        EXPECT_EQ(v.tblVisit, v.qryBanVisitors);
+        EXPECT_EQ(rowsShown(w.dbgrdBanVisitors), v.qryBanVisitors->recordCount());
+        EXPECT_GT(rowsShown(w.dbgrdBanVisitors), 0);
+        EXPECT_TRUE(w.pgctrlVisitorsAndLog->isHidden());
+
+        // --- currently visiting: the visiting visitors of the inmate in the booth
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgCurrentlyVisiting);
+        EXPECT_EQ(rowsShown(w.dbgCurrentlyVisiting), openVisits(QStringLiteral("MAIN")));
+        EXPECT_GT(rowsShown(w.dbgCurrentlyVisiting), 0);
+        EXPECT_FALSE(w.pgctrlVisitorsAndLog->isHidden());
+        EXPECT_EQ(v.tblVisit, v.qryFilteredVisit);
+        EXPECT_GT(v.qryFilteredVisit->recordCount(), 0);
+        for (v.qryFilteredVisit->first(); !v.qryFilteredVisit->eof(); v.qryFilteredVisit->next())
+            EXPECT_TRUE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+        v.qryFilteredVisit->first();
+        EXPECT_EQ(v.qryFilteredVisit->fieldByName(QStringLiteral("INM_BOOKNO")).asString(),
+                  v.qryCurrentlyVisiting->fieldByName(QStringLiteral("BOOKNO")).asString());
+        EXPECT_FALSE(w.pbCheckOutAllVisitors->isHidden());
+        EXPECT_TRUE(w.tmrBlinkVisitTimeToday->isActive());
+        EXPECT_FALSE(w.pbSort->isEnabled());
+
+        // --- the waiting list and its count
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
+        EXPECT_EQ(rowsShown(w.dbgWaitingList), waiting(QStringLiteral("MAIN")));
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList),
+                  QStringLiteral("Waiting List [ %1 ]").arg(waiting(QStringLiteral("MAIN"))));
+        EXPECT_TRUE(w.pgctrlVisitorsAndLog->isHidden());
+        EXPECT_FALSE(w.pbSelectAllWaitingList->isHidden());
+        EXPECT_TRUE(w.pbCheckOutAllVisitors->isHidden());
+        EXPECT_FALSE(w.tmrBlinkVisitTimeToday->isActive());
+
+        // --- back on the inmates: the current inmate's visitors, none filtered out
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        EXPECT_FALSE(w.pgctrlVisitorsAndLog->isHidden());
+        EXPECT_TRUE(w.pgctrlVisitorsAndLog->isTabVisible(TfrmPXMainMenu::dtRestrictionLog));
+        EXPECT_TRUE(w.pbSelectAllWaitingList->isHidden());
+        EXPECT_TRUE(v.qryFilteredVisit->macro(QStringLiteral("IsVisitingFilter")).isEmpty());
+        const QString bookNo = v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString();
+        EXPECT_EQ(rowsShown(w.dbgrdVisitors1),
+                  count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE INM_BOOKNO = :B"), p(QStringLiteral("B"), bookNo)));
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// Every command is there with its caption and keys; those whose work comes
+// later stay disabled whatever the page, and the pop-ups and menus carry them.
+TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        struct Expected {
+            QAction *action;
+            const char *caption;
+            QList<QKeySequence> keys;
+        };
+        const auto alt = [](Qt::Key k) { return QKeySequence(Qt::ALT | k); };
+        const QList<Expected> expected{
+            {w.PXViewVisitor, "View", {alt(Qt::Key_V)}},
+            {w.PXAddVisitor, "Add Visitor", {alt(Qt::Key_A)}},
+            {w.PXDeleteVisitor, "Delete Visitor", {alt(Qt::Key_D)}},
+            {w.PXCheckIn, "Check In", {alt(Qt::Key_I)}},
+            {w.PXCheckOut, "Check Out", {alt(Qt::Key_O)}},
+            {w.actCheckOutAll, "Check Out A&ll", {}},
+            {w.actAllowVisitorToVisit, "Allow Visitor", {}},
+            {w.actDisallowVisitor, "Disallow Visitor", {}},
+            {w.actAllowInmateVisit, "Allow Visits", {}},
+            {w.actDisallowInamteVisits, "Disallow Visits", {}},
+            {w.actEditLogCommentOrInmateRestriction, "Edit Log Comment", {}},
+            {w.actAddToWaitList, "&Add to Waiting List", {}},
+            {w.actRemoveFromWaitList, "&Remove from Waiting List", {}},
+            {w.actReports, "Reports", {}},
+            {w.PXHelp, "Visitation Help", {QKeySequence(Qt::Key_F1), alt(Qt::Key_H)}},
+            {w.PXAbout, "About..", {}},
+            {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
+            {w.actSortByEntryDate, "By Entry Date", {}},
+            {w.actVisitorLog, "Visitor [XX] Log", {}},
+            {w.actInmateVisitorList, "Inmate [XX] Visitor List", {}},
+        };
+        for (int page = 4; page >= 0; --page) {
+            w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
+            for (const Expected &e : expected) {
+                EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
+                EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
+                EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
+            }
+        }
+        EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));
+        EXPECT_EQ(w.PXCloseMainForm->shortcut(), alt(Qt::Key_C));
+        EXPECT_TRUE(w.PXCloseMainForm->isEnabled());
+        EXPECT_EQ(w.btnClose->text(), QStringLiteral("E&xit"));
+        EXPECT_TRUE(w.btnClose->isEnabled());
+        EXPECT_FALSE(w.btnView->isEnabled());
+        EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
+        EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
+        EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
+        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled());
+        EXPECT_TRUE(w.mnuExportInmatesGridData->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
+        QStringList popup;
+        for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
+        EXPECT_EQ(popup, (QStringList{QStringLiteral("Cancel Visitation Restriction (Allow Visits)"),
+                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)")}));
+        EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
+        EXPECT_EQ(w.pmSort->actions().size(), 12);
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// An officer who may not see juveniles in full finds the export menu disabled.
+TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
+{
+    plat::Connection access;
+    access.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("EMPMAST")));
+    access.setPrivateSession(true);
+    access.exec(QStringLiteral("UPDATE Users SET WindowsUserName = NULL, UseWindowsAuthentication = 0"));
+    access.exec(QStringLiteral("UPDATE Users SET WindowsUserName = 'deskofficer', UseWindowsAuthentication = 1 "
+                               "WHERE UserName = 'CMORGAN'"));
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        EXPECT_EQ(dtmVisit->xsPXLoginName, QStringLiteral("CMORGAN"));
+        EXPECT_EQ(dtmVisit->xsHMViewJuvenileInfoAccessLevel, QStringLiteral("XX"));
+        EXPECT_EQ(dtmVisit->xsCheckInVisitorsAccess, QStringLiteral("FA"));
+        EXPECT_EQ(w.EditInmateVisitRestrictionAccess(), QStringLiteral("LA"));
+        EXPECT_FALSE(w.mnuExportInmatesGridData->menuAction()->isEnabled());
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// The released inmates of the facility, never more than the first 1000, and back.
+TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
+{
+    m_jail.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                               "INSERT INTO HMHISTO (BOOKNO, VORNID, LNAME, FNAME, FACICODE, UNIQUEKEY) "
+                               "SELECT 'R' || i, 'P' || i, 'RELEASED', 'NUMBER' || i, 'MAIN', 'RELEASEDKEY' || i FROM n"));
+    ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE FACICODE = 'MAIN'")), 1000);
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        const int current = rowsShown(w.dbgActiveInmates);
+        w.rbReleasedInmates->click();
+        EXPECT_FALSE(w.ActiveInmatesSelected());
+        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.qryJailHistory);
+        EXPECT_EQ(v.xtTableInUse.data(), v.qryJailHistory);
+        EXPECT_EQ(rowsShown(w.dbgActiveInmates), 1000);
+        EXPECT_EQ(distinct(*v.qryJailHistory, QStringLiteral("FACICODE")), QSet<QString>{QStringLiteral("MAIN")});
+        EXPECT_EQ(w.lblYouAreLookingTO->text(), QStringLiteral("Currently Viewing Released Inmates (Results Limited To 1000)"));
+        EXPECT_FALSE(w.tmrVisitorsAndInmates->isActive());
+        // The visitors and the restrictions follow the released booking shown,
+        // also after a visit to another page.
+        auto followsReleased = [&] {
+            const QString bookNo = v.qryJailHistory->fieldByName(QStringLiteral("BOOKNO")).asString();
+            EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(), bookNo);
+            EXPECT_EQ(dtmHoldmark->qryHMVisitRestrictionLog->params().find(QStringLiteral("BookNo"))->value.toString(), bookNo);
+        };
+        followsReleased();
+        v.qryJailHistory->setRecNo(5);
+        followsReleased();
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        EXPECT_EQ(v.qryJailHistory->recNo(), 5);
+        followsReleased();
+
+        w.rbAllActiveInmates->click();
+        EXPECT_TRUE(w.ActiveInmatesSelected());
+        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.tblHoldmark);
+        EXPECT_EQ(rowsShown(w.dbgActiveInmates), current);
+        EXPECT_EQ(w.lblYouAreLookingTO->text(), QStringLiteral("Currently Viewing Active Inmates"));
+        EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(),
+                  v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString());
+        return 0;
+    });
+}
+
+// Change Facility moves every list to the new facility; cancelled, nothing moves.
+TEST_F(DeskWindow, ChangeFacilityReloadsEveryList)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        EXPECT_TRUE(w.PXChangeFacility->isEnabled());
+        w.rbReleasedInmates->click();
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+
+        m_facilities.answers = {QString()};
+        w.PXChangeFacility->trigger();
+        EXPECT_EQ(v.xsFACICODE, QStringLiteral("MAIN"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitors [ MAIN - Main Jail ]"));
+
+        m_facilities.answers = {QStringLiteral("ANNEX")};
+        w.PXChangeFacility->trigger();
+        const QSet<QString> annex{QStringLiteral("ANNEX")};
+        EXPECT_EQ(v.xsFACICODE, QStringLiteral("ANNEX"));
+        EXPECT_EQ(v.xsFACIUKey, text(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'ANNEX'")));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitor [ ANNEX - North Annex ]"));
+        EXPECT_TRUE(frmJail_Progress.isNull());
+        // The page's visitor list...
+        EXPECT_EQ(w.dbgrdVisitors2->DataSet(), v.qryAllVisitors);
+        EXPECT_GT(v.qryAllVisitors->recordCount(), 0);
+        EXPECT_EQ(distinct(*v.qryAllVisitors, QStringLiteral("FACICODE")), annex);
+        // ... the current and released inmates...
+        EXPECT_EQ(v.tblHoldmark->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE FACICODE = 'ANNEX'")));
+        EXPECT_EQ(distinct(*v.tblHoldmark, QStringLiteral("FACICODE")), annex);
+        EXPECT_EQ(distinct(*v.qryJailHistory, QStringLiteral("FACICODE")), annex);
+        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.qryJailHistory);
+        // ... the currently visiting and the waiting list.
+        EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), openVisits(QStringLiteral("ANNEX")));
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList),
+                  QStringLiteral("Waiting List [ %1 ]").arg(waiting(QStringLiteral("ANNEX"))));
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgBanVisitors);
+        EXPECT_EQ(distinct(*v.qryBanVisitors, QStringLiteral("FACICODE")) - annex, QSet<QString>{});
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(),
+                  v.qryJailHistory->fieldByName(QStringLiteral("BOOKNO")).asString());
+        return 0;
+    });
+    EXPECT_EQ(m_facilities.asked.value(1).caption, QStringLiteral("Select Your Facility"));
+}
+
+} // namespace
