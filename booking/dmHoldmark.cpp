@@ -166,10 +166,7 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("dtmHoldmark"));
     QvConfigInfo = new TQvConfigInfo(this);
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
-    dbJAIL = new TQvSQLDatabase(this);
-    dbJAIL->setObjectName(QStringLiteral("dbJAIL"));
-    dbJAIL->SetQvConfigInfo(QvConfigInfo);
-    dbJAIL->SetProgramName(QStringLiteral("JAIL"));
+    dbJAIL = new TQvSQLDatabase(this, QStringLiteral("dbJAIL"), QvConfigInfo, QStringLiteral("JAIL"));
 
     tmrMasterDetailRefresh = new QTimer(this);
     tmrMasterDetailRefresh->setObjectName(QStringLiteral("tmrMasterDetailRefresh"));

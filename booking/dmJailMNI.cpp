@@ -41,10 +41,7 @@ TdtmJailMNI::TdtmJailMNI(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("dtmJailMNI"));
     QvConfigInfo = new TQvConfigInfo(this);
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
-    dbMNI = new TQvSQLDatabase(this);
-    dbMNI->setObjectName(QStringLiteral("dbMNI"));
-    dbMNI->SetQvConfigInfo(QvConfigInfo);
-    dbMNI->SetProgramName(QStringLiteral("MNI"));
+    dbMNI = new TQvSQLDatabase(this, QStringLiteral("dbMNI"), QvConfigInfo, QStringLiteral("MNI"));
 
     qryMNI_Select = newQuery("qryMNI_Select", QStringLiteral("SELECT %1 FROM MNI WHERE VORNID = :VORNID").arg(kPersonColumns));
     tblMNI = newQuery("tblMNI", QStringLiteral("SELECT %1 FROM MNI").arg(kPersonColumns));

@@ -6,6 +6,15 @@
 
 TQvSQLDatabase::TQvSQLDatabase(QObject *owner) : plat::Connection(owner) {}
 
+TQvSQLDatabase::TQvSQLDatabase(QObject *owner, const QString &name, TQvCustomConfigInfo *configInfo,
+                               const QString &programName)
+    : TQvSQLDatabase(owner)
+{
+    setObjectName(name);
+    SetQvConfigInfo(configInfo);
+    SetProgramName(programName);
+}
+
 QString TQvSQLDatabase::QvVersion() const { return QString::fromLatin1(kQvVersion); }
 
 void TQvSQLDatabase::ApplyConnectString()

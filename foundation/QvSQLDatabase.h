@@ -24,6 +24,8 @@ class TQvSQLDatabase : public plat::Connection {
     Q_OBJECT
 public:
     explicit TQvSQLDatabase(QObject *owner = nullptr);
+    // A data module's connection: named, with its configuration and program name set.
+    TQvSQLDatabase(QObject *owner, const QString &name, TQvCustomConfigInfo *configInfo, const QString &programName);
 
     QString QvVersion() const;
 

@@ -93,15 +93,8 @@ QString quoted(const QString &value)
 TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObject(owner)
 {
     QvConfigInfo = configInfo ? configInfo : new TQvConfigInfo(this);
-    auto database = [this](const char *name, const char *program) {
-        auto *db = new TQvSQLDatabase(this);
-        db->setObjectName(QLatin1String(name));
-        db->SetQvConfigInfo(QvConfigInfo);
-        db->SetProgramName(QLatin1String(program));
-        return db;
-    };
-    dbJail = database("dbJail", "JAIL");
-    dbCFG = database("dbCFG", "CFG");
+    dbJail = new TQvSQLDatabase(this, QStringLiteral("dbJail"), QvConfigInfo, QStringLiteral("JAIL"));
+    dbCFG = new TQvSQLDatabase(this, QStringLiteral("dbCFG"), QvConfigInfo, QStringLiteral("CFG"));
 
     // Every dataset stamps a new row with its key, except those listed below.
     auto stampKey = [](plat::Dataset &ds) {

@@ -99,11 +99,7 @@ TdtmMastCfg::~TdtmMastCfg()
 void TdtmMastCfg::Build()
 {
     auto database = [this](const char *name, const char *program) {
-        auto *db = new TQvSQLDatabase(this);
-        db->setObjectName(QLatin1String(name));
-        db->SetQvConfigInfo(QvConfigInfo);
-        db->SetProgramName(QLatin1String(program));
-        return db;
+        return new TQvSQLDatabase(this, QLatin1String(name), QvConfigInfo, QLatin1String(program));
     };
     dbCFG = database("dbCFG", "CFG");
     dbEmpMast = database("dbEmpMast", "EMPMAST");

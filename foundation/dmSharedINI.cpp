@@ -30,10 +30,7 @@ constexpr int kUpsertAttempts = 3;
 TdtmSharedINI::TdtmSharedINI(QObject *owner, TQvCustomConfigInfo *configInfo) : QObject(owner)
 {
     QvConfigInfo = configInfo ? configInfo : new TQvConfigInfo(this);
-    dbCFG = new TQvSQLDatabase(this);
-    dbCFG->setObjectName(QStringLiteral("dbCFG"));
-    dbCFG->SetQvConfigInfo(QvConfigInfo);
-    dbCFG->SetProgramName(QStringLiteral("CFG"));
+    dbCFG = new TQvSQLDatabase(this, QStringLiteral("dbCFG"), QvConfigInfo, QStringLiteral("CFG"));
 
     auto query = [this](const char *name, const QString &sql) {
         auto *q = new TQvMSQuery(this);
