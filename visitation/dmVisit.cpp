@@ -136,14 +136,8 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("dtmVisit"));
     QvConfigInfo = new TQvConfigInfo(this);
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
-    dbJail = new TQvSQLDatabase(this);
-    dbJail->setObjectName(QStringLiteral("dbJail"));
-    dbJail->SetQvConfigInfo(QvConfigInfo);
-    dbJail->SetProgramName(QStringLiteral("JAIL"));
-    dbMNI = new TQvSQLDatabase(this);
-    dbMNI->setObjectName(QStringLiteral("dbMNI"));
-    dbMNI->SetQvConfigInfo(QvConfigInfo);
-    dbMNI->SetProgramName(QStringLiteral("MNI"));
+    dbJail = new TQvSQLDatabase(this, QStringLiteral("dbJail"), QvConfigInfo, QStringLiteral("JAIL"));
+    dbMNI = new TQvSQLDatabase(this, QStringLiteral("dbMNI"), QvConfigInfo, QStringLiteral("MNI"));
 
     dlstSelectFaci = {QStringLiteral("Select Your Facility"),
                       {{QStringLiteral("FACILITYID"), QStringLiteral("Facility"), 10},
