@@ -136,14 +136,8 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("dtmVisit"));
     QvConfigInfo = new TQvConfigInfo(this);
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
-    dbJail = new TQvSQLDatabase(this);
-    dbJail->setObjectName(QStringLiteral("dbJail"));
-    dbJail->SetQvConfigInfo(QvConfigInfo);
-    dbJail->SetProgramName(QStringLiteral("JAIL"));
-    dbMNI = new TQvSQLDatabase(this);
-    dbMNI->setObjectName(QStringLiteral("dbMNI"));
-    dbMNI->SetQvConfigInfo(QvConfigInfo);
-    dbMNI->SetProgramName(QStringLiteral("MNI"));
+    dbJail = new TQvSQLDatabase(this, QStringLiteral("dbJail"), QvConfigInfo, QStringLiteral("JAIL"));
+    dbMNI = new TQvSQLDatabase(this, QStringLiteral("dbMNI"), QvConfigInfo, QStringLiteral("MNI"));
 
     dlstSelectFaci = {QStringLiteral("Select Your Facility"),
                       {{QStringLiteral("FACILITYID"), QStringLiteral("Facility"), 10},
@@ -231,12 +225,18 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
                        "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
                        "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
+                       // The week's visits: checked out since Sunday, and the open ones, each read by its index.
                        "LEFT JOIN (SELECT L.BOOKNO, "
                        "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
                        ":DAYSTART, :DAYEND, :NOW)) AS BIGINT) AS DayMSecs, "
                        "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
                        ":WEEKSTART, :WEEKEND, :NOW)) AS BIGINT) AS WeekMSecs "
-                       "FROM HMVSTLOG L WHERE L.DATE >= :WEEKSTART OR L.COMPLETED = 0 GROUP BY L.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
+                       "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
+                       "UNION ALL "
+                       "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE COMPLETED = 0) L "
+                       "GROUP BY L.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
                        "WHERE 1 = 1 &UserFilter "
                        "ORDER BY HM.CELLKEY, HM.BOOKNO")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
