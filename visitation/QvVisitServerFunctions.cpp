@@ -10,18 +10,43 @@ namespace {
 
 bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
-QDateTime dateTimeOf(const QVariant &v)
+constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
+
+// A date-time of the database as a clock reading: milliseconds counted from a
+// fixed day, without a zone, so that no arithmetic crosses a daylight-saving
+// change. -1 for no value.
+qint64 naiveMSecs(const QDate &date, const QTime &time) { return date.toJulianDay() * kDay + time.msecsSinceStartOfDay(); }
+
+qint64 readingOf(const QVariant &v)
 {
-    if (isNull(v)) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    return plat::Values::parseDateTime(v.toString());
+    if (isNull(v)) return -1;
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? naiveMSecs(dt.date(), dt.time()) : -1;
+    }
+    // The stored form "yyyy-MM-dd HH:mm:ss.zzz" read by position (the rows are many).
+    const QString text = v.toString();
+    const QStringView t(text);
+    auto num = [&](qsizetype at, qsizetype len) {
+        int r = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            r = r * 10 + (c - u'0');
+        }
+        return r;
+    };
+    if (t.size() == 23 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':' && t[16] == u':' && t[19] == u'.') {
+        const QDate date(num(0, 4), num(5, 2), num(8, 2));
+        const QTime time(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
+        if (date.isValid() && time.isValid()) return naiveMSecs(date, time);
+    }
+    const QDateTime dt = plat::Values::parseDateTime(text);
+    return dt.isValid() ? naiveMSecs(dt.date(), dt.time()) : -1;
 }
 
-// Date-times of the database carry no zone: arithmetic on them is done as on
-// clock readings, never across a daylight-saving change.
-qint64 naiveMSecs(const QDateTime &dt) { return QDateTime(dt.date(), dt.time(), Qt::UTC).toMSecsSinceEpoch(); }
-
-QDateTime dayStart(const QDate &day) { return QDateTime(day, QTime(0, 0)); }
+QDate dateOfReading(qint64 ms) { return QDate::fromJulianDay(ms / kDay); }
+qint64 timeOfDay(qint64 ms) { return ms % kDay; }
 
 // The whole number a setting holds: blanks around it are allowed, nothing else.
 QVariant allowanceOf(const QVariant &stored)
@@ -35,64 +60,82 @@ QVariant allowanceOf(const QVariant &stored)
     return text.toInt();
 }
 
-QVariant visitLeft(plat::Session &session, const QString &bookNo, const QDateTime &windowStart, const QDateTime &windowEnd,
-                   const QDateTime &at, const QString &settingId)
+QVariant allowance(plat::Session &session, const QVariant &settingId)
 {
-    // One statement: the allowance, and the booking's visits that may touch the window
-    // (checked out on its first day or later, or still open).
     const plat::Session::Rows rows = session.fetchAll(
-        QStringLiteral("SELECT S.Allowed, L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED "
-                       "FROM (SELECT (SELECT VariableValue FROM SharedINI WHERE VariableGroup = 'PARLANE' AND VariableId = ? "
-                       "LIMIT 1) AS Allowed) S "
-                       "LEFT JOIN HMVSTLOG L ON S.Allowed IS NOT NULL AND L.BOOKNO = ? AND (L.DATE >= ? OR L.DATE IS NULL)"),
-        {settingId, bookNo, dayStart(windowStart.date())});
-    if (rows.rows.isEmpty()) return {};
-    const QVariant allowed = allowanceOf(rows.rows.first().value(0));
-    if (isNull(allowed)) return {};
+        QStringLiteral("SELECT VariableValue FROM SharedINI WHERE VariableGroup = 'PARLANE' AND VariableId = ? LIMIT 1"), {settingId});
+    return rows.rows.isEmpty() ? QVariant() : allowanceOf(rows.rows.first().value(0));
+}
 
-    const qint64 from = naiveMSecs(windowStart), to = naiveMSecs(windowEnd), now = naiveMSecs(at);
-    qint64 used = 0;
-    for (const QList<QVariant> &row : rows.rows) {
-        const QDateTime logDay = dateTimeOf(row.value(1));
-        if (!logDay.isValid()) continue;
-        const QDateTime timeIn = dateTimeOf(isNull(row.value(2)) ? row.value(3) : row.value(2));
-        if (!timeIn.isValid()) continue;
-        const qint64 starts = naiveMSecs(QDateTime(logDay.date(), timeIn.time()));
-        qint64 ends;
-        if (row.value(6).toInt() == 0) {
-            ends = now;
-        } else {
-            const QDateTime timeOut = dateTimeOf(row.value(5));
-            if (!timeOut.isValid()) continue;
-            const QDateTime outDay = isNull(row.value(4)) ? logDay : dateTimeOf(row.value(4));
-            ends = naiveMSecs(QDateTime(outDay.date(), timeOut.time()));
-        }
-        if (ends <= starts) continue;
-        used += qMax<qint64>(0, qMin(ends, to) - qMax(starts, from));
+// The milliseconds of one visit inside [from, to): from its log day at the time
+// in (or the log time) to its check-out day at the time out, an open visit up to `at`.
+qint64 msecsInside(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV, const QVariant &outDayV,
+                   const QVariant &timeOutV, bool completed, qint64 from, qint64 to, qint64 at)
+{
+    const qint64 logDay = readingOf(logDayV);
+    const qint64 timeIn = readingOf(isNull(timeInV) ? logTimeV : timeInV);
+    if (logDay < 0 || timeIn < 0) return 0;
+    const qint64 starts = logDay - timeOfDay(logDay) + timeOfDay(timeIn);
+    qint64 ends = at;
+    if (completed) {
+        const qint64 outDay = readingOf(outDayV), timeOut = readingOf(timeOutV);
+        if (outDay < 0 || timeOut < 0) return 0;
+        ends = outDay - timeOfDay(outDay) + timeOfDay(timeOut);
     }
+    if (ends < 0) return 0;
+    return qMax<qint64>(0, qMin(ends, to) - qMax(starts, from));
+}
+
+// Minutes of the allowance in `settingId` left over [from, to), open visits running until `at`.
+QVariant visitLeft(plat::Session &session, const QString &bookNo, qint64 from, qint64 to, qint64 at, const QString &settingId)
+{
+    const QVariant allowed = allowance(session, settingId);
+    if (isNull(allowed)) return {};
+    // The booking's visits that may touch the window: checked out on its first day or later, or still open.
+    const QDateTime fromDay(dateOfReading(from), QTime(0, 0), Qt::UTC);
+    const plat::Session::Rows rows = session.fetchAll(
+        QStringLiteral("SELECT LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE BOOKNO = ? AND (DATE >= ? OR COMPLETED = 0)"),
+        {bookNo, fromDay});
+    qint64 used = 0;
+    for (const QList<QVariant> &row : rows.rows)
+        used += msecsInside(row.value(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5).toInt() != 0, from, to, at);
     return allowed.toInt() - int(used / 60000);
 }
 
 // The arguments of both functions: facility (not used), booking, the moment.
 QVariant dayOrWeek(plat::Session &session, const QVariantList &args, bool week)
 {
-    const QDateTime at = dateTimeOf(args.value(2));
-    if (!at.isValid()) {
+    const qint64 at = readingOf(args.value(2));
+    if (at < 0) {
         if (!isNull(args.value(2))) throw plat::DbError(QStringLiteral("fnqv_InmateVisitLeft: not a date-time"));
         return {};
     }
-    const QDate day = at.date();
-    if (!week) return visitLeft(session, args.value(1).toString(), dayStart(day), dayStart(day.addDays(1)), at,
-                                QStringLiteral("VisitMinutesPerDay"));
-    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
-    return visitLeft(session, args.value(1).toString(), dayStart(sunday), dayStart(sunday.addDays(7)), at,
-                     QStringLiteral("VisitMinutesPerWeek"));
+    const qint64 dayStart = at - timeOfDay(at);
+    if (!week) return visitLeft(session, args.value(1).toString(), dayStart, dayStart + kDay, at, QStringLiteral("VisitMinutesPerDay"));
+    const qint64 sunday = dayStart - qint64(dateOfReading(at).dayOfWeek() % 7) * kDay;
+    return visitLeft(session, args.value(1).toString(), sunday, sunday + 7 * kDay, at, QStringLiteral("VisitMinutesPerWeek"));
 }
 
 } // namespace
 
 void RegisterVisitationServerFunctions()
 {
+    plat::ScalarFunction allowanceFn;
+    allowanceFn.name = QStringLiteral("fnqv_VisitAllowance");
+    allowanceFn.argCount = 1;
+    allowanceFn.sessionBody = [](plat::Session &session, const QVariantList &args) { return allowance(session, args.value(0)); };
+    plat::registerScalarFunction(allowanceFn);
+
+    plat::ScalarFunction inside;
+    inside.name = QStringLiteral("fnqv_VisitMSecsInside");
+    inside.argCount = 9;
+    inside.body = [](const QVariantList &a) -> QVariant {
+        const qint64 from = readingOf(a.value(6)), to = readingOf(a.value(7)), at = readingOf(a.value(8));
+        return msecsInside(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5).toInt() != 0, from, to, at);
+    };
+    plat::registerScalarFunction(inside);
+
     plat::ScalarFunction day;
     day.name = QStringLiteral("fnqv_InmateDayVisitLeft");
     day.argCount = 3;

@@ -6,6 +6,9 @@
 // connection:
 //   fnqv_InmateDayVisitLeft(facility, booking, at)   visit minutes left on the day of `at`
 //   fnqv_InmateWeekVisitLeft(facility, booking, at)  visit minutes left in its week (Sunday to Saturday)
+//   fnqv_VisitAllowance(setting id)                  the allowance of that PARLANE setting, NULL for none
+//   fnqv_VisitMSecsInside(log day, time in, log time, check-out day, time out, completed, from, to, at)
+//                                                    the milliseconds of one visit inside [from, to)
 // See database/schema/jail/030_visitation.sql for the rule both engines follow.
 void RegisterVisitationServerFunctions();
 

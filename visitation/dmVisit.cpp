@@ -66,6 +66,18 @@ QString visitingHoursColumns()
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
+// The moment a list is read, its day and its week (Sunday to Saturday).
+void bindVisitWindows(plat::Dataset &ds)
+{
+    const QDateTime now = plat::Clock::current().now();
+    const QDate sunday = now.date().addDays(-(now.date().dayOfWeek() % 7));
+    ds.params().set(QStringLiteral("NOW"), now);
+    ds.params().set(QStringLiteral("DAYSTART"), QDateTime(now.date(), QTime(0, 0)));
+    ds.params().set(QStringLiteral("DAYEND"), QDateTime(now.date().addDays(1), QTime(0, 0)));
+    ds.params().set(QStringLiteral("WEEKSTART"), QDateTime(sunday, QTime(0, 0)));
+    ds.params().set(QStringLiteral("WEEKEND"), QDateTime(sunday.addDays(7), QTime(0, 0)));
+}
+
 QString messageOf(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
@@ -203,19 +215,33 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
 
     // --- inmates
     const QString inmateFlags = QStringLiteral("HM.ALLOWVISIT, HM.SUICIDEW, HM.JUVENILE, HM.ESCAPERISK, HM.WEEKENER, HM.NAMERELEAS");
+    // The remaining visit time of every inmate at once: the allowances, less the
+    // milliseconds of each booking's visits of the week inside the day and the week
+    // (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft, summed for
+    // the whole list in one pass rather than asked inmate by inmate).
     tblHoldmark = newQuery(
         "tblHoldmark",
-        QStringLiteral("SELECT fnqv_InmateDayVisitLeft(HM.FACICODE, HM.BOOKNO, :NOW) AS TimeRemainTodayTemp, "
-                       "fnqv_InmateWeekVisitLeft(HM.FACICODE, HM.BOOKNO, :NOW) AS TimeRemainWeek, "
+        QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
+                       "AS TimeRemainTodayTemp, "
+                       "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
+                       "AS TimeRemainWeek, "
                        "HM.BOOKNO, HM.CELLKEY, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
+                       "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
+                       "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
+                       "LEFT JOIN (SELECT L.BOOKNO, "
+                       "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
+                       ":DAYSTART, :DAYEND, :NOW)) AS BIGINT) AS DayMSecs, "
+                       "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
+                       ":WEEKSTART, :WEEKEND, :NOW)) AS BIGINT) AS WeekMSecs "
+                       "FROM HMVSTLOG L WHERE L.DATE >= :WEEKSTART OR L.COMPLETED = 0 GROUP BY L.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
                        "WHERE 1 = 1 &UserFilter "
                        "ORDER BY HM.CELLKEY, HM.BOOKNO")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
-    tblHoldmark->beforeOpen = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("NOW"), plat::Clock::current().now()); };
+    tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer).setReadOnly(true);
     for (const QString &day : kVisitingDays)

@@ -215,6 +215,7 @@ Session::Session(const SiteAddress &address, Mode mode)
 
 Session::~Session()
 {
+    finalizeStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -339,14 +340,17 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
     sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
 
-    sqlite3_stmt *stmt = nullptr;
+    // A statement run before is taken prepared; it goes back reset when done.
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+    auto *stmt = static_cast<sqlite3_stmt *>(takeStatement(text));
+    if (!stmt && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
-    struct Finalize {
+    struct Release {
+        Session *session;
+        const QByteArray &text;
         sqlite3_stmt *s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{stmt};
+        ~Release() { session->keepStatement(text, s); }
+    } release{this, text, stmt};
 
     for (int i = 0; i < values.size(); ++i) {
         const QVariant v = Values::toDb(values.at(i), Engine::SQLite);
@@ -410,6 +414,44 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
         out.rows.append(std::move(row));
     }
     return out;
+}
+
+namespace {
+// Statements kept per session; the least needed ones make room for others.
+constexpr int kIdleStatements = 64;
+} // namespace
+
+void *Session::takeStatement(const QByteArray &sql)
+{
+    const auto it = m_idleStatements.find(sql);
+    if (it == m_idleStatements.end()) return nullptr;
+    void *statement = it.value();
+    m_idleStatements.erase(it);
+    return statement;
+}
+
+void Session::keepStatement(const QByteArray &sql, void *statement)
+{
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // The same text run inside itself (a function's statement) made a second one.
+    if (m_idleStatements.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_idleStatements.size() >= kIdleStatements) {
+        sqlite3_finalize(static_cast<sqlite3_stmt *>(m_idleStatements.begin().value()));
+        m_idleStatements.erase(m_idleStatements.begin());
+    }
+    m_idleStatements.insert(sql, stmt);
+}
+
+void Session::finalizeStatements()
+{
+    for (void *statement : std::as_const(m_idleStatements)) sqlite3_finalize(static_cast<sqlite3_stmt *>(statement));
+    m_idleStatements.clear();
 }
 
 namespace {

@@ -122,6 +122,12 @@ private:
     int m_depth = 0;
     // The scalar functions registered on this session's SQLite handle.
     std::vector<std::unique_ptr<BoundFunction>> m_functions;
+    // SQLite: prepared statements of fetchAll kept for the next run of the same
+    // text (reset, holding no lock); finalized before the handle closes.
+    QHash<QByteArray, void *> m_idleStatements;
+    void *takeStatement(const QByteArray &sql);
+    void keepStatement(const QByteArray &sql, void *statement);
+    void finalizeStatements();
 };
 
 } // namespace plat

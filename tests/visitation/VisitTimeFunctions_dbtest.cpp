@@ -103,6 +103,43 @@ TEST_F(VisitTimeFunctions, DayAndWeekCountThePartOfEachVisitInside)
     EXPECT_EQ(dayLeft(b, at(13, 9, 0)).toInt(), 60 - 20 - 10);
 }
 
+// The part of one visit inside a window, in milliseconds.
+TEST_F(VisitTimeFunctions, PartOfOneVisitInsideAWindow)
+{
+    const QVariant none(QMetaType::fromType<QDateTime>());
+    const QDateTime day(QDate(2024, 3, 13), QTime(0, 0));
+    struct Case {
+        QVariant timeIn, logTime, outDay, timeOut;
+        int completed;
+        QDateTime from, to;
+        qint64 msecs;
+    };
+    const QList<Case> cases = {
+        // 09:00 to 09:20:30, all inside the day.
+        {timeOnly(9, 0), timeOnly(9, 2), day, timeOnly(9, 20, 30), 1, day, day.addDays(1), 1230000},
+        // No time in: the log time counts.
+        {none, timeOnly(9, 2), day, timeOnly(9, 20), 1, day, day.addDays(1), 18 * 60000},
+        // Over midnight, cut at the day's start.
+        {timeOnly(23, 50), none, day.addDays(1), timeOnly(0, 10), 1, day.addDays(1), day.addDays(2), 10 * 60000},
+        // Open: up to the moment asked (10:00).
+        {timeOnly(9, 40), none, none, none, 0, day, day.addDays(1), 20 * 60000},
+        // Outside the window, and a check-out without a time out.
+        {timeOnly(9, 0), none, day, timeOnly(9, 30), 1, day.addDays(1), day.addDays(2), 0},
+        {timeOnly(9, 0), none, day, none, 1, day, day.addDays(1), 0},
+    };
+    for (const Case &c : cases) {
+        const QVariant v = db.scalar(QStringLiteral("SELECT fnqv_VisitMSecsInside(:LD, :TI, :LT, :OD, :TO, :C, :F, :T, :N)"),
+                                     {{QStringLiteral("LD"), day}, {QStringLiteral("TI"), c.timeIn}, {QStringLiteral("LT"), c.logTime},
+                                      {QStringLiteral("OD"), c.outDay}, {QStringLiteral("TO"), c.timeOut},
+                                      {QStringLiteral("C"), c.completed}, {QStringLiteral("F"), c.from}, {QStringLiteral("T"), c.to},
+                                      {QStringLiteral("N"), kNow}});
+        EXPECT_EQ(v.toLongLong(), c.msecs) << c.timeIn.toDateTime().toString(Qt::ISODate).toStdString();
+    }
+    setting(QStringLiteral("VisitMinutesPerWeek"), QStringLiteral("+240"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fnqv_VisitAllowance('VisitMinutesPerWeek')")).toInt(), 240);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT fnqv_VisitAllowance('VisitMinutesPerDay')")).isNull());
+}
+
 TEST_F(VisitTimeFunctions, NullMomentGivesNull)
 {
     setting(QStringLiteral("VisitMinutesPerDay"), QStringLiteral("60"));

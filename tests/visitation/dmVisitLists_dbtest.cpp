@@ -272,6 +272,15 @@ TEST_F(VisitSite, InmatesWithTheirRemainingVisitTime)
         }
     }
     EXPECT_GT(checkedInBooth, 0);
+    // The list sums the visits itself: the same values as the functions give inmate by inmate.
+    for (inmates.first(); !inmates.eof(); inmates.next()) {
+        const plat::ParamList args = {{QStringLiteral("B"), inmates.fieldByName(QStringLiteral("BOOKNO")).value()},
+                                      {QStringLiteral("N"), m_clock.now()}};
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateDayVisitLeft('MAIN', :B, :N)"), args));
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateWeekVisitLeft('MAIN', :B, :N)"), args));
+    }
     // No open visit: the day's value even where the week's is smaller.
     ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), idle));
     EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(), 60);

@@ -43,39 +43,57 @@ CREATE INDEX {S}HMVisitScheduled_Log ON HMVisitScheduled (HMVSTLogFKey);
 --   fnqv_InmateDayVisitLeft(facility, booking, at)   the calendar day of `at`
 --   fnqv_InmateWeekVisitLeft(facility, booking, at)  its week, Sunday to Saturday
 -- The allowance is the shared setting PARLANE / VisitMinutesPerDay (or
--- VisitMinutesPerWeek), a whole number; without one (or with text that is not
--- a whole number) there is no limit and the answer is NULL. The booking's
--- visits count with the part of them that lies in the day or week: a visit
--- runs from its log day at TIMEIN to its check-out day (DATE) at TIMEOUT, an
--- open one (COMPLETED = 0) up to `at`. Seconds are summed, then cut to whole
--- minutes. The answer may be negative: the visits ran over. The facility is
--- not used: the allowance is the site's and follows the booking.
+-- VisitMinutesPerWeek), a whole number (fnqv_VisitAllowance); without one (or
+-- with text that is not a whole number) there is no limit and the answer is
+-- NULL. The booking's visits count with the part of them that lies in the day
+-- or week (fnqv_VisitMSecsInside): a visit runs from its log day at TIMEIN to
+-- its check-out day (DATE) at TIMEOUT, an open one (COMPLETED = 0) up to `at`.
+-- Milliseconds are summed, then cut to whole minutes. The answer may be
+-- negative: the visits ran over. The facility is not used: the allowance is
+-- the site's and follows the booking.
+-- A list of many inmates sums fnqv_VisitMSecsInside over the visits of the week
+-- itself (TdtmVisit.tblHoldmark), which gives the same answers.
 -- On SQLite the program registers the same functions (visitation/QvVisitServerFunctions).
+CREATE INDEX {S}HMVSTLOG_Date ON HMVSTLOG (DATE);
 -- @postgres
 -- The shared settings are in the configuration database, made after this one.
 SET LOCAL check_function_bodies = off;
+CREATE FUNCTION fnqv_VisitAllowance(settingId citext) RETURNS integer
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT (SELECT CASE WHEN trim(S.VariableValue) ~ '^[+-]?[0-9]{1,9}$' THEN trim(S.VariableValue)::integer END
+          FROM cfg.SharedINI S
+          WHERE S.VariableGroup = 'PARLANE' AND S.VariableId = settingId
+          LIMIT 1)
+$$;
+
+-- One expression, so that the planner writes it into the statement that calls it.
+CREATE FUNCTION fnqv_VisitMSecsInside(logDay timestamp, timeIn timestamp, logTime timestamp, outDay timestamp,
+                                      timeOut timestamp, completed integer, windowStart timestamp, windowEnd timestamp,
+                                      atTime timestamp) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE
+    WHEN date_trunc('day', logDay) + (COALESCE(timeIn, logTime) - date_trunc('day', COALESCE(timeIn, logTime))) IS NULL
+      OR (CASE WHEN completed = 0 THEN atTime ELSE date_trunc('day', outDay) + (timeOut - date_trunc('day', timeOut)) END) IS NULL
+    THEN 0
+    ELSE GREATEST(0, EXTRACT(EPOCH FROM
+           LEAST(CASE WHEN completed = 0 THEN atTime ELSE date_trunc('day', outDay) + (timeOut - date_trunc('day', timeOut)) END,
+                 windowEnd)
+           - GREATEST(date_trunc('day', logDay) + (COALESCE(timeIn, logTime) - date_trunc('day', COALESCE(timeIn, logTime))),
+                      windowStart)) * 1000)::bigint
+  END
+$$;
+
 CREATE FUNCTION fnqv_InmateVisitLeft(book citext, windowStart timestamp, windowEnd timestamp, atTime timestamp,
                                      settingId citext) RETURNS integer
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN a.Allowed IS NULL OR atTime IS NULL THEN NULL
               ELSE a.Allowed - (
-                SELECT COALESCE(floor(SUM(GREATEST(0, EXTRACT(EPOCH FROM LEAST(v.Ends, windowEnd) - GREATEST(v.Starts, windowStart)))) / 60), 0)::integer
-                FROM (SELECT s.Starts,
-                             CASE WHEN L.COMPLETED = 0 THEN atTime
-                                  WHEN L.TIMEOUT IS NULL THEN s.Starts
-                                  ELSE date_trunc('day', COALESCE(L.DATE, L.LOGENTRYDATE)) + (L.TIMEOUT - date_trunc('day', L.TIMEOUT))
-                             END AS Ends
-                      FROM jail.HMVSTLOG L
-                      CROSS JOIN LATERAL (
-                        SELECT date_trunc('day', L.LOGENTRYDATE)
-                               + (COALESCE(L.TIMEIN, L.LOGENTRYTIME) - date_trunc('day', COALESCE(L.TIMEIN, L.LOGENTRYTIME))) AS Starts) s
-                      WHERE L.BOOKNO = book AND (L.DATE >= date_trunc('day', windowStart) OR L.DATE IS NULL)) v
-                WHERE v.Starts IS NOT NULL AND v.Ends > v.Starts)
+                SELECT (CAST(COALESCE(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT,
+                                                                 L.COMPLETED, windowStart, windowEnd, atTime)), 0) AS bigint) / 60000)::integer
+                FROM jail.HMVSTLOG L
+                WHERE L.BOOKNO = book AND (L.DATE >= date_trunc('day', windowStart) OR L.COMPLETED = 0))
          END
-  FROM (SELECT (SELECT CASE WHEN trim(S.VariableValue) ~ '^[+-]?[0-9]{1,9}$' THEN trim(S.VariableValue)::integer END
-                FROM cfg.SharedINI S
-                WHERE S.VariableGroup = 'PARLANE' AND S.VariableId = settingId
-                LIMIT 1) AS Allowed) a
+  FROM (SELECT fnqv_VisitAllowance(settingId) AS Allowed) a
 $$;
 
 CREATE FUNCTION fnqv_InmateDayVisitLeft(faci citext, book citext, atTime timestamp) RETURNS integer
