@@ -821,7 +821,6 @@ QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
            QStringLiteral(" - ") + desc + QStringLiteral(" ]");
 }
 
-bool TfrmPXMainMenu::UserAborted() const { return !dtmVisit || dtmVisit->xbUserAbort; }
 
 // ---------------------------------------------------------------- creation
 

@@ -198,9 +198,6 @@ public:
     // File > Exit: closes the window, which asks first.
     void miExitClick();
 
-    // Whether the window's creation ended the start (the data module's xbUserAbort).
-    bool UserAborted() const;
-
     // The texts shown in the status bar's four panels.
     QString StatusPanelText(int Index) const;
 
