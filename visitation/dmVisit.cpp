@@ -784,15 +784,14 @@ QDateTime visitStart(const QVariant &logDay, const QVariant &timeIn, const QVari
     return QDateTime(logDay.toDateTime().date(), time.toDateTime().time());
 }
 
-plat::Button askWaitingList()
+// Every usable booth is full: the officer may put the visitor on the waiting list.
+TSetVisitingResult waitingListAnswer()
 {
     return plat::Prompt::current().confirm(
                QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?"))
-               ? plat::Button::Yes
-               : plat::Button::No;
+               ? svrAddToWaiting
+               : svrFail;
 }
-
-TSetVisitingResult waitingListAnswer() { return askWaitingList() == plat::Button::Yes ? svrAddToWaiting : svrFail; }
 
 const QString kBoothFull = QStringLiteral("The booth selected has reached the maximum number of visitors.");
 
@@ -869,7 +868,7 @@ bool TdtmVisit::VisitOnTimeFrame(QString &sMessage)
 
             const QDateTime now = plat::Clock::current().now();
             const int day = now.date().dayOfWeek() % 7; // Sunday first
-            // Only the time of day counts; an empty end counts as midnight.
+            // Only the time of day counts; an empty one counts as midnight.
             auto timeOf = [this](const QString &column) {
                 const plat::Field &f = qryGeneric->fieldByName(column);
                 return f.isNull() ? QTime(0, 0) : f.asDateTime().time();
