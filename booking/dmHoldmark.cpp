@@ -1,5 +1,6 @@
 #include "booking/dmHoldmark.h"
 
+#include "booking/dmJailMNI.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvErrorLog.h"
@@ -11,6 +12,8 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/utDateTimeFormat.h"
+#include "foundation/utJailDateTimeLib.h"
+#include "foundation/utQVLinkDll.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/Clock.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 TdtmHoldmark *dtmHoldmark = nullptr;
@@ -158,6 +162,41 @@ QString messageOf(const std::exception &e)
 }
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
+
+void closeQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        dataset->close();
+    } catch (...) {
+    }
+}
+
+// Drops the row being added, if any; the failure that led here is the one reported.
+void cancelQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        if (dataset->isEditing()) dataset->cancel();
+    } catch (...) {
+    }
+}
+
+// "LAST, FIRST MIDDLE", as the keep-from questions name a person.
+QString keepFromName(const QString &last, const QString &first, const QString &middle)
+{
+    return last + QStringLiteral(", ") + first + u' ' + middle;
+}
+
+QString keepFromName(const plat::Dataset &row)
+{
+    return keepFromName(row.fieldByName(QStringLiteral("LNAME")).asString(), row.fieldByName(QStringLiteral("FNAME")).asString(),
+                        row.fieldByName(QStringLiteral("MNAME")).asString());
+}
+
+bool askYesNo(const QString &text)
+{
+    return plat::Prompt::current().message(plat::MessageKind::Information, text, {plat::Button::Yes, plat::Button::No},
+                                           plat::Button::Yes) == plat::Button::Yes;
+}
 
 } // namespace
 
@@ -310,6 +349,54 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
 
     qryMedical = newQuery("qryMedical", QStringLiteral("SELECT * FROM HMMEDI WHERE BOOKNO = :BookNo ORDER BY MEDICALInt"));
 
+    // --- keep-from lists
+    const QString keepFromList = QStringLiteral(
+        "SELECT K.BOOKNO, K.VORNID, K.KPF_BOOKNO, K.KPF_MNINO, K.LNAME, K.FNAME, K.MNAME, K.FACILITY, K.CELLNO, "
+        "K.KPFROM_INM_PIC, K.KPFROM_COMMENTS, K.VIC_UPDATE, K.UNIQUEKEY, J.JUVENILE, K.KeepFromType, %1 "
+        "FROM %2 K LEFT JOIN Holdmark_HMHisto_View J ON J.BOOKNO = K.BOOKNO %3"
+        "WHERE K.VORNID = :VORNID ORDER BY K.LNAME, K.FNAME");
+    qryKpFrom = newQuery("qryKpFrom", keepFromList.arg(QStringLiteral("K.AddedByPerno, E.NAME, K.AddedOn"), QStringLiteral("HMKPFROM"),
+                                                       QStringLiteral("LEFT JOIN EmpMast E ON E.PERNO = K.AddedByPerno ")));
+    qryKpFrom->setUpdateTable(QStringLiteral("HMKPFROM"));
+    qryKpFrom->addField(QStringLiteral("NAME"), plat::DataType::String).setReadOnly(true);
+    qryKpFrom->addField(QStringLiteral("AddedOn"), plat::DataType::DateTime);
+    qryDeletedKeepFrom = newQuery(
+        "qryDeletedKeepFrom",
+        keepFromList.arg(QStringLiteral("K.DeletedByPerno, K.DeletedByName, K.Comment, K.DeleteDate"), QStringLiteral("KeepFromHistory"), QString()));
+    qryDeletedKeepFrom->setUpdateTable(QStringLiteral("KeepFromHistory"));
+    qryDeletedKeepFrom->addField(QStringLiteral("DeletedByPerno"), plat::DataType::String).setDisplayLabel(QStringLiteral("Deleted By Perno"));
+    qryDeletedKeepFrom->addField(QStringLiteral("DeletedByName"), plat::DataType::String).setDisplayLabel(QStringLiteral("Deleted By Name"));
+    qryDeletedKeepFrom->addField(QStringLiteral("DeleteDate"), plat::DataType::DateTime).setDisplayLabel(QStringLiteral("Deleted Date"));
+    for (TQvMSQuery *list : {qryKpFrom, qryDeletedKeepFrom}) {
+        list->addField(QStringLiteral("KPFROM_INM_PIC"), plat::DataType::Blob);
+        for (const char *bit : {"VIC_UPDATE", "JUVENILE"}) list->addField(QLatin1String(bit), plat::DataType::Boolean);
+        list->addField(QStringLiteral("calcInJail"), plat::DataType::Boolean, plat::FieldKind::Calculated);
+        list->onCalcFields = [this](plat::Dataset &ds) { qryKpFromCalcFields(ds); };
+    }
+
+    qryKeepFromTypes = newQuery("qryKeepFromTypes", QStringLiteral("SELECT * FROM CfgKeepFromTypes"));
+    qryKeepFromTypes->addField(QStringLiteral("ENTRYDATE"), plat::DataType::DateTime);
+    qryKeepFromTypes->addField(QStringLiteral("ENTRYTIME"), plat::DataType::DateTime);
+    qryKeepFromTypes->afterInsert = [this](plat::Dataset &ds) { qryHMDispoAfterInsert(ds); };
+
+    // Ordered by booking number, the column the list's search box looks in.
+    qryHoldmarkInm = newQuery("qryHoldmarkInm",
+                              QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACILITY, CELLNO, INMPICTURE, CELLKEY "
+                                             "FROM HOLDMARK WHERE BOOKNO <> :BOOKNO ORDER BY BOOKNO"));
+    qryHoldmarkInm->setReadOnly(true);
+    qryHoldmarkInm->addField(QStringLiteral("INMPICTURE"), plat::DataType::Blob);
+    qryHoldmarkInm->addField(QStringLiteral("CELLKEY"), plat::DataType::Integer);
+    for (const auto &[field, label] : {qMakePair("BOOKNO", "Book No"), qMakePair("VORNID", "MNI No"), qMakePair("FNAME", "First Name"),
+                                       qMakePair("LNAME", "Last Name"), qMakePair("MNAME", "Middle Name")})
+        qryHoldmarkInm->addField(QLatin1String(field), plat::DataType::String).setDisplayLabel(QLatin1String(label));
+    dlstKpFromInm.columns = {{QStringLiteral("BOOKNO"), QStringLiteral("Book No"), 17},
+                             {QStringLiteral("VORNID"), QStringLiteral("MNI No"), 17},
+                             {QStringLiteral("FNAME"), QStringLiteral("First Name"), 15},
+                             {QStringLiteral("LNAME"), QStringLiteral("Last Name"), 15},
+                             {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), 15}};
+    dlstKpFromInm.upperCase = true;
+    dlstKpFromInm.focusSearch = true;
+
     // --- logs: opened only to append to, so they read no rows
     qryJailTransLog = newQuery("qryJailTransLog",
                                QStringLiteral("SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, NOTE3, USER_ID, USER_KEY, EVENT, EVENT_TABLE, "
@@ -324,7 +411,8 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
 
     // Every dataset but the read-only lists stamps a key on its new rows.
     for (TQvMSQuery *ds : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne, qryGetInmateFullName, qryVisit, qryVstLog,
-                           qryHMVisitRestrictionLog, qryScheduledVisits, qryMedical, qryJailTransLog, qryErrorLog})
+                           qryHMVisitRestrictionLog, qryScheduledVisits, qryMedical, qryKpFrom, qryDeletedKeepFrom,
+                           qryJailTransLog, qryErrorLog})
         ds->afterInsert = [this](plat::Dataset &d) { AllDataSetsAfterInsert(d); };
 
     DataModuleCreate();
@@ -573,6 +661,282 @@ void TdtmHoldmark::SetMainGridUserFilter(const QString &Condition, const plat::P
     qryHoldmark_MainGrid->setMacro(QStringLiteral("UserFilter"), condition);
     for (const plat::Param &p : Values) qryHoldmark_MainGrid->params().set(p.name, p.value);
     if (wasOpen) qryHoldmark_MainGrid->open();
+}
+
+// --------------------------------------------------------------- keep-from lists
+
+bool TdtmHoldmark::EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo)
+{
+    try {
+        qryGeneric->close();
+        qryGeneric->setSql(
+            QStringLiteral("SELECT BOOKNO FROM HMKPFROM WHERE VORNID = :VORNID AND KPF_MNINO = :KPF_MNINO LIMIT 1"));
+        qryGeneric->params().set(QStringLiteral("VORNID"), sInmateMNINo);
+        qryGeneric->params().set(QStringLiteral("KPF_MNINO"), sEnemyMNINo);
+        qryGeneric->open();
+        const bool found = !qryGeneric->isEmpty();
+        qryGeneric->close();
+        return found;
+    } catch (const plat::AbortError &) {
+        closeQuietly(qryGeneric);
+        throw;
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric);
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.EnemyExistOnInmateKeepFromList"));
+        // No answer: the admission that asked is refused.
+        throw plat::AbortError();
+    }
+}
+
+void TdtmHoldmark::OpenKeepFromOfInmateInHand()
+{
+    if (qryKpFrom->isActive() && qryKpFrom->params().value(QStringLiteral("VORNID")).toString() == xsHMMNINO) return;
+    qryKpFrom->close();
+    qryKpFrom->params().set(QStringLiteral("VORNID"), xsHMMNINO);
+    qryKpFrom->open();
+}
+
+bool TdtmHoldmark::AppendToKPFROMList()
+{
+    try {
+        RequireUser();
+        qryHoldmarkInm->close();
+        qryHoldmarkInm->params().set(QStringLiteral("BOOKNO"), xsHMNO);
+        qryHoldmarkInm->open();
+        bool result = true;
+        if (qryHoldmarkInm->isEmpty()) {
+            plat::Prompt::current().warning(QStringLiteral("There are no inmates, other than this one, available to show."));
+        } else {
+            dlstKpFromInm.caption = QStringLiteral("Select Inmate For Keep From List");
+            const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(*qryHoldmarkInm, dlstKpFromInm);
+            if (chosen.accepted && !chosen.selected.isEmpty() && qryHoldmarkInm->gotoBookmark(chosen.selected.last()))
+                result = AppendChosenInmate();
+        }
+        qryHoldmarkInm->close();
+        return result;
+    } catch (const std::exception &e) {
+        closeQuietly(qryHoldmarkInm);
+        cancelQuietly(qryKpFrom);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AppendToKPFROMList"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::AppendChosenInmate()
+{
+    const QString bookNo = qryHoldmarkInm->fieldByName(QStringLiteral("BOOKNO")).asString();
+    if (bookNo.trimmed().isEmpty()) {
+        plat::Prompt::current().warning(QStringLiteral("An empty value is not allowed."));
+        return true;
+    }
+    OpenKeepFromOfInmateInHand();
+    if (!qryKpFrom->lookup(QStringLiteral("KPF_BOOKNO"), {bookNo}, QStringLiteral("KPF_BOOKNO")).isNull()) {
+        plat::Prompt::current().warning(QStringLiteral("This person is already on the Keep From List. Can't be added."));
+        return true;
+    }
+    // Cell key 0 (or none) on both sides counts as the same cell here, as long
+    // as the inmate in hand has a cell number.
+    const QString cellNo = qryHoldmarkInm->fieldByName(QStringLiteral("CELLNO")).asString();
+    if (qryHoldmarkInm->fieldByName(QStringLiteral("CELLKEY")).asInteger() == tblHoldmark->fieldByName(QStringLiteral("CELLKEY")).asInteger() &&
+        !tblHoldmark->fieldByName(QStringLiteral("CELLNO")).asString().isEmpty()) {
+        const QString chosenName = keepFromName(*qryHoldmarkInm);
+        const QString ownName = keepFromName(*tblHoldmark);
+        if (!askYesNo(QStringLiteral("Inmate [") + chosenName + QStringLiteral("] is actually living in Cell [") + cellNo +
+                      QStringLiteral("] wich is the same\r\n Cell where Inmate [ ") + ownName +
+                      QStringLiteral("] is actually living.\r\n\r\nNOTE: If you continue be sure you take necesary considerations "
+                                     "\r\n            to either reassign new cell to Inmate [") +
+                      chosenName + QStringLiteral("] or Inmate [") + ownName +
+                      QStringLiteral("].\r\n\r\n                                          Do You Want To Continue ?")))
+            return false;
+    }
+    const QString perNo = LoginPerNo(xsHMUserName);
+    const QDateTime now = plat::Clock::current().now();
+    auto set = [this](const char *field, const QVariant &value) { qryKpFrom->fieldByName(QLatin1String(field)).setValue(value); };
+    qryKpFrom->append();
+    set("KPF_BOOKNO", bookNo);
+    set("KPF_MNINO", qryHoldmarkInm->value(QStringLiteral("VORNID")));
+    set("BOOKNO", xsHMNO);
+    set("VORNID", xsHMMNINO);
+    for (const char *field : {"LNAME", "FNAME", "MNAME", "CELLNO", "FACILITY"}) set(field, qryHoldmarkInm->value(QLatin1String(field)));
+    set("VIC_UPDATE", false);
+    set("KPFROM_INM_PIC", qryHoldmarkInm->value(QStringLiteral("INMPICTURE")));
+    set("AddedByPerno", perNo);
+    set("AddedOn", now);
+    qryKpFrom->post();
+    return true;
+}
+
+void TdtmHoldmark::AddKpFromFromMNI()
+{
+    try {
+        RequireUser();
+        const QString ownName = keepFromName(*tblHoldmark);
+        const QString picked =
+            LinkMasterNameIndex(QString(), xsHMUserName, QStringLiteral("Inmate Keep From List"), false).trimmed();
+        if (picked.isEmpty()) return;
+
+        if (EnemyExistOnInmateKeepFromList(xsHMMNINO, picked)) {
+            plat::Prompt::current().information(QStringLiteral("Enemy is already on Keep From list of Inmate."));
+            return;
+        }
+
+        // The person's current booking, if any.
+        qryGeneric->close();
+        qryGeneric->setSql(QStringLiteral("SELECT BOOKNO, VORNID, CELLKEY, LNAME, FNAME, MNAME, TITLE, DOB, RACE, SEX, AGE, CELLNO, "
+                                          "KPFROMCOMMENTS, KPFROM, INMPICTURE, IMAGE_TYPE, FACILITY FROM HOLDMARK "
+                                          "WHERE VORNID = :MNINO ORDER BY BOOKNO LIMIT 1"));
+        qryGeneric->params().set(QStringLiteral("MNINO"), picked);
+        qryGeneric->open();
+        const bool booked = !qryGeneric->isEmpty();
+        const QString bookNo = booked ? qryGeneric->fieldByName(QStringLiteral("BOOKNO")).asString() : QString();
+        // The inmate in hand is never his own enemy, whichever booking of his is in hand.
+        if ((booked && bookNo == xsHMNO) || picked.compare(xsHMMNINO, Qt::CaseInsensitive) == 0) {
+            plat::Prompt::current().information(QStringLiteral("You can't add Inmate to themself as an enemy."));
+            qryGeneric->close();
+            return;
+        }
+
+        if (!dtmJailMNI) throw EHoldmarkError(QStringLiteral("The person index is not open."));
+        TQvMSQuery *person = dtmJailMNI->qryMNI_Select;
+        TQvMSQuery *mugShot = dtmJailMNI->qryMNI_MUG_Select;
+        const auto closeIndex = qScopeGuard([&] {
+            closeQuietly(person);
+            closeQuietly(mugShot);
+            closeQuietly(qryGeneric);
+        });
+        ReopenAllWithParam({person, mugShot}, QStringLiteral("VORNID"), picked);
+        const bool known = !person->isEmpty();
+        const QVariant last = known ? person->value(QStringLiteral("LNAME")) : QVariant();
+        const QVariant first = known ? person->value(QStringLiteral("FNAME")) : QVariant();
+        const QVariant middle = known ? person->value(QStringLiteral("MNAME")) : QVariant();
+        const QVariant picture = mugShot->isEmpty() ? QVariant() : mugShot->value(QStringLiteral("IMAGE01"));
+
+        QVariant cellNo, facility;
+        if (booked) {
+            cellNo = qryGeneric->value(QStringLiteral("CELLNO"));
+            facility = qryGeneric->value(QStringLiteral("FACILITY"));
+            const qlonglong cellKey = qryGeneric->fieldByName(QStringLiteral("CELLKEY")).asInteger();
+            const qlonglong ownCellKey = tblHoldmark->fieldByName(QStringLiteral("CELLKEY")).asInteger();
+            if (cellKey == ownCellKey && cellKey != 0) {
+                const QString pickedName = keepFromName(last.toString(), first.toString(), middle.toString());
+                if (!askYesNo(QStringLiteral("Inmate [") + pickedName + QStringLiteral("] is actually living in Cell [") +
+                              cellNo.toString() + QStringLiteral("] which is the same\r\n Cell where Inmate [ ") + ownName +
+                              QStringLiteral("] is actually living.\r\n\r\nNOTE: If you continue be sure you take necessary "
+                                             "considerations \r\nto either reassign new cell to Inmate [") +
+                              pickedName + QStringLiteral("] or Inmate [") + ownName +
+                              QStringLiteral("].\r\n\r\nDo You Want To Continue ?")))
+                    return;
+            }
+        }
+
+        // The mirror row describes the inmate in hand from his booking row.
+        plat::Dataset *inHand = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
+        QVariantList own;
+        for (const char *field : {"LNAME", "FNAME", "MNAME", "CELLNO", "FACILITY", "INMPICTURE"})
+            own << inHand->value(QLatin1String(field));
+        const QString perNo = LoginPerNo(xsHMUserName);
+        const QDateTime now = plat::Clock::current().now();
+        auto set = [this](const char *field, const QVariant &value) { qryKpFrom->fieldByName(QLatin1String(field)).setValue(value); };
+
+        OpenKeepFromOfInmateInHand();
+        QString firstKey;
+        {
+            // Both rows and the mark, or none of them.
+            plat::Transaction transaction(*dbJAIL);
+            if (booked)
+                dbJAIL->exec(QStringLiteral("UPDATE HOLDMARK SET KPFROM = 1 WHERE BOOKNO = :BOOKNO AND VORNID = :VORNID"),
+                             {{QStringLiteral("BOOKNO"), bookNo}, {QStringLiteral("VORNID"), picked}});
+
+            qryKpFrom->append();
+            set("BOOKNO", xsHMNO);
+            set("VORNID", xsHMMNINO);
+            if (booked) set("KPF_BOOKNO", bookNo);
+            set("KPF_MNINO", picked);
+            set("CELLNO", cellNo);
+            set("FACILITY", facility);
+            set("LNAME", last);
+            set("FNAME", first);
+            set("MNAME", middle);
+            set("AddedOn", now);
+            set("KPFROM_INM_PIC", picture);
+            set("AddedByPerno", perNo);
+            firstKey = qryKpFrom->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+            qryKpFrom->post();
+
+            // The person's list names the inmate in hand; its own booking
+            // number stays empty.
+            qryKpFrom->append();
+            set("KPF_MNINO", xsHMMNINO);
+            if (booked) set("BOOKNO", bookNo);
+            set("VORNID", picked);
+            set("LNAME", own.at(0));
+            set("FNAME", own.at(1));
+            set("MNAME", own.at(2));
+            set("CELLNO", own.at(3));
+            set("FACILITY", own.at(4));
+            set("KPFROM_INM_PIC", own.at(5));
+            set("AddedByPerno", perNo);
+            set("AddedOn", now);
+            qryKpFrom->post();
+            transaction.commit();
+        }
+        RefreshQuery(*qryKpFrom, true);
+        qryKpFrom->locate(QStringLiteral("UNIQUEKEY"), firstKey);
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric);
+        // The rows the list shows may have been rolled back: read it again.
+        cancelQuietly(qryKpFrom);
+        try {
+            if (qryKpFrom->isActive()) qryKpFrom->refresh();
+        } catch (...) {
+        }
+        // A refusal of the enemy test has been shown already.
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddKpFromFromMNI"));
+    }
+}
+
+bool TdtmHoldmark::PersonHasCurrentBooking(const QString &MNINo)
+{
+    qryGeneric2->close();
+    qryGeneric2->setSql(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE VORNID = :MNINO"));
+    qryGeneric2->params().set(QStringLiteral("MNINO"), MNINo);
+    qryGeneric2->open();
+    return !qryGeneric2->isEmpty();
+}
+
+bool TdtmHoldmark::CurrentlyInJail(const QString &BookNo, const QString &MNINo)
+{
+    Q_UNUSED(BookNo)
+    try {
+        return PersonHasCurrentBooking(MNINo);
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric2);
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.CurrentlyInJail"));
+        return false;
+    }
+}
+
+void TdtmHoldmark::qryKpFromCalcFields(plat::Dataset &DataSet)
+{
+    plat::Field &inJail = DataSet.fieldByName(QStringLiteral("calcInJail"));
+    try {
+        inJail.setValue(PersonHasCurrentBooking(DataSet.fieldByName(QStringLiteral("KPF_MNINO")).asString()));
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric2);
+        inJail.setValue(false);
+        WriteErrorLog(xsHMUserName, messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.qryKpFromCalcFields"), 0,
+                      QStringLiteral("TdtmHoldmark.qryKpFromCalcFields"));
+    }
+}
+
+void TdtmHoldmark::qryHMDispoAfterInsert(plat::Dataset &DataSet)
+{
+    const QDateTime now = plat::Clock::current().now();
+    DataSet.fieldByName(QStringLiteral("UniqueKey")).setValue(GetUniqueID());
+    DataSet.fieldByName(QStringLiteral("ENTRYDATE")).setValue(QDateTime(now.date(), QTime(0, 0)));
+    DataSet.fieldByName(QStringLiteral("ENTRYTIME")).setValue(QDateTime(plat::Values::timeOnlyDay(), now.time()));
 }
 
 // --------------------------------------------------------------- logs

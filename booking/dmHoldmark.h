@@ -6,6 +6,7 @@
 #include "foundation/utTransLog.h"
 #include "platform/db/Params.h"
 #include "platform/db/Value.h"
+#include "platform/ui/LookupDialog.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -83,6 +84,18 @@ public:
     TQvMSQuery *qryScheduledVisits = nullptr;
     // The medical screenings of a booking (BookNo).
     TQvMSQuery *qryMedical = nullptr;
+    // Keep-from lists. The list of one person (VORNID), by last and first
+    // name, with the JUVENILE flag of the booking it was written in, the
+    // adding officer's NAME (read-only) and the calculated calcInJail.
+    TQvMSQuery *qryKpFrom = nullptr;
+    // The deleted entries of one person's list (VORNID), with who deleted them.
+    TQvMSQuery *qryDeletedKeepFrom = nullptr;
+    // The types of keep-from entries; new rows get their key and entry day and time.
+    TQvMSQuery *qryKeepFromTypes = nullptr;
+    // The other current inmates (BOOKNO: the booking in hand), the rows of dlstKpFromInm.
+    TQvMSQuery *qryHoldmarkInm = nullptr;
+    // The list AppendToKPFROMList offers, shown through plat::LookupDialog.
+    plat::LookupRequest dlstKpFromInm;
     // Opened only to append rows to.
     TQvMSQuery *qryJailTransLog = nullptr;
     TQvMSQuery *qryErrorLog = nullptr;
@@ -201,6 +214,41 @@ public:
     // separators and macros are refused, so no typed value can reach the SQL.
     void SetMainGridUserFilter(const QString &Condition, const plat::ParamList &Values = {});
 
+    // --- keep-from lists
+    // Whether sEnemyMNINo is on the keep-from list of sInmateMNINo: a row of
+    // the inmate's own list (VORNID) naming that person (KPF_MNINO), written
+    // in any booking. One direction only: a row on the other person's list
+    // naming the inmate does not count. Callers set xsHMMNINO to the inmate
+    // first.
+    //
+    // Fails closed. The desk asks this before it admits a visitor (check-in,
+    // the waiting list, adding a visitor), so a failed read must never pass
+    // for "not on the list": a database error is shown as a warning (the
+    // error's text + " On : TdtmHoldmark.EnemyExistOnInmateKeepFromList") and
+    // plat::AbortError is thrown, which ends the calling command refused. The
+    // answer is never False because of an error.
+    bool EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo);
+    // Puts another current inmate, chosen in dlstKpFromInm, on the list of
+    // the inmate in hand (xsHMNO, xsHMMNINO): one row, stamped with the
+    // signed-in user and the time. Refusals (no other inmates, an empty
+    // booking number, a booking already on the list) are shown and answer
+    // True; an inmate of the same cell is added only after a Yes. False when
+    // the officer said No or an error was shown.
+    bool AppendToKPFROMList();
+    // Puts a person picked in the person index on the list of the inmate in
+    // hand and the inmate on the person's list, and marks the person's
+    // current booking KPFROM: all three or nothing, in one transaction on
+    // dbJAIL. The inmate himself and a person already on the list are
+    // refused; an inmate of the same cell is added only after a Yes. Errors
+    // are shown.
+    void AddKpFromFromMNI();
+    // Whether the person has a current booking; BookNo is not used. An error
+    // is shown and answers False.
+    bool CurrentlyInJail(const QString &BookNo, const QString &MNINo);
+    // calcInJail of qryKpFrom and qryDeletedKeepFrom. It runs while a grid
+    // paints, so an error is only logged (local error log), never shown.
+    void qryKpFromCalcFields(plat::Dataset &DataSet);
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
@@ -240,6 +288,14 @@ private:
     void RegisterAfterLogin();
     QString LoginPerNo(const QString &login);
     bool ReadKeepFromAtCellLevel();
+    // Key and entry day and time of a new row (keep-from types).
+    void qryHMDispoAfterInsert(plat::Dataset &DataSet);
+    // Whether the person has a current booking (qryGeneric2, left open); errors reach the caller.
+    bool PersonHasCurrentBooking(const QString &MNINo);
+    // qryKpFrom open on the list of the inmate in hand.
+    void OpenKeepFromOfInmateInHand();
+    // The chosen row of qryHoldmarkInm onto the list; False after a No.
+    bool AppendChosenInmate();
     void SetUserAbort();
 
     bool m_guardShown = false;

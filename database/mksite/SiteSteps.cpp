@@ -1,4 +1,5 @@
 #include "database/mksite/DemoBookings.h"
+#include "database/mksite/DemoKeepFrom.h"
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoVisits.h"
 #include "database/mksite/Site.h"
@@ -37,6 +38,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},
         {QStringLiteral("Booking: demo inmates"), demoBookings},
         {QStringLiteral("Visitation: visitor lists, a week of visits, the booths this morning"), demoVisits},
+        {QStringLiteral("Booking: keep-from lists"), demoKeepFrom},
     };
 }
 

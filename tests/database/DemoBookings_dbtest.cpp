@@ -188,3 +188,40 @@ TEST_F(DemoBookings, WithTheConfigurationModules)
     dtmSharedINI = nullptr;
     EXPECT_TRUE(prompt.calls().isEmpty()) << prompt.texts().join(u'|').toStdString();
 }
+
+// Keep-from lists among the demo inmates, and the one visitor the desk
+// refuses: on his inmate's own list, allowed, at the North Annex.
+TEST_F(DemoBookings, KeepFromListsAndTheOneRefusedVisitor)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CfgKeepFromTypes")), 5);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM HMKPFROM")), 20);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMKPFROM K WHERE NOT EXISTS (SELECT 1 FROM MNI M WHERE M.VORNID = K.KPF_MNINO) "
+                                   "OR NOT EXISTS (SELECT 1 FROM CfgKeepFromTypes T WHERE T.UniqueKey = K.KeepFromType) "
+                                   "OR NOT EXISTS (SELECT 1 FROM Users U WHERE U.PerNo = K.AddedByPerno)")),
+              0);
+    // Every marked booking is named on a list; one entry dates from an earlier stay.
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE KPFROM = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK H WHERE H.KPFROM = 1 AND NOT EXISTS "
+                                   "(SELECT 1 FROM HMKPFROM K WHERE K.KPF_MNINO = H.VORNID AND K.KPF_BOOKNO = H.BOOKNO)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMKPFROM K JOIN HMHISTO R ON R.BOOKNO = K.BOOKNO")), 1);
+
+    const QString onList = QStringLiteral("FROM HMVISIT V JOIN HMKPFROM K ON K.VORNID = V.INM_VORNID AND K.KPF_MNINO = V.VVORNID");
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + onList), 1);
+    QSqlQuery q = m_jail.exec(QStringLiteral("SELECT V.INM_VORNID, V.VVORNID, V.FACICODE, V.STATUS, V.ACTIVE ") + onList);
+    ASSERT_TRUE(q.next());
+    const QString inmate = q.value(0).toString(), visitor = q.value(1).toString();
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("ANNEX"));
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_EQ(q.value(4).toInt(), 0);
+
+    plat::ScriptedPrompt prompt;
+    plat::PromptScope scope(prompt);
+    TdtmHoldmark module;
+    EXPECT_TRUE(module.EnemyExistOnInmateKeepFromList(inmate, visitor));
+    // The inmate's other visitors are not on his list.
+    QSqlQuery others = m_jail.exec(QStringLiteral("SELECT VVORNID FROM HMVISIT WHERE INM_VORNID = :I AND VVORNID <> :V"),
+                                   {{QStringLiteral("I"), inmate}, {QStringLiteral("V"), visitor}});
+    while (others.next()) EXPECT_FALSE(module.EnemyExistOnInmateKeepFromList(inmate, others.value(0).toString()));
+    EXPECT_TRUE(prompt.calls().isEmpty());
+}
