@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class TQvConfigInfo;
 class TQvMSQuery;
@@ -14,6 +15,31 @@ class TQvSQLDatabase;
 namespace plat {
 class Dataset;
 }
+
+// The answer of UpdateVisitorLog.
+enum TSetVisitingResult : quint8 {
+    svrFail = 0,        // refused or cancelled; nothing was written
+    svrSuccess = 1,     // the visitor was checked in (or out)
+    svrAddToWaiting = 2 // every usable booth is full and the officer chose the waiting list; nothing was written
+};
+
+// The windows of check-in and check-out as the data module reaches them: it
+// includes no widgets. They start out as the program's own windows (the booth
+// and scheduled-visit windows of fmSelectBooth and fmSelectScheduledVisit, and
+// GetTimeEntry); tests put their own in.
+struct TCheckInDialogs {
+    // The booth choice over the open booth list; true on OK with the chosen booth's name.
+    std::function<bool(plat::Dataset &booths, QString &BoothName)> SelectBooth;
+    // The choice among several of today's scheduled visits: the row that is
+    // current when it returns is the one chosen.
+    std::function<void(plat::Dataset &scheduled)> SelectScheduledVisit;
+    // A time of day on the default's date; it cannot be cancelled.
+    std::function<QDateTime(const QString &Caption, const QString &Instructions, const QDateTime &Default)> GetTimeEntry;
+};
+
+// The windows behind the default dialogs (defined with the windows).
+bool ShowSelectBooth(plat::Dataset &booths, QString &BoothName);
+void ShowSelectScheduledVisit(plat::Dataset &scheduled);
 
 // What a grid shows: a dataset the module may point elsewhere while the grid
 // stays bound to the source (dtsVisit follows tblVisit from page to page).
@@ -181,6 +207,23 @@ public:
     void WriteParlaneTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                               const QString &Event_Table, TqvTransEventType Event);
 
+    // --- check-in and check-out
+    // "VISITING" checks the current visitor of tblVisit in, "COMPLETE" checks it
+    // out; any other text answers svrFail. sBooth empty: a booth is chosen;
+    // holding a name (a later visitor of a walk): that booth is used. On success
+    // it holds the booth used. Every question comes first; the writes are then
+    // one transaction on dbJail, in which the booth's room is counted again.
+    // A failure is shown and answers svrFail with nothing written.
+    TSetVisitingResult UpdateVisitorLog(const QString &sCaller, QString &sBooth);
+    // End minus start as "hh:nn:ss"; the hours may exceed 23, a negative span
+    // is written with a leading "-". The values are clock readings.
+    QString ElapsedTime(const QDateTime &dStartTime, const QDateTime &dEndTime) const;
+    // Whether the present time of day lies in today's visiting hours of the cell
+    // of the inmate of tblVisit's row (both ends included). Outside them
+    // sMessage says so; without a booking or cell row it is left as it was.
+    bool VisitOnTimeFrame(QString &sMessage);
+    TCheckInDialogs CheckInDialogs;
+
     // Runs one of the plain statements (qryAddBanHistory, qryUpdateBanHistory)
     // with its parameters on dbJail.
     void ExecSQL(plat::Dataset &statement);
@@ -218,6 +261,32 @@ private:
     // Reopens qryFilteredVisit for a booking with the IsVisitingFilter given.
     void ReopenFilteredVisit(const QVariant &bookNo, const QString &visitingFilter, const QVariant &visitorNo);
     void InmateRowScrolled(plat::Dataset &DataSet, bool withRestrictionLog);
+
+    // --- check-in and check-out (UpdateVisitorLog)
+    struct TVisitorOfCheckIn;
+    enum class TBoothSource { Walk, AlreadyIn, Chosen };
+    TVisitorOfCheckIn ReadVisitorOfCheckIn();
+    TSetVisitingResult VisitorLogCheckIn(const TVisitorOfCheckIn &visitor, QString &sBooth);
+    TSetVisitingResult VisitorLogCheckOut(const TVisitorOfCheckIn &visitor);
+    TSetVisitingResult ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
+                                          TBoothSource &source);
+    bool AskPassNumber(bool passesUsed, const TVisitorOfCheckIn &visitor, QString &sPass);
+    int VisitorsInBooth(const QString &booth);
+    int OpenVisitsOf(const TVisitorOfCheckIn &visitor);
+    // Today's open scheduled visits of the visitor row, read into qryGeneric:
+    // the one to link (empty for none) and the earlier ones passed over.
+    void ChooseScheduledVisit(const TVisitorOfCheckIn &visitor, const QDateTime &now, QString &linked,
+                              QStringList &noShows);
+    // Inside the check-in transaction: whether the booth still takes this inmate's visitor.
+    bool BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QString &booth);
+    // One transaction on dbJail: `writes` (false: nothing to write, rolled back),
+    // then the visiting mark through tblVisit (its record lock; the row shows
+    // what was written). On failure the row is put back as the database has it
+    // and the error goes on. True when committed.
+    bool CommitWithVisitorMark(bool visiting, const std::function<bool()> &writes);
+    // Re-reads qryVSTLog keeping its row (or on the visit logged); a failure is shown.
+    void ShowVisitLogAgain(const QString &logKey);
+
     // Runs a look-up on qryGeneric: whether it gives a row (or a count above 0).
     bool Exists(const QString &sql, const plat::ParamList &params, const char *routineText, bool counted = false);
 };
