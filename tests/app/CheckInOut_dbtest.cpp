@@ -225,7 +225,10 @@ TEST_F(DeskCheckIn, RefusalsComeInTheirOrder)
             m_prompt.clear();
             for (plat::Button b : c.answers) m_prompt.answerButton(b);
             EXPECT_FALSE(w.CheckInVisitor(false)) << c.what;
-            ASSERT_FALSE(m_prompt.calls().isEmpty()) << c.what;
+            if (m_prompt.calls().isEmpty()) {
+                ADD_FAILURE() << c.what << ": nothing was shown";
+                continue;
+            }
             EXPECT_TRUE(m_prompt.last().text.contains(c.shows)) << c.what << ": " << m_prompt.last().text.toStdString();
             EXPECT_EQ(openVisitsOf(row), 0) << c.what;
         }
@@ -428,7 +431,10 @@ TEST_F(DeskCheckIn, CommandsFollowRightsAndPages)
             v.xsPXAccessLevel = c.module;
             v.xsCheckInVisitorsAccess = c.in;
             v.xsCheckOutVisitorsAccess = c.out;
-            ASSERT_TRUE(showVisitor(w, row));
+            if (!showVisitor(w, row)) {
+                ADD_FAILURE() << "the visitor is not listed";
+                return 0;
+            }
             w.UpdateActions();
             EXPECT_EQ(w.PXCheckIn->isEnabled(), c.inmateIn);
             EXPECT_FALSE(w.actCheckOutAll->isEnabled());
