@@ -114,12 +114,14 @@ protected:
     // the booths and times queued, in order.
     void scriptDialogs()
     {
-        dtmVisit->CheckInDialogs.SelectBooth = [this](plat::Dataset &, QString &booth) {
+        dtmVisit->CheckInDialogs.SelectBooth = [this](plat::Dataset &booths, QString &booth) {
             if (m_boothAnswers.isEmpty()) {
                 ADD_FAILURE() << "the booth window was not expected";
                 return false;
             }
             booth = m_boothAnswers.takeFirst();
+            // "*": the first booth offered.
+            if (booth == u"*") booth = booths.isEmpty() ? QString() : booths.fieldByName(QStringLiteral("BoothName")).asString();
             m_boothsAsked << booth;
             return !booth.isEmpty();
         };
@@ -370,9 +372,16 @@ TEST_F(DeskCheckIn, AWaitingRowAnotherOfficerHoldsIsRefused)
 }
 
 // Check Out All asks the end of every visit once, empties the page and then
-// offers the waiting list.
+// offers the waiting visitors one after another until the officer declines.
 TEST_F(DeskCheckIn, CheckOutAllClosesEveryVisitThenOffersTheWaitingList)
 {
+    // Any time of the day is within the hours, so that the offered check-in asks nothing more.
+    m_jail.exec(QStringLiteral("UPDATE CFGCELL SET THU_FROM = :A, THU_TO = :B"),
+                {{QStringLiteral("A"), timeOfDay(0, 0)}, {QStringLiteral("B"), QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59))}});
+    const QString firstWaiting =
+        text(QStringLiteral("SELECT W.HMVisitFKey FROM HMVisitWaiting W JOIN HMVISIT V ON V.UNIQUEKEY = W.HMVisitFKey "
+                            "WHERE V.FACICODE = 'MAIN' ORDER BY W.ArrivalDateTime, W.UniqueKey LIMIT 1"));
+    ASSERT_FALSE(firstWaiting.isEmpty());
     start({}, [&](TfrmPXMainMenu &w) {
         scriptDialogs();
         TdtmVisit &v = *dtmVisit;
@@ -386,18 +395,26 @@ TEST_F(DeskCheckIn, CheckOutAllClosesEveryVisitThenOffersTheWaitingList)
         m_prompt.clear();
         m_prompt.answerButton(plat::Button::Yes);
         for (int i = 0; i < visits; ++i) enterTime(madeAt());
-        // The first waiting visitor is offered; the officer declines.
+        // The first waiting visitor is offered and checked in; the officer declines the next.
+        m_prompt.answerButton(plat::Button::Yes);
+        chooseBooth(QStringLiteral("*"));
+        enterTime(madeAt());
         m_prompt.answerButton(plat::Button::No);
         w.actCheckOutAllExecute();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE COMPLETED = 0 AND FACICODE = 'MAIN'")), 0);
-        EXPECT_TRUE(v.qryCurrentlyVisiting->isEmpty());
-        EXPECT_EQ(m_timesAsked, QStringList(visits, QStringLiteral("Check Out Visitor")));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE COMPLETED = 0 AND FACICODE = 'MAIN'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG L JOIN HMVISIT V ON V.INM_BOOKNO = L.BOOKNO "
+                                       "AND V.VVORNID = L.VVORNID WHERE L.COMPLETED = 0 AND V.UNIQUEKEY = :K"),
+                        p(QStringLiteral("K"), firstWaiting)),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), firstWaiting)), 0);
+        EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 1);
+        QStringList times(visits, QStringLiteral("Check Out Visitor"));
+        times << QStringLiteral("Check In Visitor");
+        EXPECT_EQ(m_timesAsked, times);
         EXPECT_TRUE(m_prompt.last().text.contains(QStringLiteral(" is the next visitor on the waiting list and is here to visit [ ")))
             << m_prompt.last().text.toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Check Out Visitor'")), visits);
         EXPECT_TRUE(w.LockedWaitingListKey().isEmpty());
-        w.UpdateActions();
-        EXPECT_FALSE(w.actCheckOutAll->isEnabled());
         return 0;
     });
 }
