@@ -2,6 +2,7 @@
 
 #include "booking/HMLibWidgets.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/dmSharedINI.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
@@ -151,7 +152,7 @@ const QList<C> kCurrentlyVisitingColumns{
 };
 
 const QList<C> kWaitingListColumns{
-    {QStringLiteral("Selected"), QString(), {}, C::Check, 3},
+    {QStringLiteral("Selected"), QString(), {}, C::Mark, 3},
     {QStringLiteral("ArrivalDateTime"), QStringLiteral("Arrival"), {}, C::Text, 18},
     {QStringLiteral("VName"), QStringLiteral("Visitor Name"), {}, C::Text, 30},
     {QStringLiteral("HMName"), QStringLiteral("Inmate Name"), {}, C::Text, 30},
@@ -230,6 +231,12 @@ QVariant TPXGridModel::data(const QModelIndex &index, int role) const
 {
     const TPXGridColumn *spec = columnSpec(index.column());
     if (!spec || spec->kind == TPXGridColumn::Text) return plat::DatasetModel::data(index, role);
+    if (spec->kind == TPXGridColumn::Mark) {
+        const auto *grid = qobject_cast<const TPXGrid *>(QObject::parent());
+        if (role == Qt::CheckStateRole) return grid && grid->IsMarked(grid->KeyOfRow(index.row())) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+        return plat::DatasetModel::data(index, role);
+    }
     const plat::Field *f = fieldOfColumn(index.column());
     const QVariant value = f ? dataset()->valueAt(index.row(), f->index()) : QVariant();
     switch (spec->kind) {
@@ -254,7 +261,8 @@ QVariant TPXGridModel::data(const QModelIndex &index, int role) const
             return value.isNull() ? QVariant() : QVariant(value.toInt() == 0 ? QStringLiteral("Visits restricted") : QStringLiteral("Restriction canceled"));
         if (role == Qt::DisplayRole) return {};
         break;
-    case TPXGridColumn::Text: break;
+    case TPXGridColumn::Text:
+    case TPXGridColumn::Mark: break;
     }
     return plat::DatasetModel::data(index, role);
 }
@@ -273,7 +281,28 @@ QVariant TPXGridModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags TPXGridModel::flags(const QModelIndex &index) const
 {
-    return plat::DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+    Qt::ItemFlags f = plat::DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+    if (const TPXGridColumn *spec = columnSpec(index.column()); spec && spec->kind == TPXGridColumn::Mark)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool TPXGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const TPXGridColumn *spec = columnSpec(index.column());
+    auto *grid = qobject_cast<TPXGrid *>(QObject::parent());
+    if (!spec || spec->kind != TPXGridColumn::Mark || role != Qt::CheckStateRole || !grid) return false;
+    grid->SetMarked(grid->KeyOfRow(index.row()), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void TPXGridModel::MarksChanged()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        const TPXGridColumn *spec = columnSpec(c);
+        if (spec && spec->kind == TPXGridColumn::Mark && rowCount() > 0)
+            emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
+    }
 }
 
 // ---------------------------------------------------------------- TPXGroupedHeader
@@ -369,6 +398,42 @@ void TPXGrid::SetDataSet(plat::Dataset *dataSet)
 }
 
 plat::Dataset *TPXGrid::DataSet() const { return m_model ? m_model->dataset() : nullptr; }
+
+QString TPXGrid::KeyOfRow(int row) const
+{
+    plat::Dataset *ds = DataSet();
+    if (!ds || m_markKeyField.isEmpty() || !ds->isActive()) return {};
+    const plat::Field *f = ds->findField(m_markKeyField);
+    return f ? ds->valueAt(row, f->index()).toString() : QString();
+}
+
+void TPXGrid::SetMarked(const QString &key, bool on)
+{
+    if (key.isEmpty() || on == m_marked.contains(key)) return;
+    if (on) m_marked.insert(key);
+    else m_marked.remove(key);
+    if (m_model) m_model->MarksChanged();
+    emit marksChanged();
+}
+
+void TPXGrid::ClearMarks()
+{
+    if (m_marked.isEmpty()) return;
+    m_marked.clear();
+    if (m_model) m_model->MarksChanged();
+    emit marksChanged();
+}
+
+QStringList TPXGrid::MarkedKeys() const
+{
+    QStringList out;
+    if (m_marked.isEmpty() || !m_model) return out;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString key = KeyOfRow(row);
+        if (m_marked.contains(key)) out << key;
+    }
+    return out;
+}
 
 QStringList TPXGrid::VisibleFields() const
 {
@@ -514,6 +579,9 @@ void TfrmPXMainMenu::BuildActions()
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
     connect(PXChangeFacility, &QAction::triggered, this, [this] { PXChangeFacilityExecute(); });
+    connect(PXCheckIn, &QAction::triggered, this, [this] { CheckInVisitor(false); });
+    connect(PXCheckOut, &QAction::triggered, this, [this] { CheckOutVisitor(true); });
+    connect(actCheckOutAll, &QAction::triggered, this, [this] { actCheckOutAllExecute(); });
     connect(PXCloseMainForm, &QAction::triggered, this, [this] { PXCloseMainFormExecute(); });
 }
 
@@ -663,6 +731,7 @@ QWidget *TfrmPXMainMenu::BuildLists()
     tsCurrentlyVisiting = page("tsCurrentlyVisiting", dbgCurrentlyVisiting);
     dbgWaitingList = new TPXGrid(QStringLiteral("dbgWaitingList"), kWaitingListColumns);
     dbgWaitingList->SetPopupMenu(ppmWaitingList);
+    dbgWaitingList->SetMarkKeyField(QStringLiteral("UniqueKey"));
     tsWaitingList = page("tsWaitingList", dbgWaitingList);
 
     pgeInmatesAndAllVisitors->addTab(tsInmates, QStringLiteral("Inmate Selection"));
@@ -873,6 +942,19 @@ void TfrmPXMainMenu::FormCreate()
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { pgeInmatesAndAllVisitorsChange(); });
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
     connect(FFilterButtons, &QButtonGroup::idClicked, this, [this] { rdFilterGroupClick(); });
+    // The check-in and check-out commands follow the rows, the pages and the tabs.
+    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(dtmVisit->tblHoldmark), static_cast<plat::Dataset *>(dtmVisit->qryJailHistory),
+                              static_cast<plat::Dataset *>(dtmVisit->qryFilteredVisit), static_cast<plat::Dataset *>(dtmVisit->qryAllVisitors),
+                              static_cast<plat::Dataset *>(dtmVisit->qryBanVisitors),
+                              static_cast<plat::Dataset *>(dtmVisit->qryCurrentlyVisiting),
+                              static_cast<plat::Dataset *>(dtmVisit->qryWaitingList)}) {
+        connect(ds, &plat::Dataset::scrolled, this, [this] { ScheduleActionUpdate(); });
+        connect(ds, &plat::Dataset::reset, this, [this] { ScheduleActionUpdate(); });
+        connect(ds, &plat::Dataset::rowChanged, this, [this] { ScheduleActionUpdate(); });
+    }
+    connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { ScheduleActionUpdate(); });
+    connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { ScheduleActionUpdate(); });
+    UpdateActions();
     if (dtmJAILCFG) {
         connect(dtmJAILCFG->tblCFGFACI, &plat::Dataset::reset, this, [this] { UpdateChangeFacilityAction(); });
         UpdateChangeFacilityAction();
@@ -1086,6 +1168,7 @@ void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
         const int page = pgeInmatesAndAllVisitors->currentIndex();
         const QString code = v.xsFACICODE.trimmed();
         tmrBlinkVisitTimeToday->stop();
+        dbgWaitingList->ClearMarks();
         pbCheckOutAllVisitors->hide();
         pbSelectAllWaitingList->setVisible(page == pgWaitingList);
         pbClearAllWaitingList->setVisible(page == pgWaitingList);
@@ -1281,4 +1364,374 @@ void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
     tmrBlinkVisitTimeToday->stop();
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
+}
+
+// ---------------------------------------------------------------- enabling of check-in and check-out
+
+void TfrmPXMainMenu::ScheduleActionUpdate()
+{
+    if (FActionUpdatePending) return;
+    FActionUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FActionUpdatePending = false;
+        UpdateActions();
+    });
+}
+
+void TfrmPXMainMenu::UpdateActions()
+{
+    if (!dtmVisit) return;
+    const TdtmVisit &v = *dtmVisit;
+    const int page = pgeInmatesAndAllVisitors->currentIndex();
+    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
+    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
+    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
+    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
+    const plat::Dataset *inmates = dbgActiveInmates->DataSet();
+    const plat::Dataset *visitor = v.tblVisit;
+    const bool detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
+    const bool firstTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
+    const bool inmateRow = hasRows(inmates);
+    const bool inmateAllowed = inmateRow && valueOf(inmates, QStringLiteral("ALLOWVISIT")).toBool();
+    const bool inmateShown = !juvenileHidden || !(inmateRow && valueOf(inmates, QStringLiteral("JUVENILE")).toBool());
+    const bool visitorRow = hasRows(visitor);
+    const bool visiting = visitorRow && valueOf(visitor, QStringLiteral("ACTIVE")).toBool();
+    const bool allowedVisitor = visitorRow && valueOf(visitor, QStringLiteral("STATUS")).toInt() == 1 &&
+                                !valueOf(visitor, QStringLiteral("STATUS")).isNull();
+
+    bool checkIn = false, checkOut = false, checkOutAll = false;
+    switch (page) {
+    case pgInmates: {
+        const bool base = FActiveInmatesSelected && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
+        checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
+        checkOut = out == u"FA" && m == u"FA" && base && visiting;
+        break;
+    }
+    case pgAllVisitors:
+        checkOut = out == u"FA" && m == u"FA" && FActiveInmatesSelected && visiting &&
+                   !(juvenileHidden && valueOf(visitor, QStringLiteral("JUVENILE")).toBool());
+        break;
+    case pgCurrentlyVisiting:
+        checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
+        // Checking everybody out needs the same right as checking one out here.
+        checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
+        break;
+    case pgWaitingList:
+        checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
+        break;
+    default: break;
+    }
+    PXCheckIn->setEnabled(checkIn);
+    PXCheckOut->setEnabled(checkOut);
+    actCheckOutAll->setEnabled(checkOutAll);
+}
+
+// ---------------------------------------------------------------- waiting-row locks
+
+bool TfrmPXMainMenu::LockWaitingListRow()
+{
+    TdtmVisit &v = *dtmVisit;
+    const QString key = valueOf(v.qryWaitingList, QStringLiteral("UniqueKey")).toString();
+    if (key.isEmpty()) return false;
+    try {
+        if (!LockRecordByUniqueKey(*v.dbJail, QStringLiteral("HMVisitWaiting"), key)) return false;
+    } catch (const EQvDBLockError &) {
+        return false;
+    }
+    FLockedWaitingListKey = key;
+    return true;
+}
+
+bool TfrmPXMainMenu::UnlockWaitingListRow()
+{
+    if (FLockedWaitingListKey.isEmpty() || !dtmVisit) return false;
+    const QString key = FLockedWaitingListKey;
+    FLockedWaitingListKey.clear();
+    return UnlockRecordByUniqueKey(*dtmVisit->dbJail, QStringLiteral("HMVisitWaiting"), key);
+}
+
+bool TfrmPXMainMenu::LockNextWaitingVisitor()
+{
+    RefreshWaitingListTab();
+    plat::Dataset &list = *dtmVisit->qryWaitingList;
+    if (list.isEmpty()) return false;
+    for (list.first(); !list.eof(); list.next())
+        if (LockWaitingListRow()) return true;
+    return false;
+}
+
+bool TfrmPXMainMenu::ConfirmNextWaitingVisitor()
+{
+    TdtmVisit &v = *dtmVisit;
+    plat::Dataset &waiting = *v.qryWaitingList;
+    TQvMSQuery &inBooth = *v.qryInmateInBooth;
+    inBooth.close();
+    inBooth.params().set(QStringLiteral("BookNo"), valueOf(&waiting, QStringLiteral("Inm_BookNo")));
+    inBooth.params().set(QStringLiteral("FaciCode"), v.xsFACICODE.trimmed());
+    inBooth.open();
+    const QString booth = inBooth.isEmpty() ? QString()
+                                            : QStringLiteral(" currently in Booth ") + inBooth.fieldByName(QStringLiteral("Booth")).asString();
+    inBooth.close();
+    return plat::Prompt::current().confirm(
+        QStringLiteral("[ ") + valueOf(&waiting, QStringLiteral("VName")).toString() + QStringLiteral(" ] is the next visitor on the waiting ") +
+        QStringLiteral("list and is here to visit [ ") + valueOf(&waiting, QStringLiteral("HMName")).toString() + QStringLiteral(" ]") + booth +
+        QStringLiteral(".  ") + QStringLiteral("\r\n") + QStringLiteral("Do you want to check in the visitor?"));
+}
+
+// ---------------------------------------------------------------- check-in
+
+// Finds the inmate and the visitor of the current waiting row: the inmate among
+// the current inmates, then the visitor in the inmate's whole visitor list.
+bool TfrmPXMainMenu::LocateWaitingVisitor()
+{
+    TdtmVisit &v = *dtmVisit;
+    const QVariant bookNo = valueOf(v.qryWaitingList, QStringLiteral("Inm_BookNo"));
+    const QVariant visitKey = valueOf(v.qryWaitingList, QStringLiteral("HMVisitFKey"));
+    if (!FActiveInmatesSelected) SetActiveInmatesSelected(true);
+    if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
+    bool found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
+    if (found) {
+        // The inmate's visitors without the visiting filter, whether or not the row moved.
+        ReopenInmateVisitors(v.tblHoldmark, QString());
+        found = v.tblVisit->locate(QStringLiteral("UNIQUEKEY"), visitKey);
+    }
+    if (!found)
+        plat::Prompt::current().information(
+            QStringLiteral("The visitor record could not be found.  Please ensure it has not been deleted."));
+    return found;
+}
+
+bool TfrmPXMainMenu::PassesCheckInChecks(bool several)
+{
+    TdtmVisit &v = *dtmVisit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    const plat::Dataset *visitor = v.tblVisit;
+    const QString visitorName = valueOf(visitor, QStringLiteral("fullname")).toString();
+    const QString inmateName = valueOf(v.tblHoldmark, QStringLiteral("FullName")).toString();
+    const QString crlf = QStringLiteral("\r\n");
+
+    const QVariant status = valueOf(visitor, QStringLiteral("STATUS"));
+    if (status.isNull() || status.toInt() != 1) {
+        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is not allowed to visit."));
+        return false;
+    }
+    if (valueOf(visitor, QStringLiteral("ACTIVE")).toBool()) {
+        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is already visiting."));
+        return false;
+    }
+
+    // The keep-from test refuses when it cannot answer (it has shown why).
+    if (!dtmHoldmark || !dtmSharedINI) throw std::logic_error("The keep-from test needs the booking and settings modules.");
+    const QString inmateNo = valueOf(visitor, QStringLiteral("INM_VORNID")).toString();
+    dtmHoldmark->xsHMMNINO = inmateNo;
+    bool enemy = true;
+    try {
+        enemy = dtmHoldmark->EnemyExistOnInmateKeepFromList(inmateNo, valueOf(visitor, QStringLiteral("VVORNID")).toString());
+    } catch (const plat::AbortError &) {
+        return false;
+    }
+    if (enemy) {
+        const QString onList = QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
+                               QStringLiteral(" is on the Keep From list for Inmate [") + inmateName + QStringLiteral("].");
+        if (dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowKeepFromPeopleOnVisitorList"), false)) {
+            if (!prompt.confirm(onList + crlf + crlf + QStringLiteral("Do you still wish to allow visit?"))) return false;
+        } else {
+            prompt.warning(onList + QStringLiteral("  The visitation is not allowed."));
+            return false;
+        }
+    }
+
+    if (valueOf(visitor, QStringLiteral("ISVICTIM")).toBool()) {
+        if (!prompt.confirm(QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
+                            QStringLiteral(" is listed as a victim on a current case for Inmate [") + inmateName +
+                            QStringLiteral("].") + crlf + crlf + QStringLiteral(" Do you still wish to allow visit?")))
+            return false;
+    }
+
+    if (!several) {
+        QString message;
+        if (!v.VisitOnTimeFrame(message)) {
+            const QString text = message + QStringLiteral("Some special visitations are allowed in some facilities ") + crlf +
+                                 QStringLiteral("and some restrictions may apply. ") + crlf + crlf +
+                                 QStringLiteral("If you are not sure that special visitations are allowed in this ") + crlf +
+                                 QStringLiteral("facility, do you still want to approve this visit?");
+            if (prompt.message(plat::MessageKind::Information, text, {plat::Button::Yes, plat::Button::No}, plat::Button::No) !=
+                plat::Button::Yes)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
+{
+    if (!dtmVisit) return false;
+    TdtmVisit &v = *dtmVisit;
+    const bool waitingPage = pgeInmatesAndAllVisitors->currentIndex() == pgWaitingList;
+    plat::Dataset &waiting = *v.qryWaitingList;
+    bool result = false;
+    v.tblVisit->disableControls();
+    QPointer<plat::Dataset> visitList = v.tblVisit;
+    try {
+        // The waiting rows to check in: the ticked ones when there are several, else the current one.
+        QStringList queue;
+        if (waitingPage && hasRows(&waiting)) {
+            queue = dbgWaitingList->MarkedKeys();
+            if (queue.size() < 2) queue = {valueOf(&waiting, QStringLiteral("UniqueKey")).toString()};
+        }
+        const bool several = queue.size() >= 2;
+        // The first visitor checked in chooses the booth; the others of the walk go there too.
+        QString booth;
+        for (int i = 0; i == 0 || i < queue.size(); ++i) {
+            if (waitingPage) {
+                if (!waiting.locate(QStringLiteral("UniqueKey"), queue.at(i))) continue;
+                // Each row is done once, whatever its outcome.
+                dbgWaitingList->SetMarked(queue.at(i), false);
+                UnlockWaitingListRow();
+                if (!LockWaitingListRow()) {
+                    plat::Prompt::current().information(QStringLiteral("Another officer is in the process of checking in this visitor."));
+                    dbgWaitingList->ClearMarks();
+                    break;
+                }
+            }
+            if ((waitingPage || AfterCheckOut) && !LocateWaitingVisitor()) {
+                dbgWaitingList->ClearMarks();
+                break;
+            }
+            if (!PassesCheckInChecks(several)) break;
+
+            const TSetVisitingResult outcome = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
+            if (outcome == svrFail) break;
+            if (outcome == svrSuccess) {
+                // The visitor's waiting rows went with the check-in.
+                if (waiting.isActive()) RefreshWaitingListTab();
+                v.WriteParlaneTransLog(valueOf(v.tblVisit, QStringLiteral("VVORNID")).toString(),
+                                       valueOf(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString(),
+                                       valueOf(v.tblVisit, QStringLiteral("INM_VORNID")).toString(),
+                                       QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn);
+                result = true;
+            } else {
+                plat::Prompt::current().information(
+                    QStringLiteral("The visitor could not be added to the waiting list: adding to the waiting list is not available here."));
+                break;
+            }
+        }
+    } catch (...) {
+        plat::Uncaught::handle(std::current_exception());
+    }
+    // Whatever way the walk ended.
+    try {
+        if (waitingPage) UnlockWaitingListRow();
+    } catch (...) {
+        plat::Uncaught::handle(std::current_exception());
+    }
+    if (visitList) visitList->enableControls();
+    ScheduleActionUpdate();
+    return result;
+}
+
+// ---------------------------------------------------------------- check-out
+
+bool TfrmPXMainMenu::CheckOutCurrentVisitor()
+{
+    TdtmVisit &v = *dtmVisit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (!hasRows(v.tblVisit)) {
+        prompt.warning(QStringLiteral("No Visitors Available"));
+        return false;
+    }
+    if (!valueOf(v.tblVisit, QStringLiteral("ACTIVE")).toBool()) {
+        prompt.warning(QStringLiteral("This person was not visiting, therefore the visit cannot be completed."));
+        return false;
+    }
+    // The keys before the lists move.
+    const QString visitorNo = valueOf(v.tblVisit, QStringLiteral("VVORNID")).toString();
+    const QString bookNo = valueOf(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString();
+    const QString inmateNo = valueOf(v.tblVisit, QStringLiteral("INM_VORNID")).toString();
+    QString booth;
+    if (v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) != svrSuccess) return false;
+    v.WriteParlaneTransLog(visitorNo, bookNo, inmateNo, QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut);
+    return true;
+}
+
+void TfrmPXMainMenu::OfferWaitingVisitors(bool repeat)
+{
+    for (;;) {
+        bool again = false;
+        try {
+            if (!LockNextWaitingVisitor()) break;
+            again = ConfirmNextWaitingVisitor() && CheckInVisitor(true);
+        } catch (...) {
+            plat::Uncaught::handle(std::current_exception());
+        }
+        UnlockWaitingListRow();
+        if (!again || !repeat) break;
+    }
+}
+
+// The lists that show who is visiting follow at once.
+void TfrmPXMainMenu::AfterCheckOut()
+{
+    TdtmVisit &v = *dtmVisit;
+    if (pgeInmatesAndAllVisitors->currentIndex() != pgCurrentlyVisiting) return;
+    FRefreshVisitTabCounter = 59;
+    if (v.qryCurrentlyVisiting->isActive()) RefreshDataSet(*v.qryCurrentlyVisiting);
+    else v.qryCurrentlyVisiting->open();
+    tmrBlinkVisitTimeToday->start();
+}
+
+void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting)
+{
+    if (!dtmVisit) return;
+    tmrBlinkVisitTimeToday->stop();
+    tmrVisitorsAndInmates->stop();
+    try {
+        if (CheckOutCurrentVisitor()) {
+            if (OfferNextWaiting) OfferWaitingVisitors(false);
+            AfterCheckOut();
+        }
+    } catch (...) {
+        plat::Uncaught::handle(std::current_exception());
+    }
+    tmrVisitorsAndInmates->start();
+    ScheduleActionUpdate();
+}
+
+void TfrmPXMainMenu::actCheckOutAllExecute()
+{
+    if (!dtmVisit) return;
+    TdtmVisit &v = *dtmVisit;
+    if (plat::Prompt::current().message(plat::MessageKind::Warning,
+                                        QStringLiteral("You are about to check out all visitors.  Are you sure you want to do this?"),
+                                        {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
+        return;
+    tmrBlinkVisitTimeToday->stop();
+    tmrVisitorsAndInmates->stop();
+    try {
+        // The visits listed now, each once: a visit that cannot be checked out ends the walk.
+        plat::Dataset &visiting = *v.qryCurrentlyVisiting;
+        if (visiting.isActive()) RefreshDataSet(visiting);
+        else visiting.open();
+        QStringList snapshot;
+        for (visiting.first(); !visiting.eof(); visiting.next())
+            snapshot << visiting.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        bool walked = true;
+        for (const QString &visit : snapshot) {
+            // A visit another workstation closed meanwhile is passed over.
+            if (!visiting.locate(QStringLiteral("UNIQUEKEY"), visit)) continue;
+            // The visitor of that visit, whether or not the row moved.
+            v.qryCurrentlyVisitingAfterScroll(visiting);
+            if (!CheckOutCurrentVisitor()) {
+                walked = false;
+                break;
+            }
+            RefreshDataSet(visiting);
+        }
+        if (walked) OfferWaitingVisitors(true);
+        AfterCheckOut();
+    } catch (...) {
+        plat::Uncaught::handle(std::current_exception());
+    }
+    tmrVisitorsAndInmates->start();
+    ScheduleActionUpdate();
 }

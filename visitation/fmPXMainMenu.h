@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringList>
@@ -29,7 +30,9 @@ class QButtonGroup;
 // How a grid of the desk shows one field: its title, the title group it sits
 // under (empty: none) and its look.
 struct TPXGridColumn {
-    enum Kind { Text, Check, VisitorStatus, RichText, RestrictionStatus };
+    // Mark: a box the officer ticks per row; the grid keeps the ticked rows by
+    // the value of its mark key field.
+    enum Kind { Text, Check, VisitorStatus, RichText, RestrictionStatus, Mark };
     QString field;
     QString title;
     QString group;
@@ -52,6 +55,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The marks of the grid changed: the mark column is painted again.
+    void MarksChanged();
 
     // The texts of the visitor status (STATUS 1, 0 and 2).
     static QString VisitorStatusText(const QVariant &status);
@@ -92,9 +98,24 @@ public:
     // A popup menu shown on a right click.
     void SetPopupMenu(QMenu *menu);
 
+    // Ticked rows of a Mark column, by the value of the key field. They outlive
+    // re-reads of the list; a key the list no longer has counts for nothing.
+    void SetMarkKeyField(const QString &field) { m_markKeyField = field; }
+    QString KeyOfRow(int row) const;
+    bool IsMarked(const QString &key) const { return !key.isEmpty() && m_marked.contains(key); }
+    void SetMarked(const QString &key, bool on);
+    void ClearMarks();
+    // The ticked rows the list has, in its order.
+    QStringList MarkedKeys() const;
+
+signals:
+    void marksChanged();
+
 private:
     void Rebind(plat::Dataset *dataSet);
 
+    QString m_markKeyField;
+    QSet<QString> m_marked;
     QList<TPXGridColumn> m_columns;
     QPointer<TPXGridModel> m_model;
     QPointer<TPXDataSource> m_source;
@@ -186,6 +207,25 @@ public:
     // The visitor list of the data module moved to another row (nothing to do here).
     void InmateRowChanged() {}
 
+    // --- check-in and check-out
+    // Checks in the current visitor of the inmate page, the ticked rows of the
+    // waiting list (or its current row), or with AfterCheckOut the waiting row
+    // this window holds locked. True when at least one visitor was checked in.
+    bool CheckInVisitor(bool AfterCheckOut);
+    // Checks the current visitor out; with OfferNextWaiting the next waiting
+    // visitor is offered afterwards.
+    void CheckOutVisitor(bool OfferNextWaiting);
+    void actCheckOutAllExecute();
+    // The one waiting row this window may hold locked while its visitor is checked in.
+    bool LockWaitingListRow();
+    bool UnlockWaitingListRow();
+    // Locks the first waiting row no other workstation holds; the list stays on it.
+    bool LockNextWaitingVisitor();
+    // Asks whether the visitor of the locked waiting row is to be checked in.
+    bool ConfirmNextWaitingVisitor();
+    // Enables the check-in and check-out commands for the page, the rows and the user's rights.
+    void UpdateActions();
+
     // The caption: the program's visitor-list title and the facility.
     QString VisitorsTitle(bool singular) const;
 
@@ -229,6 +269,13 @@ private:
     void ReopenInmateVisitors(plat::Dataset *inmates, const QString &visitingFilter);
     void UpdateChangeFacilityAction();
     void WriteLogOut(const QString &note);
+    // The steps of the check-in walk and of check-out.
+    bool LocateWaitingVisitor();
+    bool PassesCheckInChecks(bool several);
+    bool CheckOutCurrentVisitor();
+    void OfferWaitingVisitors(bool repeat);
+    void AfterCheckOut();
+    void ScheduleActionUpdate();
 
     QStringList FParameters;
     bool FBlinkVisitTimeToday = false;
@@ -242,6 +289,7 @@ private:
     // The note of the log-out row the confirmed close writes.
     QString FLogOutNote;
     QButtonGroup *FFilterButtons = nullptr;
+    bool FActionUpdatePending = false;
 };
 
 // The desk's main window while it exists.

@@ -193,6 +193,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             for (const Expected &e : expected) {
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
+                // Check-in and check-out follow the rows and rights (their own tests).
+                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
                 EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
             }
         }
