@@ -100,15 +100,20 @@ protected:
         return text(QStringLiteral("SELECT BOOTH FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V AND COMPLETED = 0"),
                     {{QStringLiteral("B"), row.bookNo}, {QStringLiteral("V"), row.visitorNo}});
     }
-    // Shows the inmate of the row on the inmate page with the row as the current visitor.
+    // Shows the inmate of the row on the inmate page with the row as the current
+    // visitor; a failure of the test when the lists do not have it.
     bool showVisitor(TfrmPXMainMenu &w, const VisitorRow &row)
     {
         TdtmVisit &v = *dtmVisit;
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
         RefreshDataSet(*v.tblHoldmark);
-        if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), row.bookNo)) return false;
-        RefreshDataSet(*v.qryFilteredVisit);
-        return v.tblVisit->locate(QStringLiteral("UNIQUEKEY"), row.key);
+        bool shown = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), row.bookNo);
+        if (shown) {
+            RefreshDataSet(*v.qryFilteredVisit);
+            shown = v.tblVisit->locate(QStringLiteral("UNIQUEKEY"), row.key);
+        }
+        if (!shown) ADD_FAILURE() << "visitor row " << row.key.toStdString() << " is not listed";
+        return shown;
     }
     // The officer at the booth window and the time dialogs of the data module:
     // the booths and times queued, in order.
@@ -174,10 +179,7 @@ TEST_F(DeskCheckIn, RefusalsComeInTheirOrder)
     start({}, [&](TfrmPXMainMenu &w) {
         scriptDialogs();
         TdtmVisit &v = *dtmVisit;
-        if (!showVisitor(w, row)) {
-            ADD_FAILURE() << "the visitor is not listed";
-            return 0;
-        }
+        if (!showVisitor(w, row)) return 0;
         const QString fullName = valueOf(v.tblVisit, QStringLiteral("fullname")).toString();
         EXPECT_FALSE(fullName.isEmpty());
         auto set = [&](const QString &sql) { m_jail.exec(sql, p(QStringLiteral("K"), row.key)); };
@@ -220,10 +222,7 @@ TEST_F(DeskCheckIn, RefusalsComeInTheirOrder)
         };
         for (const Case &c : cases) {
             c.arrange();
-            if (!showVisitor(w, row)) {
-                ADD_FAILURE() << c.what << ": the visitor is not listed";
-                return 0;
-            }
+            if (!showVisitor(w, row)) return 0;
             m_prompt.clear();
             for (plat::Button b : c.answers) m_prompt.answerButton(b);
             EXPECT_FALSE(w.CheckInVisitor(false)) << c.what;
@@ -252,10 +251,7 @@ TEST_F(DeskCheckIn, AVisitFromCheckInToCheckOut)
     start({}, [&](TfrmPXMainMenu &w) {
         scriptDialogs();
         TdtmVisit &v = *dtmVisit;
-        if (!showVisitor(w, row)) {
-            ADD_FAILURE() << "the visitor is not listed";
-            return 0;
-        }
+        if (!showVisitor(w, row)) return 0;
         w.UpdateActions();
         EXPECT_TRUE(w.PXCheckIn->isEnabled());
         EXPECT_FALSE(w.PXCheckOut->isEnabled());
@@ -448,10 +444,7 @@ TEST_F(DeskCheckIn, CommandsFollowRightsAndPages)
             v.xsPXAccessLevel = c.module;
             v.xsCheckInVisitorsAccess = c.in;
             v.xsCheckOutVisitorsAccess = c.out;
-            if (!showVisitor(w, row)) {
-                ADD_FAILURE() << "the visitor is not listed";
-                return 0;
-            }
+            if (!showVisitor(w, row)) return 0;
             w.UpdateActions();
             EXPECT_EQ(w.PXCheckIn->isEnabled(), c.inmateIn);
             EXPECT_FALSE(w.actCheckOutAll->isEnabled());
