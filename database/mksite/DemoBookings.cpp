@@ -5,6 +5,7 @@
 
 #include "database/mksite/DemoBookings.h"
 
+#include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
@@ -39,12 +40,7 @@ constexpr int kReleasedOfCurrent = 60;
 constexpr int kReleasedOthers = 90;
 constexpr int kBookedWithinDays = 180;
 
-struct Person {
-    QString vornid, last, first, middle, sex, race, height, hair, eyes, ssn;
-    QDate dob;
-    int weight = 0;
-    QString houseNo, quad, street, city, state, zip;
-};
+using Person = DemoPerson;
 
 struct Bed {
     qlonglong cellKey = 0;
@@ -75,45 +71,6 @@ int yearsBetween(const QDate &from, const QDate &to)
     return years;
 }
 
-QList<Person> readPersons(plat::Session &s)
-{
-    QHash<QString, int> index;
-    QList<Person> persons;
-    QSqlQuery q = s.exec(QStringLiteral("SELECT VORNID, LNAME, FNAME, MNAME, DOB, SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN "
-                                        "FROM MNI ORDER BY VORNID"));
-    while (q.next()) {
-        Person p;
-        p.vornid = q.value(0).toString();
-        p.last = q.value(1).toString();
-        p.first = q.value(2).toString();
-        p.middle = q.value(3).toString();
-        p.dob = plat::Values::fromDb(q.value(4), plat::DataType::DateTime).toDateTime().date();
-        p.sex = q.value(5).toString();
-        p.race = q.value(6).toString();
-        p.height = q.value(7).toString();
-        p.weight = q.value(8).toString().toInt();
-        p.hair = q.value(9).toString();
-        p.eyes = q.value(10).toString();
-        p.ssn = q.value(11).toString();
-        index.insert(p.vornid, int(persons.size()));
-        persons.append(p);
-    }
-    // The newest current address of each person.
-    QSqlQuery a = s.exec(QStringLiteral("SELECT VORNID, HouseNu, Quad, Street, City, State, Zip FROM MNI_Add "
-                                        "WHERE CurrentAdd = 1 ORDER BY VORNID, Date"));
-    while (a.next()) {
-        const auto it = index.constFind(a.value(0).toString());
-        if (it == index.constEnd()) continue;
-        Person &p = persons[*it];
-        p.houseNo = a.value(1).toString();
-        p.quad = a.value(2).toString();
-        p.street = a.value(3).toString();
-        p.city = a.value(4).toString();
-        p.state = a.value(5).toString();
-        p.zip = a.value(6).toString();
-    }
-    return persons;
-}
 
 // Visiting hours as the demo cells have them: weekday afternoons, weekend mornings.
 QVariantList visitingHours()
@@ -280,7 +237,7 @@ void demoBookings(OpenSite &site)
     Dice dice(20240715);
     const QDate today = plat::Clock::current().today();
 
-    const QList<Person> persons = readPersons(s);
+    const QList<Person> persons = readDemoPersons(s);
     int wanted = kReleasedOthers;
     for (const DemoFacility &f : kFacilities) wanted += f.currentBookings;
     if (persons.size() < wanted)

@@ -7,8 +7,11 @@
 
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvUniqueID.h"
+#include "platform/db/Value.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace parlane {
@@ -224,6 +227,58 @@ void demoPersons(OpenSite &site)
         }
     }
     for (BatchInsert *table : {&persons, &phones, &addresses, &jobs}) table->flush();
+}
+
+QList<DemoPerson> readDemoPersons(plat::Session &s, const QSet<QString> &skip)
+{
+    QHash<QString, int> index;
+    QList<DemoPerson> persons;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT VORNID, LNAME, FNAME, MNAME, DOB, SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN, "
+                                        "IDNO, IDSTATE, SID, FBI, OCA, NCIC_FPC, HENRY_TOP, HENRY_BOT, B_COUNTY, CITIZEN_OF "
+                                        "FROM MNI ORDER BY VORNID"));
+    while (q.next()) {
+        if (skip.contains(q.value(0).toString())) continue;
+        DemoPerson p;
+        p.vornid = q.value(0).toString();
+        p.last = q.value(1).toString();
+        p.first = q.value(2).toString();
+        p.middle = q.value(3).toString();
+        p.dob = plat::Values::fromDb(q.value(4), plat::DataType::DateTime).toDateTime().date();
+        p.sex = q.value(5).toString();
+        p.race = q.value(6).toString();
+        p.height = q.value(7).toString();
+        p.weight = q.value(8).toString().toInt();
+        p.hair = q.value(9).toString();
+        p.eyes = q.value(10).toString();
+        p.ssn = q.value(11).toString();
+        p.idNo = q.value(12).toString();
+        p.idState = q.value(13).toString();
+        p.sid = q.value(14).toString();
+        p.fbi = q.value(15).toString();
+        p.oca = q.value(16).toString();
+        p.prints = q.value(17).toString();
+        const QString top = q.value(18).toString(), bottom = q.value(19).toString();
+        p.henry = top.isEmpty() && bottom.isEmpty() ? QString() : top + u'/' + bottom;
+        p.birthPlace = q.value(20).toString();
+        p.citizen = q.value(21).toString();
+        index.insert(p.vornid, int(persons.size()));
+        persons.append(p);
+    }
+    // The newest current address of each person.
+    QSqlQuery a = s.exec(QStringLiteral("SELECT VORNID, HouseNu, Quad, Street, City, State, Zip FROM MNI_Add "
+                                        "WHERE CurrentAdd = 1 ORDER BY VORNID, Date"));
+    while (a.next()) {
+        const auto it = index.constFind(a.value(0).toString());
+        if (it == index.constEnd()) continue;
+        DemoPerson &p = persons[*it];
+        p.houseNo = a.value(1).toString();
+        p.quad = a.value(2).toString();
+        p.street = a.value(3).toString();
+        p.city = a.value(4).toString();
+        p.state = a.value(5).toString();
+        p.zip = a.value(6).toString();
+    }
+    return persons;
 }
 
 } // namespace parlane

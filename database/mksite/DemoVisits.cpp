@@ -6,6 +6,7 @@
 
 #include "database/mksite/DemoVisits.h"
 
+#include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/Value.h"
@@ -28,13 +29,7 @@ constexpr int kMinutesPerDay = 60;
 constexpr int kMinutesPerWeek = 180;
 constexpr int kHistoryDays = 7;
 
-struct Person {
-    QString vornid, last, first, middle, sex, race, height, hair, eyes, ssn, idNo, idState, sid, fbi, oca, prints, henry,
-        birthPlace, citizen;
-    QDate dob;
-    int weight = 0;
-    QString houseNo, quad, street, city, state, zip;
-};
+using Person = DemoPerson;
 
 struct Inmate {
     QString bookNo, vornid, last, first, middle, facility, facilityDesc, cellNo;
@@ -101,59 +96,13 @@ QPair<QTime, QTime> visitingHours(const QDate &day)
     return weekend ? qMakePair(QTime(9, 0), QTime(11, 0)) : qMakePair(QTime(13, 0), QTime(16, 0));
 }
 
+// Visitors are persons who were never inmates.
 QList<Person> readVisitors(plat::Session &s)
 {
     QSet<QString> inmates;
     QSqlQuery b = s.exec(QStringLiteral("SELECT VORNID FROM HOLDMARK UNION SELECT VORNID FROM HMHISTO"));
     while (b.next()) inmates.insert(b.value(0).toString());
-
-    QHash<QString, int> index;
-    QList<Person> persons;
-    QSqlQuery q = s.exec(QStringLiteral("SELECT VORNID, LNAME, FNAME, MNAME, DOB, SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN, "
-                                        "IDNO, IDSTATE, SID, FBI, OCA, NCIC_FPC, HENRY_TOP, HENRY_BOT, B_COUNTY, CITIZEN_OF "
-                                        "FROM MNI ORDER BY VORNID"));
-    while (q.next()) {
-        if (inmates.contains(q.value(0).toString())) continue;
-        Person p;
-        p.vornid = q.value(0).toString();
-        p.last = q.value(1).toString();
-        p.first = q.value(2).toString();
-        p.middle = q.value(3).toString();
-        p.dob = plat::Values::fromDb(q.value(4), plat::DataType::DateTime).toDateTime().date();
-        p.sex = q.value(5).toString();
-        p.race = q.value(6).toString();
-        p.height = q.value(7).toString();
-        p.weight = q.value(8).toString().toInt();
-        p.hair = q.value(9).toString();
-        p.eyes = q.value(10).toString();
-        p.ssn = q.value(11).toString();
-        p.idNo = q.value(12).toString();
-        p.idState = q.value(13).toString();
-        p.sid = q.value(14).toString();
-        p.fbi = q.value(15).toString();
-        p.oca = q.value(16).toString();
-        p.prints = q.value(17).toString();
-        const QString top = q.value(18).toString(), bottom = q.value(19).toString();
-        p.henry = top.isEmpty() && bottom.isEmpty() ? QString() : top + u'/' + bottom;
-        p.birthPlace = q.value(20).toString();
-        p.citizen = q.value(21).toString();
-        index.insert(p.vornid, int(persons.size()));
-        persons.append(p);
-    }
-    QSqlQuery a = s.exec(QStringLiteral("SELECT VORNID, HouseNu, Quad, Street, City, State, Zip FROM MNI_Add "
-                                        "WHERE CurrentAdd = 1 ORDER BY VORNID, Date"));
-    while (a.next()) {
-        const auto it = index.constFind(a.value(0).toString());
-        if (it == index.constEnd()) continue;
-        Person &p = persons[*it];
-        p.houseNo = a.value(1).toString();
-        p.quad = a.value(2).toString();
-        p.street = a.value(3).toString();
-        p.city = a.value(4).toString();
-        p.state = a.value(5).toString();
-        p.zip = a.value(6).toString();
-    }
-    return persons;
+    return readDemoPersons(s, inmates);
 }
 
 QList<Inmate> readInmates(plat::Session &s)
