@@ -1396,8 +1396,8 @@ void TfrmPXMainMenu::UpdateActions()
     const bool inmateShown = !juvenileHidden || !(inmateRow && valueOf(inmates, QStringLiteral("JUVENILE")).toBool());
     const bool visitorRow = hasRows(visitor);
     const bool visiting = visitorRow && valueOf(visitor, QStringLiteral("ACTIVE")).toBool();
-    const bool allowedVisitor = visitorRow && valueOf(visitor, QStringLiteral("STATUS")).toInt() == 1 &&
-                                !valueOf(visitor, QStringLiteral("STATUS")).isNull();
+    const QVariant status = valueOf(visitor, QStringLiteral("STATUS"));
+    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
 
     bool checkIn = false, checkOut = false, checkOutAll = false;
     switch (page) {
@@ -1680,21 +1680,27 @@ void TfrmPXMainMenu::AfterCheckOut()
     tmrBlinkVisitTimeToday->start();
 }
 
-void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting)
+void TfrmPXMainMenu::WithRefreshStopped(const std::function<void()> &checkOuts)
 {
-    if (!dtmVisit) return;
     tmrBlinkVisitTimeToday->stop();
     tmrVisitorsAndInmates->stop();
     try {
-        if (CheckOutCurrentVisitor()) {
-            if (OfferNextWaiting) OfferWaitingVisitors(false);
-            AfterCheckOut();
-        }
+        checkOuts();
     } catch (...) {
         plat::Uncaught::handle(std::current_exception());
     }
     tmrVisitorsAndInmates->start();
     ScheduleActionUpdate();
+}
+
+void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting)
+{
+    if (!dtmVisit) return;
+    WithRefreshStopped([&] {
+        if (!CheckOutCurrentVisitor()) return;
+        if (OfferNextWaiting) OfferWaitingVisitors(false);
+        AfterCheckOut();
+    });
 }
 
 void TfrmPXMainMenu::actCheckOutAllExecute()
@@ -1705,9 +1711,7 @@ void TfrmPXMainMenu::actCheckOutAllExecute()
                                         QStringLiteral("You are about to check out all visitors.  Are you sure you want to do this?"),
                                         {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
         return;
-    tmrBlinkVisitTimeToday->stop();
-    tmrVisitorsAndInmates->stop();
-    try {
+    WithRefreshStopped([&] {
         // The visits listed now, each once: a visit that cannot be checked out ends the walk.
         plat::Dataset &visiting = *v.qryCurrentlyVisiting;
         if (visiting.isActive()) RefreshDataSet(visiting);
@@ -1729,9 +1733,5 @@ void TfrmPXMainMenu::actCheckOutAllExecute()
         }
         if (walked) OfferWaitingVisitors(true);
         AfterCheckOut();
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
-    tmrVisitorsAndInmates->start();
-    ScheduleActionUpdate();
+    });
 }

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 class TPXDataSource;
 class QButtonGroup;
@@ -275,6 +276,8 @@ private:
     bool CheckOutCurrentVisitor();
     void OfferWaitingVisitors(bool repeat);
     void AfterCheckOut();
+    // Runs check-outs with the list timers stopped, then starts the 60-second one again.
+    void WithRefreshStopped(const std::function<void()> &checkOuts);
     void ScheduleActionUpdate();
 
     QStringList FParameters;
