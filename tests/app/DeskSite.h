@@ -10,7 +10,7 @@
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "platform/ui/Uncaught.h"
-#include "tests/support/TestSite.h"
+#include "tests/support/DemoSite.h"
 #include "visitation/fmPXMainMenu.h"
 
 #include <QSqlQuery>
@@ -19,17 +19,6 @@
 #include <memory>
 
 namespace desktest {
-
-// The workstation: who runs the program and where it is installed.
-class DeskSystem : public plat::System {
-public:
-    QString folder;
-    QString user = QStringLiteral("deskofficer");
-    QString userName() const override { return user; }
-    QString computerName() const override { return QStringLiteral("VISIT-DESK-1"); }
-    QString programFolder() const override { return folder; }
-    QList<plat::Volume> volumes() const override { return {}; }
-};
 
 // The officer at the facility lists: chooses the facilities given, in order
 // (an empty text cancels), and records what was asked.
@@ -62,25 +51,17 @@ public:
 // The demo site as the generator makes it (on a Thursday morning), with the
 // desk installed on it; the operating-system user is mapped to the supervisor
 // JPRICE, whose logins need no password.
-class DeskSite : public ::testing::Test {
+class DeskSite : public testsupport::DemoSiteTest {
 protected:
     static QDateTime madeAt() { return QDateTime(QDate(2024, 5, 16), QTime(10, 30)); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_tmp.isValid());
-        parlane::SiteOptions options;
-        options.root = m_tmp.path() + QStringLiteral("/demo");
-        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
-            m_pg = std::make_unique<testsupport::TestSite>();
-            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
-                                                                          QStringLiteral("Initial Catalog="));
-            options.force = true;
-        }
-        m_system.folder = options.root + QStringLiteral("/Quorvane.App/Visit");
-        plat::System::setCurrent(&m_system);
-        parlane::createSite(options);
-        m_jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
+        // The workstation: who runs the program.
+        m_system.user = QStringLiteral("deskofficer");
+        m_system.computer = QStringLiteral("VISIT-DESK-1");
+        makeDemoSite();
+        if (HasFatalFailure()) return;
         m_jail.setPrivateSession(true);
 
         m_savedVersion = ProgramVersionBlock();
@@ -98,7 +79,7 @@ protected:
         EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
         EXPECT_EQ(m_prompt.pendingAnswers(), 0);
         EXPECT_TRUE(m_crashes.isEmpty()) << m_crashes.join(u'\n').toStdString();
-        plat::System::setCurrent(nullptr);
+        DemoSiteTest::TearDown();
     }
 
     // Starts the desk; `run` stands in for the event loop while the window is up.
@@ -114,8 +95,6 @@ protected:
         return parlane::StartDesk(desk);
     }
 
-    int count(const QString &sql, const plat::ParamList &params = {}) { return m_jail.scalar(sql, params).toInt(); }
-    QString text(const QString &sql, const plat::ParamList &params = {}) { return m_jail.scalar(sql, params).toString(); }
     int logRows(const QString &note)
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :N"), {{QStringLiteral("N"), note}});
@@ -126,10 +105,6 @@ protected:
 
     plat::FixedClock m_clock{madeAt()};
     plat::ClockScope m_clockScope{m_clock};
-    QTemporaryDir m_tmp;
-    std::unique_ptr<testsupport::TestSite> m_pg;
-    DeskSystem m_system;
-    plat::Connection m_jail;
     plat::ScriptedPrompt m_prompt;
     plat::PromptScope m_promptScope{m_prompt};
     FacilityChoice m_facilities;

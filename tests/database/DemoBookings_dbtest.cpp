@@ -11,7 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/support/TestSite.h"
+#include "tests/support/DemoSite.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -21,40 +21,10 @@
 
 namespace {
 
-class DeskSystem : public plat::System {
-public:
-    QString folder;
-    QString programFolder() const override { return folder; }
-    QList<plat::Volume> volumes() const override { return {}; }
-};
-
 // The demo site as the generator makes it, every step included.
-class DemoBookings : public ::testing::Test {
+class DemoBookings : public testsupport::DemoSiteTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_tmp.isValid());
-        parlane::SiteOptions options;
-        options.root = m_tmp.path() + QStringLiteral("/demo");
-        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
-            m_pg = std::make_unique<testsupport::TestSite>();
-            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
-                                                                          QStringLiteral("Initial Catalog="));
-            options.force = true;
-        }
-        m_system.folder = options.root + QStringLiteral("/Quorvane.App/Visit");
-        plat::System::setCurrent(&m_system);
-        parlane::createSite(options);
-        m_jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
-    }
-    void TearDown() override { plat::System::setCurrent(nullptr); }
-
-    int count(const QString &sql) { return m_jail.scalar(sql).toInt(); }
-
-    QTemporaryDir m_tmp;
-    std::unique_ptr<testsupport::TestSite> m_pg;
-    DeskSystem m_system;
-    plat::Connection m_jail;
+    void SetUp() override { makeDemoSite(); }
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/support/TestSite.h"
+#include "tests/support/DemoSite.h"
 #include "visitation/dmVisit.h"
 
 #include <QSqlQuery>
@@ -16,35 +16,17 @@
 
 namespace visittest {
 
-class DeskSystem : public plat::System {
-public:
-    QString folder;
-    QString programFolder() const override { return folder; }
-    QList<plat::Volume> volumes() const override { return {}; }
-};
-
 // The demo site as the generator makes it, on a Thursday morning (16 May 2024,
 // 10:30: the week began on Sunday the 12th), with the desk's data module of a
 // workstation installed on it.
-class VisitSite : public ::testing::Test {
+class VisitSite : public testsupport::DemoSiteTest {
 protected:
     static QDateTime madeAt() { return QDateTime(QDate(2024, 5, 16), QTime(10, 30)); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_tmp.isValid());
-        parlane::SiteOptions options;
-        options.root = m_tmp.path() + QStringLiteral("/demo");
-        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
-            m_pg = std::make_unique<testsupport::TestSite>();
-            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
-                                                                          QStringLiteral("Initial Catalog="));
-            options.force = true;
-        }
-        m_system.folder = options.root + QStringLiteral("/Quorvane.App/Visit");
-        plat::System::setCurrent(&m_system);
-        parlane::createSite(options);
-        m_jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
+        makeDemoSite();
+        if (HasFatalFailure()) return;
         m_prompt.setAcknowledgeNotices(true);
         m_module = std::make_unique<TdtmVisit>();
         m_module->xsFACICODE = QStringLiteral("MAIN");
@@ -54,12 +36,10 @@ protected:
     void TearDown() override
     {
         m_module.reset();
-        plat::System::setCurrent(nullptr);
+        DemoSiteTest::TearDown();
     }
 
     TdtmVisit &visit() { return *m_module; }
-    int count(const QString &sql, const plat::ParamList &params = {}) { return m_jail.scalar(sql, params).toInt(); }
-    QString text(const QString &sql, const plat::ParamList &params = {}) { return m_jail.scalar(sql, params).toString(); }
     QStringList column(const QString &sql, const plat::ParamList &params = {})
     {
         QStringList out;
@@ -77,10 +57,6 @@ protected:
 
     plat::FixedClock m_clock{madeAt()};
     plat::ClockScope m_clockScope{m_clock};
-    QTemporaryDir m_tmp;
-    std::unique_ptr<testsupport::TestSite> m_pg;
-    DeskSystem m_system;
-    plat::Connection m_jail;
     plat::ScriptedPrompt m_prompt;
     plat::PromptScope m_promptScope{m_prompt};
     std::unique_ptr<TdtmVisit> m_module;
