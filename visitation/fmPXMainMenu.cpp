@@ -1582,7 +1582,9 @@ bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
         const bool several = queue.size() >= 2;
         // The first visitor checked in chooses the booth; the others of the walk go there too.
         QString booth;
-        for (int i = 0; i == 0 || i < queue.size(); ++i) {
+        // Outside the waiting page the queue is empty and the one visitor is the current one.
+        const qsizetype rows = qMax<qsizetype>(1, queue.size());
+        for (qsizetype i = 0; i < rows; ++i) {
             if (waitingPage) {
                 if (!waiting.locate(QStringLiteral("UniqueKey"), queue.at(i))) continue;
                 // Each row is done once, whatever its outcome.
