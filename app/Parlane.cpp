@@ -10,8 +10,8 @@
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Prompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXMainMenu.h"
 

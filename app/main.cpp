@@ -4,9 +4,11 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
 #include "foundation/QvVersionInfo.h"
+#include "foundation/fmLoginDialog.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
 #include "visitation/QvVisitServerFunctions.h"
+#include "visitation/fmSelectBooth.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,6 +34,9 @@ int main(int argc, char **argv)
     RegisterFoundationErrors();
     RegisterVisitationServerFunctions();
     plat::Uncaught::setCrashHook(parlane::ShowUnexpectedError);
+    // The data modules reach their windows through these.
+    InstallAccessDialogs();
+    InstallCheckInDialogs();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -18,7 +18,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "foundation/utTransLog.h"
 #include "platform/db/Params.h"
 #include "platform/db/Value.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 
 #include <QDateTime>
 #include <QObject>

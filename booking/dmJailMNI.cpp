@@ -4,7 +4,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QCoreApplication>
 

@@ -6,8 +6,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/BusyCursor.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/IniFile.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <optional>
 

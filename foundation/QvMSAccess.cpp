@@ -3,7 +3,7 @@
 #include "platform/db/Metadata.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
 
 #include <typeinfo>
 

@@ -7,7 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/System.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -214,6 +214,23 @@ int TdtmAccess::UsersColumnWidth(const QString &AField)
     return 0;
 }
 
+TAccessDialogs &AccessDialogs()
+{
+    static TAccessDialogs dialogs;
+    return dialogs;
+}
+
+namespace {
+
+const TAccessDialogs &installedAccessDialogs()
+{
+    const TAccessDialogs &dialogs = AccessDialogs();
+    if (!dialogs.Login || !dialogs.ChangePassword) throw std::logic_error("No login window is installed.");
+    return dialogs;
+}
+
+} // namespace
+
 QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin)
 {
     return DoLogin(ADialogCaption, APrimaryLogin, QString(), true);
@@ -250,7 +267,7 @@ QString TdtmAccess::DoLogin(const QString &ADialogCaption, bool APrimaryLogin, c
             for (;;) {
                 QString password;
                 bool changePassword = false;
-                if (!ShowLoginDialog(ADialogCaption, true, name, changePassword, password)) break;
+                if (!installedAccessDialogs().Login(ADialogCaption, true, name, changePassword, password)) break;
                 if (width > 0) name = name.left(width);
                 execProc(*qvsp_Login, {{QStringLiteral("UserName"), name},
                                        {QStringLiteral("Password"), password},
@@ -268,10 +285,10 @@ QString TdtmAccess::DoLogin(const QString &ADialogCaption, bool APrimaryLogin, c
                 bool holds = true;
                 try {
                     if (qvsp_Login->paramByName(QStringLiteral("PasswordExpired")).asBoolean())
-                        holds = ShowChangePasswordDialog(*this, name, false,
-                                                         QStringLiteral("Your password has expired and must be changed."));
+                        holds = installedAccessDialogs().ChangePassword(
+                            *this, name, false, QStringLiteral("Your password has expired and must be changed."));
                     else if (changePassword)
-                        holds = ShowChangePasswordDialog(*this, name, false, QString());
+                        holds = installedAccessDialogs().ChangePassword(*this, name, false, QString());
                 } catch (...) {
                     // No session may outlive a login that failed half-way.
                     if (!sessionKey.isEmpty()) {

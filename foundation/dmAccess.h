@@ -195,15 +195,19 @@ QString Login(const QString &Caption, bool Primary);
 QString GetLoginPERNO(const QString &Name);
 QString GetUserLongName(const QString &Name);
 
-// The login dialog (fmLoginDialog): UserName comes in as the name to show and
-// goes out as typed, with the password and the change-password box. True when
-// the user chose to log in.
-bool ShowLoginDialog(const QString &Caption, bool AllowChangePassword, QString &UserName, bool &ChangePassword,
-                     QString &Password);
-// The change-password dialog (fmChangePasswordDlg) for an existing login, on
-// dtmAccess (or a module made for the call when there is none). True when the
-// password was changed. Raises EQvAccessError when the login does not exist.
-bool ShowChangePasswordDialog(const QString &UserName, bool RequireOldPassword, const QString &Message);
-// The same on a given module.
-bool ShowChangePasswordDialog(TdtmAccess &Access, const QString &UserName, bool RequireOldPassword,
-                              const QString &Message);
+// The login windows as the access module reaches them: it includes no
+// widgets. The program puts its windows in (InstallAccessDialogs of
+// fmLoginDialog); a login asked for without them is an error.
+struct TAccessDialogs {
+    // The login window: UserName comes in as the name to show and goes out as
+    // typed, with the password and the change-password box. True when the user
+    // chose to log in.
+    std::function<bool(const QString &Caption, bool AllowChangePassword, QString &UserName, bool &ChangePassword,
+                       QString &Password)>
+        Login;
+    // The change-password window for an existing login on that module. True
+    // when the password was changed.
+    std::function<bool(TdtmAccess &Access, const QString &UserName, bool RequireOldPassword, const QString &Message)>
+        ChangePassword;
+};
+TAccessDialogs &AccessDialogs();

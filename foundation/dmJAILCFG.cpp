@@ -8,7 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/os/FindPath.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

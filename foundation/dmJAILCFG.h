@@ -5,7 +5,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Value.h"
 #include "platform/os/IniFile.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
-#include "platform/ui/JpegImage.h"
+#include "platform/os/JpegImage.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "foundation/QvStrConvert.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 TdtmSharedINI *dtmSharedINI = nullptr;
 

@@ -2,8 +2,8 @@
 
 #include "foundation/QvUpperCaseValidator.h"
 #include "foundation/dmAccess.h"
-#include "platform/ui/Prompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -47,3 +47,11 @@ private:
     TdtmAccess &m_access;
     bool m_requireOldPassword = false;
 };
+
+// The change-password window for an existing login, on dtmAccess (or a module
+// made for the call when there is none). True when the password was changed.
+// Raises EQvAccessError when the login does not exist.
+bool ShowChangePasswordDialog(const QString &UserName, bool RequireOldPassword, const QString &Message);
+// The same on a given module.
+bool ShowChangePasswordDialog(TdtmAccess &Access, const QString &UserName, bool RequireOldPassword,
+                              const QString &Message);

@@ -1,7 +1,7 @@
 #include "foundation/fmDateTimeEntry.h"
 
 #include "foundation/QvDateTimeFormats.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "foundation/QvUpperCaseValidator.h"
 #include "foundation/dmAccess.h"
+#include "foundation/fmChangePasswordDlg.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -125,4 +126,13 @@ bool ShowLoginDialog(const QString &Caption, bool AllowChangePassword, QString &
     ChangePassword = AllowChangePassword && form.chkChangePassword->isChecked();
     form.edtPassword->clear();
     return ok;
+}
+
+void InstallAccessDialogs()
+{
+    TAccessDialogs &dialogs = AccessDialogs();
+    dialogs.Login = ShowLoginDialog;
+    dialogs.ChangePassword = [](TdtmAccess &access, const QString &userName, bool requireOld, const QString &message) {
+        return ShowChangePasswordDialog(access, userName, requireOld, message);
+    };
 }

@@ -38,3 +38,12 @@ protected:
 private:
     QPointer<QWidget> m_disabledMainForm;
 };
+
+// The login window: UserName comes in as the name to show and goes out as
+// typed, with the password and the change-password box. True when the user
+// chose to log in.
+bool ShowLoginDialog(const QString &Caption, bool AllowChangePassword, QString &UserName, bool &ChangePassword,
+                     QString &Password);
+
+// Puts the login and change-password windows behind the access module.
+void InstallAccessDialogs();

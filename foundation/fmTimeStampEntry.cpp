@@ -3,7 +3,7 @@
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <memory>
 

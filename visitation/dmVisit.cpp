@@ -3,7 +3,6 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
-#include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
@@ -12,8 +11,8 @@
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/BusyCursor.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -439,10 +438,14 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     dtsVisit = newDataSource("dtsVisit", nullptr);
 
     xtTableInUse = tblHoldmark;
-    CheckInDialogs.SelectBooth = ShowSelectBooth;
-    CheckInDialogs.SelectScheduledVisit = ShowSelectScheduledVisit;
-    CheckInDialogs.GetTimeEntry = ::GetTimeEntry;
+    CheckInDialogs = ProgramCheckInDialogs();
     DataModuleCreate();
+}
+
+TCheckInDialogs &ProgramCheckInDialogs()
+{
+    static TCheckInDialogs dialogs;
+    return dialogs;
 }
 
 TdtmVisit::~TdtmVisit()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/utTransLog.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -24,9 +24,9 @@ enum TSetVisitingResult : quint8 {
 };
 
 // The windows of check-in and check-out as the data module reaches them: it
-// includes no widgets. They start out as the program's own windows (the booth
-// and scheduled-visit windows of fmSelectBooth and fmSelectScheduledVisit, and
-// GetTimeEntry); tests put their own in.
+// includes no widgets. Each module starts out with the program's windows
+// (ProgramCheckInDialogs, which InstallCheckInDialogs of fmSelectBooth fills);
+// tests put their own in.
 struct TCheckInDialogs {
     // The booth choice over the open booth list; true on OK with the chosen booth's name.
     std::function<bool(plat::Dataset &booths, QString &BoothName)> SelectBooth;
@@ -37,9 +37,8 @@ struct TCheckInDialogs {
     std::function<QDateTime(const QString &Caption, const QString &Instructions, const QDateTime &Default)> GetTimeEntry;
 };
 
-// The windows behind the default dialogs (defined with the windows).
-bool ShowSelectBooth(plat::Dataset &booths, QString &BoothName);
-void ShowSelectScheduledVisit(plat::Dataset &scheduled);
+// The program's windows, copied by every data module made after they are put in.
+TCheckInDialogs &ProgramCheckInDialogs();
 
 // What a grid shows: a dataset the module may point elsewhere while the grid
 // stays bound to the source (dtsVisit follows tblVisit from page to page).

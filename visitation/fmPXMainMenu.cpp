@@ -11,9 +11,9 @@
 #include "foundation/fmSplash.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BusyCursor.h"
-#include "platform/ui/Prompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "visitation/dmVisit.h"
 
 #include <QAbstractItemDelegate>

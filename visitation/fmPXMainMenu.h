@@ -4,7 +4,7 @@
 #include "foundation/fmJail_Progress.h"
 #include "foundation/utThemeSupport.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 
 #include <QAction>
 #include <QGroupBox>

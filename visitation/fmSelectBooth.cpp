@@ -1,7 +1,9 @@
 #include "visitation/fmSelectBooth.h"
 
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvDateTimeEntry.h"
 #include "visitation/dmVisit.h"
+#include "visitation/fmSelectScheduledVisit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -137,4 +139,12 @@ bool SelectBooth(QString &BoothName)
     BoothName.clear();
     if (!dtmVisit) return false;
     return ShowSelectBooth(*dtmVisit->qryAvailableBooths, BoothName);
+}
+
+void InstallCheckInDialogs()
+{
+    TCheckInDialogs &dialogs = ProgramCheckInDialogs();
+    dialogs.SelectBooth = ShowSelectBooth;
+    dialogs.SelectScheduledVisit = ShowSelectScheduledVisit;
+    dialogs.GetTimeEntry = GetTimeEntry;
 }

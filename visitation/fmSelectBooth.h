@@ -52,3 +52,11 @@ private:
 // with the chosen booth's name (the list is left on its row); the name is
 // cleared first.
 bool SelectBooth(QString &BoothName);
+
+// The booth choice over an open booth list. True on OK with the chosen booth's
+// name (the list is left on its row); the name is cleared first.
+bool ShowSelectBooth(plat::Dataset &booths, QString &BoothName);
+
+// Puts the booth, scheduled-visit and time windows behind check-in and
+// check-out (ProgramCheckInDialogs of the data module).
+void InstallCheckInDialogs();

@@ -29,3 +29,7 @@ private:
 
 // The window while it is shown; empty otherwise.
 extern QPointer<TfrmSelectScheduledVisit> frmSelectScheduledVisit;
+
+// The choice among several of today's scheduled visits: the row current when
+// it returns is the one chosen.
+void ShowSelectScheduledVisit(plat::Dataset &scheduled);

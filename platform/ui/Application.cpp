@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
+#include "platform/ui/QtLookupDialog.h"
+#include "platform/ui/QtPrompt.h"
 
 #include <ctime>
 
@@ -12,6 +14,10 @@ bool g_terminated = false;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Questions and lookup lists go to the screen.
+    static QtPrompt screenPrompt;
+    Prompt::setScreenPrompt(&screenPrompt);
+    LookupDialog::setScreenDialog(&screenLookupDialog());
     // Without TZ the C library looks at the zone file again at every local-time
     // conversion (a file-system call each time), and lists convert date-times by
     // the thousand. The zone of the system, read once.

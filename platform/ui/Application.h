@@ -6,7 +6,8 @@ namespace plat {
 
 // The program's application object. No exception crosses its event loop: one
 // that a handler let escape is handed to plat::Uncaught (shown as an error, or
-// reported as a crash) and the loop goes on.
+// reported as a crash) and the loop goes on. It puts the screen's prompt and
+// lookup list behind the seams the data modules use.
 class Application : public QApplication {
     Q_OBJECT
 public:

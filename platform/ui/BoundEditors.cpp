@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Filter.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QCheckBox>
 #include <QComboBox>

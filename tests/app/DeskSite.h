@@ -7,9 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
-#include "platform/ui/LookupDialog.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/LookupDialog.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "platform/seam/Uncaught.h"
 #include "tests/support/DemoSite.h"
 #include "visitation/fmPXMainMenu.h"
 

@@ -3,7 +3,7 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/dmAccess.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/foundation/AccessSite.h"
 
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/utQVLinkDll.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 #include "tests/booking/HoldmarkSite.h"
 
 #include <QDir>

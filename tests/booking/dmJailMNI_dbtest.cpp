@@ -1,7 +1,7 @@
 #include "booking/dmJailMNI.h"
 #include "foundation/QvMSAccess.h"
 #include "platform/os/System.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "booking/HMLibWidgets.h"
 #include "booking/utHM_Lib.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QFileInfo>

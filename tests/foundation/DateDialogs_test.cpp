@@ -5,7 +5,7 @@
 #include "foundation/fmJail_Progress.h"
 #include "foundation/fmTimeStampEntry.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "foundation/fmChangePasswordDlg.h"
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utThemeSupport.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/foundation/AccessSite.h"
 #include "tests/foundation/DialogScript.h"
 

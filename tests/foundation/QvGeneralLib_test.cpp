@@ -1,6 +1,6 @@
 #include "foundation/QvGeneralLib.h"
 #include "foundation/utDateTimeFormat.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/QvMSAccess.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <gtest/gtest.h>
 

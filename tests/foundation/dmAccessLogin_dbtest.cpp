@@ -2,8 +2,8 @@
 #include "foundation/fmChangePasswordDlg.h"
 #include "foundation/fmLoginDialog.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "platform/seam/Uncaught.h"
 #include "tests/foundation/AccessSite.h"
 #include "tests/foundation/DialogScript.h"
 

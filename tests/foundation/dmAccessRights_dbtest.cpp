@@ -1,5 +1,5 @@
 #include "foundation/dmAccess.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/foundation/AccessSite.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/LookupDialog.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/LookupDialog.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 

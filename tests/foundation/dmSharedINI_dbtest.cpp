@@ -1,5 +1,5 @@
 #include "foundation/dmSharedINI.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 

@@ -1,8 +1,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BusyCursor.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QCoreApplication>
 #include <QEvent>

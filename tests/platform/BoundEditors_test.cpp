@@ -2,7 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/db/Dataset.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 #include "tests/platform/UiDriver.h"
 
 #include <QDialog>

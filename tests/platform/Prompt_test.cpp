@@ -1,7 +1,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/ui/QtPrompt.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/platform/UiDriver.h"
 
 #include <QLabel>

@@ -5,9 +5,11 @@
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
+#include "foundation/fmLoginDialog.h"
 #endif
 #ifdef PARLANE_TESTS_WITH_VISITATION
 #include "visitation/QvVisitServerFunctions.h"
+#include "visitation/fmSelectBooth.h"
 #endif
 
 // Widgets are tested offscreen; the program's application object exists for every test,
@@ -20,9 +22,11 @@ int main(int argc, char **argv)
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();
     RegisterFoundationErrors();
+    InstallAccessDialogs();
 #endif
 #ifdef PARLANE_TESTS_WITH_VISITATION
     RegisterVisitationServerFunctions();
+    InstallCheckInDialogs();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/DemoSite.h"
 #include "visitation/dmVisit.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/QvMSAccess.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
-#include "platform/ui/LookupDialog.h"
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/LookupDialog.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 #include "visitation/dmVisit.h"
 

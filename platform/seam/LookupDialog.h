@@ -29,7 +29,8 @@ struct LookupRequest {
 
 // A list of a dataset's rows to choose from, with an incremental search box
 // over the first column. Data modules use only this seam; on screen it is a
-// Qt dialog, in tests a fake that answers as scripted.
+// Qt dialog (installed by the application object), in tests a fake that
+// answers as scripted.
 class LookupDialog {
 public:
     struct Result {
@@ -43,10 +44,13 @@ public:
     // at first. The dataset is left on the last row chosen.
     virtual Result execute(Dataset &rows, const LookupRequest &request) = 0;
 
-    // The program's lookup dialog: the Qt one until another is set.
+    // The program's lookup dialog: the one set, else the screen's. Without
+    // either, nothing can be chosen: the list answers as cancelled.
     static LookupDialog &current();
-    // Not owned; nullptr goes back to the Qt dialog.
+    // Not owned; nullptr goes back to the screen's dialog.
     static void setCurrent(LookupDialog *dialog);
+    // The screen's dialog (not owned), used when none is set.
+    static void setScreenDialog(LookupDialog *dialog);
 };
 
 // Puts a lookup dialog in place for a scope (tests).

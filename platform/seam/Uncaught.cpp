@@ -1,7 +1,7 @@
-#include "platform/ui/Uncaught.h"
+#include "platform/seam/Uncaught.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QList>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedPrompt.h"
+#include "platform/seam/ScriptedPrompt.h"
 
 #include <algorithm>
 

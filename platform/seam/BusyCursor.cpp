@@ -1,4 +1,4 @@
-#include "platform/ui/BusyCursor.h"
+#include "platform/seam/BusyCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/ui/JpegImage.h"
+#include "platform/os/JpegImage.h"
 
 #include <csetjmp>
 #include <cstdio>

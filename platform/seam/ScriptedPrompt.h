@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Prompt.h"
+#include "platform/seam/Prompt.h"
 
 #include <QList>
 #include <stdexcept>

@@ -45,12 +45,16 @@ public:
         return message(MessageKind::Confirmation, text, {Button::Yes, Button::No}, defaultButton) == Button::Yes;
     }
 
-    // The program's prompt. Until one is set, a Qt prompt is made on first use.
+    // The program's prompt: the one set, else the screen's (which the
+    // application object installs), else one that writes to the log and
+    // answers as if the question were closed.
     static Prompt &current();
-    // Sets the prompt (not owned); nullptr goes back to the Qt prompt.
+    // Sets the prompt (not owned); nullptr goes back to the screen's.
     static void setCurrent(Prompt *prompt);
     // The prompt set, nullptr when none is.
     static Prompt *installed();
+    // The screen's prompt (not owned), used when none is set.
+    static void setScreenPrompt(Prompt *prompt);
 };
 
 // Puts a prompt in place for a scope (tests); the one before comes back after it.

@@ -1,4 +1,4 @@
-#include "platform/ui/LookupDialog.h"
+#include "platform/ui/QtLookupDialog.h"
 
 #include "platform/ui/DatasetModel.h"
 
@@ -116,17 +116,12 @@ public:
     }
 };
 
-LookupDialog *g_dialog = nullptr;
-
 } // namespace
 
-LookupDialog &LookupDialog::current()
+LookupDialog &screenLookupDialog()
 {
-    if (g_dialog) return *g_dialog;
-    static QtLookupDialog qtDialog;
-    return qtDialog;
+    static QtLookupDialog dialog;
+    return dialog;
 }
-
-void LookupDialog::setCurrent(LookupDialog *dialog) { g_dialog = dialog; }
 
 } // namespace plat
