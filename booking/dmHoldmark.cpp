@@ -214,7 +214,7 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     connect(tmrMasterDetailRefresh, &QTimer::timeout, this, &TdtmHoldmark::MasterDetailTimerFired);
 
     // --- the main list and the booking row
-    qryHoldmark_MainGrid = newQuery("qryHoldmark_MainGrid", mainGridSql());
+    qryHoldmark_MainGrid = newQuery(this, "qryHoldmark_MainGrid", dbJAIL, mainGridSql());
     qryHoldmark_MainGrid->setReadOnly(true);
     qryHoldmark_MainGrid->beforeOpen = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("Today"), startOfToday()); };
     for (const char *name : {"BOOKDATE", "RELDATE"})
@@ -233,9 +233,9 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
             .setLookup(dtmJAILCFG->tblCFGWORKREL, QStringLiteral("WORKRELTYPE"), QStringLiteral("WORKRELCOLOR"), QStringLiteral("WORKRELTYPE"));
 
     const QString bookingRow = QStringLiteral("SELECT %1, %2 AS FullName FROM %3 WHERE BOOKNO = :BOOKNO AND UNIQUEKEY = :UNIQUEKEY");
-    tblHoldmark = newQuery("tblHoldmark", bookingRow.arg(kBookingColumns, fullNameOf(QString()), QStringLiteral("HOLDMARK")));
-    qryHMHisto = newQuery("qryHMHisto", bookingRow.arg(kBookingColumns, fullNameOf(QString()), QStringLiteral("HMHISTO")));
-    QryHoldmark_SelectOne = newQuery("QryHoldmark_SelectOne",
+    tblHoldmark = newQuery(this, "tblHoldmark", dbJAIL, bookingRow.arg(kBookingColumns, fullNameOf(QString()), QStringLiteral("HOLDMARK")));
+    qryHMHisto = newQuery(this, "qryHMHisto", dbJAIL, bookingRow.arg(kBookingColumns, fullNameOf(QString()), QStringLiteral("HMHISTO")));
+    QryHoldmark_SelectOne = newQuery(this, "QryHoldmark_SelectOne", dbJAIL,
                                      QStringLiteral("SELECT %1, %2 AS FullName FROM HOLDMARK WHERE BOOKNO = :BookNo")
                                          .arg(kBookingColumns, fullNameOf(QString())));
     for (TQvMSQuery *row : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne})
@@ -250,12 +250,12 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
             QStringLiteral("You build the Application with the DB connected, please close \r\nand rebuild with DB disconnected !!"));
     };
 
-    qryGetInmateFullName = newQuery("qryGetInmateFullName",
+    qryGetInmateFullName = newQuery(this, "qryGetInmateFullName", dbJAIL,
                                     QStringLiteral("SELECT FullName FROM Holdmark_HMHisto_View WHERE BOOKNO = :BookNo"));
     qryGetInmateFullName->setReadOnly(true);
 
     qryPrevBookings = newQuery(
-        "qryPrevBookings",
+        this, "qryPrevBookings", dbJAIL,
         QStringLiteral("SELECT BOOKNO, VORNID, UNIQUEKEY, InmateTimeServed, JustTheDate(RELDATE) AS RELDATE, "
                        "JustTheTime(RELTIME) AS RELTIME, JustTheDate(BOOKDATE) AS BOOKDATE, "
                        "fnqv_DayDiff(BOOKDATE, RELDATE) + 1 AS ConfinmentDays "
@@ -268,7 +268,7 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     qryPrevBookings->addField(QStringLiteral("ConfinmentDays"), plat::DataType::Integer);
 
     qryInmatesCharges = newQuery(
-        "qryInmatesCharges",
+        this, "qryInmatesCharges", dbJAIL,
         QStringLiteral("SELECT C.CHARGENO, C.FSN, C.FSDESC, C.FCICCODEV, K.ACTIVE, K.SEAL, C.BondChargeAmount, C.UNIQUEKEY "
                        "FROM HMCHARGE C JOIN HMCASE K ON K.CASENO = C.CASENO AND K.BOOKNO = C.BOOKNO "
                        "WHERE C.BOOKNO = :BOOKNO ORDER BY K.CASEInt, C.CHARGEInt"));
@@ -285,14 +285,14 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
         "SELECT BOOKDATE, BOOKNO, VORNID, LNAME, FNAME, MNAME, TITLE, HOUSENO, QUAD, STREET, CITY, STATE, ZIP, DOB, AGE, "
         "SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN FROM %1 "
         "WHERE FACICODE = :FACICODE AND VORNID = :VORNID AND COALESCE(NAMERELEAS, 0) = 0");
-    qryGetBookNoFromHMAndHMHisto = newQuery("qryGetBookNoFromHMAndHMHisto",
+    qryGetBookNoFromHMAndHMHisto = newQuery(this, "qryGetBookNoFromHMAndHMHisto", dbJAIL,
                                             personBookings.arg(QStringLiteral("HOLDMARK")) + QStringLiteral(" UNION ") +
                                                 personBookings.arg(QStringLiteral("HMHISTO")) + QStringLiteral(" ORDER BY BOOKDATE"));
     qryGetBookNoFromHMAndHMHisto->setReadOnly(true);
 
     // --- visitors and visits
     qryVisit = newQuery(
-        "qryVisit",
+        this, "qryVisit", dbJAIL,
         QStringLiteral(
             "SELECT %1, COALESCE(MP.WARACT, 0) AS WARRANT, CASE WHEN V.STATUS = 1 THEN 1 ELSE 0 END AS CanVisit, "
             "CASE WHEN EXISTS (SELECT 1 FROM HMVICTIM VI WHERE VI.BOOKNO = V.INM_BOOKNO AND VI.VICVORNID = V.VVORNID) "
@@ -314,15 +314,15 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     qryVisit->afterScroll = [this](plat::Dataset &) { VisitAfterScroll(); };
 
     qryVstLog = newQuery(
-        "qryVstLog",
+        this, "qryVstLog", dbJAIL,
         QStringLiteral("SELECT BOOKNO, VORNID, VVORNID, DATE, CELLKEY, CELLASSIGN, ACTIVE, SUCCESSFUL, BOOTH, PASSID, COMMENT, "
                        "VLNAME, VFNAME, VMNAME, COMPLETED, VPICTURE, LOGENTRYTIME, LOGENTRYDATE, ILNAME, IFNAME, IMNAME, "
                        "TIMEIN, TIMEOUT, FACILITY, FACICODE, VIC_UPDATE, TOTALTIME, UNIQUEKEY FROM HMVSTLOG "
-                       // Open visits (no date yet) first, as the original server sorted them.
+                       // Open visits (no date yet) first, on both engines.
                        "WHERE BOOKNO = :BookNo ORDER BY (DATE IS NOT NULL), DATE, LOGENTRYDATE, LOGENTRYTIME"));
 
     qryHMVisitRestrictionLog = newQuery(
-        "qryHMVisitRestrictionLog",
+        this, "qryHMVisitRestrictionLog", dbJAIL,
         QStringLiteral("SELECT R.BookNo, R.Status, R.ExpireDate, R.Comment, R.EnteredOn, R.EnteredByPerNo, R.CancelOn, "
                        "R.CancelByPerNo, R.UniqueKey, EE.NAME AS EnteredByName, EC.NAME AS CancelByName "
                        "FROM HMVisitRestrictionLog R "
@@ -340,14 +340,14 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     };
 
     qryScheduledVisits = newQuery(
-        "qryScheduledVisits",
+        this, "qryScheduledVisits", dbJAIL,
         QStringLiteral("SELECT UniqueKey, HMVisitFKey, HMVSTLogFKey, ScheduledDateTime, JustTheDate(ScheduledDateTime) AS "
                        "ScheduledDate, CASE WHEN COALESCE(HMVSTLogFKey, '') <> '' THEN 1 ELSE 0 END AS VisitComplete "
                        "FROM HMVisitScheduled WHERE HMVisitFKey = :HMVisitFKey ORDER BY ScheduledDateTime DESC"));
     qryScheduledVisits->addField(QStringLiteral("ScheduledDate"), plat::DataType::DateTime);
     qryScheduledVisits->addField(QStringLiteral("VisitComplete"), plat::DataType::Boolean);
 
-    qryMedical = newQuery("qryMedical", QStringLiteral("SELECT * FROM HMMEDI WHERE BOOKNO = :BookNo ORDER BY MEDICALInt"));
+    qryMedical = newQuery(this, "qryMedical", dbJAIL, QStringLiteral("SELECT * FROM HMMEDI WHERE BOOKNO = :BookNo ORDER BY MEDICALInt"));
 
     // --- keep-from lists
     const QString keepFromList = QStringLiteral(
@@ -355,13 +355,13 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
         "K.KPFROM_INM_PIC, K.KPFROM_COMMENTS, K.VIC_UPDATE, K.UNIQUEKEY, J.JUVENILE, K.KeepFromType, %1 "
         "FROM %2 K LEFT JOIN Holdmark_HMHisto_View J ON J.BOOKNO = K.BOOKNO %3"
         "WHERE K.VORNID = :VORNID ORDER BY K.LNAME, K.FNAME");
-    qryKpFrom = newQuery("qryKpFrom", keepFromList.arg(QStringLiteral("K.AddedByPerno, E.NAME, K.AddedOn"), QStringLiteral("HMKPFROM"),
+    qryKpFrom = newQuery(this, "qryKpFrom", dbJAIL, keepFromList.arg(QStringLiteral("K.AddedByPerno, E.NAME, K.AddedOn"), QStringLiteral("HMKPFROM"),
                                                        QStringLiteral("LEFT JOIN EmpMast E ON E.PERNO = K.AddedByPerno ")));
     qryKpFrom->setUpdateTable(QStringLiteral("HMKPFROM"));
     qryKpFrom->addField(QStringLiteral("NAME"), plat::DataType::String).setReadOnly(true);
     qryKpFrom->addField(QStringLiteral("AddedOn"), plat::DataType::DateTime);
     qryDeletedKeepFrom = newQuery(
-        "qryDeletedKeepFrom",
+        this, "qryDeletedKeepFrom", dbJAIL,
         keepFromList.arg(QStringLiteral("K.DeletedByPerno, K.DeletedByName, K.Comment, K.DeleteDate"), QStringLiteral("KeepFromHistory"), QString()));
     qryDeletedKeepFrom->setUpdateTable(QStringLiteral("KeepFromHistory"));
     qryDeletedKeepFrom->addField(QStringLiteral("DeletedByPerno"), plat::DataType::String).setDisplayLabel(QStringLiteral("Deleted By Perno"));
@@ -374,13 +374,13 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
         list->onCalcFields = [this](plat::Dataset &ds) { qryKpFromCalcFields(ds); };
     }
 
-    qryKeepFromTypes = newQuery("qryKeepFromTypes", QStringLiteral("SELECT * FROM CfgKeepFromTypes"));
+    qryKeepFromTypes = newQuery(this, "qryKeepFromTypes", dbJAIL, QStringLiteral("SELECT * FROM CfgKeepFromTypes"));
     qryKeepFromTypes->addField(QStringLiteral("ENTRYDATE"), plat::DataType::DateTime);
     qryKeepFromTypes->addField(QStringLiteral("ENTRYTIME"), plat::DataType::DateTime);
     qryKeepFromTypes->afterInsert = [this](plat::Dataset &ds) { qryHMDispoAfterInsert(ds); };
 
     // Ordered by booking number, the column the list's search box looks in.
-    qryHoldmarkInm = newQuery("qryHoldmarkInm",
+    qryHoldmarkInm = newQuery(this, "qryHoldmarkInm", dbJAIL,
                               QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACILITY, CELLNO, INMPICTURE, CELLKEY "
                                              "FROM HOLDMARK WHERE BOOKNO <> :BOOKNO ORDER BY BOOKNO"));
     qryHoldmarkInm->setReadOnly(true);
@@ -398,16 +398,16 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     dlstKpFromInm.focusSearch = true;
 
     // --- logs: opened only to append to, so they read no rows
-    qryJailTransLog = newQuery("qryJailTransLog",
+    qryJailTransLog = newQuery(this, "qryJailTransLog", dbJAIL,
                                QStringLiteral("SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, NOTE3, USER_ID, USER_KEY, EVENT, EVENT_TABLE, "
                                               "EVENT_STAMP, EVENT_DATE, EVENT_TIME, UNIQUEKEY FROM JAILTRANSLOG WHERE 1 = 2"));
-    qryErrorLog = newQuery("qryErrorLog",
+    qryErrorLog = newQuery(this, "qryErrorLog", dbJAIL,
                            QStringLiteral("SELECT DATE, TIME, DESCRIPTION, MODULE, ERRORPLACE, UNIQUEKEY FROM ErrorLog WHERE 1 = 2"));
 
-    qryGeneric = newQuery("qryGeneric", QString());
-    qryGeneric2 = newQuery("qryGeneric2", QString());
-    qryGeneric3 = newQuery("qryGeneric3", QString());
-    qryGeneric4 = newQuery("qryGeneric4", QString());
+    qryGeneric = newQuery(this, "qryGeneric", dbJAIL, QString());
+    qryGeneric2 = newQuery(this, "qryGeneric2", dbJAIL, QString());
+    qryGeneric3 = newQuery(this, "qryGeneric3", dbJAIL, QString());
+    qryGeneric4 = newQuery(this, "qryGeneric4", dbJAIL, QString());
 
     // Every dataset but the read-only lists stamps a key on its new rows.
     for (TQvMSQuery *ds : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne, qryGetInmateFullName, qryVisit, qryVstLog,
@@ -422,15 +422,6 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
 TdtmHoldmark::~TdtmHoldmark()
 {
     if (dtmHoldmark == this) dtmHoldmark = nullptr;
-}
-
-TQvMSQuery *TdtmHoldmark::newQuery(const char *name, const QString &sql)
-{
-    TQvMSQuery *query = dbJAIL->CreateDataSet(this);
-    query->setObjectName(QLatin1String(name));
-    query->setSql(sql);
-    query->Loaded();
-    return query;
 }
 
 void TdtmHoldmark::DataModuleCreate()
@@ -1085,7 +1076,7 @@ void TdtmHoldmark::SetUserAbort()
 void TdtmHoldmark::TurnOnMastCFGTables()
 {
     if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));
-    // The fourth table of the original belongs to a module this program never makes.
+    // The booking side needs no other agency table.
     for (plat::Dataset *table : {static_cast<plat::Dataset *>(dtmMastCfg->tblCFGLOGO), static_cast<plat::Dataset *>(dtmMastCfg->tblEmpMast),
                                  static_cast<plat::Dataset *>(dtmMastCfg->tblCFGAGNCY), static_cast<plat::Dataset *>(dtmMastCfg->tblCfgChoices)}) {
         if (table == dtmMastCfg->tblEmpMast) {

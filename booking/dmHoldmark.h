@@ -275,7 +275,6 @@ public:
     static const QString kModuleName;
 
 private:
-    TQvMSQuery *newQuery(const char *name, const QString &sql);
     void AllDataSetsAfterInsert(plat::Dataset &DataSet);
     void StampBookingRow(plat::Dataset &DataSet);
     void BuiltWithDBConnectedGuard(const QString &message);

@@ -43,30 +43,30 @@ TdtmJailMNI::TdtmJailMNI(QObject *owner) : QObject(owner)
     QvConfigInfo->setObjectName(QStringLiteral("QvConfigInfo"));
     dbMNI = new TQvSQLDatabase(this, QStringLiteral("dbMNI"), QvConfigInfo, QStringLiteral("MNI"));
 
-    qryMNI_Select = newQuery("qryMNI_Select", QStringLiteral("SELECT %1 FROM MNI WHERE VORNID = :VORNID").arg(kPersonColumns));
-    tblMNI = newQuery("tblMNI", QStringLiteral("SELECT %1 FROM MNI").arg(kPersonColumns));
-    tblMNI_MUG = newQuery("tblMNI_MUG", QStringLiteral("SELECT * FROM MNI_Mug ORDER BY %1").arg(kMugOrder));
+    qryMNI_Select = newQuery(this, "qryMNI_Select", dbMNI, QStringLiteral("SELECT %1 FROM MNI WHERE VORNID = :VORNID").arg(kPersonColumns));
+    tblMNI = newQuery(this, "tblMNI", dbMNI, QStringLiteral("SELECT %1 FROM MNI").arg(kPersonColumns));
+    tblMNI_MUG = newQuery(this, "tblMNI_MUG", dbMNI, QStringLiteral("SELECT * FROM MNI_Mug ORDER BY %1").arg(kMugOrder));
     qryMNI_MUG_Select = newQuery(
-        "qryMNI_MUG_Select",
+        this, "qryMNI_MUG_Select", dbMNI,
         QStringLiteral("SELECT MUGID, VORNID, IMAGE01, IMAGE_TYPE, DATE, TIME, DOB, DESCRIPTION, SIGNATURE, UNIQUEKEY "
                        "FROM MNI_Mug WHERE VORNID = :VORNID AND IMAGE_TYPE = 'F' ORDER BY %1 LIMIT 1")
             .arg(kMugOrder));
     qryMNI_All_MUGS_Specific_Person = newQuery(
-        "qryMNI_All_MUGS_Specific_Person",
+        this, "qryMNI_All_MUGS_Specific_Person", dbMNI,
         QStringLiteral("SELECT MUGID, VORNID, DATE, TIME, IMAGE01, IMAGE_TYPE, DOB, UNIQUEKEY FROM MNI_Mug "
                        "WHERE VORNID = :VORNID ORDER BY %1")
             .arg(kMugOrder));
-    tblMNI_OCCU = newQuery("tblMNI_OCCU", QStringLiteral("SELECT * FROM MNI_Occu ORDER BY %1").arg(kDateOrder));
-    qryMNI_OCCU_Select = newQuery("qryMNI_OCCU_Select",
+    tblMNI_OCCU = newQuery(this, "tblMNI_OCCU", dbMNI, QStringLiteral("SELECT * FROM MNI_Occu ORDER BY %1").arg(kDateOrder));
+    qryMNI_OCCU_Select = newQuery(this, "qryMNI_OCCU_Select", dbMNI,
                                   QStringLiteral("SELECT * FROM MNI_Occu WHERE VORNID = :VORNID ORDER BY %1").arg(kDateOrder));
-    tblMNI_ADD = newQuery("tblMNI_ADD", QStringLiteral("SELECT * FROM MNI_Add ORDER BY %1").arg(kDateOrder));
+    tblMNI_ADD = newQuery(this, "tblMNI_ADD", dbMNI, QStringLiteral("SELECT * FROM MNI_Add ORDER BY %1").arg(kDateOrder));
     qryMNI_Add_Select = newQuery(
-        "qryMNI_Add_Select",
+        this, "qryMNI_Add_Select", dbMNI,
         QStringLiteral("SELECT * FROM MNI_Add WHERE VORNID = :VORNID AND CurrentAdd = 1 ORDER BY %1").arg(kDateOrder));
-    qryMNI_ActiveWarrant = newQuery("qryMNI_ActiveWarrant", QStringLiteral("SELECT WarAct FROM MNI WHERE VORNID = :VORNID"));
+    qryMNI_ActiveWarrant = newQuery(this, "qryMNI_ActiveWarrant", dbMNI, QStringLiteral("SELECT WarAct FROM MNI WHERE VORNID = :VORNID"));
     // The primary telephone first, then home, cell, work and others, the newest first.
     qryMNI_Main_Phone = newQuery(
-        "qryMNI_Main_Phone",
+        this, "qryMNI_Main_Phone", dbMNI,
         QStringLiteral("SELECT COALESCE(Phone, '') AS Phone, "
                        "CASE PhoneType WHEN %1 THEN 1 WHEN %3 THEN 2 WHEN %2 THEN 3 ELSE 4 END AS TypeOrder "
                        "FROM MNI_Phone WHERE MNINo = :MNINo AND PhoneType IN (%1, %2, %3) "
@@ -75,27 +75,18 @@ TdtmJailMNI::TdtmJailMNI(QObject *owner) : QObject(owner)
             .arg(kWorkPhone)
             .arg(kCellPhone)
             .arg(kDateOrder));
-    qryMNI_Business_Phone = newQuery("qryMNI_Business_Phone",
+    qryMNI_Business_Phone = newQuery(this, "qryMNI_Business_Phone", dbMNI,
                                      QStringLiteral("SELECT COALESCE(Phone, '') AS Phone FROM MNI_Phone "
                                                     "WHERE MNINo = :MNINo AND PhoneType = %1 "
                                                     "ORDER BY PrimaryNumber DESC, %2 LIMIT 1")
                                          .arg(kWorkPhone)
                                          .arg(kDateOrder));
-    qryGeneric = newQuery("qryGeneric", QString());
+    qryGeneric = newQuery(this, "qryGeneric", dbMNI, QString());
 
     for (TQvMSQuery *guarded : {qryMNI_Select, tblMNI, qryMNI_ActiveWarrant})
         guarded->afterScroll = [this](plat::Dataset &ds) { BuiltWithDBConnectedGuard(ds); };
 
     DataModuleCreate();
-}
-
-TQvMSQuery *TdtmJailMNI::newQuery(const char *name, const QString &sql)
-{
-    TQvMSQuery *query = dbMNI->CreateDataSet(this);
-    query->setObjectName(QLatin1String(name));
-    query->setSql(sql);
-    query->Loaded();
-    return query;
 }
 
 void TdtmJailMNI::DataModuleCreate()

@@ -65,7 +65,6 @@ public:
     void DataModuleCreate();
 
 private:
-    TQvMSQuery *newQuery(const char *name, const QString &sql);
     // The after-scroll guard of qryMNI_Select, tblMNI and qryMNI_ActiveWarrant.
     void BuiltWithDBConnectedGuard(plat::Dataset &dataSet);
     QString ReadPhone(TQvMSQuery *query, const QString &sMNINO, const char *routine);

@@ -5,9 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
+#include "platform/seam/BusyCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -17,29 +16,12 @@
 
 namespace {
 
-// The hourglass while datasets reopen, restored also on failure.
-class BusyCursor {
-public:
-    BusyCursor() : m_on(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~BusyCursor()
-    {
-        if (m_on) QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    bool m_on;
-};
-
 const QString kUniqueKey = QStringLiteral("UniqueKey");
 
 void refresh(plat::Dataset &ds, bool forceOpen, const QString &newSql)
 {
-    BusyCursor busy;
+    // The hourglass while datasets reopen, restored also on failure.
+    plat::BusyCursor busy;
     QVariant key;
     if (ds.isActive() && !ds.isEmpty()) {
         if (const plat::Field *f = ds.findField(kUniqueKey)) key = f->value();
@@ -110,7 +92,7 @@ void RefreshQuery(plat::Dataset &Query, bool ForceOpen, const QString &NewSQL) {
 
 void ReopenAllWithParam(const QList<plat::Dataset *> &DataSets, const QString &ParamNames, const QVariant &Values)
 {
-    BusyCursor busy;
+    plat::BusyCursor busy;
     const QStringList names = paramNames(ParamNames);
     for (plat::Dataset *ds : DataSets)
         if (ds) reopenOne(*ds, names, Values);
@@ -128,7 +110,7 @@ void ReopenWithParam(plat::Dataset &DataSet, const QString &ParamNames, const QV
 
 void SetDataSetsOrderBy(const QList<plat::Dataset *> &DataSets, const QString &OrderBy)
 {
-    BusyCursor busy;
+    plat::BusyCursor busy;
     for (plat::Dataset *ds : DataSets) {
         if (!ds) continue;
         // setOrderBy reopens an open dataset.

@@ -344,3 +344,33 @@ void TQvMSTable::SetOrderFields(const QString &fields)
     // Setting the ORDER BY reopens an open table.
     if (!sql().isEmpty()) setOrderBy(order);
 }
+
+// ---------------------------------------------------------------- datasets made in code
+
+TQvMSQuery *newQuery(QObject *owner, const char *name, plat::Connection *db, const QString &sql)
+{
+    auto *query = new TQvMSQuery(owner);
+    query->setObjectName(QLatin1String(name));
+    query->setConnection(db);
+    query->setSql(sql);
+    query->Loaded();
+    return query;
+}
+
+TQvMSTable *newTable(QObject *owner, const char *name, plat::Connection *db, const QString &tableName)
+{
+    auto *table = new TQvMSTable(owner);
+    table->setObjectName(QLatin1String(name));
+    table->SetTableName(tableName);
+    table->setConnection(db);
+    return table;
+}
+
+TQvMSStoredProc *newProc(QObject *owner, const char *name, plat::Connection *db, const QString &procName)
+{
+    auto *proc = new TQvMSStoredProc(owner);
+    proc->setObjectName(QLatin1String(name));
+    proc->setConnection(db);
+    proc->setProcName(procName);
+    return proc;
+}

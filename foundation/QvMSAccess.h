@@ -214,3 +214,10 @@ class TQvMSStoredProc : public TQvRecordLockedDataSet<plat::StoredProc> {
 public:
     explicit TQvMSStoredProc(QObject *parent = nullptr) : TQvRecordLockedDataSet<plat::StoredProc>(parent) {}
 };
+
+// The datasets of a data module made in code: named (the name serves look-ups
+// and messages), owned by the module, on one of its connections. A query is
+// checked as a stored form would be (Loaded).
+TQvMSQuery *newQuery(QObject *owner, const char *name, plat::Connection *db, const QString &sql);
+TQvMSTable *newTable(QObject *owner, const char *name, plat::Connection *db, const QString &tableName);
+TQvMSStoredProc *newProc(QObject *owner, const char *name, plat::Connection *db, const QString &procName);

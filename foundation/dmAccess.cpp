@@ -28,23 +28,12 @@ QString trimmedText(const plat::Field &f) { return f.isNull() ? QString() : f.as
 QString moduleName() { return plat::System::current().programName(); }
 QString moduleVersion() { return QCoreApplication::applicationVersion(); }
 
-TQvMSQuery *newQuery(QObject *owner, const char *name, TQvSQLDatabase *db, const QString &sql)
+// The access module only reads through its queries.
+TQvMSQuery *newReadQuery(QObject *owner, const char *name, TQvSQLDatabase *db, const QString &sql)
 {
-    auto *q = new TQvMSQuery(owner);
-    q->setObjectName(QLatin1String(name));
-    q->setConnection(db);
-    q->setSql(sql);
+    TQvMSQuery *q = newQuery(owner, name, db, sql);
     q->setReadOnly(true);
     return q;
-}
-
-TQvMSStoredProc *newProc(QObject *owner, const char *name, TQvSQLDatabase *db, const QString &procName)
-{
-    auto *p = new TQvMSStoredProc(owner);
-    p->setObjectName(QLatin1String(name));
-    p->setConnection(db);
-    p->setProcName(procName);
-    return p;
 }
 
 // Runs a stored procedure with these input values; its outputs come back in its params.
@@ -93,19 +82,19 @@ void TdtmAccess::DataModuleCreate(bool RaiseProgramNameSetException)
     dbUserAccess = new TQvSQLDatabase(this);
     dbUserAccess->setObjectName(QStringLiteral("dbUserAccess"));
 
-    // 1. A program name must come from here, never from a stored form.
+    // A program name must come from here, never from a stored form.
     if (RaiseProgramNameSetException) {
         for (TQvSQLDatabase *db : {dbCFG, dbEmpMast, dbUserAccess})
             if (!db->ProgramName().isEmpty())
                 throw EQvAccessError(QStringLiteral("One of the dmAccess.TQvSQLDatabase components has the ProgramName "
                                                     "field set at Design Time.  Please remove."));
     }
-    // 2.
+    // The caller's overlay goes on top of the settings.
     if (!FConnectionStringOverlay.isEmpty()) {
         QvConfigInfo->SetOverrideSettings(true);
         QvConfigInfo->SetConnectionStringOverlay(FConnectionStringOverlay);
     }
-    // 5. The database login of the override file, else the site's default login.
+    // The database login of the override file, else the site's default login.
     // Neither value is ever logged or shown.
     if (FCreateOverride) {
         QString user, password;
@@ -123,19 +112,19 @@ void TdtmAccess::DataModuleCreate(bool RaiseProgramNameSetException)
         QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;User ID=") + user +
                                                  QStringLiteral(";Password=") + password);
     }
-    // 3.
+    // The three connections read the same settings.
     for (TQvSQLDatabase *db : {dbCFG, dbEmpMast, dbUserAccess}) db->SetQvConfigInfo(QvConfigInfo);
     dbCFG->SetProgramName(QStringLiteral("Cfg"));
     dbEmpMast->SetProgramName(QStringLiteral("EmpMast"));
     dbUserAccess->SetProgramName(QStringLiteral("UserAccess"));
 
-    qryAccessV4_SelectAll = newQuery(this, "qryAccessV4_SelectAll", dbUserAccess, QStringLiteral("SELECT * FROM ACCESSv4"));
+    qryAccessV4_SelectAll = newReadQuery(this, "qryAccessV4_SelectAll", dbUserAccess, QStringLiteral("SELECT * FROM ACCESSv4"));
     qryAccessV4_SelectAll->setReadOnly(false);
-    sqlUsers_SelectAll = newQuery(this, "sqlUsers_SelectAll", dbEmpMast, kUsersSql);
-    sqlEmpMast_Select = newQuery(this, "sqlEmpMast_Select", dbEmpMast,
+    sqlUsers_SelectAll = newReadQuery(this, "sqlUsers_SelectAll", dbEmpMast, kUsersSql);
+    sqlEmpMast_Select = newReadQuery(this, "sqlEmpMast_Select", dbEmpMast,
                                  QStringLiteral("SELECT PERNO, SSN, FNAME, MNAME, LNAME, UNIT, RANK, NAME, EMPID, "
                                                 "BADGE_NUMBER FROM EMPMAST WHERE PERNO = :PerNo"));
-    qryFindEmployeeByUserName = newQuery(this, "qryFindEmployeeByUserName", dbEmpMast,
+    qryFindEmployeeByUserName = newReadQuery(this, "qryFindEmployeeByUserName", dbEmpMast,
                                          QStringLiteral("SELECT Users.UserName, EmpMast.* FROM Users LEFT JOIN EmpMast "
                                                         "ON EmpMast.PerNo = Users.PerNo WHERE Users.UserName = :UserName"));
     // The password hash stays on the server: it is not among the columns.
@@ -143,9 +132,9 @@ void TdtmAccess::DataModuleCreate(bool RaiseProgramNameSetException)
         this, "qryFindUserByWindowsUserName", dbEmpMast,
         QStringLiteral("SELECT UserName, PerNo, WindowsUserName, UseWindowsAuthentication, Enabled FROM Users "
                        "WHERE WindowsUserName = :WindowsUserName ORDER BY UseWindowsAuthentication DESC, UserName"));
-    qryModules = newQuery(this, "qryModules", dbUserAccess, QStringLiteral("SELECT * FROM UAMODULES"));
+    qryModules = newReadQuery(this, "qryModules", dbUserAccess, QStringLiteral("SELECT * FROM UAMODULES"));
     qryModules->setReadOnly(false);
-    qryCfgAgncy = newQuery(this, "qryCfgAgncy", dbCFG,
+    qryCfgAgncy = newReadQuery(this, "qryCfgAgncy", dbCFG,
                            QStringLiteral("SELECT ORG_STATEA FROM CFGAGNCY WHERE ORG_ABBREV = :AGCY_ABBREVIATION"));
     qryCheckPassword = newProc(this, "qryCheckPassword", dbEmpMast, QStringLiteral("fnqv_CheckPassword"));
     qryEncryptPassword = newProc(this, "qryEncryptPassword", dbEmpMast, QStringLiteral("fnqv_EncryptPassword"));
@@ -154,18 +143,16 @@ void TdtmAccess::DataModuleCreate(bool RaiseProgramNameSetException)
     qvsp_Logout = newProc(this, "qvsp_Logout", dbEmpMast, QStringLiteral("qvsp_Logout"));
     qvsp_WriteLoginHistory = newProc(this, "qvsp_WriteLoginHistory", dbEmpMast, QStringLiteral("qvsp_WriteLoginHistory"));
 
-    // 4.
+    // Nobody is logged in yet.
     FAfterLoginEvents.clear();
     FCanViewJuvenileInfo = false;
-    // 6.
     FUserName.clear();
     FAllowAllAgencyAccess = QvConfigInfo->AllowAllAgencyAccess();
     FUseWindowsAuthentication = QvConfigInfo->UseWindowsAuthentication();
     FPermissionCaching = QvConfigInfo->PermissionCaching();
-    // 7.
+    // Rights read once per login, or at every question.
     if (FPermissionCaching) FUserAccessHelper = std::make_unique<TUserAccessCachingHelper>(*dbEmpMast, *dbUserAccess);
     else FUserAccessHelper = std::make_unique<TUserAccessHelper>(*dbEmpMast, *dbUserAccess);
-    // 8.
     xsUsersSql = kUsersSql;
 }
 

@@ -101,18 +101,12 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
         if (plat::Field *f = ds.findField(kUniqueKey)) f->setValue(GetUniqueID());
     };
     auto table = [&](const char *name, const QString &tableName, TQvSQLDatabase *db = nullptr, bool keyed = true) {
-        auto *t = new TQvMSTable(this);
-        t->setObjectName(QLatin1String(name));
-        t->SetTableName(tableName);
-        t->setConnection(db ? db : dbJail);
+        TQvMSTable *t = newTable(this, name, db ? db : dbJail, tableName);
         if (keyed) t->afterInsert = stampKey;
         return t;
     };
     auto query = [&](const char *name, const QString &sql, TQvSQLDatabase *db = nullptr) {
-        auto *q = new TQvMSQuery(this);
-        q->setObjectName(QLatin1String(name));
-        q->setSql(sql);
-        q->setConnection(db ? db : dbJail);
+        TQvMSQuery *q = newQuery(this, name, db ? db : dbJail, sql);
         q->afterInsert = stampKey;
         return q;
     };

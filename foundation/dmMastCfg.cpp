@@ -109,18 +109,12 @@ void TdtmMastCfg::Build()
     dbKVA_WEB = database("dbKVA_WEB", "KVA_WEB");
 
     auto table = [this](const char *name, const QString &tableName, TQvSQLDatabase *db, bool keyed = true) {
-        auto *t = new TQvMSTable(this);
-        t->setObjectName(QLatin1String(name));
-        t->SetTableName(tableName);
-        t->setConnection(db);
+        TQvMSTable *t = newTable(this, name, db, tableName);
         if (keyed) t->afterInsert = stampKey;
         return t;
     };
     auto query = [this](const char *name, const QString &sql, TQvSQLDatabase *db, bool keyed = false) {
-        auto *q = new TQvMSQuery(this);
-        q->setObjectName(QLatin1String(name));
-        q->setSql(sql);
-        q->setConnection(db);
+        TQvMSQuery *q = newQuery(this, name, db, sql);
         if (keyed) q->afterInsert = stampKey;
         return q;
     };
@@ -148,7 +142,7 @@ void TdtmMastCfg::Build()
     tblCFGGEND = table("tblCFGGEND", QStringLiteral("CFGGEND"), dbCFG);
     tblCFGHAIR = table("tblCFGHAIR", QStringLiteral("CFGHAIR"), dbCFG);
     tblCFGEYES = table("tblCFGEYES", QStringLiteral("CFGEYES"), dbCFG);
-    // The person codes with the description of their incident-based reporting code.
+    // The person codes, each with its incident-based reporting code's text.
     qryCFGRace = query("qryCFGRace",
                        QStringLiteral("SELECT R.*, C.Description AS NIBRSDescription FROM CFGRACE R "
                                       "LEFT JOIN CFGIBRS X ON X.GroupID = 'RACE' AND X.LOCALCODE = R.CODE "
@@ -202,10 +196,7 @@ void TdtmMastCfg::Build()
         TdtmAccess *access = Access();
         ds.fieldByName(QStringLiteral("ModifiedBy")).setValue(access ? access->GetLoginPERNO(access->UserName()) : QString());
     };
-    spPropertyConfig = new TQvMSStoredProc(this);
-    spPropertyConfig->setObjectName(QStringLiteral("spPropertyConfig"));
-    spPropertyConfig->setConnection(dbCFG);
-    spPropertyConfig->setProcName(QStringLiteral("qvsp_GetPropertyItemUCRConfiguration"));
+    spPropertyConfig = newProc(this, "spPropertyConfig", dbCFG, QStringLiteral("qvsp_GetPropertyItemUCRConfiguration"));
     qryCfgSRR = query("qryCfgSRR",
                       QStringLiteral("SELECT * FROM CfgSubjectResistanceChoices WHERE Category = :Category ORDER BY Include, Description"),
                       dbCFG);
@@ -233,10 +224,7 @@ void TdtmMastCfg::Build()
                              QStringLiteral("SELECT VariableGroup, VariableId, VariableValue, UNIQUEKEY FROM SHAREDINI "
                                             "WHERE VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"),
                              dbCFG);
-    scsp_GetNextNum = new TQvMSStoredProc(this);
-    scsp_GetNextNum->setObjectName(QStringLiteral("scsp_GetNextNum"));
-    scsp_GetNextNum->setConnection(dbCFG);
-    scsp_GetNextNum->setProcName(QStringLiteral("qvsp_GetNextNumber"));
+    scsp_GetNextNum = newProc(this, "scsp_GetNextNum", dbCFG, QStringLiteral("qvsp_GetNextNumber"));
 
     // --- employee master
     tblEmpMast = table("tblEmpMast", QStringLiteral("EMPMAST"), dbEmpMast);

@@ -32,13 +32,7 @@ TdtmSharedINI::TdtmSharedINI(QObject *owner, TQvCustomConfigInfo *configInfo) : 
     QvConfigInfo = configInfo ? configInfo : new TQvConfigInfo(this);
     dbCFG = new TQvSQLDatabase(this, QStringLiteral("dbCFG"), QvConfigInfo, QStringLiteral("CFG"));
 
-    auto query = [this](const char *name, const QString &sql) {
-        auto *q = new TQvMSQuery(this);
-        q->setObjectName(QLatin1String(name));
-        q->setConnection(dbCFG);
-        q->setSql(sql);
-        return q;
-    };
+    auto query = [this](const char *name, const QString &sql) { return newQuery(this, name, dbCFG, sql); };
     qryGetVariableValue = query("qryGetVariableValue",
                                 QStringLiteral("SELECT VariableGroup, VariableId, VariableValue, UNIQUEKEY FROM SharedINI "
                                                "WHERE VariableGroup = :VariableGroup AND VariableId = :VariableId"));

@@ -177,7 +177,7 @@ bool ShowChangePasswordDialog(TdtmAccess &Access, const QString &UserName, bool 
 {
     if (!Access.CheckUserExists(UserName))
         throw EQvAccessError(QStringLiteral("User '") + UserName.toUpper() + QStringLiteral("' does not exist."));
-    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget *owner = DialogOwner();
     TfrmChangePasswordDlg form(Access, owner);
     form.SetMessage(Message);
     form.SetRequireOldPassword(RequireOldPassword);

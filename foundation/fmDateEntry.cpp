@@ -27,22 +27,12 @@ TfrmDateEntry::TfrmDateEntry(QWidget *parent) : TQelThemeForm(parent)
     DateControl->setValue(plat::Clock::current().now());
     lbDate->setBuddy(DateControl);
 
-    bbOK = new QPushButton(tr("OK"), this);
-    bbOK->setObjectName("bbOK");
-    bbOK->setDefault(true);
-    bbCancel = new QPushButton(tr("Cancel"), this);
-    bbCancel->setObjectName("bbCancel");
-    connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *fields = new QGridLayout;
     fields->addWidget(lbInstructions, 0, 0, 1, 2);
     fields->addWidget(lbDate, 1, 0);
     fields->addWidget(DateControl, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOK);
-    buttons->addWidget(bbCancel);
+    QHBoxLayout *buttons = OkCancelRow(bbOK, bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
@@ -52,7 +42,7 @@ TfrmDateEntry::TfrmDateEntry(QWidget *parent) : TQelThemeForm(parent)
 
 QDate GetDateEntry(const QString &Caption, const QString &Instructions, const QDate &Default)
 {
-    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget *owner = DialogOwner();
     TfrmDateEntry form(owner);
     form.setWindowTitle(Caption);
     form.lbInstructions->setText(Instructions);

@@ -39,23 +39,13 @@ TfrmDateRangeEntry::TfrmDateRangeEntry(QWidget *parent) : TQelThemeForm(parent)
     lbStartingDate->setBuddy(StartingDateControl);
     lbEndingDate->setBuddy(EndingDateControl);
 
-    bbOK = new QPushButton(tr("OK"), this);
-    bbOK->setObjectName("bbOK");
-    bbOK->setDefault(true);
-    bbCancel = new QPushButton(tr("Cancel"), this);
-    bbCancel->setObjectName("bbCancel");
-    connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *fields = new QGridLayout;
     fields->addWidget(lbStartingDate, 0, 0);
     fields->addWidget(StartingDateControl, 0, 1);
     fields->addWidget(lbEndingDate, 1, 0);
     fields->addWidget(EndingDateControl, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOK);
-    buttons->addWidget(bbCancel);
+    QHBoxLayout *buttons = OkCancelRow(bbOK, bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbInstructions);
     layout->addLayout(fields);
@@ -74,7 +64,7 @@ void TfrmDateRangeEntry::setVisible(bool visible)
 
 plat::Button GetDateRangeEntry(const QString &Caption, const QString &Instructions, QDate &StartDate, QDate &EndDate)
 {
-    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget *owner = DialogOwner();
     TfrmDateRangeEntry form(owner);
     form.setWindowTitle(Caption);
     form.lbInstructions->setText(Instructions);

@@ -2,12 +2,14 @@
 
 #include "foundation/QvApplicationInfo.h"
 #include "foundation/QvApplicationOwner.h"
+#include "platform/seam/BusyCursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <optional>
 
 namespace {
 
@@ -161,10 +163,9 @@ void TfrmSplash::InitializeObjects(const QList<TQvCreationItem> &ACreationItems,
 {
     if (ACreationItems.isEmpty()) return;
     QPointer<TfrmSplash> splash;
-    bool cursorSet = false;
+    std::optional<plat::BusyCursor> busy;
     auto finish = [&] {
-        if (cursorSet) QApplication::restoreOverrideCursor();
-        cursorSet = false;
+        busy.reset();
         if (splash) {
             splash->hide();
             delete splash.data();
@@ -173,8 +174,7 @@ void TfrmSplash::InitializeObjects(const QList<TQvCreationItem> &ACreationItems,
     try {
         if (AShowSplash) {
             splash = new TfrmSplash(nullptr);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            cursorSet = true;
+            busy.emplace();
             splash->pbarPrimary->show();
             splash->lblPrimaryCaption->show();
             splash->show();

@@ -31,22 +31,13 @@ TfrmTimeStampEntry::TfrmTimeStampEntry(QWidget *parent) : TQelThemeForm(parent)
     DateTimeControl->clearValue();
     lbDateAndTime->setBuddy(DateTimeControl);
 
-    bbOK = new QPushButton(tr("OK"), this);
-    bbOK->setObjectName("bbOK");
-    bbOK->setDefault(true);
-    bbCancel = new QPushButton(tr("Cancel"), this);
-    bbCancel->setObjectName("bbCancel");
-    connect(bbOK, &QPushButton::clicked, this, &TfrmTimeStampEntry::bbOKClick);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *fields = new QGridLayout;
     fields->addWidget(lbInstructions, 0, 0, 1, 2);
     fields->addWidget(lbDateAndTime, 1, 0);
     fields->addWidget(DateTimeControl, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOK);
-    buttons->addWidget(bbCancel);
+    QHBoxLayout *buttons = OkCancelRow(bbOK, bbCancel, false);
+    connect(bbOK, &QPushButton::clicked, this, &TfrmTimeStampEntry::bbOKClick);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
@@ -85,12 +76,6 @@ void TfrmTimeStampEntry::bbOKClick()
 
 namespace {
 
-QWidget *dialogOwner()
-{
-    if (QWidget *modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 plat::Button modalResult(int code) { return code == QDialog::Accepted ? plat::Button::Ok : plat::Button::Cancel; }
 
 } // namespace
@@ -98,7 +83,7 @@ plat::Button modalResult(int code) { return code == QDialog::Accepted ? plat::Bu
 plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructions, QDateTime &DateTime,
                                bool AllowFutureTimes, const QDateTime &Default)
 {
-    TfrmTimeStampEntry form(dialogOwner());
+    TfrmTimeStampEntry form(DialogOwner());
     form.setWindowTitle(Caption);
     form.lbInstructions->setText(Instructions);
     form.FAllowFutureTimes = AllowFutureTimes;
@@ -121,7 +106,7 @@ plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructio
 
 QDateTime GetTimeEntry(const QString &Caption, const QString &Instructions, const QDateTime &Default)
 {
-    TfrmTimeStampEntry form(dialogOwner());
+    TfrmTimeStampEntry form(DialogOwner());
     form.setWindowTitle(Caption);
     form.lbInstructions->setText(Instructions);
     // Future times stay refused: a visit cannot begin or end later than now.

@@ -105,38 +105,57 @@ private:
 
 // ---------------------------------------------------------------------------
 
-TQelThemeForm::TQelThemeForm(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+template <class Base>
+void TQelThemed<Base>::ApplySystemFont()
+{
+    ThemeFormSupport::applySystemFont(this);
+}
 
-void TQelThemeForm::ApplySystemFont() { ThemeFormSupport::applySystemFont(this); }
-
-void TQelThemeForm::UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont)
+template <class Base>
+void TQelThemed<Base>::UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont)
 {
     ThemeFormSupport::updateChildFonts(this, control, oldFont, newFont);
 }
 
-bool TQelThemeForm::event(QEvent *event)
+template <class Base>
+bool TQelThemed<Base>::event(QEvent *event)
 {
-    const bool handled = QDialog::event(event);
+    const bool handled = Base::event(event);
     ThemeFormSupport::handleEvent(this, event);
     return handled;
 }
 
-void TQelThemeForm::showEvent(QShowEvent *event)
+template <class Base>
+void TQelThemed<Base>::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    Base::showEvent(event);
     ThemeFormSupport::place(this, m_position, m_placed);
 }
 
+template class TQelThemed<QDialog>;
+template class TQelThemed<QMainWindow>;
+
 // ---------------------------------------------------------------------------
 
-TQelMainThemeForm::TQelMainThemeForm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
+TQelThemeForm::TQelThemeForm(QWidget *parent, Qt::WindowFlags flags) : TQelThemed<QDialog>(parent, flags) {}
 
-void TQelMainThemeForm::ApplySystemFont() { ThemeFormSupport::applySystemFont(this); }
-
-void TQelMainThemeForm::UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont)
+QHBoxLayout *TQelThemeForm::OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts)
 {
-    ThemeFormSupport::updateChildFonts(this, control, oldFont, newFont);
+    ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QStringLiteral("bbOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bbCancel"));
+    if (okAccepts) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
+
+TQelMainThemeForm::TQelMainThemeForm(QWidget *parent, Qt::WindowFlags flags) : TQelThemed<QMainWindow>(parent, flags) {}
 
 TQelMainThemeForm *TQelMainThemeForm::MainForm()
 {
@@ -145,17 +164,9 @@ TQelMainThemeForm *TQelMainThemeForm::MainForm()
     return nullptr;
 }
 
-bool TQelMainThemeForm::event(QEvent *event)
+QWidget *DialogOwner()
 {
-    const bool handled = QMainWindow::event(event);
-    ThemeFormSupport::handleEvent(this, event);
-    return handled;
-}
-
-void TQelMainThemeForm::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    ThemeFormSupport::place(this, m_position, m_placed);
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
@@ -9,15 +11,16 @@
 // Where a themed form places itself when first shown.
 enum class TFormPosition { Default, ScreenCenter, MainFormCenter };
 
-// The base of the program's dialogs and child windows. The form takes the
-// system's message font, held to 8..9 points, once before it is first shown
-// and again whenever the system or application font changes; controls that
-// were given the form's font at another size move along and keep their
-// difference, other fonts and rich-text editors keep theirs.
-class TQelThemeForm : public QDialog {
-    Q_OBJECT
+// The font handling and placement of the program's windows, on a dialog or a
+// main window. The form takes the system's message font, held to 8..9
+// points, once before it is first shown and again whenever the system or
+// application font changes; controls that were given the form's font at
+// another size move along and keep their difference, other fonts and
+// rich-text editors keep theirs.
+template <class Base>
+class TQelThemed : public Base {
 public:
-    explicit TQelThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    explicit TQelThemed(QWidget *parent = nullptr, Qt::WindowFlags flags = {}) : Base(parent, flags) {}
 
     // Takes the system's message font, clamped, and passes it to the controls.
     virtual void ApplySystemFont();
@@ -39,31 +42,35 @@ private:
     bool m_placed = false;
 };
 
-// The base of the main window: the same font handling as TQelThemeForm.
-class TQelMainThemeForm : public QMainWindow {
+extern template class TQelThemed<QDialog>;
+extern template class TQelThemed<QMainWindow>;
+
+// The base of the program's dialogs and child windows.
+class TQelThemeForm : public TQelThemed<QDialog> {
+    Q_OBJECT
+public:
+    explicit TQelThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+protected:
+    // The OK and Cancel buttons of a small dialog ("bbOK", the default, and
+    // "bbCancel"), right-aligned in the row answered. OK accepts and Cancel
+    // rejects; a form that checks before accepting connects OK itself.
+    QHBoxLayout *OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts = true);
+};
+
+// The base of the main window.
+class TQelMainThemeForm : public TQelThemed<QMainWindow> {
     Q_OBJECT
 public:
     explicit TQelMainThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    virtual void ApplySystemFont();
-    virtual void UpdateChildFonts(QWidget *control, const QFont &oldFont, const QFont &newFont);
-
-    void SetPosition(TFormPosition position) { m_position = position; }
-    TFormPosition Position() const { return m_position; }
-
     // The program's main window, when one exists.
     static TQelMainThemeForm *MainForm();
-
-protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    friend class ThemeFormSupport;
-    QHash<QWidget *, QFont> m_fontsBefore;
-    TFormPosition m_position = TFormPosition::Default;
-    bool m_placed = false;
 };
+
+// The window a small dialog shows over: the active modal dialog, else the
+// active window.
+QWidget *DialogOwner();
 
 // The base of the splash and login windows. They come before the main window
 // is up (or while it is not active) and so are windows of their own, with

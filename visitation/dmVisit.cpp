@@ -157,7 +157,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     const QString visitorSelect =
         QStringLiteral("SELECT %1 AS fullname, %2, COALESCE(M.WARACT, 0) AS WARRANT").arg(fullNameOf(QStringLiteral("V")), kVisitorColumns);
     qryFilteredVisit = newQuery(
-        "qryFilteredVisit",
+        this, "qryFilteredVisit", dbJail,
         visitorSelect +
             QStringLiteral(", %1 AS InmateFullName, "
                            "CASE WHEN EXISTS (SELECT 1 FROM HMVICTIM VI WHERE VI.VICVORNID = V.VVORNID "
@@ -180,7 +180,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
 
     const QString inmateOfVisitor = QStringLiteral(", V.VVORNID AS VornId, J.JUVENILE, J.LNAME AS Inmate_LastName, "
                                                    "J.FNAME AS Inmate_FirstName, J.MNAME AS Inmate_MiddleName ");
-    qryAllVisitors = newQuery("qryAllVisitors",
+    qryAllVisitors = newQuery(this, "qryAllVisitors", dbJail,
                               visitorSelect + inmateOfVisitor +
                                   QStringLiteral("FROM HMVISIT V "
                                                  "JOIN Holdmark_HMHisto_View J ON J.BOOKNO = V.INM_BOOKNO "
@@ -193,7 +193,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // permanent ban, else the latest expiry, else the newest row), so that every
     // refresh shows the same row.
     qryBanVisitors = newQuery(
-        "qryBanVisitors",
+        this, "qryBanVisitors", dbJail,
         visitorSelect + inmateOfVisitor +
             QStringLiteral("FROM HMVISIT V "
                            "LEFT JOIN HOLDMARK J ON J.BOOKNO = V.INM_BOOKNO "
@@ -219,7 +219,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft, summed for
     // the whole list in one pass rather than asked inmate by inmate).
     tblHoldmark = newQuery(
-        "tblHoldmark",
+        this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
                        "AS TimeRemainTodayTemp, "
                        "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
@@ -256,7 +256,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     tblHoldmark->onCalcFields = [this](plat::Dataset &ds) { tblHoldmarkCalcFields(ds); };
     tblHoldmark->afterScroll = [this](plat::Dataset &ds) { tblHoldmarkAfterScroll(ds); };
 
-    qryJailHistory = newQuery("qryJailHistory",
+    qryJailHistory = newQuery(this, "qryJailHistory", dbJail,
                               QStringLiteral("SELECT HM.BOOKNO, HM.LNAME, HM.FNAME, HM.MNAME, %1, HM.CELLNO, HM.VORNID, "
                                              "HM.FACILITY, HM.UNIQUEKEY, HM.FACICODE, %2 AS fullname, %3 AS typeofinmate "
                                              "FROM HMHISTO HM WHERE 1 = 1 &UserFilter "
@@ -273,7 +273,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
 
     // --- the visit log of the selected visitor and inmate
     qryVSTLog = newQuery(
-        "qryVSTLog",
+        this, "qryVSTLog", dbJail,
         QStringLiteral("SELECT L.UNIQUEKEY, L.BOOKNO, L.VORNID, L.VVORNID, L.ILNAME, L.IFNAME, L.IMNAME, L.VLNAME, L.VFNAME, "
                        "L.VMNAME, L.DATE, L.LOGENTRYDATE, L.LOGENTRYTIME, L.TIMEIN, L.TIMEOUT, L.TOTALTIME, L.BOOTH, L.PASSID, "
                        "L.ACTIVE, L.COMPLETED, L.SUCCESSFUL, L.VIC_UPDATE, L.CELLKEY, L.CELLASSIGN, L.FACILITY, L.FACICODE, "
@@ -308,7 +308,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
 
     // --- currently visiting and waiting
     qryCurrentlyVisiting = newQuery(
-        "qryCurrentlyVisiting",
+        this, "qryCurrentlyVisiting", dbJail,
         QStringLiteral("SELECT fnqv_InmateDayVisitLeft(:FaciCode, V.BOOKNO, :NOW) AS TimeRemainTodayTemp, "
                        "fnqv_InmateWeekVisitLeft(:FaciCode, V.BOOKNO, :NOW) AS TimeRemainWeek, "
                        "HM.LNAME, HM.FNAME, HM.MNAME, V.VLNAME, V.VFNAME, V.VMNAME, %1, HM.CELLNO, V.BOOKNO, "
@@ -327,7 +327,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryCurrentlyVisiting->onCalcFields = [this](plat::Dataset &ds) { qryCurrentlyVisitingCalcFields(ds); };
     qryCurrentlyVisiting->afterScroll = [this](plat::Dataset &ds) { qryCurrentlyVisitingAfterScroll(ds); };
 
-    qryWaitingList = newQuery("qryWaitingList",
+    qryWaitingList = newQuery(this, "qryWaitingList", dbJail,
                               QStringLiteral("SELECT W.UniqueKey, W.HMVisitFKey, W.ArrivalDateTime, %1 AS VName, %2 AS HMName, "
                                              "V.INM_BOOKNO AS Inm_BookNo, HM.CELLNO AS CellNo "
                                              "FROM HMVisitWaiting W "
@@ -341,19 +341,19 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryWaitingList->addField(QStringLiteral("Selected"), plat::DataType::Boolean, plat::FieldKind::Calculated);
 
     // --- counts and booths
-    qryOnWaitingList = newQuery("qryOnWaitingList",
+    qryOnWaitingList = newQuery(this, "qryOnWaitingList", dbJail,
                                 QStringLiteral("SELECT COUNT(*) AS Counted FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitPKey"));
-    qryVisitorsInBooth = newQuery("qryVisitorsInBooth",
+    qryVisitorsInBooth = newQuery(this, "qryVisitorsInBooth", dbJail,
                                   QStringLiteral("SELECT COUNT(*) AS Counted FROM HMVSTLOG "
                                                  "WHERE FACICODE = :FaciCode AND BOOTH = :Booth AND COMPLETED = 0"));
-    qryInmateInBooth = newQuery("qryInmateInBooth",
+    qryInmateInBooth = newQuery(this, "qryInmateInBooth", dbJail,
                                 QStringLiteral("SELECT BOOTH AS Booth FROM HMVSTLOG WHERE BOOKNO = :BookNo AND FACICODE = :FaciCode "
                                                "AND COMPLETED = 0 AND BOOTH IS NOT NULL ORDER BY BOOTH"));
     // The booth of the inmate's open visit alone, marked AlreadyVisiting; when the
     // inmate is in no booth, the facility's booths without an open visit and those
     // that take several inmates.
     qryAvailableBooths = newQuery(
-        "qryAvailableBooths",
+        this, "qryAvailableBooths", dbJail,
         QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = "
                        "(SELECT MIN(L.BOOTH) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
@@ -369,7 +369,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // Room in a booth: its open visits against its capacity. The capacity counts
     // only when the booth takes several inmates or the inmate is in a booth already.
     qryMultiCheckBoothAvailable = newQuery(
-        "qryMultiCheckBoothAvailable",
+        this, "qryMultiCheckBoothAvailable", dbJail,
         QStringLiteral("SELECT CASE WHEN C.Counted >= COALESCE(B.MaxVisitors, 0) THEN 0 ELSE 1 END AS Available, "
                        "COALESCE(B.PassesUsed, 0) AS PassesUsed "
                        "FROM (SELECT COUNT(*) AS Counted FROM HMVSTLOG WHERE FACICODE = :FaciCode AND BOOTH = :BoothName "
@@ -387,14 +387,14 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     declareFlags(*qryMultiCheckBoothAvailable, {QStringLiteral("Available"), QStringLiteral("PassesUsed")});
 
     // --- bans
-    qryUpdateBannedVisitors = newQuery("qryUpdateBannedVisitors",
+    qryUpdateBannedVisitors = newQuery(this, "qryUpdateBannedVisitors", dbJail,
                                        QStringLiteral("SELECT UniqueKey, Status, Expired, PermanentBan, BanComment FROM HMVISIT "
                                                       "WHERE VVornId = :VVornId ORDER BY VISITNO"));
     qryUpdateBannedVisitors->setUpdateTable(QStringLiteral("HMVISIT"));
     qryUpdateBannedVisitors->addField(QStringLiteral("PermanentBan"), plat::DataType::Boolean);
     qryUpdateBannedVisitors->addField(QStringLiteral("Expired"), plat::DataType::DateTime);
     qryExpiredBanVisitorsHistory = newQuery(
-        "qryExpiredBanVisitorsHistory",
+        this, "qryExpiredBanVisitorsHistory", dbJail,
         QStringLiteral("SELECT VisitorMNINo, InmateMNINo, InmateBookNo, BanExpirationDate, BanComment, VisitorLastName, "
                        "VisitorFirstName, VisitorMiddleName, FK_UniqueKey, UniqueKey FROM HMExpiredBanVisitorsHistory"));
     qryExpiredBanVisitorsHistory->setReadOnly(true);
@@ -410,12 +410,12 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                                                                 "WHERE VisitorMni = :visitorMni AND Cleared IS NULL"));
 
     // --- logs and scratch
-    qryJailTransLog = newQuery("qryJailTransLog",
+    qryJailTransLog = newQuery(this, "qryJailTransLog", dbJail,
                                QStringLiteral("SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, NOTE3, USER_ID, USER_KEY, EVENT, EVENT_TABLE, "
                                               "EVENT_STAMP, EVENT_DATE, EVENT_TIME, UNIQUEKEY FROM JAILTRANSLOG WHERE 1 = 2"));
-    qryGeneric = newQuery("qryGeneric", QString());
-    QryGeneric2 = newQuery("QryGeneric2", QString());
-    QryGeneric3 = newQuery("QryGeneric3", QString());
+    qryGeneric = newQuery(this, "qryGeneric", dbJail, QString());
+    QryGeneric2 = newQuery(this, "QryGeneric2", dbJail, QString());
+    QryGeneric3 = newQuery(this, "QryGeneric3", dbJail, QString());
 
     for (TQvMSQuery *ds : {qryFilteredVisit, qryVSTLog, qryJailHistory, qryAllVisitors, tblHoldmark, qryBanVisitors,
                            qryWaitingList, qryUpdateBannedVisitors, qryOnWaitingList})
@@ -451,15 +451,6 @@ TCheckInDialogs &ProgramCheckInDialogs()
 TdtmVisit::~TdtmVisit()
 {
     if (dtmVisit == this) dtmVisit = nullptr;
-}
-
-TQvMSQuery *TdtmVisit::newQuery(const char *name, const QString &sql)
-{
-    TQvMSQuery *query = dbJail->CreateDataSet(this);
-    query->setObjectName(QLatin1String(name));
-    query->setSql(sql);
-    query->Loaded();
-    return query;
 }
 
 plat::Dataset *TdtmVisit::newStatement(const char *name, const QString &sql)

@@ -254,7 +254,6 @@ signals:
     void InmateRowChanged();
 
 private:
-    TQvMSQuery *newQuery(const char *name, const QString &sql);
     plat::Dataset *newStatement(const char *name, const QString &sql);
     TPXDataSource *newDataSource(const char *name, plat::Dataset *dataSet);
     // Reopens qryFilteredVisit for a booking with the IsVisitingFilter given.

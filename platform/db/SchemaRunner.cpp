@@ -11,6 +11,29 @@
 
 namespace plat {
 
+namespace {
+
+// "{COLUMNS OF T}" stands for the column list of table T, created earlier in
+// the same script: a table that must keep the same columns as another (a
+// history table beside its live one) is written once.
+QString copyColumnLists(QString script)
+{
+    static const QRegularExpression use(QStringLiteral("\\{COLUMNS OF (\\w+)\\}"));
+    for (QRegularExpressionMatch m = use.match(script); m.hasMatch(); m = use.match(script)) {
+        const QString table = m.captured(1);
+        const QRegularExpression create(QStringLiteral("CREATE TABLE (\\{S\\})?%1 \\(\\n(.*?)\\n\\);").arg(table),
+                                        QRegularExpression::DotMatchesEverythingOption |
+                                            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch columns = create.match(script.left(m.capturedStart()));
+        if (!columns.hasMatch())
+            throw DbError(QStringLiteral("The schema script names the columns of %1 before it creates it.").arg(table));
+        script.replace(m.capturedStart(), m.capturedLength(), columns.captured(2));
+    }
+    return script;
+}
+
+} // namespace
+
 QString SchemaRunner::render(const QString &script, const QString &database, Engine engine)
 {
     const bool sqlite = engine == Engine::SQLite;
@@ -23,6 +46,7 @@ QString SchemaRunner::render(const QString &script, const QString &database, Eng
         if (t == u"-- @both") { keep = true; continue; }
         if (keep) out += line + u'\n';
     }
+    out = copyColumnLists(out);
     const QString db = database.toUpper();
     const QString qualifier = sqlite ? (db == u"JAIL" ? QStringLiteral("main.") : db + u'.') : QString();
     out.replace(QStringLiteral("{S}"), qualifier);

@@ -76,7 +76,7 @@ TEST_F(HoldmarkLists, CurrentBookingsWithTheirComputedColumns)
 }
 
 // An unknown ADULT with no juvenile mark is no juvenile; a birth date with
-// ADULT 0 makes one (the original compared DOB <> NULL, which is never true).
+// ADULT 0 makes one (a test written DOB <> NULL would never be true).
 TEST_F(HoldmarkLists, TypeOfInmateFollowsAdultJuvenileAndBirthDate)
 {
     const QVariant unknown(QMetaType::fromType<int>());
