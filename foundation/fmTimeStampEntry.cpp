@@ -62,10 +62,25 @@ void TfrmTimeStampEntry::keyPressEvent(QKeyEvent *event)
     TQelThemeForm::keyPressEvent(event);
 }
 
+namespace {
+
+// A moment as an editor of that format shows it: an editor without seconds
+// compares at the minute, so the minute shown as now is never in the future.
+QDateTime asShown(const QDateTime &moment, const QString &format)
+{
+    if (format.contains(u's')) return moment;
+    const QTime t = moment.time();
+    return QDateTime(moment.date(), QTime(t.hour(), t.minute()));
+}
+
+} // namespace
+
 void TfrmTimeStampEntry::bbOKClick()
 {
     const QDateTime entered = DateTimeControl->value();
-    if (!FAllowFutureTimes && entered.isValid() && entered > plat::Clock::current().now()) {
+    const QString format = DateTimeControl->displayFormat();
+    if (!FAllowFutureTimes && entered.isValid() &&
+        asShown(entered, format) > asShown(plat::Clock::current().now(), format)) {
         plat::Prompt::current().information(tr("Entered Date/Time cannot be in the future"));
         return;
     }

@@ -10,6 +10,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Metadata.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -930,15 +931,22 @@ bool TdtmVisit::AskPassNumber(bool passesUsed, const TVisitorOfCheckIn &visitor,
     sPass.clear();
     if (!passesUsed) return true;
     plat::Prompt &prompt = plat::Prompt::current();
+    // The box stops at the column's length; a longer answer is refused on
+    // both engines (SQLite would store it whole).
+    const int length = plat::columnLength(dbJail->session(), QStringLiteral("HMVSTLOG"), QStringLiteral("PASSID"));
     for (;;) {
-        const std::optional<QString> entered =
-            prompt.inputText(QStringLiteral("Enter Pass ID:"), QStringLiteral("For Visitor: ") + visitor.fullName);
+        const std::optional<QString> entered = prompt.inputText(
+            QStringLiteral("Enter Pass ID:"), QStringLiteral("For Visitor: ") + visitor.fullName, QString(), false, length);
         if (!entered) return false;
-        if (!entered->trimmed().isEmpty()) {
-            sPass = entered->trimmed();
+        const QString pass = entered->trimmed();
+        if (pass.isEmpty()) {
+            prompt.information(QStringLiteral("You must enter a Pass ID."));
+        } else if (length > 0 && pass.size() > length) {
+            prompt.information(QStringLiteral("A Pass ID has at most %1 characters.").arg(length));
+        } else {
+            sPass = pass;
             return true;
         }
-        prompt.information(QStringLiteral("You must enter a Pass ID."));
     }
 }
 

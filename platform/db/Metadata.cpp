@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -101,6 +102,32 @@ QStringList tableColumns(Session &session, const QString &table)
         while (q.next()) cols << q.value(0).toString();
     }
     return cols;
+}
+
+int columnLength(Session &session, const QString &table, const QString &column)
+{
+    const QString name = table.trimmed();
+    if (!SqlText::isIdentifier(name, true) || !SqlText::isIdentifier(column, false))
+        throw DbError(QStringLiteral("Not a column name: %1.%2").arg(table, column));
+    const qsizetype dot = name.indexOf(u'.');
+    if (session.engine() == Engine::SQLite) {
+        const QString qualifier = dot < 0 ? QStringLiteral("main") : name.left(dot);
+        QSqlQuery q = session.exec(QStringLiteral("SELECT type FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
+                                   {dot < 0 ? name : name.mid(dot + 1),
+                                    qualifier.compare(u"JAIL", Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : qualifier,
+                                    column});
+        if (!q.next()) return 0;
+        static const QRegularExpression declared(QStringLiteral("^\\s*(N?VAR)?CHAR(ACTER)?\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = declared.match(q.value(0).toString());
+        return m.hasMatch() ? m.captured(3).toInt() : 0;
+    }
+    QSqlQuery q = session.exec(QStringLiteral("SELECT CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) "
+                                              "AND a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END FROM pg_attribute a "
+                                              "WHERE a.attrelid = to_regclass(?) AND a.attname = ? AND a.attnum > 0 "
+                                              "AND NOT a.attisdropped"),
+                               {name.toLower(), column.toLower()});
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 } // namespace plat

@@ -27,7 +27,7 @@ public:
     {
         qWarning("%s", qUtf8Printable(text));
     }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &, bool) override
+    std::optional<QString> inputText(const QString &, const QString &, const QString &, bool, int) override
     {
         return std::nullopt;
     }

@@ -28,9 +28,10 @@ public:
                        int defaultButton = 1, bool vertical = false) = 0;
     // A message that closes itself after `seconds` (or when the user closes it).
     virtual void timedMessage(MessageKind kind, const QString &caption, const QString &text, int seconds) = 0;
-    // Text input; nullopt when cancelled.
+    // Text input; nullopt when cancelled. A maxLength above 0 stops the box at
+    // that many characters (the length of the column the text goes to).
     virtual std::optional<QString> inputText(const QString &caption, const QString &label, const QString &initial = {},
-                                             bool password = false) = 0;
+                                             bool password = false, int maxLength = 0) = 0;
     // Date, time or date-time input; nullopt when cancelled, an invalid value when
     // `allowEmpty` and the user left it empty.
     virtual std::optional<QDateTime> inputDateTime(const QString &caption, const QString &label, DateTimeInput kind,

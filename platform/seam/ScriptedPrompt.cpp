@@ -193,7 +193,7 @@ void ScriptedPrompt::timedMessage(MessageKind kind, const QString &caption, cons
 }
 
 std::optional<QString> ScriptedPrompt::inputText(const QString &caption, const QString &label, const QString &initial,
-                                                 bool password)
+                                                 bool password, int maxLength)
 {
     Call c;
     c.kind = CallKind::InputText;
@@ -201,6 +201,7 @@ std::optional<QString> ScriptedPrompt::inputText(const QString &caption, const Q
     c.text = label;
     c.initialText = initial;
     c.password = password;
+    c.maxLength = maxLength;
     const Answer a = take(c, {AnswerKind::Text, AnswerKind::Cancel});
     if (a.kind == AnswerKind::Cancel) return std::nullopt;
     return a.text;

@@ -174,12 +174,14 @@ void QtPrompt::timedMessage(MessageKind, const QString &caption, const QString &
     dlg.exec();
 }
 
-std::optional<QString> QtPrompt::inputText(const QString &caption, const QString &label, const QString &initial, bool password)
+std::optional<QString> QtPrompt::inputText(const QString &caption, const QString &label, const QString &initial, bool password,
+                                           int maxLength)
 {
     QDialog dlg(dialogParent());
     auto *edit = new QLineEdit(initial, &dlg);
     edit->setObjectName(QStringLiteral("value"));
     if (password) edit->setEchoMode(QLineEdit::Password);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
     edit->selectAll();
     if (!runInputDialog(dlg, caption, label, edit, QStringLiteral("promptText"))) return std::nullopt;
     return edit->text();

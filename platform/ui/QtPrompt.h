@@ -16,7 +16,7 @@ public:
                int defaultButton = 1, bool vertical = false) override;
     void timedMessage(MessageKind kind, const QString &caption, const QString &text, int seconds) override;
     std::optional<QString> inputText(const QString &caption, const QString &label, const QString &initial = {},
-                                     bool password = false) override;
+                                     bool password = false, int maxLength = 0) override;
     std::optional<QDateTime> inputDateTime(const QString &caption, const QString &label, DateTimeInput kind,
                                            const QDateTime &initial, bool allowEmpty = false) override;
 

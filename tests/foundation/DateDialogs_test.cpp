@@ -158,6 +158,24 @@ TEST_F(TimeStampEntry, TimeEntryAsksOnlyTheTimeOfTheDefaultsDay)
     EXPECT_EQ(prompt.texts(), QStringList{"Entered Date/Time cannot be in the future"});
 }
 
+// The editor shows no seconds: the minute shown as now is now, whatever
+// seconds it keeps out of sight; the next minute is in the future.
+TEST_F(TimeStampEntry, TimeEntryComparesAtTheMinuteShown)
+{
+    const QDateTime sameMinuteLater(kNow.date(), QTime(9, 41, 55));
+    QStringList refused;
+    WhenShown<TfrmTimeStampEntry> user([&](TfrmTimeStampEntry &form) {
+        auto *editor = child<plat::DateTimeEdit>(form, "DateTimeControl");
+        for (const QDateTime &t : {QDateTime(kNow.date(), QTime(9, 42)), sameMinuteLater}) {
+            editor->setValue(t);
+            child<QPushButton>(form, "bbOK")->click();
+            if (form.isVisible()) refused << t.time().toString(u"hh:mm:ss");
+        }
+    });
+    EXPECT_EQ(GetTimeEntry("Check Out Visitor", "Set time for end of visit", kNow), sameMinuteLater);
+    EXPECT_EQ(refused, QStringList{"09:42:00"});
+}
+
 TEST_F(DateEntry, AnswersTheDateOrNothingWhenCancelled)
 {
     WhenShown<TfrmDateEntry> user([&](TfrmDateEntry &form) {

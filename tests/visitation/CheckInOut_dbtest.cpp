@@ -379,6 +379,14 @@ TEST_F(CheckIn, BoothsOfferedPassesAndTheWalksBooth)
     EXPECT_TRUE(officer.timeEntries.isEmpty());
     EXPECT_TRUE(logRows(row).isEmpty());
 
+    // A pass longer than its column is refused on both engines; the box stops at that length.
+    m_prompt.clear();
+    m_prompt.answerText(QString(64, u'9')).answerCancel();
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_EQ(m_prompt.texts(), (QStringList{forVisitor, "A Pass ID has at most 10 characters.", forVisitor}));
+    EXPECT_EQ(m_prompt.calls().first().maxLength, 10);
+    EXPECT_TRUE(logRows(row).isEmpty());
+
     m_prompt.clear();
     m_prompt.answerText(QStringLiteral("P-17"));
     officer.times = {QTime(10, 0)};
