@@ -181,6 +181,7 @@ int main(int argc, char **argv)
     try {
         const parlane::SiteResult result = parlane::createSite(options, steps);
         std::printf("Large site made: %s\n", qPrintable(result.databases));
+        for (const QString &line : result.notes) std::printf("%s\n", qPrintable(line));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-benchsite: %s\n", e.what());

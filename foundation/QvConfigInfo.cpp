@@ -270,6 +270,16 @@ QString TQvCustomConfigInfo::GetLogPath(const QString &programId)
 
 QString TQvConfigInfo::QvVersion() const { return QString::fromLatin1(kQvVersion); }
 
+std::shared_ptr<plat::Session> TQvConfigInfo::LookupSession()
+{
+    const plat::SiteAddress address = plat::SiteAddress::parse(ConnectionString());
+    m_siteSession = plat::Session::acquire(address);
+    // A session of its own while the shared one is in a transaction, so a look-up
+    // never runs inside a caller's transaction.
+    if (m_siteSession->transactionDepth() > 0) return plat::Session::openPrivate(address);
+    return m_siteSession;
+}
+
 QString TQvConfigInfo::LookupProgramSetting(const QString &programId, const QString &fieldName, const QString &defaultValue)
 {
     // The column name goes into the statement, so only these three are taken.
@@ -282,8 +292,7 @@ QString TQvConfigInfo::LookupProgramSetting(const QString &programId, const QStr
                                  .arg(fieldName));
     if (SkipLookups()) return {};
 
-    // A session of its own, so a lookup never runs inside a caller's transaction.
-    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(ConnectionString()));
+    const auto session = LookupSession();
     QSqlQuery q = session->exec(QStringLiteral("SELECT %1, UseInitial FROM ConnectLib WHERE ProgramID = ?").arg(column),
                                 {programId});
     if (!q.next()) return {};
@@ -295,7 +304,7 @@ void TQvConfigInfo::GetProgramList(QStringList &programs)
 {
     programs.clear();
     if (SkipLookups()) return;
-    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(ConnectionString()));
+    const auto session = LookupSession();
     QSqlQuery q = session->exec(QStringLiteral("SELECT ProgramID FROM ConnectLib ORDER BY ProgramID"));
     while (q.next()) programs << q.value(0).toString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/IniFile.h"
+#include "platform/db/Session.h"
 
 #include <QObject>
 #include <QString>
@@ -147,4 +148,11 @@ public:
     // refused with EQvConfigError. Database failures raise plat::DbError.
     QString LookupProgramSetting(const QString &programId, const QString &fieldName, const QString &defaultValue) override;
     void GetProgramList(QStringList &programs) override;
+
+private:
+    // The session the look-ups read ConnectLib through.
+    std::shared_ptr<plat::Session> LookupSession();
+    // The site's shared session, kept while this object lives: the program's
+    // look-ups and its connections open the site once.
+    std::shared_ptr<plat::Session> m_siteSession;
 };

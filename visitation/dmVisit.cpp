@@ -327,6 +327,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryCurrentlyVisiting->addField(QStringLiteral("TimeRemainToday"), plat::DataType::Integer, plat::FieldKind::Calculated);
     qryCurrentlyVisiting->onCalcFields = [this](plat::Dataset &ds) { qryCurrentlyVisitingCalcFields(ds); };
     qryCurrentlyVisiting->afterScroll = [this](plat::Dataset &ds) { qryCurrentlyVisitingAfterScroll(ds); };
+    connect(qryCurrentlyVisiting, &plat::Dataset::reset, this, [this] { m_boothTimes.reset(); });
 
     qryWaitingList = newQuery(this, "qryWaitingList", dbJail,
                               QStringLiteral("SELECT W.UniqueKey, W.HMVisitFKey, W.ArrivalDateTime, %1 AS VName, %2 AS HMName, "
@@ -558,20 +559,41 @@ void TdtmVisit::lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog)
 
 void TdtmVisit::UpdateVisitTimeRemaining()
 {
-    plat::Field &remainingToday = tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday"));
-    plat::Field &remainingWeek = tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingWeek"));
-    const QVariant bookNo = tblHoldmark->value(QStringLiteral("BOOKNO"));
-    const bool inBooth = qryCurrentlyVisiting->isActive() &&
-                         !qryCurrentlyVisiting->lookup(QStringLiteral("BookNo"), {bookNo}, QStringLiteral("BookNo")).isNull();
+    // Every row of the list comes here: names in the dataset's own (upper) case are found quickest.
+    plat::Field &remainingToday = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGTODAY"));
+    plat::Field &remainingWeek = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGWEEK"));
+    const BoothTimes *inBooth = BoothTimesOf(tblHoldmark->value(QStringLiteral("BOOKNO")));
     if (!inBooth) {
-        remainingToday.setValue(tblHoldmark->value(QStringLiteral("TimeRemainTodayTemp")));
-        remainingWeek.setValue(tblHoldmark->value(QStringLiteral("TimeRemainWeek")));
+        remainingToday.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINTODAYTEMP")));
+        remainingWeek.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINWEEK")));
         return;
     }
-    const QVariant today = qryCurrentlyVisiting->lookup(QStringLiteral("BookNo"), {bookNo}, QStringLiteral("TimeRemainToday"));
-    const QVariant week = qryCurrentlyVisiting->lookup(QStringLiteral("BookNo"), {bookNo}, QStringLiteral("TimeRemainWeek"));
-    if (!today.isNull()) remainingToday.setValue(today);
-    if (!week.isNull()) remainingWeek.setValue(week);
+    if (!inBooth->today.isNull()) remainingToday.setValue(inBooth->today);
+    if (!inBooth->week.isNull()) remainingWeek.setValue(inBooth->week);
+}
+
+// The first row of the currently-visiting list with the booking (compared without
+// regard to case, as a lookup does); none for no booking.
+const TdtmVisit::BoothTimes *TdtmVisit::BoothTimesOf(const QVariant &bookNo)
+{
+    if (!m_boothTimes) {
+        m_boothTimes.emplace();
+        plat::Dataset &visiting = *qryCurrentlyVisiting;
+        if (visiting.isActive()) {
+            const int key = visiting.fieldByName(QStringLiteral("BookNo")).index();
+            const int today = visiting.fieldByName(QStringLiteral("TimeRemainToday")).index();
+            const int week = visiting.fieldByName(QStringLiteral("TimeRemainWeek")).index();
+            for (int row = 0; row < visiting.recordCount(); ++row) {
+                const QVariant booking = visiting.valueAt(row, key);
+                const QString folded = booking.toString().toCaseFolded();
+                if (!booking.isNull() && !m_boothTimes->contains(folded))
+                    m_boothTimes->insert(folded, {visiting.valueAt(row, today), visiting.valueAt(row, week)});
+            }
+        }
+    }
+    if (bookNo.isNull()) return nullptr;
+    const auto it = m_boothTimes->constFind(bookNo.toString().toCaseFolded());
+    return it == m_boothTimes->constEnd() ? nullptr : &it.value();
 }
 
 int TdtmVisit::GetDaysServe(const QDateTime &, const QDateTime &, plat::Dataset &stable)

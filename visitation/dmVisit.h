@@ -4,10 +4,12 @@
 #include "platform/seam/LookupDialog.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TQvConfigInfo;
 class TQvMSQuery;
@@ -254,6 +256,14 @@ signals:
     void InmateRowChanged();
 
 private:
+    // The currently-visiting list's remaining times by booking (case folded),
+    // read once for all the inmate list's rows; dropped when its rows change.
+    struct BoothTimes {
+        QVariant today, week;
+    };
+    const BoothTimes *BoothTimesOf(const QVariant &bookNo);
+    std::optional<QHash<QString, BoothTimes>> m_boothTimes;
+
     plat::Dataset *newStatement(const char *name, const QString &sql);
     TPXDataSource *newDataSource(const char *name, plat::Dataset *dataSet);
     // Reopens qryFilteredVisit for a booking with the IsVisitingFilter given.

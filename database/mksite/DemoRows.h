@@ -47,9 +47,12 @@ public:
     {
         if (m_rows == 0) return;
         const QString marks = u'(' + QStringList(m_columns.size(), QStringLiteral("?")).join(u", ") + u')';
-        m_session.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                           .arg(m_table, m_columns.join(u", "), QStringList(m_rows, marks).join(u", ")),
-                       m_values);
+        // Through the engine's own interface: a full batch's statement is prepared
+        // once and kept, and SQLite numbers its thousands of '?' without the Qt
+        // driver's named placeholders, whose look-up grows with their square.
+        m_session.fetchAll(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                               .arg(m_table, m_columns.join(u", "), QStringList(m_rows, marks).join(u", ")),
+                           m_values);
         m_values.clear();
         m_rows = 0;
     }

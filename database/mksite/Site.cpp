@@ -80,70 +80,45 @@ void writeSettingsFile(const QString &fileName, const QString &text)
         throw SiteError(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
 }
 
-} // namespace
+// Where a site goes: its root folder and the connection string of its databases.
+struct SitePlace {
+    QString root;
+    QString base;
+    plat::SiteAddress address;
+    bool postgres = false;
+};
 
-QString OpenSite::connectionString(const QString &catalog) const
-{
-    return TQuorvaneIni::ApplyConnectionStringOverlay(baseConnectionString, QStringLiteral("Initial Catalog=") + catalog);
-}
-
-SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
+SitePlace placeOf(const SiteOptions &options)
 {
     if (options.root.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
-    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(options.root.trimmed()));
+    SitePlace place;
+    place.root = QDir::cleanPath(QDir::current().absoluteFilePath(options.root.trimmed()));
     // The folder goes into a connection string, whose items end at ';'.
-    if (root.contains(u';')) throw SiteError(QStringLiteral("The site folder may not contain ';': %1").arg(root));
-    const bool postgres = !options.postgres.trimmed().isEmpty();
-
-    QString base;
-    if (postgres) {
-        base = TQuorvaneIni::ApplyConnectionStringOverlay(options.postgres.trimmed(), QStringLiteral("Initial Catalog="));
-        if (plat::SiteAddress::parse(base).engine != plat::Engine::PostgreSQL)
+    if (place.root.contains(u';')) throw SiteError(QStringLiteral("The site folder may not contain ';': %1").arg(place.root));
+    place.postgres = !options.postgres.trimmed().isEmpty();
+    if (place.postgres) {
+        place.base = TQuorvaneIni::ApplyConnectionStringOverlay(options.postgres.trimmed(), QStringLiteral("Initial Catalog="));
+        if (plat::SiteAddress::parse(place.base).engine != plat::Engine::PostgreSQL)
             throw SiteError(QStringLiteral("--postgres needs a PostgreSQL connection string (Provider=PostgreSQL;...)."));
     } else {
-        base = QStringLiteral("Provider=SQLite;Data Source=") + dataFolder(root);
+        place.base = QStringLiteral("Provider=SQLite;Data Source=") + dataFolder(place.root);
     }
-    const plat::SiteAddress address = plat::SiteAddress::parse(base);
+    place.address = plat::SiteAddress::parse(place.base);
+    return place;
+}
 
-    // Refuse before anything is touched.
-    const QString existingIni = plat::findPathNoCase(root + u'/' + kSettingsFile);
-    std::shared_ptr<plat::Session> session;
-    bool databasesExist;
-    if (postgres) {
-        session = plat::Session::acquire(address, plat::Session::Mode::CreateIfMissing);
-        databasesExist = postgresSiteExists(*session);
-    } else {
-        databasesExist = sqliteSiteExists(root);
-    }
-    if ((databasesExist || !existingIni.isEmpty()) && !options.force) {
-        QStringList what;
-        if (!existingIni.isEmpty()) what << existingIni;
-        if (databasesExist) what << address.describe();
-        throw SiteError(QStringLiteral("A site exists already (%1); use --force to rebuild it.").arg(what.join(QStringLiteral(", "))));
-    }
-    if (!existingIni.isEmpty() && !QFile::remove(existingIni))
-        throw SiteError(QStringLiteral("Cannot remove %1.").arg(existingIni));
-    if (databasesExist) {
-        if (postgres) removePostgresSite(*session);
-        else removeSqliteSite(root);
-    }
-
+void makeFolders(const QString &root)
+{
     makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
     for (const char *folder : {"Help", "Logs", "Lib"}) makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
     makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
-    if (!session) session = plat::Session::acquire(address, plat::Session::Mode::CreateIfMissing);
+}
 
-    parlane::upgradeSchema(*session);
-    OpenSite site{root, base, session};
-    for (const SiteStep &step : steps) {
-        if (options.progress) options.progress(step.name);
-        plat::Transaction tx(*session);
-        step.run(site);
-        tx.commit();
-    }
-
+// Last, so a site without its settings file was never finished.
+SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
+{
     SiteResult result;
-    result.settingsFile = root + u'/' + kSettingsFile;
+    result.settingsFile = site.root + u'/' + kSettingsFile;
     result.databases = address.describe();
     writeSettingsFile(result.settingsFile,
                       QStringLiteral("; Workstation settings of the Parlane site in %1\n"
@@ -154,10 +129,88 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
                                      "HelpPath=%1/Quorvane.App/Help/\n"
                                      "LogPath=%1/Quorvane.App/Logs/\n"
                                      "LibPath=../Quorvane.App/Lib/\n")
-                              .arg(root, site.connectionString(QStringLiteral("QVADMIN"))) +
+                              .arg(site.root, site.connectionString(QStringLiteral("QVADMIN"))) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
     result.notes = site.notes;
+    result.settings = site.settings;
     return result;
+}
+
+} // namespace
+
+QString OpenSite::connectionString(const QString &catalog) const
+{
+    return TQuorvaneIni::ApplyConnectionStringOverlay(baseConnectionString, QStringLiteral("Initial Catalog=") + catalog);
+}
+
+void writeConnectionStrings(OpenSite &site)
+{
+    site.session->exec(QStringLiteral("DELETE FROM ConnectLib"));
+    for (const QString &program : sitePrograms()) {
+        site.session->exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (?, ?, 0)"),
+                           {program, site.connectionString(program)});
+    }
+}
+
+SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
+{
+    const SitePlace place = placeOf(options);
+    const QString &root = place.root;
+
+    // Refuse before anything is touched.
+    const QString existingIni = plat::findPathNoCase(root + u'/' + kSettingsFile);
+    std::shared_ptr<plat::Session> session;
+    bool databasesExist;
+    if (place.postgres) {
+        session = plat::Session::acquire(place.address, plat::Session::Mode::CreateIfMissing);
+        databasesExist = postgresSiteExists(*session);
+    } else {
+        databasesExist = sqliteSiteExists(root);
+    }
+    if ((databasesExist || !existingIni.isEmpty()) && !options.force) {
+        QStringList what;
+        if (!existingIni.isEmpty()) what << existingIni;
+        if (databasesExist) what << place.address.describe();
+        throw SiteError(QStringLiteral("A site exists already (%1); use --force to rebuild it.").arg(what.join(QStringLiteral(", "))));
+    }
+    if (!existingIni.isEmpty() && !QFile::remove(existingIni))
+        throw SiteError(QStringLiteral("Cannot remove %1.").arg(existingIni));
+    if (databasesExist) {
+        if (place.postgres) removePostgresSite(*session);
+        else removeSqliteSite(root);
+    }
+
+    makeFolders(root);
+    if (!session) session = plat::Session::acquire(place.address, plat::Session::Mode::CreateIfMissing);
+
+    // Two transactions, the schema's and the steps' rows': a commit waits for
+    // the disk, once for every file of the site.
+    {
+        plat::Transaction tx(*session);
+        parlane::upgradeSchema(*session);
+        tx.commit();
+    }
+    OpenSite site{root, place.base, session};
+    plat::Transaction tx(*session);
+    for (const SiteStep &step : steps) {
+        if (options.progress) options.progress(step.name);
+        step.run(site);
+    }
+    tx.commit();
+    return finishSite(site, place.address);
+}
+
+SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made)
+{
+    const SitePlace place = placeOf(options);
+    makeFolders(place.root);
+    OpenSite site{place.root, place.base, plat::Session::acquire(place.address)};
+    site.notes = made.notes;
+    site.settings = made.settings;
+    plat::Transaction tx(*site.session);
+    writeConnectionStrings(site);
+    tx.commit();
+    return finishSite(site, place.address);
 }
 
 } // namespace parlane

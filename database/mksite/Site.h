@@ -38,7 +38,7 @@ struct OpenSite {
     QString connectionString(const QString &catalog) const;
 };
 
-// One named step of filling the site, run in a transaction of its own.
+// One named step of filling the site; all steps run in one transaction.
 struct SiteStep {
     QString name;
     std::function<void(OpenSite &)> run;
@@ -50,6 +50,10 @@ QList<SiteStep> siteSteps();
 
 // The program names that get a connection string in ConnectLib.
 const QStringList &sitePrograms();
+
+// The first step: ConnectLib's connection string for every program, in place of
+// any the databases held (a copied site names its own location).
+void writeConnectionStrings(OpenSite &site);
 
 struct SiteOptions {
     // The site's root: Quorvane.App/Visit, Quorvane.Cfg and (SQLite) Data go below it.
@@ -68,11 +72,20 @@ struct SiteResult {
     QStringList notes;
     // Where the databases are, for people (never a password).
     QString databases;
+    // The steps' settings-file sections: a copy of the site is given the same.
+    QString settings;
 };
 
 // Makes the site: folders, databases at the newest schema, the steps' rows and
 // last the settings file (0640), so a site without one was never finished.
 // Refuses an existing site unless `force`. Throws SiteError or plat::DbError.
 SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps = siteSteps());
+
+// Makes `options.root` the workstation of databases copied from a site that
+// createSite made (`made` is its answer): the copy's <root>/Data files, or the
+// PostgreSQL database `options.postgres`. Writes the rows and the settings file
+// that name where the site is; the other rows stay as copied. For tests that
+// copy one demo site rather than making it again.
+SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made);
 
 } // namespace parlane

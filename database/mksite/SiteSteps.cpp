@@ -8,19 +8,6 @@
 
 namespace parlane {
 
-namespace {
-
-// Every program reaches its own database through its own connection string.
-void connectionStrings(OpenSite &site)
-{
-    for (const QString &program : sitePrograms()) {
-        site.session->exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (?, ?, 0)"),
-                           {program, site.connectionString(program)});
-    }
-}
-
-} // namespace
-
 const QStringList &sitePrograms()
 {
     static const QStringList names = {QStringLiteral("JAIL"),    QStringLiteral("CFG"),        QStringLiteral("MNI"),
@@ -32,7 +19,7 @@ const QStringList &sitePrograms()
 QList<SiteStep> siteSteps()
 {
     return {
-        {QStringLiteral("Connection strings by program"), connectionStrings},
+        {QStringLiteral("Connection strings by program"), writeConnectionStrings},
         {QStringLiteral("Demo users, logins and rights"), demoUsers},
         {QStringLiteral("Master name index: demo persons"), demoPersons},
         {QStringLiteral("Jail configuration: agency, facilities, cells, booths, relationships"), demoJailConfiguration},

@@ -32,6 +32,7 @@ bool convertForField(const QVariant &in, DataType type, QVariant *out)
     case DataType::String: *out = in.toString(); return true;
     case DataType::Integer: {
         if (in.metaType().id() == QMetaType::Bool) { *out = qlonglong(in.toBool() ? 1 : 0); return true; }
+        if (in.metaType().id() == QMetaType::LongLong || in.metaType().id() == QMetaType::Int) { *out = in.toLongLong(); return true; }
         bool ok = false;
         const qlonglong v = in.toString().trimmed().toLongLong(&ok);
         if (!ok) {
@@ -275,7 +276,9 @@ Field &Dataset::addField(const QString &name, DataType type, FieldKind kind)
 
 Field *Dataset::findField(const QString &name) const
 {
-    const auto it = m_fieldIndex.constFind(name.toUpper());
+    // Names are kept in upper case; one asked for so is found without a converted copy.
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.constEnd()) it = m_fieldIndex.constFind(name.toUpper());
     return it == m_fieldIndex.constEnd() ? nullptr : m_fields.at(size_t(*it)).get();
 }
 
@@ -407,14 +410,14 @@ void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types,
 
 QVariant Dataset::readValue(const QVariant &raw, DataType type) const
 {
-    QVariant v = Values::fromDb(raw, type);
-    if (m_trimStrings && type == DataType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-        QString s = v.toString();
+    if (m_trimStrings && type == DataType::String && raw.metaType().id() == QMetaType::QString && !raw.isNull()) {
+        // Most texts end without blanks and are kept as they came.
+        const QString &s = *static_cast<const QString *>(raw.constData());
         qsizetype end = s.size();
         while (end > 0 && s.at(end - 1) == u' ') --end;
-        if (end < s.size()) v = s.left(end);
+        return end < s.size() ? QVariant(s.left(end)) : raw;
     }
-    return v;
+    return Values::fromDb(raw, type);
 }
 
 void Dataset::loadResult(Session::Rows result)

@@ -5,21 +5,29 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QThread>
-#include <cstdio>
-#include <QDir>
-#include <QFile>
 #include <QUuid>
-#include <cstdlib>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utime.h>
 
 namespace testsupport {
 
 namespace {
 
 QString pgBase() { return qEnvironmentVariable("PARLANE_TEST_PG"); }
+
+QString pgConnection(const QString &database) { return QStringLiteral("%1;Database=%2").arg(pgBase(), database); }
 
 // A private session on the server's maintenance database, for CREATE/DROP DATABASE.
 std::shared_ptr<plat::Session> adminSession()
@@ -29,8 +37,7 @@ std::shared_ptr<plat::Session> adminSession()
     return plat::Session::openPrivate(a);
 }
 
-// The schema's fingerprint: a template is reused by every test process until
-// a script changes.
+// The schema's fingerprint: a template is made again when a script changes.
 QString schemaHash()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -44,61 +51,121 @@ QString schemaHash()
         h.addData(f.toUtf8());
         h.addData(file.readAll());
     }
-    return QString::fromLatin1(h.result().toHex().left(12));
+    return QString::fromLatin1(h.result().toHex());
 }
 
-struct Template {
-    QString folder;
-    QString pgDatabase;
+// The test server and the moment it started: its templates die with it.
+QString pgServerRun(plat::Session &admin)
+{
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT CAST(pg_postmaster_start_time() AS TEXT)"));
+    return pgBase() + u'|' + (q.next() ? q.value(0).toString() : QString());
+}
+
+bool pgDatabaseExists(plat::Session &admin, const QString &name)
+{
+    return admin.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).next();
+}
+
+// Held while a template is made: other test processes wait for it.
+class FileLock {
+public:
+    explicit FileLock(const QString &file) : m_fd(::open(QFile::encodeName(file).constData(), O_CREAT | O_RDWR, 0644))
+    {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) throw std::runtime_error("cannot lock the test template cache");
+    }
+    ~FileLock() { ::close(m_fd); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int m_fd;
 };
 
-Template &templateSite()
+void copyFolder(const QString &from, const QString &to)
 {
-    static Template t;
-    static bool made = false;
-    if (made) return t;
-    made = true;
-    const QString hash = schemaHash();
-    if (testEngine() == plat::Engine::SQLite) {
-        t.folder = QDir::tempPath() + QStringLiteral("/parlane-test-template-") + hash;
-        if (QFileInfo::exists(t.folder + QStringLiteral("/jail.db"))) return t;
-        // Built aside and renamed into place, so parallel test processes never see half a template.
-        const QString building = t.folder + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-        QDir(building).removeRecursively();
-        plat::SiteAddress a;
-        a.engine = plat::Engine::SQLite;
-        a.dataSource = building;
-        {
-            auto s = plat::Session::openPrivate(a, plat::Session::Mode::CreateIfMissing);
-            parlane::upgradeSchema(*s);
-        }
-        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(t.folder).constData()) != 0)
-            QDir(building).removeRecursively();
-    } else {
-        t.pgDatabase = QStringLiteral("parlane_tpl_") + hash;
-        auto admin = adminSession();
-        admin->exec(QStringLiteral("SELECT pg_advisory_lock(4242)"));
-        try {
-            QSqlQuery q = admin->exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {t.pgDatabase});
-            if (!q.next()) {
-                const QString building = t.pgDatabase + QStringLiteral("_new");
-                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
-                admin->exec(QStringLiteral("CREATE DATABASE %1").arg(building));
-                plat::SiteAddress a = plat::SiteAddress::parse(pgBase());
-                a.database = building;
-                {
-                    auto s = plat::Session::openPrivate(a);
-                    parlane::upgradeSchema(*s);
-                }
-                admin->exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, t.pgDatabase));
-            }
-        } catch (...) {
-            admin->exec(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
-            throw;
-        }
-        admin->exec(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+    QDir().mkpath(to);
+    const QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + source.relativeFilePath(path);
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else if (!QFile::copy(path, target)) throw std::runtime_error("cannot copy the test template " + path.toStdString());
     }
+}
+
+const QString kReady = QStringLiteral("/.template-ready");
+// Templates of an older program or schema not used for this long are removed.
+constexpr qint64 kUnusedSecs = 3600;
+
+void removeUnusedTemplates(const QDir &cache, const QString &name, const QString &keep)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-kUnusedSecs);
+    for (const QFileInfo &entry : cache.entryInfoList({name + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() != keep && entry.lastModified() < before) QDir(entry.filePath()).removeRecursively();
+    }
+}
+
+SiteTemplate makeTemplate(const QString &name, const QString &dataPath, const QString &dependsOn, const SiteMaker &make)
+{
+    const bool pg = testEngine() == plat::Engine::PostgreSQL;
+    std::shared_ptr<plat::Session> admin = pg ? adminSession() : nullptr;
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    key.addData(schemaHash().toUtf8());
+    key.addData(engineName().toUtf8());
+    if (pg) key.addData(pgServerRun(*admin).toUtf8());
+    key.addData(dependsOn.toUtf8());
+    const QString id = QString::fromLatin1(key.result().toHex().left(12));
+
+    const QDir cache(QCoreApplication::applicationDirPath() + QStringLiteral("/template-cache"));
+    QDir().mkpath(cache.path());
+    SiteTemplate t;
+    t.folder = cache.filePath(name + u'-' + id);
+    t.dataPath = dataPath;
+    if (pg) t.pgDatabase = QStringLiteral("parlane_tpl_%1_%2").arg(name, id);
+
+    const FileLock lock(cache.filePath(name + QStringLiteral(".lock")));
+    if (QFileInfo::exists(t.folder + kReady) && (!pg || pgDatabaseExists(*admin, t.pgDatabase))) {
+        // Used now: kept while tests use it.
+        ::utime(QFile::encodeName(t.folder).constData(), nullptr);
+        return t;
+    }
+    QDir(t.folder).removeRecursively();
+    const QString building = t.folder + QStringLiteral(".building");
+    QDir(building).removeRecursively();
+    QDir().mkpath(building);
+    if (pg) {
+        const QString buildingDb = t.pgDatabase + QStringLiteral("_new");
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(buildingDb));
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(t.pgDatabase));
+        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(buildingDb));
+        make(building, pgConnection(buildingDb));
+        admin->exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(buildingDb, t.pgDatabase));
+    } else {
+        make(building, QString());
+    }
+    QFile ready(building + kReady);
+    ready.open(QIODevice::WriteOnly);
+    ready.close();
+    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(t.folder).constData()) != 0)
+        throw std::runtime_error("cannot put the test template in place: " + t.folder.toStdString());
+    removeUnusedTemplates(cache, name, QFileInfo(t.folder).fileName());
     return t;
+}
+
+// The current schema without rows.
+const SiteTemplate &schemaTemplate()
+{
+    return siteTemplate(QStringLiteral("schema"), QString(), QString(), [](const QString &folder, const QString &pg) {
+        plat::SiteAddress a;
+        if (pg.isEmpty()) {
+            a.engine = plat::Engine::SQLite;
+            a.dataSource = folder;
+        } else {
+            a = plat::SiteAddress::parse(pg);
+        }
+        parlane::upgradeSchema(*plat::Session::openPrivate(a, plat::Session::Mode::CreateIfMissing));
+    });
 }
 
 } // namespace
@@ -113,27 +180,41 @@ QString engineName()
     return testEngine() == plat::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
 }
 
-TestSite::TestSite()
+const SiteTemplate &siteTemplate(const QString &name, const QString &dataPath, const QString &dependsOn, const SiteMaker &make)
 {
-    Template &t = templateSite();
-    if (testEngine() == plat::Engine::SQLite) {
-        m_tmp = std::make_unique<QTemporaryDir>();
-        m_folder = m_tmp->path() + QStringLiteral("/site");
-        QDir().mkpath(m_folder);
-        const QDir from(t.folder);
-        for (const QString &f : from.entryList({QStringLiteral("*.db")}, QDir::Files))
-            QFile::copy(from.filePath(f), m_folder + u'/' + f);
-    } else {
-        m_pgDatabase = QStringLiteral("parlane_t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
-        // Two processes copying the template at the same moment may be refused; try again.
-        for (int attempt = 0;; ++attempt) {
-            try {
-                adminSession()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, t.pgDatabase));
-                break;
-            } catch (const plat::DbError &) {
-                if (attempt >= 20) throw;
-                QThread::msleep(100);
-            }
+    static QHash<QString, SiteTemplate> made;
+    const QString key = name + u'\n' + dependsOn;
+    const auto it = made.constFind(key);
+    if (it != made.cend()) return it.value();
+    return made[key] = makeTemplate(name, dataPath, dependsOn, make);
+}
+
+QString programStamp()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    return program + u'@' + QString::number(QFileInfo(program).lastModified().toMSecsSinceEpoch());
+}
+
+TestSite::TestSite() : TestSite(schemaTemplate()) {}
+
+TestSite::TestSite(const SiteTemplate &from) : m_tmp(std::make_unique<QTemporaryDir>())
+{
+    m_root = m_tmp->path() + QStringLiteral("/site");
+    copyFolder(from.folder, m_root);
+    QFile::remove(m_root + kReady);
+    if (from.pgDatabase.isEmpty()) {
+        m_folder = m_root + from.dataPath;
+        return;
+    }
+    m_pgDatabase = QStringLiteral("parlane_t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    // Two processes copying the template at the same moment may be refused; try again.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            adminSession()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, from.pgDatabase));
+            break;
+        } catch (const plat::DbError &) {
+            if (attempt >= 50) throw;
+            QThread::msleep(100);
         }
     }
 }
@@ -157,7 +238,7 @@ QString TestSite::connectionString(const QString &catalog) const
 {
     if (testEngine() == plat::Engine::SQLite)
         return QStringLiteral("Provider=SQLite;Data Source=%1;Initial Catalog=%2").arg(m_folder, catalog);
-    return QStringLiteral("%1;Database=%2;Initial Catalog=%3").arg(pgBase(), m_pgDatabase, catalog);
+    return QStringLiteral("%1;Initial Catalog=%2").arg(pgConnection(m_pgDatabase), catalog);
 }
 
 std::shared_ptr<plat::Session> TestSite::newWorkstation() const

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -14,12 +15,35 @@ namespace testsupport {
 plat::Engine testEngine();
 QString engineName();
 
-// A fresh site with the current schema, made from a template built once per
-// process (a copied folder on SQLite, CREATE DATABASE ... TEMPLATE on
-// PostgreSQL), dropped again at the end.
+// A site made once per test run and copied for every test that asks for it,
+// kept in a cache folder beside the test programs: on SQLite a folder with the
+// databases, on PostgreSQL a database of the test server (its name also says
+// which server run made it) and a folder for the rest. One test process makes
+// it while the others wait on a file lock.
+struct SiteTemplate {
+    QString folder;
+    // Where the SQLite databases are below `folder` ("" or "/Data").
+    QString dataPath;
+    QString pgDatabase;
+};
+
+// `make` fills a fresh template: its folder, and on PostgreSQL an empty database
+// (the connection string, without Initial Catalog; empty on SQLite). The
+// template is named by `name`, and made again when the schema or `dependsOn`
+// (whatever else the rows depend on) changes.
+using SiteMaker = std::function<void(const QString &folder, const QString &pgConnection)>;
+const SiteTemplate &siteTemplate(const QString &name, const QString &dataPath, const QString &dependsOn, const SiteMaker &make);
+
+// The test program's file and time: a template of rows made by the program's
+// own code depends on it.
+QString programStamp();
+
+// A fresh site of its own for one test, copied from a template (by default the
+// current schema without rows), dropped again at the end.
 class TestSite {
 public:
     TestSite();
+    explicit TestSite(const SiteTemplate &from);
     ~TestSite();
     TestSite(const TestSite &) = delete;
     TestSite &operator=(const TestSite &) = delete;
@@ -27,12 +51,15 @@ public:
     // The connection string of one of the site's databases ("JAIL", "CFG", ...).
     QString connectionString(const QString &catalog = QStringLiteral("JAIL")) const;
     plat::SiteAddress address(const QString &catalog = QStringLiteral("JAIL")) const;
-    // The folder of a SQLite site; empty on PostgreSQL.
+    // The folder of a SQLite site's databases; empty on PostgreSQL.
     QString folder() const { return m_folder; }
+    // The copy of the template's folder (on both engines).
+    QString root() const { return m_root; }
     // A private session: another workstation of the same site.
     std::shared_ptr<plat::Session> newWorkstation() const;
 
 private:
+    QString m_root;
     QString m_folder;
     QString m_pgDatabase;
     std::unique_ptr<QTemporaryDir> m_tmp;
