@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
@@ -67,23 +69,53 @@ QVariant allowance(plat::Session &session, const QVariant &settingId)
     return rows.rows.isEmpty() ? QVariant() : allowanceOf(rows.rows.first().value(0));
 }
 
-// The milliseconds of one visit inside [from, to): from its log day at the time
-// in (or the log time) to its check-out day at the time out, an open visit up to `at`.
-qint64 msecsInside(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV, const QVariant &outDayV,
-                   const QVariant &timeOutV, bool completed, qint64 from, qint64 to, qint64 at)
+// One visit as clock readings: from its log day at the time in (or the log
+// time) to its check-out day at the time out, an open visit up to `at`. None
+// when a reading is missing.
+struct Span {
+    qint64 start = -1, end = -1;
+    bool known() const { return start >= 0 && end >= 0; }
+};
+
+qint64 visitStart(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV)
 {
     const qint64 logDay = readingOf(logDayV);
     const qint64 timeIn = readingOf(isNull(timeInV) ? logTimeV : timeInV);
-    if (logDay < 0 || timeIn < 0) return 0;
-    const qint64 starts = logDay - timeOfDay(logDay) + timeOfDay(timeIn);
-    qint64 ends = at;
-    if (completed) {
-        const qint64 outDay = readingOf(outDayV), timeOut = readingOf(timeOutV);
-        if (outDay < 0 || timeOut < 0) return 0;
-        ends = outDay - timeOfDay(outDay) + timeOfDay(timeOut);
+    if (logDay < 0 || timeIn < 0) return -1;
+    return logDay - timeOfDay(logDay) + timeOfDay(timeIn);
+}
+
+qint64 visitEnd(const QVariant &outDayV, const QVariant &timeOutV, bool completed, qint64 at)
+{
+    if (!completed) return at;
+    const qint64 outDay = readingOf(outDayV), timeOut = readingOf(timeOutV);
+    if (outDay < 0 || timeOut < 0) return -1;
+    return outDay - timeOfDay(outDay) + timeOfDay(timeOut);
+}
+
+// The milliseconds of [start, end) inside [from, to).
+qint64 overlap(qint64 start, qint64 end, qint64 from, qint64 to) { return qMax<qint64>(0, qMin(end, to) - qMax(start, from)); }
+
+qint64 msecsInside(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV, const QVariant &outDayV,
+                   const QVariant &timeOutV, bool completed, qint64 from, qint64 to, qint64 at)
+{
+    const Span span{visitStart(logDayV, timeInV, logTimeV), visitEnd(outDayV, timeOutV, completed, at)};
+    return span.known() ? overlap(span.start, span.end, from, to) : 0;
+}
+
+// The milliseconds inside [from, to) when at least one of the visits runs:
+// visits that overlap (two visitors at once) count once.
+qint64 unionInside(QList<Span> spans, qint64 from, qint64 to)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
+    qint64 used = 0, covered = -1;
+    for (const Span &span : spans) {
+        used += overlap(qMax(span.start, covered), span.end, from, to);
+        covered = qMax(covered, span.end);
     }
-    if (ends < 0) return 0;
-    return qMax<qint64>(0, qMin(ends, to) - qMax(starts, from));
+    return used;
 }
 
 // Minutes of the allowance in `settingId` left over [from, to), open visits running until `at`.
@@ -97,10 +129,13 @@ QVariant visitLeft(plat::Session &session, const QString &bookNo, qint64 from, q
         QStringLiteral("SELECT LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE BOOKNO = ? AND (DATE >= ? OR COMPLETED = 0)"),
         {bookNo, fromDay});
-    qint64 used = 0;
-    for (const QList<QVariant> &row : rows.rows)
-        used += msecsInside(row.value(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5).toInt() != 0, from, to, at);
-    return allowed.toInt() - int(used / 60000);
+    QList<Span> spans;
+    for (const QList<QVariant> &row : rows.rows) {
+        const Span span{visitStart(row.value(0), row.value(1), row.value(2)),
+                        visitEnd(row.value(3), row.value(4), row.value(5).toInt() != 0, at)};
+        if (span.known()) spans.append(span);
+    }
+    return allowed.toInt() - int(unionInside(spans, from, to) / 60000);
 }
 
 // The arguments of both functions: facility (not used), booking, the moment.
@@ -135,6 +170,40 @@ void RegisterVisitationServerFunctions()
         return msecsInside(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5).toInt() != 0, from, to, at);
     };
     plat::registerScalarFunction(inside);
+
+    // The pieces of a list that takes the union of many bookings' visits in
+    // one statement: readings as numbers, each visit's start and end, and the
+    // part of a span inside a window. NULL where a reading is missing.
+    auto reading = [](qint64 ms) { return ms < 0 ? QVariant() : QVariant(ms); };
+    plat::ScalarFunction msecs;
+    msecs.name = QStringLiteral("fnqv_MSecs");
+    msecs.argCount = 1;
+    msecs.body = [reading](const QVariantList &a) { return reading(readingOf(a.value(0))); };
+    plat::registerScalarFunction(msecs);
+
+    plat::ScalarFunction start;
+    start.name = QStringLiteral("fnqv_VisitStartMS");
+    start.argCount = 3;
+    start.body = [reading](const QVariantList &a) { return reading(visitStart(a.value(0), a.value(1), a.value(2))); };
+    plat::registerScalarFunction(start);
+
+    plat::ScalarFunction end;
+    end.name = QStringLiteral("fnqv_VisitEndMS");
+    end.argCount = 4;
+    end.body = [reading](const QVariantList &a) {
+        return reading(visitEnd(a.value(0), a.value(1), a.value(2).toInt() != 0, readingOf(a.value(3))));
+    };
+    plat::registerScalarFunction(end);
+
+    plat::ScalarFunction span;
+    span.name = QStringLiteral("fnqv_MSecsOverlap");
+    span.argCount = 4;
+    span.body = [](const QVariantList &a) -> QVariant {
+        for (const QVariant &v : a)
+            if (isNull(v)) return qint64(0);
+        return overlap(a.value(0).toLongLong(), a.value(1).toLongLong(), a.value(2).toLongLong(), a.value(3).toLongLong());
+    };
+    plat::registerScalarFunction(span);
 
     plat::ScalarFunction day;
     day.name = QStringLiteral("fnqv_InmateDayVisitLeft");

@@ -216,9 +216,9 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // --- inmates
     const QString inmateFlags = QStringLiteral("HM.ALLOWVISIT, HM.SUICIDEW, HM.JUVENILE, HM.ESCAPERISK, HM.WEEKENER, HM.NAMERELEAS");
     // The remaining visit time of every inmate at once: the allowances, less the
-    // milliseconds of each booking's visits of the week inside the day and the week
-    // (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft, summed for
-    // the whole list in one pass rather than asked inmate by inmate).
+    // milliseconds inside the day and the week when the booking had a visit
+    // running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
+    // for the whole list in one pass rather than asked inmate by inmate).
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
@@ -232,17 +232,24 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
                        "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
                        // The week's visits: checked out since Sunday, and the open ones, each read by its index.
-                       "LEFT JOIN (SELECT L.BOOKNO, "
-                       "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
-                       ":DAYSTART, :DAYEND, :NOW)) AS BIGINT) AS DayMSecs, "
-                       "CAST(SUM(fnqv_VisitMSecsInside(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME, L.DATE, L.TIMEOUT, L.COMPLETED, "
-                       ":WEEKSTART, :WEEKEND, :NOW)) AS BIGINT) AS WeekMSecs "
+                       // Visits that overlap count once: each visit counts from the latest end of
+                       // the booking's visits that began before it.
+                       "LEFT JOIN (SELECT W.BOOKNO, "
+                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                       "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
+                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                       "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
+                       "FROM (SELECT I.BOOKNO, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BOOKNO ORDER BY I.S, I.E "
+                       "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
+                       "FROM (SELECT L.BOOKNO, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+                       "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
                        "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
                        "UNION ALL "
                        "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-                       "WHERE COMPLETED = 0) L "
-                       "GROUP BY L.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
+                       "WHERE COMPLETED = 0) L) I "
+                       "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
+                       "GROUP BY W.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
                        "WHERE 1 = 1 &UserFilter "
                        "ORDER BY HM.CELLKEY, HM.BOOKNO")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));

@@ -103,6 +103,34 @@ TEST_F(VisitTimeFunctions, DayAndWeekCountThePartOfEachVisitInside)
     EXPECT_EQ(dayLeft(b, at(13, 9, 0)).toInt(), 60 - 20 - 10);
 }
 
+// Time in which the booking had a visit running: two visitors at once count once.
+TEST_F(VisitTimeFunctions, OverlappingVisitsCountOnce)
+{
+    setting(QStringLiteral("VisitMinutesPerDay"), QStringLiteral("300"));
+    setting(QStringLiteral("VisitMinutesPerWeek"), QStringLiteral("600"));
+    struct Case {
+        const char *what;
+        QList<std::pair<QDateTime, std::optional<QDateTime>>> visits;
+        int used;
+    };
+    const QList<Case> cases{
+        {"two 60-minute visits at the same time", {{at(13, 8, 0), at(13, 9, 0)}, {at(13, 8, 0), at(13, 9, 0)}}, 60},
+        {"one after the other", {{at(13, 7, 0), at(13, 8, 0)}, {at(13, 8, 0), at(13, 9, 0)}}, 120},
+        {"half over each other", {{at(13, 7, 0), at(13, 8, 0)}, {at(13, 7, 30), at(13, 8, 30)}}, 90},
+        {"one inside a longer one", {{at(13, 6, 0), at(13, 9, 0)}, {at(13, 7, 0), at(13, 7, 20)}}, 180},
+        {"an open visit beside a finished one", {{at(13, 9, 0), std::nullopt}, {at(13, 9, 30), at(13, 9, 45)}}, 60},
+        {"a long visit, then two inside and after it",
+         {{at(13, 5, 0), at(13, 7, 0)}, {at(13, 5, 30), at(13, 6, 0)}, {at(13, 6, 30), at(13, 7, 30)}}, 150},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString b = QStringLiteral("U%1").arg(++n);
+        for (const auto &[in, out] : c.visits) visit(b, in, out);
+        EXPECT_EQ(dayLeft(b, kNow).toInt(), 300 - c.used) << c.what;
+        EXPECT_EQ(weekLeft(b, kNow).toInt(), 600 - c.used) << c.what;
+    }
+}
+
 // The part of one visit inside a window, in milliseconds.
 TEST_F(VisitTimeFunctions, PartOfOneVisitInsideAWindow)
 {
