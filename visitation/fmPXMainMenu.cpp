@@ -85,7 +85,34 @@ QIcon restrictionIcon(bool active)
     return QIcon(pixmap);
 }
 
-using C = TPXGridColumn;
+// The visitor status (STATUS 1, 0 and 2) as its words.
+std::optional<QVariant> visitorStatus(const QVariant &status, int role)
+{
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return std::nullopt;
+    if (status.isNull() || !status.isValid()) return QString();
+    switch (status.toInt()) {
+    case 1: return QStringLiteral("   Allowed");
+    case 0: return QStringLiteral("  Disallowed");
+    case 2: return QStringLiteral("   Banned");
+    default: return QString();
+    }
+}
+
+// A restriction of the log as its mark and a tip (Status 0: it holds).
+std::optional<QVariant> restrictionStatus(const QVariant &status, int role)
+{
+    switch (role) {
+    case Qt::DecorationRole: return status.isNull() ? QVariant() : QVariant(restrictionIcon(status.toInt() == 0));
+    case Qt::ToolTipRole:
+        return status.isNull() ? QVariant()
+                               : QVariant(status.toInt() == 0 ? QStringLiteral("Visits restricted") : QStringLiteral("Restriction canceled"));
+    case Qt::DisplayRole: return QVariant();
+    default: return std::nullopt;
+    }
+}
+
+using C = plat::GridColumn;
 
 const QList<C> kActiveInmatesColumns{
     {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 16},
@@ -110,7 +137,7 @@ const QList<C> kAllVisitorsColumns{
     {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Visitor Name"), C::Text, 10},
     {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
     {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::VisitorStatus, 10},
+    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::Text, 10, visitorStatus},
     {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
     {QStringLiteral("Inmate_LastName"), QStringLiteral("Last Name"), QStringLiteral("Inmate Name"), C::Text, 14},
     {QStringLiteral("Inmate_FirstName"), QStringLiteral("First Name"), QStringLiteral("Inmate Name"), C::Text, 12},
@@ -166,7 +193,7 @@ const QList<C> kInmateVisitorsColumns{
     {QStringLiteral("ISVICTIM"), QStringLiteral("Victim"), QStringLiteral("Flags"), C::Check, 6},
     {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
     {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::VisitorStatus, 10},
+    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::Text, 10, visitorStatus},
     {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
     {QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), {}, C::Text, 18},
     {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
@@ -186,7 +213,7 @@ const QList<C> kVisitLogColumns{
 };
 
 const QList<C> kRestrictionLogColumns{
-    {QStringLiteral("Status"), QStringLiteral("Status"), {}, C::RestrictionStatus, 6},
+    {QStringLiteral("Status"), QStringLiteral("Status"), {}, C::Text, 6, restrictionStatus},
     {QStringLiteral("EnteredOn"), QStringLiteral("Entered On"), {}, C::Text, 16},
     {QStringLiteral("EnteredByName"), QStringLiteral("Entered By"), {}, C::Text, 18},
     {QStringLiteral("ExpireDateDisp"), QStringLiteral("Expires On"), {}, C::Text, 11},
@@ -196,282 +223,6 @@ const QList<C> kRestrictionLogColumns{
 };
 
 } // namespace
-
-// ---------------------------------------------------------------- TPXGridModel
-
-TPXGridModel::TPXGridModel(plat::Dataset *dataSet, const QList<TPXGridColumn> &columns, QObject *parent)
-    : plat::DatasetModel(dataSet, parent), m_columns(columns)
-{
-    QStringList fields;
-    for (const TPXGridColumn &c : columns) fields << c.field;
-    setColumns(fields.join(u';'));
-}
-
-const TPXGridColumn *TPXGridModel::columnSpec(int column) const
-{
-    const plat::Field *f = fieldOfColumn(column);
-    if (!f) return nullptr;
-    for (const TPXGridColumn &c : m_columns)
-        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
-}
-
-QString TPXGridModel::VisitorStatusText(const QVariant &status)
-{
-    if (status.isNull() || !status.isValid()) return {};
-    switch (status.toInt()) {
-    case 1: return QStringLiteral("   Allowed");
-    case 0: return QStringLiteral("  Disallowed");
-    case 2: return QStringLiteral("   Banned");
-    default: return {};
-    }
-}
-
-QVariant TPXGridModel::data(const QModelIndex &index, int role) const
-{
-    const TPXGridColumn *spec = columnSpec(index.column());
-    if (!spec || spec->kind == TPXGridColumn::Text) return plat::DatasetModel::data(index, role);
-    if (spec->kind == TPXGridColumn::Mark) {
-        const auto *grid = qobject_cast<const TPXGrid *>(QObject::parent());
-        if (role == Qt::CheckStateRole) return grid && grid->IsMarked(grid->KeyOfRow(index.row())) ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-        return plat::DatasetModel::data(index, role);
-    }
-    const plat::Field *f = fieldOfColumn(index.column());
-    const QVariant value = f ? dataset()->valueAt(index.row(), f->index()) : QVariant();
-    switch (spec->kind) {
-    case TPXGridColumn::Check:
-        if (role == Qt::CheckStateRole) return value.toBool() ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-        break;
-    case TPXGridColumn::VisitorStatus:
-        if (role == Qt::DisplayRole) return VisitorStatusText(value);
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
-        break;
-    case TPXGridColumn::RichText:
-        if (role == Qt::DisplayRole) {
-            const QString text = value.toString();
-            if (!Qt::mightBeRichText(text)) return text.simplified();
-            return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
-        }
-        break;
-    case TPXGridColumn::RestrictionStatus:
-        if (role == Qt::DecorationRole) return value.isNull() ? QVariant() : QVariant(restrictionIcon(value.toInt() == 0));
-        if (role == Qt::ToolTipRole)
-            return value.isNull() ? QVariant() : QVariant(value.toInt() == 0 ? QStringLiteral("Visits restricted") : QStringLiteral("Restriction canceled"));
-        if (role == Qt::DisplayRole) return {};
-        break;
-    case TPXGridColumn::Text:
-    case TPXGridColumn::Mark: break;
-    }
-    return plat::DatasetModel::data(index, role);
-}
-
-QVariant TPXGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const TPXGridColumn *spec = columnSpec(section)) return spec->title;
-    }
-    if (orientation == Qt::Horizontal && role == Qt::UserRole) {
-        if (const TPXGridColumn *spec = columnSpec(section)) return spec->group;
-        return QString();
-    }
-    return plat::DatasetModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags TPXGridModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = plat::DatasetModel::flags(index) & ~Qt::ItemIsEditable;
-    if (const TPXGridColumn *spec = columnSpec(index.column()); spec && spec->kind == TPXGridColumn::Mark)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-bool TPXGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    const TPXGridColumn *spec = columnSpec(index.column());
-    auto *grid = qobject_cast<TPXGrid *>(QObject::parent());
-    if (!spec || spec->kind != TPXGridColumn::Mark || role != Qt::CheckStateRole || !grid) return false;
-    grid->SetMarked(grid->KeyOfRow(index.row()), value.toInt() == Qt::Checked);
-    return true;
-}
-
-void TPXGridModel::MarksChanged()
-{
-    for (int c = 0; c < columnCount(); ++c) {
-        const TPXGridColumn *spec = columnSpec(c);
-        if (spec && spec->kind == TPXGridColumn::Mark && rowCount() > 0)
-            emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
-    }
-}
-
-// ---------------------------------------------------------------- TPXGroupedHeader
-
-TPXGroupedHeader::TPXGroupedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
-{
-    setSectionsClickable(true);
-    setHighlightSections(false);
-}
-
-QString TPXGroupedHeader::groupOf(int logicalIndex) const
-{
-    return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::UserRole).toString() : QString();
-}
-
-QSize TPXGroupedHeader::sizeHint() const
-{
-    QSize size = QHeaderView::sizeHint();
-    size.setHeight(2 * fontMetrics().height() + 12);
-    return size;
-}
-
-void TPXGroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
-{
-    if (!rect.isValid() || !model()) return;
-    auto paintCell = [&](const QRect &cell, const QString &text) {
-        QStyleOptionHeader opt;
-        initStyleOption(&opt);
-        opt.rect = cell;
-        opt.section = logicalIndex;
-        opt.text = text;
-        opt.textAlignment = Qt::AlignCenter;
-        opt.position = QStyleOptionHeader::Middle;
-        opt.sortIndicator = QStyleOptionHeader::None;
-        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-    };
-    const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
-    const QString group = groupOf(logicalIndex);
-    if (group.isEmpty()) {
-        paintCell(rect, title);
-        return;
-    }
-    // The group's band spans its neighbouring columns; each draws its own part of it.
-    int first = visualIndex(logicalIndex), last = first;
-    while (first > 0 && groupOf(this->logicalIndex(first - 1)) == group) --first;
-    while (last < count() - 1 && groupOf(this->logicalIndex(last + 1)) == group) ++last;
-    const int left = sectionViewportPosition(this->logicalIndex(first));
-    const int lastLogical = this->logicalIndex(last);
-    const int right = sectionViewportPosition(lastLogical) + sectionSize(lastLogical);
-    const int half = rect.height() / 2;
-    painter->save();
-    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
-    paintCell(QRect(left, rect.top(), right - left, half), group);
-    painter->restore();
-    paintCell(QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), title);
-}
-
-// ---------------------------------------------------------------- TPXGrid
-
-TPXGrid::TPXGrid(const QString &name, const QList<TPXGridColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_columns(columns)
-{
-    setObjectName(name);
-    setHorizontalHeader(new TPXGroupedHeader(this));
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
-    });
-}
-
-void TPXGrid::SetPopupMenu(QMenu *menu) { m_popup = menu; }
-
-void TPXGrid::SetDataSource(TPXDataSource *source)
-{
-    if (m_source) disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) connect(source, &TPXDataSource::dataSetChanged, this, [this](plat::Dataset *ds) { Rebind(ds); });
-    Rebind(source ? source->DataSet() : nullptr);
-}
-
-void TPXGrid::SetDataSet(plat::Dataset *dataSet)
-{
-    if (m_source) disconnect(m_source, nullptr, this, nullptr);
-    m_source = nullptr;
-    Rebind(dataSet);
-}
-
-plat::Dataset *TPXGrid::DataSet() const { return m_model ? m_model->dataset() : nullptr; }
-
-QString TPXGrid::KeyOfRow(int row) const
-{
-    plat::Dataset *ds = DataSet();
-    if (!ds || m_markKeyField.isEmpty() || !ds->isActive()) return {};
-    const plat::Field *f = ds->findField(m_markKeyField);
-    return f ? ds->valueAt(row, f->index()).toString() : QString();
-}
-
-void TPXGrid::SetMarked(const QString &key, bool on)
-{
-    if (key.isEmpty() || on == m_marked.contains(key)) return;
-    if (on) m_marked.insert(key);
-    else m_marked.remove(key);
-    if (m_model) m_model->MarksChanged();
-    emit marksChanged();
-}
-
-void TPXGrid::ClearMarks()
-{
-    if (m_marked.isEmpty()) return;
-    m_marked.clear();
-    if (m_model) m_model->MarksChanged();
-    emit marksChanged();
-}
-
-QStringList TPXGrid::MarkedKeys() const
-{
-    QStringList out;
-    if (m_marked.isEmpty() || !m_model) return out;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QString key = KeyOfRow(row);
-        if (m_marked.contains(key)) out << key;
-    }
-    return out;
-}
-
-QStringList TPXGrid::VisibleFields() const
-{
-    QStringList out;
-    if (!m_model) return out;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (const TPXGridColumn *spec = m_model->columnSpec(c)) out << spec->field;
-    return out;
-}
-
-void TPXGrid::Rebind(plat::Dataset *dataSet)
-{
-    if (m_model && m_model->dataset() == dataSet) return;
-    QAbstractItemDelegate *oldDelegate = itemDelegate();
-    TPXGridModel *old = m_model;
-    if (!dataSet) {
-        setModel(nullptr);
-    } else {
-        m_model = new TPXGridModel(dataSet, m_columns, this);
-        m_model->attachView(this);
-        // The widths come back whenever the rows are read anew.
-        auto applyWidths = [this] {
-            if (!m_model) return;
-            const int unit = fontMetrics().averageCharWidth();
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                const TPXGridColumn *spec = m_model->columnSpec(c);
-                const int chars = spec && spec->width > 0 ? spec->width : 8;
-                const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
-                setColumnWidth(c, qMax(chars * unit + 10, titleWidth));
-            }
-        };
-        connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
-        applyWidths();
-    }
-    if (oldDelegate && oldDelegate != itemDelegate()) oldDelegate->deleteLater();
-    if (old && old != m_model) old->deleteLater();
-    if (!dataSet) m_model = nullptr;
-}
 
 // ---------------------------------------------------------------- TfrmPXMainMenu: layout
 
@@ -698,8 +449,8 @@ QWidget *TfrmPXMainMenu::BuildLists()
         return sheet;
     };
 
-    dbgActiveInmates = new TPXGrid(QStringLiteral("dbgActiveInmates"), kActiveInmatesColumns);
-    dbgActiveInmates->SetPopupMenu(ppmAllowOrDisallowInmate);
+    dbgActiveInmates = new plat::DataGrid(QStringLiteral("dbgActiveInmates"), kActiveInmatesColumns);
+    dbgActiveInmates->setPopupMenu(ppmAllowOrDisallowInmate);
     tsInmates = page("tsInmates", dbgActiveInmates);
     rdFilterGroup = new QGroupBox(tsInmates);
     rdFilterGroup->setObjectName(QStringLiteral("rdFilterGroup"));
@@ -722,16 +473,16 @@ QWidget *TfrmPXMainMenu::BuildLists()
     filterRow->addWidget(lblYouAreLookingTO, 1);
     static_cast<QVBoxLayout *>(tsInmates->layout())->addWidget(rdFilterGroup);
 
-    dbgrdVisitors2 = new TPXGrid(QStringLiteral("dbgrdVisitors2"), kAllVisitorsColumns);
-    dbgrdVisitors2->SetPopupMenu(PpmVisitorStatus);
+    dbgrdVisitors2 = new plat::DataGrid(QStringLiteral("dbgrdVisitors2"), kAllVisitorsColumns);
+    dbgrdVisitors2->setPopupMenu(PpmVisitorStatus);
     tsAllVisitors = page("tsAllVisitors", dbgrdVisitors2);
-    dbgrdBanVisitors = new TPXGrid(QStringLiteral("dbgrdBanVisitors"), kBanVisitorsColumns);
+    dbgrdBanVisitors = new plat::DataGrid(QStringLiteral("dbgrdBanVisitors"), kBanVisitorsColumns);
     tsBanVisitors = page("tsBanVisitors", dbgrdBanVisitors);
-    dbgCurrentlyVisiting = new TPXGrid(QStringLiteral("dbgCurrentlyVisiting"), kCurrentlyVisitingColumns);
+    dbgCurrentlyVisiting = new plat::DataGrid(QStringLiteral("dbgCurrentlyVisiting"), kCurrentlyVisitingColumns);
     tsCurrentlyVisiting = page("tsCurrentlyVisiting", dbgCurrentlyVisiting);
-    dbgWaitingList = new TPXGrid(QStringLiteral("dbgWaitingList"), kWaitingListColumns);
-    dbgWaitingList->SetPopupMenu(ppmWaitingList);
-    dbgWaitingList->SetMarkKeyField(QStringLiteral("UniqueKey"));
+    dbgWaitingList = new plat::DataGrid(QStringLiteral("dbgWaitingList"), kWaitingListColumns);
+    dbgWaitingList->setPopupMenu(ppmWaitingList);
+    dbgWaitingList->setMarkKeyField(QStringLiteral("UniqueKey"));
     tsWaitingList = page("tsWaitingList", dbgWaitingList);
 
     pgeInmatesAndAllVisitors->addTab(tsInmates, QStringLiteral("Inmate Selection"));
@@ -746,7 +497,7 @@ QWidget *TfrmPXMainMenu::BuildDetails()
 {
     pgctrlVisitorsAndLog = new QTabWidget(this);
     pgctrlVisitorsAndLog->setObjectName(QStringLiteral("pgctrlVisitorsAndLog"));
-    auto tab = [this](const char *name, TPXGrid *grid, const QString &caption) {
+    auto tab = [this](const char *name, plat::DataGrid *grid, const QString &caption) {
         auto *sheet = new QWidget(pgctrlVisitorsAndLog);
         sheet->setObjectName(QLatin1String(name));
         auto *layout = new QVBoxLayout(sheet);
@@ -755,18 +506,18 @@ QWidget *TfrmPXMainMenu::BuildDetails()
         pgctrlVisitorsAndLog->addTab(sheet, caption);
         return sheet;
     };
-    dbgrdVisitors1 = new TPXGrid(QStringLiteral("dbgrdVisitors1"), kInmateVisitorsColumns);
-    dbgrdVisitors1->SetPopupMenu(PpmVisitorStatus);
+    dbgrdVisitors1 = new plat::DataGrid(QStringLiteral("dbgrdVisitors1"), kInmateVisitorsColumns);
+    dbgrdVisitors1->setPopupMenu(PpmVisitorStatus);
     tsInmateVisitors = tab("tsInmateVisitors", dbgrdVisitors1, QStringLiteral("Selected Inmate Visitors"));
-    DBgrdHistoricalVisits = new TPXGrid(QStringLiteral("DBgrdHistoricalVisits"), kVisitLogColumns);
+    DBgrdHistoricalVisits = new plat::DataGrid(QStringLiteral("DBgrdHistoricalVisits"), kVisitLogColumns);
     DBgrdHistoricalVisits->setToolTip(QStringLiteral("To Edit Comments Double-Click On Comments Cell"));
     tsVisitorLog = tab("tsVisitorLog", DBgrdHistoricalVisits, QStringLiteral("Selected Visitor Log"));
-    dgrInmateVisitationRestrictionLog = new TPXGrid(QStringLiteral("dgrInmateVisitationRestrictionLog"), kRestrictionLogColumns);
+    dgrInmateVisitationRestrictionLog = new plat::DataGrid(QStringLiteral("dgrInmateVisitationRestrictionLog"), kRestrictionLogColumns);
     dgrInmateVisitationRestrictionLog->setToolTip(QStringLiteral("Double-Click to view full comment"));
     tsInmateVisitationRestrictionLog =
         tab("tsInmateVisitationRestrictionLog", dgrInmateVisitationRestrictionLog, QStringLiteral("Inmate Visitation Restriction Log"));
     // Rows twice as high, for the comments.
-    for (TPXGrid *grid : {DBgrdHistoricalVisits, dgrInmateVisitationRestrictionLog}) {
+    for (plat::DataGrid *grid : {DBgrdHistoricalVisits, dgrInmateVisitationRestrictionLog}) {
         grid->verticalHeader()->setDefaultSectionSize(2 * grid->verticalHeader()->defaultSectionSize());
         grid->setWordWrap(true);
     }
@@ -930,14 +681,14 @@ void TfrmPXMainMenu::FormCreate()
 
     // The window follows the data module's lists from now on.
     if (!dtmVisit) return;
-    dbgActiveInmates->SetDataSource(dtmVisit->dtsHoldmark);
-    dbgrdVisitors2->SetDataSource(dtmVisit->dtsVisit);
-    dbgrdBanVisitors->SetDataSource(dtmVisit->dtsBanVisitors);
-    dbgCurrentlyVisiting->SetDataSource(dtmVisit->dtsCurrentlyVisiting);
-    dbgWaitingList->SetDataSource(dtmVisit->dtsWaitingList);
-    dbgrdVisitors1->SetDataSource(dtmVisit->dtsFilteredVisit);
-    DBgrdHistoricalVisits->SetDataSource(dtmVisit->dtsVSTLog);
-    if (dtmHoldmark) dgrInmateVisitationRestrictionLog->SetDataSet(dtmHoldmark->qryHMVisitRestrictionLog);
+    dbgActiveInmates->setDataSource(dtmVisit->dtsHoldmark);
+    dbgrdVisitors2->setDataSource(dtmVisit->dtsVisit);
+    dbgrdBanVisitors->setDataSource(dtmVisit->dtsBanVisitors);
+    dbgCurrentlyVisiting->setDataSource(dtmVisit->dtsCurrentlyVisiting);
+    dbgWaitingList->setDataSource(dtmVisit->dtsWaitingList);
+    dbgrdVisitors1->setDataSource(dtmVisit->dtsFilteredVisit);
+    DBgrdHistoricalVisits->setDataSource(dtmVisit->dtsVSTLog);
+    if (dtmHoldmark) dgrInmateVisitationRestrictionLog->setDataSet(dtmHoldmark->qryHMVisitRestrictionLog);
     connect(dtmVisit, &TdtmVisit::InmateRowChanged, this, &TfrmPXMainMenu::InmateRowChanged);
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { pgeInmatesAndAllVisitorsChange(); });
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
@@ -1168,7 +919,7 @@ void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
         const int page = pgeInmatesAndAllVisitors->currentIndex();
         const QString code = v.xsFACICODE.trimmed();
         tmrBlinkVisitTimeToday->stop();
-        dbgWaitingList->ClearMarks();
+        dbgWaitingList->clearMarks();
         pbCheckOutAllVisitors->hide();
         pbSelectAllWaitingList->setVisible(page == pgWaitingList);
         pbClearAllWaitingList->setVisible(page == pgWaitingList);
@@ -1228,7 +979,7 @@ void TfrmPXMainMenu::pgctrlVisitorsAndLogChange()
                                             rows ? valueOf(v.qryFilteredVisit, QStringLiteral("VVORNID")) : QVariant(QStringLiteral("XXXX"))});
         } else if (tab == dtRestrictionLog && dtmHoldmark) {
             // The restrictions of the inmate shown, whether or not he has visitors.
-            plat::Dataset *inmates = dbgActiveInmates->DataSet();
+            plat::Dataset *inmates = dbgActiveInmates->dataSet();
             ReopenAllWithParam({dtmHoldmark->qryHMVisitRestrictionLog}, QStringLiteral("BookNo"),
                                hasRows(inmates) ? valueOf(inmates, QStringLiteral("BookNo")) : QVariant(QStringLiteral("XXXX")));
         }
@@ -1243,7 +994,7 @@ void TfrmPXMainMenu::rdFilterGroupClick() { SetActiveInmatesSelected(FFilterButt
 
 void TfrmPXMainMenu::ShowInmateList(plat::Dataset *inmates)
 {
-    dtmVisit->dtsHoldmark->SetDataSet(inmates);
+    dtmVisit->dtsHoldmark->setDataSet(inmates);
     dtmVisit->xtTableInUse = inmates;
 }
 
@@ -1387,7 +1138,7 @@ void TfrmPXMainMenu::UpdateActions()
     const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
     const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
     const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
-    const plat::Dataset *inmates = dbgActiveInmates->DataSet();
+    const plat::Dataset *inmates = dbgActiveInmates->dataSet();
     const plat::Dataset *visitor = v.tblVisit;
     const bool detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
     const bool firstTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
@@ -1576,7 +1327,7 @@ bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
         // The waiting rows to check in: the ticked ones when there are several, else the current one.
         QStringList queue;
         if (waitingPage && hasRows(&waiting)) {
-            queue = dbgWaitingList->MarkedKeys();
+            queue = dbgWaitingList->markedKeys();
             if (queue.size() < 2) queue = {valueOf(&waiting, QStringLiteral("UniqueKey")).toString()};
         }
         const bool several = queue.size() >= 2;
@@ -1588,16 +1339,16 @@ bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
             if (waitingPage) {
                 if (!waiting.locate(QStringLiteral("UniqueKey"), queue.at(i))) continue;
                 // Each row is done once, whatever its outcome.
-                dbgWaitingList->SetMarked(queue.at(i), false);
+                dbgWaitingList->setMarked(queue.at(i), false);
                 UnlockWaitingListRow();
                 if (!LockWaitingListRow()) {
                     plat::Prompt::current().information(QStringLiteral("Another officer is in the process of checking in this visitor."));
-                    dbgWaitingList->ClearMarks();
+                    dbgWaitingList->clearMarks();
                     break;
                 }
             }
             if ((waitingPage || AfterCheckOut) && !LocateWaitingVisitor()) {
-                dbgWaitingList->ClearMarks();
+                dbgWaitingList->clearMarks();
                 break;
             }
             if (!PassesCheckInChecks(several)) break;

@@ -3,7 +3,7 @@
 #include "foundation/QvVersionInfo.h"
 #include "foundation/fmJail_Progress.h"
 #include "foundation/utThemeSupport.h"
-#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/seam/LookupDialog.h"
 
 #include <QAction>
@@ -25,103 +25,7 @@
 #include <QTimer>
 #include <functional>
 
-class TPXDataSource;
 class QButtonGroup;
-
-// How a grid of the desk shows one field: its title, the title group it sits
-// under (empty: none) and its look.
-struct TPXGridColumn {
-    // Mark: a box the officer ticks per row; the grid keeps the ticked rows by
-    // the value of its mark key field.
-    enum Kind { Text, Check, VisitorStatus, RichText, RestrictionStatus, Mark };
-    QString field;
-    QString title;
-    QString group;
-    Kind kind = Text;
-    // Width in characters (0: fitted to the title).
-    int width = 0;
-};
-
-// The model of a desk grid: the dataset's rows in the grid's columns, flags
-// as check boxes, the visitor status as its words, rich text as plain text.
-// The grids only show: commands change the rows.
-class TPXGridModel : public plat::DatasetModel {
-    Q_OBJECT
-public:
-    TPXGridModel(plat::Dataset *dataSet, const QList<TPXGridColumn> &columns, QObject *parent = nullptr);
-
-    // The column spec of a model column (nullptr when the dataset lacks the field).
-    const TPXGridColumn *columnSpec(int column) const;
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    // The marks of the grid changed: the mark column is painted again.
-    void MarksChanged();
-
-    // The texts of the visitor status (STATUS 1, 0 and 2).
-    static QString VisitorStatusText(const QVariant &status);
-
-private:
-    QList<TPXGridColumn> m_columns;
-};
-
-// A column title row under title groups: grouped columns show their group
-// over their own title, the others one title over both rows.
-class TPXGroupedHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit TPXGroupedHeader(QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
-
-private:
-    QString groupOf(int logicalIndex) const;
-};
-
-// A grid of the desk over a data source of the data module (or one dataset),
-// following the source when it is pointed at another dataset.
-class TPXGrid : public QTableView {
-    Q_OBJECT
-public:
-    TPXGrid(const QString &name, const QList<TPXGridColumn> &columns, QWidget *parent = nullptr);
-
-    void SetDataSource(TPXDataSource *source);
-    void SetDataSet(plat::Dataset *dataSet);
-    plat::Dataset *DataSet() const;
-    TPXGridModel *GridModel() const { return m_model; }
-    const QList<TPXGridColumn> &Columns() const { return m_columns; }
-    // The field names of the columns shown now, in order.
-    QStringList VisibleFields() const;
-    // A popup menu shown on a right click.
-    void SetPopupMenu(QMenu *menu);
-
-    // Ticked rows of a Mark column, by the value of the key field. They outlive
-    // re-reads of the list; a key the list no longer has counts for nothing.
-    void SetMarkKeyField(const QString &field) { m_markKeyField = field; }
-    QString KeyOfRow(int row) const;
-    bool IsMarked(const QString &key) const { return !key.isEmpty() && m_marked.contains(key); }
-    void SetMarked(const QString &key, bool on);
-    void ClearMarks();
-    // The ticked rows the list has, in its order.
-    QStringList MarkedKeys() const;
-
-signals:
-    void marksChanged();
-
-private:
-    void Rebind(plat::Dataset *dataSet);
-
-    QString m_markKeyField;
-    QSet<QString> m_marked;
-    QList<TPXGridColumn> m_columns;
-    QPointer<TPXGridModel> m_model;
-    QPointer<TPXDataSource> m_source;
-    QPointer<QMenu> m_popup;
-};
 
 // The visitation desk: five list pages (inmates, all visitors, banned
 // visitors, currently visiting, waiting list) over three detail tabs of the
@@ -158,8 +62,8 @@ public:
     QPushButton *pbCheckOutAllVisitors, *pbSort, *pbSelectAllWaitingList, *pbClearAllWaitingList;
     QTabWidget *pgctrlVisitorsAndLog;
     QWidget *tsInmateVisitors, *tsVisitorLog, *tsInmateVisitationRestrictionLog;
-    TPXGrid *dbgActiveInmates, *dbgrdVisitors2, *dbgrdBanVisitors, *dbgCurrentlyVisiting, *dbgWaitingList;
-    TPXGrid *dbgrdVisitors1, *DBgrdHistoricalVisits, *dgrInmateVisitationRestrictionLog;
+    plat::DataGrid *dbgActiveInmates, *dbgrdVisitors2, *dbgrdBanVisitors, *dbgCurrentlyVisiting, *dbgWaitingList;
+    plat::DataGrid *dbgrdVisitors1, *DBgrdHistoricalVisits, *dgrInmateVisitationRestrictionLog;
     QGroupBox *rdFilterGroup;
     QRadioButton *rbAllActiveInmates, *rbReleasedInmates;
     QLabel *lblYouAreLookingTO;
