@@ -3,8 +3,11 @@
 #include "foundation/QvVersionInfo.h"
 #include "foundation/fmJail_Progress.h"
 #include "foundation/utThemeSupport.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/seam/LookupDialog.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/DataGrid.h"
+#include "visitation/CheckInWalk.h"
+#include "visitation/faPXDetailTabs.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -24,12 +27,19 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-class QButtonGroup;
+class TfaPXCurrentlyVisitingPage;
+class TfaPXInmatesPage;
+class TfaPXListPage;
+class TfaPXVisitorsPage;
+class TfaPXWaitingListPage;
 
 // The visitation desk: five list pages (inmates, all visitors, banned
 // visitors, currently visiting, waiting list) over three detail tabs of the
-// selected inmate, with the desk's commands. Its creation logs the user in,
+// selected inmate, with the desk's commands. The window is the shell: the
+// pages and the tabs are classes of their own, check-in and check-out are
+// TCheckInWalk's. Its creation logs the user in,
 // checks the right to run the desk, fixes the facility and opens the
 // facility's lists; when the desk must not open it sets xbUserAbort of the
 // data module and the program ends.
@@ -44,7 +54,11 @@ public:
 
     // --- list pages
     enum TPXPage { pgInmates = 0, pgAllVisitors = 1, pgBanVisitors = 2, pgCurrentlyVisiting = 3, pgWaitingList = 4 };
-    enum TPXDetailTab { dtInmateVisitors = 0, dtVisitorLog = 1, dtRestrictionLog = 2 };
+    enum TPXDetailTab {
+        dtInmateVisitors = TfaPXDetailTabs::dtInmateVisitors,
+        dtVisitorLog = TfaPXDetailTabs::dtVisitorLog,
+        dtRestrictionLog = TfaPXDetailTabs::dtRestrictionLog
+    };
 
     // --- components
     QStatusBar *barPXMainMenu;
@@ -97,7 +111,7 @@ public:
     bool InmateVisitorsVisible() const { return FInmateVisitorsVisible; }
     QString GridSortOrder() const { return FGridSortOrder; }
     QString EditInmateVisitRestrictionAccess() const { return FEditInmateVisitRestrictionAccess; }
-    QString LockedWaitingListKey() const { return FLockedWaitingListKey; }
+    QString LockedWaitingListKey() const { return FWalk ? FWalk->LockedWaitingListKey() : QString(); }
     QKeySequence OldSearchShortCut;
 
     // True: the inmate page lists current inmates; False: released ones (at
@@ -113,21 +127,10 @@ public:
     void InmateRowChanged() {}
 
     // --- check-in and check-out
-    // Checks in the current visitor of the inmate page, the ticked rows of the
-    // waiting list (or its current row), or with AfterCheckOut the waiting row
-    // this window holds locked. True when at least one visitor was checked in.
+    // The walk's commands for the page in front (TCheckInWalk).
     bool CheckInVisitor(bool AfterCheckOut);
-    // Checks the current visitor out; with OfferNextWaiting the next waiting
-    // visitor is offered afterwards.
     void CheckOutVisitor(bool OfferNextWaiting);
     void actCheckOutAllExecute();
-    // The one waiting row this window may hold locked while its visitor is checked in.
-    bool LockWaitingListRow();
-    bool UnlockWaitingListRow();
-    // Locks the first waiting row no other workstation holds; the list stays on it.
-    bool LockNextWaitingVisitor();
-    // Asks whether the visitor of the locked waiting row is to be checked in.
-    bool ConfirmNextWaitingVisitor();
     // Enables the check-in and check-out commands for the page, the rows and the user's rights.
     void UpdateActions();
 
@@ -156,8 +159,6 @@ private:
     void BuildMenus();
     QWidget *BuildButtonBar();
     QWidget *BuildLists();
-    QWidget *BuildDetails();
-    QAction *NewAction(const char *name, const QString &caption, const QKeySequence &shortcut = {});
     QPushButton *ActionButton(const char *name, const QString &caption, QAction *action);
     QPushButton *MenuButton(const char *name, const QString &caption, QMenu *menu);
 
@@ -167,22 +168,21 @@ private:
     bool LogIn(const QStringList &parameters);
     bool ChooseFacility();
     void OpenFacilityLists();
+    // The window follows the data module's lists, and the commands their rows.
+    void BindLists();
     void ShowDetails(bool visible);
-    // Points the inmate grid and the inmate list in use at current or released inmates.
-    void ShowInmateList(plat::Dataset *inmates);
-    // Reopens the selected inmate's visitors for the current row of a list (BOOKNO or BookNo).
-    void ReopenInmateVisitors(plat::Dataset *inmates, const QString &visitingFilter);
     void UpdateChangeFacilityAction();
-    void WriteLogOut(const QString &note);
-    // The steps of the check-in walk and of check-out.
-    bool LocateWaitingVisitor();
-    bool PassesCheckInChecks(bool several);
-    bool CheckOutCurrentVisitor();
-    void OfferWaitingVisitors(bool repeat);
-    void AfterCheckOut();
-    // Runs check-outs with the list timers stopped, then starts the 60-second one again.
+    // What the check-in walk asks of the window.
+    TCheckInDesk CheckInDesk();
+    // Check-outs with the list timers stopped, then the 60-second one started again.
     void WithRefreshStopped(const std::function<void()> &checkOuts);
-    void ScheduleActionUpdate();
+    // The lists that show who is visiting follow a check-out at once.
+    void AfterCheckOut();
+    // Whether the enabling rules allow check-in, check-out and Check Out All now.
+    struct TCheckEnabling {
+        bool checkIn = false, checkOut = false, checkOutAll = false;
+    };
+    TCheckEnabling CheckEnabling() const;
 
     QStringList FParameters;
     bool FBlinkVisitTimeToday = false;
@@ -191,12 +191,16 @@ private:
     QString FGridSortOrder = QStringLiteral("LNAME");
     QString FEditInmateVisitRestrictionAccess = QStringLiteral("XX");
     bool FActiveInmatesSelected = true;
-    QString FLockedWaitingListKey;
     bool FShown = false;
     // The note of the log-out row the confirmed close writes.
     QString FLogOutNote;
-    QButtonGroup *FFilterButtons = nullptr;
-    bool FActionUpdatePending = false;
+    plat::ActionList *FActions = nullptr;
+    TfaPXInmatesPage *FInmatesPage = nullptr;
+    TfaPXVisitorsPage *FAllVisitorsPage = nullptr, *FBanVisitorsPage = nullptr;
+    TfaPXCurrentlyVisitingPage *FCurrentlyVisitingPage = nullptr;
+    TfaPXWaitingListPage *FWaitingListPage = nullptr;
+    TfaPXDetailTabs *FDetailTabs = nullptr;
+    std::unique_ptr<TCheckInWalk> FWalk;
 };
 
 // The desk's main window while it exists.
