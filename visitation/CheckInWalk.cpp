@@ -28,6 +28,51 @@ void TCheckInWalk::RereadWaitingList()
     if (m_desk.WaitingListRead) m_desk.WaitingListRead();
 }
 
+// ---------------------------------------------------------------- enabling
+
+TCheckEnabling CheckEnabling(const TdtmVisit &v, const TCheckInScreen &screen)
+{
+    TCheckEnabling e;
+    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
+    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
+    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
+    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
+    const plat::Dataset *inmates = screen.inmates;
+    const plat::Dataset *visitor = v.tblVisit;
+    const bool detailOpen = screen.detailsShown;
+    const bool firstTab = screen.visitorsTab;
+    const bool inmateRow = hasRows(inmates);
+    const bool inmateAllowed = inmateRow && currentValue(inmates, QStringLiteral("ALLOWVISIT")).toBool();
+    const bool inmateShown = !juvenileHidden || !(inmateRow && currentValue(inmates, QStringLiteral("JUVENILE")).toBool());
+    const bool visitorRow = hasRows(visitor);
+    const bool visiting = visitorRow && currentValue(visitor, QStringLiteral("ACTIVE")).toBool();
+    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
+    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
+
+    switch (screen.page) {
+    case TCheckInScreen::Inmates: {
+        const bool base = screen.currentInmates && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
+        e.checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
+        e.checkOut = out == u"FA" && m == u"FA" && base && visiting;
+        break;
+    }
+    case TCheckInScreen::AllVisitors:
+        e.checkOut = out == u"FA" && m == u"FA" && screen.currentInmates && visiting &&
+                     !(juvenileHidden && currentValue(visitor, QStringLiteral("JUVENILE")).toBool());
+        break;
+    case TCheckInScreen::CurrentlyVisiting:
+        e.checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
+        // Checking everybody out needs the same right as checking one out here.
+        e.checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
+        break;
+    case TCheckInScreen::WaitingList:
+        e.checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
+        break;
+    default: break;
+    }
+    return e;
+}
+
 // ---------------------------------------------------------------- waiting-row locks
 
 bool TCheckInWalk::LockWaitingListRow()

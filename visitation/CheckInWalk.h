@@ -5,6 +5,9 @@
 #include <functional>
 
 class TdtmVisit;
+namespace plat {
+class Dataset;
+}
 
 // What the check-in walk needs of the desk's window; an empty function stands
 // for a window without that part (nothing shown, nothing ticked).
@@ -24,6 +27,25 @@ struct TCheckInDesk {
     // A check-out is done: the lists that show who is visiting follow.
     std::function<void()> CheckedOut;
 };
+
+// What is in front of the officer, for the enabling of the check commands.
+struct TCheckInScreen {
+    enum TPage { Inmates, AllVisitors, BanVisitors, CurrentlyVisiting, WaitingList, Other };
+    TPage page = Other;
+    // Current inmates are listed (not released ones).
+    bool currentInmates = true;
+    // The detail tabs are shown, and the inmate's visitors are the tab in front.
+    bool detailsShown = false, visitorsTab = false;
+    // The inmate list of the inmate page.
+    const plat::Dataset *inmates = nullptr;
+};
+
+// Which check commands the officer may use now: his rights (the module level
+// and the check-in and check-out rights), the page and the rows.
+struct TCheckEnabling {
+    bool checkIn = false, checkOut = false, checkOutAll = false;
+};
+TCheckEnabling CheckEnabling(const TdtmVisit &visit, const TCheckInScreen &screen);
 
 // Check-in and check-out at the desk: the visitor in front of the officer, the
 // waiting list's ticked rows (all into the booth the first one chose), the

@@ -2,14 +2,13 @@
 
 #include "booking/HMLibWidgets.h"
 #include "booking/dmHoldmark.h"
-#include "foundation/dmSharedINI.h"
 #include "foundation/QvDataSetLib.h"
-#include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/fmSplash.h"
 #include "platform/db/DbError.h"
+#include "platform/seam/Uncaught.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
@@ -35,12 +34,6 @@ const QString kModule = QStringLiteral("PARLANE");
 // The program's title as one word: the login dialog's caption and the start of the window's.
 const QString kProgramTitle = QStringLiteral("Parlane");
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Levels other than limited and full grant nothing.
 QString knownLevel(const QString &level)
 {
@@ -65,17 +58,6 @@ TfrmPXMainMenu::TfrmPXMainMenu(QWidget *parent, const QStringList &AParameters)
 TfrmPXMainMenu::~TfrmPXMainMenu()
 {
     delete frmJail_Progress.data();
-}
-
-// A button that runs an action and follows its enabled state, under a caption of its own.
-QPushButton *TfrmPXMainMenu::ActionButton(const char *name, const QString &caption, QAction *action)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setEnabled(action->isEnabled());
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    return button;
 }
 
 QPushButton *TfrmPXMainMenu::MenuButton(const char *name, const QString &caption, QMenu *menu)
@@ -128,9 +110,7 @@ void TfrmPXMainMenu::BuildActions()
     actByInmateFirstName = FActions->add("actByInmateFirstName", QStringLiteral("By Inmate First Name"));
     actByInmateMiddleName = FActions->add("actByInmateMiddleName", QStringLiteral("By Inmate Middle Name"));
     auto *sorts = new QActionGroup(this);
-    for (QAction *a : {actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName,
-                       actSortByMiddleName, actSortByCellNo, actSortByEntryDate, actSortByBanExpiration,
-                       actByInmateLastName, actByInmateFirstName, actByInmateMiddleName}) {
+    for (QAction *a : actSortBy()) {
         a->setCheckable(true);
         sorts->addAction(a);
     }
@@ -147,7 +127,11 @@ void TfrmPXMainMenu::BuildActions()
         a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
-    FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); });
+    // A facility to change to: the configuration lists more than one.
+    FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, [] {
+        const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
+        return facilities && facilities->isActive() && facilities->recordCount() >= 2;
+    });
     FActions->bind(PXCheckIn, [this] { CheckInVisitor(false); }, [this] { return CheckEnabling().checkIn; });
     FActions->bind(PXCheckOut, [this] { CheckOutVisitor(true); }, [this] { return CheckEnabling().checkOut; });
     FActions->bind(actCheckOutAll, [this] { actCheckOutAllExecute(); }, [this] { return CheckEnabling().checkOutAll; });
@@ -173,7 +157,7 @@ void TfrmPXMainMenu::BuildMenus()
 
     mnuOptions = mmVisit->addMenu(QStringLiteral("Options"));
     mnuOptions->menuAction()->setObjectName(QStringLiteral("Options1"));
-    connect(actOptions, &QAction::changed, this, [this] { mnuOptions->menuAction()->setEnabled(actOptions->isEnabled()); });
+    plat::ActionList::follow(mnuOptions->menuAction(), actOptions, false);
     mnuOptions->addAction(PXChangeFacility);
     mnuVisitors = mnuOptions->addMenu(QStringLiteral("Visitors"));
     mnuVisitors->addActions({PXCheckOut, PXCheckIn, PXViewVisitor, PXAddVisitor, PXDeleteVisitor});
@@ -186,50 +170,33 @@ void TfrmPXMainMenu::BuildMenus()
     mnuOptions->addAction(actFind);
 
     mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
-    mnuReports->menuAction()->setEnabled(actReports->isEnabled());
-    connect(actReports, &QAction::changed, this, [this] { mnuReports->menuAction()->setEnabled(actReports->isEnabled()); });
+    plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
 
     mnuHelp = mmVisit->addMenu(QStringLiteral(" Help "));
     mnuHelp->menuAction()->setObjectName(QStringLiteral("mhHelp"));
     QAction *help = mnuHelp->addAction(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setEnabled(PXHelp->isEnabled());
-    connect(PXHelp, &QAction::changed, help, [help, this] { help->setEnabled(PXHelp->isEnabled()); });
-    connect(help, &QAction::triggered, PXHelp, &QAction::trigger);
-    QAction *about = mnuHelp->addAction(QStringLiteral("About"));
-    about->setEnabled(PXAbout->isEnabled());
-    connect(PXAbout, &QAction::changed, about, [about, this] { about->setEnabled(PXAbout->isEnabled()); });
-    connect(about, &QAction::triggered, PXAbout, &QAction::trigger);
+    plat::ActionList::follow(help, PXHelp);
+    plat::ActionList::follow(mnuHelp->addAction(QStringLiteral("About")), PXAbout);
 
-    PpmVisitorStatus = new QMenu(this);
-    PpmVisitorStatus->setObjectName(QStringLiteral("PpmVisitorStatus"));
-    PpmVisitorStatus->addActions({PXCheckOut, PXCheckIn, actAllowVisitorToVisit, actDisallowVisitor, actAddToWaitList,
-                                  actRemoveFromWaitList});
-    ppmAllowOrDisallowInmate = new QMenu(this);
-    ppmAllowOrDisallowInmate->setObjectName(QStringLiteral("ppmAllowOrDisallowInmate"));
+    auto popup = [this](const char *name, const QList<QAction *> &actions) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        menu->addActions(actions);
+        return menu;
+    };
+    PpmVisitorStatus = popup("PpmVisitorStatus", {PXCheckOut, PXCheckIn, actAllowVisitorToVisit, actDisallowVisitor,
+                                                  actAddToWaitList, actRemoveFromWaitList});
     // The pop-up names the two restriction commands at length.
-    for (const auto &[action, caption] : {std::pair{actAllowInmateVisit, QStringLiteral("Cancel Visitation Restriction (Allow Visits)")},
-                                          std::pair{actDisallowInamteVisits, QStringLiteral("Add Visitation Restriction (Disallow Visits)")}}) {
-        QAction *item = ppmAllowOrDisallowInmate->addAction(caption);
-        QAction *command = action;
-        item->setEnabled(command->isEnabled());
-        connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
-        connect(item, &QAction::triggered, command, &QAction::trigger);
-    }
-    ppmWaitingList = new QMenu(this);
-    ppmWaitingList->setObjectName(QStringLiteral("ppmWaitingList"));
-    ppmWaitingList->addActions({PXCheckIn, actRemoveFromWaitList});
-    pmSort = new QMenu(this);
-    pmSort->setObjectName(QStringLiteral("pmSort"));
-    pmSort->addActions({actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName,
-                        actSortByMiddleName, actSortByCellNo, actSortByEntryDate, actSortByBanExpiration,
-                        actByInmateLastName, actByInmateFirstName, actByInmateMiddleName});
-    pmCheckInOut = new QMenu(this);
-    pmCheckInOut->setObjectName(QStringLiteral("pmCheckInOut"));
-    pmCheckInOut->addActions({PXCheckIn, PXCheckOut});
-    pmWaitingList = new QMenu(this);
-    pmWaitingList->setObjectName(QStringLiteral("pmWaitingList"));
-    pmWaitingList->addActions({actAddToWaitList, actRemoveFromWaitList});
+    ppmAllowOrDisallowInmate = popup("ppmAllowOrDisallowInmate", {});
+    plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Cancel Visitation Restriction (Allow Visits)")),
+                             actAllowInmateVisit);
+    plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")),
+                             actDisallowInamteVisits);
+    ppmWaitingList = popup("ppmWaitingList", {PXCheckIn, actRemoveFromWaitList});
+    pmSort = popup("pmSort", actSortBy());
+    pmCheckInOut = popup("pmCheckInOut", {PXCheckIn, PXCheckOut});
+    pmWaitingList = popup("pmWaitingList", {actAddToWaitList, actRemoveFromWaitList});
 }
 
 QWidget *TfrmPXMainMenu::BuildButtonBar()
@@ -238,14 +205,14 @@ QWidget *TfrmPXMainMenu::BuildButtonBar()
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
     auto *row = new QHBoxLayout(pnlButtons);
     row->setContentsMargins(6, 4, 6, 4);
-    btnView = ActionButton("btnView", QStringLiteral("View"), PXViewVisitor);
-    btnAdd = ActionButton("btnAdd", QStringLiteral("Add Visitor"), PXAddVisitor);
+    btnView = plat::ActionList::button("btnView", QStringLiteral("View"), PXViewVisitor, this);
+    btnAdd = plat::ActionList::button("btnAdd", QStringLiteral("Add Visitor"), PXAddVisitor, this);
     btnCheckInOut = MenuButton("btnCheckInOut", QStringLiteral("Check In/Out"), pmCheckInOut);
     btnWaitingList = MenuButton("btnWaitingList", QStringLiteral("Waiting List"), pmWaitingList);
-    btnEditLogComment = ActionButton("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction);
-    btnDelete = ActionButton("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor);
-    btnFind = ActionButton("btnFind", QStringLiteral("&Find"), actFind);
-    btnClose = ActionButton("btnClose", QStringLiteral("E&xit"), PXCloseMainForm);
+    btnEditLogComment = plat::ActionList::button("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction, this);
+    btnDelete = plat::ActionList::button("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor, this);
+    btnFind = plat::ActionList::button("btnFind", QStringLiteral("&Find"), actFind, this);
+    btnClose = plat::ActionList::button("btnClose", QStringLiteral("E&xit"), PXCloseMainForm, this);
     for (QPushButton *b : {btnView, btnAdd, btnCheckInOut, btnWaitingList, btnEditLogComment, btnDelete, btnFind})
         row->addWidget(b);
     row->addStretch(1);
@@ -346,7 +313,7 @@ void TfrmPXMainMenu::BuildComponents()
     pnlLeyendAndSearch->setObjectName(QStringLiteral("pnlLeyendAndSearch"));
     auto *strip = new QHBoxLayout(pnlLeyendAndSearch);
     strip->setContentsMargins(2, 0, 2, 0);
-    pbCheckOutAllVisitors = ActionButton("pbCheckOutAllVisitors", QStringLiteral("Check Out A&ll"), actCheckOutAll);
+    pbCheckOutAllVisitors = plat::ActionList::button("pbCheckOutAllVisitors", QStringLiteral("Check Out A&ll"), actCheckOutAll, this);
     pbCheckOutAllVisitors->hide();
     pbSort = MenuButton("pbSort", QStringLiteral("Sort"), pmSort);
     pbSort->setToolTip(QStringLiteral("Sort Options (Tip: Click Column Headings For Quicker Sorting)"));
@@ -355,10 +322,10 @@ void TfrmPXMainMenu::BuildComponents()
     pbClearAllWaitingList = new QPushButton(QStringLiteral("C&lear Selected"), pnlLeyendAndSearch);
     pbClearAllWaitingList->setObjectName(QStringLiteral("pbClearAllWaitingList"));
     // Their handlers belong to the waiting list's own work.
-    pbSelectAllWaitingList->setEnabled(false);
-    pbClearAllWaitingList->setEnabled(false);
-    pbSelectAllWaitingList->hide();
-    pbClearAllWaitingList->hide();
+    for (QPushButton *b : {pbSelectAllWaitingList, pbClearAllWaitingList}) {
+        b->setEnabled(false);
+        b->hide();
+    }
     strip->addWidget(pbCheckOutAllVisitors);
     strip->addStretch(1);
     strip->addWidget(pbSelectAllWaitingList);
@@ -449,8 +416,8 @@ void TfrmPXMainMenu::FormCreate()
                 dtmAccess->GetAccessLevel(dtmVisit->xsPXLoginName, kSuite, QStringLiteral("HOLDMARK"), QStringLiteral("AddVisitorAsVic"));
     } catch (const plat::AbortError &) {
         plat::Application::terminate();
-    } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TfrmPXMainMenu.FormCreate"));
+    } catch (const std::exception &) {
+        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" On TfrmPXMainMenu.FormCreate"));
         plat::Application::terminate();
     }
 
@@ -474,21 +441,16 @@ void TfrmPXMainMenu::BindLists()
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
     connect(FInmatesPage, &TfaPXInmatesPage::listChosen, this, [this] { rdFilterGroupClick(); });
     // The check-in and check-out commands follow the rows, the pages and the tabs.
-    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(v.tblHoldmark), static_cast<plat::Dataset *>(v.qryJailHistory),
-                              static_cast<plat::Dataset *>(v.qryFilteredVisit), static_cast<plat::Dataset *>(v.qryAllVisitors),
-                              static_cast<plat::Dataset *>(v.qryBanVisitors), static_cast<plat::Dataset *>(v.qryCurrentlyVisiting),
-                              static_cast<plat::Dataset *>(v.qryWaitingList)}) {
+    for (plat::Dataset *ds : QList<plat::Dataset *>{v.tblHoldmark, v.qryJailHistory, v.qryFilteredVisit, v.qryAllVisitors,
+                                                    v.qryBanVisitors, v.qryCurrentlyVisiting, v.qryWaitingList}) {
         connect(ds, &plat::Dataset::scrolled, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
     }
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
+    if (dtmJAILCFG) connect(dtmJAILCFG->tblCFGFACI, &plat::Dataset::reset, FActions, &plat::ActionList::update);
     UpdateActions();
-    if (dtmJAILCFG) {
-        connect(dtmJAILCFG->tblCFGFACI, &plat::Dataset::reset, this, [this] { UpdateChangeFacilityAction(); });
-        UpdateChangeFacilityAction();
-    }
 }
 
 bool TfrmPXMainMenu::LogIn(const QStringList &parameters)
@@ -531,11 +493,6 @@ bool TfrmPXMainMenu::ChooseFacility()
         facilities.open();
         facilities.first();
     }
-    auto take = [this, &facilities] {
-        dtmVisit->xsFACICODE = facilities.fieldByName(QStringLiteral("FACILITYID")).asString();
-        dtmVisit->xsFACIDESC = facilities.fieldByName(QStringLiteral("FACILITYDESC")).asString();
-        dtmVisit->xsFACIUKey = facilities.fieldByName(QStringLiteral("UniqueKey")).asString();
-    };
     if (facilities.isEmpty()) {
         plat::Prompt::current().warning(QStringLiteral("No Facilities had been configure. Please contact you administrator"));
         plat::Application::terminate();
@@ -545,7 +502,7 @@ bool TfrmPXMainMenu::ChooseFacility()
         return true;
     }
     if (facilities.recordCount() < 2) {
-        take();
+        TakeFacility(*dtmVisit, facilities);
         return true;
     }
     for (;;) {
@@ -559,7 +516,7 @@ bool TfrmPXMainMenu::ChooseFacility()
             plat::Prompt::current().information(QStringLiteral("A Facility needs to be selected."));
             continue;
         }
-        take();
+        TakeFacility(*dtmVisit, facilities);
         return true;
     }
 }
@@ -568,13 +525,7 @@ void TfrmPXMainMenu::OpenFacilityLists()
 {
     TdtmVisit &v = *dtmVisit;
     const QString code = v.xsFACICODE.trimmed();
-    auto *progress = new TfrmJail_Progress(this);
-    frmJail_Progress = progress;
-    progress->lblProcess->setText(QStringLiteral("Please wait while Parlane settings are loading."));
-    progress->show();
-    progress->prgJAIL->setRange(0, 100);
-    progress->prgJAIL->setValue(0);
-    progress->prgJAIL->setStep(10);
+    TfrmJail_Progress *progress = ShowProgress(QStringLiteral("Please wait while Parlane settings are loading."), 10);
     auto step = [progress] {
         progress->prgJAIL->stepIt();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -600,6 +551,18 @@ void TfrmPXMainMenu::OpenFacilityLists()
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
+TfrmJail_Progress *TfrmPXMainMenu::ShowProgress(const QString &text, int step)
+{
+    auto *progress = new TfrmJail_Progress(this);
+    frmJail_Progress = progress;
+    progress->lblProcess->setText(text);
+    progress->show();
+    progress->prgJAIL->setRange(0, 100);
+    progress->prgJAIL->setValue(0);
+    progress->prgJAIL->setStep(step);
+    return progress;
+}
+
 void TfrmPXMainMenu::RefreshAccessLevels()
 {
     TdtmVisit &v = *dtmVisit;
@@ -619,12 +582,6 @@ void TfrmPXMainMenu::RefreshAccessLevels()
 void TfrmPXMainMenu::RefreshWaitingListTab()
 {
     if (dtmVisit && FWalk) FWalk->RereadWaitingList();
-}
-
-void TfrmPXMainMenu::UpdateChangeFacilityAction()
-{
-    plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
-    PXChangeFacility->setEnabled(facilities && facilities->isActive() && facilities->recordCount() >= 2);
 }
 
 // ---------------------------------------------------------------- showing
@@ -661,9 +618,9 @@ void TfrmPXMainMenu::FormShow()
         step();
         tmrVisitorsAndInmates->start();
         delete frmJail_Progress.data();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         delete frmJail_Progress.data();
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TfrmPXMainMenu.FormShow"));
+        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" On TfrmPXMainMenu.FormShow"));
         plat::Application::terminate();
     }
 }
@@ -730,35 +687,12 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
     TdtmVisit &v = *dtmVisit;
     plat::ActionList::guard([&] {
         if (!v.ExecuteLookupDialog(v.dlstSelectFaci, *dtmJAILCFG->tblCFGFACI)) return;
-        QPointer<TfrmJail_Progress> progress = new TfrmJail_Progress(this);
+        QPointer<TfrmJail_Progress> progress = ShowProgress(QStringLiteral("Please wait while facility settings load."), 45);
         const auto closeProgress = qScopeGuard([&] { delete progress.data(); });
-        frmJail_Progress = progress;
-        progress->lblProcess->setText(QStringLiteral("Please wait while facility settings load."));
-        progress->show();
-        progress->prgJAIL->setRange(0, 100);
-        progress->prgJAIL->setValue(0);
-        progress->prgJAIL->setStep(45);
 
-        plat::Dataset &faci = *dtmJAILCFG->tblCFGFACI;
-        v.xsFACICODE = faci.fieldByName(QStringLiteral("FACILITYID")).asString();
-        v.xsFACIDESC = faci.fieldByName(QStringLiteral("FACILITYDESC")).asString();
-        v.xsFACIUKey = faci.fieldByName(QStringLiteral("UniqueKey")).asString();
+        TakeFacility(v, *dtmJAILCFG->tblCFGFACI);
         for (int i = 0; i < 3; ++i) progress->prgJAIL->stepIt();
-        const QString code = v.xsFACICODE.trimmed();
-
-        // Every list of the desk moves to the new facility, the visitor list of the page among them.
-        for (TQvMSQuery *list : {v.qryAllVisitors, v.qryBanVisitors}) list->params().set(QStringLiteral("FACICODE"), code);
-        v.tblVisit->close();
-        v.tblVisit->open();
-        v.qryCurrentlyVisiting->close();
-        v.qryCurrentlyVisiting->params().set(QStringLiteral("FACICODE"), code);
-        v.qryCurrentlyVisiting->open();
-        v.SetInmateFacility(*v.qryJailHistory, code);
-        v.qryJailHistory->open();
-        v.SetInmateFacility(*v.tblHoldmark, code);
-        v.tblHoldmark->open();
-        v.qryWaitingList->close();
-        v.qryWaitingList->params().set(QStringLiteral("FaciCode"), code);
+        MoveListsToFacility(v, v.xsFACICODE.trimmed());
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
@@ -800,50 +734,16 @@ void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
 
 void TfrmPXMainMenu::UpdateActions() { FActions->update(); }
 
-TfrmPXMainMenu::TCheckEnabling TfrmPXMainMenu::CheckEnabling() const
+TCheckEnabling TfrmPXMainMenu::CheckEnabling() const
 {
-    TCheckEnabling e;
-    if (!dtmVisit) return e;
-    const TdtmVisit &v = *dtmVisit;
-    const int page = pgeInmatesAndAllVisitors->currentIndex();
-    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
-    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
-    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
-    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
-    const plat::Dataset *inmates = dbgActiveInmates->dataSet();
-    const plat::Dataset *visitor = v.tblVisit;
-    const bool detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
-    const bool firstTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
-    const bool inmateRow = hasRows(inmates);
-    const bool inmateAllowed = inmateRow && currentValue(inmates, QStringLiteral("ALLOWVISIT")).toBool();
-    const bool inmateShown = !juvenileHidden || !(inmateRow && currentValue(inmates, QStringLiteral("JUVENILE")).toBool());
-    const bool visitorRow = hasRows(visitor);
-    const bool visiting = visitorRow && currentValue(visitor, QStringLiteral("ACTIVE")).toBool();
-    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
-    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
-
-    switch (page) {
-    case pgInmates: {
-        const bool base = FActiveInmatesSelected && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
-        e.checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
-        e.checkOut = out == u"FA" && m == u"FA" && base && visiting;
-        break;
-    }
-    case pgAllVisitors:
-        e.checkOut = out == u"FA" && m == u"FA" && FActiveInmatesSelected && visiting &&
-                     !(juvenileHidden && currentValue(visitor, QStringLiteral("JUVENILE")).toBool());
-        break;
-    case pgCurrentlyVisiting:
-        e.checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
-        // Checking everybody out needs the same right as checking one out here.
-        e.checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
-        break;
-    case pgWaitingList:
-        e.checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
-        break;
-    default: break;
-    }
-    return e;
+    if (!dtmVisit) return {};
+    TCheckInScreen screen;
+    screen.page = TCheckInScreen::TPage(pgeInmatesAndAllVisitors->currentIndex());
+    screen.currentInmates = FActiveInmatesSelected;
+    screen.detailsShown = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
+    screen.visitorsTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
+    screen.inmates = dbgActiveInmates->dataSet();
+    return ::CheckEnabling(*dtmVisit, screen);
 }
 
 // ---------------------------------------------------------------- check-in and check-out
@@ -875,15 +775,9 @@ bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
     return result;
 }
 
-void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting)
-{
-    if (dtmVisit && FWalk) FWalk->CheckOutVisitor(OfferNextWaiting);
-}
+void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting) { if (dtmVisit && FWalk) FWalk->CheckOutVisitor(OfferNextWaiting); }
 
-void TfrmPXMainMenu::actCheckOutAllExecute()
-{
-    if (dtmVisit && FWalk) FWalk->CheckOutAll();
-}
+void TfrmPXMainMenu::actCheckOutAllExecute() { if (dtmVisit && FWalk) FWalk->CheckOutAll(); }
 
 void TfrmPXMainMenu::WithRefreshStopped(const std::function<void()> &checkOuts)
 {

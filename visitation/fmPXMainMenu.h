@@ -159,7 +159,13 @@ private:
     void BuildMenus();
     QWidget *BuildButtonBar();
     QWidget *BuildLists();
-    QPushButton *ActionButton(const char *name, const QString &caption, QAction *action);
+    // The sort commands, in the order of their menu.
+    QList<QAction *> actSortBy() const
+    {
+        return {actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName, actSortByMiddleName,
+                actSortByCellNo, actSortByEntryDate, actSortByBanExpiration, actByInmateLastName, actByInmateFirstName,
+                actByInmateMiddleName};
+    }
     QPushButton *MenuButton(const char *name, const QString &caption, QMenu *menu);
 
     void FormCreate();
@@ -168,20 +174,18 @@ private:
     bool LogIn(const QStringList &parameters);
     bool ChooseFacility();
     void OpenFacilityLists();
+    // The progress window of a long step, shown; `step` is its stride in percent.
+    TfrmJail_Progress *ShowProgress(const QString &text, int step);
     // The window follows the data module's lists, and the commands their rows.
     void BindLists();
     void ShowDetails(bool visible);
-    void UpdateChangeFacilityAction();
     // What the check-in walk asks of the window.
     TCheckInDesk CheckInDesk();
     // Check-outs with the list timers stopped, then the 60-second one started again.
     void WithRefreshStopped(const std::function<void()> &checkOuts);
     // The lists that show who is visiting follow a check-out at once.
     void AfterCheckOut();
-    // Whether the enabling rules allow check-in, check-out and Check Out All now.
-    struct TCheckEnabling {
-        bool checkIn = false, checkOut = false, checkOutAll = false;
-    };
+    // What the enabling rules allow now (CheckEnabling of the walk, for the page in front).
     TCheckEnabling CheckEnabling() const;
 
     QStringList FParameters;

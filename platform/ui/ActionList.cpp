@@ -5,6 +5,7 @@
 #include "platform/seam/Uncaught.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,6 +47,23 @@ void ActionList::scheduleUpdate()
         m_updatePending = false;
         update();
     });
+}
+
+QPushButton *ActionList::button(const char *name, const QString &caption, QAction *command, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setEnabled(command->isEnabled());
+    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    connect(button, &QPushButton::clicked, command, &QAction::trigger);
+    return button;
+}
+
+void ActionList::follow(QAction *item, QAction *command, bool triggers)
+{
+    item->setEnabled(command->isEnabled());
+    connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
+    if (triggers) connect(item, &QAction::triggered, command, &QAction::trigger);
 }
 
 bool ActionList::guard(const std::function<void()> &block, const QString &procedure)

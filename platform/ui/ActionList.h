@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QPushButton;
 class QWidget;
 
 namespace plat {
@@ -32,6 +33,11 @@ public:
     void update();
     // Runs them once the events queued now are handled; several calls run them once.
     void scheduleUpdate();
+
+    // A push button (or a menu item) under a caption of its own that runs the
+    // command and follows its enabled state.
+    static QPushButton *button(const char *name, const QString &caption, QAction *command, QWidget *parent);
+    static void follow(QAction *item, QAction *command, bool triggers = true);
 
     // Runs a block under the list's failure path; true when it ran to its end.
     static bool guard(const std::function<void()> &block, const QString &procedure = {});
