@@ -55,19 +55,13 @@ std::optional<QVariant> restrictionStatus(const QVariant &status, int role)
 
 using C = plat::GridColumn;
 
-const QList<C> kInmateVisitorsColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 10},
-    {QStringLiteral("ISVICTIM"), QStringLiteral("Victim"), QStringLiteral("Flags"), C::Check, 6},
-    {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::Text, 10, VisitorStatusLook},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), {}, C::Text, 18},
-    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-};
+QList<C> inmateVisitorsColumns()
+{
+    return pxcolumns::names(QStringLiteral("Name")) + pxcolumns::visitorFlags(true, VisitorStatusLook) +
+           QList<C>{{QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), {}, C::Text, 18},
+                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
+                    pxcolumns::banExpiration()};
+}
 
 const QList<C> kVisitLogColumns{
     {QStringLiteral("LOGENTRYDATETIME"), QStringLiteral("Date In / Time In"), QStringLiteral("TimeFrame"), C::Text, 18},
@@ -105,7 +99,7 @@ TfaPXDetailTabs::TfaPXDetailTabs(QWidget *parent) : QTabWidget(parent)
         addTab(sheet, caption);
         return sheet;
     };
-    dbgrdVisitors1 = new plat::DataGrid(QStringLiteral("dbgrdVisitors1"), kInmateVisitorsColumns);
+    dbgrdVisitors1 = new plat::DataGrid(QStringLiteral("dbgrdVisitors1"), inmateVisitorsColumns());
     tsInmateVisitors = tab("tsInmateVisitors", dbgrdVisitors1, QStringLiteral("Selected Inmate Visitors"));
     DBgrdHistoricalVisits = new plat::DataGrid(QStringLiteral("DBgrdHistoricalVisits"), kVisitLogColumns);
     DBgrdHistoricalVisits->setToolTip(QStringLiteral("To Edit Comments Double-Click On Comments Cell"));

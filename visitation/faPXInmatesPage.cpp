@@ -16,27 +16,21 @@ namespace {
 
 using C = plat::GridColumn;
 
-const QList<C> kActiveInmatesColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 16},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("typeofinmate"), QStringLiteral("Type"), QStringLiteral("Flags"), C::Text, 5},
-    {QStringLiteral("ALLOWVISIT"), QStringLiteral("Allow Visits?"), QStringLiteral("Flags"), C::Check, 10},
-    {QStringLiteral("SUICIDEW"), QStringLiteral("Suicidal"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("ESCAPERISK"), QStringLiteral("Escape Risk"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("WEEKENER"), QStringLiteral("Weekender"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("NAMERELEAS"), QStringLiteral("Release"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("CalculatedRemainingToday"), QStringLiteral("Currently"), QStringLiteral("Visit Time Remaining"), C::Text, 9},
-    {QStringLiteral("CalculatedRemainingWeek"), QStringLiteral("For Week"), QStringLiteral("Visit Time Remaining"), C::Text, 9},
-    {QStringLiteral("CELLNO"), QStringLiteral("Cell No"), {}, C::Text, 9},
-    {QStringLiteral("BOOKNO"), QStringLiteral("Booking No"), {}, C::Text, 12},
-    {QStringLiteral("VORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-};
+QList<C> activeInmatesColumns()
+{
+    const QString remaining = QStringLiteral("Visit Time Remaining");
+    return pxcolumns::names(QStringLiteral("Name"), 16, 14, 12) +
+           QList<C>{{QStringLiteral("typeofinmate"), QStringLiteral("Type"), QStringLiteral("Flags"), C::Text, 5}} +
+           pxcolumns::inmateFlags() +
+           QList<C>{{QStringLiteral("CalculatedRemainingToday"), QStringLiteral("Currently"), remaining, C::Text, 9},
+                    {QStringLiteral("CalculatedRemainingWeek"), QStringLiteral("For Week"), remaining, C::Text, 9}} +
+           pxcolumns::inmateNumbers();
+}
 
 } // namespace
 
 TfaPXInmatesPage::TfaPXInmatesPage(QWidget *parent)
-    : TfaPXListPage("tsInmates", new plat::DataGrid(QStringLiteral("dbgActiveInmates"), kActiveInmatesColumns), parent)
+    : TfaPXListPage("tsInmates", new plat::DataGrid(QStringLiteral("dbgActiveInmates"), activeInmatesColumns()), parent)
 {
     rdFilterGroup = new QGroupBox(this);
     rdFilterGroup->setObjectName(QStringLiteral("rdFilterGroup"));

@@ -7,34 +7,27 @@ namespace {
 
 using C = plat::GridColumn;
 
-const QList<C> kAllVisitorsColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Visitor Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Visitor Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Visitor Name"), C::Text, 10},
-    {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::Text, 10, VisitorStatusLook},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("Inmate_LastName"), QStringLiteral("Last Name"), QStringLiteral("Inmate Name"), C::Text, 14},
-    {QStringLiteral("Inmate_FirstName"), QStringLiteral("First Name"), QStringLiteral("Inmate Name"), C::Text, 12},
-    {QStringLiteral("Inmate_MiddleName"), QStringLiteral("Middle Name"), QStringLiteral("Inmate Name"), C::Text, 10},
-    {QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-    {QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10},
-    {QStringLiteral("INM_BOOKNO"), QStringLiteral("Linked To Inmate"), {}, C::Text, 13},
-    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-};
+const C kVisitorNo{QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11};
+const C kEntryDate{QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10};
 
-const QList<C> kBanVisitorsColumns{
-    {QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 10},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-    {QStringLiteral("BANCOMMENT"), QStringLiteral("Banned Comments"), {}, C::RichText, 40},
-};
+QList<C> allVisitorsColumns()
+{
+    return pxcolumns::names(QStringLiteral("Visitor Name")) + pxcolumns::visitorFlags(false, VisitorStatusLook) +
+           pxcolumns::names(QStringLiteral("Inmate Name"), 14, 12, 10,
+                            {QStringLiteral("Inmate_LastName"), QStringLiteral("Inmate_FirstName"), QStringLiteral("Inmate_MiddleName")}) +
+           QList<C>{kVisitorNo, kEntryDate,
+                    {QStringLiteral("INM_BOOKNO"), QStringLiteral("Linked To Inmate"), {}, C::Text, 13},
+                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
+                    pxcolumns::banExpiration()};
+}
+
+QList<C> banVisitorsColumns()
+{
+    return QList<C>{kVisitorNo} + pxcolumns::names(QStringLiteral("Name")) +
+           QList<C>{{QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
+                    kEntryDate, pxcolumns::banExpiration(),
+                    {QStringLiteral("BANCOMMENT"), QStringLiteral("Banned Comments"), {}, C::RichText, 40}};
+}
 
 } // namespace
 
@@ -53,8 +46,8 @@ std::optional<QVariant> VisitorStatusLook(const QVariant &status, int role)
 
 TfaPXVisitorsPage::TfaPXVisitorsPage(TList list, QWidget *parent)
     : TfaPXListPage(list == AllVisitors ? "tsAllVisitors" : "tsBanVisitors",
-                    list == AllVisitors ? new plat::DataGrid(QStringLiteral("dbgrdVisitors2"), kAllVisitorsColumns)
-                                        : new plat::DataGrid(QStringLiteral("dbgrdBanVisitors"), kBanVisitorsColumns),
+                    list == AllVisitors ? new plat::DataGrid(QStringLiteral("dbgrdVisitors2"), allVisitorsColumns())
+                                        : new plat::DataGrid(QStringLiteral("dbgrdBanVisitors"), banVisitorsColumns()),
                     parent),
       m_list(list)
 {
