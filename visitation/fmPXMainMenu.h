@@ -31,7 +31,6 @@
 
 class TfaPXCurrentlyVisitingPage;
 class TfaPXInmatesPage;
-class TfaPXListPage;
 class TfaPXVisitorsPage;
 class TfaPXWaitingListPage;
 
