@@ -124,17 +124,6 @@ void declareVisitorFields(plat::Dataset &ds)
 
 } // namespace
 
-// ---------------------------------------------------------------- TPXDataSource
-
-TPXDataSource::TPXDataSource(QObject *owner, plat::Dataset *dataSet) : QObject(owner), m_dataSet(dataSet) {}
-
-void TPXDataSource::SetDataSet(plat::Dataset *dataSet)
-{
-    if (m_dataSet == dataSet) return;
-    m_dataSet = dataSet;
-    emit dataSetChanged(dataSet);
-}
-
 // ---------------------------------------------------------------- creation
 
 TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
@@ -473,7 +462,7 @@ plat::Dataset *TdtmVisit::newStatement(const char *name, const QString &sql)
 
 TPXDataSource *TdtmVisit::newDataSource(const char *name, plat::Dataset *dataSet)
 {
-    auto *source = new TPXDataSource(this, dataSet);
+    auto *source = new TPXDataSource(dataSet, this);
     source->setObjectName(QLatin1String(name));
     return source;
 }
@@ -493,7 +482,7 @@ void TdtmVisit::SetTblVisit(TQvMSQuery *visitorList)
     if (visitorList != qryFilteredVisit && visitorList != qryAllVisitors && visitorList != qryBanVisitors)
         throw std::invalid_argument("tblVisit shows one of the three visitor lists");
     tblVisit = visitorList;
-    dtsVisit->SetDataSet(visitorList);
+    dtsVisit->setDataSet(visitorList);
 }
 
 // ---------------------------------------------------------------- handlers

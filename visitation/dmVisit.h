@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/utTransLog.h"
+#include "platform/db/DataSource.h"
 #include "platform/seam/LookupDialog.h"
 
 #include <QDateTime>
@@ -42,21 +43,8 @@ struct TCheckInDialogs {
 // The program's windows, copied by every data module made after they are put in.
 TCheckInDialogs &ProgramCheckInDialogs();
 
-// What a grid shows: a dataset the module may point elsewhere while the grid
-// stays bound to the source (dtsVisit follows tblVisit from page to page).
-class TPXDataSource : public QObject {
-    Q_OBJECT
-public:
-    TPXDataSource(QObject *owner, plat::Dataset *dataSet);
-    plat::Dataset *DataSet() const { return m_dataSet; }
-    void SetDataSet(plat::Dataset *dataSet);
-
-signals:
-    void dataSetChanged(plat::Dataset *dataSet);
-
-private:
-    QPointer<plat::Dataset> m_dataSet;
-};
+// The grids' data sources (dtsVisit follows tblVisit from page to page).
+using TPXDataSource = plat::DataSource;
 
 // The visitation desk's data module: the desk's two connections, the lists the
 // main window shows (current and released inmates, the selected inmate's

@@ -2,33 +2,29 @@
 
 #include "booking/HMLibWidgets.h"
 #include "booking/dmHoldmark.h"
-#include "foundation/dmSharedINI.h"
 #include "foundation/QvDataSetLib.h"
-#include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/fmSplash.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Application.h"
+#include "platform/seam/Uncaught.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
-#include "platform/seam/Uncaught.h"
+#include "platform/ui/Application.h"
+#include "visitation/PXDeskLists.h"
 #include "visitation/dmVisit.h"
+#include "visitation/faPXCurrentlyVisitingPage.h"
+#include "visitation/faPXInmatesPage.h"
+#include "visitation/faPXVisitorsPage.h"
+#include "visitation/faPXWaitingListPage.h"
 
-#include <QAbstractItemDelegate>
 #include <QActionGroup>
-#include <QIcon>
-#include <QPixmap>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
+#include <QScopeGuard>
 #include <QShowEvent>
-#include <QStyleOptionHeader>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,12 +34,6 @@ const QString kModule = QStringLiteral("PARLANE");
 // The program's title as one word: the login dialog's caption and the start of the window's.
 const QString kProgramTitle = QStringLiteral("Parlane");
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Levels other than limited and full grant nothing.
 QString knownLevel(const QString &level)
 {
@@ -51,427 +41,7 @@ QString knownLevel(const QString &level)
     return l == u"LA" || l == u"FA" ? l : QStringLiteral("XX");
 }
 
-bool hasRows(const plat::Dataset *ds) { return ds && ds->isActive() && !ds->isEmpty(); }
-
-QVariant valueOf(const plat::Dataset *ds, const QString &field)
-{
-    if (!hasRows(ds)) return {};
-    const plat::Field *f = ds->findField(field);
-    return f ? f->value() : QVariant();
-}
-
-// A small round mark for the restriction log: red while the restriction
-// holds, green once it was cancelled.
-QIcon restrictionIcon(bool active)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(active ? QColor(0xc6, 0x28, 0x28) : QColor(0x2e, 0x7d, 0x32));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(1, 1, 12, 12));
-    p.setPen(QPen(Qt::white, 2));
-    if (active) {
-        p.drawLine(QPointF(4, 7), QPointF(10, 7));
-    } else {
-        QPainterPath tick;
-        tick.moveTo(4, 7);
-        tick.lineTo(6.5, 9.5);
-        tick.lineTo(10.5, 4.5);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(tick);
-    }
-    return QIcon(pixmap);
-}
-
-using C = TPXGridColumn;
-
-const QList<C> kActiveInmatesColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 16},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("typeofinmate"), QStringLiteral("Type"), QStringLiteral("Flags"), C::Text, 5},
-    {QStringLiteral("ALLOWVISIT"), QStringLiteral("Allow Visits?"), QStringLiteral("Flags"), C::Check, 10},
-    {QStringLiteral("SUICIDEW"), QStringLiteral("Suicidal"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("ESCAPERISK"), QStringLiteral("Escape Risk"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("WEEKENER"), QStringLiteral("Weekender"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("NAMERELEAS"), QStringLiteral("Release"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("CalculatedRemainingToday"), QStringLiteral("Currently"), QStringLiteral("Visit Time Remaining"), C::Text, 9},
-    {QStringLiteral("CalculatedRemainingWeek"), QStringLiteral("For Week"), QStringLiteral("Visit Time Remaining"), C::Text, 9},
-    {QStringLiteral("CELLNO"), QStringLiteral("Cell No"), {}, C::Text, 9},
-    {QStringLiteral("BOOKNO"), QStringLiteral("Booking No"), {}, C::Text, 12},
-    {QStringLiteral("VORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-};
-
-const QList<C> kAllVisitorsColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Visitor Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Visitor Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Visitor Name"), C::Text, 10},
-    {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::VisitorStatus, 10},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("Inmate_LastName"), QStringLiteral("Last Name"), QStringLiteral("Inmate Name"), C::Text, 14},
-    {QStringLiteral("Inmate_FirstName"), QStringLiteral("First Name"), QStringLiteral("Inmate Name"), C::Text, 12},
-    {QStringLiteral("Inmate_MiddleName"), QStringLiteral("Middle Name"), QStringLiteral("Inmate Name"), C::Text, 10},
-    {QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-    {QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10},
-    {QStringLiteral("INM_BOOKNO"), QStringLiteral("Linked To Inmate"), {}, C::Text, 13},
-    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-};
-
-const QList<C> kBanVisitorsColumns{
-    {QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 10},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-    {QStringLiteral("BANCOMMENT"), QStringLiteral("Banned Comments"), {}, C::RichText, 40},
-};
-
-const QList<C> kCurrentlyVisitingColumns{
-    {QStringLiteral("TimeRemainToday"), QStringLiteral("Currently"), QStringLiteral("Visiting Time Remaining"), C::Text, 10},
-    {QStringLiteral("TimeRemainWeek"), QStringLiteral("For Week"), QStringLiteral("Visiting Time Remaining"), C::Text, 10},
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 10},
-    {QStringLiteral("Booth"), QStringLiteral("Booth"), QStringLiteral("Location"), C::Text, 8},
-    {QStringLiteral("PassId"), QStringLiteral("Pass ID"), QStringLiteral("Location"), C::Text, 8},
-    {QStringLiteral("ALLOWVISIT"), QStringLiteral("Allow Visits?"), QStringLiteral("Flags"), C::Check, 10},
-    {QStringLiteral("SUICIDEW"), QStringLiteral("Suicidal"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("ESCAPERISK"), QStringLiteral("Escape Risk"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("WEEKENER"), QStringLiteral("Weekender"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("NAMERELEAS"), QStringLiteral("Release"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("CELLNO"), QStringLiteral("Cell No"), {}, C::Text, 9},
-    {QStringLiteral("BOOKNO"), QStringLiteral("Booking No"), {}, C::Text, 12},
-    {QStringLiteral("VORNID"), QStringLiteral("MNI No"), {}, C::Text, 11},
-};
-
-const QList<C> kWaitingListColumns{
-    {QStringLiteral("Selected"), QString(), {}, C::Mark, 3},
-    {QStringLiteral("ArrivalDateTime"), QStringLiteral("Arrival"), {}, C::Text, 18},
-    {QStringLiteral("VName"), QStringLiteral("Visitor Name"), {}, C::Text, 30},
-    {QStringLiteral("HMName"), QStringLiteral("Inmate Name"), {}, C::Text, 30},
-    {QStringLiteral("CELLNO"), QStringLiteral("Cell No"), {}, C::Text, 9},
-};
-
-const QList<C> kInmateVisitorsColumns{
-    {QStringLiteral("LNAME"), QStringLiteral("Last Name"), QStringLiteral("Name"), C::Text, 14},
-    {QStringLiteral("FNAME"), QStringLiteral("First Name"), QStringLiteral("Name"), C::Text, 12},
-    {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), QStringLiteral("Name"), C::Text, 10},
-    {QStringLiteral("ISVICTIM"), QStringLiteral("Victim"), QStringLiteral("Flags"), C::Check, 6},
-    {QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), QStringLiteral("Flags"), C::VisitorStatus, 10},
-    {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), QStringLiteral("Flags"), C::Check, 11},
-    {QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), {}, C::Text, 18},
-    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
-    {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16},
-};
-
-const QList<C> kVisitLogColumns{
-    {QStringLiteral("LOGENTRYDATETIME"), QStringLiteral("Date In / Time In"), QStringLiteral("TimeFrame"), C::Text, 18},
-    {QStringLiteral("TIMEOUT"), QStringLiteral("Time Out"), QStringLiteral("TimeFrame"), C::Text, 9},
-    {QStringLiteral("TOTALTIME"), QStringLiteral("Total Visit Time"), QStringLiteral("TimeFrame"), C::Text, 13},
-    {QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), QStringLiteral("TimeFrame"), C::Text, 18},
-    {QStringLiteral("BOOTH"), QStringLiteral("Booth"), QStringLiteral("Location"), C::Text, 8},
-    {QStringLiteral("PASSID"), QStringLiteral("Pass ID"), QStringLiteral("Location"), C::Text, 8},
-    {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), QStringLiteral("Flags"), C::Check, 7},
-    {QStringLiteral("COMPLETED"), QStringLiteral("Completed"), QStringLiteral("Flags"), C::Check, 9},
-    {QStringLiteral("COMMENT"), QStringLiteral("Comments"), {}, C::Text, 40},
-};
-
-const QList<C> kRestrictionLogColumns{
-    {QStringLiteral("Status"), QStringLiteral("Status"), {}, C::RestrictionStatus, 6},
-    {QStringLiteral("EnteredOn"), QStringLiteral("Entered On"), {}, C::Text, 16},
-    {QStringLiteral("EnteredByName"), QStringLiteral("Entered By"), {}, C::Text, 18},
-    {QStringLiteral("ExpireDateDisp"), QStringLiteral("Expires On"), {}, C::Text, 11},
-    {QStringLiteral("Comment"), QStringLiteral("Comment"), {}, C::Text, 36},
-    {QStringLiteral("CancelOn"), QStringLiteral("Canceled On"), {}, C::Text, 16},
-    {QStringLiteral("CancelByName"), QStringLiteral("Canceled By"), {}, C::Text, 18},
-};
-
 } // namespace
-
-// ---------------------------------------------------------------- TPXGridModel
-
-TPXGridModel::TPXGridModel(plat::Dataset *dataSet, const QList<TPXGridColumn> &columns, QObject *parent)
-    : plat::DatasetModel(dataSet, parent), m_columns(columns)
-{
-    QStringList fields;
-    for (const TPXGridColumn &c : columns) fields << c.field;
-    setColumns(fields.join(u';'));
-}
-
-const TPXGridColumn *TPXGridModel::columnSpec(int column) const
-{
-    const plat::Field *f = fieldOfColumn(column);
-    if (!f) return nullptr;
-    for (const TPXGridColumn &c : m_columns)
-        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
-}
-
-QString TPXGridModel::VisitorStatusText(const QVariant &status)
-{
-    if (status.isNull() || !status.isValid()) return {};
-    switch (status.toInt()) {
-    case 1: return QStringLiteral("   Allowed");
-    case 0: return QStringLiteral("  Disallowed");
-    case 2: return QStringLiteral("   Banned");
-    default: return {};
-    }
-}
-
-QVariant TPXGridModel::data(const QModelIndex &index, int role) const
-{
-    const TPXGridColumn *spec = columnSpec(index.column());
-    if (!spec || spec->kind == TPXGridColumn::Text) return plat::DatasetModel::data(index, role);
-    if (spec->kind == TPXGridColumn::Mark) {
-        const auto *grid = qobject_cast<const TPXGrid *>(QObject::parent());
-        if (role == Qt::CheckStateRole) return grid && grid->IsMarked(grid->KeyOfRow(index.row())) ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-        return plat::DatasetModel::data(index, role);
-    }
-    const plat::Field *f = fieldOfColumn(index.column());
-    const QVariant value = f ? dataset()->valueAt(index.row(), f->index()) : QVariant();
-    switch (spec->kind) {
-    case TPXGridColumn::Check:
-        if (role == Qt::CheckStateRole) return value.toBool() ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
-        break;
-    case TPXGridColumn::VisitorStatus:
-        if (role == Qt::DisplayRole) return VisitorStatusText(value);
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
-        break;
-    case TPXGridColumn::RichText:
-        if (role == Qt::DisplayRole) {
-            const QString text = value.toString();
-            if (!Qt::mightBeRichText(text)) return text.simplified();
-            return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
-        }
-        break;
-    case TPXGridColumn::RestrictionStatus:
-        if (role == Qt::DecorationRole) return value.isNull() ? QVariant() : QVariant(restrictionIcon(value.toInt() == 0));
-        if (role == Qt::ToolTipRole)
-            return value.isNull() ? QVariant() : QVariant(value.toInt() == 0 ? QStringLiteral("Visits restricted") : QStringLiteral("Restriction canceled"));
-        if (role == Qt::DisplayRole) return {};
-        break;
-    case TPXGridColumn::Text:
-    case TPXGridColumn::Mark: break;
-    }
-    return plat::DatasetModel::data(index, role);
-}
-
-QVariant TPXGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const TPXGridColumn *spec = columnSpec(section)) return spec->title;
-    }
-    if (orientation == Qt::Horizontal && role == Qt::UserRole) {
-        if (const TPXGridColumn *spec = columnSpec(section)) return spec->group;
-        return QString();
-    }
-    return plat::DatasetModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags TPXGridModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = plat::DatasetModel::flags(index) & ~Qt::ItemIsEditable;
-    if (const TPXGridColumn *spec = columnSpec(index.column()); spec && spec->kind == TPXGridColumn::Mark)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-bool TPXGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    const TPXGridColumn *spec = columnSpec(index.column());
-    auto *grid = qobject_cast<TPXGrid *>(QObject::parent());
-    if (!spec || spec->kind != TPXGridColumn::Mark || role != Qt::CheckStateRole || !grid) return false;
-    grid->SetMarked(grid->KeyOfRow(index.row()), value.toInt() == Qt::Checked);
-    return true;
-}
-
-void TPXGridModel::MarksChanged()
-{
-    for (int c = 0; c < columnCount(); ++c) {
-        const TPXGridColumn *spec = columnSpec(c);
-        if (spec && spec->kind == TPXGridColumn::Mark && rowCount() > 0)
-            emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
-    }
-}
-
-// ---------------------------------------------------------------- TPXGroupedHeader
-
-TPXGroupedHeader::TPXGroupedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
-{
-    setSectionsClickable(true);
-    setHighlightSections(false);
-}
-
-QString TPXGroupedHeader::groupOf(int logicalIndex) const
-{
-    return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::UserRole).toString() : QString();
-}
-
-QSize TPXGroupedHeader::sizeHint() const
-{
-    QSize size = QHeaderView::sizeHint();
-    size.setHeight(2 * fontMetrics().height() + 12);
-    return size;
-}
-
-void TPXGroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
-{
-    if (!rect.isValid() || !model()) return;
-    auto paintCell = [&](const QRect &cell, const QString &text) {
-        QStyleOptionHeader opt;
-        initStyleOption(&opt);
-        opt.rect = cell;
-        opt.section = logicalIndex;
-        opt.text = text;
-        opt.textAlignment = Qt::AlignCenter;
-        opt.position = QStyleOptionHeader::Middle;
-        opt.sortIndicator = QStyleOptionHeader::None;
-        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-    };
-    const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
-    const QString group = groupOf(logicalIndex);
-    if (group.isEmpty()) {
-        paintCell(rect, title);
-        return;
-    }
-    // The group's band spans its neighbouring columns; each draws its own part of it.
-    int first = visualIndex(logicalIndex), last = first;
-    while (first > 0 && groupOf(this->logicalIndex(first - 1)) == group) --first;
-    while (last < count() - 1 && groupOf(this->logicalIndex(last + 1)) == group) ++last;
-    const int left = sectionViewportPosition(this->logicalIndex(first));
-    const int lastLogical = this->logicalIndex(last);
-    const int right = sectionViewportPosition(lastLogical) + sectionSize(lastLogical);
-    const int half = rect.height() / 2;
-    painter->save();
-    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
-    paintCell(QRect(left, rect.top(), right - left, half), group);
-    painter->restore();
-    paintCell(QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), title);
-}
-
-// ---------------------------------------------------------------- TPXGrid
-
-TPXGrid::TPXGrid(const QString &name, const QList<TPXGridColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_columns(columns)
-{
-    setObjectName(name);
-    setHorizontalHeader(new TPXGroupedHeader(this));
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
-    });
-}
-
-void TPXGrid::SetPopupMenu(QMenu *menu) { m_popup = menu; }
-
-void TPXGrid::SetDataSource(TPXDataSource *source)
-{
-    if (m_source) disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) connect(source, &TPXDataSource::dataSetChanged, this, [this](plat::Dataset *ds) { Rebind(ds); });
-    Rebind(source ? source->DataSet() : nullptr);
-}
-
-void TPXGrid::SetDataSet(plat::Dataset *dataSet)
-{
-    if (m_source) disconnect(m_source, nullptr, this, nullptr);
-    m_source = nullptr;
-    Rebind(dataSet);
-}
-
-plat::Dataset *TPXGrid::DataSet() const { return m_model ? m_model->dataset() : nullptr; }
-
-QString TPXGrid::KeyOfRow(int row) const
-{
-    plat::Dataset *ds = DataSet();
-    if (!ds || m_markKeyField.isEmpty() || !ds->isActive()) return {};
-    const plat::Field *f = ds->findField(m_markKeyField);
-    return f ? ds->valueAt(row, f->index()).toString() : QString();
-}
-
-void TPXGrid::SetMarked(const QString &key, bool on)
-{
-    if (key.isEmpty() || on == m_marked.contains(key)) return;
-    if (on) m_marked.insert(key);
-    else m_marked.remove(key);
-    if (m_model) m_model->MarksChanged();
-    emit marksChanged();
-}
-
-void TPXGrid::ClearMarks()
-{
-    if (m_marked.isEmpty()) return;
-    m_marked.clear();
-    if (m_model) m_model->MarksChanged();
-    emit marksChanged();
-}
-
-QStringList TPXGrid::MarkedKeys() const
-{
-    QStringList out;
-    if (m_marked.isEmpty() || !m_model) return out;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QString key = KeyOfRow(row);
-        if (m_marked.contains(key)) out << key;
-    }
-    return out;
-}
-
-QStringList TPXGrid::VisibleFields() const
-{
-    QStringList out;
-    if (!m_model) return out;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (const TPXGridColumn *spec = m_model->columnSpec(c)) out << spec->field;
-    return out;
-}
-
-void TPXGrid::Rebind(plat::Dataset *dataSet)
-{
-    if (m_model && m_model->dataset() == dataSet) return;
-    QAbstractItemDelegate *oldDelegate = itemDelegate();
-    TPXGridModel *old = m_model;
-    if (!dataSet) {
-        setModel(nullptr);
-    } else {
-        m_model = new TPXGridModel(dataSet, m_columns, this);
-        m_model->attachView(this);
-        // The widths come back whenever the rows are read anew.
-        auto applyWidths = [this] {
-            if (!m_model) return;
-            const int unit = fontMetrics().averageCharWidth();
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                const TPXGridColumn *spec = m_model->columnSpec(c);
-                const int chars = spec && spec->width > 0 ? spec->width : 8;
-                const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
-                setColumnWidth(c, qMax(chars * unit + 10, titleWidth));
-            }
-        };
-        connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
-        applyWidths();
-    }
-    if (oldDelegate && oldDelegate != itemDelegate()) oldDelegate->deleteLater();
-    if (old && old != m_model) old->deleteLater();
-    if (!dataSet) m_model = nullptr;
-}
 
 // ---------------------------------------------------------------- TfrmPXMainMenu: layout
 
@@ -490,26 +60,6 @@ TfrmPXMainMenu::~TfrmPXMainMenu()
     delete frmJail_Progress.data();
 }
 
-QAction *TfrmPXMainMenu::NewAction(const char *name, const QString &caption, const QKeySequence &shortcut)
-{
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    addAction(action);
-    return action;
-}
-
-// A button that runs an action and follows its enabled state, under a caption of its own.
-QPushButton *TfrmPXMainMenu::ActionButton(const char *name, const QString &caption, QAction *action)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setEnabled(action->isEnabled());
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    return button;
-}
-
 QPushButton *TfrmPXMainMenu::MenuButton(const char *name, const QString &caption, QMenu *menu)
 {
     auto *button = new QPushButton(caption, this);
@@ -520,57 +70,56 @@ QPushButton *TfrmPXMainMenu::MenuButton(const char *name, const QString &caption
 
 void TfrmPXMainMenu::BuildActions()
 {
+    FActions = new plat::ActionList(this);
     const auto alt = [](Qt::Key key) { return QKeySequence(Qt::ALT | key); };
-    PXViewVisitor = NewAction("PXViewVisitor", QStringLiteral("View"), alt(Qt::Key_V));
-    PXAddVisitor = NewAction("PXAddVisitor", QStringLiteral("Add Visitor"), alt(Qt::Key_A));
-    PXDeleteVisitor = NewAction("PXDeleteVisitor", QStringLiteral("Delete Visitor"), alt(Qt::Key_D));
-    PXCheckIn = NewAction("PXCheckIn", QStringLiteral("Check In"), alt(Qt::Key_I));
-    PXCheckOut = NewAction("PXCheckOut", QStringLiteral("Check Out"), alt(Qt::Key_O));
-    actCheckOutAll = NewAction("actCheckOutAll", QStringLiteral("Check Out A&ll"));
-    actAllowVisitorToVisit = NewAction("actAllowVisitorToVisit", QStringLiteral("Allow Visitor"));
-    actDisallowVisitor = NewAction("actDisallowVisitor", QStringLiteral("Disallow Visitor"));
-    actAllowInmateVisit = NewAction("actAllowInmateVisit", QStringLiteral("Allow Visits"));
-    actDisallowInamteVisits = NewAction("actDisallowInamteVisits", QStringLiteral("Disallow Visits"));
-    actEditLogCommentOrInmateRestriction = NewAction("actEditLogCommentOrInmateRestriction", QStringLiteral("Edit Log Comment"));
-    actAddToWaitList = NewAction("actAddToWaitList", QStringLiteral("&Add to Waiting List"));
-    actRemoveFromWaitList = NewAction("actRemoveFromWaitList", QStringLiteral("&Remove from Waiting List"));
-    actReports = NewAction("actReports", QStringLiteral("Reports"));
-    actOptions = NewAction("actOptions", QStringLiteral("Record Options"));
-    PXHelp = NewAction("PXHelp", QStringLiteral("Visitation Help"));
+    PXViewVisitor = FActions->add("PXViewVisitor", QStringLiteral("View"), alt(Qt::Key_V));
+    PXAddVisitor = FActions->add("PXAddVisitor", QStringLiteral("Add Visitor"), alt(Qt::Key_A));
+    PXDeleteVisitor = FActions->add("PXDeleteVisitor", QStringLiteral("Delete Visitor"), alt(Qt::Key_D));
+    PXCheckIn = FActions->add("PXCheckIn", QStringLiteral("Check In"), alt(Qt::Key_I));
+    PXCheckOut = FActions->add("PXCheckOut", QStringLiteral("Check Out"), alt(Qt::Key_O));
+    actCheckOutAll = FActions->add("actCheckOutAll", QStringLiteral("Check Out A&ll"));
+    actAllowVisitorToVisit = FActions->add("actAllowVisitorToVisit", QStringLiteral("Allow Visitor"));
+    actDisallowVisitor = FActions->add("actDisallowVisitor", QStringLiteral("Disallow Visitor"));
+    actAllowInmateVisit = FActions->add("actAllowInmateVisit", QStringLiteral("Allow Visits"));
+    actDisallowInamteVisits = FActions->add("actDisallowInamteVisits", QStringLiteral("Disallow Visits"));
+    actEditLogCommentOrInmateRestriction = FActions->add("actEditLogCommentOrInmateRestriction", QStringLiteral("Edit Log Comment"));
+    actAddToWaitList = FActions->add("actAddToWaitList", QStringLiteral("&Add to Waiting List"));
+    actRemoveFromWaitList = FActions->add("actRemoveFromWaitList", QStringLiteral("&Remove from Waiting List"));
+    actReports = FActions->add("actReports", QStringLiteral("Reports"));
+    actOptions = FActions->add("actOptions", QStringLiteral("Record Options"));
+    PXHelp = FActions->add("PXHelp", QStringLiteral("Visitation Help"));
     // The menu item's F1 first (shown in the menu), then the action's own Alt+H.
     PXHelp->setShortcuts({QKeySequence(Qt::Key_F1), alt(Qt::Key_H)});
-    PXAbout = NewAction("PXAbout", QStringLiteral("About.."));
-    PXChangeFacility = NewAction("PXChangeFacility", QStringLiteral("Change Facility"));
-    PXCloseMainForm = NewAction("PXCloseMainForm", QStringLiteral("Close"), alt(Qt::Key_C));
-    actFind = NewAction("actFind", QStringLiteral("&Find"));
+    PXAbout = FActions->add("PXAbout", QStringLiteral("About.."));
+    PXChangeFacility = FActions->add("PXChangeFacility", QStringLiteral("Change Facility"));
+    PXCloseMainForm = FActions->add("PXCloseMainForm", QStringLiteral("Close"), alt(Qt::Key_C));
+    actFind = FActions->add("actFind", QStringLiteral("&Find"));
     // Space is the menu item's shortcut, Alt+F the action's.
     actFind->setShortcuts({QKeySequence(Qt::Key_Space), alt(Qt::Key_F)});
 
-    actSortByBookNo = NewAction("actSortByBookNo", QStringLiteral("By Book No"));
-    actSortByMNINo = NewAction("actSortByMNINo", QStringLiteral("By MNI No"));
-    actSortByFullName = NewAction("actSortByFullName", QStringLiteral("By Full Name"));
-    actSortByLastName = NewAction("actSortByLastName", QStringLiteral("By Last Name"));
-    actSortByFirstName = NewAction("actSortByFirstName", QStringLiteral("By First Name"));
-    actSortByMiddleName = NewAction("actSortByMiddleName", QStringLiteral("By Middle Name"));
-    actSortByCellNo = NewAction("actSortByCellNo", QStringLiteral("By Cell No"));
-    actSortByEntryDate = NewAction("actSortByEntryDate", QStringLiteral("By Entry Date"));
-    actSortByBanExpiration = NewAction("actSortByBanExpiration", QStringLiteral("By Ban Expiration Date"));
-    actByInmateLastName = NewAction("actByInmateLastName", QStringLiteral("By Inmate Last Name"));
-    actByInmateFirstName = NewAction("actByInmateFirstName", QStringLiteral("By Inmate First Name"));
-    actByInmateMiddleName = NewAction("actByInmateMiddleName", QStringLiteral("By Inmate Middle Name"));
+    actSortByBookNo = FActions->add("actSortByBookNo", QStringLiteral("By Book No"));
+    actSortByMNINo = FActions->add("actSortByMNINo", QStringLiteral("By MNI No"));
+    actSortByFullName = FActions->add("actSortByFullName", QStringLiteral("By Full Name"));
+    actSortByLastName = FActions->add("actSortByLastName", QStringLiteral("By Last Name"));
+    actSortByFirstName = FActions->add("actSortByFirstName", QStringLiteral("By First Name"));
+    actSortByMiddleName = FActions->add("actSortByMiddleName", QStringLiteral("By Middle Name"));
+    actSortByCellNo = FActions->add("actSortByCellNo", QStringLiteral("By Cell No"));
+    actSortByEntryDate = FActions->add("actSortByEntryDate", QStringLiteral("By Entry Date"));
+    actSortByBanExpiration = FActions->add("actSortByBanExpiration", QStringLiteral("By Ban Expiration Date"));
+    actByInmateLastName = FActions->add("actByInmateLastName", QStringLiteral("By Inmate Last Name"));
+    actByInmateFirstName = FActions->add("actByInmateFirstName", QStringLiteral("By Inmate First Name"));
+    actByInmateMiddleName = FActions->add("actByInmateMiddleName", QStringLiteral("By Inmate Middle Name"));
     auto *sorts = new QActionGroup(this);
-    for (QAction *a : {actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName,
-                       actSortByMiddleName, actSortByCellNo, actSortByEntryDate, actSortByBanExpiration,
-                       actByInmateLastName, actByInmateFirstName, actByInmateMiddleName}) {
+    for (QAction *a : actSortBy()) {
         a->setCheckable(true);
         sorts->addAction(a);
     }
     actSortByLastName->setChecked(true);
 
-    actVisitorLog = NewAction("actVisitorLog", QStringLiteral("Visitor [XX] Log"));
-    actInmateVisitorLog = NewAction("actInmateVisitorLog", QStringLiteral("Inmate [XX] Visitor Log"));
-    actInmateVisitationForm = NewAction("actInmateVisitationForm", QStringLiteral("Inmate [XX] Visitation Form"));
-    actInmateVisitorList = NewAction("actInmateVisitorList", QStringLiteral("Inmate [XX] Visitor List"));
+    actVisitorLog = FActions->add("actVisitorLog", QStringLiteral("Visitor [XX] Log"));
+    actInmateVisitorLog = FActions->add("actInmateVisitorLog", QStringLiteral("Inmate [XX] Visitor Log"));
+    actInmateVisitationForm = FActions->add("actInmateVisitationForm", QStringLiteral("Inmate [XX] Visitation Form"));
+    actInmateVisitorList = FActions->add("actInmateVisitorList", QStringLiteral("Inmate [XX] Visitor List"));
 
     // The commands of the desk's later work are here with their captions and
     // keys, and stay disabled until that work gives them their handlers.
@@ -578,11 +127,15 @@ void TfrmPXMainMenu::BuildActions()
         a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
-    connect(PXChangeFacility, &QAction::triggered, this, [this] { PXChangeFacilityExecute(); });
-    connect(PXCheckIn, &QAction::triggered, this, [this] { CheckInVisitor(false); });
-    connect(PXCheckOut, &QAction::triggered, this, [this] { CheckOutVisitor(true); });
-    connect(actCheckOutAll, &QAction::triggered, this, [this] { actCheckOutAllExecute(); });
-    connect(PXCloseMainForm, &QAction::triggered, this, [this] { PXCloseMainFormExecute(); });
+    // A facility to change to: the configuration lists more than one.
+    FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, [] {
+        const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
+        return facilities && facilities->isActive() && facilities->recordCount() >= 2;
+    });
+    FActions->bind(PXCheckIn, [this] { CheckInVisitor(false); }, [this] { return CheckEnabling().checkIn; });
+    FActions->bind(PXCheckOut, [this] { CheckOutVisitor(true); }, [this] { return CheckEnabling().checkOut; });
+    FActions->bind(actCheckOutAll, [this] { actCheckOutAllExecute(); }, [this] { return CheckEnabling().checkOutAll; });
+    FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
 }
 
 void TfrmPXMainMenu::BuildMenus()
@@ -604,7 +157,7 @@ void TfrmPXMainMenu::BuildMenus()
 
     mnuOptions = mmVisit->addMenu(QStringLiteral("Options"));
     mnuOptions->menuAction()->setObjectName(QStringLiteral("Options1"));
-    connect(actOptions, &QAction::changed, this, [this] { mnuOptions->menuAction()->setEnabled(actOptions->isEnabled()); });
+    plat::ActionList::follow(mnuOptions->menuAction(), actOptions, false);
     mnuOptions->addAction(PXChangeFacility);
     mnuVisitors = mnuOptions->addMenu(QStringLiteral("Visitors"));
     mnuVisitors->addActions({PXCheckOut, PXCheckIn, PXViewVisitor, PXAddVisitor, PXDeleteVisitor});
@@ -617,50 +170,33 @@ void TfrmPXMainMenu::BuildMenus()
     mnuOptions->addAction(actFind);
 
     mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
-    mnuReports->menuAction()->setEnabled(actReports->isEnabled());
-    connect(actReports, &QAction::changed, this, [this] { mnuReports->menuAction()->setEnabled(actReports->isEnabled()); });
+    plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
 
     mnuHelp = mmVisit->addMenu(QStringLiteral(" Help "));
     mnuHelp->menuAction()->setObjectName(QStringLiteral("mhHelp"));
     QAction *help = mnuHelp->addAction(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setEnabled(PXHelp->isEnabled());
-    connect(PXHelp, &QAction::changed, help, [help, this] { help->setEnabled(PXHelp->isEnabled()); });
-    connect(help, &QAction::triggered, PXHelp, &QAction::trigger);
-    QAction *about = mnuHelp->addAction(QStringLiteral("About"));
-    about->setEnabled(PXAbout->isEnabled());
-    connect(PXAbout, &QAction::changed, about, [about, this] { about->setEnabled(PXAbout->isEnabled()); });
-    connect(about, &QAction::triggered, PXAbout, &QAction::trigger);
+    plat::ActionList::follow(help, PXHelp);
+    plat::ActionList::follow(mnuHelp->addAction(QStringLiteral("About")), PXAbout);
 
-    PpmVisitorStatus = new QMenu(this);
-    PpmVisitorStatus->setObjectName(QStringLiteral("PpmVisitorStatus"));
-    PpmVisitorStatus->addActions({PXCheckOut, PXCheckIn, actAllowVisitorToVisit, actDisallowVisitor, actAddToWaitList,
-                                  actRemoveFromWaitList});
-    ppmAllowOrDisallowInmate = new QMenu(this);
-    ppmAllowOrDisallowInmate->setObjectName(QStringLiteral("ppmAllowOrDisallowInmate"));
+    auto popup = [this](const char *name, const QList<QAction *> &actions) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        menu->addActions(actions);
+        return menu;
+    };
+    PpmVisitorStatus = popup("PpmVisitorStatus", {PXCheckOut, PXCheckIn, actAllowVisitorToVisit, actDisallowVisitor,
+                                                  actAddToWaitList, actRemoveFromWaitList});
     // The pop-up names the two restriction commands at length.
-    for (const auto &[action, caption] : {std::pair{actAllowInmateVisit, QStringLiteral("Cancel Visitation Restriction (Allow Visits)")},
-                                          std::pair{actDisallowInamteVisits, QStringLiteral("Add Visitation Restriction (Disallow Visits)")}}) {
-        QAction *item = ppmAllowOrDisallowInmate->addAction(caption);
-        QAction *command = action;
-        item->setEnabled(command->isEnabled());
-        connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
-        connect(item, &QAction::triggered, command, &QAction::trigger);
-    }
-    ppmWaitingList = new QMenu(this);
-    ppmWaitingList->setObjectName(QStringLiteral("ppmWaitingList"));
-    ppmWaitingList->addActions({PXCheckIn, actRemoveFromWaitList});
-    pmSort = new QMenu(this);
-    pmSort->setObjectName(QStringLiteral("pmSort"));
-    pmSort->addActions({actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName,
-                        actSortByMiddleName, actSortByCellNo, actSortByEntryDate, actSortByBanExpiration,
-                        actByInmateLastName, actByInmateFirstName, actByInmateMiddleName});
-    pmCheckInOut = new QMenu(this);
-    pmCheckInOut->setObjectName(QStringLiteral("pmCheckInOut"));
-    pmCheckInOut->addActions({PXCheckIn, PXCheckOut});
-    pmWaitingList = new QMenu(this);
-    pmWaitingList->setObjectName(QStringLiteral("pmWaitingList"));
-    pmWaitingList->addActions({actAddToWaitList, actRemoveFromWaitList});
+    ppmAllowOrDisallowInmate = popup("ppmAllowOrDisallowInmate", {});
+    plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Cancel Visitation Restriction (Allow Visits)")),
+                             actAllowInmateVisit);
+    plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")),
+                             actDisallowInamteVisits);
+    ppmWaitingList = popup("ppmWaitingList", {PXCheckIn, actRemoveFromWaitList});
+    pmSort = popup("pmSort", actSortBy());
+    pmCheckInOut = popup("pmCheckInOut", {PXCheckIn, PXCheckOut});
+    pmWaitingList = popup("pmWaitingList", {actAddToWaitList, actRemoveFromWaitList});
 }
 
 QWidget *TfrmPXMainMenu::BuildButtonBar()
@@ -669,14 +205,14 @@ QWidget *TfrmPXMainMenu::BuildButtonBar()
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
     auto *row = new QHBoxLayout(pnlButtons);
     row->setContentsMargins(6, 4, 6, 4);
-    btnView = ActionButton("btnView", QStringLiteral("View"), PXViewVisitor);
-    btnAdd = ActionButton("btnAdd", QStringLiteral("Add Visitor"), PXAddVisitor);
+    btnView = plat::ActionList::button("btnView", QStringLiteral("View"), PXViewVisitor, this);
+    btnAdd = plat::ActionList::button("btnAdd", QStringLiteral("Add Visitor"), PXAddVisitor, this);
     btnCheckInOut = MenuButton("btnCheckInOut", QStringLiteral("Check In/Out"), pmCheckInOut);
     btnWaitingList = MenuButton("btnWaitingList", QStringLiteral("Waiting List"), pmWaitingList);
-    btnEditLogComment = ActionButton("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction);
-    btnDelete = ActionButton("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor);
-    btnFind = ActionButton("btnFind", QStringLiteral("&Find"), actFind);
-    btnClose = ActionButton("btnClose", QStringLiteral("E&xit"), PXCloseMainForm);
+    btnEditLogComment = plat::ActionList::button("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction, this);
+    btnDelete = plat::ActionList::button("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor, this);
+    btnFind = plat::ActionList::button("btnFind", QStringLiteral("&Find"), actFind, this);
+    btnClose = plat::ActionList::button("btnClose", QStringLiteral("E&xit"), PXCloseMainForm, this);
     for (QPushButton *b : {btnView, btnAdd, btnCheckInOut, btnWaitingList, btnEditLogComment, btnDelete, btnFind})
         row->addWidget(b);
     row->addStretch(1);
@@ -688,89 +224,45 @@ QWidget *TfrmPXMainMenu::BuildLists()
 {
     pgeInmatesAndAllVisitors = new QTabWidget(this);
     pgeInmatesAndAllVisitors->setObjectName(QStringLiteral("pgeInmatesAndAllVisitors"));
-
-    auto page = [this](const char *name, QWidget *grid) {
-        auto *sheet = new QWidget(pgeInmatesAndAllVisitors);
-        sheet->setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(grid, 1);
-        return sheet;
-    };
-
-    dbgActiveInmates = new TPXGrid(QStringLiteral("dbgActiveInmates"), kActiveInmatesColumns);
-    dbgActiveInmates->SetPopupMenu(ppmAllowOrDisallowInmate);
-    tsInmates = page("tsInmates", dbgActiveInmates);
-    rdFilterGroup = new QGroupBox(tsInmates);
-    rdFilterGroup->setObjectName(QStringLiteral("rdFilterGroup"));
-    auto *filterRow = new QHBoxLayout(rdFilterGroup);
-    filterRow->setContentsMargins(6, 2, 6, 2);
-    rbAllActiveInmates = new QRadioButton(QStringLiteral("All Active Inmates"), rdFilterGroup);
-    rbReleasedInmates = new QRadioButton(QStringLiteral("Released Inmates"), rdFilterGroup);
-    FFilterButtons = new QButtonGroup(this);
-    FFilterButtons->addButton(rbAllActiveInmates, 0);
-    FFilterButtons->addButton(rbReleasedInmates, 1);
-    rbAllActiveInmates->setChecked(true);
-    filterRow->addWidget(rbAllActiveInmates);
-    filterRow->addWidget(rbReleasedInmates);
-    lblYouAreLookingTO = new QLabel(QStringLiteral("Currently Viewing Active Inmates"), rdFilterGroup);
-    lblYouAreLookingTO->setObjectName(QStringLiteral("lblYouAreLookingTO"));
-    lblYouAreLookingTO->setAlignment(Qt::AlignCenter);
-    QFont labelFont = lblYouAreLookingTO->font();
-    labelFont.setBold(true);
-    lblYouAreLookingTO->setFont(labelFont);
-    filterRow->addWidget(lblYouAreLookingTO, 1);
-    static_cast<QVBoxLayout *>(tsInmates->layout())->addWidget(rdFilterGroup);
-
-    dbgrdVisitors2 = new TPXGrid(QStringLiteral("dbgrdVisitors2"), kAllVisitorsColumns);
-    dbgrdVisitors2->SetPopupMenu(PpmVisitorStatus);
-    tsAllVisitors = page("tsAllVisitors", dbgrdVisitors2);
-    dbgrdBanVisitors = new TPXGrid(QStringLiteral("dbgrdBanVisitors"), kBanVisitorsColumns);
-    tsBanVisitors = page("tsBanVisitors", dbgrdBanVisitors);
-    dbgCurrentlyVisiting = new TPXGrid(QStringLiteral("dbgCurrentlyVisiting"), kCurrentlyVisitingColumns);
-    tsCurrentlyVisiting = page("tsCurrentlyVisiting", dbgCurrentlyVisiting);
-    dbgWaitingList = new TPXGrid(QStringLiteral("dbgWaitingList"), kWaitingListColumns);
-    dbgWaitingList->SetPopupMenu(ppmWaitingList);
-    dbgWaitingList->SetMarkKeyField(QStringLiteral("UniqueKey"));
-    tsWaitingList = page("tsWaitingList", dbgWaitingList);
+    FInmatesPage = new TfaPXInmatesPage(pgeInmatesAndAllVisitors);
+    FAllVisitorsPage = new TfaPXVisitorsPage(TfaPXVisitorsPage::AllVisitors, pgeInmatesAndAllVisitors);
+    FBanVisitorsPage = new TfaPXVisitorsPage(TfaPXVisitorsPage::BannedVisitors, pgeInmatesAndAllVisitors);
+    FCurrentlyVisitingPage = new TfaPXCurrentlyVisitingPage(pgeInmatesAndAllVisitors);
+    FWaitingListPage = new TfaPXWaitingListPage(pgeInmatesAndAllVisitors);
+    tsInmates = FInmatesPage;
+    tsAllVisitors = FAllVisitorsPage;
+    tsBanVisitors = FBanVisitorsPage;
+    tsCurrentlyVisiting = FCurrentlyVisitingPage;
+    tsWaitingList = FWaitingListPage;
+    dbgActiveInmates = FInmatesPage->Grid();
+    dbgrdVisitors2 = FAllVisitorsPage->Grid();
+    dbgrdBanVisitors = FBanVisitorsPage->Grid();
+    dbgCurrentlyVisiting = FCurrentlyVisitingPage->Grid();
+    dbgWaitingList = FWaitingListPage->Grid();
+    rdFilterGroup = FInmatesPage->rdFilterGroup;
+    rbAllActiveInmates = FInmatesPage->rbAllActiveInmates;
+    rbReleasedInmates = FInmatesPage->rbReleasedInmates;
+    lblYouAreLookingTO = FInmatesPage->lblYouAreLookingTO;
+    dbgActiveInmates->setPopupMenu(ppmAllowOrDisallowInmate);
+    dbgrdVisitors2->setPopupMenu(PpmVisitorStatus);
+    dbgWaitingList->setPopupMenu(ppmWaitingList);
 
     pgeInmatesAndAllVisitors->addTab(tsInmates, QStringLiteral("Inmate Selection"));
     pgeInmatesAndAllVisitors->addTab(tsAllVisitors, QStringLiteral("All Visitors"));
     pgeInmatesAndAllVisitors->addTab(tsBanVisitors, QStringLiteral("Banned Visitors"));
     pgeInmatesAndAllVisitors->addTab(tsCurrentlyVisiting, QStringLiteral("Currently Visiting"));
     pgeInmatesAndAllVisitors->addTab(tsWaitingList, QStringLiteral("Waiting List"));
-    return pgeInmatesAndAllVisitors;
-}
 
-QWidget *TfrmPXMainMenu::BuildDetails()
-{
-    pgctrlVisitorsAndLog = new QTabWidget(this);
-    pgctrlVisitorsAndLog->setObjectName(QStringLiteral("pgctrlVisitorsAndLog"));
-    auto tab = [this](const char *name, TPXGrid *grid, const QString &caption) {
-        auto *sheet = new QWidget(pgctrlVisitorsAndLog);
-        sheet->setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(grid);
-        pgctrlVisitorsAndLog->addTab(sheet, caption);
-        return sheet;
-    };
-    dbgrdVisitors1 = new TPXGrid(QStringLiteral("dbgrdVisitors1"), kInmateVisitorsColumns);
-    dbgrdVisitors1->SetPopupMenu(PpmVisitorStatus);
-    tsInmateVisitors = tab("tsInmateVisitors", dbgrdVisitors1, QStringLiteral("Selected Inmate Visitors"));
-    DBgrdHistoricalVisits = new TPXGrid(QStringLiteral("DBgrdHistoricalVisits"), kVisitLogColumns);
-    DBgrdHistoricalVisits->setToolTip(QStringLiteral("To Edit Comments Double-Click On Comments Cell"));
-    tsVisitorLog = tab("tsVisitorLog", DBgrdHistoricalVisits, QStringLiteral("Selected Visitor Log"));
-    dgrInmateVisitationRestrictionLog = new TPXGrid(QStringLiteral("dgrInmateVisitationRestrictionLog"), kRestrictionLogColumns);
-    dgrInmateVisitationRestrictionLog->setToolTip(QStringLiteral("Double-Click to view full comment"));
-    tsInmateVisitationRestrictionLog =
-        tab("tsInmateVisitationRestrictionLog", dgrInmateVisitationRestrictionLog, QStringLiteral("Inmate Visitation Restriction Log"));
-    // Rows twice as high, for the comments.
-    for (TPXGrid *grid : {DBgrdHistoricalVisits, dgrInmateVisitationRestrictionLog}) {
-        grid->verticalHeader()->setDefaultSectionSize(2 * grid->verticalHeader()->defaultSectionSize());
-        grid->setWordWrap(true);
-    }
-    return pgctrlVisitorsAndLog;
+    FDetailTabs = new TfaPXDetailTabs(this);
+    pgctrlVisitorsAndLog = FDetailTabs;
+    tsInmateVisitors = FDetailTabs->tsInmateVisitors;
+    tsVisitorLog = FDetailTabs->tsVisitorLog;
+    tsInmateVisitationRestrictionLog = FDetailTabs->tsInmateVisitationRestrictionLog;
+    dbgrdVisitors1 = FDetailTabs->dbgrdVisitors1;
+    DBgrdHistoricalVisits = FDetailTabs->DBgrdHistoricalVisits;
+    dgrInmateVisitationRestrictionLog = FDetailTabs->dgrInmateVisitationRestrictionLog;
+    dbgrdVisitors1->setPopupMenu(PpmVisitorStatus);
+    return pgeInmatesAndAllVisitors;
 }
 
 void TfrmPXMainMenu::BuildComponents()
@@ -821,7 +313,7 @@ void TfrmPXMainMenu::BuildComponents()
     pnlLeyendAndSearch->setObjectName(QStringLiteral("pnlLeyendAndSearch"));
     auto *strip = new QHBoxLayout(pnlLeyendAndSearch);
     strip->setContentsMargins(2, 0, 2, 0);
-    pbCheckOutAllVisitors = ActionButton("pbCheckOutAllVisitors", QStringLiteral("Check Out A&ll"), actCheckOutAll);
+    pbCheckOutAllVisitors = plat::ActionList::button("pbCheckOutAllVisitors", QStringLiteral("Check Out A&ll"), actCheckOutAll, this);
     pbCheckOutAllVisitors->hide();
     pbSort = MenuButton("pbSort", QStringLiteral("Sort"), pmSort);
     pbSort->setToolTip(QStringLiteral("Sort Options (Tip: Click Column Headings For Quicker Sorting)"));
@@ -830,10 +322,10 @@ void TfrmPXMainMenu::BuildComponents()
     pbClearAllWaitingList = new QPushButton(QStringLiteral("C&lear Selected"), pnlLeyendAndSearch);
     pbClearAllWaitingList->setObjectName(QStringLiteral("pbClearAllWaitingList"));
     // Their handlers belong to the waiting list's own work.
-    pbSelectAllWaitingList->setEnabled(false);
-    pbClearAllWaitingList->setEnabled(false);
-    pbSelectAllWaitingList->hide();
-    pbClearAllWaitingList->hide();
+    for (QPushButton *b : {pbSelectAllWaitingList, pbClearAllWaitingList}) {
+        b->setEnabled(false);
+        b->hide();
+    }
     strip->addWidget(pbCheckOutAllVisitors);
     strip->addStretch(1);
     strip->addWidget(pbSelectAllWaitingList);
@@ -842,7 +334,7 @@ void TfrmPXMainMenu::BuildComponents()
     top->addWidget(pnlLeyendAndSearch);
 
     SplitInmateVisitors->addWidget(pnlFormTop);
-    SplitInmateVisitors->addWidget(BuildDetails());
+    SplitInmateVisitors->addWidget(FDetailTabs);
     SplitInmateVisitors->setStretchFactor(0, 3);
     SplitInmateVisitors->setStretchFactor(1, 2);
     SplitInmateVisitors->setCollapsible(0, false);
@@ -899,6 +391,7 @@ void TfrmPXMainMenu::FormCreate()
     FSearchBarVisible = FSavedSearchesVisible = FInmateVisitorsVisible = true;
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FGridSortOrder = QStringLiteral("LNAME");
+    if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
     try {
         if (!dtmVisit || !dtmAccess || !dtmJAILCFG)
             throw std::logic_error("The desk's data modules were not created before its window.");
@@ -923,42 +416,41 @@ void TfrmPXMainMenu::FormCreate()
                 dtmAccess->GetAccessLevel(dtmVisit->xsPXLoginName, kSuite, QStringLiteral("HOLDMARK"), QStringLiteral("AddVisitorAsVic"));
     } catch (const plat::AbortError &) {
         plat::Application::terminate();
-    } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TfrmPXMainMenu.FormCreate"));
+    } catch (const std::exception &) {
+        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" On TfrmPXMainMenu.FormCreate"));
         plat::Application::terminate();
     }
 
     // The window follows the data module's lists from now on.
-    if (!dtmVisit) return;
-    dbgActiveInmates->SetDataSource(dtmVisit->dtsHoldmark);
-    dbgrdVisitors2->SetDataSource(dtmVisit->dtsVisit);
-    dbgrdBanVisitors->SetDataSource(dtmVisit->dtsBanVisitors);
-    dbgCurrentlyVisiting->SetDataSource(dtmVisit->dtsCurrentlyVisiting);
-    dbgWaitingList->SetDataSource(dtmVisit->dtsWaitingList);
-    dbgrdVisitors1->SetDataSource(dtmVisit->dtsFilteredVisit);
-    DBgrdHistoricalVisits->SetDataSource(dtmVisit->dtsVSTLog);
-    if (dtmHoldmark) dgrInmateVisitationRestrictionLog->SetDataSet(dtmHoldmark->qryHMVisitRestrictionLog);
-    connect(dtmVisit, &TdtmVisit::InmateRowChanged, this, &TfrmPXMainMenu::InmateRowChanged);
+    if (dtmVisit) BindLists();
+}
+
+void TfrmPXMainMenu::BindLists()
+{
+    TdtmVisit &v = *dtmVisit;
+    dbgActiveInmates->setDataSource(v.dtsHoldmark);
+    dbgrdVisitors2->setDataSource(v.dtsVisit);
+    dbgrdBanVisitors->setDataSource(v.dtsBanVisitors);
+    dbgCurrentlyVisiting->setDataSource(v.dtsCurrentlyVisiting);
+    dbgWaitingList->setDataSource(v.dtsWaitingList);
+    dbgrdVisitors1->setDataSource(v.dtsFilteredVisit);
+    DBgrdHistoricalVisits->setDataSource(v.dtsVSTLog);
+    if (dtmHoldmark) dgrInmateVisitationRestrictionLog->setDataSet(dtmHoldmark->qryHMVisitRestrictionLog);
+    connect(&v, &TdtmVisit::InmateRowChanged, this, &TfrmPXMainMenu::InmateRowChanged);
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { pgeInmatesAndAllVisitorsChange(); });
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
-    connect(FFilterButtons, &QButtonGroup::idClicked, this, [this] { rdFilterGroupClick(); });
+    connect(FInmatesPage, &TfaPXInmatesPage::listChosen, this, [this] { rdFilterGroupClick(); });
     // The check-in and check-out commands follow the rows, the pages and the tabs.
-    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(dtmVisit->tblHoldmark), static_cast<plat::Dataset *>(dtmVisit->qryJailHistory),
-                              static_cast<plat::Dataset *>(dtmVisit->qryFilteredVisit), static_cast<plat::Dataset *>(dtmVisit->qryAllVisitors),
-                              static_cast<plat::Dataset *>(dtmVisit->qryBanVisitors),
-                              static_cast<plat::Dataset *>(dtmVisit->qryCurrentlyVisiting),
-                              static_cast<plat::Dataset *>(dtmVisit->qryWaitingList)}) {
-        connect(ds, &plat::Dataset::scrolled, this, [this] { ScheduleActionUpdate(); });
-        connect(ds, &plat::Dataset::reset, this, [this] { ScheduleActionUpdate(); });
-        connect(ds, &plat::Dataset::rowChanged, this, [this] { ScheduleActionUpdate(); });
+    for (plat::Dataset *ds : QList<plat::Dataset *>{v.tblHoldmark, v.qryJailHistory, v.qryFilteredVisit, v.qryAllVisitors,
+                                                    v.qryBanVisitors, v.qryCurrentlyVisiting, v.qryWaitingList}) {
+        connect(ds, &plat::Dataset::scrolled, FActions, &plat::ActionList::scheduleUpdate);
+        connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+        connect(ds, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
     }
-    connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { ScheduleActionUpdate(); });
-    connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { ScheduleActionUpdate(); });
+    connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
+    connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
+    if (dtmJAILCFG) connect(dtmJAILCFG->tblCFGFACI, &plat::Dataset::reset, FActions, &plat::ActionList::update);
     UpdateActions();
-    if (dtmJAILCFG) {
-        connect(dtmJAILCFG->tblCFGFACI, &plat::Dataset::reset, this, [this] { UpdateChangeFacilityAction(); });
-        UpdateChangeFacilityAction();
-    }
 }
 
 bool TfrmPXMainMenu::LogIn(const QStringList &parameters)
@@ -1001,11 +493,6 @@ bool TfrmPXMainMenu::ChooseFacility()
         facilities.open();
         facilities.first();
     }
-    auto take = [this, &facilities] {
-        dtmVisit->xsFACICODE = facilities.fieldByName(QStringLiteral("FACILITYID")).asString();
-        dtmVisit->xsFACIDESC = facilities.fieldByName(QStringLiteral("FACILITYDESC")).asString();
-        dtmVisit->xsFACIUKey = facilities.fieldByName(QStringLiteral("UniqueKey")).asString();
-    };
     if (facilities.isEmpty()) {
         plat::Prompt::current().warning(QStringLiteral("No Facilities had been configure. Please contact you administrator"));
         plat::Application::terminate();
@@ -1015,7 +502,7 @@ bool TfrmPXMainMenu::ChooseFacility()
         return true;
     }
     if (facilities.recordCount() < 2) {
-        take();
+        TakeFacility(*dtmVisit, facilities);
         return true;
     }
     for (;;) {
@@ -1029,7 +516,7 @@ bool TfrmPXMainMenu::ChooseFacility()
             plat::Prompt::current().information(QStringLiteral("A Facility needs to be selected."));
             continue;
         }
-        take();
+        TakeFacility(*dtmVisit, facilities);
         return true;
     }
 }
@@ -1038,13 +525,7 @@ void TfrmPXMainMenu::OpenFacilityLists()
 {
     TdtmVisit &v = *dtmVisit;
     const QString code = v.xsFACICODE.trimmed();
-    auto *progress = new TfrmJail_Progress(this);
-    frmJail_Progress = progress;
-    progress->lblProcess->setText(QStringLiteral("Please wait while Parlane settings are loading."));
-    progress->show();
-    progress->prgJAIL->setRange(0, 100);
-    progress->prgJAIL->setValue(0);
-    progress->prgJAIL->setStep(10);
+    TfrmJail_Progress *progress = ShowProgress(QStringLiteral("Please wait while Parlane settings are loading."), 10);
     auto step = [progress] {
         progress->prgJAIL->stepIt();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -1070,6 +551,18 @@ void TfrmPXMainMenu::OpenFacilityLists()
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
+TfrmJail_Progress *TfrmPXMainMenu::ShowProgress(const QString &text, int step)
+{
+    auto *progress = new TfrmJail_Progress(this);
+    frmJail_Progress = progress;
+    progress->lblProcess->setText(text);
+    progress->show();
+    progress->prgJAIL->setRange(0, 100);
+    progress->prgJAIL->setValue(0);
+    progress->prgJAIL->setStep(step);
+    return progress;
+}
+
 void TfrmPXMainMenu::RefreshAccessLevels()
 {
     TdtmVisit &v = *dtmVisit;
@@ -1088,17 +581,7 @@ void TfrmPXMainMenu::RefreshAccessLevels()
 
 void TfrmPXMainMenu::RefreshWaitingListTab()
 {
-    if (!dtmVisit) return;
-    plat::Dataset &list = *dtmVisit->qryWaitingList;
-    if (list.isActive()) RefreshDataSet(list);
-    else list.open();
-    pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(list.recordCount()));
-}
-
-void TfrmPXMainMenu::UpdateChangeFacilityAction()
-{
-    plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
-    PXChangeFacility->setEnabled(facilities && facilities->isActive() && facilities->recordCount() >= 2);
+    if (dtmVisit && FWalk) FWalk->RereadWaitingList();
 }
 
 // ---------------------------------------------------------------- showing
@@ -1135,9 +618,9 @@ void TfrmPXMainMenu::FormShow()
         step();
         tmrVisitorsAndInmates->start();
         delete frmJail_Progress.data();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         delete frmJail_Progress.data();
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TfrmPXMainMenu.FormShow"));
+        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" On TfrmPXMainMenu.FormShow"));
         plat::Application::terminate();
     }
 }
@@ -1146,135 +629,54 @@ void TfrmPXMainMenu::FormShow()
 
 void TfrmPXMainMenu::ShowDetails(bool visible) { pgctrlVisitorsAndLog->setVisible(visible); }
 
-void TfrmPXMainMenu::ReopenInmateVisitors(plat::Dataset *inmates, const QString &visitingFilter)
-{
-    TdtmVisit &v = *dtmVisit;
-    const QVariant bookNo = valueOf(inmates, QStringLiteral("BOOKNO"));
-    v.qryFilteredVisit->close();
-    v.qryFilteredVisit->setMacro(QStringLiteral("IsVisitingFilter"), visitingFilter);
-    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), bookNo);
-    v.qryFilteredVisit->first();
-    // The restrictions shown are those of the same inmate, whichever list was re-read last.
-    if (inmates == v.xtTableInUse && dtmHoldmark && dtmHoldmark->qryHMVisitRestrictionLog)
-        ReopenAllWithParam({dtmHoldmark->qryHMVisitRestrictionLog}, QStringLiteral("BookNo"), bookNo);
-}
-
 void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
 {
     if (!dtmVisit) return;
     TdtmVisit &v = *dtmVisit;
-    try {
+    plat::ActionList::guard([&] {
         plat::BusyCursor busy;
         const int page = pgeInmatesAndAllVisitors->currentIndex();
-        const QString code = v.xsFACICODE.trimmed();
         tmrBlinkVisitTimeToday->stop();
-        dbgWaitingList->ClearMarks();
+        dbgWaitingList->clearMarks();
         pbCheckOutAllVisitors->hide();
         pbSelectAllWaitingList->setVisible(page == pgWaitingList);
         pbClearAllWaitingList->setVisible(page == pgWaitingList);
         pgctrlVisitorsAndLog->setTabVisible(dtRestrictionLog, page == pgInmates);
         pbSort->setEnabled(page == pgInmates || page == pgAllVisitors || page == pgBanVisitors);
         if (page == pgInmates || page == pgCurrentlyVisiting || page == pgWaitingList) v.SetTblVisit(v.qryFilteredVisit);
-        else ShowDetails(false);
-
-        switch (page) {
-        case pgInmates: {
-            // The list the grid shows, current or released, and the visitors of its inmate.
-            plat::Dataset *inmates = v.xtTableInUse ? v.xtTableInUse.data() : v.tblHoldmark;
-            if (inmates->isActive()) RefreshDataSet(*inmates);
-            ShowDetails(true);
-            ReopenInmateVisitors(inmates, QString());
-            break;
-        }
-        case pgAllVisitors:
-        case pgBanVisitors: {
-            TQvMSQuery *list = page == pgAllVisitors ? v.qryAllVisitors : v.qryBanVisitors;
-            list->close();
-            list->params().set(QStringLiteral("FACICODE"), code);
-            v.SetTblVisit(list);
-            list->open();
-            break;
-        }
-        case pgCurrentlyVisiting:
-            ShowDetails(true);
-            ReopenInmateVisitors(v.qryCurrentlyVisiting, TdtmVisit::kVisitingFilter);
+        // The visitors of an inmate show under the inmates and under the visits.
+        ShowDetails(page == pgInmates || page == pgCurrentlyVisiting);
+        if (auto *shown = qobject_cast<TfaPXListPage *>(pgeInmatesAndAllVisitors->currentWidget())) shown->Shown(v);
+        if (page == pgCurrentlyVisiting) {
             pbCheckOutAllVisitors->show();
-            if (v.qryCurrentlyVisiting->isActive()) RefreshDataSet(*v.qryCurrentlyVisiting);
-            else v.qryCurrentlyVisiting->open();
             tmrBlinkVisitTimeToday->start();
-            break;
-        case pgWaitingList:
-            ShowDetails(false);
-            RefreshWaitingListTab();
-            break;
-        default: break;
         }
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
+        if (page == pgWaitingList) RefreshWaitingListTab();
+    });
 }
 
 void TfrmPXMainMenu::pgctrlVisitorsAndLogChange()
 {
     if (!dtmVisit) return;
-    TdtmVisit &v = *dtmVisit;
-    try {
-        const int tab = pgctrlVisitorsAndLog->currentIndex();
-        mnuVisitors->menuAction()->setEnabled(tab == dtInmateVisitors);
-        if (tab == dtVisitorLog) {
-            const bool rows = hasRows(v.qryFilteredVisit);
-            ReopenAllWithParam({v.qryVSTLog}, QStringLiteral("BOOKNO;VVORNID"),
-                               QVariantList{rows ? valueOf(v.qryFilteredVisit, QStringLiteral("INM_BOOKNO")) : QVariant(QStringLiteral("XXXX")),
-                                            rows ? valueOf(v.qryFilteredVisit, QStringLiteral("VVORNID")) : QVariant(QStringLiteral("XXXX"))});
-        } else if (tab == dtRestrictionLog && dtmHoldmark) {
-            // The restrictions of the inmate shown, whether or not he has visitors.
-            plat::Dataset *inmates = dbgActiveInmates->DataSet();
-            ReopenAllWithParam({dtmHoldmark->qryHMVisitRestrictionLog}, QStringLiteral("BookNo"),
-                               hasRows(inmates) ? valueOf(inmates, QStringLiteral("BookNo")) : QVariant(QStringLiteral("XXXX")));
-        }
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
+    plat::ActionList::guard([this] {
+        mnuVisitors->menuAction()->setEnabled(pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors);
+        FDetailTabs->TabShown(*dtmVisit, dbgActiveInmates->dataSet());
+    });
 }
 
 // ---------------------------------------------------------------- current or released inmates
 
-void TfrmPXMainMenu::rdFilterGroupClick() { SetActiveInmatesSelected(FFilterButtons->checkedId() == 0); }
-
-void TfrmPXMainMenu::ShowInmateList(plat::Dataset *inmates)
-{
-    dtmVisit->dtsHoldmark->SetDataSet(inmates);
-    dtmVisit->xtTableInUse = inmates;
-}
+void TfrmPXMainMenu::rdFilterGroupClick() { SetActiveInmatesSelected(rbAllActiveInmates->isChecked()); }
 
 void TfrmPXMainMenu::SetActiveInmatesSelected(bool Value)
 {
     if (Value == FActiveInmatesSelected || !dtmVisit) return;
     FActiveInmatesSelected = Value;
-    TdtmVisit &v = *dtmVisit;
-    try {
+    plat::ActionList::guard([&] {
         plat::BusyCursor busy;
         tmrVisitorsAndInmates->stop();
-        if (Value) {
-            if (!rbAllActiveInmates->isChecked()) rbAllActiveInmates->setChecked(true);
-            ShowInmateList(v.tblHoldmark);
-            if (v.tblHoldmark->isActive()) RefreshDataSet(*v.tblHoldmark);
-            else v.tblHoldmark->open();
-            ReopenInmateVisitors(v.tblHoldmark, QString());
-            lblYouAreLookingTO->setText(QStringLiteral("Currently Viewing Active Inmates"));
-        } else {
-            if (!rbReleasedInmates->isChecked()) rbReleasedInmates->setChecked(true);
-            ShowInmateList(v.qryJailHistory);
-            if (!v.qryJailHistory->isActive()) v.SetInmateFacility(*v.qryJailHistory, v.xsFACICODE);
-            lblYouAreLookingTO->setText(QStringLiteral("Currently Viewing Released Inmates (Results Limited To 1000)"));
-            // Opening it moves the visitors and the restriction log to its first row.
-            if (!v.qryJailHistory->isActive()) v.qryJailHistory->open();
-            ReopenInmateVisitors(v.qryJailHistory, QString());
-        }
-        lblYouAreLookingTO->repaint();
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
+        FInmatesPage->ShowList(*dtmVisit, Value);
+    });
 }
 
 // ---------------------------------------------------------------- change of facility
@@ -1283,46 +685,19 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
 {
     if (!dtmVisit || !dtmJAILCFG) return;
     TdtmVisit &v = *dtmVisit;
-    QPointer<TfrmJail_Progress> progress;
-    try {
+    plat::ActionList::guard([&] {
         if (!v.ExecuteLookupDialog(v.dlstSelectFaci, *dtmJAILCFG->tblCFGFACI)) return;
-        progress = new TfrmJail_Progress(this);
-        frmJail_Progress = progress;
-        progress->lblProcess->setText(QStringLiteral("Please wait while facility settings load."));
-        progress->show();
-        progress->prgJAIL->setRange(0, 100);
-        progress->prgJAIL->setValue(0);
-        progress->prgJAIL->setStep(45);
+        QPointer<TfrmJail_Progress> progress = ShowProgress(QStringLiteral("Please wait while facility settings load."), 45);
+        const auto closeProgress = qScopeGuard([&] { delete progress.data(); });
 
-        plat::Dataset &faci = *dtmJAILCFG->tblCFGFACI;
-        v.xsFACICODE = faci.fieldByName(QStringLiteral("FACILITYID")).asString();
-        v.xsFACIDESC = faci.fieldByName(QStringLiteral("FACILITYDESC")).asString();
-        v.xsFACIUKey = faci.fieldByName(QStringLiteral("UniqueKey")).asString();
+        TakeFacility(v, *dtmJAILCFG->tblCFGFACI);
         for (int i = 0; i < 3; ++i) progress->prgJAIL->stepIt();
-        const QString code = v.xsFACICODE.trimmed();
-
-        // Every list of the desk moves to the new facility, the visitor list of the page among them.
-        for (TQvMSQuery *list : {v.qryAllVisitors, v.qryBanVisitors}) list->params().set(QStringLiteral("FACICODE"), code);
-        v.tblVisit->close();
-        v.tblVisit->open();
-        v.qryCurrentlyVisiting->close();
-        v.qryCurrentlyVisiting->params().set(QStringLiteral("FACICODE"), code);
-        v.qryCurrentlyVisiting->open();
-        v.SetInmateFacility(*v.qryJailHistory, code);
-        v.qryJailHistory->open();
-        v.SetInmateFacility(*v.tblHoldmark, code);
-        v.tblHoldmark->open();
-        v.qryWaitingList->close();
-        v.qryWaitingList->params().set(QStringLiteral("FaciCode"), code);
+        MoveListsToFacility(v, v.xsFACICODE.trimmed());
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
         setWindowTitle(VisitorsTitle(true));
-        delete progress.data();
-    } catch (...) {
-        delete progress.data();
-        plat::Uncaught::handle(std::current_exception());
-    }
+    });
 }
 
 // ---------------------------------------------------------------- closing
@@ -1335,31 +710,20 @@ void TfrmPXMainMenu::miExitClick()
     close();
 }
 
-void TfrmPXMainMenu::WriteLogOut(const QString &note)
-{
-    try {
-        if (dtmVisit) dtmVisit->WriteParlaneTransLog(QString(), QString(), QString(), note, QString(), etLogOut);
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
-}
-
 void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
 {
     const QString note = FLogOutNote.isEmpty() ? QStringLiteral("Parlane Log Out") : FLogOutNote;
     FLogOutNote.clear();
     bool close = false;
-    try {
-        close = plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to exit?"));
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
+    plat::ActionList::guard([&] { close = plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to exit?")); });
     if (!close) {
         event->ignore();
         return;
     }
     // One log-out row, once the officer has confirmed.
-    WriteLogOut(note);
+    plat::ActionList::guard([&] {
+        if (dtmVisit) dtmVisit->WriteParlaneTransLog(QString(), QString(), QString(), note, QString(), etLogOut);
+    });
     tmrVisitorsAndInmates->stop();
     tmrBlinkVisitTimeToday->stop();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -1368,372 +732,66 @@ void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- enabling of check-in and check-out
 
-void TfrmPXMainMenu::ScheduleActionUpdate()
+void TfrmPXMainMenu::UpdateActions() { FActions->update(); }
+
+TCheckEnabling TfrmPXMainMenu::CheckEnabling() const
 {
-    if (FActionUpdatePending) return;
-    FActionUpdatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        FActionUpdatePending = false;
-        UpdateActions();
-    });
+    if (!dtmVisit) return {};
+    TCheckInScreen screen;
+    screen.page = TCheckInScreen::TPage(pgeInmatesAndAllVisitors->currentIndex());
+    screen.currentInmates = FActiveInmatesSelected;
+    screen.detailsShown = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
+    screen.visitorsTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
+    screen.inmates = dbgActiveInmates->dataSet();
+    return ::CheckEnabling(*dtmVisit, screen);
 }
 
-void TfrmPXMainMenu::UpdateActions()
+// ---------------------------------------------------------------- check-in and check-out
+
+TCheckInDesk TfrmPXMainMenu::CheckInDesk()
 {
-    if (!dtmVisit) return;
-    const TdtmVisit &v = *dtmVisit;
-    const int page = pgeInmatesAndAllVisitors->currentIndex();
-    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
-    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
-    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
-    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
-    const plat::Dataset *inmates = dbgActiveInmates->DataSet();
-    const plat::Dataset *visitor = v.tblVisit;
-    const bool detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
-    const bool firstTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
-    const bool inmateRow = hasRows(inmates);
-    const bool inmateAllowed = inmateRow && valueOf(inmates, QStringLiteral("ALLOWVISIT")).toBool();
-    const bool inmateShown = !juvenileHidden || !(inmateRow && valueOf(inmates, QStringLiteral("JUVENILE")).toBool());
-    const bool visitorRow = hasRows(visitor);
-    const bool visiting = visitorRow && valueOf(visitor, QStringLiteral("ACTIVE")).toBool();
-    const QVariant status = valueOf(visitor, QStringLiteral("STATUS"));
-    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
-
-    bool checkIn = false, checkOut = false, checkOutAll = false;
-    switch (page) {
-    case pgInmates: {
-        const bool base = FActiveInmatesSelected && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
-        checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
-        checkOut = out == u"FA" && m == u"FA" && base && visiting;
-        break;
-    }
-    case pgAllVisitors:
-        checkOut = out == u"FA" && m == u"FA" && FActiveInmatesSelected && visiting &&
-                   !(juvenileHidden && valueOf(visitor, QStringLiteral("JUVENILE")).toBool());
-        break;
-    case pgCurrentlyVisiting:
-        checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
-        // Checking everybody out needs the same right as checking one out here.
-        checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
-        break;
-    case pgWaitingList:
-        checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
-        break;
-    default: break;
-    }
-    PXCheckIn->setEnabled(checkIn);
-    PXCheckOut->setEnabled(checkOut);
-    actCheckOutAll->setEnabled(checkOutAll);
-}
-
-// ---------------------------------------------------------------- waiting-row locks
-
-bool TfrmPXMainMenu::LockWaitingListRow()
-{
-    TdtmVisit &v = *dtmVisit;
-    const QString key = valueOf(v.qryWaitingList, QStringLiteral("UniqueKey")).toString();
-    if (key.isEmpty()) return false;
-    try {
-        if (!LockRecordByUniqueKey(*v.dbJail, QStringLiteral("HMVisitWaiting"), key)) return false;
-    } catch (const EQvDBLockError &) {
-        return false;
-    }
-    FLockedWaitingListKey = key;
-    return true;
-}
-
-bool TfrmPXMainMenu::UnlockWaitingListRow()
-{
-    if (FLockedWaitingListKey.isEmpty() || !dtmVisit) return false;
-    const QString key = FLockedWaitingListKey;
-    FLockedWaitingListKey.clear();
-    return UnlockRecordByUniqueKey(*dtmVisit->dbJail, QStringLiteral("HMVisitWaiting"), key);
-}
-
-bool TfrmPXMainMenu::LockNextWaitingVisitor()
-{
-    RefreshWaitingListTab();
-    plat::Dataset &list = *dtmVisit->qryWaitingList;
-    if (list.isEmpty()) return false;
-    for (list.first(); !list.eof(); list.next())
-        if (LockWaitingListRow()) return true;
-    return false;
-}
-
-bool TfrmPXMainMenu::ConfirmNextWaitingVisitor()
-{
-    TdtmVisit &v = *dtmVisit;
-    plat::Dataset &waiting = *v.qryWaitingList;
-    TQvMSQuery &inBooth = *v.qryInmateInBooth;
-    inBooth.close();
-    inBooth.params().set(QStringLiteral("BookNo"), valueOf(&waiting, QStringLiteral("Inm_BookNo")));
-    inBooth.params().set(QStringLiteral("FaciCode"), v.xsFACICODE.trimmed());
-    inBooth.open();
-    const QString booth = inBooth.isEmpty() ? QString()
-                                            : QStringLiteral(" currently in Booth ") + inBooth.fieldByName(QStringLiteral("Booth")).asString();
-    inBooth.close();
-    return plat::Prompt::current().confirm(
-        QStringLiteral("[ ") + valueOf(&waiting, QStringLiteral("VName")).toString() + QStringLiteral(" ] is the next visitor on the waiting ") +
-        QStringLiteral("list and is here to visit [ ") + valueOf(&waiting, QStringLiteral("HMName")).toString() + QStringLiteral(" ]") + booth +
-        QStringLiteral(".  ") + QStringLiteral("\r\n") + QStringLiteral("Do you want to check in the visitor?"));
-}
-
-// ---------------------------------------------------------------- check-in
-
-// Finds the inmate and the visitor of the current waiting row: the inmate among
-// the current inmates, then the visitor in the inmate's whole visitor list.
-bool TfrmPXMainMenu::LocateWaitingVisitor()
-{
-    TdtmVisit &v = *dtmVisit;
-    const QVariant bookNo = valueOf(v.qryWaitingList, QStringLiteral("Inm_BookNo"));
-    const QVariant visitKey = valueOf(v.qryWaitingList, QStringLiteral("HMVisitFKey"));
-    if (!FActiveInmatesSelected) SetActiveInmatesSelected(true);
-    if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
-    bool found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
-    if (found) {
-        // The inmate's visitors without the visiting filter, whether or not the row moved.
-        ReopenInmateVisitors(v.tblHoldmark, QString());
-        found = v.tblVisit->locate(QStringLiteral("UNIQUEKEY"), visitKey);
-    }
-    if (!found)
-        plat::Prompt::current().information(
-            QStringLiteral("The visitor record could not be found.  Please ensure it has not been deleted."));
-    return found;
-}
-
-bool TfrmPXMainMenu::PassesCheckInChecks(bool several)
-{
-    TdtmVisit &v = *dtmVisit;
-    plat::Prompt &prompt = plat::Prompt::current();
-    const plat::Dataset *visitor = v.tblVisit;
-    const QString visitorName = valueOf(visitor, QStringLiteral("fullname")).toString();
-    const QString inmateName = valueOf(v.tblHoldmark, QStringLiteral("FullName")).toString();
-    const QString crlf = QStringLiteral("\r\n");
-
-    const QVariant status = valueOf(visitor, QStringLiteral("STATUS"));
-    if (status.isNull() || status.toInt() != 1) {
-        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is not allowed to visit."));
-        return false;
-    }
-    if (valueOf(visitor, QStringLiteral("ACTIVE")).toBool()) {
-        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is already visiting."));
-        return false;
-    }
-
-    // The keep-from test refuses when it cannot answer (it has shown why).
-    if (!dtmHoldmark || !dtmSharedINI) throw std::logic_error("The keep-from test needs the booking and settings modules.");
-    const QString inmateNo = valueOf(visitor, QStringLiteral("INM_VORNID")).toString();
-    dtmHoldmark->xsHMMNINO = inmateNo;
-    bool enemy = true;
-    try {
-        enemy = dtmHoldmark->EnemyExistOnInmateKeepFromList(inmateNo, valueOf(visitor, QStringLiteral("VVORNID")).toString());
-    } catch (const plat::AbortError &) {
-        return false;
-    }
-    if (enemy) {
-        const QString onList = QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
-                               QStringLiteral(" is on the Keep From list for Inmate [") + inmateName + QStringLiteral("].");
-        if (dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowKeepFromPeopleOnVisitorList"), false)) {
-            if (!prompt.confirm(onList + crlf + crlf + QStringLiteral("Do you still wish to allow visit?"))) return false;
-        } else {
-            prompt.warning(onList + QStringLiteral("  The visitation is not allowed."));
-            return false;
-        }
-    }
-
-    if (valueOf(visitor, QStringLiteral("ISVICTIM")).toBool()) {
-        if (!prompt.confirm(QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
-                            QStringLiteral(" is listed as a victim on a current case for Inmate [") + inmateName +
-                            QStringLiteral("].") + crlf + crlf + QStringLiteral(" Do you still wish to allow visit?")))
-            return false;
-    }
-
-    if (!several) {
-        QString message;
-        if (!v.VisitOnTimeFrame(message)) {
-            const QString text = message + QStringLiteral("Some special visitations are allowed in some facilities ") + crlf +
-                                 QStringLiteral("and some restrictions may apply. ") + crlf + crlf +
-                                 QStringLiteral("If you are not sure that special visitations are allowed in this ") + crlf +
-                                 QStringLiteral("facility, do you still want to approve this visit?");
-            if (prompt.message(plat::MessageKind::Information, text, {plat::Button::Yes, plat::Button::No}, plat::Button::No) !=
-                plat::Button::Yes)
-                return false;
-        }
-    }
-    return true;
+    TCheckInDesk desk;
+    desk.WaitingPageShown = [this] { return pgeInmatesAndAllVisitors->currentIndex() == pgWaitingList; };
+    desk.TickedWaitingRows = [this] { return dbgWaitingList->markedKeys(); };
+    desk.Untick = [this](const QString &key) {
+        if (key.isEmpty()) dbgWaitingList->clearMarks();
+        else dbgWaitingList->setMarked(key, false);
+    };
+    desk.ShowCurrentInmates = [this] { SetActiveInmatesSelected(true); };
+    desk.WaitingListRead = [this] {
+        const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
+        pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(rows));
+    };
+    desk.WhileCheckingOut = [this](const std::function<void()> &checkOuts) { WithRefreshStopped(checkOuts); };
+    desk.CheckedOut = [this] { AfterCheckOut(); };
+    return desk;
 }
 
 bool TfrmPXMainMenu::CheckInVisitor(bool AfterCheckOut)
 {
-    if (!dtmVisit) return false;
-    TdtmVisit &v = *dtmVisit;
-    const bool waitingPage = pgeInmatesAndAllVisitors->currentIndex() == pgWaitingList;
-    plat::Dataset &waiting = *v.qryWaitingList;
-    bool result = false;
-    v.tblVisit->disableControls();
-    QPointer<plat::Dataset> visitList = v.tblVisit;
-    try {
-        // The waiting rows to check in: the ticked ones when there are several, else the current one.
-        QStringList queue;
-        if (waitingPage && hasRows(&waiting)) {
-            queue = dbgWaitingList->MarkedKeys();
-            if (queue.size() < 2) queue = {valueOf(&waiting, QStringLiteral("UniqueKey")).toString()};
-        }
-        const bool several = queue.size() >= 2;
-        // The first visitor checked in chooses the booth; the others of the walk go there too.
-        QString booth;
-        // Outside the waiting page the queue is empty and the one visitor is the current one.
-        const qsizetype rows = qMax<qsizetype>(1, queue.size());
-        for (qsizetype i = 0; i < rows; ++i) {
-            if (waitingPage) {
-                if (!waiting.locate(QStringLiteral("UniqueKey"), queue.at(i))) continue;
-                // Each row is done once, whatever its outcome.
-                dbgWaitingList->SetMarked(queue.at(i), false);
-                UnlockWaitingListRow();
-                if (!LockWaitingListRow()) {
-                    plat::Prompt::current().information(QStringLiteral("Another officer is in the process of checking in this visitor."));
-                    dbgWaitingList->ClearMarks();
-                    break;
-                }
-            }
-            if ((waitingPage || AfterCheckOut) && !LocateWaitingVisitor()) {
-                dbgWaitingList->ClearMarks();
-                break;
-            }
-            if (!PassesCheckInChecks(several)) break;
-
-            const TSetVisitingResult outcome = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
-            if (outcome == svrFail) break;
-            if (outcome == svrSuccess) {
-                // The visitor's waiting rows went with the check-in.
-                if (waiting.isActive()) RefreshWaitingListTab();
-                v.WriteParlaneTransLog(valueOf(v.tblVisit, QStringLiteral("VVORNID")).toString(),
-                                       valueOf(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString(),
-                                       valueOf(v.tblVisit, QStringLiteral("INM_VORNID")).toString(),
-                                       QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn);
-                result = true;
-            } else {
-                plat::Prompt::current().information(
-                    QStringLiteral("The visitor could not be added to the waiting list: adding to the waiting list is not available here."));
-                break;
-            }
-        }
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
-    // Whatever way the walk ended.
-    try {
-        if (waitingPage) UnlockWaitingListRow();
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
-    if (visitList) visitList->enableControls();
-    ScheduleActionUpdate();
+    if (!dtmVisit || !FWalk) return false;
+    const bool result = FWalk->CheckInVisitor(AfterCheckOut);
+    FActions->scheduleUpdate();
     return result;
 }
 
-// ---------------------------------------------------------------- check-out
+void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting) { if (dtmVisit && FWalk) FWalk->CheckOutVisitor(OfferNextWaiting); }
 
-bool TfrmPXMainMenu::CheckOutCurrentVisitor()
-{
-    TdtmVisit &v = *dtmVisit;
-    plat::Prompt &prompt = plat::Prompt::current();
-    if (!hasRows(v.tblVisit)) {
-        prompt.warning(QStringLiteral("No Visitors Available"));
-        return false;
-    }
-    if (!valueOf(v.tblVisit, QStringLiteral("ACTIVE")).toBool()) {
-        prompt.warning(QStringLiteral("This person was not visiting, therefore the visit cannot be completed."));
-        return false;
-    }
-    // The keys before the lists move.
-    const QString visitorNo = valueOf(v.tblVisit, QStringLiteral("VVORNID")).toString();
-    const QString bookNo = valueOf(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString();
-    const QString inmateNo = valueOf(v.tblVisit, QStringLiteral("INM_VORNID")).toString();
-    QString booth;
-    if (v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) != svrSuccess) return false;
-    v.WriteParlaneTransLog(visitorNo, bookNo, inmateNo, QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut);
-    return true;
-}
-
-void TfrmPXMainMenu::OfferWaitingVisitors(bool repeat)
-{
-    for (;;) {
-        bool again = false;
-        try {
-            if (!LockNextWaitingVisitor()) break;
-            again = ConfirmNextWaitingVisitor() && CheckInVisitor(true);
-        } catch (...) {
-            plat::Uncaught::handle(std::current_exception());
-        }
-        UnlockWaitingListRow();
-        if (!again || !repeat) break;
-    }
-}
-
-// The lists that show who is visiting follow at once.
-void TfrmPXMainMenu::AfterCheckOut()
-{
-    TdtmVisit &v = *dtmVisit;
-    if (pgeInmatesAndAllVisitors->currentIndex() != pgCurrentlyVisiting) return;
-    FRefreshVisitTabCounter = 59;
-    if (v.qryCurrentlyVisiting->isActive()) RefreshDataSet(*v.qryCurrentlyVisiting);
-    else v.qryCurrentlyVisiting->open();
-    tmrBlinkVisitTimeToday->start();
-}
+void TfrmPXMainMenu::actCheckOutAllExecute() { if (dtmVisit && FWalk) FWalk->CheckOutAll(); }
 
 void TfrmPXMainMenu::WithRefreshStopped(const std::function<void()> &checkOuts)
 {
     tmrBlinkVisitTimeToday->stop();
     tmrVisitorsAndInmates->stop();
-    try {
-        checkOuts();
-    } catch (...) {
-        plat::Uncaught::handle(std::current_exception());
-    }
+    checkOuts();
     tmrVisitorsAndInmates->start();
-    ScheduleActionUpdate();
+    FActions->scheduleUpdate();
 }
 
-void TfrmPXMainMenu::CheckOutVisitor(bool OfferNextWaiting)
+void TfrmPXMainMenu::AfterCheckOut()
 {
-    if (!dtmVisit) return;
-    WithRefreshStopped([&] {
-        if (!CheckOutCurrentVisitor()) return;
-        if (OfferNextWaiting) OfferWaitingVisitors(false);
-        AfterCheckOut();
-    });
-}
-
-void TfrmPXMainMenu::actCheckOutAllExecute()
-{
-    if (!dtmVisit) return;
-    TdtmVisit &v = *dtmVisit;
-    if (plat::Prompt::current().message(plat::MessageKind::Warning,
-                                        QStringLiteral("You are about to check out all visitors.  Are you sure you want to do this?"),
-                                        {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
-        return;
-    WithRefreshStopped([&] {
-        // The visits listed now, each once: a visit that cannot be checked out ends the walk.
-        plat::Dataset &visiting = *v.qryCurrentlyVisiting;
-        if (visiting.isActive()) RefreshDataSet(visiting);
-        else visiting.open();
-        QStringList snapshot;
-        for (visiting.first(); !visiting.eof(); visiting.next())
-            snapshot << visiting.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-        bool walked = true;
-        for (const QString &visit : snapshot) {
-            // A visit another workstation closed meanwhile is passed over.
-            if (!visiting.locate(QStringLiteral("UNIQUEKEY"), visit)) continue;
-            // The visitor of that visit, whether or not the row moved.
-            v.qryCurrentlyVisitingAfterScroll(visiting);
-            if (!CheckOutCurrentVisitor()) {
-                walked = false;
-                break;
-            }
-            RefreshDataSet(visiting);
-        }
-        if (walked) OfferWaitingVisitors(true);
-        AfterCheckOut();
-    });
+    if (!dtmVisit || pgeInmatesAndAllVisitors->currentIndex() != pgCurrentlyVisiting) return;
+    FRefreshVisitTabCounter = 59;
+    RefreshQuery(*dtmVisit->qryCurrentlyVisiting, true);
+    tmrBlinkVisitTimeToday->start();
 }

@@ -3,8 +3,11 @@
 #include "foundation/QvVersionInfo.h"
 #include "foundation/fmJail_Progress.h"
 #include "foundation/utThemeSupport.h"
-#include "platform/ui/DatasetModel.h"
 #include "platform/seam/LookupDialog.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/DataGrid.h"
+#include "visitation/CheckInWalk.h"
+#include "visitation/faPXDetailTabs.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -24,108 +27,18 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-class TPXDataSource;
-class QButtonGroup;
-
-// How a grid of the desk shows one field: its title, the title group it sits
-// under (empty: none) and its look.
-struct TPXGridColumn {
-    // Mark: a box the officer ticks per row; the grid keeps the ticked rows by
-    // the value of its mark key field.
-    enum Kind { Text, Check, VisitorStatus, RichText, RestrictionStatus, Mark };
-    QString field;
-    QString title;
-    QString group;
-    Kind kind = Text;
-    // Width in characters (0: fitted to the title).
-    int width = 0;
-};
-
-// The model of a desk grid: the dataset's rows in the grid's columns, flags
-// as check boxes, the visitor status as its words, rich text as plain text.
-// The grids only show: commands change the rows.
-class TPXGridModel : public plat::DatasetModel {
-    Q_OBJECT
-public:
-    TPXGridModel(plat::Dataset *dataSet, const QList<TPXGridColumn> &columns, QObject *parent = nullptr);
-
-    // The column spec of a model column (nullptr when the dataset lacks the field).
-    const TPXGridColumn *columnSpec(int column) const;
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    // The marks of the grid changed: the mark column is painted again.
-    void MarksChanged();
-
-    // The texts of the visitor status (STATUS 1, 0 and 2).
-    static QString VisitorStatusText(const QVariant &status);
-
-private:
-    QList<TPXGridColumn> m_columns;
-};
-
-// A column title row under title groups: grouped columns show their group
-// over their own title, the others one title over both rows.
-class TPXGroupedHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit TPXGroupedHeader(QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
-
-private:
-    QString groupOf(int logicalIndex) const;
-};
-
-// A grid of the desk over a data source of the data module (or one dataset),
-// following the source when it is pointed at another dataset.
-class TPXGrid : public QTableView {
-    Q_OBJECT
-public:
-    TPXGrid(const QString &name, const QList<TPXGridColumn> &columns, QWidget *parent = nullptr);
-
-    void SetDataSource(TPXDataSource *source);
-    void SetDataSet(plat::Dataset *dataSet);
-    plat::Dataset *DataSet() const;
-    TPXGridModel *GridModel() const { return m_model; }
-    const QList<TPXGridColumn> &Columns() const { return m_columns; }
-    // The field names of the columns shown now, in order.
-    QStringList VisibleFields() const;
-    // A popup menu shown on a right click.
-    void SetPopupMenu(QMenu *menu);
-
-    // Ticked rows of a Mark column, by the value of the key field. They outlive
-    // re-reads of the list; a key the list no longer has counts for nothing.
-    void SetMarkKeyField(const QString &field) { m_markKeyField = field; }
-    QString KeyOfRow(int row) const;
-    bool IsMarked(const QString &key) const { return !key.isEmpty() && m_marked.contains(key); }
-    void SetMarked(const QString &key, bool on);
-    void ClearMarks();
-    // The ticked rows the list has, in its order.
-    QStringList MarkedKeys() const;
-
-signals:
-    void marksChanged();
-
-private:
-    void Rebind(plat::Dataset *dataSet);
-
-    QString m_markKeyField;
-    QSet<QString> m_marked;
-    QList<TPXGridColumn> m_columns;
-    QPointer<TPXGridModel> m_model;
-    QPointer<TPXDataSource> m_source;
-    QPointer<QMenu> m_popup;
-};
+class TfaPXCurrentlyVisitingPage;
+class TfaPXInmatesPage;
+class TfaPXVisitorsPage;
+class TfaPXWaitingListPage;
 
 // The visitation desk: five list pages (inmates, all visitors, banned
 // visitors, currently visiting, waiting list) over three detail tabs of the
-// selected inmate, with the desk's commands. Its creation logs the user in,
+// selected inmate, with the desk's commands. The window is the shell: the
+// pages and the tabs are classes of their own, check-in and check-out are
+// TCheckInWalk's. Its creation logs the user in,
 // checks the right to run the desk, fixes the facility and opens the
 // facility's lists; when the desk must not open it sets xbUserAbort of the
 // data module and the program ends.
@@ -140,7 +53,11 @@ public:
 
     // --- list pages
     enum TPXPage { pgInmates = 0, pgAllVisitors = 1, pgBanVisitors = 2, pgCurrentlyVisiting = 3, pgWaitingList = 4 };
-    enum TPXDetailTab { dtInmateVisitors = 0, dtVisitorLog = 1, dtRestrictionLog = 2 };
+    enum TPXDetailTab {
+        dtInmateVisitors = TfaPXDetailTabs::dtInmateVisitors,
+        dtVisitorLog = TfaPXDetailTabs::dtVisitorLog,
+        dtRestrictionLog = TfaPXDetailTabs::dtRestrictionLog
+    };
 
     // --- components
     QStatusBar *barPXMainMenu;
@@ -158,8 +75,8 @@ public:
     QPushButton *pbCheckOutAllVisitors, *pbSort, *pbSelectAllWaitingList, *pbClearAllWaitingList;
     QTabWidget *pgctrlVisitorsAndLog;
     QWidget *tsInmateVisitors, *tsVisitorLog, *tsInmateVisitationRestrictionLog;
-    TPXGrid *dbgActiveInmates, *dbgrdVisitors2, *dbgrdBanVisitors, *dbgCurrentlyVisiting, *dbgWaitingList;
-    TPXGrid *dbgrdVisitors1, *DBgrdHistoricalVisits, *dgrInmateVisitationRestrictionLog;
+    plat::DataGrid *dbgActiveInmates, *dbgrdVisitors2, *dbgrdBanVisitors, *dbgCurrentlyVisiting, *dbgWaitingList;
+    plat::DataGrid *dbgrdVisitors1, *DBgrdHistoricalVisits, *dgrInmateVisitationRestrictionLog;
     QGroupBox *rdFilterGroup;
     QRadioButton *rbAllActiveInmates, *rbReleasedInmates;
     QLabel *lblYouAreLookingTO;
@@ -193,7 +110,7 @@ public:
     bool InmateVisitorsVisible() const { return FInmateVisitorsVisible; }
     QString GridSortOrder() const { return FGridSortOrder; }
     QString EditInmateVisitRestrictionAccess() const { return FEditInmateVisitRestrictionAccess; }
-    QString LockedWaitingListKey() const { return FLockedWaitingListKey; }
+    QString LockedWaitingListKey() const { return FWalk ? FWalk->LockedWaitingListKey() : QString(); }
     QKeySequence OldSearchShortCut;
 
     // True: the inmate page lists current inmates; False: released ones (at
@@ -209,21 +126,10 @@ public:
     void InmateRowChanged() {}
 
     // --- check-in and check-out
-    // Checks in the current visitor of the inmate page, the ticked rows of the
-    // waiting list (or its current row), or with AfterCheckOut the waiting row
-    // this window holds locked. True when at least one visitor was checked in.
+    // The walk's commands for the page in front (TCheckInWalk).
     bool CheckInVisitor(bool AfterCheckOut);
-    // Checks the current visitor out; with OfferNextWaiting the next waiting
-    // visitor is offered afterwards.
     void CheckOutVisitor(bool OfferNextWaiting);
     void actCheckOutAllExecute();
-    // The one waiting row this window may hold locked while its visitor is checked in.
-    bool LockWaitingListRow();
-    bool UnlockWaitingListRow();
-    // Locks the first waiting row no other workstation holds; the list stays on it.
-    bool LockNextWaitingVisitor();
-    // Asks whether the visitor of the locked waiting row is to be checked in.
-    bool ConfirmNextWaitingVisitor();
     // Enables the check-in and check-out commands for the page, the rows and the user's rights.
     void UpdateActions();
 
@@ -252,9 +158,13 @@ private:
     void BuildMenus();
     QWidget *BuildButtonBar();
     QWidget *BuildLists();
-    QWidget *BuildDetails();
-    QAction *NewAction(const char *name, const QString &caption, const QKeySequence &shortcut = {});
-    QPushButton *ActionButton(const char *name, const QString &caption, QAction *action);
+    // The sort commands, in the order of their menu.
+    QList<QAction *> actSortBy() const
+    {
+        return {actSortByBookNo, actSortByMNINo, actSortByFullName, actSortByLastName, actSortByFirstName, actSortByMiddleName,
+                actSortByCellNo, actSortByEntryDate, actSortByBanExpiration, actByInmateLastName, actByInmateFirstName,
+                actByInmateMiddleName};
+    }
     QPushButton *MenuButton(const char *name, const QString &caption, QMenu *menu);
 
     void FormCreate();
@@ -263,22 +173,19 @@ private:
     bool LogIn(const QStringList &parameters);
     bool ChooseFacility();
     void OpenFacilityLists();
+    // The progress window of a long step, shown; `step` is its stride in percent.
+    TfrmJail_Progress *ShowProgress(const QString &text, int step);
+    // The window follows the data module's lists, and the commands their rows.
+    void BindLists();
     void ShowDetails(bool visible);
-    // Points the inmate grid and the inmate list in use at current or released inmates.
-    void ShowInmateList(plat::Dataset *inmates);
-    // Reopens the selected inmate's visitors for the current row of a list (BOOKNO or BookNo).
-    void ReopenInmateVisitors(plat::Dataset *inmates, const QString &visitingFilter);
-    void UpdateChangeFacilityAction();
-    void WriteLogOut(const QString &note);
-    // The steps of the check-in walk and of check-out.
-    bool LocateWaitingVisitor();
-    bool PassesCheckInChecks(bool several);
-    bool CheckOutCurrentVisitor();
-    void OfferWaitingVisitors(bool repeat);
-    void AfterCheckOut();
-    // Runs check-outs with the list timers stopped, then starts the 60-second one again.
+    // What the check-in walk asks of the window.
+    TCheckInDesk CheckInDesk();
+    // Check-outs with the list timers stopped, then the 60-second one started again.
     void WithRefreshStopped(const std::function<void()> &checkOuts);
-    void ScheduleActionUpdate();
+    // The lists that show who is visiting follow a check-out at once.
+    void AfterCheckOut();
+    // What the enabling rules allow now (CheckEnabling of the walk, for the page in front).
+    TCheckEnabling CheckEnabling() const;
 
     QStringList FParameters;
     bool FBlinkVisitTimeToday = false;
@@ -287,12 +194,16 @@ private:
     QString FGridSortOrder = QStringLiteral("LNAME");
     QString FEditInmateVisitRestrictionAccess = QStringLiteral("XX");
     bool FActiveInmatesSelected = true;
-    QString FLockedWaitingListKey;
     bool FShown = false;
     // The note of the log-out row the confirmed close writes.
     QString FLogOutNote;
-    QButtonGroup *FFilterButtons = nullptr;
-    bool FActionUpdatePending = false;
+    plat::ActionList *FActions = nullptr;
+    TfaPXInmatesPage *FInmatesPage = nullptr;
+    TfaPXVisitorsPage *FAllVisitorsPage = nullptr, *FBanVisitorsPage = nullptr;
+    TfaPXCurrentlyVisitingPage *FCurrentlyVisitingPage = nullptr;
+    TfaPXWaitingListPage *FWaitingListPage = nullptr;
+    TfaPXDetailTabs *FDetailTabs = nullptr;
+    std::unique_ptr<TCheckInWalk> FWalk;
 };
 
 // The desk's main window while it exists.

@@ -17,7 +17,7 @@ TfrmSelectScheduledVisit::TfrmSelectScheduledVisit(QWidget *parent, plat::Datase
     setObjectName(QStringLiteral("frmSelectScheduledVisit"));
     SetPosition(TFormPosition::MainFormCenter);
     setWindowTitle(tr("Select Correct Scheduled Visit"));
-    if (!scheduled && dtmVisit) scheduled = dtmVisit->dtsqryGeneric->DataSet();
+    if (!scheduled && dtmVisit) scheduled = dtmVisit->dtsqryGeneric->dataSet();
 
     Label1 = new QLabel(tr("Multiple scheduled visits were found for today.  Please select the correct scheduled visit:"),
                         this);

@@ -319,9 +319,9 @@ TEST_F(DeskCheckIn, TickedWaitingRowsShareTheFirstBooth)
             TdtmVisit &v = *dtmVisit;
             w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
             EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList), QStringLiteral("Waiting List [ 2 ]"));
-            w.dbgWaitingList->SetMarked(secondWait, true);
-            w.dbgWaitingList->SetMarked(firstWait, true);
-            EXPECT_EQ(w.dbgWaitingList->MarkedKeys(), (QStringList{firstWait, secondWait}));
+            w.dbgWaitingList->setMarked(secondWait, true);
+            w.dbgWaitingList->setMarked(firstWait, true);
+            EXPECT_EQ(w.dbgWaitingList->markedKeys(), (QStringList{firstWait, secondWait}));
             w.UpdateActions();
             EXPECT_TRUE(w.PXCheckIn->isEnabled());
 

@@ -25,7 +25,7 @@ QSet<QString> distinct(plat::Dataset &ds, const QString &field)
     return out;
 }
 
-int rowsShown(TPXGrid *grid) { return grid->model() ? grid->model()->rowCount() : 0; }
+int rowsShown(plat::DataGrid *grid) { return grid->model() ? grid->model()->rowCount() : 0; }
 
 // A booking of the facility with a visitor who has visits, and that visitor.
 struct InmateWithVisits {
@@ -71,8 +71,8 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
         TdtmVisit &v = *dtmVisit;
         // --- the inmates, the selected inmate's visitors, his visit log and restrictions
         EXPECT_EQ(w.pgeInmatesAndAllVisitors->currentIndex(), 0);
-        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.tblHoldmark);
-        EXPECT_EQ(w.dbgActiveInmates->VisibleFields().first(), QStringLiteral("LNAME"));
+        EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.tblHoldmark);
+        EXPECT_EQ(w.dbgActiveInmates->visibleFields().first(), QStringLiteral("LNAME"));
         if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), chosen.bookNo)) {
             ADD_FAILURE() << "no booking " << chosen.bookNo.toStdString();
             return 0;
@@ -100,7 +100,7 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
         // --- all visitors of the facility; no detail area
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
         EXPECT_EQ(v.tblVisit, v.qryAllVisitors);
-        EXPECT_EQ(w.dbgrdVisitors2->DataSet(), v.qryAllVisitors);
+        EXPECT_EQ(w.dbgrdVisitors2->dataSet(), v.qryAllVisitors);
         EXPECT_GT(rowsShown(w.dbgrdVisitors2), 0);
         EXPECT_EQ(distinct(*v.qryAllVisitors, QStringLiteral("FACICODE")), QSet<QString>{QStringLiteral("MAIN")});
         EXPECT_TRUE(w.pgctrlVisitorsAndLog->isHidden());
@@ -254,7 +254,7 @@ TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
         const int current = rowsShown(w.dbgActiveInmates);
         w.rbReleasedInmates->click();
         EXPECT_FALSE(w.ActiveInmatesSelected());
-        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.qryJailHistory);
+        EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.qryJailHistory);
         EXPECT_EQ(v.xtTableInUse.data(), v.qryJailHistory);
         EXPECT_EQ(rowsShown(w.dbgActiveInmates), 1000);
         EXPECT_EQ(distinct(*v.qryJailHistory, QStringLiteral("FACICODE")), QSet<QString>{QStringLiteral("MAIN")});
@@ -277,7 +277,7 @@ TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
 
         w.rbAllActiveInmates->click();
         EXPECT_TRUE(w.ActiveInmatesSelected());
-        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.tblHoldmark);
+        EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.tblHoldmark);
         EXPECT_EQ(rowsShown(w.dbgActiveInmates), current);
         EXPECT_EQ(w.lblYouAreLookingTO->text(), QStringLiteral("Currently Viewing Active Inmates"));
         EXPECT_EQ(v.qryFilteredVisit->params().find(QStringLiteral("INM_BOOKNO"))->value.toString(),
@@ -309,14 +309,14 @@ TEST_F(DeskWindow, ChangeFacilityReloadsEveryList)
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitor [ ANNEX - North Annex ]"));
         EXPECT_TRUE(frmJail_Progress.isNull());
         // The page's visitor list...
-        EXPECT_EQ(w.dbgrdVisitors2->DataSet(), v.qryAllVisitors);
+        EXPECT_EQ(w.dbgrdVisitors2->dataSet(), v.qryAllVisitors);
         EXPECT_GT(v.qryAllVisitors->recordCount(), 0);
         EXPECT_EQ(distinct(*v.qryAllVisitors, QStringLiteral("FACICODE")), annex);
         // ... the current and released inmates...
         EXPECT_EQ(v.tblHoldmark->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE FACICODE = 'ANNEX'")));
         EXPECT_EQ(distinct(*v.tblHoldmark, QStringLiteral("FACICODE")), annex);
         EXPECT_EQ(distinct(*v.qryJailHistory, QStringLiteral("FACICODE")), annex);
-        EXPECT_EQ(w.dbgActiveInmates->DataSet(), v.qryJailHistory);
+        EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.qryJailHistory);
         // ... the currently visiting and the waiting list.
         EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), openVisits(QStringLiteral("ANNEX")));
         EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList),

@@ -172,7 +172,7 @@ TEST_F(Desk, VisitorListOfThePage)
 {
     TdtmVisit &v = *m_module;
     EXPECT_EQ(v.tblVisit, v.qryFilteredVisit);
-    EXPECT_EQ(v.dtsVisit->DataSet(), v.qryFilteredVisit);
+    EXPECT_EQ(v.dtsVisit->dataSet(), v.qryFilteredVisit);
     EXPECT_EQ(v.xtTableInUse, v.tblHoldmark);
     plat::Dataset *shown = nullptr;
     QObject::connect(v.dtsVisit, &TPXDataSource::dataSetChanged, [&](plat::Dataset *ds) { shown = ds; });
@@ -180,7 +180,7 @@ TEST_F(Desk, VisitorListOfThePage)
     EXPECT_EQ(v.tblVisit, v.qryBanVisitors);
     EXPECT_EQ(shown, v.qryBanVisitors);
     v.SetTblVisit(v.qryAllVisitors);
-    EXPECT_EQ(v.dtsVisit->DataSet(), v.qryAllVisitors);
+    EXPECT_EQ(v.dtsVisit->dataSet(), v.qryAllVisitors);
     EXPECT_THROW(v.SetTblVisit(v.qryWaitingList), std::invalid_argument);
     EXPECT_EQ(v.tblVisit, v.qryAllVisitors);
     // Every list that takes rows gives them a key at once.

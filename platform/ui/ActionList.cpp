@@ -1,0 +1,87 @@
+#include "platform/ui/ActionList.h"
+
+#include "platform/db/DbError.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace plat {
+
+ActionList::ActionList(QWidget *owner) : QObject(owner), m_owner(owner) {}
+
+QAction *ActionList::add(const char *name, const QString &caption, const QKeySequence &shortcut)
+{
+    auto *action = new QAction(caption, m_owner);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    m_owner->addAction(action);
+    return action;
+}
+
+void ActionList::bind(QAction *action, std::function<void()> execute, Enabled enabled, const QString &procedure)
+{
+    m_commands.append({action, std::move(enabled), procedure});
+    connect(action, &QAction::triggered, this, [this, execute = std::move(execute), procedure] {
+        guard(execute, procedure);
+        scheduleUpdate();
+    });
+}
+
+void ActionList::update()
+{
+    for (const Command &c : std::as_const(m_commands)) {
+        if (!c.enabled) continue;
+        guard([&c] { c.action->setEnabled(c.enabled()); }, c.procedure);
+    }
+}
+
+void ActionList::scheduleUpdate()
+{
+    if (m_updatePending) return;
+    m_updatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_updatePending = false;
+        update();
+    });
+}
+
+QPushButton *ActionList::button(const char *name, const QString &caption, QAction *command, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setEnabled(command->isEnabled());
+    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    connect(button, &QPushButton::clicked, command, &QAction::trigger);
+    return button;
+}
+
+void ActionList::follow(QAction *item, QAction *command, bool triggers)
+{
+    item->setEnabled(command->isEnabled());
+    connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
+    if (triggers) connect(item, &QAction::triggered, command, &QAction::trigger);
+}
+
+bool ActionList::guard(const std::function<void()> &block, const QString &procedure)
+{
+    try {
+        block();
+        return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (...) {
+        if (procedure.isEmpty()) {
+            Uncaught::handle(std::current_exception());
+            return false;
+        }
+        const QString message = Uncaught::messageOf(std::current_exception());
+        Uncaught::run([&] { Prompt::current().error(message + QStringLiteral(" / procedure: ") + procedure); });
+        return false;
+    }
+}
+
+} // namespace plat

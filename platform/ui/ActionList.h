@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QPushButton;
+class QWidget;
+
+namespace plat {
+
+// The commands of a window: actions with their execute and update handlers.
+// The update handlers run together once after the events that asked for them
+// (scheduleUpdate), or at once (update). A failure of any handler goes one
+// way: a command that names its procedure shows the message with a
+// " / procedure: <name>" suffix; any other goes to plat::Uncaught.
+class ActionList : public QObject {
+    Q_OBJECT
+public:
+    using Enabled = std::function<bool()>;
+
+    explicit ActionList(QWidget *owner);
+
+    // A new action of the owner (its shortcuts work while the owner has focus).
+    QAction *add(const char *name, const QString &caption, const QKeySequence &shortcut = {});
+    // What the action does, and whether it is enabled (nothing: its state stays as set).
+    void bind(QAction *action, std::function<void()> execute, Enabled enabled = {}, const QString &procedure = {});
+
+    // Runs every update handler now.
+    void update();
+    // Runs them once the events queued now are handled; several calls run them once.
+    void scheduleUpdate();
+
+    // A push button (or a menu item) under a caption of its own that runs the
+    // command and follows its enabled state.
+    static QPushButton *button(const char *name, const QString &caption, QAction *command, QWidget *parent);
+    static void follow(QAction *item, QAction *command, bool triggers = true);
+
+    // Runs a block under the list's failure path; true when it ran to its end.
+    static bool guard(const std::function<void()> &block, const QString &procedure = {});
+
+private:
+    struct Command {
+        QAction *action;
+        Enabled enabled;
+        QString procedure;
+    };
+    QWidget *m_owner;
+    QList<Command> m_commands;
+    bool m_updatePending = false;
+};
+
+} // namespace plat

@@ -1,0 +1,271 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/db/DataSource.h"
+
+#include <QAbstractItemDelegate>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QTextDocumentFragment>
+
+namespace plat {
+
+// ---------------------------------------------------------------- GridModel
+
+GridModel::GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject *parent)
+    : DatasetModel(dataSet, parent), m_columns(columns)
+{
+    QStringList fields;
+    for (const GridColumn &c : columns) fields << c.field;
+    setColumns(fields.join(u';'));
+}
+
+const GridColumn *GridModel::columnSpec(int column) const
+{
+    const Field *f = fieldOfColumn(column);
+    if (!f) return nullptr;
+    for (const GridColumn &c : m_columns)
+        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    const GridColumn *spec = columnSpec(index.column());
+    if (!spec || (spec->kind == GridColumn::Text && !spec->display)) return DatasetModel::data(index, role);
+    if (spec->kind == GridColumn::Mark) {
+        const auto *grid = qobject_cast<const DataGrid *>(QObject::parent());
+        if (role == Qt::CheckStateRole) return grid && grid->isMarked(grid->keyOfRow(index.row())) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+        return DatasetModel::data(index, role);
+    }
+    const Field *f = fieldOfColumn(index.column());
+    const QVariant value = f ? dataset()->valueAt(index.row(), f->index()) : QVariant();
+    if (spec->display) {
+        if (std::optional<QVariant> shown = spec->display(value, role)) return *shown;
+    }
+    switch (spec->kind) {
+    case GridColumn::Check:
+        if (role == Qt::CheckStateRole) return value.toBool() ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+        break;
+    case GridColumn::RichText:
+        if (role == Qt::DisplayRole) {
+            const QString text = value.toString();
+            if (!Qt::mightBeRichText(text)) return text.simplified();
+            return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+        }
+        break;
+    case GridColumn::Text:
+    case GridColumn::Mark: break;
+    }
+    return DatasetModel::data(index, role);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (const GridColumn *spec = columnSpec(section)) return spec->title;
+    }
+    if (orientation == Qt::Horizontal && role == Qt::UserRole) {
+        if (const GridColumn *spec = columnSpec(section)) return spec->group;
+        return QString();
+    }
+    return DatasetModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+    if (const GridColumn *spec = columnSpec(index.column()); spec && spec->kind == GridColumn::Mark)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const GridColumn *spec = columnSpec(index.column());
+    auto *grid = qobject_cast<DataGrid *>(QObject::parent());
+    if (!spec || spec->kind != GridColumn::Mark || role != Qt::CheckStateRole || !grid) return false;
+    grid->setMarked(grid->keyOfRow(index.row()), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void GridModel::refreshMarks()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumn *spec = columnSpec(c);
+        if (spec && spec->kind == GridColumn::Mark && rowCount() > 0)
+            emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
+    }
+}
+
+// ---------------------------------------------------------------- GroupedHeader
+
+GroupedHeader::GroupedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+QString GroupedHeader::groupOf(int logicalIndex) const
+{
+    return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::UserRole).toString() : QString();
+}
+
+QSize GroupedHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(2 * fontMetrics().height() + 12);
+    return size;
+}
+
+void GroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (!rect.isValid() || !model()) return;
+    auto paintCell = [&](const QRect &cell, const QString &text) {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = cell;
+        opt.section = logicalIndex;
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        opt.sortIndicator = QStyleOptionHeader::None;
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    };
+    const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString group = groupOf(logicalIndex);
+    if (group.isEmpty()) {
+        paintCell(rect, title);
+        return;
+    }
+    // The group's band spans its neighbouring columns; each draws its own part of it.
+    int first = visualIndex(logicalIndex), last = first;
+    while (first > 0 && groupOf(this->logicalIndex(first - 1)) == group) --first;
+    while (last < count() - 1 && groupOf(this->logicalIndex(last + 1)) == group) ++last;
+    const int left = sectionViewportPosition(this->logicalIndex(first));
+    const int lastLogical = this->logicalIndex(last);
+    const int right = sectionViewportPosition(lastLogical) + sectionSize(lastLogical);
+    const int half = rect.height() / 2;
+    painter->save();
+    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
+    paintCell(QRect(left, rect.top(), right - left, half), group);
+    painter->restore();
+    paintCell(QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), title);
+}
+
+// ---------------------------------------------------------------- DataGrid
+
+DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidget *parent)
+    : QTableView(parent), m_columns(columns)
+{
+    setObjectName(name);
+    setHorizontalHeader(new GroupedHeader(this));
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
+    });
+}
+
+void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
+
+void DataGrid::setDataSource(DataSource *source)
+{
+    if (m_source) disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) connect(source, &DataSource::dataSetChanged, this, [this](Dataset *ds) { rebind(ds); });
+    rebind(source ? source->dataSet() : nullptr);
+}
+
+void DataGrid::setDataSet(Dataset *dataSet)
+{
+    if (m_source) disconnect(m_source, nullptr, this, nullptr);
+    m_source = nullptr;
+    rebind(dataSet);
+}
+
+Dataset *DataGrid::dataSet() const { return m_model ? m_model->dataset() : nullptr; }
+
+QString DataGrid::keyOfRow(int row) const
+{
+    Dataset *ds = dataSet();
+    if (!ds || m_markKeyField.isEmpty() || !ds->isActive()) return {};
+    const Field *f = ds->findField(m_markKeyField);
+    return f ? ds->valueAt(row, f->index()).toString() : QString();
+}
+
+void DataGrid::setMarked(const QString &key, bool on)
+{
+    if (key.isEmpty() || on == m_marked.contains(key)) return;
+    if (on) m_marked.insert(key);
+    else m_marked.remove(key);
+    if (m_model) m_model->refreshMarks();
+    emit marksChanged();
+}
+
+void DataGrid::clearMarks()
+{
+    if (m_marked.isEmpty()) return;
+    m_marked.clear();
+    if (m_model) m_model->refreshMarks();
+    emit marksChanged();
+}
+
+QStringList DataGrid::markedKeys() const
+{
+    QStringList out;
+    if (m_marked.isEmpty() || !m_model) return out;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString key = keyOfRow(row);
+        if (m_marked.contains(key)) out << key;
+    }
+    return out;
+}
+
+QStringList DataGrid::visibleFields() const
+{
+    QStringList out;
+    if (!m_model) return out;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (const GridColumn *spec = m_model->columnSpec(c)) out << spec->field;
+    return out;
+}
+
+void DataGrid::rebind(Dataset *dataSet)
+{
+    if (m_model && m_model->dataset() == dataSet) return;
+    QAbstractItemDelegate *oldDelegate = itemDelegate();
+    GridModel *old = m_model;
+    if (!dataSet) {
+        setModel(nullptr);
+    } else {
+        m_model = new GridModel(dataSet, m_columns, this);
+        m_model->attachView(this);
+        // The widths come back whenever the rows are read anew.
+        auto applyWidths = [this] {
+            if (!m_model) return;
+            const int unit = fontMetrics().averageCharWidth();
+            for (int c = 0; c < m_model->columnCount(); ++c) {
+                const GridColumn *spec = m_model->columnSpec(c);
+                const int chars = spec && spec->width > 0 ? spec->width : 8;
+                const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
+                setColumnWidth(c, qMax(chars * unit + 10, titleWidth));
+            }
+        };
+        connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
+        applyWidths();
+    }
+    if (oldDelegate && oldDelegate != itemDelegate()) oldDelegate->deleteLater();
+    if (old && old != m_model) old->deleteLater();
+    if (!dataSet) m_model = nullptr;
+}
+
+} // namespace plat

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/ui/DatasetModel.h"
+
+#include <QHeaderView>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace plat {
+
+class DataSource;
+
+// How a grid shows one field: its title, the title group it sits under (empty:
+// none), its kind and width, and optionally a look of its own.
+struct GridColumn {
+    // Check: a flag as a check box. RichText: formatted text as one plain line.
+    // Mark: a box the user ticks per row; the grid keeps the ticked rows by the
+    // value of its mark key field.
+    enum Kind { Text, Check, RichText, Mark };
+    // The cell's data for a role from the field's value; nullopt leaves the role
+    // to the column's kind.
+    using Display = std::function<std::optional<QVariant>(const QVariant &value, int role)>;
+
+    QString field;
+    QString title;
+    QString group;
+    Kind kind = Text;
+    // Width in characters (0: fitted to the title).
+    int width = 0;
+    Display display;
+};
+
+// The model of a dataset grid: the dataset's rows in the grid's columns. The
+// grids only show: commands change the rows.
+class GridModel : public DatasetModel {
+    Q_OBJECT
+public:
+    GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject *parent = nullptr);
+
+    // The column spec of a model column (nullptr when the dataset lacks the field).
+    const GridColumn *columnSpec(int column) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The grid's marks changed: the mark columns are painted again.
+    void refreshMarks();
+
+private:
+    QList<GridColumn> m_columns;
+};
+
+// A column title row under title groups: grouped columns show their group
+// over their own title, the others one title over both rows.
+class GroupedHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GroupedHeader(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    QString groupOf(int logicalIndex) const;
+};
+
+// A read-only grid over a data source (or one dataset), following the source
+// when it is pointed at another dataset.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    DataGrid(const QString &name, const QList<GridColumn> &columns, QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *source);
+    void setDataSet(Dataset *dataSet);
+    Dataset *dataSet() const;
+    GridModel *gridModel() const { return m_model; }
+    const QList<GridColumn> &columns() const { return m_columns; }
+    // The field names of the columns shown now, in order.
+    QStringList visibleFields() const;
+    // A popup menu shown on a right click.
+    void setPopupMenu(QMenu *menu);
+
+    // Ticked rows of a Mark column, by the value of the key field. They outlive
+    // re-reads of the list; a key the list no longer has counts for nothing.
+    void setMarkKeyField(const QString &field) { m_markKeyField = field; }
+    QString keyOfRow(int row) const;
+    bool isMarked(const QString &key) const { return !key.isEmpty() && m_marked.contains(key); }
+    void setMarked(const QString &key, bool on);
+    void clearMarks();
+    // The ticked rows the list has, in its order.
+    QStringList markedKeys() const;
+
+signals:
+    void marksChanged();
+
+private:
+    void rebind(Dataset *dataSet);
+
+    QString m_markKeyField;
+    QSet<QString> m_marked;
+    QList<GridColumn> m_columns;
+    QPointer<GridModel> m_model;
+    QPointer<DataSource> m_source;
+    QPointer<QMenu> m_popup;
+};
+
+} // namespace plat

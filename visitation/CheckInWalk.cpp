@@ -1,0 +1,352 @@
+#include "visitation/CheckInWalk.h"
+
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/dmSharedINI.h"
+#include "platform/db/DbError.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+#include "visitation/PXDeskLists.h"
+#include "visitation/dmVisit.h"
+
+#include <QPointer>
+#include <utility>
+
+TCheckInWalk::TCheckInWalk(TdtmVisit &visit, TCheckInDesk desk) : m_visit(visit), m_desk(std::move(desk)) {}
+
+TCheckInWalk::~TCheckInWalk() = default;
+
+void TCheckInWalk::Untick(const QString &key)
+{
+    if (m_desk.Untick) m_desk.Untick(key);
+}
+
+void TCheckInWalk::RereadWaitingList()
+{
+    RefreshQuery(*m_visit.qryWaitingList, true);
+    if (m_desk.WaitingListRead) m_desk.WaitingListRead();
+}
+
+// ---------------------------------------------------------------- enabling
+
+TCheckEnabling CheckEnabling(const TdtmVisit &v, const TCheckInScreen &screen)
+{
+    TCheckEnabling e;
+    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
+    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
+    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
+    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
+    const plat::Dataset *inmates = screen.inmates;
+    const plat::Dataset *visitor = v.tblVisit;
+    const bool detailOpen = screen.detailsShown;
+    const bool firstTab = screen.visitorsTab;
+    const bool inmateRow = hasRows(inmates);
+    const bool inmateAllowed = inmateRow && currentValue(inmates, QStringLiteral("ALLOWVISIT")).toBool();
+    const bool inmateShown = !juvenileHidden || !(inmateRow && currentValue(inmates, QStringLiteral("JUVENILE")).toBool());
+    const bool visitorRow = hasRows(visitor);
+    const bool visiting = visitorRow && currentValue(visitor, QStringLiteral("ACTIVE")).toBool();
+    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
+    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
+
+    switch (screen.page) {
+    case TCheckInScreen::Inmates: {
+        const bool base = screen.currentInmates && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
+        e.checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
+        e.checkOut = out == u"FA" && m == u"FA" && base && visiting;
+        break;
+    }
+    case TCheckInScreen::AllVisitors:
+        e.checkOut = out == u"FA" && m == u"FA" && screen.currentInmates && visiting &&
+                     !(juvenileHidden && currentValue(visitor, QStringLiteral("JUVENILE")).toBool());
+        break;
+    case TCheckInScreen::CurrentlyVisiting:
+        e.checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
+        // Checking everybody out needs the same right as checking one out here.
+        e.checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
+        break;
+    case TCheckInScreen::WaitingList:
+        e.checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
+        break;
+    default: break;
+    }
+    return e;
+}
+
+// ---------------------------------------------------------------- waiting-row locks
+
+bool TCheckInWalk::LockWaitingListRow()
+{
+    const QString key = currentValue(m_visit.qryWaitingList, QStringLiteral("UniqueKey")).toString();
+    if (key.isEmpty()) return false;
+    try {
+        if (!LockRecordByUniqueKey(*m_visit.dbJail, QStringLiteral("HMVisitWaiting"), key)) return false;
+    } catch (const EQvDBLockError &) {
+        return false;
+    }
+    m_lockedWaitingListKey = key;
+    return true;
+}
+
+bool TCheckInWalk::UnlockWaitingListRow()
+{
+    if (m_lockedWaitingListKey.isEmpty()) return false;
+    const QString key = std::exchange(m_lockedWaitingListKey, QString());
+    return UnlockRecordByUniqueKey(*m_visit.dbJail, QStringLiteral("HMVisitWaiting"), key);
+}
+
+bool TCheckInWalk::LockNextWaitingVisitor()
+{
+    RereadWaitingList();
+    plat::Dataset &list = *m_visit.qryWaitingList;
+    if (list.isEmpty()) return false;
+    for (list.first(); !list.eof(); list.next())
+        if (LockWaitingListRow()) return true;
+    return false;
+}
+
+bool TCheckInWalk::ConfirmNextWaitingVisitor()
+{
+    plat::Dataset &waiting = *m_visit.qryWaitingList;
+    TQvMSQuery &inBooth = *m_visit.qryInmateInBooth;
+    inBooth.close();
+    inBooth.params().set(QStringLiteral("BookNo"), currentValue(&waiting, QStringLiteral("Inm_BookNo")));
+    inBooth.params().set(QStringLiteral("FaciCode"), m_visit.xsFACICODE.trimmed());
+    inBooth.open();
+    const QString booth = inBooth.isEmpty() ? QString()
+                                            : QStringLiteral(" currently in Booth ") + inBooth.fieldByName(QStringLiteral("Booth")).asString();
+    inBooth.close();
+    return plat::Prompt::current().confirm(
+        QStringLiteral("[ ") + currentValue(&waiting, QStringLiteral("VName")).toString() + QStringLiteral(" ] is the next visitor on the waiting ") +
+        QStringLiteral("list and is here to visit [ ") + currentValue(&waiting, QStringLiteral("HMName")).toString() + QStringLiteral(" ]") + booth +
+        QStringLiteral(".  ") + QStringLiteral("\r\n") + QStringLiteral("Do you want to check in the visitor?"));
+}
+
+// ---------------------------------------------------------------- check-in
+
+// The inmate among the current inmates, then the visitor in the inmate's whole visitor list.
+bool TCheckInWalk::LocateWaitingVisitor()
+{
+    TdtmVisit &v = m_visit;
+    const QVariant bookNo = currentValue(v.qryWaitingList, QStringLiteral("Inm_BookNo"));
+    const QVariant visitKey = currentValue(v.qryWaitingList, QStringLiteral("HMVisitFKey"));
+    if (m_desk.ShowCurrentInmates) m_desk.ShowCurrentInmates();
+    if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
+    bool found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
+    if (found) {
+        // The inmate's visitors without the visiting filter, whether or not the row moved.
+        ReopenInmateVisitors(v, v.tblHoldmark, QString());
+        found = v.tblVisit->locate(QStringLiteral("UNIQUEKEY"), visitKey);
+    }
+    if (!found)
+        plat::Prompt::current().information(
+            QStringLiteral("The visitor record could not be found.  Please ensure it has not been deleted."));
+    return found;
+}
+
+bool TCheckInWalk::PassesCheckInChecks(bool several)
+{
+    TdtmVisit &v = m_visit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    const plat::Dataset *visitor = v.tblVisit;
+    const QString visitorName = currentValue(visitor, QStringLiteral("fullname")).toString();
+    const QString inmateName = currentValue(v.tblHoldmark, QStringLiteral("FullName")).toString();
+    const QString crlf = QStringLiteral("\r\n");
+
+    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
+    if (status.isNull() || status.toInt() != 1) {
+        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is not allowed to visit."));
+        return false;
+    }
+    if (currentValue(visitor, QStringLiteral("ACTIVE")).toBool()) {
+        prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is already visiting."));
+        return false;
+    }
+
+    // The keep-from test refuses when it cannot answer (it has shown why).
+    if (!dtmHoldmark || !dtmSharedINI) throw std::logic_error("The keep-from test needs the booking and settings modules.");
+    const QString inmateNo = currentValue(visitor, QStringLiteral("INM_VORNID")).toString();
+    dtmHoldmark->xsHMMNINO = inmateNo;
+    bool enemy = true;
+    try {
+        enemy = dtmHoldmark->EnemyExistOnInmateKeepFromList(inmateNo, currentValue(visitor, QStringLiteral("VVORNID")).toString());
+    } catch (const plat::AbortError &) {
+        return false;
+    }
+    if (enemy) {
+        const QString onList = QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
+                               QStringLiteral(" is on the Keep From list for Inmate [") + inmateName + QStringLiteral("].");
+        if (dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowKeepFromPeopleOnVisitorList"), false)) {
+            if (!prompt.confirm(onList + crlf + crlf + QStringLiteral("Do you still wish to allow visit?"))) return false;
+        } else {
+            prompt.warning(onList + QStringLiteral("  The visitation is not allowed."));
+            return false;
+        }
+    }
+
+    if (currentValue(visitor, QStringLiteral("ISVICTIM")).toBool()) {
+        if (!prompt.confirm(QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
+                            QStringLiteral(" is listed as a victim on a current case for Inmate [") + inmateName +
+                            QStringLiteral("].") + crlf + crlf + QStringLiteral(" Do you still wish to allow visit?")))
+            return false;
+    }
+
+    if (!several) {
+        QString message;
+        if (!v.VisitOnTimeFrame(message)) {
+            const QString text = message + QStringLiteral("Some special visitations are allowed in some facilities ") + crlf +
+                                 QStringLiteral("and some restrictions may apply. ") + crlf + crlf +
+                                 QStringLiteral("If you are not sure that special visitations are allowed in this ") + crlf +
+                                 QStringLiteral("facility, do you still want to approve this visit?");
+            if (prompt.message(plat::MessageKind::Information, text, {plat::Button::Yes, plat::Button::No}, plat::Button::No) !=
+                plat::Button::Yes)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
+{
+    TdtmVisit &v = m_visit;
+    const bool waitingPage = WaitingPageShown();
+    plat::Dataset &waiting = *v.qryWaitingList;
+    bool result = false;
+    v.tblVisit->disableControls();
+    QPointer<plat::Dataset> visitList = v.tblVisit;
+    plat::Uncaught::run([&] {
+        // The waiting rows to check in: the ticked ones when there are several, else the current one.
+        QStringList queue;
+        if (waitingPage && hasRows(&waiting)) {
+            if (m_desk.TickedWaitingRows) queue = m_desk.TickedWaitingRows();
+            if (queue.size() < 2) queue = {currentValue(&waiting, QStringLiteral("UniqueKey")).toString()};
+        }
+        const bool several = queue.size() >= 2;
+        // The first visitor checked in chooses the booth; the others of the walk go there too.
+        QString booth;
+        // Outside the waiting page the queue is empty and the one visitor is the current one.
+        const qsizetype rows = qMax<qsizetype>(1, queue.size());
+        for (qsizetype i = 0; i < rows; ++i) {
+            if (waitingPage) {
+                if (!waiting.locate(QStringLiteral("UniqueKey"), queue.at(i))) continue;
+                // Each row is done once, whatever its outcome.
+                Untick(queue.at(i));
+                UnlockWaitingListRow();
+                if (!LockWaitingListRow()) {
+                    plat::Prompt::current().information(QStringLiteral("Another officer is in the process of checking in this visitor."));
+                    Untick({});
+                    return;
+                }
+            }
+            if ((waitingPage || AfterCheckOut) && !LocateWaitingVisitor()) {
+                Untick({});
+                return;
+            }
+            if (!PassesCheckInChecks(several)) return;
+
+            const TSetVisitingResult outcome = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
+            if (outcome == svrFail) return;
+            if (outcome != svrSuccess) {
+                plat::Prompt::current().information(
+                    QStringLiteral("The visitor could not be added to the waiting list: adding to the waiting list is not available here."));
+                return;
+            }
+            // The visitor's waiting rows went with the check-in.
+            if (waiting.isActive()) RereadWaitingList();
+            v.WriteParlaneTransLog(currentValue(v.tblVisit, QStringLiteral("VVORNID")).toString(),
+                                   currentValue(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString(),
+                                   currentValue(v.tblVisit, QStringLiteral("INM_VORNID")).toString(),
+                                   QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn);
+            result = true;
+        }
+    });
+    // Whatever way the walk ended.
+    if (waitingPage) plat::Uncaught::run([this] { UnlockWaitingListRow(); });
+    if (visitList) visitList->enableControls();
+    return result;
+}
+
+// ---------------------------------------------------------------- check-out
+
+bool TCheckInWalk::CheckOutCurrentVisitor()
+{
+    TdtmVisit &v = m_visit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (!hasRows(v.tblVisit)) {
+        prompt.warning(QStringLiteral("No Visitors Available"));
+        return false;
+    }
+    if (!currentValue(v.tblVisit, QStringLiteral("ACTIVE")).toBool()) {
+        prompt.warning(QStringLiteral("This person was not visiting, therefore the visit cannot be completed."));
+        return false;
+    }
+    // The keys before the lists move.
+    const QString visitorNo = currentValue(v.tblVisit, QStringLiteral("VVORNID")).toString();
+    const QString bookNo = currentValue(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString();
+    const QString inmateNo = currentValue(v.tblVisit, QStringLiteral("INM_VORNID")).toString();
+    QString booth;
+    if (v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) != svrSuccess) return false;
+    v.WriteParlaneTransLog(visitorNo, bookNo, inmateNo, QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut);
+    return true;
+}
+
+void TCheckInWalk::OfferWaitingVisitors(bool repeat)
+{
+    for (;;) {
+        bool none = false, again = false;
+        plat::Uncaught::run([&] {
+            none = !LockNextWaitingVisitor();
+            again = !none && ConfirmNextWaitingVisitor() && CheckInVisitor(true);
+        });
+        if (none) break;
+        UnlockWaitingListRow();
+        if (!again || !repeat) break;
+    }
+}
+
+void TCheckInWalk::WhileCheckingOut(const std::function<void()> &checkOuts)
+{
+    const auto guarded = [&] { plat::Uncaught::run(checkOuts); };
+    if (m_desk.WhileCheckingOut) m_desk.WhileCheckingOut(guarded);
+    else guarded();
+}
+
+void TCheckInWalk::CheckOutVisitor(bool OfferNextWaiting)
+{
+    WhileCheckingOut([&] {
+        if (!CheckOutCurrentVisitor()) return;
+        if (OfferNextWaiting) OfferWaitingVisitors(false);
+        if (m_desk.CheckedOut) m_desk.CheckedOut();
+    });
+}
+
+void TCheckInWalk::CheckOutAll()
+{
+    TdtmVisit &v = m_visit;
+    if (plat::Prompt::current().message(plat::MessageKind::Warning,
+                                        QStringLiteral("You are about to check out all visitors.  Are you sure you want to do this?"),
+                                        {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
+        return;
+    WhileCheckingOut([&] {
+        // The visits listed now, each once: a visit that cannot be checked out ends the walk.
+        plat::Dataset &visiting = *v.qryCurrentlyVisiting;
+        RefreshQuery(visiting, true);
+        QStringList snapshot;
+        for (visiting.first(); !visiting.eof(); visiting.next())
+            snapshot << visiting.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        bool walked = true;
+        for (const QString &visit : snapshot) {
+            // A visit another workstation closed meanwhile is passed over.
+            if (!visiting.locate(QStringLiteral("UNIQUEKEY"), visit)) continue;
+            // The visitor of that visit, whether or not the row moved.
+            v.qryCurrentlyVisitingAfterScroll(visiting);
+            if (!CheckOutCurrentVisitor()) {
+                walked = false;
+                break;
+            }
+            RefreshDataSet(visiting);
+        }
+        if (walked) OfferWaitingVisitors(true);
+        if (m_desk.CheckedOut) m_desk.CheckedOut();
+    });
+}
