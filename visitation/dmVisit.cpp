@@ -328,10 +328,12 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryWaitingList = newQuery(this, "qryWaitingList", dbJail,
                               QStringLiteral("SELECT W.UniqueKey, W.HMVisitFKey, W.ArrivalDateTime, %1 AS VName, %2 AS HMName, "
                                              "V.INM_BOOKNO AS Inm_BookNo, HM.CELLNO AS CellNo "
+                                             // The few waiting rows first (CROSS JOIN keeps SQLite to that
+                                             // order), never a pass over every visitor-list row of the facility.
                                              "FROM HMVisitWaiting W "
-                                             "JOIN HMVISIT V ON V.UNIQUEKEY = W.HMVisitFKey "
+                                             "CROSS JOIN HMVISIT V "
                                              "JOIN HOLDMARK HM ON HM.BOOKNO = V.INM_BOOKNO "
-                                             "WHERE V.FACICODE = :FaciCode "
+                                             "WHERE V.UNIQUEKEY = W.HMVisitFKey AND V.FACICODE = :FaciCode "
                                              "ORDER BY W.ArrivalDateTime, W.UniqueKey")
                                   .arg(fullNameOf(QStringLiteral("V")), fullNameOf(QStringLiteral("HM"))));
     qryWaitingList->setUpdateTable(QStringLiteral("HMVisitWaiting"));

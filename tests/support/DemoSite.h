@@ -53,12 +53,9 @@ protected:
     plat::Connection m_jail;
 
 private:
-    // The generator's answer is kept beside the template, one item a line.
-    static const QString &resultFile()
-    {
-        static const QString name = QStringLiteral("/site-result");
-        return name;
-    }
+    // The generator's answer is kept beside the template: the settings sections
+    // and the notes, parted by a NUL character.
+    static QString resultFile() { return QStringLiteral("/site-result"); }
     static void writeResult(const QString &folder, const parlane::SiteResult &r)
     {
         QFile f(folder + resultFile());
