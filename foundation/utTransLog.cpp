@@ -113,6 +113,12 @@ void WriteTransLog(plat::Dataset &DataSet, const TqvTransEvent &Event)
     }
 }
 
+void WriteTransLogInTransaction(const plat::Dataset &DataSet, const TqvTransEvent &Event)
+{
+    const std::unique_ptr<plat::Dataset> copy = privateCopy(DataSet);
+    appendRow(*copy, Event);
+}
+
 void WriteTransLogDirect(plat::Dataset &DataSet, const TqvTransEvent &Event)
 {
     try {

@@ -75,6 +75,11 @@ struct TqvTransEvent {
 // was logged stays done.
 void WriteTransLog(plat::Dataset &DataSet, const TqvTransEvent &Event);
 
+// The same row as part of the caller's transaction, through a private dataset
+// of DataSet's connection and table: a failure is thrown, so that the work it
+// records is rolled back with it.
+void WriteTransLogInTransaction(const plat::Dataset &DataSet, const TqvTransEvent &Event);
+
 // The same row through DataSet itself, opened when closed. Never throws and
 // shows nothing; a failure goes to the local error log only.
 void WriteTransLogDirect(plat::Dataset &DataSet, const TqvTransEvent &Event);

@@ -217,7 +217,9 @@ bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
     plat::Uncaught::run([&] {
         // The waiting rows to check in: the ticked ones when there are several, else the current one.
         QStringList queue;
-        if (waitingPage && hasRows(&waiting)) {
+        if (waitingPage) {
+            // Nobody waiting: nothing to check in.
+            if (!hasRows(&waiting)) return;
             if (m_desk.TickedWaitingRows) queue = m_desk.TickedWaitingRows();
             if (queue.size() < 2) queue = {currentValue(&waiting, QStringLiteral("UniqueKey")).toString()};
         }
@@ -251,12 +253,8 @@ bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
                     QStringLiteral("The visitor could not be added to the waiting list: adding to the waiting list is not available here."));
                 return;
             }
-            // The visitor's waiting rows went with the check-in.
+            // The visitor's waiting rows and the log row went with the check-in.
             if (waiting.isActive()) RereadWaitingList();
-            v.WriteParlaneTransLog(currentValue(v.tblVisit, QStringLiteral("VVORNID")).toString(),
-                                   currentValue(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString(),
-                                   currentValue(v.tblVisit, QStringLiteral("INM_VORNID")).toString(),
-                                   QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn);
             result = true;
         }
     });
@@ -280,14 +278,9 @@ bool TCheckInWalk::CheckOutCurrentVisitor()
         prompt.warning(QStringLiteral("This person was not visiting, therefore the visit cannot be completed."));
         return false;
     }
-    // The keys before the lists move.
-    const QString visitorNo = currentValue(v.tblVisit, QStringLiteral("VVORNID")).toString();
-    const QString bookNo = currentValue(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString();
-    const QString inmateNo = currentValue(v.tblVisit, QStringLiteral("INM_VORNID")).toString();
+    // The check-out writes its log row in its own transaction.
     QString booth;
-    if (v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) != svrSuccess) return false;
-    v.WriteParlaneTransLog(visitorNo, bookNo, inmateNo, QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut);
-    return true;
+    return v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) == svrSuccess;
 }
 
 void TCheckInWalk::OfferWaitingVisitors(bool repeat)

@@ -666,6 +666,12 @@ void TdtmVisit::SetInmateFacility(plat::Dataset &inmates, const QString &faciCod
 void TdtmVisit::WriteParlaneTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                                      const QString &Event_Table, TqvTransEventType Event)
 {
+    WriteTransLog(*qryJailTransLog, ParlaneTransEvent(Key1, Key2, Key3, Note2, Event_Table, Event));
+}
+
+TqvTransEvent TdtmVisit::ParlaneTransEvent(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                                           const QString &Event_Table, TqvTransEventType Event)
+{
     TqvTransEvent e;
     e.sKEY1 = Key1;
     e.sKEY2 = Key2;
@@ -676,7 +682,7 @@ void TdtmVisit::WriteParlaneTransLog(const QString &Key1, const QString &Key2, c
     e.sNOTE1 = QStringLiteral("Parlane Module");
     e.sNOTE2 = Note2;
     e.qvEVENT = Event;
-    WriteTransLog(*qryJailTransLog, e);
+    return e;
 }
 
 void TdtmVisit::ExecSQL(plat::Dataset &statement) { dbJail->exec(statement.finalSql(), statement.params()); }
@@ -1229,6 +1235,10 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
             // A visitor in a booth waits no more.
             dbJail->exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
                          {{QStringLiteral("HMVisitFKey"), visitor.uniqueKey}});
+            // The audit row commits with the visit, or neither does.
+            WriteTransLogInTransaction(*qryJailTransLog,
+                                       ParlaneTransEvent(visitor.visitorVornid, visitor.bookNo, visitor.inmateVornid,
+                                                         QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn));
             return true;
         });
     }
@@ -1304,6 +1314,9 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
                               {QStringLiteral("UNIQUEKEY"), v.key}});
                 ++closed;
             }
+            WriteTransLogInTransaction(*qryJailTransLog,
+                                       ParlaneTransEvent(visitor.visitorVornid, visitor.bookNo, visitor.inmateVornid,
+                                                         QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut));
             return true;
         });
     }

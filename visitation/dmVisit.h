@@ -195,14 +195,17 @@ public:
     // visitor's person number, Key2 the booking number, Key3 the inmate's.
     void WriteParlaneTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                               const QString &Event_Table, TqvTransEventType Event);
+    TqvTransEvent ParlaneTransEvent(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                                    const QString &Event_Table, TqvTransEventType Event);
 
     // --- check-in and check-out
     // "VISITING" checks the current visitor of tblVisit in, "COMPLETE" checks it
     // out; any other text answers svrFail. sBooth empty: a booth is chosen;
     // holding a name (a later visitor of a walk): that booth is used. On success
     // it holds the booth used. Every question comes first; the writes are then
-    // one transaction on dbJail, in which the booth's room is counted again.
-    // A failure is shown and answers svrFail with nothing written.
+    // one transaction on dbJail, in which the booth's room is counted again and
+    // the "Check In Visitor" or "Check Out Visitor" row of the transaction log
+    // is written. A failure is shown and answers svrFail with nothing written.
     TSetVisitingResult UpdateVisitorLog(const QString &sCaller, QString &sBooth);
     // End minus start as "hh:nn:ss"; the hours may exceed 23, a negative span
     // is written with a leading "-". The values are clock readings.

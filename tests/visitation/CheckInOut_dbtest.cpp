@@ -550,6 +550,50 @@ TEST_F(CheckIn, AFailedWriteLeavesNothingHalfWritten)
     EXPECT_FALSE(v.tblVisit->isEditing());
     EXPECT_TRUE(v.tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
     refuseVisitorUpdates(false);
+
+    // The log row is part of the same transaction: when it cannot be written,
+    // neither the visit nor its end is kept, and no visit stays without its row.
+    auto refuseLogRows = [&](bool on) {
+        if (!on) {
+            m_jail.exec(pg ? QStringLiteral("DROP TRIGGER JAILTRANSLOG_Refuse ON JAILTRANSLOG")
+                           : QStringLiteral("DROP TRIGGER JAILTRANSLOG_Refuse"));
+        } else if (pg) {
+            m_jail.exec(QStringLiteral("CREATE TRIGGER JAILTRANSLOG_Refuse BEFORE INSERT ON JAILTRANSLOG FOR EACH ROW "
+                                       "EXECUTE FUNCTION refuse_visitor_update()"));
+        } else {
+            m_jail.exec(QStringLiteral("CREATE TRIGGER JAILTRANSLOG_Refuse BEFORE INSERT ON JAILTRANSLOG "
+                                       "BEGIN SELECT RAISE(ABORT, '%1'); END")
+                            .arg(refusal));
+        }
+    };
+    auto logCount = [&](const char *note) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :N AND KEY1 = :V"),
+                     {{QStringLiteral("N"), QString::fromLatin1(note)},
+                      {QStringLiteral("V"), v.tblVisit->fieldByName(QStringLiteral("VVORNID")).asString()}});
+    };
+    officer.times = {QTime(10, 30)};
+    ASSERT_EQ(checkOut(), svrSuccess);
+    EXPECT_EQ(logCount("Check Out Visitor"), 1);
+    refuseLogRows(true);
+    const int visitsBefore = int(logRows(row).size());
+    m_clock.set(at(QTime(11, 0)));
+    officer.times = {QTime(11, 0)};
+    m_prompt.clear();
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_TRUE(m_prompt.last().text.contains(refusal)) << m_prompt.last().text.toStdString();
+    EXPECT_EQ(int(logRows(row).size()), visitsBefore);
+    EXPECT_EQ(flag(QStringLiteral("ACTIVE"), row), 0);
+    refuseLogRows(false);
+    officer.times = {QTime(11, 0)};
+    ASSERT_EQ(checkIn(), svrSuccess);
+    EXPECT_EQ(logCount("Check In Visitor"), 2);
+    refuseLogRows(true);
+    officer.times = {QTime(11, 30)};
+    m_prompt.clear();
+    EXPECT_EQ(checkOut(), svrFail);
+    EXPECT_EQ(flag(QStringLiteral("ACTIVE"), row), 1);
+    EXPECT_EQ(logCount("Check Out Visitor"), 1);
+    refuseLogRows(false);
 }
 
 TEST_F(CheckIn, RefusalsAndACheckOutWithoutAnOpenVisit)

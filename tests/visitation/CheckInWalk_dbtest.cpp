@@ -172,6 +172,18 @@ protected:
     std::function<void()> m_duringTime;
 };
 
+// Check In with nobody waiting does nothing: no question, no lock, no crash.
+TEST_F(Walk, NobodyWaitingChecksNobodyIn)
+{
+    m_jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting"));
+    waitingPage();
+    const int open = openVisits();
+    EXPECT_FALSE(m_walk->CheckInVisitor(false));
+    EXPECT_TRUE(m_prompt.calls().isEmpty());
+    EXPECT_EQ(openVisits(), open);
+    EXPECT_EQ(locks(), 0);
+}
+
 // The first check that fails is the only one heard: each case fails two checks
 // and only the earlier one speaks, with nothing written and no booth asked.
 TEST_F(Walk, TheFirstRefusalIsTheOnlyOne)
