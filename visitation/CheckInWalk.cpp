@@ -113,8 +113,11 @@ bool TCheckInWalk::ConfirmNextWaitingVisitor()
     inBooth.params().set(QStringLiteral("BookNo"), currentValue(&waiting, QStringLiteral("Inm_BookNo")));
     inBooth.params().set(QStringLiteral("FaciCode"), m_visit.xsFACICODE.trimmed());
     inBooth.open();
-    const QString booth = inBooth.isEmpty() ? QString()
-                                            : QStringLiteral(" currently in Booth ") + inBooth.fieldByName(QStringLiteral("Booth")).asString();
+    // "in Booth 2", never "in Booth Booth 2": a booth named with the word reads once.
+    const QString name = inBooth.isEmpty() ? QString() : inBooth.fieldByName(QStringLiteral("Booth")).asString().trimmed();
+    const QString booth = name.isEmpty() ? QString()
+                          : name.startsWith(QStringLiteral("Booth "), Qt::CaseInsensitive) ? QStringLiteral(" currently in ") + name
+                                                                                           : QStringLiteral(" currently in Booth ") + name;
     inBooth.close();
     return plat::Prompt::current().confirm(
         QStringLiteral("[ ") + currentValue(&waiting, QStringLiteral("VName")).toString() + QStringLiteral(" ] is the next visitor on the waiting ") +

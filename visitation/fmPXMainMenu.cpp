@@ -212,7 +212,8 @@ QWidget *TfrmPXMainMenu::BuildButtonBar()
     btnEditLogComment = plat::ActionList::button("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction, this);
     btnDelete = plat::ActionList::button("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor, this);
     btnFind = plat::ActionList::button("btnFind", QStringLiteral("&Find"), actFind, this);
-    btnClose = plat::ActionList::button("btnClose", QStringLiteral("E&xit"), PXCloseMainForm, this);
+    // No mnemonic: Alt+X belongs to File > Exit, and a second owner of the key would leave it to neither.
+    btnClose = plat::ActionList::button("btnClose", QStringLiteral("Exit"), PXCloseMainForm, this);
     for (QPushButton *b : {btnView, btnAdd, btnCheckInOut, btnWaitingList, btnEditLogComment, btnDelete, btnFind})
         row->addWidget(b);
     row->addStretch(1);

@@ -201,7 +201,7 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));
         EXPECT_EQ(w.PXCloseMainForm->shortcut(), alt(Qt::Key_C));
         EXPECT_TRUE(w.PXCloseMainForm->isEnabled());
-        EXPECT_EQ(w.btnClose->text(), QStringLiteral("E&xit"));
+        EXPECT_EQ(w.btnClose->text(), QStringLiteral("Exit"));
         EXPECT_TRUE(w.btnClose->isEnabled());
         EXPECT_FALSE(w.btnView->isEnabled());
         EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 // The program's start as a function: the splash and its steps, the data
 // modules in their globals, the login roads and the ways a start ends early,
@@ -128,7 +129,10 @@ TEST_F(DeskSite, FileExitWritesItsLogOutAfterTheConfirmation)
     start({}, [&](TfrmPXMainMenu &window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Parlane Visitors [ ANNEX - North Annex ]"));
         m_prompt.answerButton(plat::Button::No);
-        window.miExit->trigger();
+        // Alt+X reaches File > Exit (no other control of the window owns the key).
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(m_prompt.pendingAnswers(), 0) << "Alt+X asked nothing";
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(logoutRows(), 0);
         // The close box after a refused Exit writes the close's own note.

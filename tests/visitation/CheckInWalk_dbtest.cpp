@@ -384,6 +384,30 @@ TEST_F(Walk, ACheckOutOffersTheNextFreeWaitingVisitor)
     UnlockRecordByUniqueKey(m_jail, QStringLiteral("HMVisitWaiting"), heldWait);
 }
 
+// The offer names the booth the inmate is in, the word "Booth" once.
+TEST_F(Walk, TheOfferNamesTheInmatesBoothOnce)
+{
+    const QList<std::pair<QString, QString>> cases{{QStringLiteral("Booth 7"), QStringLiteral(" currently in Booth 7.")},
+                                                   {QStringLiteral("Garden"), QStringLiteral(" currently in Booth Garden.")}};
+    int n = 0;
+    for (const auto &[name, said] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        booth(name, 2);
+        const VisitorRow row = allowed(n++);
+        inFront(row);
+        m_booths = {name};
+        ASSERT_TRUE(m_walk->CheckInVisitor(false));
+        const QString wait = waitFor(row, 5);
+        RefreshQuery(*visit().qryWaitingList, true);
+        ASSERT_TRUE(visit().qryWaitingList->locate(QStringLiteral("UniqueKey"), wait));
+        m_prompt.clear();
+        m_prompt.answerButton(Button::No);
+        EXPECT_FALSE(m_walk->ConfirmNextWaitingVisitor());
+        EXPECT_TRUE(m_prompt.last().text.contains(said)) << m_prompt.last().text.toStdString();
+        m_jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE UniqueKey = :K"), p(QStringLiteral("K"), wait));
+    }
+}
+
 // Check Out All: a no leaves everything as it was; a visit that cannot be
 // checked out ends the walk before the waiting list is offered; otherwise
 // every visit ends and the waiting visitors are offered until a no.
