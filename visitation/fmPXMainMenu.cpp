@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -292,8 +293,10 @@ void TfrmPXMainMenu::BuildComponents()
     SplitSearchBar->setObjectName(QStringLiteral("SplitSearchBar"));
     gbSearch = new QGroupBox(QStringLiteral("Search"), SplitSearchBar);
     gbSearch->setObjectName(QStringLiteral("gbSearch"));
-    // The four search frames go here, one visible at a time.
-    gbSearch->setFixedHeight(131);
+    // The four search frames go here, one visible at a time; at most 131
+    // pixels, less when the screen is short.
+    gbSearch->setMaximumHeight(131);
+    gbSearch->setMinimumHeight(60);
     SplitSavedSearches = new QSplitter(Qt::Horizontal, SplitSearchBar);
     SplitSavedSearches->setObjectName(QStringLiteral("SplitSavedSearches"));
     SplitSavedSearches->addWidget(BuildLists());
@@ -336,8 +339,9 @@ void TfrmPXMainMenu::BuildComponents()
 
     SplitInmateVisitors->addWidget(pnlFormTop);
     SplitInmateVisitors->addWidget(FDetailTabs);
-    SplitInmateVisitors->setStretchFactor(0, 3);
-    SplitInmateVisitors->setStretchFactor(1, 2);
+    // The lists take most of the height; the selected inmate's visitors the rest.
+    SplitInmateVisitors->setStretchFactor(0, 7);
+    SplitInmateVisitors->setStretchFactor(1, 3);
     SplitInmateVisitors->setCollapsible(0, false);
     layout->addWidget(SplitInmateVisitors, 1);
     layout->addWidget(BuildButtonBar());
@@ -388,7 +392,11 @@ QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
 
 void TfrmPXMainMenu::FormCreate()
 {
-    resize(1024, 740);
+    // The whole screen: an officer at the counter wants every row he can get.
+    // Sized to the screen as well, for a desktop that does not maximise.
+    if (const QScreen *screen = this->screen()) setGeometry(screen->availableGeometry());
+    else resize(1024, 740);
+    setWindowState(windowState() | Qt::WindowMaximized);
     FSearchBarVisible = FSavedSearchesVisible = FInmateVisitorsVisible = true;
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FGridSortOrder = QStringLiteral("LNAME");

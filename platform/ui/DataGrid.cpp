@@ -7,8 +7,14 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTextDocumentFragment>
+#include <memory>
 
 namespace plat {
+
+namespace {
+// The widest a column is made from its contents, in average characters.
+constexpr int kMaxColumnChars = 40;
+} // namespace
 
 // ---------------------------------------------------------------- GridModel
 
@@ -165,6 +171,8 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Widths from contents look at a bounded number of rows, however long the list.
+    verticalHeader()->setResizeContentsPrecision(200);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -249,16 +257,21 @@ void DataGrid::rebind(Dataset *dataSet)
     } else {
         m_model = new GridModel(dataSet, m_columns, this);
         m_model->attachView(this);
-        // The widths come back whenever the rows are read anew.
-        auto applyWidths = [this] {
-            if (!m_model) return;
+        // Each column as wide as its title and its first rows' contents, up to
+        // kMaxColumnChars; before there are rows, its given width. Sized once a
+        // list has rows, so that a re-read never undoes the officer's widths.
+        auto applyWidths = [this, sized = std::make_shared<bool>(false)] {
+            if (!m_model || *sized) return;
+            const bool rows = m_model->rowCount() > 0;
             const int unit = fontMetrics().averageCharWidth();
             for (int c = 0; c < m_model->columnCount(); ++c) {
                 const GridColumn *spec = m_model->columnSpec(c);
                 const int chars = spec && spec->width > 0 ? spec->width : 8;
                 const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
-                setColumnWidth(c, qMax(chars * unit + 10, titleWidth));
+                const int content = rows ? qMin(sizeHintForColumn(c), kMaxColumnChars * unit) : chars * unit + 10;
+                setColumnWidth(c, qMax(content, titleWidth));
             }
+            *sized = rows;
         };
         connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
         applyWidths();
