@@ -131,6 +131,14 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
     for (const char *folder : {"Help", "Logs", "Lib"}) makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
     makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
+    // The report templates of the catalogue, below the program's folder.
+    const QString reports = root + QStringLiteral("/Quorvane.App/Visit/Reports/");
+    makeFolder(reports);
+    for (const QFileInfo &t : QDir(QStringLiteral(":/mksite/reports")).entryInfoList(QDir::Files)) {
+        const QString target = reports + t.fileName();
+        if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(t.filePath(), target))
+            throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
+    }
     if (!session) session = plat::Session::acquire(address, plat::Session::Mode::CreateIfMissing);
 
     parlane::upgradeSchema(*session);

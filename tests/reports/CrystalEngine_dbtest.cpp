@@ -63,9 +63,9 @@ protected:
         auto ws = m_site.newWorkstation();
         int key = 0;
         auto visit = [&](const char *book, const char *inmate, const char *visitor, const char *facility, const QDateTime &at) {
-            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, BOOTH, FACICODE, UNIQUEKEY) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at,
+            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, TIMEIN, BOOTH, FACICODE, UNIQUEKEY) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at, at,
                       QStringLiteral("B1"), QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
         };
         const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
@@ -75,6 +75,10 @@ protected:
         visit("B200", "BAKER", "VISITORC", "MAIN", day);
         visit("B300", "CRUZ", "VISITOROTHER", "OTHER", day);
         visit("B400", "DIAZ", "VISITORQUOTE", "O'K", day);
+        ws->exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, VVORNID, LNAME, FNAME, FACICODE, UNIQUEKEY) "
+                                "VALUES ('B100', 'V1', 'SCHEDULEDVISITOR', 'Bo', 'MAIN', 'HV1')"));
+        ws->exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) VALUES ('HV1', ?, 'S1')"),
+                 {day.addDays(2)});
     }
     void TearDown() override { plat::System::setCurrent(nullptr); }
 
@@ -180,6 +184,31 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 6);
     EXPECT_EQ(engine().GetReportDescription(m_template), QStringLiteral("Visits of a facility from a day on"));
+}
+
+// The templates the demo site's catalogue ships run on a site of either
+// engine with the catalogue's parameters (facility, first day, day after the
+// last, dates as text in the short format).
+TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
+{
+    const struct {
+        const char *file;
+        QStringList expected;
+    } cases[] = {
+        {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISITOR", "3/4/2026 10:00 AM"}},
+        {"VisitLog.rpt", {"Visit Log", "Booth B1", "VISITORA", "VISITORB", "VISITORC"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = m_tmp.path() + QStringLiteral("/demo.pdf");
+        QFile::remove(pdf);
+        engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
+                                     AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("3/1/2026"), QStringLiteral("3/10/2026")});
+        const QString text = testsupport::pdfPages(pdf).join(u'\f');
+        for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));
+    }
 }
 
 // Without a parent the report shows in a window of its own, and the call
