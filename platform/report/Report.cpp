@@ -217,7 +217,7 @@ private:
         ++m_pageNo;
         if (!m_first) m_doc.pages.push_back(Page{m_root.pageSize, {}});
         for (const Variable &v : m_root.variables)
-            if (v.reset == Variable::Reset::Page) resetVariable(v);
+            if (v.reset == Variable::Reset::Page) startInstance(v);
         m_y = m_root.margins.top();
         m_bottom = m_root.pageSize.height() - m_root.margins.bottom() - bandHeight(m_root.pageFooter);
         if (present(m_root.pageHeader)) place(m_root.pageHeader, m_root.margins.left(), bandHeight(m_root.pageHeader));
@@ -226,10 +226,13 @@ private:
 
     void endPage()
     {
-        if (!present(m_root.pageFooter)) return;
-        const double h = bandHeight(m_root.pageFooter);
-        m_y = m_root.pageSize.height() - m_root.margins.bottom() - h;
-        place(m_root.pageFooter, m_root.margins.left(), h);
+        if (present(m_root.pageFooter)) {
+            const double h = bandHeight(m_root.pageFooter);
+            m_y = m_root.pageSize.height() - m_root.margins.bottom() - h;
+            place(m_root.pageFooter, m_root.margins.left(), h);
+        }
+        for (const Variable &v : m_root.variables)
+            if (v.reset == Variable::Reset::Page) endInstance(v);
     }
 
     void newPage()

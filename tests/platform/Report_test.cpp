@@ -53,8 +53,10 @@ TEST_F(ReportPdf, GroupedListingCountsPagesAndKeepsGroupsTogether)
     r.title = QStringLiteral("Visitors by unit");
     r.pipeline = &pipe;
     r.titleBand = {8, {label({0, 0, 100, 8}, QStringLiteral("Visitors by unit"))}};
+    r.pageHeader = {6, {label({100, 0, 30, 6}, QStringLiteral("Rows here:")), variableItem({130, 0, 10, 6}, QStringLiteral("OnPage"))}};
     r.pageFooter = {6, {systemItem(Item::Kind::PageNofM, {0, 0, 60, 6})}};
     r.variables = {
+        {QStringLiteral("OnPage"), Variable::Calc::Count, {}, {}, Variable::Reset::Page, {}, true},
         {QStringLiteral("InUnit"), Variable::Calc::Count, {}, {}, Variable::Reset::Group, QStringLiteral("UNIT")},
         {QStringLiteral("UnitTotal"), Variable::Calc::Count, {}, {}, Variable::Reset::Group, QStringLiteral("UNIT"), true},
         {QStringLiteral("All"), Variable::Calc::Count},
@@ -79,6 +81,8 @@ TEST_F(ReportPdf, GroupedListingCountsPagesAndKeepsGroupsTogether)
         SCOPED_TRACE(p + 1);
         const QString &text = pages[p];
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(p + 1)));
+        // The page's row count, known in its header from the first pass.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Rows here:\s+%1\n)").arg(counts[p]))));
         // Each unit has a page of its own, its total known in its header.
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Unit %1\s+%2\n)").arg(units[p]).arg(counts[p]))));
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Count:\s+%1\n)").arg(counts[p]))));

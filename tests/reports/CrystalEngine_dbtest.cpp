@@ -1,6 +1,6 @@
-#include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/utQvCrystalEx.h"
+#include "tests/reports/LibraryWorkstation.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSite.h"
@@ -17,13 +17,6 @@
 using testsupport::TestSite;
 
 namespace {
-
-class FakeSystem : public plat::System {
-public:
-    QString folder;
-    QString programFolder() const override { return folder; }
-    QList<plat::Volume> volumes() const override { return {}; }
-};
 
 // The visit log of a facility from a day on, grouped by inmate with a count
 // per inmate.
@@ -47,17 +40,7 @@ class CrystalEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_lib = m_tmp.path() + QStringLiteral("/Quorvane.App/Lib");
-        m_system.folder = m_tmp.path() + QStringLiteral("/Quorvane.App/Visit");
-        for (const QString &f : {m_lib, m_system.folder, m_tmp.path() + QStringLiteral("/Quorvane.Cfg")}) QDir().mkpath(f);
-        QFile ini(m_tmp.path() + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[DataProvider]\nConnStr=%1\n[Paths]\nLibPath=../Quorvane.App/Lib/\n")
-                      .arg(m_site.connectionString(QStringLiteral("QVADMIN")))
-                      .toUtf8());
-        ini.close();
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_CRYSTAL_FILE), m_lib + QStringLiteral("/libCrystal.so")));
-        plat::System::setCurrent(&m_system);
+        m_ws.install(PARLANE_CRYSTAL_FILE, QStringLiteral("libCrystal.so"));
         m_template = writeFile(QStringLiteral("VisitLog.rpt"), kVisitLog);
 
         auto ws = m_site.newWorkstation();
@@ -80,11 +63,9 @@ protected:
         ws->exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) VALUES ('HV1', ?, 'S1')"),
                  {day.addDays(2)});
     }
-    void TearDown() override { plat::System::setCurrent(nullptr); }
-
     QString writeFile(const QString &name, const char *text)
     {
-        const QString file = m_tmp.path() + u'/' + name;
+        const QString file = m_ws.path() + u'/' + name;
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -93,7 +74,7 @@ protected:
     // Exports the visit log to a PDF and answers its text.
     QString exportedText(TQvCrystalEx &engine, const QString &facility)
     {
-        const QString pdf = m_tmp.path() + QStringLiteral("/out.pdf");
+        const QString pdf = m_ws.path() + QStringLiteral("/out.pdf");
         QFile::remove(pdf);
         engine.PassParamsAndExport(nullptr, {}, m_template, pdf, AdobeAcrobatPDF, QStringLiteral("FaciCode;FromDate"),
                                    QStringList{facility, QStringLiteral("2026-03-01")});
@@ -109,10 +90,8 @@ protected:
     }
 
     TestSite m_site;
-    QTemporaryDir m_tmp;
-    QString m_lib;
+    LibraryWorkstation m_ws{m_site.connectionString(QStringLiteral("QVADMIN"))};
     QString m_template;
-    FakeSystem m_system;
     plat::ScriptedPrompt m_prompt;
     plat::PromptScope m_scope{m_prompt};
     std::unique_ptr<TQvCrystalEx> m_engine;
@@ -147,7 +126,7 @@ TEST_F(CrystalEngine, ParameterValuesAreBoundNotSpliced)
 // leave no file.
 TEST_F(CrystalEngine, RefusalsReachTheCaller)
 {
-    const QString pdf = m_tmp.path() + QStringLiteral("/refused.out");
+    const QString pdf = m_ws.path() + QStringLiteral("/refused.out");
     const QString writes = writeFile(QStringLiteral("Writes.rpt"), R"({"title": "x", "sql": "DELETE FROM HMVSTLOG",
                                                                        "columns": [{"field": "BOOKNO"}]})");
     const QString twoStatements = writeFile(QStringLiteral("Two.rpt"), R"({"title": "x",
@@ -200,7 +179,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        const QString pdf = m_tmp.path() + QStringLiteral("/demo.pdf");
+        const QString pdf = m_ws.path() + QStringLiteral("/demo.pdf");
         QFile::remove(pdf);
         engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
                                      AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),

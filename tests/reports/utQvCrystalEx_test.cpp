@@ -1,6 +1,6 @@
-#include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/utQvCrystalEx.h"
+#include "tests/reports/LibraryWorkstation.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -13,13 +13,6 @@
 
 namespace {
 
-class FakeSystem : public plat::System {
-public:
-    QString folder;
-    QString programFolder() const override { return folder; }
-    QList<plat::Volume> volumes() const override { return {}; }
-};
-
 QString errorOf(const std::function<void()> &call)
 {
     try {
@@ -30,29 +23,12 @@ QString errorOf(const std::function<void()> &call)
     return QStringLiteral("<no error>");
 }
 
-// A workstation whose settings name the library folder <tmp>/Quorvane.App/Lib,
-// holding the noting engine as libCrystal.so.
+// A workstation holding the noting engine as libCrystal.so in its library
+// folder. Its settings need a connection, which is never opened here.
 class CrystalEx : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_lib = m_tmp.path() + QStringLiteral("/Quorvane.App/Lib");
-        m_system.folder = m_tmp.path() + QStringLiteral("/Quorvane.App/Visit");
-        for (const QString &f : {m_lib, m_system.folder, m_tmp.path() + QStringLiteral("/Quorvane.Cfg")}) QDir().mkpath(f);
-        QFile ini(m_tmp.path() + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // The connection is never opened here; the settings file needs one.
-        ini.write("[DataProvider]\nConnStr=Provider=SQLite;Data Source=none\n[Paths]\nLibPath=../Quorvane.App/Lib/\n");
-        ini.close();
-        install(PARLANE_FAKE_CRYSTAL_FILE, QStringLiteral("libCrystal.so"));
-        plat::System::setCurrent(&m_system);
-    }
-    void TearDown() override { plat::System::setCurrent(nullptr); }
+    void SetUp() override { m_ws.install(PARLANE_FAKE_CRYSTAL_FILE, QStringLiteral("libCrystal.so")); }
 
-    void install(const char *builtFile, const QString &asName)
-    {
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(builtFile), m_lib + u'/' + asName));
-    }
     // The calls the engine noted since the last look.
     static QStringList calls(TQvCrystalEx &engine)
     {
@@ -60,9 +36,8 @@ protected:
         return QString::fromUtf8(take()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    QTemporaryDir m_tmp;
-    QString m_lib;
-    FakeSystem m_system;
+    LibraryWorkstation m_ws{QStringLiteral("Provider=SQLite;Data Source=none")};
+    const QString m_lib = m_ws.libraryFolder();
     plat::ScriptedPrompt m_prompt;
     plat::PromptScope m_scope{m_prompt};
 };
@@ -75,7 +50,7 @@ TEST_F(CrystalEx, LoadsTheDefaultByNameOrByFolderFromTheLibraryFolder)
         EXPECT_EQ(engine.DLLFileName(), m_lib + QStringLiteral("/libCrystal.so"));
     }
     // A name with a folder part is that file, wherever it is.
-    const QString other = m_tmp.path() + QStringLiteral("/elsewhere");
+    const QString other = m_ws.path() + QStringLiteral("/elsewhere");
     QDir().mkpath(other);
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_FAKE_CRYSTAL_FILE), other + QStringLiteral("/engine.so")));
     TQvCrystalEx elsewhere(other + QStringLiteral("/engine.so"));
@@ -119,7 +94,7 @@ TEST_F(CrystalEx, AMissingLibraryIsReportedAndEveryCallRefused)
 
 TEST_F(CrystalEx, AMissingRequiredExportIsNamedAndNothingStaysLoaded)
 {
-    install(PARLANE_FAKE_CRYSTAL_NO_RESIZE_FILE, QStringLiteral("libNoResize.so"));
+    m_ws.install(PARLANE_FAKE_CRYSTAL_NO_RESIZE_FILE, QStringLiteral("libNoResize.so"));
     const QString file = m_lib + QStringLiteral("/libNoResize.so");
     EXPECT_EQ(errorOf([] { TQvCrystalEx engine(QStringLiteral("NoResize.dll")); }),
               QStringLiteral("Procedure ResizeViewer not found in %1.").arg(file));
