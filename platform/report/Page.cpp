@@ -22,8 +22,9 @@ void paintItem(QPainter &p, const PageItem &item, double f)
     const QRectF r = scaled(item.rect, f);
     switch (item.kind) {
     case PageItem::Kind::Text:
-        p.setFont(item.font);
-        p.setPen(item.color);
+        // Most texts share the font and colour of the one before.
+        if (!(p.font() == item.font)) p.setFont(item.font);
+        if (p.pen().color() != item.color || p.pen().style() != Qt::SolidLine) p.setPen(item.color);
         p.drawText(r, item.flags, item.text);
         break;
     case PageItem::Kind::RichText: {

@@ -33,12 +33,13 @@ void Pipeline::setMaster(Pipeline *master, const QString &masterFields, const QS
 
 int Pipeline::fieldIndex(const QString &field) const
 {
-    const QString key = field.toUpper();
-    auto it = m_index.constFind(key);
+    // Keyed by the name as the report spells it: items ask for the same
+    // names row after row.
+    auto it = m_index.constFind(field);
     if (it != m_index.constEnd()) return *it;
     const Field *f = m_dataset ? m_dataset->findField(field) : nullptr;
     const int index = f ? f->index() : -1;
-    m_index.insert(key, index);
+    m_index.insert(field, index);
     return index;
 }
 
