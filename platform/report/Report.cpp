@@ -135,6 +135,7 @@ constexpr double kUnbounded = std::numeric_limits<double>::max() / 4;
 QString formatValue(const QVariant &v, const QString &format)
 {
     if (v.isNull()) return {};
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toString();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return format.isEmpty() ? v.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm AP")) : v.toDateTime().toString(format);
@@ -249,6 +250,7 @@ private:
 
     void startReport(const Report &r)
     {
+        for (const Variable &v : r.variables) m_owner.insert(&v, &r);
         for (const Variable &v : r.variables)
             if (v.reset == Variable::Reset::Report) startInstance(v);
     }
@@ -268,7 +270,15 @@ private:
     }
     void resetVariable(const Variable &v)
     {
-        m_values[&v] = v.calc == Variable::Calc::Custom ? QVariant() : QVariant(qlonglong(0));
+        QVariant zero = qlonglong(0);
+        if (v.calc == Variable::Calc::Custom) zero = QVariant();
+        // A sum of money reads as money also before its first row.
+        const Report *owner = m_owner.value(&v);
+        const Field *f = v.calc == Variable::Calc::Sum && owner && owner->pipeline && owner->pipeline->dataset()
+                             ? owner->pipeline->dataset()->findField(v.field)
+                             : nullptr;
+        if (f && f->type() == DataType::Money) zero = QVariant::fromValue(Money());
+        m_values[&v] = zero;
     }
 
     void calculate(const Report &r)
@@ -282,7 +292,11 @@ private:
             case Variable::Calc::Sum: {
                 const QVariant add = r.pipeline->value(v.field);
                 if (add.isNull()) break;
-                if (add.typeId() == QMetaType::Double || add.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double)
+                // Money stays exact; other numbers stay whole until one is not.
+                if (add.metaType() == QMetaType::fromType<Money>())
+                    value = QVariant::fromValue((value.metaType() == QMetaType::fromType<Money>() ? value.value<Money>() : Money()) +
+                                                add.value<Money>());
+                else if (add.typeId() == QMetaType::Double || add.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double)
                     value = value.toDouble() + add.toDouble();
                 else
                     value = value.toLongLong() + add.toLongLong();
@@ -610,6 +624,7 @@ private:
     QHash<const Variable *, QVariant> m_values;
     QHash<const Variable *, int> m_instance;
     QHash<const Variable *, QList<QVariant>> m_finals;
+    QHash<const Variable *, const Report *> m_owner;
 };
 
 } // namespace

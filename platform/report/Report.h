@@ -29,7 +29,9 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const { return m_dataset; }
     // ";"-separated field lists of equal length; detailFields empty means the
-    // same names as masterFields.
+    // same names as masterFields. With no fields at all, every row of the
+    // dataset belongs to the master's current row: a dataset linked to the
+    // master's dataset (Dataset::setMaster) is re-read for each master row.
     void setMaster(Pipeline *master, const QString &masterFields, const QString &detailFields = {});
     Pipeline *master() const { return m_master; }
 
@@ -131,7 +133,7 @@ struct Variable {
     enum class Reset { Report, Page, Group };
     QString name;
     Calc calc = Calc::Count;
-    QString field;                                      // Sum: the summed field
+    QString field;                                      // Sum: the summed field (money stays exact)
     std::function<void(QVariant &value)> onCalc;        // Custom: per row
     Reset reset = Reset::Report;
     QString resetGroup;                                 // Group: the group's field
