@@ -112,6 +112,14 @@ void makeFolders(const QString &root)
     makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
     for (const char *folder : {"Help", "Logs", "Lib"}) makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
     makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
+    // The report templates of the catalogue, below the program's folder.
+    const QString reports = root + QStringLiteral("/Quorvane.App/Visit/Reports/");
+    makeFolder(reports);
+    for (const QFileInfo &t : QDir(QStringLiteral(":/mksite/reports")).entryInfoList(QDir::Files)) {
+        const QString target = reports + t.fileName();
+        if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(t.filePath(), target))
+            throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
+    }
 }
 
 // Last, so a site without its settings file was never finished.

@@ -7,6 +7,7 @@
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,6 +110,9 @@ TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
     QStringList programs;
     config.GetProgramList(programs);
     EXPECT_EQ(programs.size(), parlane::sitePrograms().size());
+    // The catalogue's report templates, written again over the old ones.
+    EXPECT_EQ(QDir(m_system.folder + QStringLiteral("/Reports")).entryList(QDir::Files),
+              QStringList({"ScheduledVisitors.rpt", "VisitLog.rpt"}));
 }
 
 TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)

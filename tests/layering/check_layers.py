@@ -10,18 +10,20 @@ import re
 import sys
 
 # What each folder may include, the folder itself counted.
-PLATFORM = ["platform/os", "platform/db", "platform/seam", "platform/ui"]
+PLATFORM = ["platform/os", "platform/db", "platform/seam", "platform/report", "platform/ui"]
 ALLOWED = {
     "platform/os": PLATFORM[:1],
     "platform/db": PLATFORM[:2],
     "platform/seam": PLATFORM[:3],
+    "platform/report": PLATFORM[:2] + ["platform/report"],
     "platform/ui": PLATFORM,
     "database": PLATFORM[:3] + ["database", "foundation"],
     "foundation": PLATFORM + ["database", "foundation"],
     "booking": PLATFORM + ["database", "foundation", "booking"],
     "visitation": PLATFORM + ["database", "foundation", "booking", "visitation"],
-    "plugins": PLATFORM + ["foundation", "plugins"],
-    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "app"],
+    "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
+    "plugins": PLATFORM + ["foundation", "reports", "plugins"],
+    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "app"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -1,0 +1,242 @@
+#include "platform/report/Page.h"
+
+#include <QFile>
+#include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <algorithm>
+#include <xlsxwriter.h>
+
+namespace plat::report {
+
+namespace {
+
+QRectF scaled(const QRectF &r, double f) { return {r.x() * f, r.y() * f, r.width() * f, r.height() * f}; }
+
+void paintItem(QPainter &p, const PageItem &item, double f)
+{
+    const QRectF r = scaled(item.rect, f);
+    switch (item.kind) {
+    case PageItem::Kind::Text:
+        // Most texts share the font and colour of the one before.
+        if (!(p.font() == item.font)) p.setFont(item.font);
+        if (p.pen().color() != item.color || p.pen().style() != Qt::SolidLine) p.setPen(item.color);
+        p.drawText(r, item.flags, item.text);
+        break;
+    case PageItem::Kind::RichText: {
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(item.font);
+        doc.setHtml(item.text);
+        // The document lays out in points; the device may have other dots.
+        const double toDevice = f * 25.4 / 72.0;
+        doc.setTextWidth(item.rect.width() * 72.0 / 25.4);
+        p.save();
+        p.translate(r.topLeft());
+        p.scale(toDevice, toDevice);
+        doc.drawContents(&p, QRectF(0, 0, doc.textWidth(), item.rect.height() * 72.0 / 25.4));
+        p.restore();
+        break;
+    }
+    case PageItem::Kind::Image:
+        if (!item.image.isNull()) {
+            // Kept to its proportions, centred in its place.
+            QSizeF s = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), item.image);
+        }
+        break;
+    case PageItem::Kind::Rect:
+        p.setPen(item.penWidth > 0 ? QPen(item.color, item.penWidth * f) : QPen(Qt::NoPen));
+        p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+        p.drawRect(r);
+        break;
+    case PageItem::Kind::Line:
+        p.setPen(QPen(item.color, item.penWidth * f));
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case PageItem::Kind::Bars:
+        p.setPen(Qt::NoPen);
+        p.setBrush(item.color);
+        for (const QRectF &b : item.bars) p.drawRect(scaled(b, f));
+        break;
+    }
+}
+
+QPageLayout layoutFor(const Page &page)
+{
+    const QPageSize size(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// The text items of a page as lines: items whose tops lie within half a
+// line of each other share a line, read left to right.
+std::vector<std::vector<const PageItem *>> textLines(const Page &page)
+{
+    std::vector<const PageItem *> texts;
+    for (const PageItem &i : page.items)
+        if ((i.kind == PageItem::Kind::Text || i.kind == PageItem::Kind::RichText) && !i.text.isEmpty()) texts.push_back(&i);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem *a, const PageItem *b) {
+        return a->rect.top() < b->rect.top();
+    });
+    std::vector<std::vector<const PageItem *>> lines;
+    double lineTop = -1e9;
+    for (const PageItem *i : texts) {
+        if (lines.empty() || i->rect.top() - lineTop > 1.5) {
+            lines.emplace_back();
+            lineTop = i->rect.top();
+        }
+        lines.back().push_back(i);
+    }
+    for (auto &line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const PageItem *a, const PageItem *b) {
+            return a->rect.left() < b->rect.left();
+        });
+    return lines;
+}
+
+// Qt's PDF writer rounds page sizes to whole points; a card of 144.78 mm
+// (410.4 pt) would come out 0.4 pt short. The media box of each page is set
+// to its exact size in place: same length, so no offset in the file moves.
+void exactMediaBoxes(const QString &fileName, const Document &doc)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadWrite)) return;
+    QByteArray data = f.readAll();
+    static const QByteArray key("/MediaBox [0 0 ");
+    qsizetype at = 0;
+    bool changed = false;
+    for (const Page &page : doc.pages) {
+        at = data.indexOf(key, at);
+        if (at < 0) break;
+        at += key.size();
+        const qsizetype end = data.indexOf(']', at);
+        if (end < 0) break;
+        const QList<QByteArray> old = data.mid(at, end - at).split(' ');
+        if (old.size() != 2) continue;
+        const double exact[2] = {page.size.width() * 72.0 / 25.4, page.size.height() * 72.0 / 25.4};
+        QByteArray box;
+        for (int n = 0; n < 2; ++n) {
+            const qsizetype dot = old[n].indexOf('.');
+            QByteArray v = QByteArray::number(exact[n], 'f', dot < 0 ? 0 : int(old[n].size() - dot - 1));
+            if (v.size() != old[n].size()) v = old[n]; // a size that would move the file's offsets stays
+            box += (n ? " " : "") + v;
+        }
+        if (box.size() == end - at) {
+            data.replace(at, box.size(), box);
+            changed = true;
+        }
+        at = end;
+    }
+    if (changed && f.seek(0)) f.write(data);
+}
+
+QString plainText(const PageItem &i)
+{
+    if (i.kind != PageItem::Kind::RichText) return i.text;
+    QTextDocument doc;
+    doc.setHtml(i.text);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
+{
+    for (const PageItem &item : page.items) paintItem(painter, item, dotsPerMm);
+}
+
+void paintDocument(const Document &doc, QPagedPaintDevice &device)
+{
+    if (doc.pages.empty()) return;
+    device.setPageLayout(layoutFor(doc.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&device)) throw ReportError(QStringLiteral("The report could not be drawn on its device."));
+    const double f = device.logicalDpiX() / 25.4;
+    for (size_t n = 0; n < doc.pages.size(); ++n) {
+        if (n > 0) {
+            device.setPageLayout(layoutFor(doc.pages[n]));
+            device.newPage();
+        }
+        paintPage(painter, doc.pages[n], f);
+    }
+    painter.end();
+}
+
+QImage pageImage(const Page &page, double dpi)
+{
+    const double f = dpi / 25.4;
+    QImage image(qMax(1, qRound(page.size.width() * f)), qMax(1, qRound(page.size.height() * f)), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, page, f);
+    return image;
+}
+
+void writePdf(const Document &doc, const QString &fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Parlane"));
+    paintDocument(doc, writer);
+    exactMediaBoxes(fileName, doc);
+    if (!QFile::exists(fileName)) throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+QString documentText(const Document &doc)
+{
+    QString out;
+    for (size_t n = 0; n < doc.pages.size(); ++n) {
+        if (n > 0) out += u'\f';
+        for (const auto &line : textLines(doc.pages[n])) {
+            QStringList parts;
+            for (const PageItem *i : line) parts << plainText(*i);
+            out += parts.join(u' ') + u'\n';
+        }
+    }
+    return out;
+}
+
+void writeText(const Document &doc, const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documentText(doc).toUtf8()) < 0)
+        throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+void writeXlsx(const Document &doc, const QString &fileName)
+{
+    // Columns are the distinct left edges (to the millimetre) of all texts.
+    QMap<int, int> columnOf;
+    for (const Page &page : doc.pages)
+        for (const auto &line : textLines(page))
+            for (const PageItem *i : line) columnOf.insert(qRound(i->rect.left()), 0);
+    int c = 0;
+    for (auto it = columnOf.begin(); it != columnOf.end(); ++it) it.value() = c++;
+
+    const QByteArray name = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new(name.constData());
+    if (!book) throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_row_t row = 0;
+    for (const Page &page : doc.pages)
+        for (const auto &line : textLines(page)) {
+            for (const PageItem *i : line) {
+                const QByteArray text = plainText(*i).toUtf8();
+                worksheet_write_string(sheet, row, lxw_col_t(columnOf.value(qRound(i->rect.left()))), text.constData(), nullptr);
+            }
+            ++row;
+        }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+} // namespace plat::report

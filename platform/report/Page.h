@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace plat::report {
+
+// A report output that could not be written.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// One thing drawn on a page. Places and sizes are in millimetres from the
+// page's top left corner; fonts keep their point sizes on every device.
+struct PageItem {
+    enum class Kind { Text, RichText, Image, Rect, Line, Bars };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;   // Text: plain text; RichText: HTML
+    QFont font;
+    int flags = 0;  // Qt alignment and Qt::TextWordWrap
+    QColor color = Qt::black;
+    QColor fill;    // Rect: the fill, none when invalid
+    double penWidth = 0.2; // Rect and Line, mm
+    QImage image;
+    std::vector<QRectF> bars; // Bars: the dark bars of a bar code
+};
+
+struct Page {
+    QSizeF size; // mm
+    std::vector<PageItem> items;
+};
+
+// What a report came to: its pages, ready for any device.
+struct Document {
+    QString title;
+    std::vector<Page> pages;
+};
+
+// Draws a page on a painter whose device has `dotsPerMm` dots per millimetre.
+void paintPage(QPainter &painter, const Page &page, double dotsPerMm);
+// Draws every page on a paged device (a PDF writer or a printer), one
+// device page per report page, each at its own size.
+void paintDocument(const Document &doc, QPagedPaintDevice &device);
+
+// The page as a picture at `dpi`, white behind.
+QImage pageImage(const Page &page, double dpi = 96);
+
+// Exports. Each throws ReportError when the file cannot be written.
+void writePdf(const Document &doc, const QString &fileName);
+// The texts of every page, line by line in reading order; pages are parted
+// by a form feed.
+QString documentText(const Document &doc);
+void writeText(const Document &doc, const QString &fileName);
+// One worksheet: every line of text a row, every text a cell in the column
+// of its left edge.
+void writeXlsx(const Document &doc, const QString &fileName);
+
+} // namespace plat::report

@@ -1,0 +1,128 @@
+#include "platform/ui/ReportPreview.h"
+
+#include "platform/seam/Prompt.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace plat {
+
+ReportPreview::ReportPreview(report::Document doc, QWidget *parent) : QDialog(parent), m_doc(std::move(doc))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_doc.title.isEmpty() ? tr("Report") : m_doc.title);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    QPushButton *printButton = button(tr("&Print"), "btnPrint");
+    QPushButton *exportButton = button(tr("&Export"), "btnExport");
+    QPushButton *firstButton = button(tr("First"), "btnFirst");
+    QPushButton *priorButton = button(tr("Prior"), "btnPrior");
+    QPushButton *nextButton = button(tr("Next"), "btnNext");
+    QPushButton *lastButton = button(tr("Last"), "btnLast");
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    bar->addWidget(m_pageLabel);
+    bar->addStretch();
+    QPushButton *closeButton = button(tr("&Close"), "btnClose");
+    layout->addLayout(bar);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_image = new QLabel;
+    m_scroll->setWidget(m_image);
+    layout->addWidget(m_scroll, 1);
+
+    connect(printButton, &QPushButton::clicked, this, &ReportPreview::print);
+    connect(exportButton, &QPushButton::clicked, this, &ReportPreview::exportFile);
+    connect(firstButton, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(priorButton, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(nextButton, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(lastButton, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    printButton->setEnabled(pageCount() > 0);
+    exportButton->setEnabled(pageCount() > 0);
+    showPage(0);
+}
+
+void ReportPreview::preview(const report::Document &doc, QWidget *parent)
+{
+    ReportPreview window(doc, parent);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.exec();
+}
+
+void ReportPreview::showPage(int index)
+{
+    if (pageCount() == 0) {
+        m_pageLabel->setText(tr("No pages"));
+        return;
+    }
+    m_page = qBound(0, index, pageCount() - 1);
+    const QImage image = report::pageImage(m_doc.pages[size_t(m_page)], logicalDpiX());
+    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->resize(image.size());
+    m_pageLabel->setText(tr("Page %1 of %2").arg(m_page + 1).arg(pageCount()));
+}
+
+void ReportPreview::print()
+{
+    try {
+        printReport(m_doc, this, true);
+    } catch (const report::ReportError &e) {
+        Prompt::current().error(e.message());
+    }
+}
+
+void ReportPreview::exportFile()
+{
+    const QString file = QFileDialog::getSaveFileName(this, tr("Export"), QString(),
+                                                      tr("PDF (*.pdf);;Text (*.txt);;Spreadsheet (*.xlsx)"));
+    if (file.isEmpty()) return;
+    try {
+        exportReport(m_doc, file);
+    } catch (const report::ReportError &e) {
+        Prompt::current().error(e.message());
+    }
+}
+
+void exportReport(const report::Document &doc, const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"pdf") report::writePdf(doc, fileName);
+    else if (suffix == u"txt") report::writeText(doc, fileName);
+    else if (suffix == u"xlsx") report::writeXlsx(doc, fileName);
+    else throw report::ReportError(QObject::tr("Reports cannot be exported as .%1 files.").arg(suffix));
+}
+
+bool printReport(const report::Document &doc, QWidget *parent, bool ask)
+{
+    if (doc.pages.empty()) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(doc.title);
+    printer.setFullPage(true);
+    if (ask) {
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+    }
+    report::paintDocument(doc, printer);
+    return true;
+}
+
+} // namespace plat

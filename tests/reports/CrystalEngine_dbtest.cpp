@@ -1,0 +1,236 @@
+#include "platform/seam/ScriptedPrompt.h"
+#include "reports/utQvCrystalEx.h"
+#include "tests/reports/LibraryWorkstation.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestSite.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using testsupport::TestSite;
+
+namespace {
+
+// The visit log of a facility from a day on, grouped by inmate with a count
+// per inmate.
+const char *const kVisitLog = R"({
+  "title": "Visit log",
+  "description": "Visits of a facility from a day on",
+  "parameters": [{"name": "FaciCode", "prompt": "Facility"}, {"name": "FromDate", "type": "date", "prompt": "From"}],
+  "sql": ["SELECT BOOKNO, ILNAME, VLNAME, VFNAME, DATE, BOOTH FROM HMVSTLOG",
+          "WHERE FACICODE = :FaciCode AND DATE >= :FromDate ORDER BY BOOKNO, DATE"],
+  "columns": [{"title": "Visitor", "field": "VLNAME", "width": 40},
+              {"title": "First", "field": "VFNAME", "width": 30},
+              {"title": "Date", "field": "DATE", "type": "datetime", "format": "yyyy-MM-dd", "width": 30},
+              {"title": "Booth", "field": "BOOTH", "width": 20}],
+  "groups": [{"field": "BOOKNO", "title": "Inmate {BOOKNO} {ILNAME}", "count": true}],
+  "total": true
+})";
+
+// The report engine we ship, in the library folder of a workstation of a
+// fresh site, reading that site's visit log.
+class CrystalEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_ws.install(PARLANE_CRYSTAL_FILE, QStringLiteral("libCrystal.so"));
+        m_template = writeFile(QStringLiteral("VisitLog.rpt"), kVisitLog);
+
+        auto ws = m_site.newWorkstation();
+        int key = 0;
+        auto visit = [&](const char *book, const char *inmate, const char *visitor, const char *facility, const QDateTime &at) {
+            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, TIMEIN, BOOTH, FACICODE, UNIQUEKEY) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at, at,
+                      QStringLiteral("B1"), QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
+        };
+        const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
+        visit("B100", "ADAMS", "VISITORA", "MAIN", day);
+        visit("B100", "ADAMS", "VISITORB", "MAIN", day.addDays(1));
+        visit("B100", "ADAMS", "VISITOROLD", "MAIN", day.addDays(-10));
+        visit("B200", "BAKER", "VISITORC", "MAIN", day);
+        visit("B300", "CRUZ", "VISITOROTHER", "OTHER", day);
+        visit("B400", "DIAZ", "VISITORQUOTE", "O'K", day);
+        ws->exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, VVORNID, LNAME, FNAME, FACICODE, UNIQUEKEY) "
+                                "VALUES ('B100', 'V1', 'SCHEDULEDVISITOR', 'Bo', 'MAIN', 'HV1')"));
+        ws->exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) VALUES ('HV1', ?, 'S1')"),
+                 {day.addDays(2)});
+    }
+    QString writeFile(const QString &name, const char *text)
+    {
+        const QString file = m_ws.path() + u'/' + name;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return file;
+    }
+    // Exports the visit log to a PDF and answers its text.
+    QString exportedText(TQvCrystalEx &engine, const QString &facility)
+    {
+        const QString pdf = m_ws.path() + QStringLiteral("/out.pdf");
+        QFile::remove(pdf);
+        engine.PassParamsAndExport(nullptr, {}, m_template, pdf, AdobeAcrobatPDF, QStringLiteral("FaciCode;FromDate"),
+                                   QStringList{facility, QStringLiteral("2026-03-01")});
+        return testsupport::pdfPages(pdf).join(u'\f');
+    }
+    TQvCrystalEx &engine()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<TQvCrystalEx>();
+            m_engine->SetConnectionString(m_site.connectionString(QStringLiteral("JAIL")));
+        }
+        return *m_engine;
+    }
+
+    TestSite m_site;
+    LibraryWorkstation m_ws{m_site.connectionString(QStringLiteral("QVADMIN"))};
+    QString m_template;
+    plat::ScriptedPrompt m_prompt;
+    plat::PromptScope m_scope{m_prompt};
+    std::unique_ptr<TQvCrystalEx> m_engine;
+};
+
+// The exported PDF is complete when the call returns and holds the
+// facility's visits from the day on, grouped and counted.
+TEST_F(CrystalEngine, ExportsTheTemplatesRowsToPdf)
+{
+    const QString text = exportedText(engine(), QStringLiteral("MAIN"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Visit log")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Facility: MAIN\s+From: 2026-03-01)"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Inmate B100 ADAMS\n(.*\n)*.*VISITORA\s+Ann\s+2026-03-02\s+B1\n)"
+                                                                R"(.*VISITORB\s+Ann\s+2026-03-03\s+B1\n.*Count:\s+2\n)"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Inmate B200 BAKER\n(.*\n)*.*VISITORC.*\n.*Count:\s+1\n)"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Total:\s+3\n)"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+    for (const char *absent : {"VISITOROLD", "VISITOROTHER", "VISITORQUOTE"}) EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+}
+
+// A value with a quote is bound: it finds its own row and cannot widen the
+// query.
+TEST_F(CrystalEngine, ParameterValuesAreBoundNotSpliced)
+{
+    EXPECT_TRUE(exportedText(engine(), QStringLiteral("O'K")).contains(QStringLiteral("VISITORQUOTE")));
+    const QString widened = exportedText(engine(), QStringLiteral("MAIN' OR '1'='1"));
+    EXPECT_TRUE(widened.contains(QRegularExpression(QStringLiteral(R"(Total:\s+0\n)"))));
+    EXPECT_FALSE(widened.contains(QStringLiteral("VISITOR")));
+}
+
+// Failures come back to the caller as errors with the engine's words, and
+// leave no file.
+TEST_F(CrystalEngine, RefusalsReachTheCaller)
+{
+    const QString pdf = m_ws.path() + QStringLiteral("/refused.out");
+    const QString writes = writeFile(QStringLiteral("Writes.rpt"), R"({"title": "x", "sql": "DELETE FROM HMVSTLOG",
+                                                                       "columns": [{"field": "BOOKNO"}]})");
+    const QString twoStatements = writeFile(QStringLiteral("Two.rpt"), R"({"title": "x",
+        "sql": "SELECT BOOKNO FROM HMVSTLOG; DELETE FROM HMVSTLOG", "columns": [{"field": "BOOKNO"}]})");
+    const struct {
+        QString report;
+        TQvCrExportType type;
+        QString names;
+        QVariant values;
+        QString error;
+    } cases[] = {
+        {m_template, HTML40, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "2026-03-01"},
+         QStringLiteral("The report engine cannot export to HTML40; it exports to AdobeAcrobatPDF, MSExcel (.xlsx) and TextFormat.")},
+        {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode"), QStringLiteral("MAIN"),
+         QStringLiteral("The report parameter FromDate has no value.")},
+        {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "someday"},
+         QStringLiteral("The report parameter FromDate must be a date.")},
+        {writes, AdobeAcrobatPDF, {}, {}, QStringLiteral("The report template %1 cannot be used: its query must be a SELECT.").arg(writes)},
+        {twoStatements, AdobeAcrobatPDF, {}, {},
+         QStringLiteral("The report template %1 cannot be used: its query must be a single statement.").arg(twoStatements)},
+    };
+    for (const auto &c : cases) {
+        QString error = QStringLiteral("<no error>");
+        try {
+            engine().PassParamsAndExport(nullptr, {}, c.report, pdf, c.type, c.names, c.values);
+        } catch (const EQvCrystalError &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // The refused statements did not run.
+    QSqlQuery count = m_site.newWorkstation()->exec(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 6);
+    EXPECT_EQ(engine().GetReportDescription(m_template), QStringLiteral("Visits of a facility from a day on"));
+}
+
+// The templates the demo site's catalogue ships run on a site of either
+// engine with the catalogue's parameters (facility, first day, day after the
+// last, dates as text in the short format).
+TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
+{
+    const struct {
+        const char *file;
+        QStringList expected;
+    } cases[] = {
+        {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISITOR", "3/4/2026 10:00 AM"}},
+        {"VisitLog.rpt", {"Visit Log", "Booth B1", "VISITORA", "VISITORB", "VISITORC"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = m_ws.path() + QStringLiteral("/demo.pdf");
+        QFile::remove(pdf);
+        engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
+                                     AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("3/1/2026"), QStringLiteral("3/10/2026")});
+        const QString text = testsupport::pdfPages(pdf).join(u'\f');
+        for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));
+    }
+}
+
+// Without a parent the report shows in a window of its own, and the call
+// returns only once that window is closed.
+TEST_F(CrystalEngine, ShowWithoutParentReturnsWhenTheWindowCloses)
+{
+    bool returned = false;
+    bool shownWhileRunning = false;
+    QString pageLabel;
+    QTimer::singleShot(50, [&] {
+        // The engine's own copy of the preview class: found by its name.
+        QWidget *preview = QApplication::activeModalWidget();
+        if (!preview) return;
+        shownWhileRunning = preview->objectName() == u"ReportPreview" && !returned &&
+                            (preview->windowState() & Qt::WindowMaximized);
+        pageLabel = preview->windowTitle();
+        preview->close();
+    });
+    engine().PassParamsAndOpen(nullptr, {}, m_template, QStringLiteral("FaciCode;FromDate"),
+                               QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01")});
+    returned = true;
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_EQ(pageLabel, QStringLiteral("Visit log"));
+}
+
+// With a parent the viewer sits inside it, follows its size, and stays
+// until CancelViewer.
+TEST_F(CrystalEngine, ViewerInsideAParentUntilCancelled)
+{
+    QWidget panel;
+    panel.resize(400, 300);
+    engine().PassParamsAndOpen(&panel, {}, m_template, QStringLiteral("FaciCode;FromDate"),
+                               QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01")});
+    auto *viewer = panel.findChild<QWidget *>(QStringLiteral("ReportPreview"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->size(), QSize(400, 300));
+    panel.resize(500, 350);
+    engine().ResizeViewer();
+    EXPECT_EQ(viewer->size(), QSize(500, 350));
+    engine().CancelViewer();
+    EXPECT_EQ(panel.findChild<QWidget *>(QStringLiteral("ReportPreview")), nullptr);
+    engine().CancelReport();
+    engine().CancelViewer();
+}
+
+} // namespace
