@@ -1,6 +1,7 @@
 #include "app/Parlane.h"
 
 #include "booking/dmHoldmark.h"
+#include "database/Schema.h"
 #include "booking/dmJailMNI.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDataSetLib.h"
@@ -77,6 +78,7 @@ void StepIt(const QString &caption)
 int StartDesk(const DeskStart &start)
 {
     plat::Application::clearTerminated();
+    const int errorsBefore = plat::Uncaught::shownCount();
     int exitCode = 0;
     try {
         auto *splash = new TfrmSplash(nullptr);
@@ -90,6 +92,8 @@ int StartDesk(const DeskStart &start)
         StepIt(QStringLiteral("Server Connection Connected To "));
         StepIt(QStringLiteral("Connecting To Access"));
         dtmAccess = CreateByApplication<TdtmAccess>(nullptr);
+        // A site of another schema version is never read or written.
+        parlane::checkSchema(dtmAccess->dbEmpMast->session());
         StepIt(QStringLiteral("Connecting To Configuration"));
         dtmMastCfg = CreateByApplication<TdtmMastCfg>(nullptr);
         dtmSharedINI = CreateByApplication<TdtmSharedINI>(nullptr);
@@ -105,6 +109,9 @@ int StartDesk(const DeskStart &start)
         // Its creation completes and frees the splash window, then logs in.
         CreateByApplication<TfrmPXMainMenu>(nullptr, start.parameters);
 
+        // A start that an error ended (shown, or ending the program) fails;
+        // one the officer cancelled does not.
+        if (plat::Application::terminated() || plat::Uncaught::shownCount() != errorsBefore) exitCode = 1;
         if (!dtmVisit || dtmVisit->xbUserAbort) {
             FreeAfterAbort();
         } else if (!plat::Application::terminated() && frmPXMainMenu) {

@@ -28,6 +28,10 @@ public:
     QStringList upgrade();
     // The newest version recorded for a database, 0 when none.
     int version(const QString &database);
+    // Compares the site with the scripts and writes nothing: throws DbError
+    // naming both versions when the site lacks a script of the program or
+    // records a version newer than the program's newest.
+    void check();
     // Script text with the tokens and engine blocks resolved for `engine`.
     static QString render(const QString &script, const QString &database, Engine engine);
     // Names of tables that exist in more than one database.
