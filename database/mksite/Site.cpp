@@ -80,6 +80,19 @@ void writeSettingsFile(const QString &fileName, const QString &text)
         throw SiteError(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
 }
 
+// The databases hold password hashes: only the site's owner and group read them.
+void restrictSqliteSite(const QString &folder)
+{
+    using P = QFileDevice;
+    if (!QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup))
+        throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(folder));
+    for (const QString &db : plat::siteDatabases()) {
+        const QString file = folder + u'/' + db.toLower() + QStringLiteral(".db");
+        if (!QFile::setPermissions(file, P::ReadOwner | P::WriteOwner | P::ReadGroup))
+            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(file));
+    }
+}
+
 } // namespace
 
 QString OpenSite::connectionString(const QString &catalog) const
@@ -131,7 +144,11 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
     for (const char *folder : {"Help", "Logs", "Lib"}) makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
     makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
-    if (!session) session = plat::Session::acquire(address, plat::Session::Mode::CreateIfMissing);
+    if (!postgres) {
+        makeFolder(dataFolder(root));
+        session = plat::Session::acquire(address, plat::Session::Mode::CreateIfMissing);
+        restrictSqliteSite(dataFolder(root));
+    }
 
     parlane::upgradeSchema(*session);
     OpenSite site{root, base, session};
