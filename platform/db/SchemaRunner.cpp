@@ -54,7 +54,7 @@ QString SchemaRunner::render(const QString &script, const QString &database, Eng
     out.replace(QStringLiteral("{S}"), qualifier);
     out.replace(QStringLiteral("{KEY}"), QStringLiteral("VARCHAR(22)"));
     static const QRegularExpression name(QStringLiteral("\\{NAME\\((\\d+)\\)\\}"));
-    out.replace(name, sqlite ? QStringLiteral("VARCHAR(\\1) COLLATE NOCASE") : QStringLiteral("citext"));
+    out.replace(name, sqlite ? QStringLiteral("VARCHAR(\\1) COLLATE ") + QLatin1String(kNameCollation) : QStringLiteral("citext"));
     out.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT"));
     out.replace(QStringLiteral("{DATETIME}"), sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp(3)"));
     out.replace(QStringLiteral("{BIT}"), QStringLiteral("SMALLINT"));

@@ -14,6 +14,7 @@ namespace plat {
 //   {S}            the database's qualifier before a new table or index name
 //   {KEY}          a 22-character unique key, compared exactly
 //   {NAME(n)}      a name or code of up to n characters, compared without regard to case
+//                  in every script (SQLite: kNameCollation; PostgreSQL: citext)
 //   {TEXT}         long text        {DATETIME}  a date-time    {BIT}  0/1
 //   {MONEY}        money           {BLOB}      binary data    {AUTOID} an identity key
 // and lines `-- @sqlite`, `-- @postgres` and `-- @both` switch what follows to one engine.

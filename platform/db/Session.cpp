@@ -162,6 +162,70 @@ QVariant fromSqliteValue(sqlite3_value *v)
     }
 }
 
+// Names compare without regard to case in every script, as citext does on
+// PostgreSQL (SQLite's NOCASE folds ASCII only). ASCII runs fold here; from the
+// first other character on, Qt's case folding decides.
+int compareNames(void *, int n1, const void *a, int n2, const void *b)
+{
+    const auto *x = static_cast<const unsigned char *>(a);
+    const auto *y = static_cast<const unsigned char *>(b);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned char cx = x[i], cy = y[i];
+        if ((cx | cy) & 0x80) break;
+        if (cx >= 'A' && cx <= 'Z') cx += 'a' - 'A';
+        if (cy >= 'A' && cy <= 'Z') cy += 'a' - 'A';
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    if (i == n) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    const QString rx = QString::fromUtf8(reinterpret_cast<const char *>(x + i), n1 - i);
+    const QString ry = QString::fromUtf8(reinterpret_cast<const char *>(y + i), n2 - i);
+    const int c = rx.compare(ry, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// LIKE with the same folding: '%' any run, '_' one character, an optional escape.
+bool likeNames(const QString &pattern, const QString &text, QChar escape)
+{
+    const QString p = pattern.toCaseFolded(), t = text.toCaseFolded();
+    qsizetype pi = 0, ti = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == u'%' && p[pi] != escape) {
+            starP = ++pi;
+            starT = ti;
+            continue;
+        }
+        if (pi < p.size()) {
+            const bool escaped = !escape.isNull() && p[pi] == escape && pi + 1 < p.size();
+            const QChar want = escaped ? p[pi + 1] : p[pi];
+            if ((!escaped && want == u'_') || want == t[ti]) {
+                pi += escaped ? 2 : 1;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0) return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p[pi] == u'%') ++pi;
+    return pi == p.size();
+}
+
+void callLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc == 3) {
+        const QString e = fromSqliteValue(argv[2]).toString();
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, likeNames(fromSqliteValue(argv[0]).toString(), fromSqliteValue(argv[1]).toString(), escape));
+}
+
 } // namespace
 
 struct Session::BoundFunction {
@@ -284,6 +348,13 @@ void Session::openSqlite(Mode mode)
     db.setDatabaseName(main);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    // Before any statement reads a table whose names use it.
+    sqlite3_create_collation_v2(h, kNameCollation, SQLITE_UTF8, nullptr, compareNames, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(h, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callLike, nullptr, nullptr, nullptr);
 
     // A rollback journal keeps a transaction over several attached files atomic.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -295,9 +366,7 @@ void Session::openSqlite(Mode mode)
         exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
     }
 
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    {
         QMutexLocker lock(&registryMutex());
         for (const auto &fn : scalarFunctions()) {
             m_functions.push_back(std::make_unique<BoundFunction>(BoundFunction{fn, this}));

@@ -56,6 +56,11 @@ QString canonicalDatabaseName(const QString &name); // "Cfg" -> "CFG"; empty whe
 
 class Session;
 
+// SQLite: the collation of name columns ({NAME(n)} of the schema), registered on
+// every session: case folded in every script, where NOCASE folds ASCII only.
+// LIKE folds alike.
+inline constexpr const char *kNameCollation = "UNICODE_NOCASE";
+
 // Tells the program of events of the sessions that no single command reports.
 class SessionEvents : public QObject {
     Q_OBJECT

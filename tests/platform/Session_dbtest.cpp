@@ -99,6 +99,46 @@ TEST(SessionText, ErrorsShowTheMessageWithoutTheStatement)
     }
 }
 
+// Names in any script compare without regard to case on both engines: by
+// equality, by LIKE (with an escape) and in a unique index.
+TEST(SessionNames, CompareWithoutRegardToCaseInEveryScript)
+{
+    TestSite site;
+    Connection db;
+    db.setConnectionString(site.connectionString());
+    db.session().execScript(SchemaRunner::render(QStringLiteral("CREATE TABLE {S}TNAME (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, "
+                                                                "NAME {NAME(30)});\nCREATE UNIQUE INDEX {S}TNAME_NAME ON TNAME (NAME);"),
+                                                 QStringLiteral("JAIL"), db.engine()));
+    const QStringList names{QStringLiteral("Иванов"), QStringLiteral("Ölmez"), QStringLiteral("Smith"), QStringLiteral("Łukasz_50%"),
+                            QStringLiteral("ωμέγα")};
+    for (const QString &n : names)
+        db.exec(QStringLiteral("INSERT INTO TNAME (UNIQUEKEY, NAME) VALUES (:K, :N)"),
+                {{QStringLiteral("K"), QStringLiteral("K%1").arg(names.indexOf(n))}, {QStringLiteral("N"), n}});
+    auto found = [&](const QString &where, const QString &value) {
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT NAME FROM TNAME WHERE ") + where + QStringLiteral(" ORDER BY NAME"),
+                              {{QStringLiteral("V"), value}});
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    struct Case {
+        QString where, value;
+        QStringList names;
+    } cases[] = {
+        {QStringLiteral("NAME = :V"), QStringLiteral("иванов"), {QStringLiteral("Иванов")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("ÖLMEZ"), {QStringLiteral("Ölmez")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("SMITH"), {QStringLiteral("Smith")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("ΩΜΈΓΑ"), {QStringLiteral("ωμέγα")}},
+        {QStringLiteral("NAME LIKE :V"), QStringLiteral("ив%"), {QStringLiteral("Иванов")}},
+        {QStringLiteral("NAME LIKE :V"), QStringLiteral("_LMEZ"), {QStringLiteral("Ölmez")}},
+        {QStringLiteral("NAME LIKE :V ESCAPE '\\'"), QStringLiteral("łukasz\\_50\\%"), {QStringLiteral("Łukasz_50%")}},
+        {QStringLiteral("NAME LIKE :V ESCAPE '\\'"), QStringLiteral("łukasz\\_5\\%"), {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(found(c.where, c.value), c.names) << qPrintable(c.where + u' ' + c.value);
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO TNAME (UNIQUEKEY, NAME) VALUES ('K9', 'ИВАНОВ')")), DbError)
+        << "the unique index holds a name once, in any case";
+}
+
 // A listener on the loopback that accepts connections and never answers.
 class SilentServer {
 public:
