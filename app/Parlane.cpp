@@ -1,6 +1,7 @@
 #include "app/Parlane.h"
 
 #include "booking/dmHoldmark.h"
+#include "database/Schema.h"
 #include "booking/dmJailMNI.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDataSetLib.h"
@@ -9,6 +10,8 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
@@ -16,6 +19,7 @@
 #include "visitation/fmPXMainMenu.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace parlane {
 
@@ -67,6 +71,26 @@ void FreeAtEnd()
     FreeApplicationObjects();
 }
 
+// A session found its server connection lost and opened it again: the officer
+// is told once, and the lists the data modules show are read again, as they
+// may have missed changes. Runs queued, after the command that found it.
+void ConnectionRestored()
+{
+    static bool pending = false;
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        plat::Prompt::current().information(
+            QStringLiteral("The connection to the database server was lost and has been restored. The lists are read again."));
+        for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
+            if (!module) continue;
+            for (plat::Dataset *list : module->findChildren<plat::Dataset *>())
+                if (list->isActive() && !list->isEditing()) plat::Uncaught::run([list] { list->refresh(); });
+        }
+    });
+}
+
 void StepIt(const QString &caption)
 {
     if (frmSplash) frmSplash->PrimaryStepIt(9, caption);
@@ -77,7 +101,11 @@ void StepIt(const QString &caption)
 int StartDesk(const DeskStart &start)
 {
     plat::Application::clearTerminated();
+    const int errorsBefore = plat::Uncaught::shownCount();
     int exitCode = 0;
+    const QMetaObject::Connection restored =
+        QObject::connect(&plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
+                         [](const QString &) { ConnectionRestored(); }, Qt::QueuedConnection);
     try {
         auto *splash = new TfrmSplash(nullptr);
         frmSplash = splash;
@@ -90,6 +118,8 @@ int StartDesk(const DeskStart &start)
         StepIt(QStringLiteral("Server Connection Connected To "));
         StepIt(QStringLiteral("Connecting To Access"));
         dtmAccess = CreateByApplication<TdtmAccess>(nullptr);
+        // A site of another schema version is never read or written.
+        parlane::checkSchema(dtmAccess->dbEmpMast->session());
         StepIt(QStringLiteral("Connecting To Configuration"));
         dtmMastCfg = CreateByApplication<TdtmMastCfg>(nullptr);
         dtmSharedINI = CreateByApplication<TdtmSharedINI>(nullptr);
@@ -105,6 +135,9 @@ int StartDesk(const DeskStart &start)
         // Its creation completes and frees the splash window, then logs in.
         CreateByApplication<TfrmPXMainMenu>(nullptr, start.parameters);
 
+        // A start that an error ended (shown, or ending the program) fails;
+        // one the officer cancelled does not.
+        if (plat::Application::terminated() || plat::Uncaught::shownCount() != errorsBefore) exitCode = 1;
         if (!dtmVisit || dtmVisit->xbUserAbort) {
             FreeAfterAbort();
         } else if (!plat::Application::terminated() && frmPXMainMenu) {
@@ -117,6 +150,7 @@ int StartDesk(const DeskStart &start)
         FreeAfterAbort();
         exitCode = 1;
     }
+    QObject::disconnect(restored);
     FreeAtEnd();
     return exitCode;
 }

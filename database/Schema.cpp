@@ -12,4 +12,10 @@ QStringList upgradeSchema(plat::Session &session)
     return runner.upgrade();
 }
 
+void checkSchema(plat::Session &session)
+{
+    plat::SchemaRunner runner(session, schemaRoot());
+    runner.check();
+}
+
 } // namespace parlane

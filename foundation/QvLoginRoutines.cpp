@@ -2,6 +2,7 @@
 
 #include "foundation/QvPasswordHash.h"
 #include "foundation/QvUniqueID.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Routine.h"
 #include "platform/os/Clock.h"
@@ -30,6 +31,13 @@ bool flag(const RoutineCall &call, const char *name)
 {
     const QVariant v = call.value(QLatin1String(name));
     return v.isValid() && !v.isNull() && v.toBool();
+}
+
+// The hash an unknown login is checked against: made once, of a password no one knows.
+const QString &standInHash()
+{
+    static const QString hash = QvPasswordHash::Hash(QvPasswordHash::Generate(15));
+    return hash;
 }
 
 QDateTime dateTimeOf(const QVariant &v) { return plat::Values::fromDb(v, DataType::DateTime).toDateTime(); }
@@ -87,47 +95,80 @@ void login(Session &s, RoutineCall &call)
     call.setOutput(QStringLiteral("PasswordExpired"), false);
     call.setOutput(QStringLiteral("ErrorMessage"), QString());
     call.setOutput(QStringLiteral("LoginSessionKey"), QString());
+    // Refusals and their history row are written in a short transaction of their own.
     auto refuse = [&](const QString &message) {
         history.event = QStringLiteral("FAILED");
         history.message = message;
+        plat::Transaction tx(s);
         writeHistory(s, history, now);
+        tx.commit();
         call.setOutput(QStringLiteral("ErrorMessage"), message);
         call.setReturnValue(0);
     };
 
+    // Read and checked outside any write transaction: the password check is slow
+    // and must not keep other workstations from writing.
     QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, EncryptedPassword, Enabled, PwdLastChanged, PwdChangeNow, "
-                                        "FailedLogins, LockedUntil FROM Users WHERE UserName = ?"),
+                                        "LockedUntil FROM Users WHERE UserName = ?"),
                          {userName});
-    if (userName.isEmpty() || !q.next()) return refuse(kInvalidLogin);
-    const QString storedName = q.value(0).toString().trimmed();
-    const QString hash = q.value(1).toString();
-    const bool enabled = q.value(2).toInt() != 0;
-    const QDateTime lastChanged = dateTimeOf(q.value(3));
-    const bool changeNow = q.value(4).toInt() != 0;
-    const int failed = q.value(5).toInt();
-    const QDateTime lockedUntil = dateTimeOf(q.value(6));
+    const bool known = !userName.isEmpty() && q.next();
+    const QString storedName = known ? q.value(0).toString().trimmed() : QString();
+    const QString hash = known ? q.value(1).toString() : QString();
+    const bool enabled = known && q.value(2).toInt() != 0;
+    const QDateTime lastChanged = known ? dateTimeOf(q.value(3)) : QDateTime();
+    const bool changeNow = known && q.value(4).toInt() != 0;
+    const QDateTime lockedUntil = known ? dateTimeOf(q.value(5)) : QDateTime();
     q.finish();
-    history.userName = storedName;
 
-    if (lockedUntil.isValid() && lockedUntil > now) {
-        const qint64 minutes = std::max<qint64>(1, (now.secsTo(lockedUntil) + 59) / 60);
-        return refuse(QStringLiteral("This login is locked after too many failed attempts. Try again in %1 minute(s).").arg(minutes));
-    }
-    if (!QvPasswordHash::Verify(hash, password)) {
-        if (failed + 1 >= kMaxFailedLogins) {
+    auto lockedMessage = [&](const QDateTime &until) {
+        const qint64 minutes = std::max<qint64>(1, (now.secsTo(until) + 59) / 60);
+        return QStringLiteral("This login is locked after too many failed attempts. Try again in %1 minute(s).").arg(minutes);
+    };
+    if (known) history.userName = storedName;
+    if (lockedUntil.isValid() && lockedUntil > now) return refuse(lockedMessage(lockedUntil));
+    // An unknown name is checked against a stand-in hash, so that a refusal
+    // takes as long whether the login exists or not.
+    const bool passwordOk = QvPasswordHash::Verify(known ? hash : standInHash(), password);
+    if (!known) return refuse(kInvalidLogin);
+
+    if (!passwordOk) {
+        // Counted in one statement: concurrent wrong guesses each count.
+        plat::Transaction tx(s);
+        QSqlQuery counted = s.exec(QStringLiteral("UPDATE Users SET FailedLogins = COALESCE(FailedLogins, 0) + 1 "
+                                                  "WHERE UserName = ? RETURNING FailedLogins"),
+                                   {storedName});
+        const int failed = counted.next() ? counted.value(0).toInt() : 0;
+        counted.finish();
+        QString message = kInvalidLogin;
+        if (failed >= kMaxFailedLogins) {
             s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = ? WHERE UserName = ?"),
                    {now.addSecs(qint64(kLockMinutes) * 60), storedName});
-            return refuse(kInvalidLogin + QStringLiteral(" The login is locked for %1 minutes.").arg(kLockMinutes));
+            message += QStringLiteral(" The login is locked for %1 minutes.").arg(kLockMinutes);
         }
-        s.exec(QStringLiteral("UPDATE Users SET FailedLogins = ? WHERE UserName = ?"), {failed + 1, storedName});
-        return refuse(kInvalidLogin);
+        history.event = QStringLiteral("FAILED");
+        history.message = message;
+        writeHistory(s, history, now);
+        tx.commit();
+        call.setOutput(QStringLiteral("ErrorMessage"), message);
+        call.setReturnValue(0);
+        return;
     }
     if (!enabled) return refuse(QStringLiteral("The login %1 is disabled.").arg(storedName));
 
+    plat::Transaction tx(s);
+    // A lock set by wrong guesses that ran alongside this check still holds.
+    QSqlQuery locked = s.exec(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = ?"), {storedName});
+    const QDateTime lockedNow = locked.next() ? dateTimeOf(locked.value(0)) : QDateTime();
+    locked.finish();
+    if (lockedNow.isValid() && lockedNow > now) {
+        tx.rollback();
+        return refuse(lockedMessage(lockedNow));
+    }
     s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = NULL WHERE UserName = ?"), {storedName});
     if (history.primary) history.sessionKey = openSession(s, storedName, history.moduleName, history.moduleVersion, now);
     history.success = true;
     writeHistory(s, history, now);
+    tx.commit();
     call.setOutput(QStringLiteral("PasswordExpired"), QvPasswordHash::Expired(lastChanged, changeNow, now));
     call.setOutput(QStringLiteral("LoginSessionKey"), history.sessionKey);
     call.setReturnValue(1);
@@ -210,7 +251,7 @@ void Register()
                           inOut("PasswordExpired", DataType::Boolean), inOut("ErrorMessage", DataType::String),
                           in("PrimaryLogin", DataType::Boolean), in("ModuleName", DataType::String),
                           in("ModuleVersion", DataType::String), inOut("LoginSessionKey", DataType::String)},
-                         login});
+                         login, true});
     plat::Routines::add({QStringLiteral("qvsp_Logout"),
                          {result(DataType::Integer), in("LoginSessionKey", DataType::String)},
                          logout});

@@ -80,6 +80,19 @@ void writeSettingsFile(const QString &fileName, const QString &text)
         throw SiteError(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
 }
 
+// The databases hold password hashes: only the site's owner and group read them.
+void restrictSqliteSite(const QString &folder)
+{
+    using P = QFileDevice;
+    if (!QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup))
+        throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(folder));
+    for (const QString &db : plat::siteDatabases()) {
+        const QString file = folder + u'/' + db.toLower() + QStringLiteral(".db");
+        if (!QFile::setPermissions(file, P::ReadOwner | P::WriteOwner | P::ReadGroup))
+            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(file));
+    }
+}
+
 // Where a site goes: its root folder and the connection string of its databases.
 struct SitePlace {
     QString root;
@@ -189,7 +202,9 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     }
 
     makeFolders(root);
+    if (!place.postgres) makeFolder(dataFolder(root));
     if (!session) session = plat::Session::acquire(place.address, plat::Session::Mode::CreateIfMissing);
+    if (!place.postgres) restrictSqliteSite(dataFolder(root));
 
     // Two transactions, the schema's and the steps' rows': a commit waits for
     // the disk, once for every file of the site.

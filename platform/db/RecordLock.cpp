@@ -3,6 +3,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QSysInfo>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
@@ -116,11 +119,17 @@ QString myProcessMark()
 
 QString hostName() { return QSysInfo::machineHostName(); }
 
-// Whether the process recorded in a SQLite lock row has ended. A process on
-// another computer cannot be checked and counts as running.
-bool holderGone(const QString &host, qint64 pid, const QString &mark)
+// Heartbeats are the computers' own clocks, not the program's (which may be set
+// for the lock's shown time).
+QDateTime heartbeatTime() { return QDateTime::currentDateTime(); }
+
+// Whether a SQLite lock row's holder is gone. Its process is checked only when
+// it ran on this computer since its last start (host name and boot id); a
+// holder anywhere whose heartbeat is older than kStaleSeconds counts as gone.
+bool holderGone(const QString &host, qint64 pid, const QString &mark, const QDateTime &heartbeat)
 {
-    if (host != hostName()) return false;
+    if (heartbeat.isValid() && heartbeat.addSecs(RecordLocks::kStaleSeconds) < heartbeatTime()) return true;
+    if (host != hostName() || mark.section(u':', 0, 0) != bootId()) return false;
     if (!haveProcfs()) return !System::current().processAlive(pid);
     const QString now = processMark(pid);
     if (now.isEmpty() || now != mark) return true;
@@ -170,11 +179,14 @@ void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 pid = ::getpid();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        QSqlQuery ins = s.exec(QStringLiteral("INSERT OR IGNORE INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        QSqlQuery ins = s.exec(QStringLiteral("INSERT OR IGNORE INTO QVADMIN.RecordLock (%1, Heartbeat) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                    .arg(kColumns),
-                               rowValues(id, me, pid, myProcessMark(), QVariant(QMetaType::fromType<qlonglong>())));
+                               rowValues(id, me, pid, myProcessMark(), QVariant(QMetaType::fromType<qlonglong>()))
+                                   << QVariant(heartbeatTime()));
         if (ins.numRowsAffected() == 1) return;
-        QSqlQuery q = s.exec(QStringLiteral("SELECT %1 FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ?")
+        QSqlQuery q = s.exec(QStringLiteral("SELECT %1, Heartbeat FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? "
+                                            "AND UniqueKey = ?")
                                  .arg(kColumns),
                              {id.database, id.table, id.key});
         if (!q.next()) continue; // released in between
@@ -182,8 +194,9 @@ void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
         const QString host = q.value(7).toString();
         const qint64 holderPid = q.value(8).toLongLong();
         const QString holderMark = q.value(9).toString();
+        const QDateTime heartbeat = Values::fromDb(q.value(11), DataType::DateTime).toDateTime();
         q.finish();
-        if (!holderGone(host, holderPid, holderMark)) throw RecordLockRefused(holder, true);
+        if (!holderGone(host, holderPid, holderMark, heartbeat)) throw RecordLockRefused(holder, true);
         // Only that holder's row goes: a newer holder that came in between stays.
         s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
                               "AND COALESCE(HostName, '') = COALESCE(?, '') AND ProcessId = ? AND COALESCE(ProcessStart, '') = COALESCE(?, '')"),
@@ -330,6 +343,21 @@ void hook(Connection &c)
     });
 }
 
+// Renews the heartbeat while the application runs, from its first lock on.
+void startRenewing()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    static QTimer *timer = [app] {
+        auto *t = new QTimer(app);
+        t->setInterval(RecordLocks::kRenewSeconds * 1000);
+        QObject::connect(t, &QTimer::timeout, [] { RecordLocks::renew(); });
+        t->start();
+        return t;
+    }();
+    Q_UNUSED(timer);
+}
+
 } // namespace
 
 RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &databaseName, const QString &tableName,
@@ -373,6 +401,7 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
         entries()[token].taken = true;
     }
     hook(connection);
+    if (session.engine() == Engine::SQLite) startRenewing();
     return token;
 }
 
@@ -391,6 +420,31 @@ void RecordLocks::release(Token token) noexcept
         try {
             settle(c->session());
         } catch (...) {
+        }
+    }
+}
+
+void RecordLocks::renew() noexcept
+{
+    QList<QPointer<Connection>> holders;
+    {
+        QMutexLocker lock(&mutex());
+        for (const Entry &e : std::as_const(entries()))
+            if (e.taken && e.engine == Engine::SQLite && !holders.contains(e.connection)) holders << e.connection;
+    }
+    QSet<QString> sites;
+    for (const QPointer<Connection> &c : holders) {
+        if (!c || !c->isOpen()) continue;
+        try {
+            Session &s = c->session();
+            // One statement per site; a transaction of the caller's is not joined.
+            if (s.transactionDepth() > 0 || sites.contains(s.address().siteKey())) continue;
+            sites.insert(s.address().siteKey());
+            s.exec(QStringLiteral("UPDATE QVADMIN.RecordLock SET Heartbeat = ? WHERE HostName = ? AND ProcessId = ? "
+                                  "AND ProcessStart = ?"),
+                   {heartbeatTime(), hostName(), qint64(::getpid()), myProcessMark()});
+        } catch (...) {
+            // Renewed at the next round; a holder that never renews is taken over.
         }
     }
 }

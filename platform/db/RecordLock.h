@@ -46,8 +46,10 @@ private:
 // session, names the holder. Rows whose backend no longer holds the advisory
 // lock are ignored and purged.
 // SQLite: the row in QVADMIN.RecordLock (primary key database, table, key) is
-// the lock; it records the holder's process id and start time, and a row whose
-// process is gone is taken over.
+// the lock; it records the holder's computer (host name and boot id), process
+// id and start time. A row of this computer whose process is gone is taken
+// over; so is a row of any computer whose holder has not renewed its heartbeat
+// for kStaleSeconds (the holder renews every kRenewSeconds).
 //
 // A lock written inside an open transaction is part of it on SQLite (the site
 // has one writer at a time there); a release whose delete a rollback undid is
@@ -55,6 +57,8 @@ private:
 class RecordLocks {
 public:
     using Token = quint64;
+    static constexpr int kRenewSeconds = 60;
+    static constexpr int kStaleSeconds = 300;
 
     // Takes the lock for `connection`. Throws RecordLockRefused when the row is
     // held (also by this process), DbError when the lock store cannot be reached.
@@ -64,6 +68,9 @@ public:
     // ignored, as are failures of the store.
     static void release(Token token) noexcept;
     static bool isHeld(Token token);
+    // SQLite: writes the computer's time as the heartbeat of every lock this
+    // process holds; a timer of the application calls it every kRenewSeconds.
+    static void renew() noexcept;
 };
 
 } // namespace plat

@@ -124,6 +124,10 @@ void call(Session &session, const QString &name, RoutineCall &call)
             call.params().add(p.name, p.direction, p.type).value = p.value;
         }
     }
+    if (routine->ownTransactions) {
+        routine->body(session, call);
+        return;
+    }
     Transaction tx(session);
     routine->body(session, call);
     tx.commit();

@@ -57,6 +57,9 @@ struct Routine {
     // prepares the call gets them with empty values.
     QList<Param> params;
     Body body;
+    // The routine opens its own short transactions instead of running in one:
+    // a slow step (a password check) must not hold the site's write lock.
+    bool ownTransactions = false;
 };
 
 // The routines the program offers, by name without regard to case. A name may
@@ -71,7 +74,8 @@ const Routine *find(const QString &name);
 // "JAIL.dbo.spqv_X;1" -> "spqv_X".
 QString baseName(const QString &name);
 // Runs the routine in a transaction of its own (a savepoint inside an open
-// one), rolled back when it throws. Throws DbError for an unknown name.
+// one), rolled back when it throws, unless it opens its own
+// (Routine::ownTransactions). Throws DbError for an unknown name.
 void call(Session &session, const QString &name, RoutineCall &call);
 
 } // namespace Routines

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -52,7 +54,7 @@ QString SchemaRunner::render(const QString &script, const QString &database, Eng
     out.replace(QStringLiteral("{S}"), qualifier);
     out.replace(QStringLiteral("{KEY}"), QStringLiteral("VARCHAR(22)"));
     static const QRegularExpression name(QStringLiteral("\\{NAME\\((\\d+)\\)\\}"));
-    out.replace(name, sqlite ? QStringLiteral("VARCHAR(\\1) COLLATE NOCASE") : QStringLiteral("citext"));
+    out.replace(name, sqlite ? QStringLiteral("VARCHAR(\\1) COLLATE ") + QLatin1String(kNameCollation) : QStringLiteral("citext"));
     out.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT"));
     out.replace(QStringLiteral("{DATETIME}"), sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp(3)"));
     out.replace(QStringLiteral("{BIT}"), QStringLiteral("SMALLINT"));
@@ -84,6 +86,52 @@ int SchemaRunner::version(const QString &database)
     QSqlQuery q = m_session.exec(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"),
                                  {database.toUpper()});
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+void SchemaRunner::check()
+{
+    static const QRegularExpression versioned(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    const bool sqlite = m_session.engine() == Engine::SQLite;
+    QSqlQuery exists = m_session.exec(sqlite ? QStringLiteral("SELECT COUNT(*) FROM QVADMIN.sqlite_master WHERE type = 'table' "
+                                                              "AND name = 'SchemaVersion'")
+                                             : QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'qvadmin' "
+                                                              "AND tablename = 'schemaversion'"));
+    const bool recorded = exists.next() && exists.value(0).toInt() > 0;
+    exists.finish();
+    for (const QString &db : siteDatabases()) {
+        QSet<int> scripts;
+        for (const QString &file : QDir(m_root + u'/' + db.toLower()).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+            const auto m = versioned.match(file);
+            if (m.hasMatch()) scripts.insert(m.captured(1).toInt());
+        }
+        QSet<int> site;
+        if (recorded) {
+            QSqlQuery q = m_session.exec(QStringLiteral("SELECT Version FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"), {db});
+            while (q.next()) site.insert(q.value(0).toInt());
+        }
+        const int program = scripts.isEmpty() ? 0 : *std::max_element(scripts.cbegin(), scripts.cend());
+        const int have = site.isEmpty() ? 0 : *std::max_element(site.cbegin(), site.cend());
+        if (have > program)
+            throw DbError(QStringLiteral("The %1 database of this site has schema version %2, newer than version %3 of this program. "
+                                         "Start the program that belongs to the site.")
+                              .arg(db)
+                              .arg(have)
+                              .arg(program));
+        QList<int> missing(scripts.cbegin(), scripts.cend());
+        missing.erase(std::remove_if(missing.begin(), missing.end(), [&](int v) { return site.contains(v); }), missing.end());
+        if (missing.isEmpty()) continue;
+        if (have < program)
+            throw DbError(QStringLiteral("The %1 database of this site has schema version %2, older than version %3 of this program. "
+                                         "Upgrade the site before starting the program.")
+                              .arg(db)
+                              .arg(have)
+                              .arg(program));
+        throw DbError(QStringLiteral("The %1 database of this site has schema version %2 but lacks version %3 of this program's "
+                                     "schema. Upgrade the site before starting the program.")
+                          .arg(db)
+                          .arg(have)
+                          .arg(*std::min_element(missing.cbegin(), missing.cend())));
+    }
 }
 
 QStringList SchemaRunner::upgrade()

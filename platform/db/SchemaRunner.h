@@ -14,6 +14,7 @@ namespace plat {
 //   {S}            the database's qualifier before a new table or index name
 //   {KEY}          a 22-character unique key, compared exactly
 //   {NAME(n)}      a name or code of up to n characters, compared without regard to case
+//                  in every script (SQLite: kNameCollation; PostgreSQL: citext)
 //   {TEXT}         long text        {DATETIME}  a date-time    {BIT}  0/1
 //   {MONEY}        money           {BLOB}      binary data    {AUTOID} an identity key
 // and lines `-- @sqlite`, `-- @postgres` and `-- @both` switch what follows to one engine.
@@ -28,6 +29,10 @@ public:
     QStringList upgrade();
     // The newest version recorded for a database, 0 when none.
     int version(const QString &database);
+    // Compares the site with the scripts and writes nothing: throws DbError
+    // naming both versions when the site lacks a script of the program or
+    // records a version newer than the program's newest.
+    void check();
     // Script text with the tokens and engine blocks resolved for `engine`.
     static QString render(const QString &script, const QString &database, Engine engine);
     // Names of tables that exist in more than one database.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -14,6 +15,7 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace plat {
@@ -55,6 +57,11 @@ SiteAddress SiteAddress::parse(const QString &connectionString)
             a.catalog = value;
         } else if (k == u"application name") {
             a.applicationName = value;
+        } else if (k == u"connect timeout") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 1) throw DbError(QStringLiteral("The connect timeout \"%1\" is not a number of seconds.").arg(value));
+            a.connectTimeout = seconds;
         }
     }
     return a;
@@ -90,7 +97,38 @@ QString canonicalDatabaseName(const QString &name)
     return siteDatabases().contains(up) ? up : QString();
 }
 
+SessionEvents &SessionEvents::instance()
+{
+    static SessionEvents events;
+    return events;
+}
+
 namespace {
+
+// What an officer is told when the server connection went with a command.
+const QString kTransactionLost = QStringLiteral(
+    "The connection to the database server was lost. The changes in progress were rolled back and not saved; "
+    "the connection is opened again at the next command.");
+const QString kCommandLost = QStringLiteral(
+    "The connection to the database server was lost while a command ran; it may not have been completed. "
+    "The connection is opened again at the next command.");
+
+// A value for a libpq keyword, quoted: no value can add keywords of its own.
+QString pgQuoted(const QString &value)
+{
+    QString v = value;
+    v.replace(u'\\', QStringLiteral("\\\\"));
+    v.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+PGconn *pgConnectionOf(const QSqlDatabase &db)
+{
+    if (!db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
 
 QMutex &registryMutex()
 {
@@ -122,6 +160,70 @@ QVariant fromSqliteValue(sqlite3_value *v)
         return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default: return QVariant();
     }
+}
+
+// Names compare without regard to case in every script, as citext does on
+// PostgreSQL (SQLite's NOCASE folds ASCII only). ASCII runs fold here; from the
+// first other character on, Qt's case folding decides.
+int compareNames(void *, int n1, const void *a, int n2, const void *b)
+{
+    const auto *x = static_cast<const unsigned char *>(a);
+    const auto *y = static_cast<const unsigned char *>(b);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned char cx = x[i], cy = y[i];
+        if ((cx | cy) & 0x80) break;
+        if (cx >= 'A' && cx <= 'Z') cx += 'a' - 'A';
+        if (cy >= 'A' && cy <= 'Z') cy += 'a' - 'A';
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    if (i == n) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    const QString rx = QString::fromUtf8(reinterpret_cast<const char *>(x + i), n1 - i);
+    const QString ry = QString::fromUtf8(reinterpret_cast<const char *>(y + i), n2 - i);
+    const int c = rx.compare(ry, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// LIKE with the same folding: '%' any run, '_' one character, an optional escape.
+bool likeNames(const QString &pattern, const QString &text, QChar escape)
+{
+    const QString p = pattern.toCaseFolded(), t = text.toCaseFolded();
+    qsizetype pi = 0, ti = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == u'%' && p[pi] != escape) {
+            starP = ++pi;
+            starT = ti;
+            continue;
+        }
+        if (pi < p.size()) {
+            const bool escaped = !escape.isNull() && p[pi] == escape && pi + 1 < p.size();
+            const QChar want = escaped ? p[pi + 1] : p[pi];
+            if ((!escaped && want == u'_') || want == t[ti]) {
+                pi += escaped ? 2 : 1;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0) return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p[pi] == u'%') ++pi;
+    return pi == p.size();
+}
+
+void callLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc == 3) {
+        const QString e = fromSqliteValue(argv[2]).toString();
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, likeNames(fromSqliteValue(argv[0]).toString(), fromSqliteValue(argv[1]).toString(), escape));
 }
 
 } // namespace
@@ -246,6 +348,13 @@ void Session::openSqlite(Mode mode)
     db.setDatabaseName(main);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    // Before any statement reads a table whose names use it.
+    sqlite3_create_collation_v2(h, kNameCollation, SQLITE_UTF8, nullptr, compareNames, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(h, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callLike, nullptr, nullptr, nullptr);
 
     // A rollback journal keeps a transaction over several attached files atomic.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -257,9 +366,7 @@ void Session::openSqlite(Mode mode)
         exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
     }
 
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    {
         QMutexLocker lock(&registryMutex());
         for (const auto &fn : scalarFunctions()) {
             m_functions.push_back(std::make_unique<BoundFunction>(BoundFunction{fn, this}));
@@ -278,11 +385,24 @@ void Session::openPostgres()
     db.setDatabaseName(m_address.database);
     db.setUserName(m_address.user);
     db.setPassword(m_address.password);
+    // The driver passes these options as they are: every value is quoted.
     QStringList options;
-    if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + m_address.sslMode;
+    options << QStringLiteral("connect_timeout=") + pgQuoted(QString::number(m_address.connectTimeout));
+    if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + pgQuoted(m_address.sslMode);
     const QString app = m_address.applicationName.isEmpty() ? QCoreApplication::applicationName() : m_address.applicationName;
-    if (!app.isEmpty()) options << QStringLiteral("application_name=") + QString(app).remove(u' ').remove(u';');
+    if (!app.isEmpty()) options << QStringLiteral("application_name=") + pgQuoted(app);
     db.setConnectOptions(options.join(u';'));
+    connectPostgres();
+}
+
+void Session::connectPostgres()
+{
+    QSqlDatabase db = database();
+    m_connecting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_connecting};
     if (!db.open())
         throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
     QStringList schemas;
@@ -295,6 +415,72 @@ void Session::openPostgres()
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
 }
 
+void Session::ensureConnected()
+{
+    if (m_engine != Engine::PostgreSQL || m_connecting) return;
+    if (!m_lost) {
+        // Reads what the server sent while the session was idle: a server
+        // that ended the connection has said so, or closed it.
+        PGconn *conn = pgConnectionOf(database());
+        bool alive = conn && PQstatus(conn) == CONNECTION_OK;
+        for (int read = 0; alive && read < 4; ++read) {
+            pollfd socket{PQsocket(conn), POLLIN, 0};
+            if (::poll(&socket, 1, 0) <= 0) break; // nothing pending: the usual case
+            alive = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+        }
+        if (alive) return;
+        m_lost = true;
+    }
+    // The transaction went with the connection: it fails, and nothing of it is
+    // done again behind the caller's back. Its rollback reopens nothing.
+    if (m_depth > 0) throw DbError(kTransactionLost);
+    finalizeStatements();
+    database().close();
+    try {
+        connectPostgres();
+    } catch (const DbError &e) {
+        database().close();
+        throw DbError(QStringLiteral("The connection to the database server was lost and could not be opened again. %1")
+                          .arg(e.message()));
+    }
+    m_lost = false;
+    emit SessionEvents::instance().connectionRestored(m_address.describe());
+}
+
+bool Session::connectionLost()
+{
+    if (m_engine != Engine::PostgreSQL || m_connecting) return false;
+    PGconn *conn = pgConnectionOf(database());
+    m_lost = !conn || PQstatus(conn) != CONNECTION_OK;
+    return m_lost;
+}
+
+DbError Session::statementError(const QString &text, const QString &code)
+{
+    if (connectionLost()) return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+    // The server's first line is the message; what follows quotes the
+    // statement, with the values of a driver that inlines them.
+    QString message = text.trimmed();
+    const qsizetype context = message.indexOf(QRegularExpression(QStringLiteral("\\n\\s*(LINE \\d+:|QUERY:|CONTEXT:|DETAIL:)")));
+    if (context >= 0) message = message.left(context).trimmed();
+    if (message.isEmpty())
+        message = code.isEmpty() ? QStringLiteral("The database reported an error without saying why.")
+                                 : QStringLiteral("The database reported error %1 without saying why.").arg(code);
+    return DbError(message, code);
+}
+
+void Session::checkText(const QVariant &value, const QString &what)
+{
+    if (value.metaType().id() != QMetaType::QString) return;
+    for (const QChar c : value.toString()) {
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
+            throw FieldValueError(QStringLiteral("%1 holds a control character (code %2), which cannot be stored. "
+                                                 "Remove it and try again.")
+                                      .arg(what)
+                                      .arg(c.unicode()));
+    }
+}
+
 QString Session::errorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
@@ -305,6 +491,8 @@ QString Session::errorText(const QSqlError &error)
 
 QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
 {
+    for (const QVariant &v : values) checkText(v);
+    ensureConnected();
     QSqlDatabase db = database();
     QSqlQuery q(db);
     // PostgreSQL results are read whole, so no half-read result holds the
@@ -324,13 +512,15 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     }
     if (!ok) {
         const QSqlError err = q.lastError();
-        throw DbError(errorText(err), err.nativeErrorCode());
+        throw statementError(errorText(err), err.nativeErrorCode());
     }
     return q;
 }
 
 Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
 {
+    for (const QVariant &v : values) checkText(v);
+    ensureConnected();
     return m_engine == Engine::SQLite ? fetchSqlite(sql, values) : fetchPostgres(sql, values);
 }
 
@@ -344,7 +534,7 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
     const QByteArray text = sql.toUtf8();
     auto *stmt = static_cast<sqlite3_stmt *>(takeStatement(text));
     if (!stmt && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
     struct Release {
         Session *session;
         const QByteArray &text;
@@ -504,9 +694,8 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 
 Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values)
 {
-    const QVariant handle = database().driver()->handle();
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
-    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *conn = pgConnectionOf(database());
+    if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
 
     const QString numbered = SqlText::toNumbered(sql);
     QList<QByteArray> data;
@@ -542,9 +731,10 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
     } clear{res};
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+        const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn));
         const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        throw DbError(message, state ? QString::fromLatin1(state) : QString());
+        throw statementError(message, state ? QString::fromLatin1(state) : QString());
     }
     Rows out;
     const int columns = PQnfields(res);
@@ -624,6 +814,8 @@ void Session::rollback()
 {
     if (m_depth <= 0) return;
     --m_depth;
+    // The server ended the transaction with the connection.
+    if (m_lost) return;
     if (m_depth == 0) {
         try {
             exec(QStringLiteral("ROLLBACK"));

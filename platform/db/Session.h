@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,7 +23,10 @@ namespace plat {
 //   User ID, Password, SSL Mode   PostgreSQL credentials and TLS mode
 //   Initial Catalog  the program database the logical connection works in (JAIL, CFG, ...)
 //   Application Name shown to the server
+//   Connect Timeout  PostgreSQL: seconds to wait for the server to answer a connect
 struct SiteAddress {
+    static constexpr int kDefaultConnectTimeout = 10;
+
     Engine engine = Engine::SQLite;
     QString dataSource;
     int port = 0;
@@ -31,6 +36,7 @@ struct SiteAddress {
     QString sslMode;
     QString catalog;
     QString applicationName;
+    int connectTimeout = kDefaultConnectTimeout;
 
     static SiteAddress parse(const QString &connectionString);
     // Identifies one physical site: logical connections with the same key share a session.
@@ -49,6 +55,23 @@ const QStringList &siteDatabases();
 QString canonicalDatabaseName(const QString &name); // "Cfg" -> "CFG"; empty when unknown
 
 class Session;
+
+// SQLite: the collation of name columns ({NAME(n)} of the schema), registered on
+// every session: case folded in every script, where NOCASE folds ASCII only.
+// LIKE folds alike.
+inline constexpr const char *kNameCollation = "UNICODE_NOCASE";
+
+// Tells the program of events of the sessions that no single command reports.
+class SessionEvents : public QObject {
+    Q_OBJECT
+public:
+    static SessionEvents &instance();
+signals:
+    // A session found its server connection lost and opened it again: what
+    // the program showed from the site may be stale. Emitted in the middle of
+    // a command; connect queued to act once the command is over.
+    void connectionRestored(const QString &site);
+};
 
 // A scalar function the server offers to SQL; registered on every SQLite
 // session. On PostgreSQL the same function is created by the schema scripts.
@@ -104,6 +127,9 @@ public:
 
     // A statement error as a person can read it.
     static QString errorText(const QSqlError &error);
+    // Refuses text values holding control characters other than tab and line
+    // breaks (a NUL ends a PostgreSQL string): DbError naming `what`.
+    static void checkText(const QVariant &value, const QString &what = QStringLiteral("A text value"));
 
     // A scalar function as registered on one SQLite session (internal).
     struct BoundFunction;
@@ -114,6 +140,15 @@ private:
     Rows fetchPostgres(const QString &sql, const QVariantList &values);
     void openSqlite(Mode mode);
     void openPostgres();
+    void connectPostgres();
+    // PostgreSQL: before a statement, finds a connection the server has ended
+    // and opens it again (once per statement); a transaction it held is lost.
+    void ensureConnected();
+    // PostgreSQL: after a failed statement, whether the connection went with it.
+    bool connectionLost();
+    DbError statementError(const QString &text, const QString &code);
+    bool m_lost = false;
+    bool m_connecting = false;
 
     SiteAddress m_address;
     Engine m_engine;

@@ -1,5 +1,7 @@
 #include "platform/seam/Uncaught.h"
 
+#include <atomic>
+
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
 
@@ -73,6 +75,12 @@ QString Uncaught::messageOf(std::exception_ptr error)
     }
 }
 
+namespace {
+std::atomic<int> g_shown{0};
+}
+
+int Uncaught::shownCount() { return g_shown; }
+
 void Uncaught::handle(std::exception_ptr error)
 {
     if (!error) return;
@@ -87,6 +95,7 @@ void Uncaught::handle(std::exception_ptr error)
             plain = isPlainError(e);
         } catch (...) {
         }
+        ++g_shown;
         if (plain) {
             showError(message);
             return;

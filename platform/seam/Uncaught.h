@@ -24,6 +24,9 @@ public:
 
     // Shows or reports one exception. Never throws.
     static void handle(std::exception_ptr error);
+    // How many errors handle() has shown or reported so far (silent stops not
+    // counted): start-up tells by it that its start failed.
+    static int shownCount();
     // Runs a block under the same catch; true when it ran to its end.
     static bool run(const std::function<void()> &block);
 

@@ -248,12 +248,13 @@ TEST_F(DeskSite, TheFacilityChoice)
     EXPECT_EQ(m_runs, 2);
 }
 
-// A site without facilities: the warning, and the program ends without its loop.
+// A site without facilities: the warning, and the program ends without its loop
+// and with an error code.
 TEST_F(DeskSite, NoFacilityEndsTheProgramAfterTheWarning)
 {
     m_jail.exec(QStringLiteral("DELETE FROM CFGFACI"));
     m_prompt.answerButton(plat::Button::Ok);
-    EXPECT_EQ(start({}, {}), 0);
+    EXPECT_EQ(start({}, {}), 1) << "a start that could not open the desk fails";
     ASSERT_EQ(m_prompt.calls().size(), 1);
     EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Warning);
     EXPECT_EQ(m_prompt.last().text, QStringLiteral("No Facilities had been configure. Please contact you administrator"));
@@ -276,6 +277,47 @@ TEST_F(DeskSite, AFailingModuleGoesToTheCrashHook)
     EXPECT_EQ(m_runs, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     expectEverythingFreed();
+}
+
+// A site whose schema is older or newer than the program's is refused before
+// anything reads or writes it: the message names both versions, the program
+// ends with an error code and the site is left as it was.
+TEST_F(DeskSite, ASiteOfAnotherSchemaVersionIsRefused)
+{
+    const int current = count(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL'"));
+    const int loginsBefore = count(QStringLiteral("SELECT COUNT(*) FROM LoginHistory"));
+    struct Case {
+        QString change, undo, message;
+    } cases[] = {
+        {QStringLiteral("UPDATE QVADMIN.SchemaVersion SET DatabaseName = 'OLD' WHERE DatabaseName = 'JAIL' AND Version = %1").arg(current),
+         QStringLiteral("UPDATE QVADMIN.SchemaVersion SET DatabaseName = 'JAIL' WHERE DatabaseName = 'OLD'"),
+         QStringLiteral("The JAIL database of this site has schema version %1, older than version %2 of this program. "
+                        "Upgrade the site before starting the program.")
+             .arg(count(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version < %1").arg(current)))
+             .arg(current)},
+        {QStringLiteral("INSERT INTO QVADMIN.SchemaVersion (DatabaseName, Version, Script, AppliedAt) "
+                        "VALUES ('JAIL', %1, 'later.sql', CURRENT_TIMESTAMP)").arg(current + 1),
+         QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE Script = 'later.sql'"),
+         QStringLiteral("The JAIL database of this site has schema version %1, newer than version %2 of this program. "
+                        "Start the program that belongs to the site.")
+             .arg(current + 1)
+             .arg(current)},
+    };
+    QStringList shown;
+    plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { shown << message; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        shown.clear();
+        m_prompt.clear();
+        m_jail.exec(c.change);
+        EXPECT_EQ(start({}, {}), 1);
+        for (const auto &call : m_prompt.calls()) shown << call.text;
+        EXPECT_EQ(shown, QStringList{c.message});
+        EXPECT_EQ(m_runs, 0);
+        expectEverythingFreed();
+        m_jail.exec(c.undo);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LoginHistory")), loginsBefore) << "nothing was written";
 }
 
 } // namespace

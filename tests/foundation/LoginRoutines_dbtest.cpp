@@ -4,8 +4,14 @@
 #include "platform/os/Clock.h"
 #include "tests/foundation/AccessSite.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/Routine.h"
+
 #include <QSqlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using accesstest::AccessSite;
 
@@ -42,6 +48,16 @@ protected:
     }
     QString out(const char *name) { return sp->paramByName(QLatin1String(name)).asString(); }
     int failedLogins() { return s.count(QStringLiteral("SELECT FailedLogins FROM Users WHERE UserName = 'JPRICE'")); }
+    // A wrong guess from a workstation of its own (another thread): answers the routine's return value.
+    int guessElsewhere(const QString &password)
+    {
+        auto session = plat::Session::openPrivate(s.site.address(QStringLiteral("EMPMAST")));
+        plat::RoutineCall call;
+        call.params().add(QStringLiteral("UserName")).value = QStringLiteral("JPRICE");
+        call.params().add(QStringLiteral("Password")).value = password;
+        plat::Routines::call(*session, QStringLiteral("qvsp_Login"), call);
+        return call.returnValue().toInt();
+    }
 
     AccessSite s;
     plat::FixedClock clock{kNow};
@@ -127,6 +143,58 @@ TEST_F(LoginRoutines, TooManyWrongPasswordsLockTheLoginForAWhile)
     clock.advanceSecs(QvLoginRoutines::kLockMinutes * 60);
     login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
     EXPECT_EQ(sp->returnValue().toInt(), 1) << "the lock runs out";
+}
+
+// Wrong guesses from several workstations at the same moment each count, so
+// guessing in parallel gets no more tries before the lock.
+TEST_F(LoginRoutines, WrongGuessesFromWorkstationsAtOnceEachCount)
+{
+    const int workstations = QvLoginRoutines::kMaxFailedLogins - 1;
+    std::latch ready(workstations);
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workstations; ++i)
+        threads.emplace_back([&] {
+            ready.arrive_and_wait();
+            if (guessElsewhere(QStringLiteral("WRONG%1").arg(i)) == 0) ++refused;
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(refused, workstations);
+    EXPECT_EQ(failedLogins(), workstations);
+
+    login(QStringLiteral("JPRICE"), QStringLiteral("WRONG9"));
+    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password. The login is locked for 15 minutes."));
+}
+
+// The slow password check runs outside the write transaction: another
+// workstation writing meanwhile never waits longer than a short statement.
+TEST_F(LoginRoutines, PasswordChecksLetOtherWorkstationsWrite)
+{
+    auto other = s.site.newWorkstation();
+    other->exec(testsupport::testEngine() == plat::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 100")
+                                                                  : QStringLiteral("SET lock_timeout = '100ms'"));
+    std::atomic<bool> checking{true};
+    std::thread guesses([&] {
+        for (int i = 0; i < 3; ++i) guessElsewhere(QStringLiteral("WRONG1"));
+        checking = false;
+    });
+    int writes = 0;
+    QStringList failures;
+    while (checking) {
+        try {
+            plat::Transaction tx(*other);
+            other->exec(QStringLiteral("DELETE FROM LoginSessions WHERE LoginSessionKey = 'none'"));
+            tx.commit();
+            ++writes;
+        } catch (const plat::DbError &e) {
+            failures << e.message();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    guesses.join();
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QStringLiteral("; ")));
+    EXPECT_GT(writes, 0);
+    EXPECT_EQ(failedLogins(), 3);
 }
 
 TEST_F(LoginRoutines, ExpiredPasswordsAreToldOnASuccessfulLogin)

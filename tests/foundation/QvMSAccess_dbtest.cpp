@@ -1,5 +1,6 @@
 #include "foundation/QvMSAccess.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RecordLock.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "tests/support/TestSite.h"
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -208,6 +210,64 @@ TEST_F(RecordLockTest, AnotherWorkstationsEditIsRefusedWithTheHoldersDetails)
     qb.edit();
     qb.cancel();
     EXPECT_EQ(lockRows(), 0);
+}
+
+// A SQLite lock row names its holder's computer by host name and boot id
+// together: its process is checked only on that very computer since its last
+// start. A holder anywhere that has not renewed its heartbeat for a while is
+// gone; one that renews it keeps its lock, wherever it runs.
+TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
+{
+    if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "PostgreSQL locks end with the server session";
+    QFile bootFile(QStringLiteral("/proc/sys/kernel/random/boot_id")), initStat(QStringLiteral("/proc/1/stat"));
+    ASSERT_TRUE(bootFile.open(QIODevice::ReadOnly) && initStat.open(QIODevice::ReadOnly));
+    const QString boot = QString::fromLatin1(bootFile.readAll()).trimmed();
+    const QByteArray stat = initStat.readAll();
+    const QString initMark = boot + u':' + QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19));
+    const QString host = QSysInfo::machineHostName();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime silent = now.addSecs(-plat::RecordLocks::kStaleSeconds - 60);
+    struct Case {
+        const char *holder;
+        QString host, mark;
+        QDateTime heartbeat;
+        bool taken;
+    } cases[] = {
+        {"another computer, renewing", QStringLiteral("OTHER-DESK"), QStringLiteral("b00t:1"), now.addSecs(-60), false},
+        {"another computer, silent", QStringLiteral("OTHER-DESK"), QStringLiteral("b00t:1"), silent, true},
+        {"this host name on another boot, renewing", host, QStringLiteral("other-boot:1"), now, false},
+        {"this computer, process ended", host, boot + QStringLiteral(":1"), now, true},
+        {"this computer, process running", host, initMark, now, false},
+        {"this computer, process running but silent", host, initMark, silent, true},
+    };
+    Desk b(site);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.holder);
+        auto s = site.newWorkstation();
+        s->exec(QStringLiteral("INSERT INTO QVADMIN.RecordLock (DatabaseName, TableName, UniqueKey, ComputerName, UserName, "
+                               "ProgramName, TimeLocked, HostName, ProcessId, ProcessStart, Heartbeat) "
+                               "VALUES ('JAIL', 'LOCKTEST', 'K1', 'DESK', 'officer', 'parlane', ?, ?, 1, ?, ?)"),
+                {c.heartbeat, c.host, c.mark, c.heartbeat});
+        TQvMSQuery &qb = b.at(QStringLiteral("K1"));
+        if (c.taken) {
+            qb.edit();
+            qb.cancel();
+            EXPECT_EQ(lockRows(), 0);
+        } else {
+            editRefused(qb);
+            s->exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock"));
+        }
+    }
+
+    // The holder renews the heartbeat of its rows.
+    TQvMSQuery &qb = b.at(QStringLiteral("K2"));
+    qb.edit();
+    site.newWorkstation()->exec(QStringLiteral("UPDATE QVADMIN.RecordLock SET Heartbeat = ?"), {silent});
+    plat::RecordLocks::renew();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QVADMIN.RecordLock WHERE Heartbeat > '%1'")
+                         .arg(silent.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))),
+              1);
+    qb.cancel();
 }
 
 TEST_F(RecordLockTest, ALockDiesWithTheProcessThatHeldIt)

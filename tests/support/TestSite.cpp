@@ -2,6 +2,7 @@
 
 #include "database/Schema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SchemaRunner.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -49,7 +50,8 @@ QString schemaHash()
         QFile file(f);
         file.open(QIODevice::ReadOnly);
         h.addData(f.toUtf8());
-        h.addData(file.readAll());
+        // As rendered: a change of what a type token stands for makes a new template.
+        h.addData(plat::SchemaRunner::render(QString::fromUtf8(file.readAll()), QFileInfo(f).dir().dirName(), testEngine()).toUtf8());
     }
     return QString::fromLatin1(h.result().toHex());
 }

@@ -1,0 +1,302 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SchemaRunner.h"
+#include "tests/support/TestSite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plat;
+using testsupport::TestSite;
+
+namespace {
+
+// Text values reach the database only without control characters other than
+// tab and line breaks, whichever road they take; the refusal names the field
+// and shows no statement and no other value.
+TEST(SessionText, ControlCharactersAreRefusedOnEveryRoad)
+{
+    TestSite site;
+    Connection db;
+    db.setConnectionString(site.connectionString());
+    db.session().execScript(SchemaRunner::render(QStringLiteral("CREATE TABLE {S}TNOTE (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, "
+                                                                "NAME {NAME(30)}, BODY {TEXT});"),
+                                                 QStringLiteral("JAIL"), db.engine()));
+    struct Case {
+        QString body;
+        bool stored;
+    } cases[] = {
+        {QStringLiteral("tab\tand\r\nbreaks\n"), true},
+        {QStringLiteral("before") + QChar(0) + QStringLiteral("after"), false},
+        {QStringLiteral("bell") + QChar(7), false},
+        {QStringLiteral("delete") + QChar(0x7f), false},
+        {QStringLiteral("c1") + QChar(0x85), false},
+    };
+    int key = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body.toUtf8().toHex().toStdString());
+        Dataset ds;
+        ds.setConnection(&db);
+        ds.setSql(QStringLiteral("SELECT * FROM TNOTE"));
+        ds.open();
+        ds.append();
+        ds.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(QStringLiteral("K%1").arg(++key));
+        ds.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("SECRET-NEIGHBOUR"));
+        try {
+            ds.fieldByName(QStringLiteral("BODY")).setValue(c.body);
+            ds.post();
+            EXPECT_TRUE(c.stored);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT BODY FROM TNOTE WHERE UNIQUEKEY = :K"),
+                                {{QStringLiteral("K"), QStringLiteral("K%1").arg(key)}})
+                          .toString(),
+                      c.body);
+        } catch (const FieldValueError &e) {
+            EXPECT_FALSE(c.stored);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The value of BODY holds a control character"), Qt::CaseInsensitive)) << qPrintable(e.message());
+            ds.cancel();
+        }
+        // A statement of the program's own is refused alike, without its text or values.
+        try {
+            db.exec(QStringLiteral("INSERT INTO TNOTE (UNIQUEKEY, NAME, BODY) VALUES (:K, :N, :B)"),
+                    {{QStringLiteral("K"), QStringLiteral("S%1").arg(key)},
+                     {QStringLiteral("N"), QStringLiteral("SECRET-NEIGHBOUR")},
+                     {QStringLiteral("B"), c.body}});
+            EXPECT_TRUE(c.stored);
+        } catch (const DbError &e) {
+            EXPECT_FALSE(c.stored);
+            EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET"))) << qPrintable(e.message());
+            EXPECT_FALSE(e.message().contains(QStringLiteral("INSERT"))) << qPrintable(e.message());
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTE")).toInt(), 2);
+}
+
+// A statement error shows the server's message, never the statement (with the
+// values a driver writes into it) that PostgreSQL quotes after it.
+TEST(SessionText, ErrorsShowTheMessageWithoutTheStatement)
+{
+    TestSite site;
+    Connection db;
+    db.setConnectionString(site.connectionString());
+    try {
+        db.exec(QStringLiteral("SELECT :V FROM NoSuchTable"), {{QStringLiteral("V"), QStringLiteral("SECRET-VALUE")}});
+        FAIL() << "the table does not exist";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive)) << qPrintable(e.message());
+        EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET"))) << qPrintable(e.message());
+        EXPECT_FALSE(e.message().contains(QStringLiteral("LINE 1"))) << qPrintable(e.message());
+    }
+}
+
+// Names in any script compare without regard to case on both engines: by
+// equality, by LIKE (with an escape) and in a unique index.
+TEST(SessionNames, CompareWithoutRegardToCaseInEveryScript)
+{
+    TestSite site;
+    Connection db;
+    db.setConnectionString(site.connectionString());
+    db.session().execScript(SchemaRunner::render(QStringLiteral("CREATE TABLE {S}TNAME (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, "
+                                                                "NAME {NAME(30)});\nCREATE UNIQUE INDEX {S}TNAME_NAME ON TNAME (NAME);"),
+                                                 QStringLiteral("JAIL"), db.engine()));
+    const QStringList names{QStringLiteral("Иванов"), QStringLiteral("Ölmez"), QStringLiteral("Smith"), QStringLiteral("Łukasz_50%"),
+                            QStringLiteral("ωμέγα")};
+    for (const QString &n : names)
+        db.exec(QStringLiteral("INSERT INTO TNAME (UNIQUEKEY, NAME) VALUES (:K, :N)"),
+                {{QStringLiteral("K"), QStringLiteral("K%1").arg(names.indexOf(n))}, {QStringLiteral("N"), n}});
+    auto found = [&](const QString &where, const QString &value) {
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT NAME FROM TNAME WHERE ") + where + QStringLiteral(" ORDER BY NAME"),
+                              {{QStringLiteral("V"), value}});
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    struct Case {
+        QString where, value;
+        QStringList names;
+    } cases[] = {
+        {QStringLiteral("NAME = :V"), QStringLiteral("иванов"), {QStringLiteral("Иванов")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("ÖLMEZ"), {QStringLiteral("Ölmez")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("SMITH"), {QStringLiteral("Smith")}},
+        {QStringLiteral("NAME = :V"), QStringLiteral("ΩΜΈΓΑ"), {QStringLiteral("ωμέγα")}},
+        {QStringLiteral("NAME LIKE :V"), QStringLiteral("ив%"), {QStringLiteral("Иванов")}},
+        {QStringLiteral("NAME LIKE :V"), QStringLiteral("_LMEZ"), {QStringLiteral("Ölmez")}},
+        {QStringLiteral("NAME LIKE :V ESCAPE '\\'"), QStringLiteral("łukasz\\_50\\%"), {QStringLiteral("Łukasz_50%")}},
+        {QStringLiteral("NAME LIKE :V ESCAPE '\\'"), QStringLiteral("łukasz\\_5\\%"), {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(found(c.where, c.value), c.names) << qPrintable(c.where + u' ' + c.value);
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO TNAME (UNIQUEKEY, NAME) VALUES ('K9', 'ИВАНОВ')")), DbError)
+        << "the unique index holds a name once, in any case";
+}
+
+// A listener on the loopback that accepts connections and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        m_port = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(m_fd); }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// A server that takes the connection and never answers ends the attempt after
+// the connect timeout, with a message naming the server.
+TEST(PostgresConnect, AServerThatNeverAnswersEndsAfterTheTimeout)
+{
+    SilentServer server;
+    const QString text =
+        QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=jail;User ID=desk;Connect Timeout=2").arg(server.port());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        Session::openPrivate(SiteAddress::parse(text));
+        FAIL() << "the silent server was taken for a database";
+    } catch (const DbError &e) {
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot connect to the PostgreSQL database jail on 127.0.0.1:%1 as desk: ")
+                                               .arg(server.port())))
+            << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("timeout"))) << qPrintable(e.message());
+    }
+    EXPECT_EQ(SiteAddress::parse(QStringLiteral("Provider=PostgreSQL")).connectTimeout, SiteAddress::kDefaultConnectTimeout);
+}
+
+// Values of the connection string are values only: one holding "key=value"
+// words never redirects the session to another database or server.
+TEST(PostgresConnect, ValuesCannotAddConnectionKeywords)
+{
+    TestSite site;
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL connection";
+    const QString base = site.connectionString();
+    const QString database = SiteAddress::parse(base).database;
+    {
+        auto s = Session::openPrivate(SiteAddress::parse(base + QStringLiteral(";Application Name=desk dbname=postgres")));
+        QSqlQuery q = s->exec(QStringLiteral("SELECT current_database(), current_setting('application_name')"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), database);
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("desk dbname=postgres"));
+    }
+    try {
+        auto s = Session::openPrivate(SiteAddress::parse(base + QStringLiteral(";SSL Mode=disable dbname=postgres port=1")));
+        QSqlQuery q = s->exec(QStringLiteral("SELECT current_database()"));
+        ASSERT_TRUE(q.next());
+        ADD_FAILURE() << "connected to " << qPrintable(q.value(0).toString());
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("sslmode"))) << qPrintable(e.message());
+    }
+}
+
+// A PostgreSQL server of the test's own, which it may restart.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        const QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (bins.isEmpty()) return;
+        m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(bins.last());
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+        m_port = 20000 + int(QCoreApplication::applicationPid() % 20000);
+        m_ok = run({m_bin + QStringLiteral("initdb"), QStringLiteral("-D"), data(), QStringLiteral("-U"), QStringLiteral("postgres"),
+                    QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8")}) &&
+               run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-l"), m_dir.path() + QStringLiteral("/log"),
+                    QStringLiteral("-w"), QStringLiteral("-o"),
+                    QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off").arg(m_dir.path()).arg(m_port),
+                    QStringLiteral("start")});
+    }
+    ~PrivateServer()
+    {
+        if (m_ok) run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+    }
+    bool ok() const { return m_ok; }
+    QString connectionString() const
+    {
+        return QStringLiteral("Provider=PostgreSQL;Data Source=%1;Port=%2;Database=postgres;User ID=postgres").arg(m_dir.path()).arg(m_port);
+    }
+    bool restart()
+    {
+        return run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"),
+                    QStringLiteral("-w"), QStringLiteral("restart")});
+    }
+
+private:
+    QString data() const { return m_dir.path() + QStringLiteral("/data"); }
+    // The server's tools run as the postgres user.
+    bool run(QStringList command)
+    {
+        if (::geteuid() == 0) command = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command;
+        QProcess p;
+        p.start(command.takeFirst(), command);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QTemporaryDir m_dir;
+    QString m_bin;
+    int m_port = 0;
+    bool m_ok = false;
+};
+
+// After a server restart the next command opens the session again and works,
+// and the program is told so; a transaction that was open fails, is rolled
+// back and is not run again.
+TEST(PostgresRestart, TheNextCommandReopensTheSessionAndSaysSo)
+{
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    PrivateServer server;
+    ASSERT_TRUE(server.ok()) << "the private server did not start";
+    auto s = Session::openPrivate(SiteAddress::parse(server.connectionString()));
+    QStringList restored;
+    const QMetaObject::Connection told = QObject::connect(&SessionEvents::instance(), &SessionEvents::connectionRestored,
+                                                          [&](const QString &site) { restored << site; });
+    s->exec(QStringLiteral("CREATE TABLE kept (x integer)"));
+    const qint64 firstBackend = s->serverSessionId();
+
+    ASSERT_TRUE(server.restart());
+    QSqlQuery q = s->exec(QStringLiteral("SELECT COUNT(*) FROM kept"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(restored, QStringList{s->address().describe()});
+    EXPECT_NE(s->serverSessionId(), firstBackend);
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the read path runs on the new connection";
+
+    restored.clear();
+    try {
+        Transaction tx(*s);
+        s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (1)"));
+        ASSERT_TRUE(server.restart());
+        s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (2)"));
+        tx.commit();
+        FAIL() << "a transaction outlived its connection";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost. The changes in progress "
+                                                          "were rolled back")))
+            << qPrintable(e.message());
+    }
+    EXPECT_EQ(s->transactionDepth(), 0);
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT COUNT(*) FROM kept")).rows.value(0).value(0).toInt(), 0);
+    EXPECT_EQ(restored, QStringList{s->address().describe()});
+    QObject::disconnect(told);
+}
+
+} // namespace
