@@ -930,7 +930,24 @@ TSetVisitingResult TdtmVisit::UpdateVisitorLog(const QString &sCaller, QString &
         return svrFail;
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e));
+        RereadListsAfterFailedWrite();
         return svrFail;
+    }
+}
+
+void TdtmVisit::RereadListsAfterFailedWrite()
+{
+    // A write that failed at its commit may leave a row showing what it tried
+    // to write: the lists are read again, so none shows what was not stored.
+    // A list that cannot be read now stays as it is; the error was shown.
+    for (plat::Dataset *list : {static_cast<plat::Dataset *>(tblVisit), static_cast<plat::Dataset *>(qryCurrentlyVisiting),
+                                static_cast<plat::Dataset *>(qryWaitingList), static_cast<plat::Dataset *>(qryVSTLog)}) {
+        if (!list || !list->isActive()) continue;
+        try {
+            if (list->isEditing()) list->cancel();
+            RefreshDataSet(*list);
+        } catch (...) {
+        }
     }
 }
 

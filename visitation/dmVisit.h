@@ -207,6 +207,9 @@ public:
     // the "Check In Visitor" or "Check Out Visitor" row of the transaction log
     // is written. A failure is shown and answers svrFail with nothing written.
     TSetVisitingResult UpdateVisitorLog(const QString &sCaller, QString &sBooth);
+    // After a write that failed: the visitor, visiting, waiting and visit-log
+    // lists are read again.
+    void RereadListsAfterFailedWrite();
     // End minus start as "hh:nn:ss"; the hours may exceed 23, a negative span
     // is written with a leading "-". The values are clock readings.
     QString ElapsedTime(const QDateTime &dStartTime, const QDateTime &dEndTime) const;
