@@ -22,17 +22,24 @@ using testsupport::TestSite;
 
 namespace {
 
+// A test site with one table of the test's own in the jail database.
+class SessionTable : public ::testing::Test {
+protected:
+    void create(const char *script)
+    {
+        db.setConnectionString(site.connectionString());
+        db.session().execScript(SchemaRunner::render(QString::fromUtf8(script), QStringLiteral("JAIL"), db.engine()));
+    }
+    TestSite site;
+    Connection db;
+};
+
 // Text values reach the database only without control characters other than
 // tab and line breaks, whichever road they take; the refusal names the field
 // and shows no statement and no other value.
-TEST(SessionText, ControlCharactersAreRefusedOnEveryRoad)
+TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
 {
-    TestSite site;
-    Connection db;
-    db.setConnectionString(site.connectionString());
-    db.session().execScript(SchemaRunner::render(QStringLiteral("CREATE TABLE {S}TNOTE (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, "
-                                                                "NAME {NAME(30)}, BODY {TEXT});"),
-                                                 QStringLiteral("JAIL"), db.engine()));
+    create("CREATE TABLE {S}TNOTE (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, NAME {NAME(30)}, BODY {TEXT});");
     struct Case {
         QString body;
         bool stored;
@@ -84,11 +91,9 @@ TEST(SessionText, ControlCharactersAreRefusedOnEveryRoad)
 
 // A statement error shows the server's message, never the statement (with the
 // values a driver writes into it) that PostgreSQL quotes after it.
-TEST(SessionText, ErrorsShowTheMessageWithoutTheStatement)
+TEST_F(SessionTable, ErrorsShowTheMessageWithoutTheStatement)
 {
-    TestSite site;
-    Connection db;
-    db.setConnectionString(site.connectionString());
+    create("");
     try {
         db.exec(QStringLiteral("SELECT :V FROM NoSuchTable"), {{QStringLiteral("V"), QStringLiteral("SECRET-VALUE")}});
         FAIL() << "the table does not exist";
@@ -101,14 +106,10 @@ TEST(SessionText, ErrorsShowTheMessageWithoutTheStatement)
 
 // Names in any script compare without regard to case on both engines: by
 // equality, by LIKE (with an escape) and in a unique index.
-TEST(SessionNames, CompareWithoutRegardToCaseInEveryScript)
+TEST_F(SessionTable, NamesCompareWithoutRegardToCaseInEveryScript)
 {
-    TestSite site;
-    Connection db;
-    db.setConnectionString(site.connectionString());
-    db.session().execScript(SchemaRunner::render(QStringLiteral("CREATE TABLE {S}TNAME (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, "
-                                                                "NAME {NAME(30)});\nCREATE UNIQUE INDEX {S}TNAME_NAME ON TNAME (NAME);"),
-                                                 QStringLiteral("JAIL"), db.engine()));
+    create("CREATE TABLE {S}TNAME (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, NAME {NAME(30)});\n"
+           "CREATE UNIQUE INDEX {S}TNAME_NAME ON TNAME (NAME);");
     const QStringList names{QStringLiteral("Иванов"), QStringLiteral("Ölmez"), QStringLiteral("Smith"), QStringLiteral("Łukasz_50%"),
                             QStringLiteral("ωμέγα")};
     for (const QString &n : names)
