@@ -56,10 +56,7 @@ TfrmPXMainMenu::TfrmPXMainMenu(QWidget *parent, const QStringList &AParameters)
     FormCreate();
 }
 
-TfrmPXMainMenu::~TfrmPXMainMenu()
-{
-    delete frmJail_Progress.data();
-}
+TfrmPXMainMenu::~TfrmPXMainMenu() { delete frmJail_Progress.data(); }
 
 QPushButton *TfrmPXMainMenu::MenuButton(const char *name, const QString &caption, QMenu *menu)
 {
@@ -249,11 +246,10 @@ QWidget *TfrmPXMainMenu::BuildLists()
     dbgrdVisitors2->setPopupMenu(PpmVisitorStatus);
     dbgWaitingList->setPopupMenu(ppmWaitingList);
 
-    pgeInmatesAndAllVisitors->addTab(tsInmates, QStringLiteral("Inmate Selection"));
-    pgeInmatesAndAllVisitors->addTab(tsAllVisitors, QStringLiteral("All Visitors"));
-    pgeInmatesAndAllVisitors->addTab(tsBanVisitors, QStringLiteral("Banned Visitors"));
-    pgeInmatesAndAllVisitors->addTab(tsCurrentlyVisiting, QStringLiteral("Currently Visiting"));
-    pgeInmatesAndAllVisitors->addTab(tsWaitingList, QStringLiteral("Waiting List"));
+    for (const auto &[page, caption] : {std::pair{tsInmates, "Inmate Selection"}, std::pair{tsAllVisitors, "All Visitors"},
+                                        std::pair{tsBanVisitors, "Banned Visitors"}, std::pair{tsCurrentlyVisiting, "Currently Visiting"},
+                                        std::pair{tsWaitingList, "Waiting List"}})
+        pgeInmatesAndAllVisitors->addTab(page, QLatin1String(caption));
 
     FDetailTabs = new TfaPXDetailTabs(this);
     pgctrlVisitorsAndLog = FDetailTabs;
@@ -293,8 +289,7 @@ void TfrmPXMainMenu::BuildComponents()
     SplitSearchBar->setObjectName(QStringLiteral("SplitSearchBar"));
     gbSearch = new QGroupBox(QStringLiteral("Search"), SplitSearchBar);
     gbSearch->setObjectName(QStringLiteral("gbSearch"));
-    // The four search frames go here, one visible at a time; at most 131
-    // pixels, less when the screen is short.
+    // The four search frames go here, one at a time; less than 131 pixels on a short screen.
     gbSearch->setMaximumHeight(131);
     gbSearch->setMinimumHeight(60);
     SplitSavedSearches = new QSplitter(Qt::Horizontal, SplitSearchBar);
@@ -387,15 +382,12 @@ QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
            QStringLiteral(" - ") + desc + QStringLiteral(" ]");
 }
 
-
 // ---------------------------------------------------------------- creation
 
 void TfrmPXMainMenu::FormCreate()
 {
-    // The whole screen: an officer at the counter wants every row he can get.
-    // Sized to the screen as well, for a desktop that does not maximise.
-    if (const QScreen *screen = this->screen()) setGeometry(screen->availableGeometry());
-    else resize(1024, 740);
+    // The whole screen, also where the desktop does not maximise: every row the officer can get.
+    setGeometry(screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 740));
     setWindowState(windowState() | Qt::WindowMaximized);
     FSearchBarVisible = FSavedSearchesVisible = FInmateVisitorsVisible = true;
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
