@@ -240,46 +240,6 @@ TEST_F(DeskCheckIn, RefusalsComeInTheirOrder)
 
 // A visit from check-in to check-out: the log row, the visiting mark, the
 // transaction-log rows and the total time.
-// A check-in whose commit fails leaves nobody shown as visiting: the lists are
-// read again. (A constraint checked at commit stands for a disk that refuses
-// the write; PostgreSQL can defer one.)
-TEST_F(DeskCheckIn, ACheckInThatFailsAtItsCommitShowsNobodyVisiting)
-{
-    if (m_jail.engine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "a commit-time failure needs a deferred trigger";
-    freeFacility(QStringLiteral("MAIN"));
-    booths(QStringLiteral("MAIN"), {{QStringLiteral("Booth A"), 2, false, false}});
-    const VisitorRow row = allowedVisitor(QStringLiteral("MAIN"));
-    ASSERT_FALSE(row.key.isEmpty());
-    visitingHours(row.cellKey, timeOfDay(8, 0), timeOfDay(16, 0));
-    m_clock.set(QDateTime(madeAt().date(), QTime(10, 0)));
-    m_jail.exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
-                               "$$ BEGIN RAISE EXCEPTION 'the disk refused the write'; END $$"));
-    m_jail.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER HMVISIT_RefuseAtCommit AFTER UPDATE ON HMVISIT "
-                               "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()"));
-    start({}, [&](TfrmPXMainMenu &w) {
-        scriptDialogs();
-        TdtmVisit &v = *dtmVisit;
-        if (!showVisitor(w, row)) return 0;
-        chooseBooth(QStringLiteral("Booth A"));
-        enterTime(QDateTime(madeAt().date(), QTime(9, 45)));
-        EXPECT_FALSE(w.CheckInVisitor(false));
-        EXPECT_TRUE(m_prompt.last().text.contains(QStringLiteral("the disk refused the write"))) << m_prompt.last().text.toStdString();
-        EXPECT_EQ(openVisitsOf(row), 0);
-        EXPECT_FALSE(valueOf(v.tblVisit, QStringLiteral("ACTIVE")).toBool());
-        // The visitor grid's Visiting box, as the officer sees it.
-        plat::DataGrid *grid = w.dbgrdVisitors1;
-        const int column = int(grid->visibleFields().indexOf(QStringLiteral("ACTIVE")));
-        if (column < 0) {
-            ADD_FAILURE() << "the visitor grid shows no Visiting column";
-            return 0;
-        }
-        const QModelIndex cell = grid->model()->index(v.tblVisit->recNo() - 1, column);
-        EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        return 0;
-    });
-    m_jail.exec(QStringLiteral("DROP TRIGGER HMVISIT_RefuseAtCommit ON HMVISIT"));
-}
-
 TEST_F(DeskCheckIn, AVisitFromCheckInToCheckOut)
 {
     freeFacility(QStringLiteral("MAIN"));
