@@ -209,8 +209,16 @@ bool TCheckInWalk::PassesCheckInChecks(bool several)
     return true;
 }
 
+bool TCheckInWalk::SiteTakesWrites() const
+{
+    if (m_visit.xsWriteRefusal.isEmpty()) return true;
+    plat::Prompt::current().warning(m_visit.xsWriteRefusal);
+    return false;
+}
+
 bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
 {
+    if (!SiteTakesWrites()) return false;
     TdtmVisit &v = m_visit;
     const bool waitingPage = WaitingPageShown();
     plat::Dataset &waiting = *v.qryWaitingList;
@@ -309,6 +317,7 @@ void TCheckInWalk::WhileCheckingOut(const std::function<void()> &checkOuts)
 
 void TCheckInWalk::CheckOutVisitor(bool OfferNextWaiting)
 {
+    if (!SiteTakesWrites()) return;
     WhileCheckingOut([&] {
         if (!CheckOutCurrentVisitor()) return;
         if (OfferNextWaiting) OfferWaitingVisitors(false);
@@ -318,6 +327,7 @@ void TCheckInWalk::CheckOutVisitor(bool OfferNextWaiting)
 
 void TCheckInWalk::CheckOutAll()
 {
+    if (!SiteTakesWrites()) return;
     TdtmVisit &v = m_visit;
     if (plat::Prompt::current().message(plat::MessageKind::Warning,
                                         QStringLiteral("You are about to check out all visitors.  Are you sure you want to do this?"),

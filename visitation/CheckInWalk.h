@@ -90,6 +90,8 @@ private:
     bool CheckOutCurrentVisitor();
     void OfferWaitingVisitors(bool repeat);
     bool WaitingPageShown() const { return m_desk.WaitingPageShown && m_desk.WaitingPageShown(); }
+    // False, with the reason shown, when the site was found unwritable at start-up.
+    bool SiteTakesWrites() const;
     void Untick(const QString &key);
     void WhileCheckingOut(const std::function<void()> &checkOuts);
 

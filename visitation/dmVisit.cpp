@@ -935,6 +935,24 @@ TSetVisitingResult TdtmVisit::UpdateVisitorLog(const QString &sCaller, QString &
     }
 }
 
+QString TdtmVisit::CheckSiteWritable()
+{
+    const bool sqlite = dbJail->session().engine() == plat::Engine::SQLite;
+    for (const QString &database : plat::siteDatabases()) {
+        const QString schema = sqlite ? (database == u"JAIL" ? QStringLiteral("main") : database) : database.toLower();
+        try {
+            plat::Transaction check(*dbJail);
+            dbJail->exec(QStringLiteral("CREATE TABLE %1.ParlaneWriteCheck (X INTEGER)").arg(schema));
+            check.rollback();
+        } catch (const std::exception &e) {
+            return QStringLiteral("The site cannot be written: database %1 refuses changes (%2). Check-ins, check-outs and "
+                                  "every other change are refused until it is mended.")
+                .arg(database, messageOf(e));
+        }
+    }
+    return {};
+}
+
 void TdtmVisit::RereadListsAfterFailedWrite()
 {
     // A write that failed at its commit may leave a row showing what it tried

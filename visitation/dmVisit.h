@@ -139,6 +139,8 @@ public:
     QPointer<plat::Dataset> xtTableInUse;
 
     // --- the desk's state
+    // Why the site cannot be written (CheckSiteWritable at start-up); empty when it can.
+    QString xsWriteRefusal;
     QString xsPXLoginName;
     QString xsPXAccessLevel;
     QString xsFACICODE, xsFACIDESC, xsFACIUKey;
@@ -210,6 +212,10 @@ public:
     // After a write that failed: the visitor, visiting, waiting and visit-log
     // lists are read again.
     void RereadListsAfterFailedWrite();
+    // Whether every database of the site takes a write: a table made in each and
+    // rolled back. Answers the message naming the first that refuses, and why;
+    // empty when all of them take it.
+    QString CheckSiteWritable();
     // End minus start as "hh:nn:ss"; the hours may exceed 23, a negative span
     // is written with a leading "-". The values are clock readings.
     QString ElapsedTime(const QDateTime &dStartTime, const QDateTime &dEndTime) const;

@@ -410,7 +410,8 @@ void TfrmPXMainMenu::FormCreate()
         if (!LogIn(FParameters)) return;
         if (!ChooseFacility()) return;
         OpenFacilityLists();
-
+        dtmVisit->xsWriteRefusal = dtmVisit->CheckSiteWritable();
+        if (!dtmVisit->xsWriteRefusal.isEmpty()) plat::Prompt::current().warning(dtmVisit->xsWriteRefusal);
         FActiveInmatesSelected = true;
         if (dtmHoldmark)
             dtmHoldmark->xsAddVisitorAsVictim =

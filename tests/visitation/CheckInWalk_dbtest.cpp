@@ -184,6 +184,32 @@ TEST_F(Walk, NobodyWaitingChecksNobodyIn)
     EXPECT_EQ(locks(), 0);
 }
 
+// A site that takes no writes is found at start-up, naming the database and
+// why; then every check command refuses with those words before any dialog.
+TEST_F(Walk, AnUnwritableSiteRefusesBeforeAnyDialog)
+{
+    const bool pg = m_jail.engine() == plat::Engine::PostgreSQL;
+    m_jail.exec(pg ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = ON"));
+    const QString refusal = visit().CheckSiteWritable();
+    m_jail.exec(pg ? QStringLiteral("SET default_transaction_read_only = off") : QStringLiteral("PRAGMA query_only = OFF"));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The site cannot be written: database JAIL refuses changes ("))) << refusal.toStdString();
+    EXPECT_TRUE(visit().CheckSiteWritable().isEmpty()) << "a site that takes writes";
+
+    visit().xsWriteRefusal = refusal;
+    const VisitorRow row = allowed(0);
+    inFront(row);
+    const int open = openVisits();
+    m_prompt.clear();
+    EXPECT_FALSE(m_walk->CheckInVisitor(false));
+    m_walk->CheckOutVisitor(true);
+    m_walk->CheckOutAll();
+    EXPECT_EQ(m_prompt.texts(), QStringList(3, refusal)) << "no other question, no booth or time window";
+    EXPECT_EQ(m_boothWindows, 0);
+    EXPECT_TRUE(m_times.isEmpty());
+    EXPECT_EQ(openVisits(), open);
+    visit().xsWriteRefusal.clear();
+}
+
 // The first check that fails is the only one heard: each case fails two checks
 // and only the earlier one speaks, with nothing written and no booth asked.
 TEST_F(Walk, TheFirstRefusalIsTheOnlyOne)
