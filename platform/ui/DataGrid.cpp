@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTextDocumentFragment>
-#include <memory>
 
 namespace plat {
 
@@ -260,8 +259,9 @@ void DataGrid::rebind(Dataset *dataSet)
         // Each column as wide as its title and its first rows' contents, up to
         // kMaxColumnChars; before there are rows, its given width. Sized once a
         // list has rows, so that a re-read never undoes the officer's widths.
-        auto applyWidths = [this, sized = std::make_shared<bool>(false)] {
-            if (!m_model || *sized) return;
+        m_widthsSized = false;
+        auto applyWidths = [this] {
+            if (!m_model || m_widthsSized) return;
             const bool rows = m_model->rowCount() > 0;
             const int unit = fontMetrics().averageCharWidth();
             for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -271,7 +271,7 @@ void DataGrid::rebind(Dataset *dataSet)
                 const int content = rows ? qMin(sizeHintForColumn(c), kMaxColumnChars * unit) : chars * unit + 10;
                 setColumnWidth(c, qMax(content, titleWidth));
             }
-            *sized = rows;
+            m_widthsSized = rows;
         };
         connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
         applyWidths();

@@ -110,6 +110,8 @@ private:
     QSet<QString> m_marked;
     QList<GridColumn> m_columns;
     QPointer<GridModel> m_model;
+    // The columns were sized to the model's rows (once per model).
+    bool m_widthsSized = false;
     QPointer<DataSource> m_source;
     QPointer<QMenu> m_popup;
 };
