@@ -74,15 +74,14 @@ void FreeAtEnd()
 // A session found its server connection lost and opened it again: the officer
 // is told once, and the lists the data modules show are read again, as they
 // may have missed changes. Runs queued, after the command that found it.
-void ConnectionRestored()
+void ConnectionRestored(const QString &what)
 {
     static bool pending = false;
     if (pending) return;
     pending = true;
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [what] {
         pending = false;
-        plat::Prompt::current().information(
-            QStringLiteral("The connection to the database server was lost and has been restored. The lists are read again."));
+        plat::Prompt::current().information(what + QStringLiteral(" The lists are read again."));
         for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
             if (!module) continue;
             for (plat::Dataset *list : module->findChildren<plat::Dataset *>())
@@ -103,9 +102,14 @@ int StartDesk(const DeskStart &start)
     plat::Application::clearTerminated();
     const int errorsBefore = plat::Uncaught::shownCount();
     int exitCode = 0;
-    const QMetaObject::Connection restored =
-        QObject::connect(&plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
-                         [](const QString &) { ConnectionRestored(); }, Qt::QueuedConnection);
+    const QMetaObject::Connection restored = QObject::connect(
+        &plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
+        [](const QString &) { ConnectionRestored(QStringLiteral("The connection to the database server was lost and has been restored.")); },
+        Qt::QueuedConnection);
+    const QMetaObject::Connection reopened = QObject::connect(
+        &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
+        [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
+        Qt::QueuedConnection);
     try {
         auto *splash = new TfrmSplash(nullptr);
         frmSplash = splash;
@@ -151,6 +155,7 @@ int StartDesk(const DeskStart &start)
         exitCode = 1;
     }
     QObject::disconnect(restored);
+    QObject::disconnect(reopened);
     FreeAtEnd();
     return exitCode;
 }

@@ -130,6 +130,14 @@ PGconn *pgConnectionOf(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    if (!db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 QMutex &registryMutex()
 {
     static QMutex m;
@@ -347,10 +355,26 @@ void Session::openSqlite(Mode mode)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(main);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    connectSqlite(mode);
+}
+
+void Session::connectSqlite(Mode mode)
+{
+    QSqlDatabase db = database();
+    m_connecting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_connecting};
+    const QString main = db.databaseName();
+    const QDir folder = QFileInfo(main).dir();
+    auto fileOf = [&](const QString &name) { return folder.absoluteFilePath(name.toLower() + QStringLiteral(".db")); };
+    // Opening a missing file would make an empty database in its place.
+    if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
+        throw DbError(QStringLiteral("The database file %1 is missing.").arg(main));
     if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *h = sqliteHandleOf(db);
+    if (!h) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
     // Before any statement reads a table whose names use it.
     sqlite3_create_collation_v2(h, kNameCollation, SQLITE_UTF8, nullptr, compareNames, nullptr);
     for (int args : {2, 3})
@@ -368,6 +392,7 @@ void Session::openSqlite(Mode mode)
 
     {
         QMutexLocker lock(&registryMutex());
+        m_functions.clear();
         for (const auto &fn : scalarFunctions()) {
             m_functions.push_back(std::make_unique<BoundFunction>(BoundFunction{fn, this}));
             sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, m_functions.back().get(),
@@ -375,6 +400,20 @@ void Session::openSqlite(Mode mode)
         }
     }
     m_serverSessionId = ::getpid();
+}
+
+bool Session::sqliteFileMoved()
+{
+    sqlite3 *h = sqliteHandleOf(database());
+    if (!h) return false;
+    QStringList names{QStringLiteral("main")};
+    for (const QString &name : siteDatabases())
+        if (name != u"JAIL") names << name;
+    for (const QString &name : std::as_const(names)) {
+        int moved = 0;
+        if (sqlite3_file_control(h, name.toUtf8().constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+    }
+    return false;
 }
 
 void Session::openPostgres()
@@ -417,7 +456,24 @@ void Session::connectPostgres()
 
 void Session::ensureConnected()
 {
-    if (m_engine != Engine::PostgreSQL || m_connecting) return;
+    if (m_connecting) return;
+    if (m_engine == Engine::SQLite) {
+        // A database file replaced or removed under the session (a restore
+        // from a backup, say) is opened again by its name; never in the middle
+        // of a transaction, which fails at its own statements instead.
+        if (m_depth > 0 || !sqliteFileMoved()) return;
+        finalizeStatements();
+        database().close();
+        try {
+            connectSqlite(Mode::OpenExisting);
+        } catch (const DbError &e) {
+            database().close();
+            throw DbError(QStringLiteral("A database file of the %1 was replaced and could not be opened again. %2")
+                              .arg(m_address.describe(), e.message()));
+        }
+        emit SessionEvents::instance().databaseReopened(m_address.describe());
+        return;
+    }
     if (!m_lost) {
         // Reads what the server sent while the session was idle: a server
         // that ended the connection has said so, or closed it.
@@ -526,9 +582,8 @@ Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
 
 Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &values)
 {
-    const QVariant handle = database().driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *db = sqliteHandleOf(database());
+    if (!db) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
 
     // A statement run before is taken prepared; it goes back reset when done.
     const QByteArray text = sql.toUtf8();

@@ -71,6 +71,9 @@ signals:
     // the program showed from the site may be stale. Emitted in the middle of
     // a command; connect queued to act once the command is over.
     void connectionRestored(const QString &site);
+    // A session found a database file of its site replaced (or moved) and
+    // opened it again by its name; emitted like connectionRestored.
+    void databaseReopened(const QString &site);
 };
 
 // A scalar function the server offers to SQL; registered on every SQLite
@@ -139,10 +142,13 @@ private:
     Rows fetchSqlite(const QString &sql, const QVariantList &values);
     Rows fetchPostgres(const QString &sql, const QVariantList &values);
     void openSqlite(Mode mode);
+    void connectSqlite(Mode mode);
+    bool sqliteFileMoved();
     void openPostgres();
     void connectPostgres();
-    // PostgreSQL: before a statement, finds a connection the server has ended
-    // and opens it again (once per statement); a transaction it held is lost.
+    // Before a statement: on PostgreSQL finds a connection the server has
+    // ended and opens it again (once per statement; a transaction it held is
+    // lost); on SQLite opens again a database file replaced under the session.
     void ensureConnected();
     // PostgreSQL: after a failed statement, whether the connection went with it.
     bool connectionLost();

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -297,6 +299,50 @@ TEST(PostgresRestart, TheNextCommandReopensTheSessionAndSaysSo)
     EXPECT_EQ(s->transactionDepth(), 0);
     EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT COUNT(*) FROM kept")).rows.value(0).value(0).toInt(), 0);
     EXPECT_EQ(restored, QStringList{s->address().describe()});
+    QObject::disconnect(told);
+}
+
+// A database file replaced under a running program (a restore from a backup,
+// say) is opened again by the next command, which reads the new file, and the
+// program is told; a transaction is never moved to the new file. A file that
+// was removed is reported, never made anew and empty.
+TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
+{
+    if (testsupport::testEngine() != Engine::SQLite) GTEST_SKIP() << "SQLite files";
+    TestSite site, backup;
+    auto s = site.newWorkstation();
+    const auto restored = backup.newWorkstation();
+    for (auto [session, value] : {std::pair{s.get(), 1}, std::pair{restored.get(), 2}}) {
+        session->exec(QStringLiteral("CREATE TABLE kept (x integer)"));
+        session->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {value});
+    }
+    QStringList reopened;
+    const QMetaObject::Connection told = QObject::connect(&SessionEvents::instance(), &SessionEvents::databaseReopened,
+                                                          [&](const QString &site) { reopened << site; });
+    const auto valueNow = [&] { return s->fetchAll(QStringLiteral("SELECT x FROM kept")).rows.value(0).value(0).toInt(); };
+    const QString jail = site.folder() + QStringLiteral("/jail.db");
+    const auto replace = [&] {
+        return ::rename(QFile::encodeName(backup.folder() + QStringLiteral("/jail.db")).constData(),
+                        QFile::encodeName(jail).constData()) == 0;
+    };
+
+    Transaction tx(*s);
+    ASSERT_EQ(valueNow(), 1);
+    ASSERT_TRUE(replace());
+    EXPECT_EQ(valueNow(), 1) << "the transaction stays on the file it began on";
+    tx.rollback();
+    EXPECT_EQ(valueNow(), 2);
+    EXPECT_EQ(reopened, QStringList{s->address().describe()});
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 'ä' = 'Ä' COLLATE UNICODE_NOCASE")).rows.value(0).value(0).toInt(), 1)
+        << "the reopened file has the session's collation";
+    s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (3)"));
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT COUNT(*) FROM kept")).rows.value(0).value(0).toInt(), 2);
+
+    reopened.clear();
+    ASSERT_TRUE(QFile::remove(jail));
+    EXPECT_THROW(valueNow(), DbError);
+    EXPECT_FALSE(QFileInfo::exists(jail)) << "a removed file was made anew";
+    EXPECT_TRUE(reopened.isEmpty());
     QObject::disconnect(told);
 }
 
