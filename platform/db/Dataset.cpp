@@ -1038,9 +1038,34 @@ QStringList Dataset::tableColumns()
     if (m_tableColumnsFor == table) return m_tableColumns;
     const QStringList cols = plat::tableColumns(m_connection->session(), table);
     if (cols.isEmpty()) throw DbError(QStringLiteral("Table '%1' not found").arg(table));
+    m_columnLengths = plat::columnLengths(m_connection->session(), table);
     m_tableColumns = cols;
     m_tableColumnsFor = table;
     return cols;
+}
+
+int Dataset::columnLength(const QString &fieldName)
+{
+    if (isInMemory()) return 0;
+    try {
+        if (updateTable().isEmpty()) return 0;
+        tableColumns();
+    } catch (const DbError &) {
+        return 0;
+    }
+    return m_columnLengths.value(fieldName.toUpper());
+}
+
+void Dataset::checkLength(const Field &field, const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString) return;
+    const int length = m_columnLengths.value(field.m_name.toUpper());
+    const qsizetype entered = value.toString().size();
+    if (length > 0 && entered > length)
+        throw FieldValueError(QStringLiteral("%1 holds at most %2 characters; the value entered has %3.")
+                                  .arg(field.displayLabel())
+                                  .arg(length)
+                                  .arg(entered));
 }
 
 namespace {
@@ -1062,6 +1087,7 @@ void Dataset::writeInsert(QList<QVariant> &values)
         const QVariant v = values.value(f->m_index);
         if (v.isNull() || !v.isValid()) continue;
         if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
+        checkLength(*f, v);
         names << f->m_name;
         marks << QStringLiteral("?");
         binds << v;
@@ -1083,6 +1109,7 @@ void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &val
         if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
         const QVariant a = oldValues.value(f->m_index), b = values.value(f->m_index);
         if (sameValue(a, b) && (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid())) continue;
+        checkLength(*f, b);
         sets << f->m_name + QStringLiteral(" = ?");
         binds << b;
     }

@@ -155,6 +155,9 @@ public:
     Field &field(int index) { return *m_fields.at(size_t(index)); }
     const Field &field(int index) const { return *m_fields.at(size_t(index)); }
     Field *findField(const QString &name) const;
+    // The most characters the table written to holds in a field's column; 0
+    // when it sets none, or the dataset writes no table.
+    int columnLength(const QString &fieldName);
     // Throws DbError "Field 'X' not found" when missing.
     Field &fieldByName(const QString &name) const;
     QVariant value(const QString &fieldName) const { return fieldByName(fieldName).value(); }
@@ -342,7 +345,11 @@ private:
     };
     QList<UpdateLink> m_updateLinks;
     QStringList m_tableColumns;
+    QHash<QString, int> m_columnLengths;
     QString m_tableColumnsFor;
+    // Refuses a text longer than its column holds, before any engine stores
+    // it cut or whole.
+    void checkLength(const Field &field, const QVariant &value);
 };
 
 } // namespace plat

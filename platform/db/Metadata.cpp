@@ -106,28 +106,35 @@ QStringList tableColumns(Session &session, const QString &table)
 
 int columnLength(Session &session, const QString &table, const QString &column)
 {
+    if (!SqlText::isIdentifier(column, false)) throw DbError(QStringLiteral("Not a column name: %1.%2").arg(table, column));
+    return columnLengths(session, table).value(column.toUpper());
+}
+
+QHash<QString, int> columnLengths(Session &session, const QString &table)
+{
     const QString name = table.trimmed();
-    if (!SqlText::isIdentifier(name, true) || !SqlText::isIdentifier(column, false))
-        throw DbError(QStringLiteral("Not a column name: %1.%2").arg(table, column));
+    if (!SqlText::isIdentifier(name, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
     const qsizetype dot = name.indexOf(u'.');
+    QHash<QString, int> out;
     if (session.engine() == Engine::SQLite) {
         const QString qualifier = dot < 0 ? QStringLiteral("main") : name.left(dot);
-        QSqlQuery q = session.exec(QStringLiteral("SELECT type FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
+        QSqlQuery q = session.exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"),
                                    {dot < 0 ? name : name.mid(dot + 1),
-                                    qualifier.compare(u"JAIL", Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : qualifier,
-                                    column});
-        if (!q.next()) return 0;
+                                    qualifier.compare(u"JAIL", Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : qualifier});
         static const QRegularExpression declared(QStringLiteral("^\\s*(N?VAR)?CHAR(ACTER)?\\s*\\(\\s*(\\d+)\\s*\\)"),
                                                  QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = declared.match(q.value(0).toString());
-        return m.hasMatch() ? m.captured(3).toInt() : 0;
+        while (q.next()) {
+            const QRegularExpressionMatch m = declared.match(q.value(1).toString());
+            if (m.hasMatch() && m.captured(3).toInt() > 0) out.insert(q.value(0).toString().toUpper(), m.captured(3).toInt());
+        }
+        return out;
     }
-    QSqlQuery q = session.exec(QStringLiteral("SELECT CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) "
-                                              "AND a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END FROM pg_attribute a "
-                                              "WHERE a.attrelid = to_regclass(?) AND a.attname = ? AND a.attnum > 0 "
-                                              "AND NOT a.attisdropped"),
-                               {name.toLower(), column.toLower()});
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery q = session.exec(QStringLiteral("SELECT a.attname, a.atttypmod - 4 FROM pg_attribute a "
+                                              "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped "
+                                              "AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4"),
+                               {name.toLower()});
+    while (q.next()) out.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    return out;
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/db/Session.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,5 +35,10 @@ QStringList tableColumns(Session &session, const QString &table);
 // column has none or is unknown. Throws DbError for a name that is not an
 // identifier.
 int columnLength(Session &session, const QString &table, const QString &column);
+
+// The declared lengths of a table's character columns, by column name in upper
+// case; columns without one are left out. Throws DbError for a name that is
+// not an identifier.
+QHash<QString, int> columnLengths(Session &session, const QString &table);
 
 } // namespace plat

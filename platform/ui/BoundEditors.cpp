@@ -169,7 +169,15 @@ void LineEditBinding::showValue(const QVariant &value)
     if (m_edit->text() != text) m_edit->setText(text);
 }
 
-void LineEditBinding::setEditorReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+void LineEditBinding::setEditorReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+    // Typing stops at what the column holds.
+    if (!readOnly && dataset()) {
+        const int length = dataset()->columnLength(fieldName());
+        m_edit->setMaxLength(length > 0 ? length : 32767);
+    }
+}
 
 QVariant LineEditBinding::editorValue() const { return textValue(m_edit->text()); }
 

@@ -1,10 +1,13 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/ui/BoundEditors.h"
 #include "platform/ui/DatasetModel.h"
 #include "tests/support/TestSite.h"
 
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -322,6 +325,68 @@ TEST_F(DatasetTest, AFailedPostKeepsTheEditsAndTheState)
     ds.fieldByName("UNIQUEKEY").setString("K1");
     ds.post();
     EXPECT_EQ(jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 77);
+}
+
+// Text longer than its column holds is refused on both engines (SQLite would
+// keep it whole), naming the field and the length, and nothing is written; an
+// editor bound to the field stops typing at that length. (Names are
+// case-insensitive text on PostgreSQL, without a length.)
+TEST_F(DatasetTest, TextLongerThanItsColumnIsRefused)
+{
+    const bool sqlite = jail.engine() == Engine::SQLite;
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setSql("SELECT V.*, F.TITLE FROM TVISITOR V LEFT JOIN TFACILITY F ON F.CODE = V.FACILITY ORDER BY V.UNIQUEKEY");
+    ds.open();
+    EXPECT_EQ(ds.columnLength("facility"), 10);
+    EXPECT_EQ(ds.columnLength("NAME"), sqlite ? 30 : 0);
+    EXPECT_EQ(ds.columnLength("AGE"), 0);
+    EXPECT_EQ(ds.columnLength("TITLE"), 0) << "a column of a table that is not written";
+
+    struct Case { const char *field; int length; bool insert; const char *refusal; };
+    const Case cases[] = {{"FACILITY", 10, false, nullptr},
+                          {"FACILITY", 11, false, "FACILITY holds at most 10 characters; the value entered has 11."},
+                          {"FACILITY", 11, true, "FACILITY holds at most 10 characters; the value entered has 11."},
+                          {"NAME", 31, false, sqlite ? "NAME holds at most 30 characters; the value entered has 31." : nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 characters%3").arg(c.field).arg(c.length).arg(c.insert ? ", insert" : "").toStdString());
+        ds.first();
+        if (c.insert) {
+            ds.append();
+            ds.fieldByName("UNIQUEKEY").setString("K8");
+        } else {
+            ds.edit();
+        }
+        const QString value(c.length, u'X');
+        ds.fieldByName(c.field).setString(value);
+        if (!c.refusal) {
+            ds.post();
+            EXPECT_EQ(jail.scalar(QStringLiteral("SELECT %1 FROM TVISITOR WHERE UNIQUEKEY = 'K1'").arg(c.field)).toString(), value);
+            continue;
+        }
+        try {
+            ds.post();
+            ADD_FAILURE() << "stored";
+        } catch (const FieldValueError &e) {
+            // Names of fields come in the server's letter case.
+            EXPECT_EQ(e.message().toUpper(), QString::fromLatin1(c.refusal).toUpper());
+        }
+        EXPECT_TRUE(ds.isEditing()) << "the edits stay to be mended";
+        ds.cancel();
+        EXPECT_EQ(jail.scalar(QStringLiteral("SELECT COUNT(*) FROM TVISITOR WHERE %1 = :V").arg(c.field), {{"V", value}}).toInt(), 0);
+    }
+
+    ds.first();
+    QLineEdit facility;
+    bindField(&facility, &ds, "FACILITY");
+    facility.show();
+    facility.setFocus();
+    facility.selectAll();
+    EXPECT_EQ(facility.maxLength(), 10);
+    QTest::keyClicks(&facility, QString(15, u'Y'));
+    EXPECT_EQ(facility.text(), QString(10, u'Y'));
+    ds.post();
+    EXPECT_EQ(jail.scalar("SELECT FACILITY FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toString(), QString(10, u'Y'));
 }
 
 TEST_F(DatasetTest, FieldWritesAreTypeChecked)
