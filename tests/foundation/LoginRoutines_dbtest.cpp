@@ -11,6 +11,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
+#include <sodium.h>
 #include <thread>
 
 using accesstest::AccessSite;
@@ -170,9 +171,18 @@ TEST_F(LoginRoutines, WrongGuessesFromWorkstationsAtOnceEachCount)
 // workstation writing meanwhile never waits longer than a short statement.
 TEST_F(LoginRoutines, PasswordChecksLetOtherWorkstationsWrite)
 {
+    // A hash far costlier than the program's own: a check held inside the write
+    // lock would outlast the other workstation's patience many times over, while
+    // the short writes of a busy machine stay well within it.
+    char slow[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(slow, "GATE7KEEPER", 11, 4 * crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    s.admin.exec(QStringLiteral("UPDATE Users SET EncryptedPassword = :H WHERE UserName = 'JPRICE'"),
+                 {{QStringLiteral("H"), QString::fromLatin1(slow)}});
     auto other = s.site.newWorkstation();
-    other->exec(testsupport::testEngine() == plat::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 100")
-                                                                  : QStringLiteral("SET lock_timeout = '100ms'"));
+    other->exec(testsupport::testEngine() == plat::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 500")
+                                                                  : QStringLiteral("SET lock_timeout = '500ms'"));
     std::atomic<bool> checking{true};
     std::thread guesses([&] {
         for (int i = 0; i < 3; ++i) guessElsewhere(QStringLiteral("WRONG1"));
