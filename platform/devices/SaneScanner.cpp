@@ -45,10 +45,12 @@ qint64 nowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs `work` on a thread of its own while the caller's events run; `poll`
-// is called on the caller's side between events. True when the work ended
-// before `expired` said so; otherwise the thread is left to end by itself.
-bool runOff(std::function<void()> work, const std::function<bool()> &expired, const std::function<void()> &poll = {})
+// Runs `work` on a thread of its own while the caller's events run (the
+// user's too when `live`); `poll` is called on the caller's side between
+// events. True when the work ended before `expired` said so; otherwise the
+// thread is left to end by itself.
+bool runOff(std::function<void()> work, const std::function<bool()> &expired, const std::function<void()> &poll = {},
+            bool live = false)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([done, work = std::move(work)] {
@@ -63,7 +65,7 @@ bool runOff(std::function<void()> work, const std::function<bool()> &expired, co
         if (done->load() || expired()) loop.quit();
     });
     timer.start();
-    if (!done->load()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done->load()) loop.exec(live ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (done->load()) {
         thread.join();
         return true;
@@ -331,7 +333,8 @@ ScanResult SaneScanner::scan(int index, const std::function<bool(const QImage &)
                 s->decided = true;
             }
             s->cv.notify_all();
-        });
+        },
+        true);
     if (finished) return s->result;
     // The device stopped answering: stop what it does (SANE allows this from
     // another thread) and leave the thread to end by itself.

@@ -1,5 +1,8 @@
 #include "platform/devices/WavePlayer.h"
+#include "platform/devices/QtAudioDevice.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,4 +88,15 @@ TEST(WavePlayer, DeviceThatRefusesOrGoesQuietIsReported)
     EXPECT_FALSE(f.player.open(f.dir.filePath(QStringLiteral("missing.wav"))));
     EXPECT_EQ(f.player.mode(), WavePlayer::Mode::NotReady);
     EXPECT_FALSE(f.player.play());
+}
+
+TEST(QtAudioDevice, MissingHardwareIsRefusedAtOnce)
+{
+    if (!QMediaDevices::audioInputs().isEmpty() || !QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has sound devices";
+    plat::QtAudioDevice device;
+    EXPECT_FALSE(device.startCapture({22050, 1, 8}));
+    EXPECT_EQ(device.errorString(), QStringLiteral("No sound input device was found."));
+    EXPECT_FALSE(device.startPlayback({22050, 1, 8}, QByteArray(100, '\x80')));
+    EXPECT_EQ(device.errorString(), QStringLiteral("No sound output device was found."));
 }
