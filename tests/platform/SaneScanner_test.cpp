@@ -64,3 +64,36 @@ TEST(SaneScanner, AScannerThatStopsAnsweringTimesOut)
     // Once timed out the source answers no more scans, at once.
     EXPECT_EQ(slow.scan(0, [](const QImage &) { return false; }).status, plat::ScanResult::Status::TimedOut);
 }
+
+TEST(SaneScanner, EveryFrameFormatGivesThePictureItScanned)
+{
+    SaneConfig config;
+    const struct {
+        const char *mode;
+        const char *depth;
+        const char *threePass;
+        const char *picture;
+        QColor expected;
+    } cases[] = {
+        {"Gray", "1", "false", "Solid white", Qt::white},  {"Gray", "1", "false", "Solid black", Qt::black},
+        {"Gray", "8", "false", "Solid white", Qt::white},  {"Gray", "16", "false", "Solid white", Qt::white},
+        {"Color", "8", "false", "Solid white", Qt::white}, {"Color", "16", "false", "Solid black", Qt::black},
+        {"Color", "8", "true", "Solid white", Qt::white},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 three-pass %3 %4").arg(c.mode, c.depth, c.threePass, c.picture).toStdString());
+        plat::SaneScanner scanner({{QStringLiteral("mode"), QString::fromLatin1(c.mode)},
+                                   {QStringLiteral("depth"), QString::fromLatin1(c.depth)},
+                                   {QStringLiteral("three-pass"), QString::fromLatin1(c.threePass)},
+                                   {QStringLiteral("test-picture"), QString::fromLatin1(c.picture)}});
+        QImage page;
+        const plat::ScanResult result = scanner.scan(0, [&](const QImage &p) {
+            page = p;
+            return false;
+        });
+        ASSERT_EQ(result.status, plat::ScanResult::Status::Done) << result.message.toStdString();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixelColor(0, 0), c.expected);
+        EXPECT_EQ(page.pixelColor(page.width() - 1, page.height() - 1), c.expected);
+    }
+}
