@@ -10,20 +10,22 @@ import re
 import sys
 
 # What each folder may include, the folder itself counted.
-PLATFORM = ["platform/os", "platform/db", "platform/seam", "platform/report", "platform/ui"]
+PLATFORM = ["platform/os", "platform/db", "platform/seam", "platform/report", "platform/devices", "platform/ui"]
 ALLOWED = {
     "platform/os": PLATFORM[:1],
     "platform/db": PLATFORM[:2],
     "platform/seam": PLATFORM[:3],
     "platform/report": PLATFORM[:2] + ["platform/report"],
+    "platform/devices": PLATFORM[:1] + ["platform/devices"],
     "platform/ui": PLATFORM,
     "database": PLATFORM[:3] + ["database", "foundation"],
     "foundation": PLATFORM + ["database", "foundation"],
     "booking": PLATFORM + ["database", "foundation", "booking"],
     "visitation": PLATFORM + ["database", "foundation", "booking", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
+    "devices": PLATFORM + ["database", "foundation", "devices"],
     "plugins": PLATFORM + ["foundation", "reports", "plugins"],
-    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "app"],
+    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "app"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
