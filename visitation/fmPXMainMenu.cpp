@@ -128,6 +128,8 @@ void TfrmPXMainMenu::BuildActions()
         a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
+    PXHelp->setEnabled(true);
+    PXAbout->setEnabled(true);
     // A facility to change to: the configuration lists more than one.
     FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, [] {
         const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
