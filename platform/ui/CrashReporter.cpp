@@ -1,6 +1,5 @@
 #include "platform/ui/CrashReporter.h"
 
-#include "platform/db/DbError.h"
 #include "platform/os/LoadedModules.h"
 #include "platform/os/System.h"
 #include "platform/seam/Prompt.h"
