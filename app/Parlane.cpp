@@ -160,6 +160,4 @@ int StartDesk(const DeskStart &start)
     return exitCode;
 }
 
-void ShowUnexpectedError(std::exception_ptr, const QString &message) { plat::Prompt::current().error(message); }
-
 } // namespace parlane

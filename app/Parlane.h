@@ -34,7 +34,4 @@ struct DeskStart {
 // logs the user out as it goes. Answers the exit code (1 after a crash).
 int StartDesk(const DeskStart &start = {});
 
-// The crash hook of the program until crash reports exist: shows the error.
-void ShowUnexpectedError(std::exception_ptr error, const QString &message);
-
 } // namespace parlane

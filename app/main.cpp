@@ -1,11 +1,14 @@
 #include "version.h"
 
 #include "app/Parlane.h"
+#include "foundation/QvErrorReporting.h"
+#include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
 #include "foundation/QvVersionInfo.h"
 #include "foundation/fmLoginDialog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CrashReporter.h"
 #include "platform/seam/Uncaught.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
@@ -33,12 +36,19 @@ int main(int argc, char **argv)
     RegisterServerFunctions();
     RegisterFoundationErrors();
     RegisterVisitationServerFunctions();
-    plat::Uncaught::setCrashHook(parlane::ShowUnexpectedError);
+    // Unexpected errors go to the crash reporter, configured per report from
+    // ErrorReporting.ini and carrying the user fields.
+    InitErrorReporting();
+    plat::CrashReporter::install();
+    InitHtmlHelp();
     // The data modules reach their windows through these.
     InstallAccessDialogs();
     InstallCheckInDialogs();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);
-    return parlane::StartDesk(start);
+    const int exitCode = parlane::StartDesk(start);
+    // Help windows opened from copies close and the copies go.
+    DoneHtmlHelp();
+    return exitCode;
 }

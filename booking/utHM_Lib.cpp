@@ -1,6 +1,7 @@
 #include "booking/utHM_Lib.h"
 
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Dataset.h"
@@ -9,8 +10,6 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -21,12 +20,6 @@ QString messageOf(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
-}
-
-QString &helpFile()
-{
-    static QString file;
-    return file;
 }
 
 // The first ';' outside quotes, comments and parentheses, from `from` on; -1 when none.
@@ -150,11 +143,11 @@ QStringList StatusBarInfoTexts(const QString &UserName, const QString &Version, 
 void ShowHelpFile(const QString &HelpPath, const QString &FileName)
 {
     if (HelpPath.isEmpty()) return;
-    helpFile() = HelpPath + FileName;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile()));
+    SetApplicationHelpFile(HelpPath + FileName);
+    ApplicationHelpCommand(3, 0);
 }
 
-QString CurrentHelpFile() { return helpFile(); }
+QString CurrentHelpFile() { return ApplicationHelpFile(); }
 
 QString ReplaceWhereClause(const QString &SQL, const QString &Where)
 {

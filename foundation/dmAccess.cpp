@@ -1,5 +1,6 @@
 #include "foundation/dmAccess.h"
 
+#include "foundation/QvErrorReporting.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/utDateTimeFormat.h"
@@ -320,6 +321,7 @@ void TdtmAccess::AfterLogin(const QString &ALoginName)
                           {QStringLiteral("QVAgencyName"), agencyName},
                           {QStringLiteral("QVAgencyAbbrev"), xsAgencyAbbrev},
                           {QStringLiteral("QVState"), GetPrimaryAgencyState(xsAgencyAbbrev)}};
+    SetErrorReportFields(FCrashReportFields);
     SetCanViewJuvenileInfo();
     RunAfterLoginEvents();
 }

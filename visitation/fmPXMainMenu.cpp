@@ -2,10 +2,13 @@
 
 #include "booking/HMLibWidgets.h"
 #include "booking/dmHoldmark.h"
+#include "booking/utHM_Lib.h"
+#include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
+#include "foundation/fmAbout.h"
 #include "foundation/fmSplash.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Uncaught.h"
@@ -125,6 +128,8 @@ void TfrmPXMainMenu::BuildActions()
         a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
+    PXHelp->setEnabled(true);
+    PXAbout->setEnabled(true);
     // A facility to change to: the configuration lists more than one.
     FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, [] {
         const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
@@ -134,6 +139,8 @@ void TfrmPXMainMenu::BuildActions()
     FActions->bind(PXCheckOut, [this] { CheckOutVisitor(true); }, [this] { return CheckEnabling().checkOut; });
     FActions->bind(actCheckOutAll, [this] { actCheckOutAllExecute(); }, [this] { return CheckEnabling().checkOutAll; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
+    FActions->bind(PXHelp, [this] { PXHelpExecute(); });
+    FActions->bind(PXAbout, [] { ShowAbout(); });
 }
 
 void TfrmPXMainMenu::BuildMenus()
@@ -705,6 +712,12 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
 // ---------------------------------------------------------------- closing
 
 void TfrmPXMainMenu::PXCloseMainFormExecute() { close(); }
+
+void TfrmPXMainMenu::PXHelpExecute()
+{
+    if (dtmVisit && dtmVisit->QvConfigInfo)
+        ShowHelpFile(dtmVisit->QvConfigInfo->HelpFilePath(), QStringLiteral("Belvatori_Visit.chm"));
+}
 
 void TfrmPXMainMenu::miExitClick()
 {

@@ -142,6 +142,8 @@ public:
     void rdFilterGroupClick();
     void PXChangeFacilityExecute();
     void PXCloseMainFormExecute();
+    // The desk's help file from the configured help folder.
+    void PXHelpExecute();
     // File > Exit: closes the window, which asks first.
     void miExitClick();
 

@@ -1,9 +1,15 @@
 #include "booking/dmHoldmark.h"
+#include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
 #include "tests/app/DeskSite.h"
+#include "platform/os/DocumentViewer.h"
 #include "visitation/dmVisit.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 
@@ -195,6 +201,11 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // Check-in and check-out follow the rows and rights (their own tests).
                 if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
+                // Help and About are always there.
+                if (e.action == w.PXHelp || e.action == w.PXAbout) {
+                    EXPECT_TRUE(e.action->isEnabled()) << e.caption << " on page " << page;
+                    continue;
+                }
                 EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
             }
         }
@@ -333,3 +344,40 @@ TEST_F(DeskWindow, ChangeFacilityReloadsEveryList)
 }
 
 } // namespace
+
+namespace {
+class HelpViewer : public plat::DocumentViewer {
+public:
+    QStringList opened;
+    qint64 open(const QString &fileName) override
+    {
+        opened << fileName;
+        return 0;
+    }
+};
+} // namespace
+
+// F1 shows the desk's help file from the help folder of the settings file;
+// a missing one is named in an error.
+TEST_F(DeskWindow, F1OpensTheConfiguredHelpFile)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    HelpViewer viewer;
+    plat::DocumentViewer::setCurrent(&viewer);
+    InitHtmlHelp();
+    start({}, [&](TfrmPXMainMenu &w) {
+        EXPECT_TRUE(w.PXHelp->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+        const QString help = QFileInfo(dtmVisit->QvConfigInfo->HelpFilePath() + QStringLiteral("Belvatori_Visit.chm")).absoluteFilePath();
+        EXPECT_FALSE(dtmVisit->QvConfigInfo->HelpFilePath().isEmpty());
+        m_prompt.acknowledge();
+        w.PXHelp->trigger();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("Help file '") + help + QStringLiteral("' not found."));
+        QDir().mkpath(QFileInfo(help).absolutePath());
+        QFile(help).open(QIODevice::WriteOnly);
+        w.PXHelp->trigger();
+        EXPECT_EQ(viewer.opened, QStringList{help});
+        return 0;
+    });
+    DoneHtmlHelp();
+    plat::DocumentViewer::setCurrent(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "booking/dmJailMNI.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvApplicationOwner.h"
+#include "foundation/QvErrorReporting.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -10,12 +11,14 @@
 #include "foundation/fmLoginDialog.h"
 #include "foundation/fmSplash.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
 #include "tests/foundation/DialogScript.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
 // The program's start as a function: the splash and its steps, the data
@@ -264,16 +267,27 @@ TEST_F(DeskSite, NoFacilityEndsTheProgramAfterTheWarning)
     expectEverythingFreed();
 }
 
-// A data module that cannot be made ends the start through the crash hook;
-// what was made is freed and the program ends with an error code.
-TEST_F(DeskSite, AFailingModuleGoesToTheCrashHook)
+// A data module that cannot be made ends the start through the crash
+// reporter, whose dialog shows once; what was made is freed and the program
+// ends with an error code.
+TEST_F(DeskSite, AFailingModuleGoesToTheCrashReporterOnce)
 {
     // The master configuration reads the area code as it is made.
     m_jail.exec(QStringLiteral("DROP TABLE AREACODE"));
+    InitErrorReporting();
+    plat::CrashReporter::install();
+    plat::CrashReporter::resetCount();
     QStringList crashes;
-    plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { crashes << message; });
+    plat::CrashReporter::setDialog([&](const plat::CrashDialogContent &c) {
+        crashes << c.message;
+        plat::CrashDialogAnswer answer;
+        answer.send = false;
+        return answer;
+    });
+    const auto noDialog = qScopeGuard([] { plat::CrashReporter::setDialog({}); });
     EXPECT_EQ(start({}, {}), 1);
     EXPECT_EQ(crashes.size(), 1);
+    EXPECT_EQ(plat::CrashReporter::reportCount(), 1);
     EXPECT_EQ(m_runs, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     expectEverythingFreed();

@@ -1,5 +1,7 @@
 #include "booking/HMLibWidgets.h"
 #include "booking/utHM_Lib.h"
+#include "foundation/QvHtmlHelp.h"
+#include "platform/os/DocumentViewer.h"
 #include "platform/seam/ScriptedPrompt.h"
 
 #include <QDir>
@@ -120,4 +122,33 @@ TEST(HMLibWidgets, StatusBarAndControlColours)
     SetControlsColorByState({&on, &off}, QStringLiteral("REVERSE"), Qt::white, Qt::gray);
     EXPECT_EQ(on.palette().color(QPalette::Base), QColor(Qt::gray));
     EXPECT_EQ(off.palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+}
+
+namespace {
+class HelpViewer : public plat::DocumentViewer {
+public:
+    QStringList opened;
+    qint64 open(const QString &fileName) override
+    {
+        opened << fileName;
+        return 0;
+    }
+};
+} // namespace
+
+// The help path and the file name make the application's help file, whose
+// contents the help service shows; without a path nothing happens.
+TEST(HMLib, ShowHelpFileShowsTheHelpThroughTheService)
+{
+    QTemporaryDir tmp;
+    QFile(tmp.path() + QStringLiteral("/Belvatori_Visit.chm")).open(QIODevice::WriteOnly);
+    HelpViewer viewer;
+    plat::DocumentViewer::setCurrent(&viewer);
+    InitHtmlHelp();
+    ShowHelpFile(tmp.path() + u'/', QStringLiteral("Belvatori_Visit.chm"));
+    ShowHelpFile(QString(), QStringLiteral("Other.chm"));
+    EXPECT_EQ(viewer.opened, QStringList{tmp.path() + QStringLiteral("/Belvatori_Visit.chm")});
+    EXPECT_EQ(CurrentHelpFile(), tmp.path() + QStringLiteral("/Belvatori_Visit.chm"));
+    DoneHtmlHelp();
+    plat::DocumentViewer::setCurrent(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     plat::Application app(argc, argv);
+    // What the program keeps for the user (reports not sent) goes to a test folder.
+    QStandardPaths::setTestModeEnabled(true);
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();

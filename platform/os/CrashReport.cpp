@@ -1,0 +1,442 @@
+#include "platform/os/CrashReport.h"
+
+#include "platform/os/PrivateTemp.h"
+#include "platform/os/System.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace plat {
+
+namespace {
+
+struct Hooks {
+    CrashReporting::Configure configure;
+    CrashReporting::WebFields webFields;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+const QDateTime g_started = QDateTime::currentDateTime();
+
+QString line(const QString &name, const QString &value) { return QStringLiteral("  %1: %2\n").arg(name, value); }
+
+QString megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024)); }
+
+// A value of /proc/meminfo, in bytes.
+qint64 memInfo(const QByteArray &key)
+{
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &row : f.readAll().split('\n')) {
+        if (!row.startsWith(key + ':')) continue;
+        return row.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+QString firstLineOf(const QString &fileName, const QByteArray &prefix = {})
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray &row : f.readAll().split('\n'))
+        if (row.startsWith(prefix)) return QString::fromUtf8(row.mid(prefix.size())).trimmed();
+    return {};
+}
+
+QString upTime()
+{
+    const qint64 seconds = qint64(firstLineOf(QStringLiteral("/proc/uptime")).split(u' ').value(0).toDouble());
+    return QStringLiteral("%1 days %2:%3:%4")
+        .arg(seconds / 86400)
+        .arg((seconds / 3600) % 24, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString defaultGateway()
+{
+    QFile f(QStringLiteral("/proc/net/route"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray &row : f.readAll().split('\n')) {
+        const QList<QByteArray> cols = row.simplified().split(' ');
+        if (cols.size() < 3 || cols[1] != "00000000") continue;
+        bool ok = false;
+        const quint32 g = cols[2].toUInt(&ok, 16);
+        if (ok) return QStringLiteral("%1.%2.%3.%4").arg(g & 0xff).arg((g >> 8) & 0xff).arg((g >> 16) & 0xff).arg(g >> 24);
+    }
+    return {};
+}
+
+QStringList nameServers()
+{
+    QStringList servers;
+    QFile f(QStringLiteral("/etc/resolv.conf"));
+    if (!f.open(QIODevice::ReadOnly)) return servers;
+    for (const QByteArray &row : f.readAll().split('\n')) {
+        const QList<QByteArray> cols = row.simplified().split(' ');
+        if (cols.size() >= 2 && cols[0] == "nameserver") servers << QString::fromUtf8(cols[1]);
+    }
+    return servers;
+}
+
+// --- sending
+
+struct CurlHandle {
+    CURL *curl = curl_easy_init();
+    curl_mime *mime = nullptr;
+    curl_slist *headers = nullptr;
+    curl_slist *recipients = nullptr;
+    ~CurlHandle()
+    {
+        if (mime) curl_mime_free(mime);
+        curl_slist_free_all(headers);
+        curl_slist_free_all(recipients);
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+void ensureCurl()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)ready;
+}
+
+// A header value on one line: a line break would start a header of its own.
+QByteArray headerText(const QString &value) { return value.simplified().toUtf8(); }
+
+void addPart(curl_mime *mime, const char *name, const QByteArray &data, const char *type, const QString &fileName,
+             const char *encoder)
+{
+    curl_mimepart *part = curl_mime_addpart(mime);
+    if (name) curl_mime_name(part, name);
+    curl_mime_data(part, data.constData(), size_t(data.size()));
+    if (type) curl_mime_type(part, type);
+    if (!fileName.isEmpty()) curl_mime_filename(part, fileName.toUtf8().constData());
+    if (encoder) curl_mime_encoder(part, encoder);
+}
+
+void commonOptions(CURL *curl)
+{
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+}
+
+QString performed(CURL *curl, CURLcode code)
+{
+    if (code != CURLE_OK) return QString::fromUtf8(curl_easy_strerror(code));
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) return QStringLiteral("The server answered %1.").arg(status);
+    return {};
+}
+
+QString fieldLines(const CrashReport &report)
+{
+    QString text;
+    for (const auto &[name, value] : report.webFields) text += name + u'=' + value + QStringLiteral("\r\n");
+    return text;
+}
+
+QString sendMail(const CrashReportSettings &s, const CrashReport &report, const QString &host, int port,
+                 bool authenticate)
+{
+    const QStringList to = s.emailDestAddress.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    if (to.isEmpty() || host.trimmed().isEmpty()) return QStringLiteral("No mail address or mail server is configured.");
+    ensureCurl();
+    CurlHandle h;
+    if (!h.curl) return QStringLiteral("The mail could not be prepared.");
+    commonOptions(h.curl);
+    const QByteArray url = "smtp://" + QUrl::toAce(host.trimmed()) + ':' + QByteArray::number(port);
+    curl_easy_setopt(h.curl, CURLOPT_URL, url.constData());
+    if (authenticate) {
+        // A password only ever travels encrypted.
+        curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        const QByteArray user = s.smtpUserId.toUtf8(), password = s.smtpPassword.toUtf8();
+        curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+    } else {
+        curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    }
+    const QByteArray from = '<' + headerText(s.smtpFrom) + '>';
+    curl_easy_setopt(h.curl, CURLOPT_MAIL_FROM, from.constData());
+    for (const QString &rcpt : to) h.recipients = curl_slist_append(h.recipients, ('<' + headerText(rcpt.trimmed()) + '>').constData());
+    curl_easy_setopt(h.curl, CURLOPT_MAIL_RCPT, h.recipients);
+    h.headers = curl_slist_append(h.headers, ("To: " + headerText(to.join(QStringLiteral(", ")))).constData());
+    h.headers = curl_slist_append(h.headers, ("From: " + headerText(s.smtpFrom)).constData());
+    h.headers = curl_slist_append(h.headers, ("Subject: " + headerText(s.subject)).constData());
+    h.headers = curl_slist_append(
+        h.headers, ("Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t"))).toUtf8().constData());
+    curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
+
+    h.mime = curl_mime_init(h.curl);
+    const QString body = s.message + QStringLiteral("\r\n\r\n") + fieldLines(report);
+    addPart(h.mime, nullptr, body.toUtf8(), "text/plain; charset=utf-8", {}, "8bit");
+    addPart(h.mime, nullptr, report.log.toUtf8(), "text/plain; charset=utf-8", report.baseName + QStringLiteral(".log"), "base64");
+    if (!report.screenshotPng.isEmpty())
+        addPart(h.mime, nullptr, report.screenshotPng, "image/png", report.baseName + QStringLiteral(".png"), "base64");
+    curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
+    return performed(h.curl, curl_easy_perform(h.curl));
+}
+
+// The address with the scheme the method names (one written without a scheme gets it).
+QString withScheme(const QString &url, const QString &scheme)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.contains(QStringLiteral("://"))) return trimmed;
+    return scheme + QStringLiteral("://") + trimmed;
+}
+
+bool encrypted(const QString &url)
+{
+    const QString scheme = QUrl(url).scheme().toLower();
+    return scheme == QStringLiteral("https") || scheme == QStringLiteral("ftps");
+}
+
+QString upload(const CrashReportSettings &s, const CrashReport &report)
+{
+    if (s.url.trimmed().isEmpty()) return QStringLiteral("No upload address is configured.");
+    const QString url = withScheme(s.url, s.method == CrashSendMethod::Https ? QStringLiteral("https") : QStringLiteral("http"));
+    const bool credentials = !s.webUser.isEmpty() || !s.webPassword.isEmpty();
+    if (credentials && !encrypted(url))
+        return QStringLiteral("The report was not sent: a user name and password are sent only over an encrypted connection.");
+    ensureCurl();
+    CurlHandle h;
+    if (!h.curl) return QStringLiteral("The upload could not be prepared.");
+    commonOptions(h.curl);
+    const QByteArray u = url.toUtf8();
+    curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
+    if (s.webPort > 0) curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
+    curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const QByteArray user = s.webUser.toUtf8(), password = s.webPassword.toUtf8();
+    if (credentials) {
+        curl_easy_setopt(h.curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+    }
+    // The whole form at once, without waiting for the server's go-ahead.
+    h.headers = curl_slist_append(h.headers, "Expect:");
+    curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
+    h.mime = curl_mime_init(h.curl);
+    for (const auto &[name, value] : report.webFields) addPart(h.mime, name.toUtf8().constData(), value.toUtf8(), nullptr, {}, nullptr);
+    addPart(h.mime, "log", report.log.toUtf8(), "text/plain; charset=utf-8", report.baseName + QStringLiteral(".log"), nullptr);
+    if (!report.screenshotPng.isEmpty())
+        addPart(h.mime, "screenshot", report.screenshotPng, "image/png", report.baseName + QStringLiteral(".png"), nullptr);
+    curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
+    return performed(h.curl, curl_easy_perform(h.curl));
+}
+
+struct ReadBuffer {
+    QByteArray data;
+    qsizetype at = 0;
+};
+
+size_t readBuffer(char *out, size_t size, size_t count, void *user)
+{
+    auto *buffer = static_cast<ReadBuffer *>(user);
+    const size_t n = std::min(size * count, size_t(buffer->data.size() - buffer->at));
+    memcpy(out, buffer->data.constData() + buffer->at, n);
+    buffer->at += qsizetype(n);
+    return n;
+}
+
+QString ftpUpload(const CrashReportSettings &s, const CrashReport &report)
+{
+    if (s.url.trimmed().isEmpty()) return QStringLiteral("No upload address is configured.");
+    QString folder = withScheme(s.url, QStringLiteral("ftp"));
+    if (!folder.endsWith(u'/')) folder += u'/';
+    const bool credentials = !s.webUser.isEmpty() || !s.webPassword.isEmpty();
+    ensureCurl();
+    QList<QPair<QString, QByteArray>> files = {{report.baseName + QStringLiteral(".log"), report.log.toUtf8()}};
+    if (!report.screenshotPng.isEmpty()) files.append({report.baseName + QStringLiteral(".png"), report.screenshotPng});
+    for (const auto &[name, data] : files) {
+        CurlHandle h;
+        if (!h.curl) return QStringLiteral("The upload could not be prepared.");
+        commonOptions(h.curl);
+        const QByteArray u = (folder + QString::fromUtf8(QUrl::toPercentEncoding(name))).toUtf8();
+        curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
+        curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+        if (s.webPort > 0) curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
+        const QByteArray user = s.webUser.toUtf8(), password = s.webPassword.toUtf8();
+        if (credentials) {
+            curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+        }
+        ReadBuffer buffer{data};
+        curl_easy_setopt(h.curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h.curl, CURLOPT_READFUNCTION, readBuffer);
+        curl_easy_setopt(h.curl, CURLOPT_READDATA, &buffer);
+        curl_easy_setopt(h.curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.size()));
+        if (QString error = performed(h.curl, curl_easy_perform(h.curl)); !error.isEmpty()) return error;
+    }
+    return {};
+}
+
+QString openMailClient(const CrashReportSettings &s, const CrashReport &report)
+{
+    if (s.emailDestAddress.trimmed().isEmpty()) return QStringLiteral("No mail address is configured.");
+    const QString kept = keepCrashReport(report, s.keepFolder.isEmpty() ? defaultCrashReportFolder() : s.keepFolder);
+    QUrl mail(QStringLiteral("mailto:") + s.emailDestAddress.trimmed());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), s.subject);
+    QString body = s.message + QStringLiteral("\n\n") + fieldLines(report);
+    if (!kept.isEmpty()) body += QStringLiteral("\nReport: ") + kept + u'\n';
+    query.addQueryItem(QStringLiteral("body"), body);
+    mail.setQuery(query);
+    return QDesktopServices::openUrl(mail) ? QString() : QStringLiteral("The mail program could not be started.");
+}
+
+} // namespace
+
+void CrashReporting::setConfigure(Configure configure) { hooks().configure = std::move(configure); }
+
+void CrashReporting::setWebFields(WebFields webFields) { hooks().webFields = std::move(webFields); }
+
+CrashReportSettings CrashReporting::settings()
+{
+    CrashReportSettings s;
+    if (hooks().configure) hooks().configure(s);
+    return s;
+}
+
+QList<QPair<QString, QString>> CrashReporting::webFields()
+{
+    return hooks().webFields ? hooks().webFields() : QList<QPair<QString, QString>>{};
+}
+
+QDateTime CrashReporting::startTime() { return g_started; }
+
+QString redactSecrets(const QString &text, const QStringList &secrets)
+{
+    static const QString hidden = QStringLiteral("*****");
+    QString out = text;
+    QStringList ordered = secrets;
+    // The longest first, so that a secret inside another goes with it.
+    std::sort(ordered.begin(), ordered.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &secret : ordered)
+        if (secret.trimmed().size() >= 3) out.replace(secret, hidden, Qt::CaseSensitive);
+    static const QRegularExpression passwordKey(
+        QStringLiteral("\\b(password|pwd|passwd|psw|smtppassword|webpassword)(\\s*[=:]\\s*)(\"[^\"]*\"|'[^']*'|[^;\\s&]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    out.replace(passwordKey, QStringLiteral("\\1\\2") + hidden);
+    return out;
+}
+
+QString systemLogSections()
+{
+    QString text;
+    const System &sys = System::current();
+    text += QStringLiteral("Computer:\n");
+    text += line(QStringLiteral("Name"), sys.computerName());
+    text += line(QStringLiteral("User"), sys.userName());
+    text += line(QStringLiteral("Total Memory"), megabytes(memInfo("MemTotal")));
+    text += line(QStringLiteral("Free Memory"), megabytes(memInfo("MemAvailable")));
+    const QStorageInfo disk(sys.programFolder());
+    text += line(QStringLiteral("Total Disk"), megabytes(disk.bytesTotal()));
+    text += line(QStringLiteral("Free Disk"), megabytes(disk.bytesAvailable()));
+    text += line(QStringLiteral("System Up Time"), upTime());
+    text += line(QStringLiteral("Processor"), firstLineOf(QStringLiteral("/proc/cpuinfo"), "model name\t:") + QStringLiteral(" (")
+                                                  + QSysInfo::currentCpuArchitecture() + u')');
+    if (QGuiApplication::primaryScreen()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        text += line(QStringLiteral("Display Mode"), QStringLiteral("%1 x %2, %3 bit")
+                                                          .arg(screen->size().width())
+                                                          .arg(screen->size().height())
+                                                          .arg(screen->depth()));
+    }
+    text += QStringLiteral("Operating System:\n");
+    text += line(QStringLiteral("Type"), QSysInfo::prettyProductName());
+    text += line(QStringLiteral("Build"), QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion());
+    text += line(QStringLiteral("Update"), QSysInfo::productVersion());
+    text += line(QStringLiteral("Language"), QLocale::system().name());
+    text += QStringLiteral("Network:\n");
+    for (const QNetworkInterface &nic : QNetworkInterface::allInterfaces()) {
+        if (nic.flags().testFlag(QNetworkInterface::IsLoopBack) || !nic.flags().testFlag(QNetworkInterface::IsUp)) continue;
+        for (const QNetworkAddressEntry &entry : nic.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+            text += line(QStringLiteral("IP Address"), entry.ip().toString() + QStringLiteral(" (") + nic.name() + u')');
+            text += line(QStringLiteral("Submask"), entry.netmask().toString());
+            text += line(QStringLiteral("DHCP"), entry.dnsEligibility() == QNetworkAddressEntry::DnsEligible
+                                                     ? QStringLiteral("ON")
+                                                     : QStringLiteral("unknown"));
+        }
+    }
+    text += line(QStringLiteral("Gateway"), defaultGateway());
+    const QStringList dns = nameServers();
+    text += line(QStringLiteral("DNS 1"), dns.value(0));
+    text += line(QStringLiteral("DNS 2"), dns.value(1));
+    return text;
+}
+
+QString sendCrashReport(const CrashReportSettings &settings, const CrashReport &report)
+{
+    switch (settings.method) {
+    case CrashSendMethod::None:
+        return QStringLiteral("Sending is switched off.");
+    case CrashSendMethod::MailClient:
+        return openMailClient(settings, report);
+    case CrashSendMethod::OwnSmtp: {
+        // Straight to the recipient's mail domain, as a mail server would.
+        const QString domain = settings.emailDestAddress.section(u'@', 1).section(QRegularExpression(QStringLiteral("[;,\\s>]")), 0, 0);
+        return sendMail(settings, report, domain, 25, false);
+    }
+    case CrashSendMethod::Smtp:
+        return sendMail(settings, report, settings.smtpHost, settings.smtpPort,
+                        !settings.smtpUserId.isEmpty() || !settings.smtpPassword.isEmpty());
+    case CrashSendMethod::Http:
+    case CrashSendMethod::Https:
+        return upload(settings, report);
+    case CrashSendMethod::Ftp:
+        return ftpUpload(settings, report);
+    }
+    return QStringLiteral("Unknown sending method.");
+}
+
+QString defaultCrashReportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/CrashReports");
+}
+
+QString keepCrashReport(const CrashReport &report, const QString &folder)
+{
+    if (!QDir().mkpath(folder)) return {};
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString base = QDir(folder).filePath(report.baseName);
+    QString logName = base + QStringLiteral(".log");
+    // A report of the same second keeps the earlier one.
+    for (int n = 1; QFileInfo::exists(logName); ++n) logName = base + QStringLiteral("_%1.log").arg(n);
+    if (!writeOwnerOnlyFile(logName, report.log.toUtf8())) return {};
+    if (!report.screenshotPng.isEmpty()) {
+        QString png = logName;
+        png.replace(png.size() - 4, 4, QStringLiteral(".png"));
+        writeOwnerOnlyFile(png, report.screenshotPng);
+    }
+    return logName;
+}
+
+} // namespace plat

@@ -1,0 +1,152 @@
+#pragma once
+
+// Small SMTP and HTTP servers on the loopback address for the tests of the
+// crash-report senders: each takes one connection on a thread of its own,
+// speaks just enough of its protocol and keeps what it received. Nothing
+// leaves the machine.
+
+#include <QByteArray>
+#include <QList>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace testsupport {
+
+class LoopbackServer {
+public:
+    enum class Kind { Smtp, Http };
+
+    explicit LoopbackServer(Kind kind) : m_kind(kind)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::listen(m_listen, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listen);
+    }
+    LoopbackServer(const LoopbackServer &) = delete;
+    LoopbackServer &operator=(const LoopbackServer &) = delete;
+
+    int port() const { return m_port; }
+    // Everything the client sent, once the exchange is over (waits for it, a
+    // few seconds at most).
+    QByteArray received()
+    {
+        for (int i = 0; i < 100 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return m_received;
+    }
+    bool connected() const { return m_connected; }
+
+private:
+    void serve()
+    {
+        int client = -1;
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                client = ::accept(m_listen, nullptr, nullptr);
+                break;
+            }
+        }
+        if (client < 0) return;
+        m_connected = true;
+        if (m_kind == Kind::Smtp) smtp(client);
+        else http(client);
+        ::close(client);
+        m_done = true;
+    }
+
+    bool readMore(int fd, QByteArray &buffer)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return false;
+        char chunk[8192];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) return false;
+        buffer.append(chunk, n);
+        m_received.append(chunk, n);
+        return true;
+    }
+
+    static void send(int fd, const QByteArray &text) { ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL); }
+
+    void smtp(int fd)
+    {
+        send(fd, "220 localhost ESMTP\r\n");
+        QByteArray buffer;
+        bool inData = false;
+        for (;;) {
+            if (inData) {
+                const qsizetype end = buffer.indexOf("\r\n.\r\n");
+                if (end < 0) {
+                    if (!readMore(fd, buffer)) return;
+                    continue;
+                }
+                buffer.remove(0, end + 5);
+                inData = false;
+                send(fd, "250 OK queued\r\n");
+                continue;
+            }
+            const qsizetype eol = buffer.indexOf("\r\n");
+            if (eol < 0) {
+                if (!readMore(fd, buffer)) return;
+                continue;
+            }
+            const QByteArray command = buffer.left(eol).toUpper();
+            buffer.remove(0, eol + 2);
+            if (command.startsWith("EHLO")) send(fd, "250-localhost\r\n250 SIZE 10000000\r\n");
+            else if (command.startsWith("HELO")) send(fd, "250 localhost\r\n");
+            else if (command.startsWith("DATA")) {
+                send(fd, "354 go ahead\r\n");
+                inData = true;
+            } else if (command.startsWith("QUIT")) {
+                send(fd, "221 bye\r\n");
+                return;
+            } else send(fd, "250 OK\r\n");
+        }
+    }
+
+    void http(int fd)
+    {
+        QByteArray buffer;
+        qsizetype headerEnd = -1;
+        while ((headerEnd = buffer.indexOf("\r\n\r\n")) < 0)
+            if (!readMore(fd, buffer)) return;
+        qsizetype length = 0;
+        for (const QByteArray &row : buffer.left(headerEnd).split('\n'))
+            if (row.toLower().startsWith("content-length:")) length = row.mid(15).trimmed().toLongLong();
+        while (buffer.size() < headerEnd + 4 + length)
+            if (!readMore(fd, buffer)) return;
+        send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    }
+
+    Kind m_kind;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_connected{false};
+    QByteArray m_received;
+};
+
+} // namespace testsupport
