@@ -13,12 +13,15 @@
  * FreePreviewer, ResetPreview, PrintReport, PreviewReport. Optional:
  * PreviewReport2, PreviewReport3, SaveReportToPDF, DesignReport, SetLabels,
  * SetReportID, GetParamCount, GetParamNames, GetParamValue, SetParamValue,
- * GetLastReportError.
+ * GetLastReportError, SetConnectionString.
  *
  * Initialize receives the program's main window (a WId, 0 for none): the
  * library's windows belong to it. CreatePreviewer answers a QWidget of the
  * library's own (both sides use the same Qt), which it keeps until
  * FreePreviewer.
+ *
+ * SetConnectionString, when exported, receives the connection string of the
+ * jail database right after Initialize; the library must not log or show it.
  *
  * A call that fails leaves its message for GetLastReportError, which copies
  * it (at most maxLength bytes and a zero) into the caller's buffer, and an
@@ -67,6 +70,7 @@ typedef void (*TQvRptGetParamNames)(char **names, int32_t count, int32_t maxLeng
 typedef void (*TQvRptGetParamValue)(const char *name, uint16_t *value, int32_t maxLength);
 typedef void (*TQvRptSetParamValue)(const char *name, const char *value);
 typedef void (*TQvRptGetLastReportError)(char *message, int32_t maxLength);
+typedef void (*TQvRptSetConnectionString)(const char *connectionString);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,6 @@
 #include "reports/utReportOutput.h"
 
+#include "foundation/QvConfigInfo.h"
 #include "foundation/QvErrorLog.h"
 #include "foundation/utLibPath.h"
 #include "platform/os/FindPath.h"
@@ -97,6 +98,11 @@ void TqvReportOutput::Load()
         optional(DLLGetParamCount, "GetParamCount");
         DLLInitialize(AppWindowHandle());
         CheckLibrary();
+        // The library reads the jail database of this workstation's site.
+        if (auto connect = reinterpret_cast<TQvRptSetConnectionString>(m_library->resolve("SetConnectionString"))) {
+            TQvConfigInfo config;
+            connect(config.GetConnectString(QStringLiteral("JAIL")).toUtf8().constData());
+        }
     } catch (...) {
         if (DLLUninitialize) DLLUninitialize();
         Unload();

@@ -13,6 +13,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
 #include "visitation/PXDeskLists.h"
+#include "visitation/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 #include "visitation/faPXCurrentlyVisitingPage.h"
 #include "visitation/faPXInmatesPage.h"
@@ -121,8 +122,7 @@ void TfrmPXMainMenu::BuildActions()
 
     // The commands of the desk's later work are here with their captions and
     // keys, and stay disabled until that work gives them their handlers.
-    for (QAction *a : actions())
-        a->setEnabled(false);
+    for (QAction *a : actions()) a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
     // A facility to change to: the configuration lists more than one.
@@ -267,6 +267,7 @@ void TfrmPXMainMenu::BuildComponents()
 {
     BuildActions();
     BuildMenus();
+    FReports = new TPXReportsMenu(*this, *FActions);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlMain"));
@@ -601,9 +602,7 @@ void TfrmPXMainMenu::FormShow()
     TdtmVisit *v = dtmVisit;
     try {
         if (!v) throw std::logic_error("The desk's data module is gone.");
-        auto step = [] {
-            if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt();
-        };
+        auto step = [] { if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt(); };
         step();
         const QString login = v->xsPXLoginName.trimmed();
         const QString level = v->xsPXAccessLevel.trimmed();
@@ -619,6 +618,7 @@ void TfrmPXMainMenu::FormShow()
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
         tmrVisitorsAndInmates->start();
+        FReports->FormShow();
         delete frmJail_Progress.data();
     } catch (const std::exception &) {
         delete frmJail_Progress.data();

@@ -25,6 +25,7 @@ namespace {
 
 struct LibraryState {
     uintptr_t appWindow = 0;
+    QString connectionString; // set by the program, else the workstation's
     QString lastError;
     QPointer<plat::ReportPreview> previewer;
 };
@@ -62,8 +63,12 @@ class VisitorList {
 public:
     explicit VisitorList(const QString &bookNo)
     {
-        TQvConfigInfo config;
-        m_db.setConnectionString(config.GetConnectString(QStringLiteral("JAIL")));
+        QString connection = state().connectionString;
+        if (connection.isEmpty()) {
+            TQvConfigInfo config;
+            connection = config.GetConnectString(QStringLiteral("JAIL"));
+        }
+        m_db.setConnectionString(connection);
         for (plat::Dataset *d : {&m_inmate, &m_visitors}) {
             d->setConnection(&m_db);
             d->setReadOnly(true);
@@ -204,10 +209,13 @@ void preview(const char *reportNumber, bool usePreviewer, int32_t *wasPrinted)
 
 REPORT_EXPORT void Initialize(uintptr_t appWindow) { state().appWindow = appWindow; }
 
+REPORT_EXPORT void SetConnectionString(const char *connectionString) { state().connectionString = fromC(connectionString); }
+
 REPORT_EXPORT void Uninitialize()
 {
     delete state().previewer.data();
     state().appWindow = 0;
+    state().connectionString.clear();
 }
 
 // An empty previewer; the library shows its reports in windows of their own.

@@ -20,7 +20,7 @@ ALLOWED = {
     "database": PLATFORM[:3] + ["database", "foundation"],
     "foundation": PLATFORM + ["database", "foundation"],
     "booking": PLATFORM + ["database", "foundation", "booking"],
-    "visitation": PLATFORM + ["database", "foundation", "booking", "visitation"],
+    "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
     "plugins": PLATFORM + ["foundation", "reports", "plugins"],
     "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "app"],
