@@ -186,15 +186,16 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
             {w.actSortByEntryDate, "By Entry Date", {}},
             {w.actVisitorLog, "Visitor [XX] Log", {}},
-            {w.actInmateVisitorList, "Inmate [XX] Visitor List", {}},
         };
         for (int page = 4; page >= 0; --page) {
             w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
             for (const Expected &e : expected) {
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
-                // Check-in and check-out follow the rows and rights (their own tests).
-                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
+                // Check-in and check-out follow the rows and rights, Reports the
+                // juvenile right (their own tests).
+                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll || e.action == w.actReports)
+                    continue;
                 EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
             }
         }
@@ -207,7 +208,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
         EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
         EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
-        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled());
+        // The Reports menu and its visitor list follow their own rules (tests/app/ReportsMenu_dbtest.cpp).
+        EXPECT_TRUE(w.mnuReports->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         EXPECT_TRUE(w.mnuExportInmatesGridData->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         QStringList popup;
         for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
