@@ -8,6 +8,11 @@
 
 namespace {
 constexpr double kScreenDpi = 96;
+// The rectangle between two corners, whichever way the mouse went.
+QRect span(QPoint a, QPoint b)
+{
+    return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+}
 // Pages burned into the report keep print quality.
 constexpr double kBurnDpi = 300;
 } // namespace
@@ -155,7 +160,7 @@ bool TQvRedactor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         if (!bButtonDown) break;
         auto *e = static_cast<QMouseEvent *>(event);
-        shpSelection->setGeometry(QRect(FAnchor, clamp(imgPreview->mapToParent(e->position().toPoint()))).normalized());
+        shpSelection->setGeometry(span(FAnchor, clamp(imgPreview->mapToParent(e->position().toPoint()))));
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -167,7 +172,7 @@ bool TQvRedactor::eventFilter(QObject *watched, QEvent *event)
         // A click, or a drag along one axis only, draws nothing.
         if (end.x() != FAnchor.x() && end.y() != FAnchor.y()) {
             auto *shape = new TQvRedactionShape(FParent);
-            shape->setGeometry(QRect(FAnchor, end).normalized());
+            shape->setGeometry(span(FAnchor, end));
             connect(shape, &TQvRedactionShape::removeRequested, this, [this](TQvRedactionShape *s) { RemoveShape(s); });
             shape->show();
             shape->raise();
