@@ -264,6 +264,7 @@ void TfraReportPreviewer::GoToPage(int Index)
     if (FRedactionEnabled) FRedactor->SetCurrentViewPage(FPage);
     else ShowPage();
     SetPageNumber(FPage + 1);
+    pnlStatusBar->setText(QStringLiteral("Page %1 of %2").arg(FPage + 1).arg(FReport.pages.size()));
 }
 
 void TfraReportPreviewer::ShowPage()
