@@ -4,6 +4,7 @@
 #include "tests/app/DeskSite.h"
 #include "visitation/dmVisit.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QRadioButton>
 
@@ -238,6 +239,8 @@ TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
         EXPECT_EQ(dtmVisit->xsCheckInVisitorsAccess, QStringLiteral("FA"));
         EXPECT_EQ(w.EditInmateVisitRestrictionAccess(), QStringLiteral("LA"));
         EXPECT_FALSE(w.mnuExportInmatesGridData->menuAction()->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled()) << "no Reports menu without the juvenile right";
         return 0;
     });
     EXPECT_EQ(m_runs, 1);

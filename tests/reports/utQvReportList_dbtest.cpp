@@ -216,4 +216,35 @@ TEST_F(ReportCatalogue, FileNamesStayBelowTheProgramFolder)
     }
 }
 
+// An export asks the BeforePrint handler too, and a cancelled one writes
+// nothing; a copy made by Assign shares the menu item without owning it.
+TEST_F(ReportCatalogue, ExportsHonourCancelAndCopiesShareTheirMenuItem)
+{
+    QMenu menu;
+    TQvReportList list;
+    list.SetReportNum(QStringLiteral("MAIN"));
+    list.BuildReportsMenu(m_cfg, QStringLiteral("JAIL"), {QStringLiteral("PARLANE")}, &menu, TQvReportKind::rkSingleRecord);
+    bool cancel = true;
+    list.BeforePrint = [&](TQvReportInfo *) { list.SetCancelPrint(cancel); };
+    TQvReportInfo *report = list.DefaultReport();
+    report->SaveToFile(QStringLiteral("out.pdf"), AdobeAcrobatPDF);
+    EXPECT_TRUE(engineCalls().isEmpty());
+    EXPECT_FALSE(list.CancelPrint());
+    cancel = false;
+    report->SetParamValues(QStringList{"MAIN", "3/1/2026", "3/2/2026"});
+    report->SaveToFile(QStringLiteral("out.pdf"), AdobeAcrobatPDF);
+    EXPECT_EQ(engineCalls(), QStringList{QStringLiteral("PassParametersAndExport %1 out.pdf 0 [FaciCode=MAIN\\r\\n"
+                                                        "StartDate=3/1/2026\\r\\nEndDate=3/2/2026\\r\\n]")
+                                             .arg(reportFile("Sche"))});
+
+    {
+        TQvReportInfo copy(QString(), QString(), QString(), false, nullptr);
+        copy.Assign(*report);
+        EXPECT_EQ(copy.MenuItem(), report->MenuItem());
+        EXPECT_EQ(copy.Title(), QStringLiteral("Scheduled Visitors"));
+    }
+    ASSERT_NE(report->MenuItem(), nullptr) << "the copy's end left the item alone";
+    EXPECT_EQ(menu.actions().size(), 2);
+}
+
 } // namespace
