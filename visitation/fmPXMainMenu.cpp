@@ -16,6 +16,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
 #include "visitation/PXDeskLists.h"
+#include "visitation/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 #include "visitation/faPXCurrentlyVisitingPage.h"
 #include "visitation/faPXInmatesPage.h"
@@ -124,8 +125,7 @@ void TfrmPXMainMenu::BuildActions()
 
     // The commands of the desk's later work are here with their captions and
     // keys, and stay disabled until that work gives them their handlers.
-    for (QAction *a : actions())
-        a->setEnabled(false);
+    for (QAction *a : actions()) a->setEnabled(false);
     actOptions->setEnabled(true);
     PXCloseMainForm->setEnabled(true);
     PXHelp->setEnabled(true);
@@ -274,6 +274,7 @@ void TfrmPXMainMenu::BuildComponents()
 {
     BuildActions();
     BuildMenus();
+    FReports = new TPXReportsMenu(*this, *FActions);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlMain"));
@@ -608,9 +609,7 @@ void TfrmPXMainMenu::FormShow()
     TdtmVisit *v = dtmVisit;
     try {
         if (!v) throw std::logic_error("The desk's data module is gone.");
-        auto step = [] {
-            if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt();
-        };
+        auto step = [] { if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt(); };
         step();
         const QString login = v->xsPXLoginName.trimmed();
         const QString level = v->xsPXAccessLevel.trimmed();
@@ -626,6 +625,7 @@ void TfrmPXMainMenu::FormShow()
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
         tmrVisitorsAndInmates->start();
+        FReports->FormShow();
         delete frmJail_Progress.data();
     } catch (const std::exception &) {
         delete frmJail_Progress.data();

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class TPXReportsMenu;
 class TfaPXCurrentlyVisitingPage;
 class TfaPXInmatesPage;
 class TfaPXVisitorsPage;
@@ -133,6 +134,9 @@ public:
     // Enables the check-in and check-out commands for the page, the rows and the user's rights.
     void UpdateActions();
 
+    // The catalogue's reports and the visitor list of the Reports menu.
+    TPXReportsMenu *Reports() const { return FReports; }
+
     // The caption: the program's visitor-list title and the facility.
     QString VisitorsTitle(bool singular) const;
 
@@ -206,6 +210,7 @@ private:
     TfaPXWaitingListPage *FWaitingListPage = nullptr;
     TfaPXDetailTabs *FDetailTabs = nullptr;
     std::unique_ptr<TCheckInWalk> FWalk;
+    TPXReportsMenu *FReports = nullptr;
 };
 
 // The desk's main window while it exists.

@@ -109,6 +109,25 @@ void demoJailConfiguration(OpenSite &site)
     for (const char *r : {"ATTORNEY", "BROTHER", "CLERGY", "DAUGHTER", "FATHER", "FRIEND", "GRANDPARENT", "MOTHER", "OTHER",
                           "SISTER", "SON", "SPOUSE"})
         s.exec(QStringLiteral("INSERT INTO CFGRELATIONSHIP (RELATIONSHIP, UNIQUEKEY) VALUES (?, ?)"), {QLatin1String(r), GetUniqueID()});
+
+    // The desk's catalogue reports (the templates are written to the
+    // program's Reports folder): a facility and a day range each.
+    const struct {
+        const char *title, *file;
+        bool isDefault;
+    } reports[] = {
+        {"Scheduled Visitors", "Reports\\ScheduledVisitors.rpt", true},
+        {"Visit Log", "Reports\\VisitLog.rpt", false},
+    };
+    for (const auto &r : reports) {
+        const QString key = GetUniqueID();
+        s.exec(QStringLiteral("INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, ReportNumParamName) "
+                              "VALUES (?, ?, ?, 1, 'FaciCode;StartDate;EndDate')"),
+               {key, QLatin1String(r.title), QLatin1String(r.file)});
+        s.exec(QStringLiteral("INSERT INTO CfgReportApplicability (UniqueKey, ProgramGroup, ReportType, FK_Report, DefaultReport) "
+                              "VALUES (?, 'JAIL', 'PARLANE', ?, ?)"),
+               {GetUniqueID(), key, r.isDefault ? 1 : 0});
+    }
 }
 
 } // namespace parlane

@@ -7,6 +7,7 @@
 #include "platform/os/DocumentViewer.h"
 #include "visitation/dmVisit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,15 +193,16 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
             {w.actSortByEntryDate, "By Entry Date", {}},
             {w.actVisitorLog, "Visitor [XX] Log", {}},
-            {w.actInmateVisitorList, "Inmate [XX] Visitor List", {}},
         };
         for (int page = 4; page >= 0; --page) {
             w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
             for (const Expected &e : expected) {
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
-                // Check-in and check-out follow the rows and rights (their own tests).
-                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
+                // Check-in and check-out follow the rows and rights, Reports the
+                // juvenile right (their own tests).
+                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll || e.action == w.actReports)
+                    continue;
                 // Help and About are always there.
                 if (e.action == w.PXHelp || e.action == w.PXAbout) {
                     EXPECT_TRUE(e.action->isEnabled()) << e.caption << " on page " << page;
@@ -218,7 +220,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
         EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
         EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
-        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled());
+        // The Reports menu and its visitor list follow their own rules (tests/app/ReportsMenu_dbtest.cpp).
+        EXPECT_TRUE(w.mnuReports->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         EXPECT_TRUE(w.mnuExportInmatesGridData->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         QStringList popup;
         for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
@@ -247,6 +250,8 @@ TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
         EXPECT_EQ(dtmVisit->xsCheckInVisitorsAccess, QStringLiteral("FA"));
         EXPECT_EQ(w.EditInmateVisitRestrictionAccess(), QStringLiteral("LA"));
         EXPECT_FALSE(w.mnuExportInmatesGridData->menuAction()->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled()) << "no Reports menu without the juvenile right";
         return 0;
     });
     EXPECT_EQ(m_runs, 1);

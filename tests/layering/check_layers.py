@@ -21,7 +21,7 @@ ALLOWED = {
     "database": PLATFORM[:3] + ["database", "foundation"],
     "foundation": PLATFORM + ["database", "foundation"],
     "booking": PLATFORM + ["database", "foundation", "booking"],
-    "visitation": PLATFORM + ["database", "foundation", "booking", "visitation"],
+    "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
     "devices": PLATFORM + ["database", "foundation", "devices"],
     "plugins": PLATFORM + ["foundation", "reports", "plugins"],

@@ -1,0 +1,281 @@
+// The visitors report library (libHMVisitorsPrint.so): the visitor list of
+// one booking, by visitor's last name, laid out on the banded report layer
+// and shown, printed or saved as PDF. Its C interface is
+// reports/qvReportLibraryAbi.h.
+
+#include "foundation/QvConfigInfo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/report/Report.h"
+#include "platform/ui/ReportPreview.h"
+#include "reports/qvReportLibraryAbi.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstring>
+#include <functional>
+
+#define REPORT_EXPORT extern "C" __attribute__((visibility("default")))
+
+using plat::report::Item;
+using plat::report::ReportError;
+
+namespace {
+
+struct LibraryState {
+    uintptr_t appWindow = 0;
+    QString connectionString; // set by the program, else the workstation's
+    QString lastError;
+    QPointer<plat::ReportPreview> previewer;
+};
+
+LibraryState &state()
+{
+    static LibraryState s;
+    return s;
+}
+
+QString fromC(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// One call of the program: its failure is kept for GetLastReportError and
+// nothing crosses back into the program.
+void guarded(const std::function<void()> &work)
+{
+    state().lastError.clear();
+    try {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            throw ReportError(QStringLiteral("The visitors report needs the program's application object."));
+        work();
+    } catch (const ReportError &e) {
+        state().lastError = e.message();
+    } catch (const plat::DbError &e) {
+        state().lastError = e.message();
+    } catch (const std::exception &e) {
+        state().lastError = QString::fromStdString(e.what());
+    } catch (...) {
+        state().lastError = QStringLiteral("The visitors report failed.");
+    }
+}
+
+// The visitor list of a booking, current or released.
+class VisitorList {
+public:
+    explicit VisitorList(const QString &bookNo)
+    {
+        QString connection = state().connectionString;
+        if (connection.isEmpty()) {
+            TQvConfigInfo config;
+            connection = config.GetConnectString(QStringLiteral("JAIL"));
+        }
+        m_db.setConnectionString(connection);
+        for (plat::Dataset *d : {&m_inmate, &m_visitors}) {
+            d->setConnection(&m_db);
+            d->setReadOnly(true);
+            d->setTrimStrings(true);
+        }
+        for (const char *table : {"HOLDMARK", "HMHISTO"}) {
+            m_inmate.close();
+            m_inmate.setSql(QStringLiteral("SELECT BOOKNO, LNAME, FNAME, MNAME, CELLNO, FACILITY FROM %1 WHERE BOOKNO = :BOOKNO")
+                                .arg(QLatin1String(table)));
+            m_inmate.params().set(QStringLiteral("BOOKNO"), bookNo);
+            m_inmate.open();
+            if (!m_inmate.isEmpty()) break;
+        }
+        if (m_inmate.isEmpty()) throw ReportError(QStringLiteral("The booking %1 was not found.").arg(bookNo));
+        m_visitors.setSql(QStringLiteral(
+            "SELECT PX.VISITNO, PX.VVORNID, PX.LNAME, PX.FNAME, PX.MNAME, PX.RELATIONSHIP, PX.ALLOWED, "
+            "PX.HOUSENU, PX.QUAD, PX.STREET, PX.CITY, PX.STATE, PX.ZIP, PX.RACE, PX.SEX, PX.AGE, PX.PHONENUMBER, "
+            "PX.COMMENT, COALESCE(M.WARACT, 0) AS WARRANT "
+            "FROM HMVISIT PX LEFT OUTER JOIN MNI.MNI M ON M.VORNID = PX.VVORNID "
+            "WHERE PX.INM_BOOKNO = :BOOKNO ORDER BY PX.LNAME, PX.VISITNO"));
+        m_visitors.params().set(QStringLiteral("BOOKNO"), bookNo);
+        m_visitors.open();
+        if (m_visitors.isEmpty()) throw ReportError(QStringLiteral("This inmate does not have a visitors list."));
+        m_pipe.setDataset(&m_visitors);
+        build();
+    }
+
+    plat::report::Document run() { return m_report.run(); }
+
+private:
+    QString name() const
+    {
+        const QString last = m_inmate.value(QStringLiteral("LNAME")).toString();
+        const QString rest = (m_inmate.value(QStringLiteral("FNAME")).toString() + u' ' +
+                              m_inmate.value(QStringLiteral("MNAME")).toString()).trimmed();
+        return rest.isEmpty() ? last : last + QStringLiteral(", ") + rest;
+    }
+
+    void build()
+    {
+        using plat::report::field;
+        using plat::report::label;
+        constexpr double row = 5;
+        plat::report::Report &r = m_report;
+        const QString bookNo = m_inmate.value(QStringLiteral("BOOKNO")).toString();
+        r.title = QStringLiteral("Visitor List - %1 (%2)").arg(name(), bookNo);
+        r.pipeline = &m_pipe;
+        const double width = r.contentWidth();
+
+        Item title = label({0, 0, width, 8}, QStringLiteral("Inmate Visitor List"));
+        title.font.setPointSizeF(13);
+        title.font.setBold(true);
+        Item printed = plat::report::systemItem(Item::Kind::PrintDate, {width - 60, 0, 60, 8}, Qt::AlignRight | Qt::AlignVCenter);
+        Item rule;
+        rule.kind = Item::Kind::Line;
+        rule.rect = {0, 9, width, 0};
+        r.pageHeader = {11, {title, printed, rule}};
+
+        const QString cell = m_inmate.value(QStringLiteral("CELLNO")).toString();
+        r.titleBand = {row * 2 + 3,
+                       {label({0, 0, width, row}, QStringLiteral("Inmate: %1    Book No: %2").arg(name(), bookNo)),
+                        label({0, row, width, row},
+                              QStringLiteral("Facility: %1    Cell: %2")
+                                  .arg(m_inmate.value(QStringLiteral("FACILITY")).toString(),
+                                       cell.isEmpty() ? QStringLiteral("Cell not assigned.") : cell))}};
+
+        Item visitor = label({0, 0, 80, row}, QString());
+        visitor.font.setBold(true);
+        visitor.onGetText = [this](QString &text) {
+            const QString rest = (m_pipe.value(QStringLiteral("FNAME")).toString().trimmed() + u' ' +
+                                  m_pipe.value(QStringLiteral("MNAME")).toString().trimmed()).trimmed();
+            text = m_pipe.value(QStringLiteral("LNAME")).toString().trimmed() + (rest.isEmpty() ? QString() : QStringLiteral(", ") + rest);
+        };
+        Item address = label({0, row, 110, row}, QString());
+        address.onGetText = [this](QString &text) {
+            auto v = [this](const char *f) { return m_pipe.value(QLatin1String(f)).toString().trimmed(); };
+            const QString street = QStringList{v("HOUSENU"), v("QUAD"), v("STREET")}.join(u' ').simplified();
+            const QString city = (v("CITY") + QStringLiteral(", ") + v("STATE") + u' ' + v("ZIP")).trimmed();
+            text = street.isEmpty() && city == u"," ? QString() : street + QStringLiteral("  ") + city;
+        };
+        Item person = label({110, row, width - 110, row}, QString());
+        person.onGetText = [this](QString &text) {
+            auto v = [this](const char *f) { return m_pipe.value(QLatin1String(f)).toString().trimmed(); };
+            text = QStringLiteral("Race: %1  Sex: %2  Age: %3").arg(v("RACE"), v("SEX"), v("AGE"));
+        };
+        Item allowed;
+        allowed.kind = Item::Kind::CheckBox;
+        allowed.rect = {130, 0.5, 4, 4};
+        allowed.pipeline = &m_pipe;
+        allowed.text = QStringLiteral("ALLOWED");
+        Item warrant = allowed;
+        warrant.rect = {160, 0.5, 4, 4};
+        warrant.text = QStringLiteral("WARRANT");
+        Item comment = plat::report::memo({0, row * 3, width, row}, &m_pipe, QStringLiteral("COMMENT"));
+        comment.stretch = true;
+        Item under;
+        under.kind = Item::Kind::Line;
+        under.rect = {0, row * 4 + 1, width, 0};
+        r.detail = {row * 4 + 2,
+                    {visitor, field({82, 0, 45, row}, &m_pipe, QStringLiteral("RELATIONSHIP")), allowed,
+                     label({135, 0, 20, row}, QStringLiteral("Allowed")), warrant, label({165, 0, 20, row}, QStringLiteral("Warrant")),
+                     address, person, label({0, row * 2, 20, row}, QStringLiteral("Phone:")),
+                     field({20, row * 2, 60, row}, &m_pipe, QStringLiteral("PHONENUMBER")), comment, under}};
+        r.variables.push_back({QStringLiteral("Total"), plat::report::Variable::Calc::Count});
+        r.summary = {row + 2, {label({0, 2, 40, row}, QStringLiteral("Visitors:")),
+                               plat::report::variableItem({40, 2, 15, row}, QStringLiteral("Total"), Qt::AlignLeft | Qt::AlignVCenter)}};
+        r.pageFooter = {row, {plat::report::systemItem(Item::Kind::PageNofM, {width - 50, 0, 50, row}, Qt::AlignRight | Qt::AlignVCenter)}};
+    }
+
+    plat::Connection m_db;
+    plat::Dataset m_inmate, m_visitors;
+    plat::report::Pipeline m_pipe;
+    plat::report::Report m_report;
+};
+
+plat::report::Document visitorList(const char *reportNumber)
+{
+    const QString bookNo = fromC(reportNumber).trimmed();
+    if (bookNo.isEmpty()) throw ReportError(QStringLiteral("No booking was named for the visitor list."));
+    VisitorList list(bookNo);
+    return list.run();
+}
+
+QWidget *owner() { return QWidget::find(WId(state().appWindow)); }
+
+void preview(const char *reportNumber, bool usePreviewer, int32_t *wasPrinted)
+{
+    const plat::report::Document doc = visitorList(reportNumber);
+    if (!usePreviewer) {
+        const bool printed = plat::printReport(doc, owner(), true);
+        if (wasPrinted) *wasPrinted = printed ? 1 : 0;
+        return;
+    }
+    plat::ReportPreview::preview(doc, owner());
+}
+
+} // namespace
+
+REPORT_EXPORT void Initialize(uintptr_t appWindow) { state().appWindow = appWindow; }
+
+REPORT_EXPORT void SetConnectionString(const char *connectionString) { state().connectionString = fromC(connectionString); }
+
+REPORT_EXPORT void Uninitialize()
+{
+    delete state().previewer.data();
+    state().appWindow = 0;
+    state().connectionString.clear();
+}
+
+// An empty previewer; the library shows its reports in windows of their own.
+REPORT_EXPORT void *CreatePreviewer()
+{
+    void *made = nullptr;
+    guarded([&] {
+        if (!state().previewer) {
+            state().previewer = new plat::ReportPreview(plat::report::Document{}, nullptr);
+            state().previewer->setWindowFlags(Qt::Widget);
+        }
+        made = static_cast<QWidget *>(state().previewer.data());
+    });
+    return made;
+}
+
+REPORT_EXPORT void FreePreviewer() { delete state().previewer.data(); }
+
+REPORT_EXPORT void ResetPreview()
+{
+    if (state().previewer) state().previewer->showPage(0);
+}
+
+REPORT_EXPORT void PrintReport(const char *reportNumber, const char *, int32_t, const QvJailReportParams *)
+{
+    guarded([&] { plat::printReport(visitorList(reportNumber), owner(), true); });
+}
+
+REPORT_EXPORT void PreviewReport(const char *reportNumber, const char *, int32_t, const QvJailReportParams *)
+{
+    guarded([&] { preview(reportNumber, true, nullptr); });
+}
+
+REPORT_EXPORT void PreviewReport2(const char *reportNumber, const char *, int32_t, const QvJailReportParams *,
+                                  int32_t usePreviewer)
+{
+    guarded([&] { preview(reportNumber, usePreviewer != 0, nullptr); });
+}
+
+REPORT_EXPORT void PreviewReport3(const char *reportNumber, const char *, int32_t, const QvJailReportParams *,
+                                  int32_t usePreviewer, int32_t *wasPrinted)
+{
+    guarded([&] { preview(reportNumber, usePreviewer != 0, wasPrinted); });
+}
+
+REPORT_EXPORT void SaveReportToPDF(const char *fileName, const char *reportNumber, const char *, int32_t,
+                                   const QvJailReportParams *)
+{
+    guarded([&] {
+        const QString file = fromC(fileName);
+        if (file.isEmpty()) throw ReportError(QStringLiteral("No file was named for the PDF."));
+        plat::report::writePdf(visitorList(reportNumber), file);
+    });
+}
+
+REPORT_EXPORT void GetLastReportError(char *message, int32_t maxLength)
+{
+    if (!message || maxLength < 0) return;
+    const QByteArray text = state().lastError.toUtf8();
+    const size_t n = std::min(size_t(text.size()), size_t(maxLength));
+    std::memcpy(message, text.constData(), n);
+    message[n] = 0;
+}

@@ -1,0 +1,375 @@
+#include "reports/faReportPreviewer.h"
+
+#include "platform/seam/Prompt.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kScreenDpi = 96;
+constexpr int kMargin = 10;
+} // namespace
+
+TReportPrinters TReportPrinters::system()
+{
+    TReportPrinters p;
+    p.names = [] { return QPrinterInfo::availablePrinterNames(); };
+    p.ask = [](QPrinter &printer, int pageCount, Choice &choice) {
+        QPrintDialog dialog(&printer);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
+                          QAbstractPrintDialog::PrintSelection);
+        dialog.setMinMax(1, qMax(1, pageCount));
+        dialog.setFromTo(1, qMax(1, pageCount));
+        if (dialog.exec() != QDialog::Accepted) return false;
+        switch (dialog.printRange()) {
+        case QAbstractPrintDialog::CurrentPage: choice.range = Choice::CurrentPage; break;
+        case QAbstractPrintDialog::PageRange:
+            choice.range = Choice::PageRange;
+            choice.from = dialog.fromPage();
+            choice.to = dialog.toPage();
+            break;
+        default: choice.range = Choice::AllPages; break;
+        }
+        return true;
+    };
+    return p;
+}
+
+TfraReportPreviewer::TfraReportPreviewer(QWidget *AOwner) : QWidget(AOwner)
+{
+    setObjectName(QStringLiteral("fraReportPreviewer"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tbrMain = new QToolBar(this);
+    layout->addWidget(tbrMain);
+
+    auto action = [this](const char *name, const QString &caption, const QKeySequence &key = {}) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        // The frame's own keys: Ctrl+C stays copy in other windows.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        return a;
+    };
+    actPrint = action("actPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    actZoomWhole = action("actZoomWhole", QStringLiteral("Whole Page"));
+    actZoomWidth = action("actZoomWidth", QStringLiteral("Page Width"));
+    actZoom100Percent = action("actZoom100Percent", QStringLiteral("100%"));
+    actFirstPage = action("actFirstPage", QStringLiteral("First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    actPriorPage = action("actPriorPage", QStringLiteral("Prior Page"), QKeySequence(Qt::Key_PageUp));
+    actNextPage = action("actNextPage", QStringLiteral("Next Page"), QKeySequence(Qt::Key_PageDown));
+    actLastPage = action("actLastPage", QStringLiteral("Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    actCancel = action("actCancel", QStringLiteral("Cancel"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    actCancel->setToolTip(QStringLiteral("Cancel Report Creation"));
+    actRedact = action("actRedact", QStringLiteral("Redact"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    actRedact->setToolTip(QStringLiteral("Toggle Redaction Mode"));
+    actRedact->setCheckable(true);
+    actClose = action("actClose", QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
+    auto *zooms = new QActionGroup(this);
+    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent}) {
+        a->setCheckable(true);
+        zooms->addAction(a);
+    }
+    zooms->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+
+    edtZoomPercentage = new QLineEdit(this);
+    edtZoomPercentage->setObjectName(QStringLiteral("edtZoomPercentage"));
+    edtZoomPercentage->setMaxLength(5);
+    edtZoomPercentage->setFixedWidth(60);
+    edtPageNumber = new QLineEdit(this);
+    edtPageNumber->setObjectName(QStringLiteral("edtPageNumber"));
+    edtPageNumber->setMaxLength(5);
+    edtPageNumber->setFixedWidth(50);
+    tbrMain->addAction(actPrint);
+    tbrMain->addSeparator();
+    tbrMain->addActions({actZoomWhole, actZoomWidth, actZoom100Percent});
+    tbrMain->addWidget(edtZoomPercentage);
+    tbrMain->addSeparator();
+    tbrMain->addActions({actFirstPage, actPriorPage});
+    tbrMain->addWidget(edtPageNumber);
+    tbrMain->addActions({actNextPage, actLastPage});
+    tbrMain->addSeparator();
+    tbrMain->addActions({actCancel, actRedact, actClose});
+
+    pnlPages = new QStackedWidget(this);
+    layout->addWidget(pnlPages, 1);
+    pnlPreview = new QScrollArea(pnlPages);
+    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    pnlPreview->setAlignment(Qt::AlignCenter);
+    pnlPreview->setBackgroundRole(QPalette::Dark);
+    ppViewer1 = new QLabel;
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    pnlPreview->setWidget(ppViewer1);
+    pmPages = new QMenu(this);
+    pmPages->addAction(QStringLiteral("Prior page"), QKeySequence(Qt::Key_PageUp), this, [this] { actPriorPage->trigger(); });
+    pmPages->addAction(QStringLiteral("Next page"), QKeySequence(Qt::Key_PageDown), this, [this] { actNextPage->trigger(); });
+    pnlPreview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlPreview, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pmPages->popup(pnlPreview->mapToGlobal(at)); });
+
+    pnlRedact = new QScrollArea(pnlPages);
+    pnlRedact->setObjectName(QStringLiteral("pnlRedact"));
+    pnlRedact->setBackgroundRole(QPalette::Dark);
+    auto *redactHolder = new QWidget;
+    pnlRedactionArea = new QWidget(redactHolder);
+    pnlRedactionArea->setObjectName(QStringLiteral("pnlRedactionArea"));
+    pnlRedactionArea->setAutoFillBackground(true);
+    QPalette white = pnlRedactionArea->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pnlRedactionArea->setPalette(white);
+    pnlRedact->setWidget(redactHolder);
+    pnlRedact->setWidgetResizable(false);
+    pnlProgress = new QWidget(this);
+    pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
+    auto *progressRow = new QHBoxLayout(pnlProgress);
+    progressRow->addWidget(new QLabel(QStringLiteral("Printing..."), pnlProgress));
+    prgPrint = new QProgressBar(pnlProgress);
+    progressRow->addWidget(prgPrint, 1);
+    pnlProgress->hide();
+    layout->addWidget(pnlProgress);
+    pnlPages->addWidget(pnlPreview);
+    pnlPages->addWidget(pnlRedact);
+
+    pnlStatusBar = new QLabel(this);
+    pnlStatusBar->setObjectName(QStringLiteral("pnlStatusBar"));
+    layout->addWidget(pnlStatusBar);
+
+    FRedactor = new TQvRedactor(nullptr, pnlRedactionArea);
+    FRedactor->setParent(this);
+    FRedactor->OnPageChange = [this] {
+        SetPageNumber(FRedactor->CurrentViewPage() + 1);
+        SetZoomPercentage(100);
+        CentreRedactionArea();
+    };
+    FRedactor->OnPrintProgress = [this](int position, int maximum) {
+        prgPrint->setMaximum(maximum);
+        prgPrint->setValue(position);
+        return true;
+    };
+
+    connect(actPrint, &QAction::triggered, this, &TfraReportPreviewer::actPrintExecute);
+    connect(actZoomWhole, &QAction::triggered, this, [this] { ApplyZoom(TZoom::WholePage); });
+    connect(actZoomWidth, &QAction::triggered, this, [this] { ApplyZoom(TZoom::PageWidth); });
+    connect(actZoom100Percent, &QAction::triggered, this, [this] { ApplyZoom(TZoom::Percent100); });
+    connect(actFirstPage, &QAction::triggered, this, [this] { GoToPage(0); });
+    connect(actPriorPage, &QAction::triggered, this, [this] { GoToPage(FPage - 1); });
+    connect(actNextPage, &QAction::triggered, this, [this] { GoToPage(FPage + 1); });
+    connect(actLastPage, &QAction::triggered, this, [this] { GoToPage(int(FReport.pages.size()) - 1); });
+    // Reports are laid out whole before they are shown: nothing runs to cancel.
+    connect(actCancel, &QAction::triggered, this, [] {});
+    connect(actRedact, &QAction::triggered, this, [this](bool on) { SetRedactionEnabled(on); });
+    connect(actClose, &QAction::triggered, this, [this] { window()->close(); });
+    connect(edtZoomPercentage, &QLineEdit::returnPressed, this, &TfraReportPreviewer::edtZoomPercentageEnter);
+    connect(edtZoomPercentage, &QLineEdit::editingFinished, this, [this] { ShowComputedZoom(); });
+    connect(edtPageNumber, &QLineEdit::returnPressed, this, &TfraReportPreviewer::edtPageNumberEnter);
+
+    actRedact->setEnabled(false);
+    actClose->setVisible(false);
+    actZoomWidth->setChecked(true);
+}
+
+TfraReportPreviewer::~TfraReportPreviewer() = default;
+
+void TfraReportPreviewer::SetReport(const plat::report::Document &Value)
+{
+    SetRedactionEnabled(false);
+    FReport = Value;
+    FHasReport = true;
+    FRedactor->SetReport(&FReport);
+    actRedact->setEnabled(true);
+    FPage = 0;
+    ShowPage();
+}
+
+void TfraReportPreviewer::FrameShow()
+{
+    SetRedactionEnabled(false);
+    actZoomWhole->setChecked(true);
+    ApplyZoom(TZoom::WholePage);
+}
+
+void TfraReportPreviewer::Reset()
+{
+    SetRedactionEnabled(false);
+    FReport = {};
+    FHasReport = false;
+    FRedactor->SetReport(nullptr);
+    actRedact->setEnabled(false);
+    ppViewer1->clear();
+    pnlStatusBar->clear();
+}
+
+void TfraReportPreviewer::SetControlsEnabled(bool Value)
+{
+    FControlsEnabled = Value;
+    setEnabled(Value);
+    for (QWidget *w : findChildren<QWidget *>()) w->setEnabled(Value);
+    for (QAction *a : actions()) a->setEnabled(Value && (a != actRedact || FHasReport));
+}
+
+void TfraReportPreviewer::SetPageNumber(int Value)
+{
+    edtPageNumber->setText(QString::number(Value));
+    edtPageNumber->selectAll();
+}
+
+void TfraReportPreviewer::SetZoomPercentage(int Value)
+{
+    edtZoomPercentage->setText(QString::number(Value) + u'%');
+    edtZoomPercentage->selectAll();
+}
+
+void TfraReportPreviewer::ApplyZoom(TZoom Zoom, int Percent)
+{
+    FZoom = Zoom;
+    FZoomPercent = Percent;
+    ShowPage();
+}
+
+void TfraReportPreviewer::edtZoomPercentageEnter()
+{
+    QString text = edtZoomPercentage->text().trimmed();
+    if (text.endsWith(u'%')) text.chop(1);
+    bool ok = false;
+    const int percent = text.trimmed().toInt(&ok);
+    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent}) a->setChecked(false);
+    ApplyZoom(TZoom::Custom, ok && percent > 0 ? percent : 100);
+}
+
+void TfraReportPreviewer::edtPageNumberEnter()
+{
+    bool ok = false;
+    const int page = edtPageNumber->text().trimmed().toInt(&ok);
+    GoToPage((ok ? page : 1) - 1);
+}
+
+void TfraReportPreviewer::GoToPage(int Index)
+{
+    if (FReport.pages.empty()) return;
+    FPage = qBound(0, Index, int(FReport.pages.size()) - 1);
+    if (FRedactionEnabled) FRedactor->SetCurrentViewPage(FPage);
+    else ShowPage();
+    SetPageNumber(FPage + 1);
+    pnlStatusBar->setText(QStringLiteral("Page %1 of %2").arg(FPage + 1).arg(FReport.pages.size()));
+}
+
+void TfraReportPreviewer::ShowPage()
+{
+    if (FReport.pages.empty()) {
+        ppViewer1->clear();
+        pnlStatusBar->setText(FHasReport ? QStringLiteral("No pages") : QString());
+        return;
+    }
+    const plat::report::Page &page = FReport.pages[size_t(FPage)];
+    const QSize view = pnlPreview->viewport()->size() - QSize(2 * kMargin, 2 * kMargin);
+    const double widthPx = page.size.width() / 25.4 * kScreenDpi, heightPx = page.size.height() / 25.4 * kScreenDpi;
+    switch (FZoom) {
+    case TZoom::WholePage: FZoomPercent = int(100 * std::min(view.width() / widthPx, view.height() / heightPx)); break;
+    case TZoom::PageWidth: FZoomPercent = int(100 * view.width() / widthPx); break;
+    case TZoom::Percent100: FZoomPercent = 100; break;
+    case TZoom::Custom: break;
+    }
+    FZoomPercent = qMax(1, FZoomPercent);
+    const QImage image = plat::report::pageImage(page, kScreenDpi * FZoomPercent / 100.0);
+    ppViewer1->setPixmap(QPixmap::fromImage(image));
+    ppViewer1->resize(image.size());
+    pnlStatusBar->setText(QStringLiteral("Page %1 of %2").arg(FPage + 1).arg(FReport.pages.size()));
+    SetPageNumber(FPage + 1);
+    ShowComputedZoom();
+}
+
+void TfraReportPreviewer::ShowComputedZoom() { SetZoomPercentage(FRedactionEnabled ? 100 : FZoomPercent); }
+
+void TfraReportPreviewer::SetRedactionEnabled(bool Value)
+{
+    if (Value && !FHasReport) Value = false;
+    actRedact->setChecked(Value);
+    if (Value == FRedactionEnabled) return;
+    FRedactionEnabled = Value;
+    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent}) a->setEnabled(!Value);
+    edtZoomPercentage->setEnabled(!Value);
+    if (Value) {
+        pnlPages->setCurrentWidget(pnlRedact);
+        FRedactor->LoadPages();
+        FRedactor->SetCurrentViewPage(FPage);
+        SetZoomPercentage(100);
+    } else {
+        pnlPages->setCurrentWidget(pnlPreview);
+        FRedactor->UnloadPages();
+        ShowComputedZoom();
+    }
+}
+
+void TfraReportPreviewer::CentreRedactionArea()
+{
+    QWidget *holder = pnlRedact->widget();
+    const QSize area = pnlRedactionArea->size();
+    const QSize view = pnlRedact->viewport()->size();
+    const int w = qMax(view.width(), area.width() + 2 * kMargin), h = qMax(view.height(), area.height() + 2 * kMargin);
+    holder->resize(w, h);
+    pnlRedactionArea->move((w - area.width()) / 2, (h - area.height()) / 2);
+}
+
+void TfraReportPreviewer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (FRedactionEnabled) CentreRedactionArea();
+    else if (FHasReport && FZoom != TZoom::Custom && FZoom != TZoom::Percent100) ShowPage();
+}
+
+void TfraReportPreviewer::actPrintExecute()
+{
+    if (!Printers.names || Printers.names().isEmpty()) {
+        plat::Prompt::current().warning(QStringLiteral("An installed printer was not detected.\n"
+                                                       "A printer must be installed to view or print reports."));
+        FWasPrinted = false;
+        return;
+    }
+    const int pages = int(FReport.pages.size());
+    if (pages == 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Report"));
+    printer.setFullPage(true);
+    TReportPrinters::Choice choice;
+    choice.to = pages;
+    if (!Printers.ask || !Printers.ask(printer, pages, choice)) return;
+    int first = 0, last = pages - 1;
+    if (choice.range == TReportPrinters::Choice::CurrentPage) first = last = FPage;
+    else if (choice.range == TReportPrinters::Choice::PageRange) {
+        first = qBound(0, choice.from - 1, pages - 1);
+        last = qBound(first, choice.to - 1, pages - 1);
+    }
+    if (!FRedactionEnabled) {
+        plat::report::Document chosen;
+        chosen.title = FReport.title;
+        chosen.pages.assign(FReport.pages.begin() + first, FReport.pages.begin() + last + 1);
+        plat::report::paintDocument(chosen, printer);
+        FWasPrinted = true;
+        return;
+    }
+    prgPrint->setValue(0);
+    pnlProgress->show();
+    QWidget *form = window();
+    form->setEnabled(false);
+    auto restore = qScopeGuard([&] {
+        form->setEnabled(true);
+        pnlProgress->hide();
+    });
+    // The redactor counts pages from 0.
+    FWasPrinted = FRedactor->PrintRange(printer, first, last);
+    if (!FWasPrinted) printer.abort();
+}
