@@ -7,6 +7,8 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "visitation/CheckInWalk.h"
+#include "visitation/PXDeskEnabling.h"
+#include "visitation/PXVisitorCommands.h"
 #include "visitation/faPXDetailTabs.h"
 
 #include <QAction>
@@ -130,7 +132,7 @@ public:
     bool CheckInVisitor(bool AfterCheckOut);
     void CheckOutVisitor(bool OfferNextWaiting);
     void actCheckOutAllExecute();
-    // Enables the check-in and check-out commands for the page, the rows and the user's rights.
+    // Enables the desk's commands for the page, the rows and the user's rights.
     void UpdateActions();
 
     // The caption: the program's visitor-list title and the facility.
@@ -184,8 +186,10 @@ private:
     void WithRefreshStopped(const std::function<void()> &checkOuts);
     // The lists that show who is visiting follow a check-out at once.
     void AfterCheckOut();
-    // What the enabling rules allow now (CheckEnabling of the walk, for the page in front).
-    TCheckEnabling CheckEnabling() const;
+    // What the enabling rules allow now, for the page and tab in front.
+    TDeskEnabling Enabling() const;
+    // Help: the desk's help file.
+    void PXHelpExecute();
 
     QStringList FParameters;
     bool FBlinkVisitTimeToday = false;
@@ -204,6 +208,7 @@ private:
     TfaPXWaitingListPage *FWaitingListPage = nullptr;
     TfaPXDetailTabs *FDetailTabs = nullptr;
     std::unique_ptr<TCheckInWalk> FWalk;
+    std::unique_ptr<TPXVisitorCommands> FCommands;
 };
 
 // The desk's main window while it exists.
