@@ -193,9 +193,13 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             for (const Expected &e : expected) {
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
-                // Check-in and check-out follow the rows and rights (their own tests).
-                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
-                EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
+                // The commands built follow the rows and rights (their own tests); help is always there.
+                if (QList<QAction *>{w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
+                                     w.actDisallowVisitor, w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
+                                     w.actRemoveFromWaitList}
+                        .contains(e.action))
+                    continue;
+                EXPECT_EQ(e.action->isEnabled(), e.action == w.PXHelp) << e.caption << " on page " << page;
             }
         }
         EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));
