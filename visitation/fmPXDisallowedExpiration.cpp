@@ -1,5 +1,7 @@
 #include "visitation/fmPXDisallowedExpiration.h"
 
+#include "visitation/fmPXMemoDialog.h"
+
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/DateTimeEdit.h"
@@ -67,30 +69,6 @@ void ShowDisallowedExpiration(TDisallowProperties &Props, bool &Cancelled)
     Props.ExpirationDate = dialog.edtDisallowedExpirationDate->value().date();
     Props.ExpirationTime = dialog.edtExpirationTime->value().time();
     Props.Comments = dialog.dbREDisallowedComment->toPlainText();
-}
-
-std::optional<QString> EditMemoText(const QString &caption, const QString &text)
-{
-    TQelThemeForm dialog(DialogOwner());
-    dialog.setObjectName(QStringLiteral("mmVisitLogMemoDialog"));
-    dialog.setWindowTitle(caption);
-    dialog.resize(561, 396);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *memo = new QPlainTextEdit(&dialog);
-    memo->setPlainText(text);
-    layout->addWidget(memo, 1);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), &dialog);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return memo->toPlainText();
 }
 
 TVisitorCommandDialogs ProgramVisitorCommandDialogs()

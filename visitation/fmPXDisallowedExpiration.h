@@ -30,8 +30,5 @@ public:
 // are written back, otherwise Cancelled is set.
 void ShowDisallowedExpiration(TDisallowProperties &Props, bool &Cancelled);
 
-// A comment edited in a dialog of its own under the caption given; nullopt when cancelled.
-std::optional<QString> EditMemoText(const QString &caption, const QString &text);
-
 // The program's windows of the visitor commands.
 TVisitorCommandDialogs ProgramVisitorCommandDialogs();
