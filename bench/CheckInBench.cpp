@@ -3,7 +3,9 @@
 // does it (booth choice, counts, the transaction with the booth's room counted
 // again, the visiting mark, the transaction-log rows, the visit log read
 // again), and beside it a bare loop on the engine's own C interface that runs
-// the same reads and writes in the same two transactions.
+// the check's reads (booths, room, open visits) and the same writes in the
+// same two transactions. The record lock of the visitor row, the scheduled
+// visits and the visit log read again are the desk's alone.
 
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
