@@ -1,4 +1,5 @@
-// The desk's lists on the large site (parlane-benchsite): opening the
+// The desk's lists on the large site (parlane-benchsite) and its check-in
+// (CheckInBench.cpp): opening the
 // current-inmates list with its remaining visit time, re-reading it keeping the
 // current row, opening one inmate's visitors and one visitor's log, and each
 // of those statements read by a bare loop on the engine's own C interface, so
@@ -266,6 +267,9 @@ BENCHMARK(BM_VisitLog_BareLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The check-in benchmarks' desk (CheckInBench.cpp), released while the application is up.
+void ReleaseCheckInBench();
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -293,6 +297,7 @@ int main(int argc, char **argv)
     }
     benchmark::Shutdown();
     desk().module.reset();
+    ReleaseCheckInBench();
     plat::System::setCurrent(nullptr);
     return 0;
 }

@@ -3,8 +3,11 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvUniqueID.h"
 #include "foundation/dmSharedINI.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "visitation/PXDeskLists.h"
@@ -26,51 +29,6 @@ void TCheckInWalk::RereadWaitingList()
 {
     RefreshQuery(*m_visit.qryWaitingList, true);
     if (m_desk.WaitingListRead) m_desk.WaitingListRead();
-}
-
-// ---------------------------------------------------------------- enabling
-
-TCheckEnabling CheckEnabling(const TdtmVisit &v, const TCheckInScreen &screen)
-{
-    TCheckEnabling e;
-    const QString m = v.xsPXAccessLevel.trimmed().toUpper();
-    const QString in = v.xsCheckInVisitorsAccess.trimmed().toUpper();
-    const QString out = v.xsCheckOutVisitorsAccess.trimmed().toUpper();
-    const bool juvenileHidden = v.xsHMViewJuvenileInfoAccessLevel.trimmed().toUpper() == u"XX";
-    const plat::Dataset *inmates = screen.inmates;
-    const plat::Dataset *visitor = v.tblVisit;
-    const bool detailOpen = screen.detailsShown;
-    const bool firstTab = screen.visitorsTab;
-    const bool inmateRow = hasRows(inmates);
-    const bool inmateAllowed = inmateRow && currentValue(inmates, QStringLiteral("ALLOWVISIT")).toBool();
-    const bool inmateShown = !juvenileHidden || !(inmateRow && currentValue(inmates, QStringLiteral("JUVENILE")).toBool());
-    const bool visitorRow = hasRows(visitor);
-    const bool visiting = visitorRow && currentValue(visitor, QStringLiteral("ACTIVE")).toBool();
-    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
-    const bool allowedVisitor = !status.isNull() && status.toInt() == 1;
-
-    switch (screen.page) {
-    case TCheckInScreen::Inmates: {
-        const bool base = screen.currentInmates && inmateAllowed && inmateShown && detailOpen && firstTab && visitorRow;
-        e.checkIn = in == u"FA" && m == u"FA" && base && allowedVisitor && !visiting;
-        e.checkOut = out == u"FA" && m == u"FA" && base && visiting;
-        break;
-    }
-    case TCheckInScreen::AllVisitors:
-        e.checkOut = out == u"FA" && m == u"FA" && screen.currentInmates && visiting &&
-                     !(juvenileHidden && currentValue(visitor, QStringLiteral("JUVENILE")).toBool());
-        break;
-    case TCheckInScreen::CurrentlyVisiting:
-        e.checkOut = out != u"XX" && !out.isEmpty() && m != u"LA" && visitorRow && firstTab;
-        // Checking everybody out needs the same right as checking one out here.
-        e.checkOutAll = out != u"XX" && !out.isEmpty() && m != u"LA" && hasRows(v.qryCurrentlyVisiting);
-        break;
-    case TCheckInScreen::WaitingList:
-        e.checkIn = in != u"XX" && !in.isEmpty() && m != u"LA" && hasRows(v.qryWaitingList);
-        break;
-    default: break;
-    }
-    return e;
 }
 
 // ---------------------------------------------------------------- waiting-row locks
@@ -125,6 +83,122 @@ bool TCheckInWalk::ConfirmNextWaitingVisitor()
         QStringLiteral(".  ") + QStringLiteral("\r\n") + QStringLiteral("Do you want to check in the visitor?"));
 }
 
+// ---------------------------------------------------------------- adding and removing waiting rows
+
+namespace {
+
+const QString kAlreadyWaiting = QStringLiteral("The visitor is has already been added to the waiting list.");
+const QString kHeldByAnother = QStringLiteral("Another officer is in the process of checking in this visitor.");
+
+int waitingRowsOf(TdtmVisit &v, const QString &visitKey)
+{
+    return v.dbJail->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
+                            {{QStringLiteral("HMVisitFKey"), visitKey}})
+        .toInt();
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
+    return QString::fromStdString(e.what());
+}
+
+} // namespace
+
+bool TCheckInWalk::AddToWaitingList()
+{
+    if (!SiteTakesWrites()) return false;
+    TdtmVisit &v = m_visit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    const QString visitKey = currentValue(v.tblVisit, QStringLiteral("UNIQUEKEY")).toString();
+    if (visitKey.isEmpty()) return false;
+    bool added = false;
+    plat::Uncaught::run([&] {
+        TQvMSQuery &onList = *v.qryOnWaitingList;
+        onList.close();
+        onList.params().set(QStringLiteral("HMVisitPKey"), visitKey);
+        onList.open();
+        const int counted = onList.isEmpty() ? 0 : onList.fieldByName(QStringLiteral("Counted")).asInt();
+        onList.close();
+        if (counted >= 1) {
+            prompt.information(kAlreadyWaiting);
+            return;
+        }
+        // A pair on the keep-from list waits only where the setting allows it; a test that could not answer refuses.
+        const std::optional<bool> enemy = KeptFromInmate();
+        if (!enemy) return;
+        if (*enemy && !dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowKeepFromPeopleOnVisitorList"), false)) {
+            prompt.warning(KeptFromText() + QStringLiteral("  The visitation is not allowed."));
+            return;
+        }
+        // Counted again inside the transaction; the unique index on the visitor-list
+        // key refuses a second row that another workstation added meanwhile.
+        bool duplicate = false;
+        try {
+            plat::Transaction transaction(*v.dbJail);
+            if (waitingRowsOf(v, visitKey) > 0) {
+                duplicate = true;
+            } else {
+                v.dbJail->exec(QStringLiteral("INSERT INTO HMVisitWaiting (HMVisitFKey, ArrivalDateTime, UniqueKey) "
+                                              "VALUES (:HMVisitFKey, :ArrivalDateTime, :UniqueKey)"),
+                               {{QStringLiteral("HMVisitFKey"), visitKey},
+                                {QStringLiteral("ArrivalDateTime"), plat::Clock::current().now()},
+                                {QStringLiteral("UniqueKey"), GetUniqueID()}});
+                transaction.commit();
+                added = true;
+            }
+        } catch (const std::exception &e) {
+            if (waitingRowsOf(v, visitKey) == 0) {
+                prompt.error(errorText(e));
+                return;
+            }
+            duplicate = true;
+        }
+        if (duplicate) prompt.information(kAlreadyWaiting);
+    });
+    plat::Uncaught::run([this] { RereadWaitingList(); });
+    return added;
+}
+
+void TCheckInWalk::RemoveFromWaitingList()
+{
+    if (!SiteTakesWrites()) return;
+    TdtmVisit &v = m_visit;
+    plat::Prompt &prompt = plat::Prompt::current();
+    plat::Dataset &waiting = *v.qryWaitingList;
+    if (!hasRows(&waiting)) return;
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to remove the visitor(s) from the waiting list?"))) return;
+    QStringList keys = m_desk.TickedWaitingRows ? m_desk.TickedWaitingRows() : QStringList();
+    if (keys.isEmpty()) keys << currentValue(&waiting, QStringLiteral("UniqueKey")).toString();
+    // A row that another officer is checking in is left to him.
+    QStringList locked;
+    bool held = false;
+    for (const QString &key : std::as_const(keys)) {
+        bool got = false;
+        try {
+            got = LockRecordByUniqueKey(*v.dbJail, QStringLiteral("HMVisitWaiting"), key);
+        } catch (const EQvDBLockError &) {
+        }
+        if (got) locked << key;
+        else held = true;
+    }
+    plat::Uncaught::run([&] {
+        try {
+            plat::Transaction transaction(*v.dbJail);
+            for (const QString &key : std::as_const(locked))
+                v.dbJail->exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE UniqueKey = :UniqueKey"), {{QStringLiteral("UniqueKey"), key}});
+            transaction.commit();
+        } catch (const std::exception &e) {
+            prompt.error(errorText(e));
+        }
+    });
+    for (const QString &key : std::as_const(locked))
+        plat::Uncaught::run([&] { UnlockRecordByUniqueKey(*v.dbJail, QStringLiteral("HMVisitWaiting"), key); });
+    if (held) prompt.information(kHeldByAnother);
+    Untick({});
+    plat::Uncaught::run([this] { RereadWaitingList(); });
+}
+
 // ---------------------------------------------------------------- check-in
 
 // The inmate among the current inmates, then the visitor in the inmate's whole visitor list.
@@ -147,6 +221,26 @@ bool TCheckInWalk::LocateWaitingVisitor()
     return found;
 }
 
+std::optional<bool> TCheckInWalk::KeptFromInmate()
+{
+    if (!dtmHoldmark || !dtmSharedINI) throw std::logic_error("The keep-from test needs the booking and settings modules.");
+    const plat::Dataset *visitor = m_visit.tblVisit;
+    const QString inmateNo = currentValue(visitor, QStringLiteral("INM_VORNID")).toString();
+    dtmHoldmark->xsHMMNINO = inmateNo;
+    try {
+        return dtmHoldmark->EnemyExistOnInmateKeepFromList(inmateNo, currentValue(visitor, QStringLiteral("VVORNID")).toString());
+    } catch (const plat::AbortError &) {
+        return std::nullopt;
+    }
+}
+
+QString TCheckInWalk::KeptFromText() const
+{
+    return QStringLiteral("The visitor [") + currentValue(m_visit.tblVisit, QStringLiteral("fullname")).toString() + QStringLiteral("]") +
+           QStringLiteral(" is on the Keep From list for Inmate [") + currentValue(m_visit.tblHoldmark, QStringLiteral("FullName")).toString() +
+           QStringLiteral("].");
+}
+
 bool TCheckInWalk::PassesCheckInChecks(bool several)
 {
     TdtmVisit &v = m_visit;
@@ -167,22 +261,13 @@ bool TCheckInWalk::PassesCheckInChecks(bool several)
     }
 
     // The keep-from test refuses when it cannot answer (it has shown why).
-    if (!dtmHoldmark || !dtmSharedINI) throw std::logic_error("The keep-from test needs the booking and settings modules.");
-    const QString inmateNo = currentValue(visitor, QStringLiteral("INM_VORNID")).toString();
-    dtmHoldmark->xsHMMNINO = inmateNo;
-    bool enemy = true;
-    try {
-        enemy = dtmHoldmark->EnemyExistOnInmateKeepFromList(inmateNo, currentValue(visitor, QStringLiteral("VVORNID")).toString());
-    } catch (const plat::AbortError &) {
-        return false;
-    }
-    if (enemy) {
-        const QString onList = QStringLiteral("The visitor [") + visitorName + QStringLiteral("]") +
-                               QStringLiteral(" is on the Keep From list for Inmate [") + inmateName + QStringLiteral("].");
+    const std::optional<bool> enemy = KeptFromInmate();
+    if (!enemy) return false;
+    if (*enemy) {
         if (dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowKeepFromPeopleOnVisitorList"), false)) {
-            if (!prompt.confirm(onList + crlf + crlf + QStringLiteral("Do you still wish to allow visit?"))) return false;
+            if (!prompt.confirm(KeptFromText() + crlf + crlf + QStringLiteral("Do you still wish to allow visit?"))) return false;
         } else {
-            prompt.warning(onList + QStringLiteral("  The visitation is not allowed."));
+            prompt.warning(KeptFromText() + QStringLiteral("  The visitation is not allowed."));
             return false;
         }
     }
@@ -246,7 +331,7 @@ bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
                 Untick(queue.at(i));
                 UnlockWaitingListRow();
                 if (!LockWaitingListRow()) {
-                    plat::Prompt::current().information(QStringLiteral("Another officer is in the process of checking in this visitor."));
+                    plat::Prompt::current().information(kHeldByAnother);
                     Untick({});
                     return;
                 }
@@ -260,8 +345,8 @@ bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
             const TSetVisitingResult outcome = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
             if (outcome == svrFail) return;
             if (outcome != svrSuccess) {
-                plat::Prompt::current().information(
-                    QStringLiteral("The visitor could not be added to the waiting list: adding to the waiting list is not available here."));
+                // Every booth is full and the officer chose the waiting list.
+                AddToWaitingList();
                 return;
             }
             // The visitor's waiting rows and the log row went with the check-in.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TdtmVisit;
 namespace plat {
@@ -27,25 +28,6 @@ struct TCheckInDesk {
     // A check-out is done: the lists that show who is visiting follow.
     std::function<void()> CheckedOut;
 };
-
-// What is in front of the officer, for the enabling of the check commands.
-struct TCheckInScreen {
-    enum TPage { Inmates, AllVisitors, BanVisitors, CurrentlyVisiting, WaitingList, Other };
-    TPage page = Other;
-    // Current inmates are listed (not released ones).
-    bool currentInmates = true;
-    // The detail tabs are shown, and the inmate's visitors are the tab in front.
-    bool detailsShown = false, visitorsTab = false;
-    // The inmate list of the inmate page.
-    const plat::Dataset *inmates = nullptr;
-};
-
-// Which check commands the officer may use now: his rights (the module level
-// and the check-in and check-out rights), the page and the rows.
-struct TCheckEnabling {
-    bool checkIn = false, checkOut = false, checkOutAll = false;
-};
-TCheckEnabling CheckEnabling(const TdtmVisit &visit, const TCheckInScreen &screen);
 
 // Check-in and check-out at the desk: the visitor in front of the officer, the
 // waiting list's ticked rows (all into the booth the first one chose), the
@@ -83,10 +65,22 @@ public:
     // Re-reads the waiting list (opening it when closed).
     void RereadWaitingList();
 
+    // Puts the visitor of the visitor list's current row on the waiting list;
+    // refused when the visitor waits already or is kept from the inmate (and
+    // the shared setting does not allow it). True when a row was added.
+    bool AddToWaitingList();
+    // Asks, then removes the ticked waiting rows (or the current one) in one
+    // transaction; a row another officer is checking in stays.
+    void RemoveFromWaitingList();
+
 private:
     // Finds the inmate and the visitor of the current waiting row.
     bool LocateWaitingVisitor();
     bool PassesCheckInChecks(bool several);
+    // Whether the visitor of tblVisit's row is on the keep-from list of the
+    // inmate; nullopt when the test could not answer (it has shown why).
+    std::optional<bool> KeptFromInmate();
+    QString KeptFromText() const;
     bool CheckOutCurrentVisitor();
     void OfferWaitingVisitors(bool repeat);
     bool WaitingPageShown() const { return m_desk.WaitingPageShown && m_desk.WaitingPageShown(); }

@@ -6,6 +6,7 @@
 #include "visitation/PXDeskLists.h"
 #include "visitation/dmVisit.h"
 #include "visitation/faPXVisitorsPage.h"
+#include "visitation/fmPXMemoDialog.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -108,6 +109,11 @@ TfaPXDetailTabs::TfaPXDetailTabs(QWidget *parent) : QTabWidget(parent)
     dgrInmateVisitationRestrictionLog->setToolTip(QStringLiteral("Double-Click to view full comment"));
     tsInmateVisitationRestrictionLog =
         tab("tsInmateVisitationRestrictionLog", dgrInmateVisitationRestrictionLog, QStringLiteral("Inmate Visitation Restriction Log"));
+    // A restriction's whole comment, to read.
+    connect(dgrInmateVisitationRestrictionLog, &QTableView::doubleClicked, this, [this] {
+        const plat::Dataset *log = dgrInmateVisitationRestrictionLog->dataSet();
+        if (hasRows(log)) EditMemoText(QStringLiteral("Visitation Restriction Comment"), currentValue(log, QStringLiteral("COMMENT")).toString(), true);
+    });
     // Rows twice as high, for the comments.
     for (plat::DataGrid *grid : {DBgrdHistoricalVisits, dgrInmateVisitationRestrictionLog}) {
         grid->verticalHeader()->setDefaultSectionSize(2 * grid->verticalHeader()->defaultSectionSize());

@@ -3,8 +3,8 @@
 #include "booking/HMLibWidgets.h"
 #include "booking/dmHoldmark.h"
 #include "booking/utHM_Lib.h"
-#include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -22,6 +22,7 @@
 #include "visitation/faPXInmatesPage.h"
 #include "visitation/faPXVisitorsPage.h"
 #include "visitation/faPXWaitingListPage.h"
+#include "visitation/fmPXDisallowedExpiration.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -38,13 +39,6 @@ const QString kSuite = QStringLiteral("JAIL");
 const QString kModule = QStringLiteral("PARLANE");
 // The program's title as one word: the login dialog's caption and the start of the window's.
 const QString kProgramTitle = QStringLiteral("Parlane");
-
-// Levels other than limited and full grant nothing.
-QString knownLevel(const QString &level)
-{
-    const QString l = level.trimmed().toUpper();
-    return l == u"LA" || l == u"FA" ? l : QStringLiteral("XX");
-}
 
 } // namespace
 
@@ -125,22 +119,30 @@ void TfrmPXMainMenu::BuildActions()
 
     // The commands of the desk's later work are here with their captions and
     // keys, and stay disabled until that work gives them their handlers.
-    for (QAction *a : actions()) a->setEnabled(false);
-    actOptions->setEnabled(true);
-    PXCloseMainForm->setEnabled(true);
-    PXHelp->setEnabled(true);
-    PXAbout->setEnabled(true);
-    // A facility to change to: the configuration lists more than one.
-    FActions->bind(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, [] {
-        const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
-        return facilities && facilities->isActive() && facilities->recordCount() >= 2;
+    for (QAction *a : actions()) a->setEnabled(a == PXCloseMainForm);
+    // Each command as the enabling rules allow it (TDeskEnabling).
+    const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed) {
+        FActions->bind(a, std::move(run), [this, allowed] { return Enabling().*allowed; });
+    };
+    rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
+    rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn);
+    rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut);
+    rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll);
+    rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList);
+    rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList);
+    rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del);
+    rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor);
+    rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor);
+    rule(actOptions, [] {}, &TDeskEnabling::options);
+    // A comment of the visit log; the restriction's edit comes with the restriction commands.
+    FActions->bind(actEditLogCommentOrInmateRestriction, [this] { FCommands->EditLogComment(); }, [this] {
+        const TDeskEnabling e = Enabling();
+        if (!e.editCaption.isEmpty() && btnEditLogComment->text() != e.editCaption) btnEditLogComment->setText(e.editCaption);
+        return e.editComment;
     });
-    FActions->bind(PXCheckIn, [this] { CheckInVisitor(false); }, [this] { return CheckEnabling().checkIn; });
-    FActions->bind(PXCheckOut, [this] { CheckOutVisitor(true); }, [this] { return CheckEnabling().checkOut; });
-    FActions->bind(actCheckOutAll, [this] { actCheckOutAllExecute(); }, [this] { return CheckEnabling().checkOutAll; });
+    FActions->bind(PXHelp, [this] { PXHelpExecute(); }, [] { return true; });
+    FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
-    FActions->bind(PXHelp, [this] { PXHelpExecute(); });
-    FActions->bind(PXAbout, [] { ShowAbout(); });
 }
 
 void TfrmPXMainMenu::BuildMenus()
@@ -328,11 +330,10 @@ void TfrmPXMainMenu::BuildComponents()
     pbSelectAllWaitingList->setObjectName(QStringLiteral("pbSelectAllWaitingList"));
     pbClearAllWaitingList = new QPushButton(QStringLiteral("C&lear Selected"), pnlLeyendAndSearch);
     pbClearAllWaitingList->setObjectName(QStringLiteral("pbClearAllWaitingList"));
-    // Their handlers belong to the waiting list's own work.
-    for (QPushButton *b : {pbSelectAllWaitingList, pbClearAllWaitingList}) {
-        b->setEnabled(false);
-        b->hide();
-    }
+    pbSelectAllWaitingList->hide();
+    pbClearAllWaitingList->hide();
+    connect(pbSelectAllWaitingList, &QPushButton::clicked, FWaitingListPage, &TfaPXWaitingListPage::SelectAll);
+    connect(pbClearAllWaitingList, &QPushButton::clicked, FWaitingListPage, &TfaPXWaitingListPage::ClearSelected);
     strip->addWidget(pbCheckOutAllVisitors);
     strip->addStretch(1);
     strip->addWidget(pbSelectAllWaitingList);
@@ -401,6 +402,7 @@ void TfrmPXMainMenu::FormCreate()
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FGridSortOrder = QStringLiteral("LNAME");
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
+    if (dtmVisit) FCommands = std::make_unique<TPXVisitorCommands>(*dtmVisit, ProgramVisitorCommandDialogs());
     try {
         if (!dtmVisit || !dtmAccess || !dtmJAILCFG)
             throw std::logic_error("The desk's data modules were not created before its window.");
@@ -452,7 +454,7 @@ void TfrmPXMainMenu::BindLists()
     connect(FInmatesPage, &TfaPXInmatesPage::listChosen, this, [this] { rdFilterGroupClick(); });
     // The check-in and check-out commands follow the rows, the pages and the tabs.
     for (plat::Dataset *ds : QList<plat::Dataset *>{v.tblHoldmark, v.qryJailHistory, v.qryFilteredVisit, v.qryAllVisitors,
-                                                    v.qryBanVisitors, v.qryCurrentlyVisiting, v.qryWaitingList}) {
+                                                    v.qryBanVisitors, v.qryCurrentlyVisiting, v.qryWaitingList, v.qryVSTLog}) {
         connect(ds, &plat::Dataset::scrolled, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -486,7 +488,7 @@ bool TfrmPXMainMenu::LogIn(const QStringList &parameters)
         }
     }
     dtmVisit->xsPXLoginName = name;
-    dtmVisit->xsPXAccessLevel = knownLevel(level);
+    dtmVisit->xsPXAccessLevel = KnownAccessLevel(level);
     if (dtmVisit->xsPXAccessLevel == u"XX") {
         plat::Prompt::current().error(
             QStringLiteral("You have insufficient rights to access this module. Contact your System Administrator."));
@@ -573,21 +575,7 @@ TfrmJail_Progress *TfrmPXMainMenu::ShowProgress(const QString &text, int step)
     return progress;
 }
 
-void TfrmPXMainMenu::RefreshAccessLevels()
-{
-    TdtmVisit &v = *dtmVisit;
-    const QString login = v.xsPXLoginName;
-    auto level = [&](const QString &module, const char *section) {
-        return dtmAccess->GetAccessLevel(login, kSuite, module, QLatin1String(section));
-    };
-    v.xsAddVisitorsAccess = level(kModule, "ADD_VISITORS");
-    v.xsDeleteVisitorsAccess = level(kModule, "DELETE_VISITORS");
-    v.xsAllowOrDisallowAccess = level(kModule, "ALLOW_DISALLOW");
-    v.xsCheckInVisitorsAccess = level(kModule, "CHECKIN_VISITOR");
-    v.xsCheckOutVisitorsAccess = level(kModule, "CHECKOUTVISITOR");
-    FEditInmateVisitRestrictionAccess = level(kModule, "EDITRESTRICTION");
-    v.xsHMViewJuvenileInfoAccessLevel = level(QStringLiteral("ALL_APPS"), "VIEWJUV");
-}
+void TfrmPXMainMenu::RefreshAccessLevels() { FEditInmateVisitRestrictionAccess = ReadDeskRights(*dtmVisit); }
 
 void TfrmPXMainMenu::RefreshWaitingListTab()
 {
@@ -713,12 +701,6 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
 
 void TfrmPXMainMenu::PXCloseMainFormExecute() { close(); }
 
-void TfrmPXMainMenu::PXHelpExecute()
-{
-    if (dtmVisit && dtmVisit->QvConfigInfo)
-        ShowHelpFile(dtmVisit->QvConfigInfo->HelpFilePath(), QStringLiteral("Belvatori_Visit.chm"));
-}
-
 void TfrmPXMainMenu::miExitClick()
 {
     FLogOutNote = QStringLiteral("Log Out Parlane");
@@ -745,20 +727,25 @@ void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// ---------------------------------------------------------------- enabling of check-in and check-out
-
+// ---------------------------------------------------------------- enabling, help
 void TfrmPXMainMenu::UpdateActions() { FActions->update(); }
 
-TCheckEnabling TfrmPXMainMenu::CheckEnabling() const
+TDeskEnabling TfrmPXMainMenu::Enabling() const
 {
     if (!dtmVisit) return {};
-    TCheckInScreen screen;
-    screen.page = TCheckInScreen::TPage(pgeInmatesAndAllVisitors->currentIndex());
-    screen.currentInmates = FActiveInmatesSelected;
-    screen.detailsShown = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
-    screen.visitorsTab = pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors;
-    screen.inmates = dbgActiveInmates->dataSet();
-    return ::CheckEnabling(*dtmVisit, screen);
+    TDeskFacts f = ReadDeskFacts(*dtmVisit, dbgActiveInmates->dataSet(), FEditInmateVisitRestrictionAccess);
+    f.page = TDeskFacts::TPage(pgeInmatesAndAllVisitors->currentIndex());
+    f.detailTab = TDeskFacts::TDetailTab(pgctrlVisitorsAndLog->currentIndex());
+    f.detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
+    f.currentInmates = FActiveInmatesSelected;
+    const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
+    f.facilities = facilities && facilities->isActive() ? facilities->recordCount() : 0;
+    return DeskEnabling(f);
+}
+
+void TfrmPXMainMenu::PXHelpExecute()
+{
+    if (dtmVisit) ShowHelpFile(dtmVisit->dbJail->GetHelpPath(), QStringLiteral("Belvatori_Visit.chm"));
 }
 
 // ---------------------------------------------------------------- check-in and check-out
@@ -776,6 +763,7 @@ TCheckInDesk TfrmPXMainMenu::CheckInDesk()
     desk.WaitingListRead = [this] {
         const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
         pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(rows));
+        FWaitingListPage->ShowSelectedCount();
     };
     desk.WhileCheckingOut = [this](const std::function<void()> &checkOuts) { WithRefreshStopped(checkOuts); };
     desk.CheckedOut = [this] { AfterCheckOut(); };

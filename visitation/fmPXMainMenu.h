@@ -7,6 +7,8 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "visitation/CheckInWalk.h"
+#include "visitation/PXDeskEnabling.h"
+#include "visitation/PXVisitorCommands.h"
 #include "visitation/faPXDetailTabs.h"
 
 #include <QAction>
@@ -131,7 +133,7 @@ public:
     bool CheckInVisitor(bool AfterCheckOut);
     void CheckOutVisitor(bool OfferNextWaiting);
     void actCheckOutAllExecute();
-    // Enables the check-in and check-out commands for the page, the rows and the user's rights.
+    // Enables the desk's commands for the page, the rows and the user's rights.
     void UpdateActions();
 
     // The catalogue's reports and the visitor list of the Reports menu.
@@ -190,8 +192,8 @@ private:
     void WithRefreshStopped(const std::function<void()> &checkOuts);
     // The lists that show who is visiting follow a check-out at once.
     void AfterCheckOut();
-    // What the enabling rules allow now (CheckEnabling of the walk, for the page in front).
-    TCheckEnabling CheckEnabling() const;
+    // What the enabling rules allow now, for the page and tab in front.
+    TDeskEnabling Enabling() const;
 
     QStringList FParameters;
     bool FBlinkVisitTimeToday = false;
@@ -211,6 +213,7 @@ private:
     TfaPXDetailTabs *FDetailTabs = nullptr;
     std::unique_ptr<TCheckInWalk> FWalk;
     TPXReportsMenu *FReports = nullptr;
+    std::unique_ptr<TPXVisitorCommands> FCommands;
 };
 
 // The desk's main window while it exists.

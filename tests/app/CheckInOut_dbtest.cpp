@@ -6,6 +6,8 @@
 #include "tests/app/DeskSite.h"
 #include "visitation/dmVisit.h"
 
+#include <QLabel>
+
 // Check-in and check-out from the desk's window on the demo site: the walk's
 // refusals in their order, a visit from check-in to check-out, the waiting
 // list's ticked rows going into one booth, a waiting row another officer holds,
@@ -457,6 +459,127 @@ TEST_F(DeskCheckIn, CommandsFollowRightsAndPages)
             EXPECT_EQ(w.actCheckOutAll->isEnabled(), c.visitingOutAll);
             EXPECT_FALSE(w.PXCheckIn->isEnabled());
         }
+        return 0;
+    });
+}
+
+// The waiting list from the window: an empty list says 0, the same visitor is
+// added once, and Remove with nothing ticked removes the row in front.
+TEST_F(DeskCheckIn, TheWaitingListAddsAVisitorOnce)
+{
+    freeFacility(QStringLiteral("MAIN"));
+    const VisitorRow row = allowedVisitor(QStringLiteral("MAIN"));
+    start({}, [&](TfrmPXMainMenu &w) {
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList), QStringLiteral("Waiting List [ 0 ]"));
+        if (!showVisitor(w, row)) return 0;
+        w.UpdateActions();
+        EXPECT_TRUE(w.actAddToWaitList->isEnabled());
+        w.actAddToWaitList->trigger();
+        EXPECT_TRUE(m_prompt.calls().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList), QStringLiteral("Waiting List [ 1 ]"));
+        w.UpdateActions();
+        w.actAddToWaitList->trigger();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("The visitor is has already been added to the waiting list."));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), row.key)), 1);
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
+        w.UpdateActions();
+        EXPECT_FALSE(w.actAddToWaitList->isEnabled());
+        EXPECT_TRUE(w.actRemoveFromWaitList->isEnabled());
+        m_prompt.answerButton(plat::Button::Yes);
+        w.actRemoveFromWaitList->trigger();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("Are you sure you want to remove the visitor(s) from the waiting list?"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting")), 0);
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList), QStringLiteral("Waiting List [ 0 ]"));
+        w.UpdateActions();
+        EXPECT_FALSE(w.actRemoveFromWaitList->isEnabled());
+        return 0;
+    });
+}
+
+// Three ticked rows, the middle one checked in at another workstation: the
+// other two stay ticked and Check In walks them from the first, into one booth.
+TEST_F(DeskCheckIn, TickedRowsOutliveACheckInElsewhere)
+{
+    freeFacility(QStringLiteral("MAIN"));
+    booths(QStringLiteral("MAIN"), {{QStringLiteral("Room 1"), 4, false, true}});
+    const VisitorRow rows[] = {allowedVisitor(QStringLiteral("MAIN"), 0), allowedVisitor(QStringLiteral("MAIN"), 1),
+                               allowedVisitor(QStringLiteral("MAIN"), 2)};
+    ASSERT_FALSE(rows[2].key.isEmpty());
+    QStringList waits;
+    for (int i = 0; i < 3; ++i) waits << waitFor(rows[i], madeAt().addSecs(-600 + 60 * i));
+    start({}, [&](TfrmPXMainMenu &w) {
+        scriptDialogs();
+        QStringList checkedIn;
+        dtmVisit->CheckInDialogs.GetTimeEntry = [&](const QString &, const QString &, const QDateTime &now) {
+            checkedIn << valueOf(dtmVisit->tblVisit, QStringLiteral("UNIQUEKEY")).toString();
+            return now;
+        };
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
+        auto *footer = w.tsWaitingList->findChild<QLabel *>(QStringLiteral("lblSelectedFooter"));
+        if (!footer) {
+            ADD_FAILURE() << "no footer";
+            return 0;
+        }
+        w.pbSelectAllWaitingList->click();
+        EXPECT_EQ(w.dbgWaitingList->markedKeys(), waits);
+        EXPECT_EQ(footer->text(), QStringLiteral("3"));
+        w.pbClearAllWaitingList->click();
+        EXPECT_EQ(footer->text(), QStringLiteral("0"));
+        w.pbSelectAllWaitingList->click();
+
+        // Another workstation checks the middle visitor in: his waiting row goes.
+        m_jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE UniqueKey = :K"), p(QStringLiteral("K"), waits[1]));
+        w.RefreshWaitingListTab();
+        EXPECT_EQ(w.dbgWaitingList->markedKeys(), (QStringList{waits[0], waits[2]}));
+        EXPECT_EQ(footer->text(), QStringLiteral("2"));
+
+        chooseBooth(QStringLiteral("Room 1"));
+        w.UpdateActions();
+        w.PXCheckIn->trigger();
+        EXPECT_EQ(checkedIn, (QStringList{rows[0].key, rows[2].key}));
+        EXPECT_EQ(boothOf(rows[0]), QStringLiteral("Room 1"));
+        EXPECT_EQ(boothOf(rows[2]), QStringLiteral("Room 1"));
+        EXPECT_EQ(w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList), QStringLiteral("Waiting List [ 0 ]"));
+        return 0;
+    });
+}
+
+// After a check-out, with the first waiting row held by a second workstation,
+// the desk offers the second waiting visitor.
+TEST_F(DeskCheckIn, ACheckOutOffersTheNextWaitingVisitorNotHeldElsewhere)
+{
+    freeFacility(QStringLiteral("MAIN"));
+    booths(QStringLiteral("MAIN"), {{QStringLiteral("Room 1"), 4, false, true}});
+    const VisitorRow leaving = allowedVisitor(QStringLiteral("MAIN"), 0), held = allowedVisitor(QStringLiteral("MAIN"), 1),
+                     next = allowedVisitor(QStringLiteral("MAIN"), 2);
+    ASSERT_FALSE(next.key.isEmpty());
+    visitingHours(leaving.cellKey, timeOfDay(0, 0), QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59)));
+    const QString heldWait = waitFor(held, madeAt().addSecs(-600));
+    waitFor(next, madeAt().addSecs(-300));
+    auto nameOf = [&](const VisitorRow &r) {
+        return text(QStringLiteral("SELECT TRIM(COALESCE(LNAME, '')) || ' ' || TRIM(COALESCE(FNAME, '')) || ' ' || "
+                                   "TRIM(COALESCE(MNAME, '')) FROM HMVISIT WHERE UNIQUEKEY = :K"),
+                    p(QStringLiteral("K"), r.key));
+    };
+    start({}, [&](TfrmPXMainMenu &w) {
+        scriptDialogs();
+        if (!showVisitor(w, leaving)) return 0;
+        chooseBooth(QStringLiteral("Room 1"));
+        enterTime(madeAt());
+        EXPECT_TRUE(w.CheckInVisitor(false));
+        EXPECT_TRUE(LockRecordByUniqueKey(m_jail, QStringLiteral("HMVisitWaiting"), heldWait));
+        m_prompt.clear();
+        enterTime(madeAt());
+        m_prompt.answerButton(plat::Button::No);
+        w.UpdateActions();
+        EXPECT_TRUE(w.PXCheckOut->isEnabled());
+        w.PXCheckOut->trigger();
+        EXPECT_EQ(openVisitsOf(leaving), 0);
+        EXPECT_TRUE(!m_prompt.calls().isEmpty() && m_prompt.last().text.startsWith(QStringLiteral("[ ") + nameOf(next) + QStringLiteral(" ] is the next visitor")))
+            << m_prompt.last().text.toStdString();
+        EXPECT_TRUE(w.LockedWaitingListKey().isEmpty());
+        UnlockRecordByUniqueKey(m_jail, QStringLiteral("HMVisitWaiting"), heldWait);
         return 0;
     });
 }

@@ -199,16 +199,14 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             for (const Expected &e : expected) {
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
-                // Check-in and check-out follow the rows and rights, Reports the
-                // juvenile right (their own tests).
-                if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll || e.action == w.actReports)
+                // The commands built follow the rows and rights (their own tests), Reports
+                // the juvenile right; help and About are always there.
+                if (QList<QAction *>{w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
+                                     w.actDisallowVisitor, w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
+                                     w.actRemoveFromWaitList, w.actReports}
+                        .contains(e.action))
                     continue;
-                // Help and About are always there.
-                if (e.action == w.PXHelp || e.action == w.PXAbout) {
-                    EXPECT_TRUE(e.action->isEnabled()) << e.caption << " on page " << page;
-                    continue;
-                }
-                EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
+                EXPECT_EQ(e.action->isEnabled(), e.action == w.PXHelp || e.action == w.PXAbout) << e.caption << " on page " << page;
             }
         }
         EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));

@@ -191,7 +191,7 @@ TEST_F(CheckIn, CheckInAndOutWriteTheVisit)
     v.xtTableInUse = v.qryJailHistory;
 
     const QString row = visitorRow(0, 0), other = visitorRow(1, 0);
-    for (const QString &r : {row, row, other})
+    for (const QString &r : {row, other})
         m_jail.exec(QStringLiteral("INSERT INTO HMVisitWaiting (HMVisitFKey, ArrivalDateTime, UniqueKey) VALUES (:K, :A, :U)"),
                     {{QStringLiteral("K"), r}, {QStringLiteral("A"), at(QTime(9, 30))}, {QStringLiteral("U"), GetUniqueID()}});
     show(row);

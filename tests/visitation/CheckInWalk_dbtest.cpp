@@ -493,3 +493,48 @@ TEST_F(Walk, CheckOutAll)
 }
 
 } // namespace
+
+namespace {
+
+// With every booth taken the officer may put the visitor on the waiting list:
+// yes adds one row (a second time is refused), no adds none.
+TEST_F(Walk, FullBoothsOfferTheWaitingList)
+{
+    const VisitorRow row = allowed(0);
+    m_jail.exec(QStringLiteral("DELETE FROM CfgBooths WHERE CfgFaciFKey = :F"), p(QStringLiteral("F"), visit().xsFACIUKey));
+    auto waiting = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), row.key));
+    };
+    const QString offer = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
+    struct Case {
+        const char *what;
+        Button answer;
+        int rows;
+        QString last;
+    };
+    for (const Case &c : {Case{"no", Button::No, 0, offer}, Case{"yes", Button::Yes, 1, offer},
+                          Case{"yes again", Button::Yes, 1, QStringLiteral("The visitor is has already been added to the waiting list.")}}) {
+        SCOPED_TRACE(c.what);
+        inFront(row);
+        m_prompt.clear();
+        m_prompt.answerButton(c.answer);
+        EXPECT_FALSE(m_walk->CheckInVisitor(false));
+        EXPECT_EQ(m_prompt.last().text, c.last);
+        EXPECT_EQ(waiting(), c.rows);
+        EXPECT_EQ(openVisits(), 0);
+    }
+    // Only the check-in writes a log row; the waiting list writes none.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), 0);
+}
+
+// The waiting list keeps one row per visitor-list row whoever adds it: the
+// database refuses a second, as when two workstations add at the same moment.
+TEST_F(Walk, TheDatabaseKeepsOneWaitingRowPerVisitor)
+{
+    const VisitorRow row = allowed(0);
+    waitFor(row, 5);
+    EXPECT_ANY_THROW(waitFor(row, 1));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), row.key)), 1);
+}
+
+} // namespace
