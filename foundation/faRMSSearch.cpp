@@ -1,5 +1,6 @@
 #include "foundation/faRMSSearch.h"
 
+#include "foundation/QvSearchLib.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
@@ -228,6 +229,8 @@ void TfraRMSSearch::CheckBoxClick()
     FFilterList->UpdateAllFromControls();
     FFilterList->UpdateAllControls();
 }
+
+void TfraRMSSearch::ReportNumberEditExit(QLineEdit *edit) { NormalizeReportNumberEdit(edit); }
 
 QString TfraRMSSearch::SearchString()
 {

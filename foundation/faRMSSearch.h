@@ -9,6 +9,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -68,6 +69,7 @@ public:
     void DatePickerCloseUp();
     void LookupComboCloseup();
     void CheckBoxClick();
+    void ReportNumberEditExit(QLineEdit *edit);
 
     // --- components
     QTabWidget *pcSearch = nullptr;
