@@ -234,6 +234,39 @@ void callLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, likeNames(fromSqliteValue(argv[0]).toString(), fromSqliteValue(argv[1]).toString(), escape));
 }
 
+// SOUNDEX as PostgreSQL's fuzzystrmatch computes it, so that both engines give
+// the same codes: leading non-letters skipped, the first letter kept, then the
+// digits of letters whose code differs from the character before (any
+// character, letter or not), codes 0 dropped, padded with zeros to four. Only
+// ASCII letters count; a text without one gives an empty code, null gives null.
+char soundexCode(unsigned char c)
+{
+    static const char table[] = "01230120022455012623010202";
+    const unsigned char u = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    return (u >= 'A' && u <= 'Z') ? table[u - 'A'] : char(u);
+}
+
+bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void callSoundex(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto *in = sqlite3_value_text(argv[0]);
+    if (!in) return sqlite3_result_null(ctx);
+    while (*in && !isAsciiLetter(*in)) ++in;
+    if (!*in) return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    char out[5] = {0, 0, 0, 0, 0};
+    out[0] = char(*in >= 'a' ? *in - 'a' + 'A' : *in);
+    int count = 1;
+    for (++in; *in && count < 4; ++in) {
+        if (!isAsciiLetter(*in) || soundexCode(*in) == soundexCode(in[-1])) continue;
+        const char code = soundexCode(*in);
+        if (code != '0') out[count++] = code;
+    }
+    while (count < 4) out[count++] = '0';
+    sqlite3_result_text(ctx, out, 4, SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 struct Session::BoundFunction {
@@ -379,6 +412,8 @@ void Session::connectSqlite(Mode mode)
     sqlite3_create_collation_v2(h, kNameCollation, SQLITE_UTF8, nullptr, compareNames, nullptr);
     for (int args : {2, 3})
         sqlite3_create_function_v2(h, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callLike, nullptr, nullptr, nullptr);
+    // In place of SQLite's own, whose codes differ from the server's on texts without letters.
+    sqlite3_create_function_v2(h, "soundex", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, callSoundex, nullptr, nullptr, nullptr);
 
     // A rollback journal keeps a transaction over several attached files atomic.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
