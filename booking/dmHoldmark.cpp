@@ -409,6 +409,8 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     qryGeneric3 = newQuery(this, "qryGeneric3", dbJAIL, QString());
     qryGeneric4 = newQuery(this, "qryGeneric4", dbJAIL, QString());
 
+    CreateBookingChildDatasets();
+
     // Every dataset but the read-only lists stamps a key on its new rows.
     for (TQvMSQuery *ds : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne, qryGetInmateFullName, qryVisit, qryVstLog,
                            qryHMVisitRestrictionLog, qryScheduledVisits, qryMedical, qryKpFrom, qryDeletedKeepFrom,

@@ -4,6 +4,7 @@
 #include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -1044,6 +1045,19 @@ QStringList Dataset::tableColumns()
 }
 
 namespace {
+// A column name as the write-back statements write it: a name that is a word
+// of SQL (a movement's UPDATE flag) or holds a blank ("MedVisit No") is quoted,
+// exactly as the server named it.
+QString sqlColumnName(const QString &name)
+{
+    static const QStringList reserved = {QStringLiteral("UPDATE"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+                                         QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("FROM"),
+                                         QStringLiteral("TABLE"), QStringLiteral("INSERT"), QStringLiteral("DELETE")};
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch() && !reserved.contains(name, Qt::CaseInsensitive)) return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString sqlTableName(const QString &table, Engine engine)
 {
     // Our SQL writes the jail database's tables unqualified: on SQLite it is "main".
@@ -1062,7 +1076,7 @@ void Dataset::writeInsert(QList<QVariant> &values)
         const QVariant v = values.value(f->m_index);
         if (v.isNull() || !v.isValid()) continue;
         if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
-        names << f->m_name;
+        names << sqlColumnName(f->m_name);
         marks << QStringLiteral("?");
         binds << v;
     }
@@ -1083,7 +1097,7 @@ void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &val
         if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
         const QVariant a = oldValues.value(f->m_index), b = values.value(f->m_index);
         if (sameValue(a, b) && (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid())) continue;
-        sets << f->m_name + QStringLiteral(" = ?");
+        sets << sqlColumnName(f->m_name) + QStringLiteral(" = ?");
         binds << b;
     }
     if (sets.isEmpty()) return;
