@@ -121,6 +121,8 @@ public:
     TQvMSQuery *qryHMIssuedProp = nullptr;
     // Movements (BookNo) with the booking's names and the creating employee; cell moves only.
     TQvMSQuery *qryHMMove = nullptr, *qryCellHistory = nullptr;
+    // The booking's cell moves to look through (over qryCellHistory).
+    plat::LookupRequest dlstCellHistory;
     // Group visit scheduling: inmates of a facility with visitor lists, and one inmate's visitors.
     TQvMSQuery *qryGroupScheduleVisitInmates = nullptr, *qryGroupScheduleVisitVisitors = nullptr;
     // Screenings and assessments (BookNo).
@@ -272,6 +274,11 @@ public:
     // sIndex orders the detail only when it is a query that knows an index of that name.
     void SetupMasterDetail(plat::Dataset &dDataSet, const QString &sIndex, const QString &sField,
                            plat::Dataset *dsDataSource);
+    // Links the child datasets to their masters: the cases, property, events,
+    // victims, keep-from list, medical, movements, assessments and visitors
+    // to the booking row in use; charges and dispositions to the case; the
+    // event's persons and tickets to the event; the visits to the visitor.
+    void SetJailMasterFields2();
     void TurnOnHMTables() {}
     // Opens the agency configuration's logo, employee (visible persons only,
     // by name), agency and choice tables that the booking screens look up.

@@ -160,6 +160,13 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                                          "WHERE M.BOOKNO = :BookNo AND M.VORNID = :VORNID AND M.MOVETYPE = 'C' "
                                          "ORDER BY M.DATE DESC, M.TIME DESC"));
     qryCellHistory->addField(QStringLiteral("Complete"), plat::DataType::Boolean);
+    dlstCellHistory.caption = QStringLiteral("Lookup");
+    dlstCellHistory.columns = {{QStringLiteral("DATE"), QStringLiteral("Date"), 10},
+                               {QStringLiteral("TIME"), QStringLiteral("Time"), 8},
+                               {QStringLiteral("Description"), QStringLiteral("Description"), 30},
+                               {QStringLiteral("Complete"), QStringLiteral("Complete"), 8},
+                               {QStringLiteral("CreatedBy"), QStringLiteral("Created By"), 20}};
+    dlstCellHistory.upperCase = true;
 
     // --- group visit scheduling. The filter macros take only the fixed
     // fragments of the scheduling screen (empty: no filter).
@@ -378,4 +385,37 @@ void TdtmHoldmark::EventAfterPost()
     qryEvnPer->params().set(QStringLiteral("EVNT_UNIQUEKEY"), qryEvent->value(QStringLiteral("UNIQUEKEY")));
     qryEvnPer->open();
     ReopenAllWithParam({qryHMTickets}, QStringLiteral("BookNo;EventNo"), QVariantList{bookNo, eventNo});
+}
+
+void TdtmHoldmark::SetJailMasterFields2()
+{
+    plat::Dataset *inUse = xsJailDataSourceInUse ? xsJailDataSourceInUse.data() : tblHoldmark;
+    struct Link {
+        plat::Dataset *detail;
+        const char *index;
+        plat::Dataset *master;
+        const char *fields;
+    };
+    const QList<Link> links = {
+        {qryCases, "HMNNO", inUse, "BOOKNO"},
+        {qryCharges, "CASEHMNMNI", qryCases, "CASENO;BOOKNO;VORNID"},
+        {qryHMDispo, "CASEHMNMNI", qryCases, "CASENO;BOOKNO;VORNID"},
+        {qryProperty, "HMNNO", inUse, "BOOKNO"},
+        {qryPropItems, "PROHMNMNI", qryProperty, ""},
+        {qryEvent, "HMNNO", inUse, "BOOKNO"},
+        {qryEvnPer, "HMMNIEVN", qryEvent, "BOOKNO;VORNID;EVENTNO"},
+        {qryHMTickets, "LINKTOEVNT", qryEvent, "BOOKNO;VORNID;EVENTNO"},
+        {qryVictims, "HMNNO", inUse, "BOOKNO"},
+        {qryKpFrom, "MNINO", inUse, "VORNID"},
+        {qryMedical, "HMNNO", inUse, "BOOKNO"},
+        {qryAnswer, "HMNNO", inUse, "BOOKNO"},
+        {qryHMMove, "HMNNO", inUse, "BOOKNO"},
+        {qryAsses, "HMNNO", inUse, "BOOKNO"},
+        {qrySuiSummary, "HMNNO", inUse, "BOOKNO"},
+        {qryVisit, "INM_HMNNO", inUse, "BOOKNO"},
+        {qryVstLog, "HMNNO", qryVisit, "INM_BOOKNO"},
+    };
+    SetupMasterDetail(*tblHoldmark, QStringLiteral("HMNNO"), QString(), nullptr);
+    for (const Link &l : links)
+        SetupMasterDetail(*l.detail, QLatin1String(l.index), QLatin1String(l.fields), l.fields[0] ? l.master : nullptr);
 }

@@ -320,3 +320,33 @@ TEST_F(HoldmarkLookups, AFailedLookupRefusesTheGuardedAction)
     EXPECT_EQ(m.GetInmateCellNo(QStringLiteral("B24-0001"), QStringLiteral("MAIN")), QString());
     EXPECT_EQ(m_prompt.texts().size(), 3);
 }
+
+// Linked to their masters, the charges follow the case in hand.
+TEST_F(HoldmarkDatasets, ChargesFollowTheCaseOnceLinked)
+{
+    exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', 1, 'C1')"));
+    exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0002', 2, 'C2')"));
+    for (const auto &[caseNo, charges] : {std::pair{"CASE0001", 2}, {"CASE0002", 1}})
+        for (int i = 1; i <= charges; ++i)
+            exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', :C, :N, :I, :K)"),
+                 {{QStringLiteral("C"), QLatin1String(caseNo)},
+                  {QStringLiteral("N"), QStringLiteral("CHRG%1").arg(i, 4, 10, QChar(u'0'))},
+                  {QStringLiteral("I"), i},
+                  {QStringLiteral("K"), GetUniqueID()}});
+    TdtmHoldmark &m = module();
+    m.SetJailMasterFields2();
+    EXPECT_EQ(m.qryCharges->master(), m.qryCases);
+    EXPECT_EQ(m.qryCases->master(), m.tblHoldmark);
+    EXPECT_EQ(m.qryVstLog->master(), m.qryVisit);
+    // The cases follow the booking row, the charges the case.
+    m.tblHoldmark->params().set(QStringLiteral("BOOKNO"), QStringLiteral("B24-0001"));
+    m.tblHoldmark->params().set(QStringLiteral("UNIQUEKEY"), scalar(QStringLiteral("SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")));
+    m.tblHoldmark->open();
+    m.qryCases->open();
+    ASSERT_EQ(m.qryCases->recordCount(), 2);
+    m.qryCharges->open();
+    EXPECT_EQ(m.qryCharges->recordCount(), 2);
+    m.qryCases->next();
+    EXPECT_EQ(m.qryCharges->recordCount(), 1);
+    EXPECT_EQ(m.qryCharges->value(QStringLiteral("CASENO")).toString(), QStringLiteral("CASE0002"));
+}
