@@ -102,8 +102,10 @@ QString mainGridSql()
                "TOTALSENTDAYS, RELTIMESERVED, DAYSSERVED, InmateTimeServed, InmateTimeWorked, InmateReleaseTime, SUICCLASS, "
                "CLASSCODE, CLASSCODEDESC, INMATESTATUS, INMATESTATUSDESC, JURISDICTIONCODE, JURISDICTION, LASTUPDUSERNAME, "
                "LASTUPDDATE, LASTUPDFULLNAME, ACCOUNT, INSNUMBER, SEX, OCA_ID, UNIQUEKEY, DOCNumber, Race, Ins, Doc, "
-               // A screening is due while the booking has none.
-               "CASE WHEN EXISTS (SELECT 1 FROM HMMEDI M WHERE M.BOOKNO = &TableName.BOOKNO) THEN 0 ELSE 1 END AS ScreeningDue, "
+               // A screening is due on a day (:Today) while the booking has none
+               // reported up to that day (one with no report date counts as done).
+               "CASE WHEN EXISTS (SELECT 1 FROM HMMEDI M WHERE M.BOOKNO = &TableName.BOOKNO "
+               "AND (M.RPTDATE IS NULL OR fnqv_DayDiff(M.RPTDATE, :Today) >= 0)) THEN 0 ELSE 1 END AS ScreeningDue, "
                // The released bookings of the person (aliased: with TableName HMHISTO an
                // unaliased inner table would compare each row with itself).
                "(SELECT COUNT(P.VORNID) FROM HMHISTO P WHERE P.VORNID = &TableName.VORNID) AS TimesInJail, "
@@ -408,6 +410,8 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     qryGeneric2 = newQuery(this, "qryGeneric2", dbJAIL, QString());
     qryGeneric3 = newQuery(this, "qryGeneric3", dbJAIL, QString());
     qryGeneric4 = newQuery(this, "qryGeneric4", dbJAIL, QString());
+
+    CreateBookingChildDatasets();
 
     // Every dataset but the read-only lists stamps a key on its new rows.
     for (TQvMSQuery *ds : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne, qryGetInmateFullName, qryVisit, qryVstLog,

@@ -17,10 +17,13 @@
 #include <stdexcept>
 
 class QTimer;
+class TQvMSSearchQuery;
+class TQvMSStoredProc;
 class TQvConfigInfo;
 class TQvMSQuery;
 class TQvSQLDatabase;
 namespace plat {
+class DataSource;
 class Dataset;
 }
 
@@ -96,6 +99,68 @@ public:
     TQvMSQuery *qryHoldmarkInm = nullptr;
     // The list AppendToKPFROMList offers, shown through plat::LookupDialog.
     plat::LookupRequest dlstKpFromInm;
+    // --- the child records of a booking (key parameters as named; see
+    // dmHoldmarkDatasets.cpp for what each reads)
+    // Cases (BookNo) with the bond payer's name, and their charges (BookNo, CaseNo).
+    TQvMSQuery *qryCases = nullptr, *qryCharges = nullptr, *qrySelectedCharges = nullptr, *qryAllCurrentCharges = nullptr;
+    // TotalFines and TotalBonds of a case (0 when none); TOTALFINES of a case.
+    TQvMSQuery *qryGetTotalFinesAndBonds = nullptr, *qryCalcTotalFines = nullptr;
+    // Dispositions of a case, the next date first; new rows get their entry day and time.
+    TQvMSQuery *qryHMDispo = nullptr;
+    // Victims of a booking with their names and address from the person index
+    // and the latest frontal mug shot. The macro Where takes only a condition
+    // built by SetVictimsWhere (bound values).
+    TQvMSQuery *qryVictims = nullptr;
+    // Events (BookNo) with their movement's description; the persons of an
+    // event (EVNT_UNIQUEKEY); its tickets and disciplines (BookNo, EventNo).
+    TQvMSQuery *qryEvent = nullptr, *qryEvnPer = nullptr, *qryHMTickets = nullptr, *qryHMDispln = nullptr;
+    TQvMSQuery *qryInsertEvent = nullptr, *qryAddEvent = nullptr, *qryAddEventPer = nullptr, *qryGetOrigialFromHMEvent = nullptr;
+    // Property records (BOOKNO), their items (BookNo, PropertyNo) with a picture, pictures by owner key.
+    TQvMSQuery *qryProperty = nullptr, *qryPropItems = nullptr, *qryHMImages = nullptr;
+    // Jail property issued to the booking (BOOKNO), the latest first.
+    TQvMSQuery *qryHMIssuedProp = nullptr;
+    // Movements (BookNo) with the booking's names and the creating employee; cell moves only.
+    TQvMSQuery *qryHMMove = nullptr, *qryCellHistory = nullptr;
+    // The booking's cell moves to look through (over qryCellHistory).
+    plat::LookupRequest dlstCellHistory;
+    // Group visit scheduling: inmates of a facility with visitor lists, and one inmate's visitors.
+    TQvMSQuery *qryGroupScheduleVisitInmates = nullptr, *qryGroupScheduleVisitVisitors = nullptr;
+    // Screenings and assessments (BookNo).
+    TQvMSQuery *qryAnswer = nullptr, *qrySuiSummary = nullptr, *qryAsses = nullptr, *qryHMCUSTODYASSESS = nullptr;
+    // Officer log entries (JailLogNo) and those naming the booking (BOOKNO).
+    TQvMSQuery *qryOfficerLog = nullptr, *qryJL_HM_XRef = nullptr;
+    // Watches (BookNo): open ones first; special requirements (BookNo, ActiveIndex).
+    TQvMSQuery *qryHMWatchLog = nullptr, *qrySpecialRequirements = nullptr;
+    TQvMSQuery *qryInmateTracking = nullptr, *qryInmateTracking_Select = nullptr, *qryTrackingHist = nullptr;
+    // Check-in/out rows of a booking (BOOKNO) and the current bookings by CHECKEDIN (FACICODE, CHECKEDIN).
+    TQvMSSearchQuery *qryCheckInOut = nullptr, *qryCheckInOutLog = nullptr;
+    TQvMSQuery *qryGroupCheckInOut = nullptr;
+    // Cells and beds of a range with their occupants (FACICODE, BeginCell, EndCell); reserved beds (FACICODE).
+    TQvMSQuery *qryBedStatus = nullptr, *qryReservedCells = nullptr;
+    TQvMSQuery *qrySentenceAdjCaseList = nullptr, *qrySentenceAdjustments = nullptr, *qryHeadCountDescrepancy = nullptr;
+    TQvMSQuery *qryDOCTemp = nullptr, *qryDOCTotals = nullptr;
+    // The person's released bookings with their open cases and prior-counting charges (VORNID).
+    TQvMSQuery *qryPriorConvictions = nullptr;
+    // The skills of an inmate (InmateID: the booking row's key) and those he has not got.
+    TQvMSQuery *qryInmateSkills = nullptr, *qryInmateAvailibleSkills = nullptr;
+    TQvMSQuery *qryDeleteCaseVictims = nullptr, *qryDeleteCaseCharges = nullptr, *qryDeleteDispo_Movement_Link = nullptr;
+    // State-query requests of the inmate (inmateUniqueKey) with their replies, the latest first.
+    TQvMSQuery *qryCicReplies = nullptr;
+    TQvMSSearchQuery *qryEvntPersonSelect = nullptr;
+    // A choice's long description, on the configuration connection.
+    TQvMSQuery *qryGetPropertyType = nullptr;
+    // Scratch queries of the booking screens: the operations write their SQL each time.
+    TQvMSQuery *qryHeadCount = nullptr, *qryHighestCase = nullptr, *qryInmateCountRefresh = nullptr, *qryGetTimesInJail = nullptr,
+               *qrySuicidalTest = nullptr, *qryLookupWorkReleaseColor = nullptr, *qryReleasedCases = nullptr,
+               *qryReleasedHM = nullptr, *qryCalculateBonds = nullptr, *qryCalculateFines = nullptr,
+               *qryHasNoBondCases = nullptr, *qryHasIncompleteBondInfo = nullptr;
+    // The jail database's routines.
+    TQvMSStoredProc *spqvDeleteCheckInOutRecord = nullptr, *spqvProgramUnassignJMS = nullptr, *spqvCopyToKeepFromHistory = nullptr;
+    // Data sources the screens bind.
+    plat::DataSource *dtsHoldmark = nullptr, *dtsJailHistory = nullptr, *dtsqryHoldmark_MainGrid = nullptr, *dtsCases = nullptr,
+                     *dtsCharges = nullptr, *dtsEvent = nullptr, *dtsProperty = nullptr, *dtsPropItems = nullptr,
+                     *dtsVisit = nullptr, *dtsVstLog = nullptr, *dtsKpFrom = nullptr, *dsHMVisitRestrictionLog = nullptr;
+
     // Opened only to append rows to.
     TQvMSQuery *qryJailTransLog = nullptr;
     TQvMSQuery *qryErrorLog = nullptr;
@@ -190,6 +255,15 @@ public:
     // New rows start with these bits False.
     void SetHoldmarkLogicals();
     void SetMedLogicals();
+    // FIRSTAPPEAR is True exactly while a new booking is being entered.
+    void SetEventLogicals();
+    void SetMoveLogicals();
+    // Takes the booking in hand (tblHoldmark) off the work program: one
+    // removal row with the user's employee key, now and the reason; the
+    // inmate's open assignments are closed. Errors reach the caller.
+    void CallProgramUnassignJMS(const QString &RemovalReason);
+    // The victims list of the booking in hand: BOOKNO = :BOOKNO, and the case when given.
+    void SetVictimsWhere(const QString &BookNo, const QString &CaseNo = QString());
     // Writes CASESPEND / CHECKEDIN of one booking; an error is shown.
     void SetInmateCasePendingFlag(bool Value, const QString &MNINo, const QString &BookNo);
     void SetInmateCheckedINorOUTStatusFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo);
@@ -200,6 +274,11 @@ public:
     // sIndex orders the detail only when it is a query that knows an index of that name.
     void SetupMasterDetail(plat::Dataset &dDataSet, const QString &sIndex, const QString &sField,
                            plat::Dataset *dsDataSource);
+    // Links the child datasets to their masters: the cases, property, events,
+    // victims, keep-from list, medical, movements, assessments and visitors
+    // to the booking row in use; charges and dispositions to the case; the
+    // event's persons and tickets to the event; the visits to the visitor.
+    void SetJailMasterFields2();
     void TurnOnHMTables() {}
     // Opens the agency configuration's logo, employee (visible persons only,
     // by name), agency and choice tables that the booking screens look up.
@@ -249,6 +328,29 @@ public:
     // paints, so an error is only logged (local error log), never shown.
     void qryKpFromCalcFields(plat::Dataset &DataSet);
 
+    // --- look-ups and checks
+    // Guards (a refused action follows a True or False answer): a database
+    // error is shown and plat::AbortError thrown, so the guarded action is
+    // refused and never allowed by a failed read.
+    bool ExistOnInmatesList(const QString &sMNINo);
+    bool ExistInJailBefore(const QString &sAddMni);
+    bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
+    bool ExistOnInmateVisitList(const QString &sVisitorMniNo, const QString &sInmateBookNo);
+    bool InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo);
+    bool InmateVisitorsHadVisitationLogs(const QString &sBookNo, const QString &sVisitorMnino);
+    // Release checks: True when nothing is outstanding (no issued item still
+    // out; no victim to notify). False after an error (shown), so the release
+    // warning shows.
+    bool IssuedPropertyReturned(const QString &sBookNo);
+    bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
+    // Single values; empty after an error (shown).
+    QString GetInmateCellNo(const QString &sBookNo, const QString &sFacicode);
+    QString GetInmateFullName(const QString &sBookNo);
+    QString GetPropertyType(const QString &sGroupID);
+    QString GetLastReclassDate(const QString &sBookno);
+    // The sum of the field over the open dataset (nulls count 0); left at its end.
+    static qlonglong GetFieldIntSum(plat::Dataset &sTable, const QString &sFieldName);
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
@@ -275,6 +377,12 @@ public:
     static const QString kModuleName;
 
 private:
+    void CreateBookingChildDatasets();
+    void PropertyAfterScroll();
+    void EventAfterPost();
+    // A look-up's count; errors reach the caller.
+    qlonglong CountOf(plat::Dataset &query, const QString &sql, const plat::ParamList &params);
+    bool GuardCount(const char *routine, const QString &suffix, const QString &sql, const plat::ParamList &params);
     void AllDataSetsAfterInsert(plat::Dataset &DataSet);
     void StampBookingRow(plat::Dataset &DataSet);
     void BuiltWithDBConnectedGuard(const QString &message);

@@ -264,6 +264,43 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
     tblCFGSUICTEST = table("tblCFGSUICTEST", QStringLiteral("CFGSUICTEST"));
     tblCFGCTQ = table("tblCFGCTQ", QStringLiteral("CFGCTQ"));
     qrySelectedSuicideTest = query("qrySelectedSuicideTest", QStringLiteral("SELECT * FROM CFGSUICTEST WHERE SUIC_ID = :TestId"));
+    tblCfgLabelPrinters = table("tblCfgLabelPrinters", QStringLiteral("CfgLabelPrinters"));
+
+    // --- assessment, incident, watch, trusty-program and consulate lists
+    qryCustAssessPoints = query("qryCustAssessPoints", QStringLiteral("SELECT QUESTION, ANSWER, POINTS, UNIQUEKEY FROM CFGCUSTASSESSPOINTS "
+                                                                      "ORDER BY QUESTION, POINTS"));
+    qryCFGPopulationAssigment = query("qryCFGPopulationAssigment",
+                                      QStringLiteral("SELECT * FROM CFGPOPULATIONASSIGMENT "
+                                                     "ORDER BY POPULATION_ASSIGMENT_CODE, POPULATION_ASSIGMENT_DESC"));
+    qryCfg_UserDef_Forms = query("qryCfg_UserDef_Forms", QStringLiteral("SELECT * FROM CFG_USERDEF_FORMS WHERE FORM_TYPE = :FORM_TYPE"));
+    qryCfg_UserDef_Forms->setUpdateTable(QStringLiteral("CFG_USERDEF_FORMS"));
+    qryCfg_UserDef_Forms->beforeOpen = [this](plat::Dataset &ds) { ds.setConnection(tblCFGMOVE->connection()); };
+    qryCfgIncidentTypes = query("qryCfgIncidentTypes", QStringLiteral("SELECT * FROM CfgIncidentTypes ORDER BY Description"));
+    qryCfgConditionAttitude = query("qryCfgConditionAttitude", QStringLiteral("SELECT * FROM CfgConditionAttitude ORDER BY Description"));
+    qryCfgWatchType = query("qryCfgWatchType", QStringLiteral("SELECT * FROM CfgWatchType ORDER BY Description"));
+    qryCFGTRUSTYSTATUS = query("qryCFGTRUSTYSTATUS", QStringLiteral("SELECT * FROM CFGTRUSTYSTATUS ORDER BY TRUSTY_STATUS"));
+    qryFilteredCFGTRUSTYSTATUS = query("qryFilteredCFGTRUSTYSTATUS",
+                                       QStringLiteral("SELECT * FROM CFGTRUSTYSTATUS WHERE Active = 1 ORDER BY TRUSTY_STATUS"));
+    qryCfgProgramAvailableSkills = query("qryCfgProgramAvailableSkills",
+                                         QStringLiteral("SELECT * FROM CfgProgramAvailableSkills ORDER BY AvailableSkills"));
+    qryProgramTypes = query("qryProgramTypes", QStringLiteral("SELECT * FROM CfgProgramTypes ORDER BY Description"));
+    qryAssignedSupervisors = query("qryAssignedSupervisors",
+                                   QStringLiteral("SELECT S.UniqueKey, S.ProgramTypeFKey, S.SupervisorFKey, E.PERNO, E.NAME "
+                                                  "FROM CfgProgramSupervisors S JOIN EmpMast E ON E.UNIQUEKEY = S.SupervisorFKey "
+                                                  "WHERE S.ProgramTypeFKey = :ProgramTypeFKey ORDER BY E.LNAME, E.FNAME"));
+    qryAssignedSupervisors->setUpdateTable(QStringLiteral("CfgProgramSupervisors"));
+    qryAvailabileSupervisors = query("qryAvailabileSupervisors",
+                                     QStringLiteral("SELECT E.UNIQUEKEY, E.PERNO, E.NAME FROM EmpMast E WHERE E.HIDE = 0 AND E.ISAPPARATUS = 0 "
+                                                    "AND NOT EXISTS (SELECT 1 FROM CfgProgramSupervisors S "
+                                                    "WHERE S.SupervisorFKey = E.UNIQUEKEY AND S.ProgramTypeFKey = :ProgramTypeFKey) "
+                                                    "ORDER BY E.LNAME, E.FNAME"));
+    qryAvailabileSupervisors->setReadOnly(true);
+    qryGetEmbassyInfo = query("qryGetEmbassyInfo",
+                              QStringLiteral("SELECT C.COUNTRY AS Country, C.COUNTRY AS DESCRIPT, C.PhoneNumber, C.Email, C.FaxNumber, "
+                                             "C.FirstName, C.MiddleName, C.LastName FROM Holdmark_HMHisto_View H "
+                                             "JOIN CfgSCAAPCountryCodes S ON S.FBICode = H.INSCOUNTRYCODE "
+                                             "JOIN CFGINSCOUNTRYCODE C ON C.COUNTRYCODE = S.SCAAPCode WHERE H.BOOKNO = :BookNo"));
+    qryGetEmbassyInfo->setReadOnly(true);
 
     // --- texts and work queries
     qryCFGCustomReportText =
@@ -333,6 +370,7 @@ void TdtmJAILCFG::DataModuleCreate()
         order(tblFSS_AFIS, QStringLiteral("FSN"));
         order(tblCFGMedication, QStringLiteral("MEDICATIONNAME, MEDICATIONNO"));
         order(tblINSCountryCodes, QStringLiteral("Country"));
+        order(tblCfgLabelPrinters, QStringLiteral("Description"));
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral("\tOn: TdtmJAILCFG.DataModuleCreate"));
     }

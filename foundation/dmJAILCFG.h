@@ -118,6 +118,18 @@ public:
         *tblCFGGlobalFees, *tblCFGEducationLevel, *tblCfgSpecialRequirements, *tblCfgKeepFromTypes, *tblCfgIssueProp,
         *tblCfgIssuePropSize, *tblCfgCustodyLevels, *tblCFGInmatesIDTemplates, *tblCFGSUICTEST, *tblCFGCTQ;
     TQvMSQuery *qrySelectedSuicideTest;
+    TQvMSTable *tblCfgLabelPrinters;
+    // --- lists of the assessment, incident, watch, trusty-program and consulate screens
+    TQvMSQuery *qryCustAssessPoints, *qryCFGPopulationAssigment, *qryCfg_UserDef_Forms, *qryCfgIncidentTypes,
+        *qryCfgConditionAttitude, *qryCfgWatchType;
+    // All trusty statuses, and those still offered (active).
+    TQvMSQuery *qryCFGTRUSTYSTATUS, *qryFilteredCFGTRUSTYSTATUS;
+    // Skills, program types, and the employees supervising a program type
+    // (ProgramTypeFKey) or free to (visible employees not yet assigned).
+    TQvMSQuery *qryCfgProgramAvailableSkills, *qryAvailabileSupervisors, *qryAssignedSupervisors, *qryProgramTypes;
+    // The consulate of a booking's country (BookNo): its country code mapped
+    // to the state reporting code.
+    TQvMSQuery *qryGetEmbassyInfo;
     // --- the facility lists (single and multiple choice) and the ID card layouts,
     // shown through plat::LookupDialog over tblCFGFACI and tblCFGInmatesIDTemplates
     plat::LookupRequest dlstSelectFaci, dlstSelectMultiFaci, dlgInmateIDTemplates;

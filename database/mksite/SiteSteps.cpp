@@ -1,3 +1,4 @@
+#include "database/mksite/DemoBookingRecords.h"
 #include "database/mksite/DemoBookings.h"
 #include "database/mksite/DemoKeepFrom.h"
 #include "database/mksite/DemoPersons.h"
@@ -26,6 +27,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: demo inmates"), demoBookings},
         {QStringLiteral("Visitation: visitor lists, a week of visits, the booths this morning"), demoVisits},
         {QStringLiteral("Booking: keep-from lists"), demoKeepFrom},
+        {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
     };
 }
 

@@ -91,6 +91,7 @@ void registerServerRoutines()
                          param("NextNumber", ParamDirection::InputOutput, DataType::String)};
     nextNumber.body = getNextNumber;
     plat::Routines::add(nextNumber);
+    registerBookingRoutines();
 }
 
 } // namespace parlane

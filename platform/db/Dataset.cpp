@@ -4,6 +4,7 @@
 #include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -1069,6 +1070,19 @@ void Dataset::checkLength(const Field &field, const QVariant &value)
 }
 
 namespace {
+// A column name as the write-back statements write it: a name that is a word
+// of SQL (a movement's UPDATE flag) or holds a blank ("MedVisit No") is quoted,
+// exactly as the server named it.
+QString sqlColumnName(const QString &name)
+{
+    static const QStringList reserved = {QStringLiteral("UPDATE"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+                                         QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("FROM"),
+                                         QStringLiteral("TABLE"), QStringLiteral("INSERT"), QStringLiteral("DELETE")};
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch() && !reserved.contains(name, Qt::CaseInsensitive)) return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString sqlTableName(const QString &table, Engine engine)
 {
     // Our SQL writes the jail database's tables unqualified: on SQLite it is "main".
@@ -1088,7 +1102,7 @@ void Dataset::writeInsert(QList<QVariant> &values)
         if (v.isNull() || !v.isValid()) continue;
         if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
         checkLength(*f, v);
-        names << f->m_name;
+        names << sqlColumnName(f->m_name);
         marks << QStringLiteral("?");
         binds << v;
     }
@@ -1110,7 +1124,7 @@ void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &val
         const QVariant a = oldValues.value(f->m_index), b = values.value(f->m_index);
         if (sameValue(a, b) && (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid())) continue;
         checkLength(*f, b);
-        sets << f->m_name + QStringLiteral(" = ?");
+        sets << sqlColumnName(f->m_name) + QStringLiteral(" = ?");
         binds << b;
     }
     if (sets.isEmpty()) return;

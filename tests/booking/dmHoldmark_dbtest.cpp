@@ -37,6 +37,10 @@ protected:
         store({QStringLiteral("B22-0050"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), QString(),
                QStringLiteral("MAIN"), QDate(2022, 3, 1), 1, 0, QDate(1980, 5, 5), 0, {}, QDateTime(QDate(2022, 3, 1), QTime(18, 0))});
         exec(QStringLiteral("INSERT INTO HMMEDI (BOOKNO, VORNID, MEDICALNO, MEDICALInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'MED0001', 1, 'M1')"));
+        // A screening dated after today does not count yet: B24-0002 stays due.
+        exec(QStringLiteral("INSERT INTO HMMEDI (BOOKNO, VORNID, MEDICALNO, MEDICALInt, RPTDATE, UNIQUEKEY) "
+                            "VALUES ('B24-0002', 'P2', 'MED0001', 1, :D, 'M2')"),
+             {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 16), QTime(0, 0))}});
     }
 };
 

@@ -195,3 +195,23 @@ TEST_F(DemoBookings, KeepFromListsAndTheOneRefusedVisitor)
     while (others.next()) EXPECT_FALSE(module.EnemyExistOnInmateKeepFromList(inmate, others.value(0).toString()));
     EXPECT_TRUE(prompt.calls().isEmpty());
 }
+
+// The booking screens find records of every current booking, with numbers
+// that follow their kinds' form.
+TEST_F(DemoBookings, CurrentBookingsHaveTheirRecords)
+{
+    for (const char *table : {"CheckInOut", "HMCASE", "HMIPROP", "HMIssuedProp", "HMCUSTODYASSESS"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK H WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM %1 R WHERE R.BOOKNO = H.BOOKNO)")
+                            .arg(QLatin1String(table))),
+                  0)
+            << table;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE K WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM HMCHARGE C WHERE C.BOOKNO = K.BOOKNO AND C.CASENO = K.CASENO)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE CHARGENO NOT LIKE 'CHRG%' OR LENGTH(CHARGENO) <> 8")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE MOVETYPE = 'C'")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM CfgWatchType")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM CFGTRUSTYSTATUS WHERE Active = 1")), 0);
+}

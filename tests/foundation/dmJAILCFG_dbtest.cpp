@@ -3,6 +3,7 @@
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
@@ -125,6 +126,59 @@ TEST_F(JailConfig, TurnHMCFGTalesOnOpensEveryTableOnANewSite)
     EXPECT_THROW(broken.TurnHMCFGTalesOn(), plat::DbError);
     EXPECT_TRUE(broken.tblCFGCPR->isActive());
     EXPECT_FALSE(broken.tblCFGPROPL->isActive()) << "nothing after the failing table opens";
+}
+
+// Every dataset of the module runs its statement with sample parameters
+// without an SQL error.
+TEST_F(JailConfig, EveryDatasetOpensWithSampleParameters)
+{
+    TdtmJAILCFG dm(nullptr, &config->config());
+    for (plat::Dataset *ds : dm.findChildren<plat::Dataset *>()) {
+        if (ds->sql().trimmed().isEmpty()) continue;
+        // Keys and types compared with integer columns take a number, the rest text.
+        static const QStringList numbers = {QStringLiteral("FORM_TYPE"), QStringLiteral("LOCKEY"), QStringLiteral("CELLKEY"),
+                                            QStringLiteral("TESTID"), QStringLiteral("CONTAINERID")};
+        for (const auto &p : plat::SqlText::parameters(ds->finalSql()))
+            ds->params().set(p.name, numbers.contains(p.name.toUpper()) ? QVariant(1) : QVariant(QStringLiteral("X")));
+        try {
+            ds->open();
+            ds->close();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << ds->objectName().toStdString() << ": " << e.what();
+        }
+    }
+}
+
+// The supervisors of a program type and those free to supervise it; the
+// consulate of a booking's country through its state reporting code.
+TEST_F(JailConfig, ProgramSupervisorsAndTheEmbassyOfABooking)
+{
+    exec(QStringLiteral("INSERT INTO EmpMast (PERNO, LNAME, FNAME, NAME, UNIQUEKEY) VALUES ('E1', 'ADAMS', 'ANN', 'ANN ADAMS', 'EK1')"));
+    exec(QStringLiteral("INSERT INTO EmpMast (PERNO, LNAME, FNAME, NAME, UNIQUEKEY) VALUES ('E2', 'BAKER', 'BOB', 'BOB BAKER', 'EK2')"));
+    exec(QStringLiteral("INSERT INTO EmpMast (PERNO, LNAME, FNAME, NAME, HIDE, UNIQUEKEY) VALUES ('E3', 'COLE', 'CY', 'CY COLE', 1, 'EK3')"));
+    exec(QStringLiteral("INSERT INTO CfgProgramSupervisors (ProgramTypeFKey, SupervisorFKey, UniqueKey) VALUES ('KITCHEN', 'EK1', 'S1')"));
+    exec(QStringLiteral("INSERT INTO HOLDMARK (BOOKNO, VORNID, INSCOUNTRYCODE, UNIQUEKEY) VALUES ('B1', 'P1', 'MX', 'H1')"));
+    exec(QStringLiteral("INSERT INTO CfgSCAAPCountryCodes (FBICode, SCAAPCode) VALUES ('MX', 'MEX')"));
+    exec(QStringLiteral("INSERT INTO CFGINSCOUNTRYCODE (COUNTRY, COUNTRYCODE, PhoneNumber, UNIQUEKEY) VALUES ('MEXICO', 'MEX', '555-0100', 'C1')"));
+    TdtmJAILCFG dm(nullptr, &config->config());
+    auto names = [](plat::Dataset &ds) {
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(QStringLiteral("NAME")).asString();
+        return out;
+    };
+    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(dm.qryAssignedSupervisors), static_cast<plat::Dataset *>(dm.qryAvailabileSupervisors)}) {
+        ds->params().set(QStringLiteral("ProgramTypeFKey"), QStringLiteral("KITCHEN"));
+        ds->open();
+    }
+    EXPECT_EQ(names(*dm.qryAssignedSupervisors), QStringList{QStringLiteral("ANN ADAMS")});
+    // A hidden employee is not offered.
+    EXPECT_EQ(names(*dm.qryAvailabileSupervisors), QStringList{QStringLiteral("BOB BAKER")});
+
+    dm.qryGetEmbassyInfo->params().set(QStringLiteral("BookNo"), QStringLiteral("B1"));
+    dm.qryGetEmbassyInfo->open();
+    ASSERT_FALSE(dm.qryGetEmbassyInfo->isEmpty());
+    EXPECT_EQ(dm.qryGetEmbassyInfo->value(QStringLiteral("Country")).toString(), QStringLiteral("MEXICO"));
+    EXPECT_EQ(dm.qryGetEmbassyInfo->value(QStringLiteral("PhoneNumber")).toString(), QStringLiteral("555-0100"));
 }
 
 TEST_F(JailConfig, FacilityMultiSelectGivesTheCondition)

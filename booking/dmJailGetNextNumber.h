@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class TQvCustomConfigInfo;
+class TQvSQLDatabase;
+
+// The sub-record numbers of a booking's child records: a fixed prefix and the
+// integer one above the highest stored for the same booking and scope
+// ("MOV0006" after 1 and 5), zero-padded to three or four digits.
+//
+// A number is drawn inside the transaction of the writer that stores the row:
+// on PostgreSQL the scope is locked until that transaction ends, on SQLite the
+// transaction holds the site's write lock from its start, and every number
+// column has a unique index on the booking, the scope and the integer. Two
+// workstations thus never store the same number. Drawn outside a transaction
+// the number is only a proposal, and the unique index refuses a duplicate.
+//
+// A failure is logged and shown as a warning and then ends the calling
+// command (plat::AbortError): no row is stored without its number.
+class TdtmJailGetNextNumber : public QObject {
+    Q_OBJECT
+public:
+    // With no configuration object the module makes its own from the
+    // workstation's settings file.
+    explicit TdtmJailGetNextNumber(QObject *owner = nullptr, TQvCustomConfigInfo *configInfo = nullptr);
+    ~TdtmJailGetNextNumber() override;
+
+    TQvCustomConfigInfo *QvConfigInfo = nullptr;
+    TQvSQLDatabase *dbJAIL = nullptr;
+
+    QString HMGetNextCaseNo(const QString &BookNo, int &NextCaseInt);
+    QString HMGetNextChargeNo(const QString &BookNo, const QString &CaseNo, int &NextChargeInt);
+    QString HMGetNextEventNo(const QString &BookNo, int &NextEventInt);
+    QString HMGetNextTicketNo(const QString &BookNo, const QString &EventNo, int &NextTicketInt);
+    QString HMGetNextMoveNo(const QString &BookNo, int &NextMoveInt);
+    QString HMGetNextPropertyNo(const QString &BookNo, int &NextPropertyInt);
+    QString HMGetNextPropItemNo(const QString &BookNo, const QString &PropertyNo, int &NextPropItemInt);
+    QString HMGetNextMedicalNo(const QString &BookNo, int &NextMedicalInt);
+    QString HMGetNextFollowUpNo(const QString &BookNo, const QString &MedVisitNo, int &NextFollowUpInt);
+    QString HMGetNextLabTestNo(const QString &BookNo, const QString &MedVisitNo, int &NextLabTestInt);
+    QString HMGetNextMedSvcNo(const QString &BookNo, const QString &MedVisitNo, int &NextMedSvcInt);
+    QString HMGetNextPresItemNo(const QString &BookNo, const QString &MedVisitNo, const QString &PrescrptNo, int &NextPresItemInt);
+    QString HMGetNextDispenseNo(const QString &BookNo, const QString &MedVisitNo, const QString &PrescrptNo,
+                                const QString &PresItemNo, int &NextDispenseInt);
+
+    // One kind of number: its table, integer column, scope columns (besides
+    // BOOKNO, as written in SQL), prefix and least number of digits.
+    struct Kind {
+        const char *method;
+        QString table, intColumn;
+        QStringList scope;
+        QString prefix;
+        int digits;
+    };
+    // The next number of the kind; the integer goes to NextInt.
+    QString NextNumber(const Kind &kind, const QString &BookNo, const QStringList &ScopeValues, int &NextInt);
+    // "MOV" and 6 with 4 digits: "MOV0006"; 1000 with 3 digits: "...1000".
+    static QString FormatNumber(const QString &prefix, int value, int digits);
+};
+
+// The application's instance, made by its first user and kept for the run.
+extern TdtmJailGetNextNumber *dtmJailGetNextNumber;

@@ -1,0 +1,127 @@
+#include "booking/dmJailGetNextNumber.h"
+#include "foundation/QvConfigInfo.h"
+#include "foundation/QvSQLDatabase.h"
+#include "platform/db/Connection.h"
+#include "tests/booking/HoldmarkSite.h"
+
+#include <QSet>
+#include <QThread>
+
+using holdmarktest::HoldmarkSite;
+
+class SubRecordNumbers : public HoldmarkSite {
+protected:
+    void move(const QString &bookNo, int number)
+    {
+        exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, MOVENO, MOVEInt, UNIQUEKEY) VALUES (:B, :N, :I, :K)"),
+             {{QStringLiteral("B"), bookNo},
+              {QStringLiteral("N"), TdtmJailGetNextNumber::FormatNumber(QStringLiteral("MOV"), number, 4)},
+              {QStringLiteral("I"), number},
+              {QStringLiteral("K"), GetUniqueID()}});
+    }
+    QString settingsFile() const { return m_access.tmp.path() + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"); }
+};
+
+// Numbers follow the highest integer stored for the booking and the scope, not
+// the count of rows.
+TEST_F(SubRecordNumbers, NextNumberFollowsTheHighestStoredInItsScope)
+{
+    move(QStringLiteral("B1"), 1);
+    move(QStringLiteral("B1"), 5);
+    move(QStringLiteral("B2"), 9);
+    exec(QStringLiteral("INSERT INTO HMTICKET (BOOKNO, EVENTNO, TICKETNO, TICKETInt, UNIQUEKEY) VALUES ('B1', 'EVN0001', 'TCK002', 2, 'T1')"));
+    exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, UNIQUEKEY) "
+                        "VALUES ('B1', 'P1', 'CASE0001', 'CHRG0003', 3, 'C1')"));
+    exec(QStringLiteral("INSERT INTO HMMDLOG (BOOKNO, \"MedVisit No\", PRESCRPTNO, PRESITEM_NO, DispenseInt, UNIQUEKEY) "
+                        "VALUES ('B1', 'MV1', 'RX1', 'PRSI001', 7, 'D1')"));
+    TdtmJailGetNextNumber numbers;
+    struct Case {
+        const char *what;
+        std::function<QString(int &)> next;
+        QString number;
+        int integer;
+    };
+    const QList<Case> cases = {
+        {"moves of a booking without any", [&](int &n) { return numbers.HMGetNextMoveNo(QStringLiteral("B3"), n); }, QStringLiteral("MOV0001"), 1},
+        {"moves after 1 and 5", [&](int &n) { return numbers.HMGetNextMoveNo(QStringLiteral("B1"), n); }, QStringLiteral("MOV0006"), 6},
+        {"tickets of the event", [&](int &n) { return numbers.HMGetNextTicketNo(QStringLiteral("B1"), QStringLiteral("EVN0001"), n); },
+         QStringLiteral("TCK003"), 3},
+        {"tickets of another event", [&](int &n) { return numbers.HMGetNextTicketNo(QStringLiteral("B1"), QStringLiteral("EVN0002"), n); },
+         QStringLiteral("TCK001"), 1},
+        {"charges of the case", [&](int &n) { return numbers.HMGetNextChargeNo(QStringLiteral("B1"), QStringLiteral("CASE0001"), n); },
+         QStringLiteral("CHRG0004"), 4},
+        {"charges of another case", [&](int &n) { return numbers.HMGetNextChargeNo(QStringLiteral("B1"), QStringLiteral("CASE0002"), n); },
+         QStringLiteral("CHRG0001"), 1},
+        {"dispenses of the prescription item",
+         [&](int &n) {
+             return numbers.HMGetNextDispenseNo(QStringLiteral("B1"), QStringLiteral("MV1"), QStringLiteral("RX1"), QStringLiteral("PRSI001"), n);
+         },
+         QStringLiteral("DISP008"), 8},
+        {"cases", [&](int &n) { return numbers.HMGetNextCaseNo(QStringLiteral("B1"), n); }, QStringLiteral("CASE0001"), 1},
+        {"property items", [&](int &n) { return numbers.HMGetNextPropItemNo(QStringLiteral("B1"), QStringLiteral("PROP0001"), n); },
+         QStringLiteral("PROPITEM0001"), 1},
+        {"lab tests", [&](int &n) { return numbers.HMGetNextLabTestNo(QStringLiteral("B1"), QStringLiteral("MV1"), n); }, QStringLiteral("LABT001"), 1},
+    };
+    for (const Case &c : cases) {
+        int integer = -1;
+        EXPECT_EQ(c.next(integer), c.number) << c.what;
+        EXPECT_EQ(integer, c.integer) << c.what;
+    }
+    // Beyond the padding the number just grows.
+    EXPECT_EQ(TdtmJailGetNextNumber::FormatNumber(QStringLiteral("TCK"), 1000, 3), QStringLiteral("TCK1000"));
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+}
+
+// A number that cannot be drawn ends the command: no row is stored with an
+// empty number.
+TEST_F(SubRecordNumbers, AFailedDrawEndsTheCommand)
+{
+    exec(QStringLiteral("ALTER TABLE HMMOVE RENAME TO HMMOVE_GONE"));
+    TdtmJailGetNextNumber numbers;
+    int integer = 0;
+    EXPECT_THROW(numbers.HMGetNextMoveNo(QStringLiteral("B1"), integer), plat::AbortError);
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().endsWith(QStringLiteral(" / procedure: TdtmJailGetNextNumber.HMGetNextMoveNo")));
+}
+
+// Two workstations each drawing 25 movement numbers for one booking, each
+// number drawn and stored in one transaction, store 50 distinct numbers.
+TEST_F(SubRecordNumbers, TwoWorkstationsNeverStoreTheSameNumber)
+{
+    const QString file = settingsFile();
+    QStringList failures[2];
+    auto workstation = [&](int which) {
+        return QThread::create([&, which] {
+            TQvConfigInfo config(nullptr, TQuorvaneIni::Load::Later);
+            config.SetOverrideIniFileName(true);
+            config.SetQuorvaneIni(file);
+            config.Loaded();
+            TdtmJailGetNextNumber numbers(nullptr, &config);
+            for (int i = 0; i < 25; ++i) {
+                try {
+                    plat::Transaction transaction(*numbers.dbJAIL);
+                    int integer = 0;
+                    const QString number = numbers.HMGetNextMoveNo(QStringLiteral("B1"), integer);
+                    numbers.dbJAIL->exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, MOVENO, MOVEInt, UNIQUEKEY) VALUES (:B, :N, :I, :K)"),
+                                         {{QStringLiteral("B"), QStringLiteral("B1")},
+                                          {QStringLiteral("N"), number},
+                                          {QStringLiteral("I"), integer},
+                                          {QStringLiteral("K"), GetUniqueID()}});
+                    transaction.commit();
+                } catch (const std::exception &e) {
+                    failures[which] << QString::fromStdString(e.what());
+                }
+            }
+        });
+    };
+    std::unique_ptr<QThread> a(workstation(0)), b(workstation(1));
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(failures[0].isEmpty()) << failures[0].join(u'\n').toStdString();
+    EXPECT_TRUE(failures[1].isEmpty()) << failures[1].join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT MOVENO) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), 50);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(MOVEInt) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), 50);
+}
