@@ -192,3 +192,38 @@ TEST_F(CameraConfig, IpCameraFromALoopbackServerPreviewsFreezesAndKeepsItsAngle)
     EXPECT_EQ(s.admin.scalar(QStringLiteral("SELECT RotationAngle FROM CfgIPCamera")).toInt(), 270);
     EXPECT_EQ(setting(QStringLiteral("RotationAngle")), QStringLiteral("90")) << "the workstation keeps its own angle";
 }
+
+TEST_F(CameraConfig, ChoiceMadeInTheDialogSwitchesTheWindowsCamera)
+{
+    testsupport::MjpegServer server(QSize(160, 120));
+    storeCamera(QStringLiteral("Lobby"), server.url());
+    auto w = window({device(QStringLiteral("Front Cam")), device(QStringLiteral("Side Cam"), QSize(800, 600))});
+    w->show();
+    EXPECT_EQ(system->lastDeviceOpened(), QStringLiteral("Front Cam"));
+    QString choice;
+    w->ShowConfig = [&](TfrmVideoCaptureConfig &d) {
+        d.Prepare();
+        const int i = d.VideoDevices().indexOf(choice);
+        d.cbVideoDevice->setCurrentIndex(i);
+        d.DeviceListChanged(i);
+        if (!d.IsIpCamera()) {
+            EXPECT_EQ(d.VideoSizes(), (QStringList{QStringLiteral("800x600"), QStringLiteral("320x240")})) << "the device's own sizes";
+            d.SetVideoSize(1);
+        }
+        d.accept();
+        return d.result();
+    };
+    choice = QStringLiteral("Side Cam");
+    w->VideoConfiguration();
+    EXPECT_EQ(system->lastDeviceOpened(), QStringLiteral("Side Cam"));
+    EXPECT_EQ(system->lastFormatOpened().size, QSize(320, 240));
+
+    const int opened = system->opened();
+    choice = QStringLiteral("Lobby");
+    w->VideoConfiguration();
+    EXPECT_EQ(system->opened(), opened) << "an IP camera opens no local device";
+    ASSERT_TRUE(waitFor([&] { return w->Source() && w->Source()->frameSize() == QSize(160, 120); }));
+    w->DisplayVideoCardInformation();
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("IP Camera: Lobby"));
+    w->reject();
+}
