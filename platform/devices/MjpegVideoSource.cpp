@@ -120,6 +120,11 @@ void MjpegVideoSource::authenticate(QNetworkReply *reply, QAuthenticator *authen
     if (reply != m_reply) return;
     // A second request means the credentials were refused: asking again would loop.
     if (++m_authAsked > 1 || m_user.isEmpty()) return;
+    // Only the configured camera gets them, not an address it redirects to.
+    const QUrl asking = reply->url();
+    if (asking.scheme() != m_url.scheme() || asking.host().compare(m_url.host(), Qt::CaseInsensitive) != 0 ||
+        asking.port(-1) != m_url.port(-1))
+        return;
     authenticator->setUser(m_user);
     authenticator->setPassword(m_password);
 }

@@ -92,6 +92,18 @@ TEST(MjpegSource, EveryFailureEndsDownInTimeWithoutWaiting)
     }
 }
 
+TEST(MjpegSource, CredentialsGoOnlyToTheConfiguredCamera)
+{
+    testsupport::MjpegServer elsewhere(QSize(64, 48), QStringLiteral("viewer"), QStringLiteral("s3cret"));
+    testsupport::MjpegServer camera(QSize(64, 48));
+    camera.redirectTo(elsewhere.url());
+    MjpegVideoSource source{QUrl(camera.url()), QStringLiteral("viewer"), QStringLiteral("s3cret")};
+    source.start();
+    EXPECT_TRUE(waitFor([&] { return source.state() == VideoSource::State::Down; }));
+    EXPECT_TRUE(elsewhere.authorizations().isEmpty());
+    EXPECT_EQ(elsewhere.streams(), 0);
+}
+
 TEST(GeneratedSource, RunsPausesAndGoesDownWhenBroken)
 {
     plat::GeneratedVideoSource source(QSize(64, 48));

@@ -38,6 +38,8 @@ public:
     // Every Authorization header received, in order.
     const QList<QByteArray> &authorizations() const { return m_auth; }
     int streams() const { return m_streams; }
+    // Answers every request with a redirect to `url`.
+    void redirectTo(const QString &url) { m_redirect = url; }
     // Stops sending pictures (the connections stay open).
     void freeze() { m_timer.stop(); }
 
@@ -52,6 +54,10 @@ private:
         for (const QByteArray &line : request.split('\n'))
             if (line.toLower().startsWith("authorization:")) auth = line.mid(14).trimmed();
         if (!auth.isEmpty()) m_auth << auth;
+        if (!m_redirect.isEmpty()) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + m_redirect.toUtf8() + "\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
         if (!m_user.isEmpty()) {
             const QByteArray wanted = "Basic " + (m_user + u':' + m_password).toUtf8().toBase64();
             if (auth != wanted) {
@@ -85,6 +91,7 @@ private:
     QTimer m_timer;
     QSize m_size;
     QString m_user, m_password;
+    QString m_redirect;
     QHash<QTcpSocket *, QByteArray> m_request;
     QList<QPointer<QTcpSocket>> m_clients;
     QList<QByteArray> m_auth;
