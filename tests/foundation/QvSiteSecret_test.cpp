@@ -26,13 +26,20 @@ TEST(SiteSecret, SealedTextsOpenOnlyWithTheirKeyAndNeverShowThePassword)
         SCOPED_TRACE(qPrintable(plain));
         const QString sealed = key.Seal(plain);
         EXPECT_TRUE(TQvSiteSecret::IsSealed(sealed));
-        EXPECT_FALSE(sealed.contains(plain));
+        // (One letter may turn up in base64 by chance; the longer ones hold characters it never makes.)
+        if (plain.size() > 1) {
+            EXPECT_FALSE(sealed.contains(plain));
+        }
         EXPECT_NE(sealed, key.Seal(plain)) << "a fresh nonce every time";
         EXPECT_EQ(key.Open(sealed), plain);
         EXPECT_THROW(other.Open(sealed), EQvSecretError);
-        QString tampered = sealed;
-        tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == u'A' ? u'B' : u'A';
-        EXPECT_THROW(key.Open(tampered), EQvSecretError);
+        // One bit changed anywhere in nonce, tag or text is refused.
+        const QByteArray bytes = QByteArray::fromBase64(sealed.mid(4).toLatin1());
+        for (qsizetype at : {qsizetype(0), qsizetype(30), bytes.size() - 1}) {
+            QByteArray changed = bytes;
+            changed[at] = char(changed.at(at) ^ 0x01);
+            EXPECT_THROW(key.Open(QStringLiteral("sb1:") + QString::fromLatin1(changed.toBase64())), EQvSecretError) << at;
+        }
     }
     EXPECT_EQ(key.Seal(QString()), QString()) << "no password stays no password";
     EXPECT_EQ(key.Open(QString()), QString());
