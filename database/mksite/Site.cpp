@@ -2,6 +2,7 @@
 
 #include "database/Schema.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvSiteSecret.h"
 #include "platform/db/Connection.h"
 #include "platform/os/FindPath.h"
 
@@ -15,6 +16,7 @@ namespace parlane {
 namespace {
 
 const QString kSettingsFile = QStringLiteral("Quorvane.Cfg/Quorvane.ini");
+const QString kSecretKeyFile = QStringLiteral("Quorvane.Cfg/Site.key");
 
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
@@ -141,6 +143,14 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
     SiteResult result;
     result.settingsFile = site.root + u'/' + kSettingsFile;
     result.databases = address.describe();
+    // The key that seals the secrets the site stores (camera passwords): random,
+    // made per site, readable by its owner only.
+    const QString keyFile = site.root + u'/' + kSecretKeyFile;
+    try {
+        TQvSiteSecret::WriteNewKeyFile(keyFile);
+    } catch (const EQvSecretError &e) {
+        throw SiteError(e.message());
+    }
     writeSettingsFile(result.settingsFile,
                       QStringLiteral("; Workstation settings of the Parlane site in %1\n"
                                      "[DataProvider]\n"
@@ -149,8 +159,11 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "[Paths]\n"
                                      "HelpPath=%1/Quorvane.App/Help/\n"
                                      "LogPath=%1/Quorvane.App/Logs/\n"
-                                     "LibPath=../Quorvane.App/Lib/\n")
-                              .arg(site.root, site.connectionString(QStringLiteral("QVADMIN"))) +
+                                     "LibPath=../Quorvane.App/Lib/\n"
+                                     "\n"
+                                     "[Server]\n"
+                                     "SecretKeyFile=%3\n")
+                              .arg(site.root, site.connectionString(QStringLiteral("QVADMIN")), QFileInfo(keyFile).fileName()) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
     result.notes = site.notes;
     result.settings = site.settings;

@@ -1,4 +1,5 @@
 #include "database/mksite/Site.h"
+#include "foundation/QvSiteSecret.h"
 #include "foundation/dmAccess.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
@@ -70,12 +71,18 @@ TEST_F(MadeSite, ProgramFindsItsSettingsAndEveryProgramConnects)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // The site's secret key: a file of its own that only the owner reads, named by the settings.
+    const QString key = m_root + QStringLiteral("/Quorvane.Cfg/Site.key");
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
     ASSERT_TRUE(QFileInfo(m_system.folder).isDir());
     TQvConfigInfo config;
     EXPECT_EQ(config.QuorvaneIni(), ini);
     EXPECT_EQ(config.LibPath(), m_root + QStringLiteral("/Quorvane.App/Lib/"));
+    const TQvSiteSecret secret = TQvSiteSecret::FromSettings(config);
+    EXPECT_EQ(secret.Open(secret.Seal(QStringLiteral("cam-pass"))), QStringLiteral("cam-pass"));
 
     QStringList programs;
     config.GetProgramList(programs);
