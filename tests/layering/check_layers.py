@@ -22,8 +22,9 @@ ALLOWED = {
     "booking": PLATFORM + ["database", "foundation", "booking"],
     "visitation": PLATFORM + ["database", "foundation", "booking", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
+    "devices": PLATFORM + ["database", "foundation", "booking", "reports", "devices"],
     "plugins": PLATFORM + ["foundation", "reports", "plugins"],
-    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "app"],
+    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "app"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
