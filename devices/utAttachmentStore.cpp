@@ -127,8 +127,7 @@ void TAttachmentStore::readBytes(const QString &key, QIODevice &target, const TQ
     for (int chunk = 0; done < n; ++chunk) {
         // The offset counts from 1, as the percentage always has.
         if (progress) progress(sender, quint8((done + 1) * 100 / n), kProgressMessage);
-        const auto rows = session.fetchAll(select, {key, chunk});
-        const QByteArray bytes = rows.rows.isEmpty() ? QByteArray() : rows.rows.first().first().toByteArray();
+        const QByteArray bytes = session.fetchBytes(select, {key, chunk});
         if (bytes.isEmpty() || done + bytes.size() > n)
             throw EQvAttachmentError(QStringLiteral("The stored bytes of the attachment are damaged."));
         if (target.write(bytes) != bytes.size())

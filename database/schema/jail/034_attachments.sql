@@ -20,6 +20,11 @@ CREATE TABLE {S}HMAttachmentsChunks (
   Bytes          {BLOB} NOT NULL,
   PRIMARY KEY (AttachmentFKey, ChunkNo)
 );
+-- @postgres
+-- Stored files are mostly compressed already (pictures, PDFs): the server
+-- keeps the chunks as they come instead of trying to compress them again.
+ALTER TABLE HMAttachmentsChunks ALTER COLUMN Bytes SET STORAGE EXTERNAL;
+-- @both
 
 -- The signatures of a signed report stored as an attachment: one row per
 -- signature with its picture and the binding text that ties it to the file.
