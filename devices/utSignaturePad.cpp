@@ -38,7 +38,10 @@ QImage RenderSignaturePicture(const QList<QPolygonF> &strokes, const QSizeF &are
     for (const QPolygonF &s : strokes) bounds = bounds.united(s.boundingRect());
     if (bounds.isEmpty()) bounds = QRectF(QPointF(0, 0), area);
     bounds.adjust(-1, -1, 1, 1);
-    const QRectF target = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(pen, pen, -pen, -pen);
+    // The time stamp has a band of its own below the strokes.
+    const int stampHeight = qMax(8, size.height() / 7);
+    const QRectF target =
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(pen, pen, -pen, -pen - (timeStamp.isValid() ? stampHeight + 1 : 0));
     const qreal scale = qMin(target.width() / bounds.width(), target.height() / bounds.height());
     painter.translate(target.center());
     painter.scale(scale, scale);
@@ -51,7 +54,7 @@ QImage RenderSignaturePicture(const QList<QPolygonF> &strokes, const QSizeF &are
     painter.resetTransform();
     if (timeStamp.isValid()) {
         QFont font = painter.font();
-        font.setPixelSize(qMax(8, size.height() / 7));
+        font.setPixelSize(stampHeight);
         painter.setFont(font);
         painter.setPen(Qt::darkGray);
         painter.drawText(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -1), Qt::AlignRight | Qt::AlignBottom,
