@@ -13,7 +13,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/LookupDialog.h"
+#include "platform/seam/LookupDialog.h"
 #include "visitation/QvVisitServerFunctions.h"
 
 #include <QDialog>

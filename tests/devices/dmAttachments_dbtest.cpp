@@ -153,7 +153,7 @@ TEST_F(Attachments, SavingToAFolderCleansAndNumbersTheNames)
     out.mkpath(QStringLiteral("."));
     ASSERT_TRUE(dm->SaveAttachmentsToFolder(keys, out.path(), true));
     QStringList expected{QStringLiteral("a.txt"), QStringLiteral("a (2).txt"), QStringLiteral("xy.txt"),
-                         QStringLiteral("attachment-") + keys.last()};
+                         QStringLiteral("attachment-") + TdtmAttachments::CleanFileName(keys.last())};
     expected.sort();
     EXPECT_EQ(out.entryList(QDir::Files, QDir::Name), expected);
     // Nothing went next to the folder.
