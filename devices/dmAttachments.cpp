@@ -297,11 +297,11 @@ bool TdtmAttachments::SaveAttachmentsToFolder(const QStringList &AUniqueKeys, co
             .arg(m_tableName, marks.join(QStringLiteral(", "))),
         keys);
     const QDir folder(APath);
-    const QString root = QFileInfo(APath).absoluteFilePath();
+    const QString root = QDir::cleanPath(folder.absolutePath());
     bool any = false;
     for (const auto &row : rows.rows) {
         const QString key = row.at(0).toString();
-        QString target = folder.absoluteFilePath(SafeFileName(row.at(1).toString(), key));
+        QString target = QDir::cleanPath(folder.absoluteFilePath(SafeFileName(row.at(1).toString(), key)));
         if (QFileInfo(target).absolutePath() != root) continue; // never outside the chosen folder
         if (AMakeFileNamesUnique) target = GetUniqueFileName(target);
         if (SaveAttachmentToFile(key, target, AOnProgress)) any = true;

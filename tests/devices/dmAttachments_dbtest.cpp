@@ -151,7 +151,7 @@ TEST_F(Attachments, SavingToAFolderCleansAndNumbersTheNames)
     }
     QDir out(scratch.filePath(QStringLiteral("out")));
     out.mkpath(QStringLiteral("."));
-    ASSERT_TRUE(dm->SaveAttachmentsToFolder(keys, out.path(), true));
+    ASSERT_TRUE(dm->SaveAttachmentsToFolder(keys, out.path() + QStringLiteral("/"), true));
     QStringList expected{QStringLiteral("a.txt"), QStringLiteral("a (2).txt"), QStringLiteral("xy.txt"),
                          QStringLiteral("attachment-") + TdtmAttachments::CleanFileName(keys.last())};
     expected.sort();
