@@ -782,7 +782,22 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 
 } // namespace
 
-Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values)
+QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
+{
+    for (const QVariant &v : values) checkText(v);
+    ensureConnected();
+    if (m_engine == Engine::SQLite) {
+        const Rows rows = fetchSqlite(sql, values);
+        if (rows.rows.isEmpty() || rows.rows.first().isEmpty()) return QByteArray();
+        const QByteArray bytes = rows.rows.first().first().toByteArray();
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
+    QByteArray bytes;
+    fetchPostgres(sql, values, &bytes);
+    return bytes;
+}
+
+Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue)
 {
     PGconn *conn = pgConnectionOf(database());
     if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
@@ -814,7 +829,7 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
     }
     const QByteArray text = numbered.toUtf8();
     PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
-                                 formats.constData(), 0);
+                                 formats.constData(), binaryFirstValue ? 1 : 0);
     struct Clear {
         PGresult *r;
         ~Clear() { PQclear(r); }
@@ -827,6 +842,12 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
         throw statementError(message, state ? QString::fromLatin1(state) : QString());
     }
     Rows out;
+    if (binaryFirstValue) {
+        // Binary results: only the raw bytes of the first value are wanted.
+        if (PQntuples(res) > 0 && PQnfields(res) > 0)
+            *binaryFirstValue = PQgetisnull(res, 0, 0) ? QByteArray("") : QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0));
+        return out;
+    }
     const int columns = PQnfields(res);
     QList<Oid> oids;
     for (int i = 0; i < columns; ++i) {

@@ -119,6 +119,9 @@ public:
         QList<QList<QVariant>> rows;
     };
     Rows fetchAll(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row as raw bytes (a blob column), read
+    // without a text round trip on PostgreSQL; a null QByteArray with no row.
+    QByteArray fetchBytes(const QString &sql, const QVariantList &values = {});
 
     // Runs several statements separated by ';' at the end of a line.
     void execScript(const QString &script);
@@ -140,7 +143,7 @@ public:
 private:
     Session(const SiteAddress &address, Mode mode);
     Rows fetchSqlite(const QString &sql, const QVariantList &values);
-    Rows fetchPostgres(const QString &sql, const QVariantList &values);
+    Rows fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue = nullptr);
     void openSqlite(Mode mode);
     void connectSqlite(Mode mode);
     bool sqliteFileMoved();

@@ -347,3 +347,19 @@ TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
 }
 
 } // namespace
+
+// Blob bytes come back exactly as stored through the raw read: zero bytes and
+// high bytes included, an empty blob as empty, no row as null.
+TEST_F(SessionTable, BytesComeBackRaw)
+{
+    create("CREATE TABLE {S}TBLOB (ID INTEGER NOT NULL PRIMARY KEY, BYTES {BLOB});");
+    const QList<QByteArray> stored{QByteArray("\x00\x01\xff\x7f\x00", 5), QByteArray(""), QByteArray(70000, '\x5c')};
+    for (int i = 0; i < stored.size(); ++i)
+        db.session().fetchAll(QStringLiteral("INSERT INTO TBLOB (ID, BYTES) VALUES (?, ?)"), {i, stored.at(i)});
+    for (int i = 0; i < stored.size(); ++i) {
+        const QByteArray got = db.session().fetchBytes(QStringLiteral("SELECT BYTES FROM TBLOB WHERE ID = ?"), {i});
+        EXPECT_FALSE(got.isNull()) << i;
+        EXPECT_EQ(got, stored.at(i)) << i;
+    }
+    EXPECT_TRUE(db.session().fetchBytes(QStringLiteral("SELECT BYTES FROM TBLOB WHERE ID = ?"), {99}).isNull());
+}
