@@ -4,7 +4,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvDataSetLib.h"
-#include "foundation/QvSQLDatabase.h"
+#include "foundation/QvConfigInfo.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -745,7 +745,8 @@ TDeskEnabling TfrmPXMainMenu::Enabling() const
 
 void TfrmPXMainMenu::PXHelpExecute()
 {
-    if (dtmVisit) ShowHelpFile(dtmVisit->dbJail->GetHelpPath(), QStringLiteral("Belvatori_Visit.chm"));
+    if (dtmVisit && dtmVisit->QvConfigInfo)
+        ShowHelpFile(dtmVisit->QvConfigInfo->HelpFilePath(), QStringLiteral("Belvatori_Visit.chm"));
 }
 
 // ---------------------------------------------------------------- check-in and check-out
