@@ -50,6 +50,7 @@ TPXDeskSort::TPXDeskSort(TfrmPXMainMenu &window) : QObject(&window), m_window(wi
     for (const SortCommand &c : kCommands) {
         QAction *a = window.*(c.action);
         const QString sort = QLatin1String(c.sort);
+        a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, a, sort] {
             a->setChecked(true);
             plat::ActionList::guard([&] { Write(sort); });
@@ -115,6 +116,8 @@ void TPXDeskSort::Write(const QString &value)
             // A name of the select list is sorted by that name: the visitor table has no such column.
             QString order = read;
             if (first.startsWith(u"V.") && selectAlias(bare)) order = read.mid(2);
+            // The inmate lists join tables that share column names: their own columns go by the list's alias.
+            if (page == TfrmPXMainMenu::pgInmates && !selectAlias(bare)) order = QStringLiteral("HM.") + read;
             SetDataSetOrderBy(*list, order);
         }
     }
