@@ -143,7 +143,9 @@ void GroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logic
         opt.text = text;
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
-        opt.sortIndicator = QStyleOptionHeader::None;
+        opt.sortIndicator = !isSortIndicatorShown() || sortIndicatorSection() != logicalIndex ? QStyleOptionHeader::None
+                            : sortIndicatorOrder() == Qt::AscendingOrder                          ? QStyleOptionHeader::SortUp
+                                                                                                  : QStyleOptionHeader::SortDown;
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     };
     const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
