@@ -46,7 +46,16 @@ bool selectAlias(const QString &column)
 
 TPXDeskSort::TPXDeskSort(TfrmPXMainMenu &window) : QObject(&window), m_window(window)
 {
+    // Each list keeps its own order under the sort, so that rows the sort
+    // ties stay in one order on every engine and every re-read.
+    if (dtmVisit)
+        for (plat::Dataset *list : {static_cast<plat::Dataset *>(dtmVisit->tblHoldmark), static_cast<plat::Dataset *>(dtmVisit->qryJailHistory),
+                                    static_cast<plat::Dataset *>(dtmVisit->qryAllVisitors), static_cast<plat::Dataset *>(dtmVisit->qryBanVisitors)})
+            m_ownOrder.insert(list, list->orderBy());
+    // The desk starts sorted By Last Name.
     pxlook::DeskLookState().sortOrder = QStringLiteral("LNAME");
+    window.actSortByLastName->setChecked(true);
+    if (dtmVisit) SetDataSetOrderBy(*dtmVisit->tblHoldmark, MergeOrderBy(QStringLiteral("HM.LNAME"), m_ownOrder.value(dtmVisit->tblHoldmark)));
     for (const SortCommand &c : kCommands) {
         QAction *a = window.*(c.action);
         const QString sort = QLatin1String(c.sort);
@@ -118,7 +127,7 @@ void TPXDeskSort::Write(const QString &value)
             if (first.startsWith(u"V.") && selectAlias(bare)) order = read.mid(2);
             // The inmate lists join tables that share column names: their own columns go by the list's alias.
             if (page == TfrmPXMainMenu::pgInmates && !selectAlias(bare)) order = QStringLiteral("HM.") + read;
-            SetDataSetOrderBy(*list, order);
+            SetDataSetOrderBy(*list, MergeOrderBy(order, m_ownOrder.value(list)));
         }
     }
     for (plat::DataGrid *grid : {m_window.dbgActiveInmates, m_window.dbgrdVisitors2, m_window.dbgrdBanVisitors, m_window.dbgrdVisitors1})

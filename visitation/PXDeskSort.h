@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -32,4 +33,6 @@ private:
     plat::Dataset *PageList(int page) const;
 
     TfrmPXMainMenu &m_window;
+    // The order each list was made with, kept under every sort.
+    QHash<const plat::Dataset *, QString> m_ownOrder;
 };

@@ -164,7 +164,10 @@ TEST_F(GridLooks, SortCommandsAndTitles)
     m_facilities.answers = {QStringLiteral("MAIN")};
     start({}, [&](TfrmPXMainMenu &w) {
         TdtmVisit &v = *dtmVisit;
+        // The desk starts By Last Name.
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("LNAME"));
+        EXPECT_TRUE(w.actSortByLastName->isChecked());
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,HM.BOOKNO"));
         // By Entry Date on the visitors page: newest first.
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
         w.actSortByEntryDate->trigger();
@@ -184,22 +187,22 @@ TEST_F(GridLooks, SortCommandsAndTitles)
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("LNAME"));
         EXPECT_TRUE(w.actSortByLastName->isChecked());
-        EXPECT_EQ(v.tblHoldmark->orderBy().trimmed(), QStringLiteral("HM.LNAME"));
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,HM.BOOKNO"));
         // A title click sorts by its column; a flag title does nothing.
         w.dbgActiveInmates->horizontalHeader()->sectionClicked(columnOf(w.dbgActiveInmates, QStringLiteral("CELLNO")));
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("CELLNO"));
         EXPECT_TRUE(w.actSortByCellNo->isChecked());
-        EXPECT_EQ(v.tblHoldmark->orderBy().trimmed(), QStringLiteral("HM.CELLNO"));
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.CELLNO,HM.CELLKEY,HM.BOOKNO"));
         w.dbgActiveInmates->horizontalHeader()->sectionClicked(columnOf(w.dbgActiveInmates, QStringLiteral("SUICIDEW")));
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("CELLNO"));
         // The inmate-name sorts of the visitor lists go by the select list's names.
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
         w.actByInmateLastName->trigger();
-        EXPECT_EQ(v.qryAllVisitors->orderBy().trimmed(), QStringLiteral("INMATE_LASTNAME"));
+        EXPECT_EQ(v.qryAllVisitors->orderBy().remove(u' '), QStringLiteral("INMATE_LASTNAME,V.LNAME,V.FNAME,V.MNAME,V.VISITNO"));
         EXPECT_TRUE(v.qryAllVisitors->isActive());
         // By Book No changes no visitor list, only the stored sort.
         w.actSortByBookNo->trigger();
-        EXPECT_EQ(v.qryAllVisitors->orderBy().trimmed(), QStringLiteral("INMATE_LASTNAME"));
+        EXPECT_EQ(v.qryAllVisitors->orderBy().remove(u' '), QStringLiteral("INMATE_LASTNAME,V.LNAME,V.FNAME,V.MNAME,V.VISITNO"));
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("V.BOOKNO"));
         // The Sort menu offers the page's commands.
         w.pmSort->aboutToShow();

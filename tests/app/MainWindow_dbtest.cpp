@@ -195,7 +195,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // Check-in and check-out follow the rows and rights (their own tests).
                 if (e.action == w.PXCheckIn || e.action == w.PXCheckOut || e.action == w.actCheckOutAll) continue;
-                EXPECT_FALSE(e.action->isEnabled()) << e.caption << " on page " << page;
+                // The sort commands work on every page (their own tests).
+                EXPECT_EQ(e.action->isEnabled(), e.action == w.actSortByEntryDate) << e.caption << " on page " << page;
             }
         }
         EXPECT_EQ(w.PXCloseMainForm->text(), QStringLiteral("Close"));
