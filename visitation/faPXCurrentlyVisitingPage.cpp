@@ -26,6 +26,7 @@ TfaPXCurrentlyVisitingPage::TfaPXCurrentlyVisitingPage(QWidget *parent)
     : TfaPXListPage("tsCurrentlyVisiting", new plat::DataGrid(QStringLiteral("dbgCurrentlyVisiting"), currentlyVisitingColumns()),
                     parent)
 {
+    BindDeskLook(m_grid, pxlook::TPXGrid::CurrentlyVisiting);
 }
 
 void TfaPXCurrentlyVisitingPage::Shown(TdtmVisit &visit)

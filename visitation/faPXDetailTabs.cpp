@@ -101,8 +101,10 @@ TfaPXDetailTabs::TfaPXDetailTabs(QWidget *parent) : QTabWidget(parent)
         return sheet;
     };
     dbgrdVisitors1 = new plat::DataGrid(QStringLiteral("dbgrdVisitors1"), inmateVisitorsColumns());
+    BindDeskLook(dbgrdVisitors1, pxlook::TPXGrid::InmateVisitors);
     tsInmateVisitors = tab("tsInmateVisitors", dbgrdVisitors1, QStringLiteral("Selected Inmate Visitors"));
     DBgrdHistoricalVisits = new plat::DataGrid(QStringLiteral("DBgrdHistoricalVisits"), kVisitLogColumns);
+    BindDeskLook(DBgrdHistoricalVisits, pxlook::TPXGrid::VisitLog);
     DBgrdHistoricalVisits->setToolTip(QStringLiteral("To Edit Comments Double-Click On Comments Cell"));
     tsVisitorLog = tab("tsVisitorLog", DBgrdHistoricalVisits, QStringLiteral("Selected Visitor Log"));
     dgrInmateVisitationRestrictionLog = new plat::DataGrid(QStringLiteral("dgrInmateVisitationRestrictionLog"), kRestrictionLogColumns);

@@ -32,6 +32,7 @@ QList<C> activeInmatesColumns()
 TfaPXInmatesPage::TfaPXInmatesPage(QWidget *parent)
     : TfaPXListPage("tsInmates", new plat::DataGrid(QStringLiteral("dbgActiveInmates"), activeInmatesColumns()), parent)
 {
+    BindDeskLook(m_grid, pxlook::TPXGrid::Inmates);
     rdFilterGroup = new QGroupBox(this);
     rdFilterGroup->setObjectName(QStringLiteral("rdFilterGroup"));
     auto *filterRow = new QHBoxLayout(rdFilterGroup);

@@ -1,5 +1,7 @@
 #include "visitation/faPXListPage.h"
 
+#include "visitation/dmVisit.h"
+
 #include <QVBoxLayout>
 
 namespace pxcolumns {
@@ -56,3 +58,26 @@ TfaPXListPage::TfaPXListPage(const char *name, plat::DataGrid *grid, QWidget *pa
 }
 
 void TfaPXListPage::Shown(TdtmVisit &) {}
+
+void BindDeskLook(plat::DataGrid *grid, pxlook::TPXGrid kind)
+{
+    grid->setCellLook([grid, kind](int row, const QString &field, int role) -> std::optional<QVariant> {
+        plat::Dataset *ds = grid->dataSet();
+        if (!ds || !ds->isActive()) return std::nullopt;
+        auto value = [ds, row](const QString &name) {
+            const plat::Field *f = ds->findField(name);
+            return f ? ds->valueAt(row, f->index()) : QVariant();
+        };
+        pxlook::TPXLookState state = pxlook::DeskLookState();
+        state.juvenileHidden = !dtmVisit || pxlook::JuvenileHidden(dtmVisit->xsHMViewJuvenileInfoAccessLevel);
+        // The visitor and visit-log tabs belong to the inmate list's current row.
+        bool inmateJuvenile = false;
+        if (dtmVisit && (kind == pxlook::TPXGrid::InmateVisitors || kind == pxlook::TPXGrid::VisitLog)) {
+            const plat::Dataset *inmates = dtmVisit->xtTableInUse.data();
+            const plat::Field *juvenile = inmates && inmates->isActive() ? inmates->findField(QStringLiteral("JUVENILE")) : nullptr;
+            inmateJuvenile = juvenile && juvenile->asBoolean();
+        }
+        if (kind == pxlook::TPXGrid::Visitors) state.sortOrder = pxlook::ReadSortOrder(state.sortOrder, 1);
+        return pxlook::CellData(kind, field, role, value, state, inmateJuvenile, ds->rowCountForView() > 0);
+    });
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DataGrid.h"
+#include "visitation/PXGridLook.h"
 
 #include <QWidget>
 
@@ -21,6 +22,10 @@ QList<plat::GridColumn> visitorFlags(bool withVictim, const plat::GridColumn::Di
 // The date a ban ends.
 plat::GridColumn banExpiration();
 } // namespace pxcolumns
+
+// The desk's looks on one of its grids: colours by the rows' states and the
+// mask of juvenile inmates' rows, for the desk's state as it is at each use.
+void BindDeskLook(plat::DataGrid *grid, pxlook::TPXGrid kind);
 
 // One list page of the desk: a grid over one of the data module's lists, and
 // what the page reads again when it comes in front.

@@ -51,6 +51,7 @@ TfaPXVisitorsPage::TfaPXVisitorsPage(TList list, QWidget *parent)
                     parent),
       m_list(list)
 {
+    BindDeskLook(m_grid, pxlook::TPXGrid::Visitors);
 }
 
 void TfaPXVisitorsPage::Shown(TdtmVisit &visit)

@@ -173,7 +173,7 @@ void TfrmPXMainMenu::BuildMenus()
     Text1 = mnuExportInmatesGridData->addAction(QStringLiteral("Text"));
     ToHTMLFile1 = mnuExportInmatesGridData->addAction(QStringLiteral("HTML File"));
     Excel1 = mnuExportInmatesGridData->addAction(QStringLiteral("Excel"));
-    for (QAction *a : mnuExportInmatesGridData->actions()) a->setEnabled(false);
+    BindExportMenu(mnuExportInmatesGridData, [this] { return dbgActiveInmates; });
     mnuOptions->addAction(actFind);
 
     mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
@@ -400,7 +400,7 @@ void TfrmPXMainMenu::FormCreate()
     setWindowState(windowState() | Qt::WindowMaximized);
     FSearchBarVisible = FSavedSearchesVisible = FInmateVisitorsVisible = true;
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
-    FGridSortOrder = QStringLiteral("LNAME");
+    FSort = new TPXDeskSort(*this);
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
     if (dtmVisit) FCommands = std::make_unique<TPXVisitorCommands>(*dtmVisit, ProgramVisitorCommandDialogs());
     try {

@@ -9,6 +9,8 @@
 #include "visitation/CheckInWalk.h"
 #include "visitation/PXDeskEnabling.h"
 #include "visitation/PXVisitorCommands.h"
+#include "visitation/PXDeskSort.h"
+#include "visitation/PXGridExport.h"
 #include "visitation/faPXDetailTabs.h"
 
 #include <QAction>
@@ -111,7 +113,8 @@ public:
     bool SearchBarVisible() const { return FSearchBarVisible; }
     bool SavedSearchesVisible() const { return FSavedSearchesVisible; }
     bool InmateVisitorsVisible() const { return FInmateVisitorsVisible; }
-    QString GridSortOrder() const { return FGridSortOrder; }
+    // The sort as the page in front reads it.
+    QString GridSortOrder() const { return FSort ? FSort->Read() : QStringLiteral("LNAME"); }
     QString EditInmateVisitRestrictionAccess() const { return FEditInmateVisitRestrictionAccess; }
     QString LockedWaitingListKey() const { return FWalk ? FWalk->LockedWaitingListKey() : QString(); }
     QKeySequence OldSearchShortCut;
@@ -199,7 +202,7 @@ private:
     bool FBlinkVisitTimeToday = false;
     int FRefreshVisitTabCounter = 0;
     bool FSearchBarVisible = true, FSavedSearchesVisible = true, FInmateVisitorsVisible = true;
-    QString FGridSortOrder = QStringLiteral("LNAME");
+    TPXDeskSort *FSort = nullptr;
     QString FEditInmateVisitRestrictionAccess = QStringLiteral("XX");
     bool FActiveInmatesSelected = true;
     bool FShown = false;

@@ -3,6 +3,10 @@
 #include "platform/db/DataSource.h"
 
 #include <QAbstractItemDelegate>
+#include <algorithm>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -37,6 +41,9 @@ const GridColumn *GridModel::columnSpec(int column) const
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     const GridColumn *spec = columnSpec(index.column());
+    if (spec && m_look && index.isValid()) {
+        if (std::optional<QVariant> looked = m_look(index.row(), spec->field, role)) return *looked;
+    }
     if (!spec || (spec->kind == GridColumn::Text && !spec->display)) return DatasetModel::data(index, role);
     if (spec->kind == GridColumn::Mark) {
         const auto *grid = qobject_cast<const DataGrid *>(QObject::parent());
@@ -136,7 +143,9 @@ void GroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logic
         opt.text = text;
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
-        opt.sortIndicator = QStyleOptionHeader::None;
+        opt.sortIndicator = !isSortIndicatorShown() || sortIndicatorSection() != logicalIndex ? QStyleOptionHeader::None
+                            : sortIndicatorOrder() == Qt::AscendingOrder                          ? QStyleOptionHeader::SortUp
+                                                                                                  : QStyleOptionHeader::SortDown;
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     };
     const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -183,6 +192,65 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
 }
 
 void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
+
+void DataGrid::setCellLook(const CellLook &look)
+{
+    m_look = look;
+    if (m_model) m_model->setCellLook(look);
+    refreshLook();
+}
+
+void DataGrid::refreshLook() { viewport()->update(); }
+
+TextTable DataGrid::shownTable(const QString &title, const QList<int> &rows) const
+{
+    TextTable table;
+    table.title = title;
+    if (!m_model) return table;
+    QList<int> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c) || !m_model->columnSpec(c) || m_model->columnSpec(c)->kind == GridColumn::Mark) continue;
+        columns << c;
+        table.headers << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    QList<int> wanted = rows;
+    if (wanted.isEmpty())
+        for (int r = 0; r < m_model->rowCount(); ++r) wanted << r;
+    for (int r : wanted) {
+        QStringList texts;
+        for (int c : columns) {
+            const QModelIndex index = m_model->index(r, c);
+            const QVariant check = m_model->data(index, Qt::CheckStateRole);
+            texts << (check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                      : m_model->data(index, Qt::DisplayRole).toString());
+        }
+        table.rows << texts;
+    }
+    return table;
+}
+
+void DataGrid::copySelection() const
+{
+    if (!m_model || !selectionModel()) return;
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows()) rows << i.row();
+    if (rows.isEmpty() && currentIndex().isValid()) rows << currentIndex().row();
+    if (rows.isEmpty()) return;
+    std::sort(rows.begin(), rows.end());
+    QApplication::clipboard()->setText(tableToTabText(shownTable(QString(), rows)));
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    // The view's own copy would hand out the bare cell; the grid's copy goes
+    // through the cell look, like everything else that leaves it.
+    if (event == QKeySequence::Copy) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void DataGrid::setDataSource(DataSource *source)
 {
@@ -255,6 +323,7 @@ void DataGrid::rebind(Dataset *dataSet)
         setModel(nullptr);
     } else {
         m_model = new GridModel(dataSet, m_columns, this);
+        m_model->setCellLook(m_look);
         m_model->attachView(this);
         // Each column as wide as its title and its first rows' contents, up to
         // kMaxColumnChars; before there are rows, its given width. Sized once a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/TableExport.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QHeaderView>
@@ -37,6 +38,11 @@ struct GridColumn {
     Display display;
 };
 
+// A look of a cell that knows its row, asked before the column's own look:
+// the cell's data for a role, or nullopt to leave the role to the column.
+// Whatever it gives is what the grid shows, tells in a tip and hands out.
+using CellLook = std::function<std::optional<QVariant>(int row, const QString &field, int role)>;
+
 // The model of a dataset grid: the dataset's rows in the grid's columns. The
 // grids only show: commands change the rows.
 class GridModel : public DatasetModel {
@@ -53,9 +59,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     // The grid's marks changed: the mark columns are painted again.
     void refreshMarks();
+    void setCellLook(const CellLook &look) { m_look = look; }
 
 private:
     QList<GridColumn> m_columns;
+    CellLook m_look;
 };
 
 // A column title row under title groups: grouped columns show their group
@@ -89,6 +97,18 @@ public:
     QStringList visibleFields() const;
     // A popup menu shown on a right click.
     void setPopupMenu(QMenu *menu);
+    // A row-aware look over every cell (colours, and texts that must not
+    // leave the grid); kept across datasets.
+    void setCellLook(const CellLook &look);
+    // The look's state changed: the cells are painted again.
+    void refreshLook();
+
+    // The shown columns' titles and the rows' texts as the grid shows them
+    // (a flag reads "Yes" or "No"): everything that leaves the grid takes
+    // its texts from here. Every row when `rows` is empty.
+    TextTable shownTable(const QString &title, const QList<int> &rows = {}) const;
+    // The selected rows to the clipboard, tab-separated under the titles.
+    void copySelection() const;
 
     // Ticked rows of a Mark column, by the value of the key field. They outlive
     // re-reads of the list; a key the list no longer has counts for nothing.
@@ -103,9 +123,13 @@ public:
 signals:
     void marksChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void rebind(Dataset *dataSet);
 
+    CellLook m_look;
     QString m_markKeyField;
     QSet<QString> m_marked;
     QList<GridColumn> m_columns;

@@ -1,0 +1,71 @@
+#include "foundation/dmSpellCheck.h"
+
+#include "foundation/QvSpellChecker.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// The context menu of a checked editor: suggestions for the word under the
+// mouse and the word's learning, over the editor's own menu.
+class SpellMenu : public QObject {
+public:
+    SpellMenu(QWidget *editor, TQvSpellHighlighter *highlighter) : QObject(editor), m_editor(editor), m_highlighter(highlighter) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu) return false;
+        auto *e = static_cast<QContextMenuEvent *>(event);
+        auto *text = qobject_cast<QTextEdit *>(m_editor);
+        auto *plain = qobject_cast<QPlainTextEdit *>(m_editor);
+        if (!text && !plain) return false;
+        QTextCursor cursor = text ? text->cursorForPosition(e->pos()) : plain->cursorForPosition(e->pos());
+        cursor.select(QTextCursor::WordUnderCursor);
+        const QString word = cursor.selectedText();
+        QMenu *menu = text ? text->createStandardContextMenu(e->pos()) : plain->createStandardContextMenu(e->pos());
+        if (!word.isEmpty() && !m_highlighter->Checker().Check(word)) {
+            QAction *first = menu->actions().value(0);
+            const QStringList suggestions = m_highlighter->Checker().Suggest(word).mid(0, 6);
+            for (const QString &s : suggestions) {
+                QAction *a = new QAction(s, menu);
+                connect(a, &QAction::triggered, menu, [cursor, s]() mutable { cursor.insertText(s); });
+                menu->insertAction(first, a);
+            }
+            QAction *learn = new QAction(QStringLiteral("Add to Dictionary"), menu);
+            connect(learn, &QAction::triggered, menu, [this, word] {
+                m_highlighter->Checker().Learn(word);
+                m_highlighter->rehighlight();
+            });
+            menu->insertAction(first, learn);
+            menu->insertSeparator(first);
+        }
+        menu->exec(e->globalPos());
+        delete menu;
+        Q_UNUSED(watched);
+        return true;
+    }
+
+private:
+    QWidget *m_editor;
+    TQvSpellHighlighter *m_highlighter;
+};
+
+} // namespace
+
+bool TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Control, const QString &LearnedFolder)
+{
+    auto *text = qobject_cast<QTextEdit *>(Control);
+    auto *plain = qobject_cast<QPlainTextEdit *>(Control);
+    if (!text && !plain) return false;
+    auto checker = std::make_shared<TQvSpellChecker>(UserName, LearnedFolder);
+    if (!checker->IsReady()) return false;
+    auto *highlighter = new TQvSpellHighlighter(text ? text->document() : plain->document(), checker);
+    highlighter->setObjectName(QStringLiteral("LiveSpell"));
+    QWidget *viewport = text ? text->viewport() : plain->viewport();
+    viewport->installEventFilter(new SpellMenu(Control, highlighter));
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "platform/report/TableExport.h"
+
+#include "platform/report/Page.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <xlsxwriter.h>
+
+namespace plat {
+
+namespace {
+
+QString quoted(const QString &text) { return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QString tabField(const QString &text)
+{
+    const bool special = text.contains(u'\t') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    return special ? quoted(text) : text;
+}
+
+void writeUtf8(const QString &text, const QString &fileName)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+} // namespace
+
+QString tableToTabText(const TextTable &table)
+{
+    QString out;
+    auto line = [&](const QStringList &fields) {
+        QStringList parts;
+        for (const QString &f : fields) parts << tabField(f);
+        out += parts.join(u'\t') + u'\n';
+    };
+    line(table.headers);
+    for (const QStringList &row : table.rows) line(row);
+    return out;
+}
+
+QString tableToText(const TextTable &table)
+{
+    QString out;
+    auto line = [&](const QStringList &fields) {
+        QStringList parts;
+        for (const QString &f : fields) parts << quoted(f);
+        out += parts.join(u',') + QStringLiteral("\r\n");
+    };
+    line(table.headers);
+    for (const QStringList &row : table.rows) line(row);
+    return out;
+}
+
+QString tableToHtml(const TextTable &table)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + table.title.toHtmlEscaped() +
+                  QStringLiteral("</title></head>\n<body>\n<h3>") + table.title.toHtmlEscaped() +
+                  QStringLiteral("</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
+    for (const QString &h : table.headers) out += QStringLiteral("<th>") + h.toHtmlEscaped() + QStringLiteral("</th>");
+    out += QStringLiteral("</tr>\n");
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        out += r % 2 ? QStringLiteral("<tr style=\"background:#e8eef7\">") : QStringLiteral("<tr>");
+        for (const QString &cell : table.rows.at(r)) out += QStringLiteral("<td>") + cell.toHtmlEscaped() + QStringLiteral("</td>");
+        out += QStringLiteral("</tr>\n");
+    }
+    return out + QStringLiteral("</table>\n</body></html>\n");
+}
+
+void writeTableText(const TextTable &table, const QString &fileName) { writeUtf8(tableToText(table), fileName); }
+
+void writeTableHtml(const TextTable &table, const QString &fileName) { writeUtf8(tableToHtml(table), fileName); }
+
+void writeTableXlsx(const TextTable &table, const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new(name.constData());
+    if (!book) throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    auto put = [&](lxw_row_t row, const QStringList &fields, lxw_format *format) {
+        for (qsizetype c = 0; c < fields.size(); ++c) {
+            const QByteArray text = fields.at(c).toUtf8();
+            // String cells only: a text that looks like a formula stays text.
+            worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), format);
+        }
+    };
+    put(0, table.headers, bold);
+    for (qsizetype r = 0; r < table.rows.size(); ++r) put(lxw_row_t(r + 1), table.rows.at(r), nullptr);
+    if (workbook_close(book) != LXW_NO_ERROR)
+        throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+} // namespace plat
