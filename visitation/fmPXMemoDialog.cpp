@@ -1,6 +1,8 @@
 #include "visitation/fmPXMemoDialog.h"
 
+#include "foundation/dmSpellCheck.h"
 #include "foundation/utThemeSupport.h"
+#include "visitation/dmVisit.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -17,6 +19,8 @@ std::optional<QString> EditMemoText(const QString &caption, const QString &text,
     auto *memo = new QPlainTextEdit(&dialog);
     memo->setPlainText(text);
     memo->setReadOnly(readOnly);
+    // A comment is checked as it is written, with the officer's learned words.
+    if (!readOnly && dtmVisit) TdtmSpellCheck::InitializeSpellChecker(dtmVisit->xsPXLoginName, memo);
     layout->addWidget(memo, 1);
     auto *ok = new QPushButton(readOnly ? QStringLiteral("&Close") : QStringLiteral("&OK"), &dialog);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
