@@ -5,6 +5,7 @@
 #include "foundation/QvSiteSecret.h"
 #include "platform/db/Connection.h"
 #include "platform/os/FindPath.h"
+#include "platform/os/System.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +235,33 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     }
     tx.commit();
     return finishSite(site, place.address);
+}
+
+QStringList upgradeSite(const QString &root)
+{
+    // The site's settings file names its databases, as it does for the program
+    // installed in the site's program folder.
+    class SiteProgram : public plat::System {
+    public:
+        QString folder;
+        QString programFolder() const override { return folder; }
+        QList<plat::Volume> volumes() const override { return {}; }
+    } program;
+    program.folder = QDir(root).absoluteFilePath(QStringLiteral("Quorvane.App/Visit"));
+    if (!QFileInfo::exists(QDir(root).absoluteFilePath(kSettingsFile)))
+        throw SiteError(QStringLiteral("No site was found in %1 (no %2).").arg(root, kSettingsFile));
+    struct Restore {
+        const plat::System *before;
+        ~Restore() { plat::System::setCurrent(before); }
+    } restore{&plat::System::current()};
+    plat::System::setCurrent(&program);
+    const QString connection = TQvConfigInfo().ConnectionString();
+    if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings of the site in %1 name no database.").arg(root));
+    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(connection), plat::Session::Mode::OpenExisting);
+    plat::Transaction tx(*session);
+    const QStringList done = parlane::upgradeSchema(*session);
+    tx.commit();
+    return done;
 }
 
 SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made)

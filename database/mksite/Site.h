@@ -88,4 +88,9 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps =
 // copy one demo site rather than making it again.
 SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made);
 
+// Brings the databases of the site in `root` (found through its settings file)
+// up to this program's schema, in one transaction; its rows stay. Answers the
+// scripts run, none when the site was up to date.
+QStringList upgradeSite(const QString &root);
+
 } // namespace parlane

@@ -24,12 +24,28 @@ int main(int argc, char **argv)
                                                      "without Initial Catalog) instead of SQLite files in <root>/Data."),
                                       QStringLiteral("connection string"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Rebuild a site that exists already."));
+    const QCommandLineOption upgrade(QStringLiteral("upgrade"),
+                                     QStringLiteral("Bring the databases of the site that exists in root up to this program's "
+                                                    "schema, keeping their rows."));
     parser.addOption(postgres);
     parser.addOption(force);
+    parser.addOption(upgrade);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
+    }
+
+    if (parser.isSet(upgrade)) {
+        try {
+            const QStringList done = parlane::upgradeSite(parser.positionalArguments().first());
+            if (done.isEmpty()) std::printf("The site's schema is up to date.\n");
+            for (const QString &script : done) std::printf("Upgraded: %s\n", qPrintable(script));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "parlane-mksite: %s\n", e.what());
+            return 1;
+        }
     }
 
     parlane::SiteOptions options;

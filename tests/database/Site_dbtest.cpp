@@ -122,6 +122,27 @@ TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
               QStringList({"ScheduledVisitors.rpt", "VisitLog.rpt"}));
 }
 
+// A site made by an older program is brought up to this program's schema in
+// place: the missing scripts run, the rows stay, and a site up to date is left alone.
+TEST_F(MadeSite, AnOlderSiteIsUpgradedInPlace)
+{
+    create({});
+    EXPECT_TRUE(parlane::upgradeSite(m_root).isEmpty());
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    plat::Connection empMast;
+    empMast.setConnectionString(TQvConfigInfo().ConnectionString());
+    empMast.exec(QStringLiteral("INSERT INTO Users (UserName, PerNo, Enabled, UniqueKey) VALUES ('KEPT', '9001', 1, 'KEPT-1')"));
+    // The site as it was before saved searches.
+    empMast.exec(QStringLiteral("DROP TABLE SavedSearches"));
+    empMast.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'EMPMAST' AND Version = 2"));
+
+    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("empmast/002_saved_searches.sql")});
+    EXPECT_EQ(empMast.scalar(QStringLiteral("SELECT COUNT(*) FROM SavedSearches")).toInt(), 0);
+    EXPECT_EQ(empMast.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'KEPT'")).toInt(), 1);
+    EXPECT_EQ(&plat::System::current(), &m_system) << "the workstation is put back";
+    EXPECT_THROW(parlane::upgradeSite(m_tmp.path() + QStringLiteral("/none")), parlane::SiteError);
+}
+
 TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
 {
     int seen = -1;
