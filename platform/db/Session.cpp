@@ -130,6 +130,15 @@ PGconn *pgConnectionOf(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+// The session opening its connection: its own statements skip the check of the connection.
+struct Connecting {
+    explicit Connecting(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~Connecting() { m_flag = false; }
+    Connecting(const Connecting &) = delete;
+    Connecting &operator=(const Connecting &) = delete;
+    bool &m_flag;
+};
+
 sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
 {
     if (!db.driver()) return nullptr;
@@ -394,11 +403,7 @@ void Session::openSqlite(Mode mode)
 void Session::connectSqlite(Mode mode)
 {
     QSqlDatabase db = database();
-    m_connecting = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_connecting};
+    const Connecting connecting(m_connecting);
     const QString main = db.databaseName();
     const QDir folder = QFileInfo(main).dir();
     auto fileOf = [&](const QString &name) { return folder.absoluteFilePath(name.toLower() + QStringLiteral(".db")); };
@@ -472,11 +477,7 @@ void Session::openPostgres()
 void Session::connectPostgres()
 {
     QSqlDatabase db = database();
-    m_connecting = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_connecting};
+    const Connecting connecting(m_connecting);
     if (!db.open())
         throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
     QStringList schemas;
