@@ -381,7 +381,11 @@ void TfrmSignatureReporting::pbSaveClick()
     TdtmSignatures *dm = dtmSignatures();
     bool saved = false;
     QString file;
-    if (AllAccepted() && dm->Connection()) {
+    const bool accepted = AllAccepted();
+    if (accepted && !dm->Connection()) {
+        // Without storage nothing can be made; the module says so.
+        dm->CreateAttachmentRecord();
+    } else if (accepted) {
         try {
             // The attachment, its signature rows and the file go in together or not at all.
             plat::Transaction tx(*dm->Connection());
