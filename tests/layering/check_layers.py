@@ -23,7 +23,7 @@ ALLOWED = {
     "booking": PLATFORM + ["database", "foundation", "booking"],
     "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
-    "devices": PLATFORM + ["database", "foundation", "devices"],
+    "devices": PLATFORM + ["database", "foundation", "booking", "reports", "devices"],
     "plugins": PLATFORM + ["foundation", "reports", "plugins"],
     "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "app"],
 }

@@ -4,6 +4,7 @@
 
 #include "reports/utQvCrystalTypes.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,13 @@ FAKE_EXPORT void PassParametersAndExport(void *, TQvCallback, const char *report
                                          const char *params)
 {
     note("PassParametersAndExport " + text(report) + " " + text(target) + " " + std::to_string(type) + " [" + text(params) + "]");
+    // A small file in place of the exported report, for absolute targets only
+    // (the wrapper's tests name relative files that must not appear).
+    if (target && *target == '/')
+        if (std::FILE *f = std::fopen(target, "wb")) {
+            std::fputs("exported report\n", f);
+            std::fclose(f);
+        }
 }
 FAKE_EXPORT void GetParametersAndShow(void *, TQvCallback, const char *name) { note("GetParametersAndShow " + text(name)); }
 FAKE_EXPORT void ShowReport(const char *name, TQvReportCallback) { note("ShowReport " + text(name)); }
