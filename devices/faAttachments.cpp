@@ -27,7 +27,7 @@ namespace {
 QList<plat::GridColumn> attachmentColumns()
 {
     return {{QStringLiteral("FileName"), QStringLiteral("File Name"), {}, plat::GridColumn::Text, 30, {}},
-            {QStringLiteral("SizeDisplay"), QStringLiteral("Size"), {}, plat::GridColumn::Text, 14, {}},
+            {QStringLiteral("SizeDisplay"), QStringLiteral("Size"), {}, plat::GridColumn::Text, 20, {}},
             {QStringLiteral("DateAdded"), QStringLiteral("Date Added"), {}, plat::GridColumn::Text, 18, {}},
             {QStringLiteral("Comments"), QStringLiteral("Comments"), {}, plat::GridColumn::Text, 30, {}}};
 }
@@ -89,6 +89,12 @@ TfraAttachments::TfraAttachments(QWidget *parent) : QWidget(parent), FdtmAttachm
     wdgrAttachments->setSelectionBehavior(QAbstractItemView::SelectRows);
     wdgrAttachments->setDataSet(FdtmAttachments->qryAttachmentList);
     wdgrAttachments->setPopupMenu(pmGridMenu);
+    // The file-type icon beside the name, from the module's icon list.
+    wdgrAttachments->setCellLook([this](int row, const QString &field, int role) -> std::optional<QVariant> {
+        if (role != Qt::DecorationRole || field != u"FileName") return std::nullopt;
+        const plat::Dataset &ds = *FdtmAttachments->qryAttachmentList;
+        return QVariant(FdtmAttachments->ilAttachmentIcons.value(ds.valueAt(row, ds.fieldByName(QStringLiteral("IconIndex")).index()).toInt()));
+    });
     wdgrAttachments->installEventFilter(this);
     connect(wdgrAttachments, &QAbstractItemView::doubleClicked, actOpen, &QAction::trigger);
 
