@@ -5,6 +5,7 @@
 #include "devices/fmVideoFrameCapture.h"
 #include "devices/utVideoSettingsSharedIni.h"
 #include "foundation/QvGeneralLib.h"
+#include "foundation/QvGridSortLib.h"
 #include "platform/seam/Prompt.h"
 #include "platform/os/JpegImage.h"
 #include "platform/ui/DataGrid.h"
@@ -96,6 +97,11 @@ TfraAttachments::TfraAttachments(QWidget *parent) : QWidget(parent), FdtmAttachm
         return QVariant(FdtmAttachments->ilAttachmentIcons.value(ds.valueAt(row, ds.fieldByName(QStringLiteral("IconIndex")).index()).toInt()));
     });
     wdgrAttachments->installEventFilter(this);
+    // Title clicks sort; the list starts by file name.
+    FGridSorter = new TQvGridSorter(this, wdgrAttachments);
+    FGridSorter->SecondarySortFields = QStringLiteral("FileName, DateAdded, UniqueKey");
+    FGridSorter->AltSortDefs = {QStringLiteral("IconIndex=FileName"), QStringLiteral("SizeDisplay=AttachmentSize"),
+                                QStringLiteral("Comments=Comments")};
     connect(wdgrAttachments, &QAbstractItemView::doubleClicked, actOpen, &QAction::trigger);
 
     pnlProgress = new QWidget(this);

@@ -15,6 +15,7 @@ class QMenu;
 class QProgressBar;
 class QToolButton;
 class QWidget;
+class TQvGridSorter;
 class TfrmScanImage;
 class TfrmSoundRcr;
 class TfrmVideoFrameCapture;
@@ -57,6 +58,7 @@ public:
     QWidget *pnlProgress;
     QLabel *lblProgress;
     QProgressBar *ProgressBar;
+    TQvGridSorter *FGridSorter;
 
     // The command handlers.
     void actAddFromFileExecute();

@@ -1,6 +1,7 @@
 #include "devices/faAttachments.h"
 #include "devices/fmScanImage.h"
 #include "devices/fmSoundRcr.h"
+#include "foundation/QvGridSortLib.h"
 #include "platform/devices/AudioDevice.h"
 #include "platform/devices/SaneScanner.h"
 #include "platform/ui/DataGrid.h"
@@ -113,6 +114,9 @@ TEST_F(AttachmentsFrame, FilesOverTheLimitAreNamedAndTheOthersAdded)
     EXPECT_TRUE(prompt.texts().contains(QStringLiteral("[big.bin] is too large to be added as an attachment.")))
         << prompt.texts().join(u'\n').toStdString();
     EXPECT_FALSE(frame.pnlProgress->isVisible());
+    // A click on the Size title sorts by the bytes, not by the shown text.
+    frame.FGridSorter->TitleClick(QStringLiteral("SizeDisplay"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("one.txt"), QStringLiteral("exact.txt")}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
 }
