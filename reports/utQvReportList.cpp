@@ -56,7 +56,7 @@ void TQvReportInfo::CheckSingleRecord() const
         throw std::runtime_error("Report number parameter cannot be blank for a single-record report");
 }
 
-void TQvReportInfo::Print()
+void TQvReportInfo::RunPrint(const std::function<void(TQvCrystalEx &engine, const QString &file)> &work)
 {
     CheckSingleRecord();
     const QString file = FullFileName();
@@ -67,28 +67,25 @@ void TQvReportInfo::Print()
     // The engine has shown why it did not load.
     if (!engine.DLLLoaded()) return;
     if (BeforePrint) BeforePrint(this);
-    if (!(CancelPrint && CancelPrint())) {
+    // A print the BeforePrint handler cancelled is neither printed nor exported.
+    if (!(CancelPrint && CancelPrint())) work(engine, file);
+    if (AfterPrint) AfterPrint(this, FTitle, FirstValue());
+}
+
+void TQvReportInfo::Print()
+{
+    RunPrint([this](TQvCrystalEx &engine, const QString &file) {
         engine.SetShowSummary(false);
         engine.SetSelectPrinter(false);
         engine.PassParamsAndOpen(nullptr, {}, file, FParamNames, FParamValues);
-    }
-    if (AfterPrint) AfterPrint(this, FTitle, FirstValue());
+    });
 }
 
 void TQvReportInfo::SaveToFile(const QString &AFileName, TQvCrExportType AExportType)
 {
-    CheckSingleRecord();
-    const QString file = FullFileName();
-    auto ended = qScopeGuard([this] {
-        if (PrintEnded) PrintEnded();
-    });
-    TQvCrystalEx engine;
-    if (!engine.DLLLoaded()) return;
-    if (BeforePrint) BeforePrint(this);
-    // A print the BeforePrint handler cancelled is not exported either.
-    if (!(CancelPrint && CancelPrint()))
+    RunPrint([&](TQvCrystalEx &engine, const QString &file) {
         engine.PassParamsAndExport(nullptr, {}, file, AFileName, AExportType, FParamNames, FParamValues);
-    if (AfterPrint) AfterPrint(this, FTitle, FirstValue());
+    });
 }
 
 void TQvReportInfo::Assign(const TQvReportInfo &Source)

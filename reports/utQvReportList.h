@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class TQvCrystalEx;
 
 namespace plat {
 class Connection;
@@ -75,6 +76,10 @@ private:
     // The first parameter value as text (element 0 of a list).
     QString FirstValue() const;
     void CheckSingleRecord() const;
+    // The print's frame, one for printing and exporting: the number checked,
+    // the engine loaded, BeforePrint, `work` unless cancelled, AfterPrint, and
+    // PrintEnded however it ends.
+    void RunPrint(const std::function<void(TQvCrystalEx &engine, const QString &file)> &work);
 
     QString FFileName, FParamNames, FTitle;
     bool FSingleRecordRpt = false;
