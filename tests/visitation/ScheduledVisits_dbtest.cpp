@@ -5,7 +5,9 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmSharedINI.h"
 #include "tests/visitation/VisitSite.h"
+#include "platform/ui/DataGrid.h"
 #include "visitation/PXScheduledVisits.h"
+#include "visitation/fmScheduledVisits.h"
 
 #include <QSqlQuery>
 
@@ -259,6 +261,36 @@ TEST_F(Scheduled, ACheckInThatDayLinksIt)
     const QString logKey = text(QStringLiteral("SELECT UNIQUEKEY FROM HMVSTLOG WHERE COMPLETED = 0"));
     EXPECT_FALSE(logKey.isEmpty());
     EXPECT_EQ(text(QStringLiteral("SELECT HMVSTLogFKey FROM HMVisitScheduled WHERE UniqueKey = :K"), p(QStringLiteral("K"), key)), logKey);
+}
+
+// The window: the rows newest first with their completed tick, the buttons as
+// the rights allow, and a button that runs its command; closing closes the list.
+TEST_F(Scheduled, TheWindowFollowsTheRights)
+{
+    EXPECT_FALSE(ScheduledVisitRightsOf(QStringLiteral("FA"), QStringLiteral("FA"), true).add) << "view only";
+    const TScheduledVisitRights rights = ScheduledVisitRightsOf(QStringLiteral("FA"), QStringLiteral("LA"), false);
+    scheduled(m_rowA, madeAt().addDays(-2));
+    const QString done = scheduled(m_rowA, madeAt().addDays(-1));
+    m_jail.exec(QStringLiteral("UPDATE HMVisitScheduled SET HMVSTLogFKey = 'LOG' WHERE UniqueKey = :K"), p(QStringLiteral("K"), done));
+    m_visits->Open(m_rowA);
+    {
+        TfrmScheduledVisits window(*m_visits, rights);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Scheduled Visits"));
+        EXPECT_TRUE(window.bbAdd->isEnabled());
+        EXPECT_TRUE(window.bbEdit->isEnabled());
+        EXPECT_FALSE(window.bbDelete->isEnabled());
+        QAbstractItemModel &rows = *window.dgrScheduledVisits->model();
+        ASSERT_EQ(rows.rowCount(), 2);
+        EXPECT_EQ(rows.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Scheduled Date/Time"));
+        EXPECT_EQ(rows.index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked)) << "the newest first, linked to a visit";
+        EXPECT_EQ(rows.index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        m_picks = {tomorrow(9)};
+        window.bbAdd->click();
+        EXPECT_EQ(rows.rowCount(), 3);
+        window.bbClose->click();
+    }
+    EXPECT_FALSE(m_visits->List().isActive());
+    EXPECT_EQ(logRows(QStringLiteral("Add Scheduled")), 1);
 }
 
 } // namespace
