@@ -187,6 +187,7 @@ bool TScheduledVisits::SaveScheduledVisit(const QString &visitKey, const QString
         return false;
     }
     savedKey = key;
+    m_savedAt = chosen;
     return saved;
 }
 
@@ -220,7 +221,7 @@ bool TScheduledVisits::AddClick()
 {
     const QString visitKey = m_visitKey;
     if (AddScheduledVisit(visitKey) != 1) return false;
-    Log(visitKey, QStringLiteral("Add Scheduled Visit Record for: "), List().value(QStringLiteral("ScheduledDateTime")).toDateTime(), etAdd);
+    Log(visitKey, QStringLiteral("Add Scheduled Visit Record for: "), m_savedAt, etAdd);
     return true;
 }
 
@@ -230,9 +231,9 @@ bool TScheduledVisits::EditClick()
         plat::Prompt::current().information(QStringLiteral("There are no records to edit."));
         return false;
     }
+    const QString visitKey = List().value(QStringLiteral("HMVisitFKey")).toString();
     if (EditScheduledVisit() != 1) return false;
-    Log(List().value(QStringLiteral("HMVisitFKey")).toString(), QStringLiteral("Edit Scheduled Visit Record for: "),
-        List().value(QStringLiteral("ScheduledDateTime")).toDateTime(), etUpdate);
+    Log(visitKey, QStringLiteral("Edit Scheduled Visit Record for: "), m_savedAt, etUpdate);
     return true;
 }
 

@@ -74,4 +74,6 @@ private:
     TdtmHoldmark &m_holdmark;
     TScheduledVisitDialogs m_dialogs;
     QString m_visitKey;
+    // The date and time the last save wrote.
+    QDateTime m_savedAt;
 };

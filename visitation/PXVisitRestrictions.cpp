@@ -96,11 +96,12 @@ bool TVisitRestrictions::CommitWithInmateFlag(plat::Dataset &inmate, bool allowV
     }
 }
 
-void TVisitRestrictions::ShowLogAgain(const QString &key)
+void TVisitRestrictions::ShowLogAgain(const QString &key, const QString &bookNo)
 {
     // The change is written: a failure to show it is reported, not taken for a failed change.
     try {
-        RefreshQuery(m_log, true);
+        if (bookNo.isEmpty()) RefreshQuery(m_log, true);
+        else ReopenAllWithParam({&m_log}, QStringLiteral("BookNo"), bookNo);
         if (!key.isEmpty() && m_log.isActive()) m_log.locate(QStringLiteral("UniqueKey"), key);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
@@ -152,7 +153,7 @@ int TVisitRestrictions::AddVisitRestriction(plat::Dataset &InmateDataSet, const 
         }
     }
     if (duplicate) prompt.information(kAlreadyActive);
-    ShowLogAgain(added ? key : QString());
+    ShowLogAgain(added ? key : QString(), bookNo);
     return added ? 1 : 0;
 }
 
@@ -226,7 +227,7 @@ bool TVisitRestrictions::CancelVisitRestriction(plat::Dataset &InmateDataSet, co
             prompt.error(errorText(e));
         }
     }
-    ShowLogAgain(key);
+    ShowLogAgain(key, bookNo);
     return cancelled;
 }
 

@@ -64,8 +64,8 @@ private:
     // `allowVisit` through its dataset. The row is put back as the database
     // has it when anything fails; the error goes on.
     bool CommitWithInmateFlag(plat::Dataset &inmate, bool allowVisit, const std::function<bool()> &writes);
-    // Reads the log again and stands on the row written.
-    void ShowLogAgain(const QString &key);
+    // Reads the log again (on the booking given, when one is) and stands on the row written.
+    void ShowLogAgain(const QString &key, const QString &bookNo = {});
 
     plat::Connection &m_jail;
     plat::Dataset &m_log;

@@ -1,5 +1,6 @@
 #include "visitation/fmScheduledVisitsEdit.h"
 
+#include "foundation/QvDateTimeFormats.h"
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QGridLayout>
@@ -19,10 +20,12 @@ TfrmScheduledVisitsEdit::TfrmScheduledVisitsEdit(const QDateTime &shown, std::fu
     dtpScheduledDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, this);
     dtpScheduledDate->setObjectName(QStringLiteral("dtpScheduledDate"));
     dtpScheduledDate->setAllowEmpty(true);
+    dtpScheduledDate->setDisplayFormat(QvDateTimeFormats::ShortDate());
     dtpScheduledDate->setYearEpoch(1930);
     dtpScheduledTime = new plat::DateTimeEdit(plat::DateTimeInput::Time, this);
     dtpScheduledTime->setObjectName(QStringLiteral("dtpScheduledTime"));
     dtpScheduledTime->setAllowEmpty(true);
+    dtpScheduledTime->setDisplayFormat(QvDateTimeFormats::ShortTime());
     dtpScheduledDate->setValue(shown.isValid() ? QDateTime(shown.date(), QTime(0, 0)) : QDateTime());
     dtpScheduledTime->setValue(shown);
     auto *dateLabel = new QLabel(QStringLiteral("Select Visit Date:"), this);

@@ -1,5 +1,6 @@
 #include "visitation/fmVisitRestriction.h"
 
+#include "foundation/QvDateTimeFormats.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/DateTimeEdit.h"
@@ -19,6 +20,7 @@ TfrmVisitRestriction::TfrmVisitRestriction(const TVisitRestrictionEntry &entry, 
     dtpExpireDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, this);
     dtpExpireDate->setObjectName(QStringLiteral("dtpExpireDate"));
     dtpExpireDate->setAllowEmpty(true);
+    dtpExpireDate->setDisplayFormat(QvDateTimeFormats::ShortDate());
     dtpExpireDate->setYearEpoch(1930);
     dtpExpireDate->setValue(entry.ExpireDate.isValid() ? QDateTime(entry.ExpireDate, QTime(0, 0)) : QDateTime());
     dateLabel->setBuddy(dtpExpireDate);

@@ -287,10 +287,17 @@ TEST_F(Scheduled, TheWindowFollowsTheRights)
         m_picks = {tomorrow(9)};
         window.bbAdd->click();
         EXPECT_EQ(rows.rowCount(), 3);
+        // Edit works on the row in front: the one just added, moved an hour on.
+        m_picks = {tomorrow(10)};
+        window.bbEdit->click();
+        EXPECT_EQ(rows.rowCount(), 3);
+        EXPECT_EQ(m_shown.last(), tomorrow(9));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitScheduled WHERE ScheduledDateTime = :W"), p(QStringLiteral("W"), tomorrow(10))), 1);
         window.bbClose->click();
     }
     EXPECT_FALSE(m_visits->List().isActive());
     EXPECT_EQ(logRows(QStringLiteral("Add Scheduled")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("Edit Scheduled")), 1);
 }
 
 } // namespace
