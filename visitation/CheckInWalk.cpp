@@ -250,6 +250,11 @@ bool TCheckInWalk::PassesCheckInChecks(bool several)
     const QString inmateName = currentValue(v.tblHoldmark, QStringLiteral("FullName")).toString();
     const QString crlf = QStringLiteral("\r\n");
 
+    // A restriction added since the list was read (or an inmate reached from the waiting list) refuses first.
+    if (!v.InmateVisitsAllowed(currentValue(visitor, QStringLiteral("INM_BOOKNO")).toString())) {
+        prompt.warning(TdtmVisit::RestrictedInmateText(inmateName));
+        return false;
+    }
     const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
     if (status.isNull() || status.toInt() != 1) {
         prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is not allowed to visit."));

@@ -827,6 +827,19 @@ struct TdtmVisit::TVisitorOfCheckIn {
     QVariant inmateLName, inmateFName, inmateMName;
 };
 
+bool TdtmVisit::InmateVisitsAllowed(const QString &sBookNo)
+{
+    const QVariant allowed = dbJail->scalar(QStringLiteral("SELECT ALLOWVISIT FROM HOLDMARK WHERE BOOKNO = :BOOKNO"),
+                                            {{QStringLiteral("BOOKNO"), sBookNo}});
+    return !allowed.isValid() || allowed.isNull() || allowed.toInt() != 0;
+}
+
+QString TdtmVisit::RestrictedInmateText(const QString &inmateName)
+{
+    return QStringLiteral("Inmate [") + inmateName +
+           QStringLiteral("] is restricted from visitation.  The visitation is not allowed.");
+}
+
 TdtmVisit::TVisitorOfCheckIn TdtmVisit::ReadVisitorOfCheckIn()
 {
     TVisitorOfCheckIn v;
@@ -1223,12 +1236,17 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
     const QString logKey = GetUniqueID();
 
     // --- then every write, in one transaction
-    enum class Refusal { None, AlreadyVisiting, BoothFull } refusal = Refusal::None;
+    enum class Refusal { None, AlreadyVisiting, BoothFull, Restricted } refusal = Refusal::None;
     {
         plat::BusyCursor busy;
         CommitWithVisitorMark(true, [&] {
             if (!BoothStillHasRoom(visitor, booth)) {
                 refusal = Refusal::BoothFull;
+                return false;
+            }
+            // Read after the booking's row is held: a restriction added meanwhile refuses.
+            if (!InmateVisitsAllowed(visitor.bookNo)) {
+                refusal = Refusal::Restricted;
                 return false;
             }
             if (OpenVisitsOf(visitor) > 0) {
@@ -1280,6 +1298,10 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
     switch (refusal) {
     case Refusal::AlreadyVisiting:
         prompt.information(QStringLiteral("The selected visitor is already visiting."));
+        return svrFail;
+    case Refusal::Restricted:
+        prompt.warning(RestrictedInmateText(visitor.inmateLName.toString().trimmed() + u' ' + visitor.inmateFName.toString().trimmed() +
+                                            u' ' + visitor.inmateMName.toString().trimmed()));
         return svrFail;
     case Refusal::BoothFull:
         // Taken by another officer since it was chosen.

@@ -191,6 +191,11 @@ public:
     bool ExistOnVisitListForBan(const QString &sAddMni);
     bool InmateVisitorsAreVisiting(const QString &sBookNo);
     bool InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo);
+    // Whether the current booking takes visits (ALLOWVISIT, read now: a
+    // visitation restriction turns it off). A booking not found answers True.
+    bool InmateVisitsAllowed(const QString &sBookNo);
+    // The refusal of a check-in for an inmate under a visitation restriction.
+    static QString RestrictedInmateText(const QString &inmateName);
 
     // One JAILTRANSLOG row: NOTE1 "Parlane Module", USER_ID the desk's login,
     // USER_KEY its employee number. By the desk's convention Key1 is the

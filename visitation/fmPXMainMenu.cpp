@@ -23,6 +23,7 @@
 #include "visitation/faPXVisitorsPage.h"
 #include "visitation/faPXWaitingListPage.h"
 #include "visitation/fmPXDisallowedExpiration.h"
+#include "visitation/fmVisitRestriction.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -134,11 +135,20 @@ void TfrmPXMainMenu::BuildActions()
     rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor);
     rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor);
     rule(actOptions, [] {}, &TDeskEnabling::options);
-    // A comment of the visit log; the restriction's edit comes with the restriction commands.
-    FActions->bind(actEditLogCommentOrInmateRestriction, [this] { FCommands->EditLogComment(); }, [this] {
+    // The inmate's visitation restriction, with the list timer stopped while its dialogs are open.
+    const auto restriction = [this](bool (TPXRestrictionCommands::*command)()) {
+        if (FRestrictions) WithRefreshStopped([this, command] { ((*FRestrictions).*command)(); });
+    };
+    rule(actDisallowInamteVisits, [restriction] { restriction(&TPXRestrictionCommands::AddRestriction); }, &TDeskEnabling::disallowInmate);
+    rule(actAllowInmateVisit, [restriction] { restriction(&TPXRestrictionCommands::CancelRestriction); }, &TDeskEnabling::allowInmate);
+    // A comment of the visit log, or the restriction of the restriction log's tab.
+    FActions->bind(actEditLogCommentOrInmateRestriction, [this, restriction] {
+        if (pgctrlVisitorsAndLog->currentIndex() == dtRestrictionLog) restriction(&TPXRestrictionCommands::EditRestriction);
+        else FCommands->EditLogComment();
+    }, [this] {
         const TDeskEnabling e = Enabling();
         if (!e.editCaption.isEmpty() && btnEditLogComment->text() != e.editCaption) btnEditLogComment->setText(e.editCaption);
-        return e.editComment;
+        return e.editComment || e.editRestriction;
     });
     FActions->bind(PXHelp, [this] { PXHelpExecute(); }, [] { return true; });
     FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
@@ -403,6 +413,8 @@ void TfrmPXMainMenu::FormCreate()
     FSort = new TPXDeskSort(*this);
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
     if (dtmVisit) FCommands = std::make_unique<TPXVisitorCommands>(*dtmVisit, ProgramVisitorCommandDialogs());
+    if (dtmVisit && dtmHoldmark)
+        FRestrictions = std::make_unique<TPXRestrictionCommands>(*dtmVisit, *dtmHoldmark->qryHMVisitRestrictionLog, ProgramVisitRestrictionDialogs());
     try {
         if (!dtmVisit || !dtmAccess || !dtmJAILCFG)
             throw std::logic_error("The desk's data modules were not created before its window.");

@@ -8,6 +8,7 @@
 #include "platform/ui/DataGrid.h"
 #include "visitation/CheckInWalk.h"
 #include "visitation/PXDeskEnabling.h"
+#include "visitation/PXVisitRestrictions.h"
 #include "visitation/PXVisitorCommands.h"
 #include "visitation/PXDeskSort.h"
 #include "visitation/PXGridExport.h"
@@ -217,6 +218,7 @@ private:
     std::unique_ptr<TCheckInWalk> FWalk;
     TPXReportsMenu *FReports = nullptr;
     std::unique_ptr<TPXVisitorCommands> FCommands;
+    std::unique_ptr<TPXRestrictionCommands> FRestrictions;
 };
 
 // The desk's main window while it exists.

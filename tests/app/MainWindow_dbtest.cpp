@@ -202,7 +202,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 // The commands built follow the rows and rights (their own tests), Reports
                 // the juvenile right; help and About are always there, and so are the sort commands.
                 if (QList<QAction *>{w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
-                                     w.actDisallowVisitor, w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
+                                     w.actDisallowVisitor, w.actAllowInmateVisit, w.actDisallowInamteVisits,
+                                     w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
                                      w.actRemoveFromWaitList, w.actReports}
                         .contains(e.action))
                     continue;

@@ -275,6 +275,36 @@ TEST_F(Walk, TheFirstRefusalIsTheOnlyOne)
     EXPECT_EQ(m_desk.currentInmatesShown, 0);
 }
 
+// An inmate under a visitation restriction takes no visit: refused before
+// any other check, and when the restriction comes while the officer enters the
+// time, inside the check-in's transaction; no visit is written either way.
+TEST_F(Walk, ARestrictedInmateIsRefused)
+{
+    const VisitorRow row = allowed(0);
+    const auto restricted = [&](bool on) {
+        m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET ALLOWVISIT = :A WHERE BOOKNO = :B"),
+                    {{QStringLiteral("A"), on ? 0 : 1}, {QStringLiteral("B"), row.bookNo}});
+    };
+    const QString refusal = QStringLiteral("] is restricted from visitation.  The visitation is not allowed.");
+    restricted(true);
+    inFront(row);
+    EXPECT_FALSE(m_walk->CheckInVisitor(false));
+    ASSERT_EQ(m_prompt.calls().size(), 1);
+    EXPECT_TRUE(m_prompt.last().text.startsWith(QStringLiteral("Inmate [")) && m_prompt.last().text.endsWith(refusal))
+        << m_prompt.last().text.toStdString();
+    EXPECT_EQ(m_boothWindows, 0);
+
+    restricted(false);
+    m_booths = {QStringLiteral("Family Room")};
+    m_duringTime = [&] { restricted(true); };
+    m_prompt.clear();
+    EXPECT_FALSE(m_walk->CheckInVisitor(false));
+    ASSERT_EQ(m_prompt.calls().size(), 1);
+    EXPECT_TRUE(m_prompt.last().text.endsWith(refusal)) << m_prompt.last().text.toStdString();
+    EXPECT_EQ(openVisits(), 0);
+    EXPECT_EQ(logRows(QStringLiteral("Check In Visitor")), 0);
+}
+
 // Three ticked rows go into the booth the first visitor chose: one booth
 // window, no question about the hours, each row locked while its visitor is
 // checked in and unticked once done, and no lock left afterwards.
