@@ -18,7 +18,8 @@ TPXBanRules::TPXBanRules(plat::Connection &jail) : m_jail(jail) {}
 bool TPXBanRules::BanCountsNow(int status, bool permanentBan, const QDateTime &expired, const QDateTime &now)
 {
     if (status != 2) return false;
-    return permanentBan || (expired.isValid() && expired >= now);
+    // A ban without an end counts: only a ban whose expiry has passed does not.
+    return permanentBan || !expired.isValid() || expired >= now;
 }
 
 int TPXBanRules::EffectiveStatus(int status, bool permanentBan, const QDateTime &expired, const QDateTime &now)
@@ -31,15 +32,16 @@ std::optional<TBanTerms> TPXBanRules::CurrentBan(const QString &visitorMni) cons
 {
     const QDateTime now = plat::Clock::current().now();
     QSqlQuery q = m_jail.exec(QStringLiteral("SELECT PERMANENTBAN, EXPIRED FROM HMVISIT WHERE VVORNID = :VVORNID AND STATUS = 2 "
-                                             "AND (PERMANENTBAN <> 0 OR EXPIRED >= :NOW)"),
+                                             "AND (PERMANENTBAN <> 0 OR EXPIRED IS NULL OR EXPIRED >= :NOW)"),
                               {{QStringLiteral("VVORNID"), visitorMni}, {QStringLiteral("NOW"), now}});
     std::optional<TBanTerms> ban;
     while (q.next()) {
         TBanTerms row;
         row.Permanent = q.value(0).toInt() != 0;
         if (!row.Permanent) row.Expires = q.value(1).toDateTime();
-        if (!ban || (row.Permanent && !ban->Permanent) || (!ban->Permanent && !row.Permanent && row.Expires > ban->Expires))
-            ban = row;
+        // Permanent, then without an end, then the latest expiry.
+        auto rank = [](const TBanTerms &t) { return t.Permanent ? 2 : !t.Expires.isValid() ? 1 : 0; };
+        if (!ban || rank(row) > rank(*ban) || (rank(row) == 0 && rank(*ban) == 0 && row.Expires > ban->Expires)) ban = row;
     }
     return ban;
 }

@@ -12,14 +12,14 @@ class Connection;
 // of that day).
 struct TBanTerms {
     bool Permanent = false;
-    QDateTime Expires; // not used when Permanent
+    QDateTime Expires; // not used when Permanent; invalid: no end
 };
 
 // The rules of a visitor ban. A ban belongs to the person: every visitor-list
 // row (HMVISIT) with his VVORNID, whatever the booking or facility, carries
 // STATUS 2 with PERMANENTBAN or EXPIRED, and BannedVisitorHistory holds one
-// open row (Cleared NULL) per ban. A ban counts while it is permanent or its
-// expiry is not past; an expired one counts nowhere and can still be lifted.
+// open row (Cleared NULL) per ban. A ban counts unless it is not permanent and
+// its expiry has passed; an expired one counts nowhere and can still be lifted.
 //
 // Ban and Lift write in one transaction on the jail connection, joining the
 // caller's when one is open (a savepoint), so that the caller's own rows and
@@ -36,7 +36,7 @@ public:
     static int EffectiveStatus(int status, bool permanentBan, const QDateTime &expired, const QDateTime &now);
 
     // The person's ban that counts now (clock's now), nullopt when none: a
-    // permanent one wins, else the latest expiry.
+    // permanent one wins, then one without an end, else the latest expiry.
     std::optional<TBanTerms> CurrentBan(const QString &visitorMni) const;
     // Whether any ban of the person counts now.
     bool IsBanned(const QString &visitorMni) const { return CurrentBan(visitorMni).has_value(); }

@@ -53,7 +53,7 @@ TEST(BanRulesCount, OnlyAPermanentOrUnexpiredBanCounts)
         {"expires in a minute", 2, false, now.addSecs(60), true, 2},
         {"expires now", 2, false, now, true, 2},
         {"expired a minute ago", 2, false, now.addSecs(-60), false, 1},
-        {"banned without expiry", 2, false, QDateTime(), false, 1},
+        {"banned without an end", 2, false, QDateTime(), true, 2},
         {"allowed", 1, true, now.addDays(1), false, 1},
         {"disallowed", 0, false, now.addDays(1), false, 0},
     };
