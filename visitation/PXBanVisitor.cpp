@@ -96,6 +96,8 @@ TBanOutcome AddBanVisitorRec(TdtmVisit &visit, const TVisitorCommandDialogs &dia
     }
     const std::optional<TBanTerms> terms = dialogs.BanDuration ? dialogs.BanDuration() : std::nullopt;
     if (!terms) return {};
+    visit.xbPermanentBan = terms->Permanent;
+    visit.xdExpiredDate = terms->Expires;
     if (!onLists && person->Warrant)
         prompt.warning(QStringLiteral("VISITOR ") + person->LName + QStringLiteral(", ") + person->FName + QStringLiteral(" ") +
                        person->MName + QStringLiteral(" HAS A WARRANT PENDING!!!"));

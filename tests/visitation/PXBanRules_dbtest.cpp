@@ -1,5 +1,6 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
+#include "foundation/QvMSAccess.h"
 #include "tests/visitation/VisitSite.h"
 #include "visitation/PXBanRules.h"
 
@@ -167,6 +168,23 @@ TEST_F(BanRules, AFailureLeavesEveryRowAsItWas)
     }
     EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 2 AND PERMANENTBAN = 1")), rows);
     EXPECT_EQ(openHistory(person), 1);
+}
+
+// A ban without an end counts: the add path sees it and the banned list shows
+// it, so that it can be lifted there.
+TEST_F(BanRules, ABanWithoutAnEndCountsAndIsListed)
+{
+    const QString person = text(QStringLiteral("SELECT VVORNID FROM HMVISIT WHERE FACICODE = 'MAIN' AND STATUS <> 2 AND VVORNID IS NOT NULL "
+                                               "AND VVORNID NOT IN (SELECT VVORNID FROM HMVISIT WHERE STATUS = 2) ORDER BY VVORNID LIMIT 1"));
+    ASSERT_FALSE(person.isEmpty());
+    m_jail.exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 2, PERMANENTBAN = 0, EXPIRED = NULL WHERE VVORNID = :V"), p(QStringLiteral("V"), person));
+    ASSERT_TRUE(rules().CurrentBan(person));
+    EXPECT_FALSE(rules().CurrentBan(person)->Permanent);
+    EXPECT_FALSE(rules().CurrentBan(person)->Expires.isValid());
+    TdtmVisit &v = visit();
+    v.qryBanVisitors->params().set(QStringLiteral("FACICODE"), QStringLiteral("MAIN"));
+    v.qryBanVisitors->open();
+    EXPECT_TRUE(v.qryBanVisitors->locate(QStringLiteral("VVORNID"), person));
 }
 
 } // namespace
