@@ -75,6 +75,17 @@ int TPXBanRules::Ban(const QString &visitorMni, const TBanTerms &terms, const QS
     return tagged;
 }
 
+int TPXBanRules::SetTerms(const QString &visitorMni, const TBanTerms &terms)
+{
+    QSqlQuery set = terms.Permanent
+                        ? m_jail.exec(QStringLiteral("UPDATE HMVISIT SET PERMANENTBAN = 1 WHERE VVORNID = :VVORNID AND STATUS = 2"),
+                                      {{QStringLiteral("VVORNID"), visitorMni}})
+                        : m_jail.exec(QStringLiteral("UPDATE HMVISIT SET PERMANENTBAN = 0, EXPIRED = :EXPIRED WHERE VVORNID = :VVORNID AND STATUS = 2"),
+                                      {{QStringLiteral("EXPIRED"), terms.Expires.isValid() ? QVariant(terms.Expires) : nullDateTime()},
+                                       {QStringLiteral("VVORNID"), visitorMni}});
+    return set.numRowsAffected();
+}
+
 int TPXBanRules::Lift(const QString &visitorMni, const QString &reason, const QString &perNo)
 {
     plat::Transaction transaction(m_jail);

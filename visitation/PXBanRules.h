@@ -46,6 +46,10 @@ public:
     // of an earlier ban are closed by the officer now and one row is started.
     // Answers the number of visitor-list rows tagged.
     int Ban(const QString &visitorMni, const TBanTerms &terms, const QString &login, const QString &perNo);
+    // New terms for the person's ban on every banned row (STATUS 2), the history
+    // left as it is: the same ban, running for another time. A permanent ban
+    // keeps the rows' expiry. Answers the rows changed.
+    int SetTerms(const QString &visitorMni, const TBanTerms &terms);
     // Lifts the person's ban on every row (STATUS 1 without expiry or permanent
     // ban) and closes every open history row with the reason and the officer.
     // None or several open rows lift all the same. Answers the rows lifted.

@@ -34,6 +34,10 @@ protected:
         return count(QStringLiteral("SELECT COUNT(*) FROM BannedVisitorHistory WHERE VisitorMni = :V AND Cleared IS NULL"),
                      p(QStringLiteral("V"), person));
     }
+    int history(const QString &person)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM BannedVisitorHistory WHERE VisitorMni = :V"), p(QStringLiteral("V"), person));
+    }
     TPXBanRules rules() { return TPXBanRules(*visit().dbJail); }
 };
 
@@ -97,6 +101,16 @@ TEST_F(BanRules, BanTagsEveryRowWithOneOpenHistoryRow)
     ASSERT_TRUE(rules().CurrentBan(person));
     EXPECT_FALSE(rules().CurrentBan(person)->Permanent);
     EXPECT_EQ(rules().CurrentBan(person)->Expires, until);
+
+    // New terms for the same ban: every row, the history untouched.
+    const QDateTime later = until.addDays(5);
+    const int historyRows = history(person);
+    EXPECT_EQ(rules().SetTerms(person, {false, later}), rows);
+    EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 2 AND PERMANENTBAN = 0 AND EXPIRED = :E"), p(QStringLiteral("E"), later)), rows);
+    EXPECT_EQ(rules().SetTerms(person, {true, {}}), rows);
+    EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 2 AND PERMANENTBAN = 1 AND EXPIRED = :E"), p(QStringLiteral("E"), later)), rows);
+    EXPECT_EQ(openHistory(person), 1);
+    EXPECT_EQ(history(person), historyRows);
 }
 
 // Of several ban rows a permanent one wins, else the latest expiry; rows whose
