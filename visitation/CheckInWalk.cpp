@@ -255,8 +255,8 @@ bool TCheckInWalk::PassesCheckInChecks(bool several)
         prompt.warning(TdtmVisit::RestrictedInmateText(inmateName));
         return false;
     }
-    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
-    if (status.isNull() || status.toInt() != 1) {
+    // A ban that ran out no longer refuses; a permanent one always does.
+    if (EffectiveVisitorStatus(visitor) != 1) {
         prompt.warning(QStringLiteral("Visitor [") + visitorName + QStringLiteral("] is not allowed to visit."));
         return false;
     }

@@ -113,8 +113,7 @@ TDeskFacts ReadDeskFacts(const TdtmVisit &v, const plat::Dataset *inmates, const
     f.visitorRow = hasRows(visitor);
     f.visitorActive = currentValue(visitor, QStringLiteral("ACTIVE")).toBool();
     f.visitorJuvenile = currentValue(visitor, QStringLiteral("JUVENILE")).toBool();
-    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
-    f.visitorStatus = status.isNull() ? -1 : status.toInt();
+    f.visitorStatus = EffectiveVisitorStatus(visitor);
 
     f.inmateVisitorRows = hasRows(v.qryFilteredVisit);
     f.visitLogRows = hasRows(v.qryVSTLog);

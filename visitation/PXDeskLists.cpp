@@ -3,6 +3,8 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
+#include "platform/os/Clock.h"
+#include "visitation/PXBanRules.h"
 #include "visitation/dmVisit.h"
 
 bool hasRows(const plat::Dataset *ds) { return ds && ds->isActive() && !ds->isEmpty(); }
@@ -12,6 +14,14 @@ QVariant currentValue(const plat::Dataset *ds, const QString &field)
     if (!hasRows(ds)) return {};
     const plat::Field *f = ds->findField(field);
     return f ? f->value() : QVariant();
+}
+
+int EffectiveVisitorStatus(const plat::Dataset *visitor)
+{
+    const QVariant status = currentValue(visitor, QStringLiteral("STATUS"));
+    if (status.isNull()) return -1;
+    return TPXBanRules::EffectiveStatus(status.toInt(), currentValue(visitor, QStringLiteral("PERMANENTBAN")).toBool(),
+                                        currentValue(visitor, QStringLiteral("EXPIRED")).toDateTime(), plat::Clock::current().now());
 }
 
 void TakeFacility(TdtmVisit &visit, const plat::Dataset &facilities)

@@ -15,6 +15,10 @@ bool hasRows(const plat::Dataset *ds);
 // The field's value on the current row; null without a row or such a field.
 QVariant currentValue(const plat::Dataset *ds, const QString &field);
 
+// The visitor row's STATUS as the admission tests read it: a ban that no
+// longer counts (neither permanent nor unexpired) reads as allowed; -1 without a row.
+int EffectiveVisitorStatus(const plat::Dataset *visitor);
+
 // The desk's facility becomes that of the facility row (code, description, key).
 void TakeFacility(TdtmVisit &visit, const plat::Dataset &facilities);
 

@@ -1,5 +1,8 @@
 #include "visitation/PXGridLook.h"
 
+#include "platform/os/Clock.h"
+#include "visitation/PXBanRules.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
@@ -45,9 +48,13 @@ bool sortedColumn(const QString &field, const QString &sortOrder, const char *fu
 void visitorStatus(TCellStyle &s, const QString &field, const TRowValue &row)
 {
     if (is(field, "STATUS")) {
-        const QVariant status = row(QStringLiteral("STATUS"));
-        if (!status.isNull() && status.toInt() == 1) boldBlackOn(s, clLime);
-        if (!status.isNull() && status.toInt() == 2) boldBlackOn(s, clRed);
+        const QVariant stored = row(QStringLiteral("STATUS"));
+        if (stored.isNull()) return;
+        // A ban that ran out shows as what it now is: allowed.
+        const int status = TPXBanRules::EffectiveStatus(stored.toInt(), row(QStringLiteral("PERMANENTBAN")).toBool(),
+                                                        row(QStringLiteral("EXPIRED")).toDateTime(), plat::Clock::current().now());
+        if (status == 1) boldBlackOn(s, clLime);
+        if (status == 2) boldBlackOn(s, clRed);
     }
 }
 

@@ -8,6 +8,9 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "visitation/AddVisitorDataModule.h"
+#include "visitation/PXBanRules.h"
+#include "visitation/PXBanVisitor.h"
 #include "visitation/PXDeskLists.h"
 #include "visitation/dmVisit.h"
 
@@ -85,6 +88,50 @@ void TPXVisitorCommands::RereadVisitorLists()
     }
 }
 
+// ---------------------------------------------------------------- add a visitor or a ban
+
+bool TPXVisitorCommands::AddVisitor(bool banPage)
+{
+    TdtmVisit &v = m_visit;
+    if (!SiteTakesWrites()) return false;
+    const QString caller = QStringLiteral("PARLANE");
+    const QString description = QStringLiteral("Parlane Record");
+    const QString inmateNo = currentValue(v.tblHoldmark, QStringLiteral("VORNID")).toString();
+    v.xbBanVisitors = banPage;
+    bool added = false;
+    try {
+        if (banPage) {
+            // The event names the person and, for a row of his own, no booking.
+            added = AddBanVisitorRec(v, m_dialogs, caller, v.xsPXLoginName, description, inmateNo, [&](const TBanOutcome &ban) {
+                        WriteTransLogInTransaction(*v.qryJailTransLog,
+                                                  v.ParlaneTransEvent(ban.VisitorMni, QString(), QString(), QStringLiteral("Add Visitor"),
+                                                                      QStringLiteral("HMVISIT"), etAdd));
+                    }).Banned;
+        } else {
+            const QString bookNo = currentValue(v.tblHoldmark, QStringLiteral("BOOKNO")).toString();
+            QString person;
+            added = !AddVisitorRec(v, m_dialogs, caller, v.xsPXLoginName, description, inmateNo, [&](const QString &key) {
+                         person = v.dbJail->scalar(QStringLiteral("SELECT VVORNID FROM HMVISIT WHERE UNIQUEKEY = :K"),
+                                                   {{QStringLiteral("K"), key}})
+                                      .toString();
+                         WriteTransLogInTransaction(*v.qryJailTransLog,
+                                                   v.ParlaneTransEvent(person, bookNo, inmateNo, QStringLiteral("Add Visitor"),
+                                                                       QStringLiteral("HMVISIT"), etAdd));
+                     }).isEmpty();
+            // The visitor shows on the inmate's list at once, on his new row.
+            if (added && v.qryFilteredVisit->isActive()) {
+                RefreshQuery(*v.qryFilteredVisit, true);
+                v.qryFilteredVisit->locate(QStringLiteral("VVORNID"), person);
+            }
+        }
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &e) {
+        plat::Prompt::current().error(errorText(e));
+    }
+    RereadVisitorLists();
+    return added;
+}
+
 // ---------------------------------------------------------------- delete and remove ban
 
 bool TPXVisitorCommands::DeleteVisitor(bool banPage)
@@ -118,16 +165,8 @@ bool TPXVisitorCommands::RemoveBan()
         plat::BusyCursor busy;
         try {
             plat::Transaction transaction(*v.dbJail);
-            // Every visitor-list row of the person: allowed, without expiry or permanent ban.
-            v.dbJail->exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 1, EXPIRED = NULL, PERMANENTBAN = 0 WHERE VVORNID = :VVORNID"),
-                           {{QStringLiteral("VVORNID"), person}});
-            // Every open history row of the person is closed: none or several still lift the ban.
-            v.dbJail->exec(QStringLiteral("UPDATE BannedVisitorHistory SET Cleared = :cleared, ClearedBy = :clearedBy, "
-                                          "ClearedReason = :clearedReason WHERE VisitorMni = :visitorMni AND Cleared IS NULL"),
-                           {{QStringLiteral("cleared"), plat::Clock::current().now()},
-                            {QStringLiteral("clearedBy"), GetLoginPERNO(v.xsPXLoginName)},
-                            {QStringLiteral("clearedReason"), *reason},
-                            {QStringLiteral("visitorMni"), person}});
+            // Every row of the person allowed, every open history row closed: one or none lift alike.
+            TPXBanRules(*v.dbJail).Lift(person, *reason, GetLoginPERNO(v.xsPXLoginName));
             WriteTransLogInTransaction(*v.qryJailTransLog, v.ParlaneTransEvent(person, bookNo, inmateNo, QStringLiteral("Remove Ban from Visitor"),
                                                                                QStringLiteral("HMVISIT"), etDelete));
             transaction.commit();
@@ -181,7 +220,7 @@ bool TPXVisitorCommands::DisallowVisitor()
     TdtmVisit &v = m_visit;
     if (!hasRows(v.tblVisit) || !SiteTakesWrites()) return false;
     plat::Dataset &row = *v.tblVisit;
-    if (row.value(QStringLiteral("STATUS")).toInt() == 2) {
+    if (EffectiveVisitorStatus(&row) == 2) {
         plat::Prompt::current().information(kBanned);
         return false;
     }
@@ -215,8 +254,9 @@ bool TPXVisitorCommands::AllowVisitor()
     TdtmVisit &v = m_visit;
     if (!hasRows(v.tblVisit) || !SiteTakesWrites()) return false;
     plat::Dataset &row = *v.tblVisit;
+    // A ban that ran out may be changed: allowing is how such a row is taken off the ban.
     const int status = row.value(QStringLiteral("STATUS")).toInt();
-    if (status == 2) {
+    if (EffectiveVisitorStatus(&row) == 2) {
         plat::Prompt::current().information(kBanned);
         return false;
     }

@@ -7,6 +7,10 @@
 #include <optional>
 
 class TdtmVisit;
+struct TBanTerms;
+namespace plat {
+class Dataset;
+}
 
 // When a disallowed visitor may visit again, and why he may not.
 struct TDisallowProperties {
@@ -21,6 +25,18 @@ struct TVisitorCommandDialogs {
     std::function<std::optional<TDisallowProperties>(const TDisallowProperties &props)> ShowDisallowedExpiration;
     // A comment edited under a caption; nullopt when cancelled.
     std::function<std::optional<QString>(const QString &caption, const QString &text)> EditMemo;
+    // The person index picker: the chosen person's number, empty when none
+    // (LinkMasterNameIndex when not set).
+    std::function<QString(const QString &UserName, const QString &Description)> PickPerson;
+    // The warnings of a new visitor, one panel per flag set; true to go on adding.
+    std::function<bool(const QString &InmateName, const QString &VisitorName, bool KeepFrom, bool Victim, bool Banned,
+                       bool WasIncarcerated)>
+        ShowAddVisitorWarnings;
+    // The inmates whose lists the person to be banned is on (INM_BOOKNO,
+    // CELLASSIGN, FullName); true to go on banning.
+    std::function<bool(const QString &VisitorName, plat::Dataset &Inmates)> ConfirmVisitorBan;
+    // How long the ban runs; nullopt when cancelled (or closed).
+    std::function<std::optional<TBanTerms>()> BanDuration;
 };
 
 // The visitor commands of the desk on the current row of the page's visitor
@@ -32,6 +48,11 @@ class TPXVisitorCommands {
 public:
     TPXVisitorCommands(TdtmVisit &visit, TVisitorCommandDialogs dialogs);
 
+    // Add Visitor: on the banned page a person is banned (AddBanVisitorRec),
+    // elsewhere the person becomes a visitor of the inmate in front
+    // (AddVisitorRec). The "Add Visitor" event is written with what was added,
+    // in the same transaction, and only when something was. True then.
+    bool AddVisitor(bool banPage);
     // On the banned page the person's ban is lifted on every row; elsewhere the
     // visitor-list row is deleted. True when something was written.
     bool DeleteVisitor(bool banPage);

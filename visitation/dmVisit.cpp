@@ -179,7 +179,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                                                  "ORDER BY V.LNAME, V.FNAME, V.MNAME, V.VISITNO"));
 
     // One row per banned person: the row of the person's bans in the facility that
-    // are permanent or not yet expired which comes first in a fixed order (a
+    // are permanent, without an end or not yet expired, which comes first in a fixed order (a
     // permanent ban, else the latest expiry, else the newest row), so that every
     // refresh shows the same row.
     qryBanVisitors = newQuery(
@@ -190,7 +190,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                            "LEFT JOIN MNI M ON M.VORNID = V.VVORNID "
                            "WHERE V.FACICODE = :FACICODE AND V.STATUS = 2 "
                            "AND V.UNIQUEKEY = (SELECT B.UNIQUEKEY FROM HMVISIT B WHERE B.VVORNID = V.VVORNID "
-                           "AND B.STATUS = 2 AND B.FACICODE = :FACICODE AND (B.PERMANENTBAN <> 0 OR B.EXPIRED >= :NOW) "
+                           "AND B.STATUS = 2 AND B.FACICODE = :FACICODE AND (B.PERMANENTBAN <> 0 OR B.EXPIRED IS NULL OR B.EXPIRED >= :NOW) "
                            "ORDER BY (B.PERMANENTBAN <> 0) DESC, (B.EXPIRED IS NULL) DESC, B.EXPIRED DESC, B.VISITNO DESC "
                            "LIMIT 1) &UserFilter "
                            "ORDER BY V.LNAME, V.FNAME, V.MNAME, V.VVORNID"));

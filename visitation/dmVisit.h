@@ -82,7 +82,7 @@ public:
     TQvMSQuery *qryFilteredVisit = nullptr;
     // Every visitor-list row of the facility (FACICODE); macro UserFilter.
     TQvMSQuery *qryAllVisitors = nullptr;
-    // One banned row per person of the facility whose ban is permanent or not yet
+    // One banned row per person of the facility whose ban is permanent, has no end or is not yet
     // expired (FACICODE); macro UserFilter.
     TQvMSQuery *qryBanVisitors = nullptr;
     // Current inmates with their remaining visit time and their cell's visiting

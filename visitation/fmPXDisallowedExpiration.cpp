@@ -1,5 +1,8 @@
 #include "visitation/fmPXDisallowedExpiration.h"
 
+#include "visitation/AddVisitorMessagesForm.h"
+#include "visitation/InmateBanLisConfirmationForm.h"
+#include "visitation/fmPXBanVisitorsDur.h"
 #include "visitation/fmPXMemoDialog.h"
 
 #include "platform/os/Clock.h"
@@ -82,5 +85,8 @@ TVisitorCommandDialogs ProgramVisitorCommandDialogs()
         return chosen;
     };
     d.EditMemo = [](const QString &caption, const QString &text) { return EditMemoText(caption, text); };
+    d.ShowAddVisitorWarnings = ShowAddVisitorWarnings;
+    d.ConfirmVisitorBan = ConfirmVisitorBan;
+    d.BanDuration = ShowBanDuration;
     return d;
 }

@@ -131,6 +131,11 @@ void TfrmPXMainMenu::BuildActions()
     rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll);
     rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList);
     rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList);
+    rule(PXAddVisitor, [this] {
+        const bool banPage = pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors;
+        if (pgeInmatesAndAllVisitors->currentIndex() == pgInmates) ShowDetails(FInmateVisitorsVisible = true);
+        WithRefreshStopped([this, banPage] { FCommands->AddVisitor(banPage); });
+    }, &TDeskEnabling::add);
     rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del);
     rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor);
     rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor);

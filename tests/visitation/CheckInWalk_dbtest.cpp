@@ -568,3 +568,29 @@ TEST_F(Walk, TheDatabaseKeepsOneWaitingRowPerVisitor)
 }
 
 } // namespace
+
+namespace {
+
+// A ban that ran out a minute ago no longer refuses the visitor; a permanent
+// one refuses whatever its old expiry says.
+TEST_F(Walk, AnExpiredBanNoLongerRefusesAndAPermanentOneAlwaysDoes)
+{
+    const VisitorRow row = allowed(0);
+    auto banned = [&](bool permanent, const QDateTime &expired) {
+        m_jail.exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 2, PERMANENTBAN = :P, EXPIRED = :E WHERE UNIQUEKEY = :K"),
+                    {{QStringLiteral("P"), permanent ? 1 : 0}, {QStringLiteral("E"), expired}, {QStringLiteral("K"), row.key}});
+        inFront(row);
+        m_prompt.clear();
+    };
+    banned(true, madeAt().addYears(-1));
+    EXPECT_FALSE(m_walk->CheckInVisitor(false));
+    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral("] is not allowed to visit."))) << m_prompt.last().text.toStdString();
+    EXPECT_EQ(openVisits(), 0);
+
+    banned(false, madeAt().addSecs(-60));
+    m_booths = {QStringLiteral("Family Room")};
+    EXPECT_TRUE(m_walk->CheckInVisitor(false));
+    EXPECT_EQ(boothOf(row), QStringLiteral("Family Room"));
+}
+
+} // namespace
