@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "visitation/PXBanRules.h"
 #include "visitation/PXDeskLists.h"
 #include "visitation/dmVisit.h"
 
@@ -118,16 +119,8 @@ bool TPXVisitorCommands::RemoveBan()
         plat::BusyCursor busy;
         try {
             plat::Transaction transaction(*v.dbJail);
-            // Every visitor-list row of the person: allowed, without expiry or permanent ban.
-            v.dbJail->exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 1, EXPIRED = NULL, PERMANENTBAN = 0 WHERE VVORNID = :VVORNID"),
-                           {{QStringLiteral("VVORNID"), person}});
-            // Every open history row of the person is closed: none or several still lift the ban.
-            v.dbJail->exec(QStringLiteral("UPDATE BannedVisitorHistory SET Cleared = :cleared, ClearedBy = :clearedBy, "
-                                          "ClearedReason = :clearedReason WHERE VisitorMni = :visitorMni AND Cleared IS NULL"),
-                           {{QStringLiteral("cleared"), plat::Clock::current().now()},
-                            {QStringLiteral("clearedBy"), GetLoginPERNO(v.xsPXLoginName)},
-                            {QStringLiteral("clearedReason"), *reason},
-                            {QStringLiteral("visitorMni"), person}});
+            // Every row of the person allowed, every open history row closed: one or none lift alike.
+            TPXBanRules(*v.dbJail).Lift(person, *reason, GetLoginPERNO(v.xsPXLoginName));
             WriteTransLogInTransaction(*v.qryJailTransLog, v.ParlaneTransEvent(person, bookNo, inmateNo, QStringLiteral("Remove Ban from Visitor"),
                                                                                QStringLiteral("HMVISIT"), etDelete));
             transaction.commit();
