@@ -34,6 +34,14 @@ void TQvDBImage::LoadPicture()
     ShowScaled();
 }
 
+void TQvDBImage::ShowBytes(const QByteArray &bytes)
+{
+    if (m_dataSet) disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = nullptr;
+    m_picture = TEnhBlobField::PictureOf(bytes);
+    ShowScaled();
+}
+
 void TQvDBImage::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);

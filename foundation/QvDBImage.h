@@ -20,6 +20,8 @@ public:
     void SetDataField(plat::Dataset *dataSet, const QString &fieldName);
     // Reads the field again.
     void LoadPicture();
+    // Shows these bytes (as a field would hold them) and stops following a field.
+    void ShowBytes(const QByteArray &bytes);
     const QImage &Picture() const { return m_picture; }
     bool HasPicture() const { return !m_picture.isNull(); }
 
