@@ -242,6 +242,7 @@ void TPXVisitorRecord::RememberBan()
     if (!FBannedPage || !hasRows(m_visit.tblVisit)) return;
     FBanExpireDate = m_visit.tblVisit->fieldByName(QStringLiteral("EXPIRED")).asDateTime();
     FBanned = m_visit.tblVisit->fieldByName(QStringLiteral("PERMANENTBAN")).asBoolean();
+    FBanComment = m_visit.tblVisit->fieldByName(QStringLiteral("BANCOMMENT")).asString();
     FBanCommentsChanged = false;
 }
 
@@ -256,6 +257,8 @@ bool TPXVisitorRecord::CloseBanPage()
     const QDateTime expired = row.fieldByName(QStringLiteral("EXPIRED")).asDateTime();
     const bool permanent = row.fieldByName(QStringLiteral("PERMANENTBAN")).asBoolean();
     const bool lift = !expired.isValid() && !permanent;
+    // Typing in the ban comments counts as a change, and so does a comment that differs.
+    FBanCommentsChanged = FBanCommentsChanged || row.fieldByName(QStringLiteral("BANCOMMENT")).asString() != FBanComment;
     const bool changed = expired != FBanExpireDate || permanent != FBanned || FBanCommentsChanged;
     if (!lift && !changed) {
         PostPending();

@@ -66,6 +66,7 @@ public:
     QDateTime FBanExpireDate;
     bool FBanned = false;
     bool FBanCommentsChanged = false;
+    QString FBanComment;
     void RememberBan();
     // Close on the banned page: a row left without expiry and not permanent
     // lifts the person's ban on every row (the open history closed, a log
