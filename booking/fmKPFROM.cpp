@@ -190,6 +190,7 @@ void TfrmKPFROM::showEvent(QShowEvent *event)
 
 void TfrmKPFROM::actChangePictureExecute()
 {
+    if (!FRecord->Editable()) return;
     try {
         plat::BusyCursor busy;
         const plat::Dataset *record = FRecord->Record();

@@ -3,6 +3,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,7 +93,9 @@ void RecordViewPanel::setFields(const QStringList &entries)
             editor = edit;
         }
         editor->setObjectName(QStringLiteral("rv") + name);
-        if (!qobject_cast<QCheckBox *>(editor) && width > 0) editor->setFixedWidth(charWidth * width + 12);
+        // Date editors carry their clear and drop-down buttons besides the text.
+        const int button = qobject_cast<QAbstractSpinBox *>(editor) ? 44 : 0;
+        if (!qobject_cast<QCheckBox *>(editor) && width > 0) editor->setFixedWidth(charWidth * width + 12 + button);
         if (readOnly && !m_controls.contains(key)) {
             // Read-only entries in the info background.
             QPalette p = editor->palette();
