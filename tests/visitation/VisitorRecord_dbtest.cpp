@@ -6,6 +6,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmSpellCheck.h"
 #include "platform/os/JpegImage.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/platform/UiDriver.h"
 #include "tests/visitation/VisitSite.h"
@@ -344,6 +345,42 @@ TEST_F(VisitorRecord, LicencePictureFromAFileIsCheckedBeforeItIsStored)
     EXPECT_TRUE(form.imgPhotoDL->HasPicture());
     EXPECT_TRUE(form.pnlNoPhoto2->text().isEmpty());
     form.close();
+}
+
+// Visitor History lists the visitor's visits to the inmate, the latest first,
+// completed ones in silver and struck out, open ones in green.
+TEST_F(VisitorRecord, VisitorHistoryListsTheVisitsLatestFirst)
+{
+    const QString key = anAllowedVisitor();
+    m_jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE VVORNID = :V"), p(QStringLiteral("V"), personOf(key)));
+    const struct {
+        QDate day;
+        int hour;
+        bool completed;
+    } visits[] = {{QDate(2024, 5, 1), 9, true}, {QDate(2024, 5, 14), 15, false}, {QDate(2024, 5, 14), 10, true}};
+    for (const auto &c : visits)
+        m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (UNIQUEKEY, BOOKNO, VORNID, VVORNID, BOOTH, LOGENTRYDATE, LOGENTRYTIME, TIMEIN, "
+                                   "COMPLETED, ACTIVE, FACICODE) SELECT :L, INM_BOOKNO, INM_VORNID, VVORNID, 'Booth 1', :D, :T, :T, :C, 0, "
+                                   "'MAIN' FROM HMVISIT WHERE UNIQUEKEY = :K"),
+                    {{QStringLiteral("L"), GetUniqueID()},
+                     {QStringLiteral("D"), QDateTime(c.day, QTime(0, 0))},
+                     {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(c.hour, 0))},
+                     {QStringLiteral("C"), c.completed ? 1 : 0},
+                     {QStringLiteral("K"), key}});
+    inFront(key);
+    TfrmPXVisitLog form(visit(), false);
+    form.Record().OpenVisitHistory();
+    plat::Dataset &history = *form.Record().qryVisitHistory;
+    QStringList order;
+    for (history.first(); !history.eof(); history.next())
+        order << history.fieldByName(QStringLiteral("TIMEIN")).asDateTime().time().toString(QStringLiteral("hh"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("15"), QStringLiteral("10"), QStringLiteral("09")}));
+    TfrmVisHistLog window(history);
+    QAbstractItemModel *model = window.dbgrdVisHisLog->model();
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_TRUE(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("03:00 PM"));
 }
 
 // The desk's View: without a row it says so; with one the window shows and the
