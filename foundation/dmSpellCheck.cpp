@@ -1,6 +1,9 @@
 #include "foundation/dmSpellCheck.h"
 
 #include "foundation/QvSpellChecker.h"
+#include "platform/seam/Prompt.h"
+
+#include <QRegularExpression>
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -68,4 +71,38 @@ bool TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Co
     QWidget *viewport = text ? text->viewport() : plain->viewport();
     viewport->installEventFilter(new SpellMenu(Control, highlighter));
     return true;
+}
+
+int TdtmSpellCheck::CheckSpelling(QWidget *Control)
+{
+    auto *text = qobject_cast<QTextEdit *>(Control);
+    auto *plain = qobject_cast<QPlainTextEdit *>(Control);
+    if (!text && !plain) return 0;
+    QTextDocument *document = text ? text->document() : plain->document();
+    auto *highlighter = document->findChild<TQvSpellHighlighter *>();
+    if (!highlighter) return 0;
+    const TQvSpellChecker &checker = highlighter->Checker();
+    static const QRegularExpression word(QStringLiteral("[\\p{L}']+"));
+    int met = 0;
+    int from = 0;
+    for (;;) {
+        const QString all = document->toPlainText();
+        QRegularExpressionMatch m = word.match(all, from);
+        while (m.hasMatch() && checker.Check(m.captured())) m = word.match(all, m.capturedEnd());
+        if (!m.hasMatch()) break;
+        ++met;
+        QTextCursor cursor(document);
+        cursor.setPosition(int(m.capturedStart()));
+        cursor.setPosition(int(m.capturedEnd()), QTextCursor::KeepAnchor);
+        if (text) text->setTextCursor(cursor);
+        else plain->setTextCursor(cursor);
+        const std::optional<QString> answer = plat::Prompt::current().inputText(
+            QStringLiteral("Spell Check"), QStringLiteral("Not in the dictionary: \"%1\"").arg(m.captured()),
+            checker.Suggest(m.captured()).value(0, m.captured()));
+        if (!answer) break;
+        const bool replace = *answer != m.captured() && !Control->property("readOnly").toBool();
+        if (replace) cursor.insertText(*answer);
+        from = int(m.capturedStart()) + int((replace ? *answer : m.captured()).size());
+    }
+    return met;
 }

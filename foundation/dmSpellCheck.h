@@ -12,4 +12,9 @@ public:
     // suggestions and "Add to Dictionary". Nothing is set up when the system
     // has no dictionary. Returns whether checking was set up.
     static bool InitializeSpellChecker(const QString &UserName, QWidget *Control, const QString &LearnedFolder = {});
+    // Walks the misspelt words of an editor set up above: each is selected
+    // and offered through the prompt ("Spell Check") with the first
+    // suggestion; the answer replaces it, Cancel ends the walk. Answers how
+    // many misspelt words were met.
+    static int CheckSpelling(QWidget *Control);
 };

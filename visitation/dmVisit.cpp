@@ -117,6 +117,7 @@ void declareVisitorFields(plat::Dataset &ds)
     ds.addField(QStringLiteral("STATUS"), plat::DataType::Integer);
     ds.addField(QStringLiteral("VISITNO"), plat::DataType::Integer).setReadOnly(true);
     ds.addField(QStringLiteral("PHONENUMBER"), plat::DataType::String).setReadOnly(true);
+    for (const char *picture : {"VPICTURE", "DLIMAGE", "MNIIMAGE"}) ds.addField(QLatin1String(picture), plat::DataType::Blob);
     declareDateTimes(ds, {QStringLiteral("DATE"), QStringLiteral("DOB")}, QStringLiteral("ddddd"));
     declareDateTimes(ds, {QStringLiteral("TIME"), QStringLiteral("TIMEIN"), QStringLiteral("TIMEOUT")}, QStringLiteral("t"));
     declareDateTimes(ds, {QStringLiteral("EXPIRED"), QStringLiteral("DisAllowedExpirationDate")}, QStringLiteral("ddddd t"));

@@ -23,6 +23,7 @@
 #include "visitation/faPXVisitorsPage.h"
 #include "visitation/faPXWaitingListPage.h"
 #include "visitation/fmPXDisallowedExpiration.h"
+#include "visitation/fmPXVisitLog.h"
 #include "visitation/fmVisitRestriction.h"
 
 #include <QActionGroup>
@@ -126,6 +127,12 @@ void TfrmPXMainMenu::BuildActions()
         FActions->bind(a, std::move(run), [this, allowed] { return Enabling().*allowed; });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
+    // The visitor record window, with the list timer stopped while it is open.
+    rule(PXViewVisitor, [this] {
+        tmrVisitorsAndInmates->stop();
+        const auto restart = qScopeGuard([this] { tmrVisitorsAndInmates->start(); });
+        ViewVisitorRecord(*dtmVisit, pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors);
+    }, &TDeskEnabling::view);
     rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn);
     rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut);
     rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll);

@@ -106,6 +106,27 @@ QImage JpegImage::decode(const QByteArray &data)
     return state->image;
 }
 
+QSize JpegImage::sizeOf(const QByteArray &data)
+{
+    if (data.isEmpty()) return {};
+    ErrorManager err;
+    prepareErrors(err);
+    const auto state = std::make_unique<DecodeState>();
+    state->cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        if (state->created) jpeg_destroy_decompress(&state->cinfo);
+        throw JpegError(QStringLiteral("Not a readable JPEG picture: %1").arg(QString::fromLocal8Bit(err.message)));
+    }
+    jpeg_create_decompress(&state->cinfo);
+    state->created = true;
+    jpeg_mem_src(&state->cinfo, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&state->cinfo, TRUE);
+    const QSize size(int(state->cinfo.image_width), int(state->cinfo.image_height));
+    jpeg_destroy_decompress(&state->cinfo);
+    state->created = false;
+    return size;
+}
+
 QByteArray JpegImage::encode(const QImage &image, int quality)
 {
     if (image.isNull()) return {};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <stdexcept>
 
@@ -39,6 +40,9 @@ public:
 
     // The codec on its own. decode() gives RGB32 (grey pictures as Grayscale8).
     static QImage decode(const QByteArray &data);
+    // The picture's size from its header alone, before any pixel is decoded.
+    // Throws JpegError when the header cannot be read.
+    static QSize sizeOf(const QByteArray &data);
     static QByteArray encode(const QImage &image, int quality = 90);
 
 private:

@@ -201,7 +201,7 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // The commands built follow the rows and rights (their own tests), Reports
                 // the juvenile right; help and About are always there, and so are the sort commands.
-                if (QList<QAction *>{w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
+                if (QList<QAction *>{w.PXViewVisitor, w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
                                      w.actDisallowVisitor, w.actAllowInmateVisit, w.actDisallowInamteVisits,
                                      w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
                                      w.actRemoveFromWaitList, w.actReports}
@@ -216,7 +216,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_TRUE(w.PXCloseMainForm->isEnabled());
         EXPECT_EQ(w.btnClose->text(), QStringLiteral("Exit"));
         EXPECT_TRUE(w.btnClose->isEnabled());
-        EXPECT_FALSE(w.btnView->isEnabled());
+        // View follows the visitor row of the page (the desk's enabling rules).
+        EXPECT_EQ(w.btnView->isEnabled(), w.PXViewVisitor->isEnabled());
         EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
         EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
         EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
