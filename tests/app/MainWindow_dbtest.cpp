@@ -200,13 +200,14 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // The commands built follow the rows and rights (their own tests), Reports
-                // the juvenile right; help and About are always there, and so are the sort commands.
+                // the juvenile right; help, About and Find are always there, and so are the sort commands.
                 if (QList<QAction *>{w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
                                      w.actDisallowVisitor, w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
                                      w.actRemoveFromWaitList, w.actReports}
                         .contains(e.action))
                     continue;
-                EXPECT_EQ(e.action->isEnabled(), e.action == w.PXHelp || e.action == w.PXAbout || e.action == w.actSortByEntryDate)
+                EXPECT_EQ(e.action->isEnabled(),
+                          e.action == w.PXHelp || e.action == w.PXAbout || e.action == w.actSortByEntryDate || e.action == w.actFind)
                     << e.caption << " on page " << page;
             }
         }
