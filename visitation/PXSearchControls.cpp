@@ -305,8 +305,8 @@ void TDormPod::DormChanged()
         return;
     }
     FillCombo(m_pod,
-              QStringLiteral("SELECT DISTINCT POD, POD FROM CFGCELL WHERE FACILITYID = :FACILITYID AND DORMCODE = :DORMCODE "
-                             "AND POD IS NOT NULL ORDER BY POD"),
+              QStringLiteral("SELECT DISTINCT POD AS PODSHOWN, POD AS PODVALUE FROM CFGCELL WHERE FACILITYID = :FACILITYID "
+                             "AND DORMCODE = :DORMCODE AND POD IS NOT NULL ORDER BY 1"),
               {{QStringLiteral("FACILITYID"), m_faciCode}, {QStringLiteral("DORMCODE"), dorm}});
 }
 

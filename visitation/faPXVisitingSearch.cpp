@@ -116,6 +116,6 @@ TfraPXVisitingSearch::TfraPXVisitingSearch(QWidget *AOwner)
 void TfraPXVisitingSearch::UpdateFACIChange()
 {
     TfraPXVisitListSearch::UpdateFACIChange();
-    FillCombo(wdlcBooth, QStringLiteral("SELECT BoothName, BoothName FROM CfgBooths WHERE CfgFaciFKey = :CfgFaciUniqueKey ORDER BY BoothName"),
+    FillCombo(wdlcBooth, QStringLiteral("SELECT BoothName AS BoothShown, BoothName AS BoothValue FROM CfgBooths WHERE CfgFaciFKey = :CfgFaciUniqueKey ORDER BY 1"),
               {{QStringLiteral("CfgFaciUniqueKey"), dtmVisit ? dtmVisit->xsFACIUKey : QString()}});
 }

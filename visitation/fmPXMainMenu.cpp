@@ -758,8 +758,6 @@ void TfrmPXMainMenu::SetActiveInmatesSelected(bool Value)
             search.SetDataSet(dtmVisit->xtTableInUse);
             search.actApplyExecute();
         }
-        // The lists keep following the other workstations.
-        if (FShown) tmrVisitorsAndInmates->start();
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 
 // The desk's search bars on the demo site: name, soundex and AKA searches,
 // the visitor search's limit, the cell-number edit, dorms and pods and saved
@@ -278,6 +279,22 @@ TEST_F(DeskSearch, PanelsAndFind)
         w.dbgActiveInmates->setFocus();
         settle();
         EXPECT_EQ(w.actFind->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::Key_Space), QKeySequence(Qt::ALT | Qt::Key_F)}));
+
+        // Space in a search field types a blank; in the inmate grid it runs Find.
+        s.edtLastName->setFocus();
+        settle();
+        QTest::keyClick(s.edtLastName, Qt::Key_A);
+        QTest::keyClick(s.edtLastName, Qt::Key_Space);
+        EXPECT_EQ(s.edtLastName->text(), QStringLiteral("A "));
+        s.edtLastName->clear();
+        w.dbgActiveInmates->setFocus();
+        settle();
+        w.UpdateActions();
+        QTest::keyClick(w.dbgActiveInmates, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), s.edtLastName) << "Space in the grid runs Find";
+        w.dbgActiveInmates->setFocus();
+        settle();
 
         panels.SetSearchBarVisible(false);
         w.UpdateActions();

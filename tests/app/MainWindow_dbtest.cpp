@@ -268,7 +268,10 @@ TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
     start({}, [&](TfrmPXMainMenu &w) {
         TdtmVisit &v = *dtmVisit;
         const int current = rowsShown(w.dbgActiveInmates);
+        // The inmate search runs on the released inmates and says where it stopped.
+        m_prompt.acknowledge();
         w.rbReleasedInmates->click();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("Requested search was limited to the first 1000 matches.\n\t     Please be more specific."));
         EXPECT_FALSE(w.ActiveInmatesSelected());
         EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.qryJailHistory);
         EXPECT_EQ(v.xtTableInUse.data(), v.qryJailHistory);
