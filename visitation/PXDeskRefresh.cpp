@@ -2,8 +2,6 @@
 
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
-#include "foundation/QvFilterControls.h"
-#include "foundation/QvMSAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
 #include "visitation/PXDeskLists.h"
