@@ -1093,7 +1093,13 @@ void TFilterList::OpenWithCondition(const QString &condition, const QList<QPair<
     line.replace(u'\n', u' ');
     lines[where + 1] = line;
     FDataSet->close();
+    // The dataset's own parameters stay, those its macros name among them
+    // (a facility bound through a macro), which the new SQL text does not list.
+    QList<QPair<QString, QVariant>> own;
+    for (const plat::Param &p : std::as_const(FDataSet->params()))
+        if (!p.name.startsWith(QStringLiteral("FLT_"), Qt::CaseInsensitive)) own.append({p.name, p.value});
     FDataSet->setSql(lines.join(u'\n'));
+    for (const auto &[name, value] : own) FDataSet->params().set(name, value);
     for (const auto &[name, value] : params) FDataSet->params().set(name, value);
     FDataSet->setRowLimit(limit > 0 ? limit : 0);
     FDataSet->open();

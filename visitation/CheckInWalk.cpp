@@ -210,6 +210,12 @@ bool TCheckInWalk::LocateWaitingVisitor()
     if (m_desk.ShowCurrentInmates) m_desk.ShowCurrentInmates();
     if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
     bool found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
+    // An inmate the list does not show (a search narrowed it) is searched for by his booking number.
+    if (!found && m_desk.SearchInmate) {
+        m_desk.SearchInmate(bookNo.toString());
+        if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
+        found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
+    }
     if (found) {
         // The inmate's visitors without the visiting filter, whether or not the row moved.
         ReopenInmateVisitors(v, v.tblHoldmark, QString());

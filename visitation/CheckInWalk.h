@@ -21,6 +21,8 @@ struct TCheckInDesk {
     std::function<void(const QString &key)> Untick;
     // Shows the current inmates (not the released ones) on the inmate page.
     std::function<void()> ShowCurrentInmates;
+    // Finds a booking the inmate list does not show (the inmate search by booking number).
+    std::function<void(const QString &bookNo)> SearchInmate;
     // The waiting list was read again (its count may have changed).
     std::function<void()> WaitingListRead;
     // Runs the check-outs of one command (the window pauses its list timers around them).

@@ -176,7 +176,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                                   QStringLiteral("FROM HMVISIT V "
                                                  "JOIN Holdmark_HMHisto_View J ON J.BOOKNO = V.INM_BOOKNO "
                                                  "LEFT JOIN MNI M ON M.VORNID = V.VVORNID "
-                                                 "WHERE 1 = 1 &UserFilter AND V.FACICODE = :FACICODE "
+                                                 "\nWHERE\n1 = 1\nAND V.FACICODE = :FACICODE &UserFilter\n"
                                                  "ORDER BY V.LNAME, V.FNAME, V.MNAME, V.VISITNO"));
 
     // One row per banned person: the row of the person's bans in the facility that
@@ -189,11 +189,11 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
             QStringLiteral("FROM HMVISIT V "
                            "LEFT JOIN HOLDMARK J ON J.BOOKNO = V.INM_BOOKNO "
                            "LEFT JOIN MNI M ON M.VORNID = V.VVORNID "
-                           "WHERE V.FACICODE = :FACICODE AND V.STATUS = 2 "
+                           "\nWHERE\n1 = 1\nAND V.FACICODE = :FACICODE AND V.STATUS = 2 "
                            "AND V.UNIQUEKEY = (SELECT B.UNIQUEKEY FROM HMVISIT B WHERE B.VVORNID = V.VVORNID "
                            "AND B.STATUS = 2 AND B.FACICODE = :FACICODE AND (B.PERMANENTBAN <> 0 OR B.EXPIRED IS NULL OR B.EXPIRED >= :NOW) "
                            "ORDER BY (B.PERMANENTBAN <> 0) DESC, (B.EXPIRED IS NULL) DESC, B.EXPIRED DESC, B.VISITNO DESC "
-                           "LIMIT 1) &UserFilter "
+                           "LIMIT 1) &UserFilter\n"
                            "ORDER BY V.LNAME, V.FNAME, V.MNAME, V.VVORNID"));
     qryBanVisitors->beforeOpen = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("NOW"), plat::Clock::current().now()); };
 
@@ -239,8 +239,8 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE COMPLETED = 0) L) I "
                        "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-                       "GROUP BY W.BOOKNO) U ON U.BOOKNO = HM.BOOKNO "
-                       "WHERE 1 = 1 &UserFilter "
+                       "GROUP BY W.BOOKNO) U ON U.BOOKNO = HM.BOOKNO\n"
+                       "WHERE\n1 = 1\n&UserFilter\n"
                        "ORDER BY HM.CELLKEY, HM.BOOKNO")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
@@ -257,7 +257,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryJailHistory = newQuery(this, "qryJailHistory", dbJail,
                               QStringLiteral("SELECT HM.BOOKNO, HM.LNAME, HM.FNAME, HM.MNAME, %1, HM.CELLNO, HM.VORNID, "
                                              "HM.FACILITY, HM.UNIQUEKEY, HM.FACICODE, %2 AS fullname, %3 AS typeofinmate "
-                                             "FROM HMHISTO HM WHERE 1 = 1 &UserFilter "
+                                             "FROM HMHISTO HM\nWHERE\n1 = 1\n&UserFilter\n"
                                              "ORDER BY HM.LNAME, HM.FNAME, HM.MNAME, HM.BOOKNO")
                                   .arg(inmateFlags, fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     qryJailHistory->setUpdateTable(QStringLiteral("HMHISTO"));
@@ -312,7 +312,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "HM.LNAME, HM.FNAME, HM.MNAME, V.VLNAME, V.VFNAME, V.VMNAME, %1, HM.CELLNO, V.BOOKNO, "
                        "HM.VORNID, V.VVORNID, V.BOOTH, V.PASSID, V.UNIQUEKEY "
                        "FROM HMVSTLOG V JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO "
-                       "WHERE V.COMPLETED = 0 AND HM.FACICODE = :FaciCode "
+                       "\nWHERE\n1 = 1\nAND V.COMPLETED = 0 AND HM.FACICODE = :FaciCode\n"
                        "ORDER BY TimeRemainTodayTemp, HM.LNAME, HM.FNAME, HM.MNAME, V.UNIQUEKEY")
             .arg(inmateFlags));
     qryCurrentlyVisiting->setReadOnly(true);
@@ -334,7 +334,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                                              "FROM HMVisitWaiting W "
                                              "CROSS JOIN HMVISIT V "
                                              "JOIN HOLDMARK HM ON HM.BOOKNO = V.INM_BOOKNO "
-                                             "WHERE V.UNIQUEKEY = W.HMVisitFKey AND V.FACICODE = :FaciCode "
+                                             "\nWHERE\n1 = 1\nAND V.UNIQUEKEY = W.HMVisitFKey AND V.FACICODE = :FaciCode\n"
                                              "ORDER BY W.ArrivalDateTime, W.UniqueKey")
                                   .arg(fullNameOf(QStringLiteral("V")), fullNameOf(QStringLiteral("HM"))));
     qryWaitingList->setUpdateTable(QStringLiteral("HMVisitWaiting"));

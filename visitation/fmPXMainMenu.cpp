@@ -16,9 +16,13 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
 #include "visitation/PXDeskLists.h"
+#include "visitation/PXDeskPanels.h"
+#include "visitation/PXDeskRefresh.h"
 #include "visitation/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 #include "visitation/faPXCurrentlyVisitingPage.h"
+#include "visitation/faPXInmateSearch.h"
+#include "visitation/faPXVisitorSearch.h"
 #include "visitation/faPXInmatesPage.h"
 #include "visitation/faPXVisitorsPage.h"
 #include "visitation/faPXWaitingListPage.h"
@@ -27,6 +31,8 @@
 #include "visitation/fmVisitRestriction.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QScrollBar>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -165,6 +171,7 @@ void TfrmPXMainMenu::BuildActions()
     FActions->bind(PXHelp, [this] { PXHelpExecute(); }, [] { return true; });
     FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
+    FActions->bind(actFind, [this] { if (FPanels) FPanels->actFindExecute(); }, [this] { return FPanels != nullptr; });
 }
 
 void TfrmPXMainMenu::BuildMenus()
@@ -420,7 +427,6 @@ void TfrmPXMainMenu::FormCreate()
     // The whole screen, also where the desktop does not maximise: every row the officer can get.
     setGeometry(screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 740));
     setWindowState(windowState() | Qt::WindowMaximized);
-    FSearchBarVisible = FSavedSearchesVisible = FInmateVisitorsVisible = true;
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FSort = new TPXDeskSort(*this);
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
@@ -444,6 +450,7 @@ void TfrmPXMainMenu::FormCreate()
         if (!LogIn(FParameters)) return;
         if (!ChooseFacility()) return;
         OpenFacilityLists();
+        CreateSearchPanels();
         dtmVisit->xsWriteRefusal = dtmVisit->CheckSiteWritable();
         if (!dtmVisit->xsWriteRefusal.isEmpty()) plat::Prompt::current().warning(dtmVisit->xsWriteRefusal);
         FActiveInmatesSelected = true;
@@ -587,6 +594,69 @@ void TfrmPXMainMenu::OpenFacilityLists()
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
+void TfrmPXMainMenu::CreateSearchPanels()
+{
+    TPXPanelsDesk panels;
+    panels.gbSearch = gbSearch;
+    panels.pnlSavedSearches = pnlSavedSearches;
+    panels.SplitSearchBar = SplitSearchBar;
+    panels.SplitSavedSearches = SplitSavedSearches;
+    panels.SplitInmateVisitors = SplitInmateVisitors;
+    panels.miShowHideSearchBar = miShowHideSearchBar;
+    panels.miShowHideSavedSearches = miShowHideSavedSearches;
+    panels.miShowHideInmateVisitors = miShowHideInmateVisitors;
+    panels.actFind = actFind;
+    panels.tmrVisitorsAndInmates = tmrVisitorsAndInmates;
+    panels.dbgActiveInmates = dbgActiveInmates;
+    panels.dbgrdVisitors2 = dbgrdVisitors2;
+    panels.dbgrdBanVisitors = dbgrdBanVisitors;
+    panels.dbgCurrentlyVisiting = dbgCurrentlyVisiting;
+    panels.dbgWaitingList = dbgWaitingList;
+    panels.dbgrdVisitors1 = dbgrdVisitors1;
+    panels.DBgrdHistoricalVisits = DBgrdHistoricalVisits;
+    panels.Page = [this] { return pgeInmatesAndAllVisitors->currentIndex(); };
+    panels.DetailsChanged = [this] {
+        const int page = pgeInmatesAndAllVisitors->currentIndex();
+        ShowDetails(page == pgInmates || page == pgCurrentlyVisiting);
+        FActions->scheduleUpdate();
+    };
+    panels.ClearWaitingSelection = [this] { FWaitingListPage->ClearSelected(); };
+    FPanels = new TPXDeskPanels(panels, this);
+    FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());
+    FPanels->fraPXInmateSearch->UpdateResultCountDisplay(false);
+
+    TPXRefreshDesk desk;
+    desk.Page = [this] { return pgeInmatesAndAllVisitors->currentIndex(); };
+    desk.Busy = [] { return QApplication::activeModalWidget() != nullptr; };
+    desk.KeepingView = [this](const std::function<void()> &reread) {
+        // The officer's place in every list stays where it was.
+        const QList<plat::DataGrid *> grids = {dbgActiveInmates, dbgrdVisitors2, dbgrdBanVisitors, dbgCurrentlyVisiting,
+                                               dbgWaitingList, dbgrdVisitors1};
+        QList<int> positions;
+        for (plat::DataGrid *g : grids) positions << g->verticalScrollBar()->value();
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < grids.size(); ++i) grids[i]->verticalScrollBar()->setValue(positions[i]);
+        });
+        reread();
+    };
+    desk.RereadWaitingList = [this] { RefreshWaitingListTab(); };
+    desk.Repaint = [this] {
+        dbgCurrentlyVisiting->viewport()->update();
+        dbgActiveInmates->viewport()->update();
+    };
+    FRefresh = std::make_unique<TPXDeskRefresh>(*dtmVisit, desk);
+    connect(tmrVisitorsAndInmates, &QTimer::timeout, this,
+            [this] { plat::ActionList::guard([this] { FRefresh->VisitorsAndInmatesTick(); }, QStringLiteral("TfrmPXMainMenu.tmrVisitorsAndInmatesTimer")); });
+    connect(tmrBlinkVisitTimeToday, &QTimer::timeout, this,
+            [this] { plat::ActionList::guard([this] { FRefresh->BlinkVisitTimeTodayTick(); }, QStringLiteral("TfrmPXMainMenu.tmrBlinkVisitTimeTodayTimer")); });
+}
+
+bool TfrmPXMainMenu::BlinkVisitTimeToday() const { return FRefresh && FRefresh->BlinkVisitTimeToday(); }
+int TfrmPXMainMenu::RefreshVisitTabCounter() const { return FRefresh ? FRefresh->RefreshVisitTabCounter() : 0; }
+bool TfrmPXMainMenu::SearchBarVisible() const { return !FPanels || FPanels->SearchBarVisible(); }
+bool TfrmPXMainMenu::SavedSearchesVisible() const { return !FPanels || FPanels->SavedSearchesVisible(); }
+bool TfrmPXMainMenu::InmateVisitorsVisible() const { return !FPanels || FPanels->InmateVisitorsVisible(); }
+
 TfrmJail_Progress *TfrmPXMainMenu::ShowProgress(const QString &text, int step)
 {
     auto *progress = new TfrmJail_Progress(this);
@@ -636,6 +706,7 @@ void TfrmPXMainMenu::FormShow()
         setWindowTitle(VisitorsTitle(false));
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
+        if (FPanels) FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());
         tmrVisitorsAndInmates->start();
         FReports->FormShow();
         delete frmJail_Progress.data();
@@ -648,7 +719,7 @@ void TfrmPXMainMenu::FormShow()
 
 // ---------------------------------------------------------------- pages and tabs
 
-void TfrmPXMainMenu::ShowDetails(bool visible) { pgctrlVisitorsAndLog->setVisible(visible); }
+void TfrmPXMainMenu::ShowDetails(bool visible) { pgctrlVisitorsAndLog->setVisible(visible && InmateVisitorsVisible()); }
 
 void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
 {
@@ -667,12 +738,19 @@ void TfrmPXMainMenu::pgeInmatesAndAllVisitorsChange()
         if (page == pgInmates || page == pgCurrentlyVisiting || page == pgWaitingList) v.SetTblVisit(v.qryFilteredVisit);
         // The visitors of an inmate show under the inmates and under the visits.
         ShowDetails(page == pgInmates || page == pgCurrentlyVisiting);
+        if (FPanels) FPanels->ShowSearchPanelsForPage(page);
         if (auto *shown = qobject_cast<TfaPXListPage *>(pgeInmatesAndAllVisitors->currentWidget())) shown->Shown(v);
+        // The visitor lists open with the criteria of their search bar.
+        if (FPanels && (page == pgAllVisitors || page == pgBanVisitors)) {
+            FPanels->fraPXVisitorSearch->SetDataSet(page == pgAllVisitors ? v.qryAllVisitors : v.qryBanVisitors);
+            FPanels->fraPXVisitorSearch->actApplyExecute();
+        }
         if (page == pgCurrentlyVisiting) {
             pbCheckOutAllVisitors->show();
             tmrBlinkVisitTimeToday->start();
         }
         if (page == pgWaitingList) RefreshWaitingListTab();
+        if (FSort) FSort->Write(FSort->Read());
     });
 }
 
@@ -697,6 +775,13 @@ void TfrmPXMainMenu::SetActiveInmatesSelected(bool Value)
         plat::BusyCursor busy;
         tmrVisitorsAndInmates->stop();
         FInmatesPage->ShowList(*dtmVisit, Value);
+        if (FPanels) {
+            // Released inmates are read a thousand at most.
+            TfraPXInmateSearch &search = *FPanels->fraPXInmateSearch;
+            search.FilterList()->ResultsLimit = Value ? 0 : 1000;
+            search.SetDataSet(dtmVisit->xtTableInUse);
+            search.actApplyExecute();
+        }
     });
 }
 
@@ -714,6 +799,7 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
         TakeFacility(v, *dtmJAILCFG->tblCFGFACI);
         for (int i = 0; i < 3; ++i) progress->prgJAIL->stepIt();
         MoveListsToFacility(v, v.xsFACICODE.trimmed());
+        if (FPanels) FPanels->UpdateFACIChange();
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
@@ -760,7 +846,7 @@ TDeskEnabling TfrmPXMainMenu::Enabling() const
     TDeskFacts f = ReadDeskFacts(*dtmVisit, dbgActiveInmates->dataSet(), FEditInmateVisitRestrictionAccess);
     f.page = TDeskFacts::TPage(pgeInmatesAndAllVisitors->currentIndex());
     f.detailTab = TDeskFacts::TDetailTab(pgctrlVisitorsAndLog->currentIndex());
-    f.detailOpen = FInmateVisitorsVisible && pgctrlVisitorsAndLog->isVisibleTo(this);
+    f.detailOpen = InmateVisitorsVisible() && pgctrlVisitorsAndLog->isVisibleTo(this);
     f.currentInmates = FActiveInmatesSelected;
     const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
     f.facilities = facilities && facilities->isActive() ? facilities->recordCount() : 0;
@@ -785,6 +871,9 @@ TCheckInDesk TfrmPXMainMenu::CheckInDesk()
         else dbgWaitingList->setMarked(key, false);
     };
     desk.ShowCurrentInmates = [this] { SetActiveInmatesSelected(true); };
+    desk.SearchInmate = [this](const QString &bookNo) {
+        if (FPanels) FPanels->SearchInmateByBookNo(bookNo);
+    };
     desk.WaitingListRead = [this] {
         const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
         pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(rows));
@@ -819,7 +908,7 @@ void TfrmPXMainMenu::WithRefreshStopped(const std::function<void()> &checkOuts)
 void TfrmPXMainMenu::AfterCheckOut()
 {
     if (!dtmVisit || pgeInmatesAndAllVisitors->currentIndex() != pgCurrentlyVisiting) return;
-    FRefreshVisitTabCounter = 59;
-    RefreshQuery(*dtmVisit->qryCurrentlyVisiting, true);
+    if (FRefresh) FRefresh->SetRefreshVisitTabCounter(59);
+    else RefreshQuery(*dtmVisit->qryCurrentlyVisiting, true);
     tmrBlinkVisitTimeToday->start();
 }

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+class TPXDeskPanels;
+class TPXDeskRefresh;
 class TPXReportsMenu;
 class TfaPXCurrentlyVisitingPage;
 class TfaPXInmatesPage;
@@ -109,11 +111,15 @@ public:
     QAction *actVisitorLog, *actInmateVisitorLog, *actInmateVisitationForm, *actInmateVisitorList;
 
     // --- state
-    bool BlinkVisitTimeToday() const { return FBlinkVisitTimeToday; }
-    int RefreshVisitTabCounter() const { return FRefreshVisitTabCounter; }
-    bool SearchBarVisible() const { return FSearchBarVisible; }
-    bool SavedSearchesVisible() const { return FSavedSearchesVisible; }
-    bool InmateVisitorsVisible() const { return FInmateVisitorsVisible; }
+    bool BlinkVisitTimeToday() const;
+    int RefreshVisitTabCounter() const;
+    bool SearchBarVisible() const;
+    bool SavedSearchesVisible() const;
+    bool InmateVisitorsVisible() const;
+    // The search bar, the saved searches and the View menu's panels (none when the start was aborted).
+    TPXDeskPanels *Panels() const { return FPanels; }
+    // The 60-second re-read and the blink (none when the start was aborted).
+    TPXDeskRefresh *Refresh() const { return FRefresh.get(); }
     // The sort as the page in front reads it.
     QString GridSortOrder() const { return FSort ? FSort->Read() : QStringLiteral("LNAME"); }
     QString EditInmateVisitRestrictionAccess() const { return FEditInmateVisitRestrictionAccess; }
@@ -200,9 +206,10 @@ private:
     TDeskEnabling Enabling() const;
 
     QStringList FParameters;
-    bool FBlinkVisitTimeToday = false;
-    int FRefreshVisitTabCounter = 0;
-    bool FSearchBarVisible = true, FSavedSearchesVisible = true, FInmateVisitorsVisible = true;
+    TPXDeskPanels *FPanels = nullptr;
+    std::unique_ptr<TPXDeskRefresh> FRefresh;
+    // Makes the search panels and the re-reads once the facility's lists are open.
+    void CreateSearchPanels();
     TPXDeskSort *FSort = nullptr;
     QString FEditInmateVisitRestrictionAccess = QStringLiteral("XX");
     bool FActiveInmatesSelected = true;

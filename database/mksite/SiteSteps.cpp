@@ -1,3 +1,4 @@
+#include "database/mksite/DemoAliases.h"
 #include "database/mksite/DemoBookingRecords.h"
 #include "database/mksite/DemoBookings.h"
 #include "database/mksite/DemoKeepFrom.h"
@@ -27,6 +28,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: demo inmates"), demoBookings},
         {QStringLiteral("Visitation: visitor lists, a week of visits, the booths this morning"), demoVisits},
         {QStringLiteral("Booking: keep-from lists"), demoKeepFrom},
+        {QStringLiteral("Master name index: names the demo inmates and visitors have gone by"), demoAliases},
         {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
     };
 }

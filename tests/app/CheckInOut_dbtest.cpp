@@ -4,9 +4,13 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmSharedINI.h"
 #include "tests/app/DeskSite.h"
+#include "visitation/PXDeskPanels.h"
 #include "visitation/dmVisit.h"
+#include "visitation/faPXInmateSearch.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 
 // Check-in and check-out from the desk's window on the demo site: the walk's
 // refusals in their order, a visit from check-in to check-out, the waiting
@@ -585,3 +589,35 @@ TEST_F(DeskCheckIn, ACheckOutOffersTheNextWaitingVisitorNotHeldElsewhere)
 }
 
 } // namespace
+
+// A waiting visitor whose inmate a search has left out of the inmate list is
+// checked in all the same: the inmate search finds the booking by its number.
+TEST_F(DeskCheckIn, AWaitingVisitorsInmateOutsideTheSearchIsFoundByTheSearchBar)
+{
+    freeFacility(QStringLiteral("MAIN"));
+    booths(QStringLiteral("MAIN"), {{QStringLiteral("Room 1"), 2, false, true}});
+    const VisitorRow row = allowedVisitor(QStringLiteral("MAIN"));
+    ASSERT_FALSE(row.key.isEmpty());
+    visitingHours(row.cellKey, timeOfDay(0, 0), timeOfDay(23, 59));
+    waitFor(row, madeAt().addSecs(-600));
+    start({}, [&](TfrmPXMainMenu &w) {
+        scriptDialogs();
+        TdtmVisit &v = *dtmVisit;
+        TfraPXInmateSearch &search = *w.Panels()->fraPXInmateSearch;
+        search.edtLastName->setText(QStringLiteral("ZZZNOBODY"));
+        search.actApplyExecute();
+        EXPECT_EQ(v.tblHoldmark->recordCount(), 0);
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
+        EXPECT_TRUE(search.isHidden());
+        chooseBooth(QStringLiteral("*"));
+        enterTime(madeAt());
+        EXPECT_TRUE(w.CheckInVisitor(false));
+        EXPECT_EQ(openVisitsOf(row), 1);
+        EXPECT_EQ(valueOf(v.tblHoldmark, QStringLiteral("BOOKNO")).toString(), row.bookNo);
+        EXPECT_EQ(search.edtHoldmarkNo->text(), row.bookNo);
+        EXPECT_EQ(search.pcSearch->currentIndex(), 1) << "the ID Numbers tab";
+        EXPECT_TRUE(search.isHidden()) << "the bar of the page in front stays the waiting list's";
+        return 0;
+    });
+}

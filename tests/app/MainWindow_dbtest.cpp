@@ -200,14 +200,15 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->text(), QString::fromLatin1(e.caption));
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // The commands built follow the rows and rights (their own tests), Reports
-                // the juvenile right; help and About are always there, and so are the sort commands.
+                // the juvenile right; help, About and Find are always there, and so are the sort commands.
                 if (QList<QAction *>{w.PXViewVisitor, w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
                                      w.actDisallowVisitor, w.actAllowInmateVisit, w.actDisallowInamteVisits,
                                      w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
                                      w.actRemoveFromWaitList, w.actReports}
                         .contains(e.action))
                     continue;
-                EXPECT_EQ(e.action->isEnabled(), e.action == w.PXHelp || e.action == w.PXAbout || e.action == w.actSortByEntryDate)
+                EXPECT_EQ(e.action->isEnabled(),
+                          e.action == w.PXHelp || e.action == w.PXAbout || e.action == w.actSortByEntryDate || e.action == w.actFind)
                     << e.caption << " on page " << page;
             }
         }
@@ -269,7 +270,10 @@ TEST_F(DeskWindow, ReleasedInmatesAreListedUpTo1000)
     start({}, [&](TfrmPXMainMenu &w) {
         TdtmVisit &v = *dtmVisit;
         const int current = rowsShown(w.dbgActiveInmates);
+        // The inmate search runs on the released inmates and says where it stopped.
+        m_prompt.acknowledge();
         w.rbReleasedInmates->click();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("Requested search was limited to the first 1000 matches.\n\t     Please be more specific."));
         EXPECT_FALSE(w.ActiveInmatesSelected());
         EXPECT_EQ(w.dbgActiveInmates->dataSet(), v.qryJailHistory);
         EXPECT_EQ(v.xtTableInUse.data(), v.qryJailHistory);
