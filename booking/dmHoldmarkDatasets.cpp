@@ -96,6 +96,10 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                        QStringLiteral("HMVICTIM"));
     qryVictims->addField(QStringLiteral("VICPICTURE"), plat::DataType::Blob).setReadOnly(true);
     qryVictims->setMacro(QStringLiteral("Where"), QStringLiteral("V.BOOKNO = :BOOKNO"));
+    // A victim's relationship to the inmate; cancelling adds no victim.
+    lkpdlgRelationship = {QStringLiteral("Select Relationship To Inmate"),
+                          {{QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), 20}}};
+    lkpdlgRelationship.upperCase = true;
 
     // --- events, their persons, tickets and disciplines
     qryEvent = child("qryEvent",
