@@ -18,10 +18,13 @@ using plat::Button;
 
 namespace {
 
-// The relationship list as an officer uses it: the row with that relationship, or Cancel.
-class RelationshipList : public plat::LookupDialog {
+// A lookup list as an officer uses it: the row whose field holds the value
+// chosen, or Cancel when nothing is to be chosen. Queued choices go first.
+class ChoosingList : public plat::LookupDialog {
 public:
+    QString field = QStringLiteral("RELATIONSHIP");
     QString choose;
+    QStringList queued;
     int shown = 0;
     QString caption;
 
@@ -29,10 +32,11 @@ public:
     {
         ++shown;
         caption = request.caption;
+        const QString value = queued.isEmpty() ? choose : queued.takeFirst();
         Result result;
-        result.accepted = !choose.isEmpty();
+        result.accepted = !value.isEmpty();
         for (rows.first(); !rows.eof(); rows.next())
-            if (rows.fieldByName(QStringLiteral("RELATIONSHIP")).asString().trimmed() == choose) result.selected << rows.bookmark();
+            if (rows.fieldByName(field).asString().trimmed() == value) result.selected << rows.bookmark();
         return result;
     }
 };
@@ -103,7 +107,7 @@ protected:
     }
 
     QString m_key;
-    RelationshipList m_list;
+    ChoosingList m_list;
     plat::LookupDialogScope m_listScope{m_list};
     std::unique_ptr<TdtmJailMNI> m_mni;
     std::unique_ptr<TdtmJAILCFG> m_jailCfg;
@@ -290,4 +294,88 @@ TEST_F(Victims, MugShotFollowsTheNewestFrontalOne)
     m_prompt.clear();
     EXPECT_FALSE(m.Synch_MUG_W_MNI(QStringLiteral(" "), QStringLiteral("F"), QStringLiteral("Frontal"), true));
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("An inmate has not been assigned to this Booking Record.")});
+}
+
+// A booking without a facility asks for one until a whole one is chosen;
+// cancelling adds no movement.
+TEST_F(Victims, DispositionMoveAsksForAFacilityUntilOneIsChosen)
+{
+    exec(QStringLiteral("INSERT INTO CFGFACI (FACILITYID, FACILITYDESC, UNIQUEKEY) VALUES ('WEST', 'West Annex', 'FAC-W'), "
+                        "('NODESC', NULL, 'FAC-N')"));
+    exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', 1, 'CASE-1')"));
+    exec(QStringLiteral("INSERT INTO HMDISPO (BOOKNO, CASENO, DISPODESC, DISPOCOMMENTS, NEXTDISPODAY, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'CASE0001', 'ARRAIGNMENT', 'Bring file', :D, 'DISPO1')"),
+         {{QStringLiteral("D"), day(2024, 7, 1)}});
+    exec(QStringLiteral("UPDATE HOLDMARK SET FACILITY = NULL, FACICODE = NULL"));
+    TdtmHoldmark &m = module();
+    RefreshDataSet(*m.tblHoldmark);
+    ReopenWithParam(*m.qryHMDispo, QStringLiteral("BookNo;CaseNo"), QVariantList{QStringLiteral("B24-0001"), QStringLiteral("CASE0001")});
+    m_list.field = QStringLiteral("FACILITYID");
+
+    EXPECT_FALSE(m.AddDispositionMove(QStringLiteral("B24-0001"), QStringLiteral("P1")));
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("This inmate has not been assigned to a facility.  Please select one.")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE")).toInt(), 0);
+
+    m_prompt.clear();
+    m_list.queued = {QStringLiteral("NODESC"), QStringLiteral("WEST")};
+    EXPECT_TRUE(m.AddDispositionMove(QStringLiteral("B24-0001"), QStringLiteral("P1")));
+    EXPECT_EQ(m_prompt.texts(), QStringList({QStringLiteral("This inmate has not been assigned to a facility.  Please select one."),
+                                             QStringLiteral("Select a facility.")}));
+    QSqlQuery q = m_access.admin.exec(QStringLiteral(
+        "SELECT MOVENO, FACICODE, FACILITY, DEST, COURT, MOVETYPE, MOVELINK, FK_DISPO, COMMENTS, SCHMOVDATE, CreatedByFKey FROM HMMOVE"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("MOV0001"));
+    EXPECT_EQ(q.value(1).toString().trimmed(), QStringLiteral("WEST"));
+    EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("West Annex"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Disposition Move"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("NONE"));
+    EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("D"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("DISPO1"));
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("DISPO1"));
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("Bring file"));
+    EXPECT_EQ(plat::Values::fromDb(q.value(9), plat::DataType::DateTime).toDateTime(), day(2024, 7, 1));
+    EXPECT_FALSE(q.value(10).toString().isEmpty());
+    q.finish();
+    // The booking row in hand takes the facility too.
+    EXPECT_EQ(m.tblHoldmark->fieldByName(QStringLiteral("FACICODE")).asString().trimmed(), QStringLiteral("WEST"));
+
+    // Deleting the disposition takes its movement along, after two Yes.
+    m_prompt.clear();
+    m_prompt.answerButton(Button::Yes).answerButton(Button::Yes);
+    EXPECT_TRUE(m.DeleteDispo());
+    EXPECT_EQ(m_prompt.texts(), QStringList({QStringLiteral("Delete Disposition: ARRAIGNMENT from the list?"), QStringLiteral("Are you sure?")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE")).toInt() + scalar(QStringLiteral("SELECT COUNT(*) FROM HMDISPO")).toInt(), 0);
+}
+
+// Adding a visitor hands the desk the inmate, the facility, the user's rights and the person picked.
+TEST_F(Victims, AddingAVisitorHandsTheDeskWhatItNeeds)
+{
+    TdtmHoldmark &m = module();
+    m.xsInmateFullName = QStringLiteral("ADAMS, JOHN Q");
+    m.xsFacilityID = QStringLiteral("MAIN");
+    m.xsFacilityDesc = QStringLiteral("Main Jail");
+    m.xsAddVisitorAsVictim = QStringLiteral("FA");
+    m.xsAllowOrDisallowAccess = QStringLiteral("LA");
+    int calls = 0;
+    THMVisitorToAdd handed;
+    QString visitor;
+    m.AddVisitorService = [&](const THMVisitorToAdd &request, TQvSQLDatabase *, TQvSQLDatabase *jail, const QString &picked) {
+        ++calls;
+        handed = request;
+        visitor = picked;
+        EXPECT_EQ(jail, m.dbJAIL);
+    };
+    pick(QString());
+    m.AddVisitorRec(QStringLiteral("X"), QStringLiteral("POFFICER"), QStringLiteral("Inmate Visitation List"), QStringLiteral("P1"));
+    EXPECT_EQ(calls, 0);
+    pick(QStringLiteral(" P6 "));
+    m.AddVisitorRec(QStringLiteral("X"), QStringLiteral("POFFICER"), QStringLiteral("Inmate Visitation List"), QStringLiteral("P1"));
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(visitor, QStringLiteral("P6"));
+    EXPECT_EQ(handed.BookingNumber, QStringLiteral("B24-0001"));
+    EXPECT_EQ(handed.Mni, QStringLiteral("P1"));
+    EXPECT_EQ(handed.FullName, QStringLiteral("ADAMS, JOHN Q"));
+    EXPECT_EQ(handed.FacilityCode, QStringLiteral("MAIN"));
+    EXPECT_TRUE(handed.CanAddVictimAsVisitor);
+    EXPECT_FALSE(handed.CanAllowOrDisallowVisitor);
 }
