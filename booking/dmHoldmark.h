@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QTimer;
@@ -232,7 +233,6 @@ public:
     int xiInmatesCount = 0, xiLabelsAmount = 0, xiRowToStart = 0, xiColumnStart = 0, xiBankUniquekey = 0,
         xiInmatesOnJail = 0, xiGetCellKey = 0;
     plat::Money xcFedPaymentRange, xcCountPaymentRange;
-    double xdBONJUDAMOUNTTOTAL = 0, xdBONLEOAMOUNTTOTAL = 0, xdBONDAMOUNTSTOTAL = 0;
     bool xbAllCells = false, xbIsRelease = false, xbCaseInserted = false, xbChargeInserted = false, xbLeoBond = false,
          xbJudgeBond = false, xbCaseBond = false, xbNewSuicidalTest = false, xbViewMode = false, xbInsertMode = false,
          xbPressok = false, xbBondOut = false, xbSubtractBondFromAccount = false, xbBuiltWithDBConnected = false,
@@ -438,6 +438,38 @@ public:
     std::function<void(const THMVisitorToAdd &, TQvSQLDatabase *dbMNI, TQvSQLDatabase *dbJAIL, const QString &sVisitorMNINo)>
         AddVisitorService;
 
+    // --- case status, bond totals and visitor permission
+    // On the current case: 0 opens, 1 closes, 2 dismisses (a sentenced case
+    // after a Yes), 3 and 4 turn bond and fine satisfaction over (unset counts
+    // as not satisfied), 5 marks the first appearance done with the booking's
+    // pending first-appearance movements. A No leaves the case as it was.
+    void OpenCloseOrCancelCase(int iWhatToDo);
+    // The booking's three bond totals, summed by the database over its cases,
+    // into xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL and xcBONDAMOUNTSTOTAL.
+    // Run after every change of the case list, never per drawn row.
+    void CalculateCaseBondTotals();
+    plat::Money xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL, xcBONDAMOUNTSTOTAL;
+    // The case datasets read again, and the arrest report's when one is open.
+    void RefreshCaseReleatedTables();
+    // The one movement of the disposition takes its next date and comments.
+    bool EditDispositionMove(const QString &sUniqueKey);
+    // On the current visitor: 0 allows (after the override question while a
+    // disallowance runs), 1 disallows (with the expiry question). A banned
+    // visitor is refused.
+    void AllowOrDisallowVisitor(int iWhatToDo);
+    bool SetDisallowExpirationTime();
+    bool CheckForDisallowExpirationTime();
+    // The disallowed-visitation expiry window of the desk, wired by the
+    // application; nullopt when cancelled.
+    struct TDisallowExpiry {
+        QDate ExpirationDate;
+        QTime ExpirationTime;
+        QString Comments;
+    };
+    std::function<std::optional<TDisallowExpiry>(const TDisallowExpiry &)> ShowDisallowedExpiration;
+    // What the case refresh needs of an open arrest report; none in this program.
+    std::function<void()> RefreshArrestReportCharges;
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
@@ -498,6 +530,7 @@ private:
     void EnsureOpen(plat::Dataset &DataSet, const QString &ParamNames, const QVariant &Values);
     // A text cut to what the column written to holds.
     void SetText(plat::Dataset &DataSet, const QString &Field, const QString &Value);
+    TQvMSQuery *m_caseBondTotals = nullptr;
     bool m_guardShown = false;
 };
 
