@@ -41,6 +41,16 @@ private:
     QString m_message;
 };
 
+// The inmate record window as the booking module reaches it: shown modally
+// over a new booking row, which it completes (through AppendInmateFromMNI)
+// or leaves to be cancelled. The record view implements it; app/ installs it.
+class IInmateRecordView {
+public:
+    virtual ~IInmateRecordView() = default;
+    // The window's modal result (QDialog::Accepted when the booking was completed).
+    virtual int ViewInmateRecord() = 0;
+};
+
 // What adding a visitor from the booking side hands the visitation desk: the
 // inmate, the facility and the user with his two visitor rights.
 struct THMVisitorToAdd {
@@ -437,6 +447,28 @@ public:
     // side cannot reach the desk's units.
     std::function<void(const THMVisitorToAdd &, TQvSQLDatabase *dbMNI, TQvSQLDatabase *dbJAIL, const QString &sVisitorMNINo)>
         AddVisitorService;
+
+    // --- new bookings and the person index
+    // A new booking: after a Yes, the next booking number ("HMN") and a new
+    // booking row that the inmate record window completes. A failed number
+    // refuses it (False) and writes nothing; a window that does not complete
+    // the row leaves no booking. True also after a No.
+    bool AddInmateRecord();
+    // Fills the new booking row from the person (arrival time, identity,
+    // address, flags, mug shot) and stores it together with its first
+    // check-in and, when visits are not allowed by default, its open
+    // visitation restriction, and marks the person in jail: all or nothing.
+    bool AppendInmateFromMNI(const QString &sInmateMNINO);
+    // Brings the booking row in use up to the person index, asking for each
+    // warning flag that differs; the row is left in edit for the caller to post.
+    bool UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease, bool bRecordInViewMode);
+    bool SetInJailOnMNI(bool sInJail, const QString &sMNINO);
+    // Under the agency's juvenile suspect age today.
+    bool CheckIfJuvenile(const QDateTime &sDOB);
+    bool HasMugShotButNotFrontal(const QString &sMNINo);
+    void SetLatestMugShotImageType(const QString &sMNINo);
+    // The inmate record window; none: a new booking cannot be completed.
+    IInmateRecordView *InmateRecordView = nullptr;
 
     // --- case status, bond totals and visitor permission
     // On the current case: 0 opens, 1 closes, 2 dismisses (a sentenced case
