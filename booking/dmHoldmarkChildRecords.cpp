@@ -233,7 +233,10 @@ bool TdtmHoldmark::DeleteCaseRecord(const QString &sBookno, const QString &sCase
             return false;
         if (!warnYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"))) return false;
 
-        const QString caseKey = qryCases->fieldByName(QStringLiteral("UniqueKey")).asString();
+        // The case named, whichever row the list stands on.
+        const QVariant caseKey =
+            dbJAIL->scalar(QStringLiteral("SELECT UNIQUEKEY FROM HMCASE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), ofCase);
+        if (caseKey.isNull() || !caseKey.isValid()) throw EHoldmarkError(QStringLiteral("Case %1 is not on file.").arg(sCaseNo));
         {
             plat::Transaction transaction(*dbJAIL);
             DeleteCaseCharges(sBookno, sCaseNo);
