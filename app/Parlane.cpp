@@ -16,6 +16,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "visitation/dmVisit.h"
+#include "visitation/fmPXDisallowedExpiration.h"
 #include "visitation/fmPXMainMenu.h"
 
 #include <QApplication>
@@ -133,6 +134,14 @@ int StartDesk(const DeskStart &start)
         dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
         StepIt(QStringLiteral("Connecting To Holdmark"));
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
+        // Disallowing a visitor from the booking side shows the desk's expiry window.
+        if (dtmHoldmark)
+            dtmHoldmark->ShowDisallowedExpiration =
+                [](const TdtmHoldmark::TDisallowExpiry &e) -> std::optional<TdtmHoldmark::TDisallowExpiry> {
+                const auto chosen = ProgramVisitorCommandDialogs().ShowDisallowedExpiration({e.ExpirationDate, e.ExpirationTime, e.Comments});
+                if (!chosen) return std::nullopt;
+                return TdtmHoldmark::TDisallowExpiry{chosen->ExpirationDate, chosen->ExpirationTime, chosen->Comments};
+            };
         StepIt(QStringLiteral("Connecting To Inmate Visitors"));
         dtmVisit = CreateByApplication<TdtmVisit>(nullptr);
         StepIt(QStringLiteral("Opening GUI"));

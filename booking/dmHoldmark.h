@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QTimer;
@@ -22,6 +24,7 @@ class TQvMSStoredProc;
 class TQvConfigInfo;
 class TQvMSQuery;
 class TQvSQLDatabase;
+class TdtmJailGetNextNumber;
 namespace plat {
 class DataSource;
 class Dataset;
@@ -36,6 +39,26 @@ public:
 
 private:
     QString m_message;
+};
+
+// The inmate record window as the booking module reaches it: shown modally
+// over a new booking row, which it completes (through AppendInmateFromMNI)
+// or leaves to be cancelled. The record view implements it; app/ installs it.
+class IInmateRecordView {
+public:
+    virtual ~IInmateRecordView() = default;
+    // The window's modal result (QDialog::Accepted when the booking was completed).
+    virtual int ViewInmateRecord() = 0;
+};
+
+// What adding a visitor from the booking side hands the visitation desk: the
+// inmate, the facility and the user with his two visitor rights.
+struct THMVisitorToAdd {
+    QString BookingNumber, Mni, FullName, CellAssign;
+    int CellKey = 0;
+    QString FacilityCode, FacilityName;
+    QString UserName;
+    bool CanAddVictimAsVisitor = false, CanAllowOrDisallowVisitor = false;
 };
 
 // The booking data module: the connection to the jail database, the current
@@ -220,7 +243,6 @@ public:
     int xiInmatesCount = 0, xiLabelsAmount = 0, xiRowToStart = 0, xiColumnStart = 0, xiBankUniquekey = 0,
         xiInmatesOnJail = 0, xiGetCellKey = 0;
     plat::Money xcFedPaymentRange, xcCountPaymentRange;
-    double xdBONJUDAMOUNTTOTAL = 0, xdBONLEOAMOUNTTOTAL = 0, xdBONDAMOUNTSTOTAL = 0;
     bool xbAllCells = false, xbIsRelease = false, xbCaseInserted = false, xbChargeInserted = false, xbLeoBond = false,
          xbJudgeBond = false, xbCaseBond = false, xbNewSuicidalTest = false, xbViewMode = false, xbInsertMode = false,
          xbPressok = false, xbBondOut = false, xbSubtractBondFromAccount = false, xbBuiltWithDBConnected = false,
@@ -351,6 +373,135 @@ public:
     // The sum of the field over the open dataset (nulls count 0); left at its end.
     static qlonglong GetFieldIntSum(plat::Dataset &sTable, const QString &sFieldName);
 
+    // --- child records of the booking in hand (xsHMNO, xsHMMNINO)
+    // The add operations ask "Add new <kind> record?", number the new row
+    // and leave it in insert state for the screen to complete and post
+    // (AddEventRec and AddDispositionMove post their rows). A refusal, a No or
+    // a shown error answers False. Every cascade of a delete runs in one
+    // transaction on dbJAIL after the last Yes: all of it or nothing.
+    bool AddCaseRec();
+    bool AddCharges();
+    bool DeleteCharges();
+    // Errors reach the caller.
+    bool DeleteDispo();
+    bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);
+    // Asks every question first (the charges question only when the case has
+    // charges), then deletes the case with its charges, victims, dispositions
+    // and the movements linked to them and to the case; recomputes CASESPEND.
+    bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
+    // The bare statements; errors reach the caller.
+    void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
+    void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
+    // Posts the event and the inmate as its first person together.
+    bool AddEventRec();
+    void DeleteEventRec();
+    // One person of the event in hand, or, for the event's own inmate, the
+    // whole event: its persons, incident and the events generated from it.
+    // Errors reach the caller.
+    bool DeleteIncPerson();
+    bool AddMedScreeningRec();
+    bool DeleteMedScreeningRec();
+    bool AddPropertyRec();
+    bool AddPropItems(bool ShowMessage);
+    // Refused while the record has items; frees one place of its storage location.
+    bool DeletePropertyRec();
+    bool DeleteTransportationRec();
+    // Refused while the visitor is visiting (as stored, not only as shown).
+    void DeleteVisitorRec();
+    // True when the current case is cancelled or no longer active; sMessage
+    // then holds the supervisor text. An error counts as closed.
+    bool CaseCloseOrCancel(QString &sMessage);
+    // Writes the booking's CASESPEND from its open cases; True when any is open.
+    bool CheckIfCasesPending();
+    // Completes the booking's pending first-appearance movements.
+    bool SetPendingInmMovesDone(const QString &sHMNO, const QString &sMNINO);
+    int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
+
+    // --- victims and visitors from the person index
+    // The victim picked in the person index onto the victims list of the case
+    // in hand, with the relationship chosen in lkpdlgRelationship.
+    bool AddVictimFromMNI();
+    // Appends and posts the victim row; a cancelled relationship list leaves no row (False).
+    bool AppendVictimFromMNI(const QString &sVictimMNINO);
+    void ViewVictimMNIRecord();
+    // The visitor picked in the person index onto the inmate's visitor list,
+    // through the visitation desk's AddVisitor (AddVisitorService).
+    void AddVisitorRec(const QString &sCaller, const QString &sUserName, const QString &sDescription,
+                       const QString &sInmateMNINo);
+    // Whether the person has a ban row (the strongest one counts: permanent,
+    // else the latest expiry). A guard: a failed read is shown and ends the
+    // asking command (plat::AbortError), never "not banned".
+    bool ExistOnBanList(const QString &sAddMni, QDateTime &ldExpiredDate, bool &lbPermanentBan);
+    // A permanent ban always counts; another only before its expiry day.
+    bool VisitorIsBanned(const QString &aPotentialVisitor);
+    // The current qryVisit row takes the person's data, current address and
+    // newest frontal mug shot from the index.
+    void UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, const QString &sUserName);
+    // The booking row takes the person's newest picture of the type when it differs.
+    bool Synch_MUG_W_MNI(const QString &sMNINO, const QString &sImageType, const QString &sMessage, bool bShowMessage);
+    // The person's newest picture of the type; empty when none (or after a shown error).
+    QByteArray GoGetPersonMugShot(const QString &sMNINo, const QString &sMug_Type);
+    // The list the relationship of a new victim is chosen from (tblCfgRelationship).
+    plat::LookupRequest lkpdlgRelationship;
+    // The visitation desk's AddVisitor, wired by the application: the booking
+    // side cannot reach the desk's units.
+    std::function<void(const THMVisitorToAdd &, TQvSQLDatabase *dbMNI, TQvSQLDatabase *dbJAIL, const QString &sVisitorMNINo)>
+        AddVisitorService;
+
+    // --- new bookings and the person index
+    // A new booking: after a Yes, the next booking number ("HMN") and a new
+    // booking row that the inmate record window completes. A failed number
+    // refuses it (False) and writes nothing; a window that does not complete
+    // the row leaves no booking. True also after a No.
+    bool AddInmateRecord();
+    // Fills the new booking row from the person (arrival time, identity,
+    // address, flags, mug shot) and stores it together with its first
+    // check-in and, when visits are not allowed by default, its open
+    // visitation restriction, and marks the person in jail: all or nothing.
+    bool AppendInmateFromMNI(const QString &sInmateMNINO);
+    // Brings the booking row in use up to the person index, asking for each
+    // warning flag that differs; the row is left in edit for the caller to post.
+    bool UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease, bool bRecordInViewMode);
+    bool SetInJailOnMNI(bool sInJail, const QString &sMNINO);
+    // Under the agency's juvenile suspect age today.
+    bool CheckIfJuvenile(const QDateTime &sDOB);
+    bool HasMugShotButNotFrontal(const QString &sMNINo);
+    void SetLatestMugShotImageType(const QString &sMNINo);
+    // The inmate record window; none: a new booking cannot be completed.
+    IInmateRecordView *InmateRecordView = nullptr;
+
+    // --- case status, bond totals and visitor permission
+    // On the current case: 0 opens, 1 closes, 2 dismisses (a sentenced case
+    // after a Yes), 3 and 4 turn bond and fine satisfaction over (unset counts
+    // as not satisfied), 5 marks the first appearance done with the booking's
+    // pending first-appearance movements. A No leaves the case as it was.
+    void OpenCloseOrCancelCase(int iWhatToDo);
+    // The booking's three bond totals, summed by the database over its cases,
+    // into xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL and xcBONDAMOUNTSTOTAL.
+    // Run after every change of the case list, never per drawn row.
+    void CalculateCaseBondTotals();
+    plat::Money xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL, xcBONDAMOUNTSTOTAL;
+    // The case datasets read again, and the arrest report's when one is open.
+    void RefreshCaseReleatedTables();
+    // The one movement of the disposition takes its next date and comments.
+    bool EditDispositionMove(const QString &sUniqueKey);
+    // On the current visitor: 0 allows (after the override question while a
+    // disallowance runs), 1 disallows (with the expiry question). A banned
+    // visitor is refused.
+    void AllowOrDisallowVisitor(int iWhatToDo);
+    bool SetDisallowExpirationTime();
+    bool CheckForDisallowExpirationTime();
+    // The disallowed-visitation expiry window of the desk, wired by the
+    // application; nullopt when cancelled.
+    struct TDisallowExpiry {
+        QDate ExpirationDate;
+        QTime ExpirationTime;
+        QString Comments;
+    };
+    std::function<std::optional<TDisallowExpiry>(const TDisallowExpiry &)> ShowDisallowedExpiration;
+    // What the case refresh needs of an open arrest report; none in this program.
+    std::function<void()> RefreshArrestReportCharges;
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
@@ -405,6 +556,13 @@ private:
     bool AppendChosenInmate();
     void SetUserAbort();
 
+    // The sub-record numbering module, made on first use.
+    TdtmJailGetNextNumber &NextNumbers();
+    // The child dataset open on the booking in hand (or the case in hand).
+    void EnsureOpen(plat::Dataset &DataSet, const QString &ParamNames, const QVariant &Values);
+    // A text cut to what the column written to holds.
+    void SetText(plat::Dataset &DataSet, const QString &Field, const QString &Value);
+    TQvMSQuery *m_caseBondTotals = nullptr;
     bool m_guardShown = false;
 };
 

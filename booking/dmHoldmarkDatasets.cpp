@@ -62,6 +62,16 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                                     "WHERE C.BOOKNO = :BookNo ORDER BY C.CASEInt"),
                      QStringLiteral("HMCASE"));
     qryCases->addField(QStringLiteral("BondPaidByName"), plat::DataType::String).setReadOnly(true);
+    for (const char *amount : {"BONDAMOUNT", "BONDLEOAMOUNT", "BONDJUDGEAMOUNT"}) qryCases->addField(QLatin1String(amount), plat::DataType::Money);
+    // A case's bond is the officer's and the judge's together; the booking's
+    // totals follow every change of its cases.
+    qryCases->beforePost = [](plat::Dataset &ds) {
+        ds.fieldByName(QStringLiteral("BONDAMOUNT"))
+            .setMoney(ds.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asMoney() + ds.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asMoney());
+    };
+    qryCases->afterPost = [this](plat::Dataset &) { CalculateCaseBondTotals(); };
+    qryCases->afterDelete = qryCases->afterPost;
+    qryCases->afterOpen = qryCases->afterPost;
     const QString charges = QStringLiteral("SELECT * FROM HMCHARGE WHERE BOOKNO = :BookNo AND CASENO = :CaseNo ORDER BY CHARGEInt");
     qryCharges = child("qryCharges", charges, QStringLiteral("HMCHARGE"));
     qrySelectedCharges = child("qrySelectedCharges", charges, QStringLiteral("HMCHARGE"));
@@ -96,6 +106,10 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                        QStringLiteral("HMVICTIM"));
     qryVictims->addField(QStringLiteral("VICPICTURE"), plat::DataType::Blob).setReadOnly(true);
     qryVictims->setMacro(QStringLiteral("Where"), QStringLiteral("V.BOOKNO = :BOOKNO"));
+    // A victim's relationship to the inmate; cancelling adds no victim.
+    lkpdlgRelationship = {QStringLiteral("Select Relationship To Inmate"),
+                          {{QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), 20}}};
+    lkpdlgRelationship.upperCase = true;
 
     // --- events, their persons, tickets and disciplines
     qryEvent = child("qryEvent",

@@ -1,0 +1,749 @@
+// Adding and deleting the child records of the booking in hand: cases with
+// their charges, dispositions and victims, events with their persons,
+// medical screenings, property, movements and visitor-list rows.
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailGetNextNumber.h"
+
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/QvUniqueID.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmSharedINI.h"
+#include "platform/db/DbError.h"
+#include "platform/os/Clock.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+
+namespace {
+
+const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
+
+QString messageOf(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
+    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
+    return QString::fromStdString(e.what());
+}
+
+void cancelQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        if (dataset->isEditing()) dataset->cancel();
+    } catch (...) {
+    }
+}
+
+void closeQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        dataset->close();
+    } catch (...) {
+    }
+}
+
+// Reads the dataset again after a change made past it (or rolled back); an
+// error here is not the one to report.
+void refreshQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        if (dataset->isActive()) RefreshDataSet(*dataset);
+    } catch (...) {
+    }
+}
+
+bool isEmptyList(const plat::Dataset *dataset) { return !dataset->isActive() || dataset->isEmpty(); }
+
+// "Add new CASE record?"
+bool confirmAdd(const QString &kind)
+{
+    return plat::Prompt::current().confirm(QStringLiteral("Add new $ record?").replace(u'$', kind));
+}
+
+bool warnYesNo(const QString &text, plat::Button defaultButton = plat::Button::Yes)
+{
+    return plat::Prompt::current().message(plat::MessageKind::Warning, text, {plat::Button::Yes, plat::Button::No}, defaultButton) ==
+           plat::Button::Yes;
+}
+
+// The confirmation-style notice with only an OK button.
+void notice(const QString &text) { plat::Prompt::current().message(plat::MessageKind::Confirmation, text, {plat::Button::Ok}); }
+
+QDateTime today() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
+QDateTime timeOfDay() { return QDateTime(plat::Values::timeOnlyDay(), plat::Clock::current().now().time()); }
+
+} // namespace
+
+// --------------------------------------------------------------- helpers
+
+TdtmJailGetNextNumber &TdtmHoldmark::NextNumbers()
+{
+    if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(this);
+    return *dtmJailGetNextNumber;
+}
+
+void TdtmHoldmark::EnsureOpen(plat::Dataset &DataSet, const QString &ParamNames, const QVariant &Values)
+{
+    if (!DataSet.isActive()) ReopenWithParam(DataSet, ParamNames, Values);
+}
+
+void TdtmHoldmark::SetText(plat::Dataset &DataSet, const QString &Field, const QString &Value)
+{
+    const int length = DataSet.columnLength(Field);
+    DataSet.fieldByName(Field).setValue(length > 0 ? Value.left(length) : Value);
+}
+
+// --------------------------------------------------------------- cases and charges
+
+bool TdtmHoldmark::AddCaseRec()
+{
+    try {
+        if (!confirmAdd(QStringLiteral("CASE"))) return false;
+        EnsureOpen(*qryCases, QStringLiteral("BookNo"), xsHMNO);
+        int caseInt = 0;
+        xsHMCASENO = NextNumbers().HMGetNextCaseNo(xsHMNO, caseInt);
+        qryCases->append();
+        auto set = [this](const char *field, const QVariant &value) { qryCases->fieldByName(QLatin1String(field)).setValue(value); };
+        set("CASENO", xsHMCASENO);
+        set("CASEInt", caseInt);
+        set("VORNID", xsHMMNINO);
+        set("BOOKNO", xsHMNO);
+        SetText(*qryCases, QStringLiteral("ADDBY"), dtmAccess ? dtmAccess->GetLoginOFFNAME(xsHMUserName) : QString());
+        set("ADDBYNO", LoginPerNo(xsHMUserName));
+        set("TransmitStatusKey", 1);
+        const QString key = GetUniqueID();
+        set("UNIQUEKEY", key);
+        set("CASEID", key);
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryCases);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddCaseRec"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::CaseCloseOrCancel(QString &sMessage)
+{
+    try {
+        const bool closed = isEmptyList(qryCases) || qryCases->fieldByName(QStringLiteral("CANCEL")).asBoolean() ||
+                            !qryCases->fieldByName(QStringLiteral("ACTIVE")).asBoolean();
+        if (closed)
+            sMessage = QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, contact \r\n"
+                                      "your Supervisor.");
+        return closed;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.CaseCloseOrCancel"));
+        return true;
+    }
+}
+
+bool TdtmHoldmark::AddCharges()
+{
+    try {
+        QString refusal;
+        if (CaseCloseOrCancel(refusal)) {
+            if (!refusal.isEmpty()) plat::Prompt::current().warning(refusal);
+            return false;
+        }
+        if (!confirmAdd(QStringLiteral("CHARGE"))) return false;
+        xsHMCASENO = qryCases->fieldByName(QStringLiteral("CASENO")).asString();
+        const QString bookNo = qryCases->fieldByName(QStringLiteral("BOOKNO")).asString();
+        EnsureOpen(*qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{bookNo, xsHMCASENO});
+        int chargeInt = 0;
+        xsHMCHARGENO = NextNumbers().HMGetNextChargeNo(bookNo, xsHMCASENO, chargeInt);
+        const bool makePublic =
+            dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("DefaultMakeRecordPublic"), true) : true;
+        qryCharges->append();
+        auto set = [this](const char *field, const QVariant &value) { qryCharges->fieldByName(QLatin1String(field)).setValue(value); };
+        set("CHARGENO", xsHMCHARGENO);
+        set("CHARGEInt", chargeInt);
+        set("CASENO", xsHMCASENO);
+        set("BOOKNO", xsHMNO);
+        set("VORNID", xsHMMNINO);
+        set("DV", false);
+        set("HC", false);
+        set("PublicRecord", makePublic);
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryCharges);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddCharges"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::DeleteCharges()
+{
+    try {
+        QString refusal;
+        if (CaseCloseOrCancel(refusal)) {
+            if (!refusal.isEmpty()) plat::Prompt::current().warning(refusal);
+            return false;
+        }
+        if (isEmptyList(qryCharges)) {
+            plat::Prompt::current().warning(kNoRecordsToDelete);
+            return false;
+        }
+        if (!plat::Prompt::current().confirm(QStringLiteral("Delete Charge Record: ") +
+                                             qryCharges->fieldByName(QStringLiteral("CHARGENO")).asString() +
+                                             QStringLiteral(" from Inmate Booking Record: ") + xsHMNO + QStringLiteral("?")))
+            return false;
+        qryCharges->remove();
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCharges"));
+        return false;
+    }
+}
+
+void TdtmHoldmark::DeleteCaseVictims(const QString &sBookno, const QString &sCaseno)
+{
+    dbJAIL->exec(qryDeleteCaseVictims->sql(), {{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseno}});
+}
+
+void TdtmHoldmark::DeleteCaseCharges(const QString &sBookno, const QString &sCaseno)
+{
+    dbJAIL->exec(qryDeleteCaseCharges->sql(), {{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseno}});
+}
+
+bool TdtmHoldmark::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo)
+{
+    try {
+        if (isEmptyList(qryCases)) {
+            notice(kNoRecordsToDelete);
+            return false;
+        }
+        if (qryCases->fieldByName(QStringLiteral("CaseGroup")).asInteger() != 0) {
+            plat::Prompt::current().information(
+                QStringLiteral("This Case has a Sentence.\r\nYou must delete the Sentence before deleting the Case."));
+            return false;
+        }
+        const plat::ParamList ofCase{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}};
+        const bool hasCharges =
+            dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), ofCase).toInt() > 0;
+        // Every question before anything is deleted.
+        if (hasCharges && !warnYesNo(QStringLiteral("Deleting this case will remove all associated charges, dispositions and victims. "
+                                                    "Are you sure you want to continue?"),
+                                     plat::Button::No))
+            return false;
+        if (!warnYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral(" from Inmate Booking Record: ") + xsHMNO +
+                       QStringLiteral("?")))
+            return false;
+        if (!warnYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"))) return false;
+
+        // The case named, whichever row the list stands on.
+        const QVariant caseKey =
+            dbJAIL->scalar(QStringLiteral("SELECT UNIQUEKEY FROM HMCASE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), ofCase);
+        if (caseKey.isNull() || !caseKey.isValid()) throw EHoldmarkError(QStringLiteral("Case %1 is not on file.").arg(sCaseNo));
+        {
+            plat::Transaction transaction(*dbJAIL);
+            DeleteCaseCharges(sBookno, sCaseNo);
+            DeleteCaseVictims(sBookno, sCaseNo);
+            const plat::Session::Rows dispositions = dbJAIL->session().fetchAll(
+                QStringLiteral("SELECT UNIQUEKEY FROM HMDISPO WHERE BOOKNO = ? AND CASENO = ?"), {sBookno, sCaseNo});
+            for (const QList<QVariant> &row : dispositions.rows) {
+                dbJAIL->exec(QStringLiteral("DELETE FROM HMDISPO WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), row.value(0)}});
+                dbJAIL->exec(qryDeleteDispo_Movement_Link->sql(), {{QStringLiteral("MOVELINK"), row.value(0)}});
+            }
+            dbJAIL->exec(qryDeleteDispo_Movement_Link->sql(), {{QStringLiteral("MOVELINK"), caseKey}});
+            dbJAIL->exec(QStringLiteral("DELETE FROM HMCASE WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), caseKey}});
+            transaction.commit();
+        }
+        for (plat::Dataset *ds : {static_cast<plat::Dataset *>(qryCases), static_cast<plat::Dataset *>(qryCharges),
+                                  static_cast<plat::Dataset *>(qryHMDispo), static_cast<plat::Dataset *>(qryVictims),
+                                  static_cast<plat::Dataset *>(qryHMMove)})
+            refreshQuietly(ds);
+        CheckIfCasesPending();
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCaserec"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::CheckIfCasesPending()
+{
+    try {
+        qryGeneric->close();
+        qryGeneric->setConnection(tblHoldmark->connection());
+        qryGeneric->setSql(QStringLiteral("SELECT COUNT(BOOKNO) AS Expr FROM HMCASE WHERE BOOKNO = :BOOKNO AND ACTIVE = 1 AND CANCEL = 0"));
+        qryGeneric->params().set(QStringLiteral("BOOKNO"), xsHMNO);
+        qryGeneric->open();
+        const bool pending = qryGeneric->field(0).asInteger() > 0;
+        qryGeneric->close();
+        SetInmateCasePendingFlag(pending, xsHMMNINO, xsHMNO);
+        return pending;
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric);
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.CheckIfCasesPending"));
+        return false;
+    }
+}
+
+// --------------------------------------------------------------- dispositions and movements
+
+bool TdtmHoldmark::DeleteDispo()
+{
+    if (isEmptyList(qryHMDispo)) {
+        plat::Prompt::current().warning(QStringLiteral("There is no disposition to delete."));
+        return false;
+    }
+    if (!warnYesNo(QStringLiteral("Delete Disposition: ") + qryHMDispo->fieldByName(QStringLiteral("DISPODESC")).asString() +
+                   QStringLiteral(" from the list?")))
+        return false;
+    if (!warnYesNo(QStringLiteral("Are you sure?"))) return false;
+    const QVariant key = qryHMDispo->value(QStringLiteral("UNIQUEKEY"));
+    try {
+        plat::Transaction transaction(*dbJAIL);
+        dbJAIL->exec(QStringLiteral("DELETE FROM HMDISPO WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+        dbJAIL->exec(qryDeleteDispo_Movement_Link->sql(), {{QStringLiteral("MOVELINK"), key}});
+        transaction.commit();
+    } catch (...) {
+        refreshQuietly(qryHMDispo);
+        throw;
+    }
+    refreshQuietly(qryHMDispo);
+    refreshQuietly(qryHMMove);
+    return true;
+}
+
+bool TdtmHoldmark::AddDispositionMove(const QString &sBookNo, const QString &sMNINo)
+{
+    try {
+        EnsureOpen(*qryHMMove, QStringLiteral("BOOKNO"), sBookNo);
+        int moveInt = 0;
+        const QString moveNo = NextNumbers().HMGetNextMoveNo(sBookNo, moveInt);
+        plat::Dataset *booking = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
+        // The employee key of the officer signed in.
+        const QVariant employeeKey =
+            dbJAIL->session()
+                .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {LoginPerNo(xsHMUserName)})
+                .rows.value(0)
+                .value(0);
+
+        qryHMMove->append();
+        auto set = [this](const char *field, const QVariant &value) { qryHMMove->fieldByName(QLatin1String(field)).setValue(value); };
+        set("MOVENO", moveNo);
+        set("MOVEInt", moveInt);
+        set("BOOKNO", sBookNo);
+        set("VORNID", sMNINo);
+        set("DATE", today());
+        set("TIME", timeOfDay());
+        const bool onDisposition = qryHMDispo->isActive() && !qryHMDispo->isEmpty();
+        if (onDisposition && !qryHMDispo->fieldByName(QStringLiteral("NEXTDISPODAY")).isNull()) {
+            set("SCHMOVDATE", qryHMDispo->value(QStringLiteral("NEXTDISPODAY")));
+            set("SCHMOVTIME", qryHMDispo->value(QStringLiteral("NEXTDISPOTIME")));
+        }
+        bool ageIsNumber = false;
+        const int age = booking->fieldByName(QStringLiteral("AGE")).asString().trimmed().toInt(&ageIsNumber);
+        if (ageIsNumber) set("APPROX_AGE", age);
+        set("DEST", QStringLiteral("Disposition Move"));
+        if (onDisposition) {
+            set("COMMENTS", qryHMDispo->value(QStringLiteral("DISPOCOMMENTS")));
+            set("MOVELINK", qryHMDispo->value(QStringLiteral("UNIQUEKEY")));
+            set("FK_DISPO", qryHMDispo->value(QStringLiteral("UNIQUEKEY")));
+        }
+        set("COURT", QStringLiteral("NONE"));
+        set("MOVETYPE", QStringLiteral("D"));
+        set("CreatedByFKey", employeeKey);
+        SetMoveLogicals();
+
+        if (booking->fieldByName(QStringLiteral("FACILITY")).isNull()) {
+            if (!dtmJAILCFG) throw EHoldmarkError(QStringLiteral("The jail configuration is not open."));
+            plat::Dataset &facilities = *dtmJAILCFG->tblCFGFACI;
+            plat::Prompt::current().warning(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
+            for (;;) {
+                if (!facilities.isActive()) facilities.open();
+                const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(facilities, dtmJAILCFG->dlstSelectFaci);
+                if (!chosen.accepted) {
+                    // No facility, no movement.
+                    qryHMMove->cancel();
+                    qryHMMove->close();
+                    return false;
+                }
+                if (!chosen.selected.isEmpty()) facilities.gotoBookmark(chosen.selected.last());
+                const QString code = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYID")).asString().trimmed();
+                const QString name = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYDESC")).asString().trimmed();
+                if (!code.isEmpty() && !name.isEmpty()) {
+                    set("FACILITY", name);
+                    set("FACICODE", code);
+                    if (!booking->isEditing()) booking->edit();
+                    booking->fieldByName(QStringLiteral("FACICODE")).setValue(code);
+                    booking->fieldByName(QStringLiteral("FACILITY")).setValue(name);
+                    break;
+                }
+                plat::Prompt::current().information(QStringLiteral("Select a facility."));
+            }
+        } else {
+            set("FACILITY", booking->value(QStringLiteral("FACILITY")));
+            set("FACICODE", booking->value(QStringLiteral("FACICODE")));
+        }
+        if (qryHMMove->isEditing()) qryHMMove->post();
+        qryHMMove->close();
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryHMMove);
+        closeQuietly(qryHMMove);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddDispositionMove"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::DeleteTransportationRec()
+{
+    try {
+        if (isEmptyList(qryHMMove)) {
+            plat::Prompt::current().warning(kNoRecordsToDelete);
+            return false;
+        }
+        if (!plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to delete the selected Movement \r\nRecord?")))
+            return false;
+        qryHMMove->remove();
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteTransportationRec"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::SetPendingInmMovesDone(const QString &sHMNO, const QString &sMNINO)
+{
+    Q_UNUSED(sMNINO)
+    try {
+        // Only the pending ones: a cancelled first appearance stays cancelled.
+        dbJAIL->exec(QStringLiteral("UPDATE HMMOVE SET COMPLETE = :COMPLETE, CANCELED = :CANCELED WHERE BOOKNO = :BOOKNO "
+                                    "AND FirstAppear = 1 AND COMPLETE = 0 AND CANCELED = 0"),
+                     {{QStringLiteral("COMPLETE"), 1}, {QStringLiteral("CANCELED"), 0}, {QStringLiteral("BOOKNO"), sHMNO}});
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.SetPendingInmMovesDone"));
+        return false;
+    }
+}
+
+// --------------------------------------------------------------- events
+
+bool TdtmHoldmark::AddEventRec()
+{
+    try {
+        if (!confirmAdd(QStringLiteral("EVENT"))) return false;
+        EnsureOpen(*qryEvent, QStringLiteral("BookNo"), xsHMNO);
+        {
+            // The event and its first person, or neither.
+            plat::Transaction transaction(*dbJAIL);
+            int eventInt = 0;
+            xsHMEVNNO = NextNumbers().HMGetNextEventNo(xsHMNO, eventInt);
+            qryEvent->append();
+            auto event = [this](const char *field, const QVariant &value) { qryEvent->fieldByName(QLatin1String(field)).setValue(value); };
+            event("EVENTNO", xsHMEVNNO);
+            event("EVENTInt", eventInt);
+            event("BOOKNO", xsHMNO);
+            event("VORNID", xsHMMNINO);
+            event("REPORTDATE", today());
+            event("REPORTTIME", timeOfDay());
+            SetEventLogicals();
+            const QString eventKey = qryEvent->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+            qryEvent->post();
+
+            EnsureOpen(*qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
+            qryEvnPer->append();
+            auto person = [this](const char *field, const QVariant &value) { qryEvnPer->fieldByName(QLatin1String(field)).setValue(value); };
+            person("INVOVLED_BOOKNO", xsHMNO);
+            person("PERSONTYPE", QStringLiteral("I"));
+            person("LINKTOEVN", xsHMEVNNO);
+            person("EVNT_UNIQUEKEY", eventKey);
+            person("LINKTOHM", xsHMNO);
+            person("LINKINMNI", xsHMMNINO);
+            person("ST_DATE", today());
+            person("ST_TIME", timeOfDay());
+            for (const char *field : {"LNAME", "FNAME", "MNAME", "CITY", "STATE", "ZIP", "PHONE", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN"})
+                SetText(*qryEvnPer, QLatin1String(field), tblHoldmark->fieldByName(QLatin1String(field)).asString());
+            person("PERVORNID", tblHoldmark->value(QStringLiteral("VORNID")));
+            SetText(*qryEvnPer, QStringLiteral("ADDRESS"), tblHoldmark->fieldByName(QStringLiteral("PHYSICALADDRESS")).asString());
+            bool weightIsNumber = false;
+            const int weight = tblHoldmark->fieldByName(QStringLiteral("WEIGHT")).asString().trimmed().toInt(&weightIsNumber);
+            if (weightIsNumber) person("WEIGHT", weight);
+            person("EVNT_GENERATED", true);
+            qryEvnPer->post();
+            transaction.commit();
+        }
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryEvnPer);
+        cancelQuietly(qryEvent);
+        // The event shown as posted may have been rolled back.
+        refreshQuietly(qryEvent);
+        refreshQuietly(qryEvnPer);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddEventRec"));
+        return false;
+    }
+}
+
+void TdtmHoldmark::DeleteEventRec()
+{
+    try {
+        if (isEmptyList(qryEvent)) {
+            plat::Prompt::current().information(kNoRecordsToDelete);
+            return;
+        }
+        const qlonglong persons = dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :K"),
+                                                 {{QStringLiteral("K"), qryEvent->value(QStringLiteral("UNIQUEKEY"))}})
+                                      .toLongLong();
+        if (persons > 0 || (qryEvnPer->isActive() && !qryEvnPer->isEmpty())) {
+            plat::Prompt::current().information(QStringLiteral("You can't delete an event with persons in it."));
+            return;
+        }
+        qryEvent->remove();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteEventRec"));
+    }
+}
+
+bool TdtmHoldmark::DeleteIncPerson()
+{
+    const auto refreshPersons = [this] { refreshQuietly(qryEvnPer); };
+    if (isEmptyList(qryEvnPer)) {
+        plat::Prompt::current().warning(QStringLiteral("There are no records to delete."));
+        refreshPersons();
+        return false;
+    }
+    const QString name = qryEvnPer->fieldByName(QStringLiteral("LNAME")).asString().trimmed() + QStringLiteral(", ") +
+                         qryEvnPer->fieldByName(QStringLiteral("FNAME")).asString().trimmed() + u' ' +
+                         qryEvnPer->fieldByName(QStringLiteral("MNAME")).asString().trimmed();
+    if (qryEvnPer->fieldByName(QStringLiteral("LINKTOHM")).asString().trimmed() !=
+        qryEvnPer->fieldByName(QStringLiteral("INVOVLED_BOOKNO")).asString().trimmed()) {
+        const bool yes = warnYesNo(QStringLiteral("Delete person: [") + name + QStringLiteral("]  from Event#: [") + xsHMEVNNO.trimmed() +
+                                   QStringLiteral("] ?"));
+        if (yes) qryEvnPer->remove();
+        refreshPersons();
+        return yes;
+    }
+
+    const QVariant eventKey = qryEvnPer->value(QStringLiteral("EVNT_UNIQUEKEY"));
+    ReopenWithParam(*qryGetOrigialFromHMEvent, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
+    const QString original = qryGetOrigialFromHMEvent->isEmpty()
+                                 ? QString()
+                                 : qryGetOrigialFromHMEvent->fieldByName(QStringLiteral("VORNID")).asString().trimmed();
+    qryGetOrigialFromHMEvent->close();
+    if (original != xsHMMNINO.trimmed()) {
+        plat::Prompt::current().warning(
+            QStringLiteral("You are trying to delete the original inmate from another members event record. Please delete this event "
+                           "record from the original members record."));
+        return false;
+    }
+    if (!plat::Prompt::current().confirm(
+            QStringLiteral("You are trying to delete the original inmate involved in the incident.  Deleting this inmate will cause "
+                           "this event and incident to be deleted.\r\n\r\n Continue?")))
+        return false;
+
+    try {
+        const plat::ParamList key{{QStringLiteral("K"), eventKey}};
+        plat::Transaction transaction(*dbJAIL);
+        // The events generated from this one lose their persons and incident too.
+        const QString ofEvents = QStringLiteral("(EVNT_UNIQUEKEY = :K OR EVNT_UNIQUEKEY IN "
+                                                "(SELECT G.UNIQUEKEY FROM HMEVENT G WHERE G.LINK_TO_HMEVNPER = :K))");
+        dbJAIL->exec(QStringLiteral("DELETE FROM HMINCIDE WHERE ") + ofEvents, key);
+        dbJAIL->exec(QStringLiteral("DELETE FROM HMINCPER WHERE ") + ofEvents, key);
+        dbJAIL->exec(QStringLiteral("DELETE FROM HMEVNPER WHERE ") + ofEvents, key);
+        dbJAIL->exec(QStringLiteral("DELETE FROM HMEVENT WHERE UNIQUEKEY = :K OR LINK_TO_HMEVNPER = :K"), key);
+        transaction.commit();
+    } catch (...) {
+        refreshPersons();
+        throw;
+    }
+    refreshPersons();
+    refreshQuietly(qryEvent);
+    return true;
+}
+
+int TdtmHoldmark::GetAmountOfTickets(const QString &sBookno, const QString &sEventNo)
+{
+    try {
+        plat::BusyCursor busy;
+        qryGeneric->close();
+        qryGeneric->setSql(QStringLiteral("SELECT COUNT(BOOKNO) FROM HMTICKET WHERE BOOKNO = :BOOKNO AND EVENTNO = :EVENTNO"));
+        qryGeneric->params().set(QStringLiteral("BOOKNO"), sBookno);
+        qryGeneric->params().set(QStringLiteral("EVENTNO"), sEventNo);
+        qryGeneric->open();
+        const int count = int(qryGeneric->field(0).asInteger());
+        qryGeneric->close();
+        return count;
+    } catch (const std::exception &e) {
+        closeQuietly(qryGeneric);
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" ") + QStringLiteral("Location : TdtmHoldmark.GetAmountOfTickets"));
+        return 0;
+    }
+}
+
+// --------------------------------------------------------------- medical screenings
+
+bool TdtmHoldmark::AddMedScreeningRec()
+{
+    try {
+        if (!confirmAdd(QStringLiteral("MEDICAL"))) return false;
+        EnsureOpen(*qryMedical, QStringLiteral("BookNo"), xsHMNO);
+        int medicalInt = 0;
+        xsHMMEDNO = NextNumbers().HMGetNextMedicalNo(xsHMNO, medicalInt);
+        qryMedical->append();
+        auto set = [this](const char *field, const QVariant &value) { qryMedical->fieldByName(QLatin1String(field)).setValue(value); };
+        set("MEDICALNO", xsHMMEDNO);
+        set("MEDICALInt", medicalInt);
+        set("BOOKNO", xsHMNO);
+        set("VORNID", xsHMMNINO);
+        set("RPTDATE", today());
+        set("RPTTIME", timeOfDay());
+        SetMedLogicals();
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryMedical);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddMedScreeningRec"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::DeleteMedScreeningRec()
+{
+    try {
+        if (isEmptyList(qryMedical)) {
+            plat::Prompt::current().information(kNoRecordsToDelete);
+            return false;
+        }
+        if (!plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to delete selected Medical Screening \r\nRecord ?")))
+            return false;
+        qryMedical->remove();
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteMedScreeningRec"));
+        return false;
+    }
+}
+
+// --------------------------------------------------------------- property
+
+bool TdtmHoldmark::AddPropertyRec()
+{
+    try {
+        cancelQuietly(qryProperty);
+        if (!confirmAdd(QStringLiteral("PROPERTY"))) return false;
+        EnsureOpen(*qryProperty, QStringLiteral("BOOKNO"), xsHMNO);
+        int propertyInt = 0;
+        xsPROPERTYNO = NextNumbers().HMGetNextPropertyNo(xsHMNO, propertyInt);
+        qryProperty->append();
+        auto set = [this](const char *field, const QVariant &value) { qryProperty->fieldByName(QLatin1String(field)).setValue(value); };
+        set("PROPERTYNO", xsPROPERTYNO);
+        set("PROPERTYInt", propertyInt);
+        set("BOOKNO", xsHMNO);
+        set("VORNID", xsHMMNINO);
+        set("RECDATE", today());
+        set("RECTIME", timeOfDay());
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryProperty);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddPropertyRec"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::AddPropItems(bool ShowMessage)
+{
+    try {
+        if (ShowMessage &&
+            plat::Prompt::current().message(plat::MessageKind::Information, QStringLiteral("Add new PROPERTY ITEM record?"),
+                                            {plat::Button::Yes, plat::Button::No}, plat::Button::Yes) != plat::Button::Yes)
+            return false;
+        if (qryProperty->isEditing()) qryProperty->post();
+        const QString bookNo = qryProperty->fieldByName(QStringLiteral("BOOKNO")).asString();
+        const QString propertyNo = qryProperty->fieldByName(QStringLiteral("PROPERTYNO")).asString();
+        EnsureOpen(*qryPropItems, QStringLiteral("BookNo;PropertyNo"), QVariantList{bookNo, propertyNo});
+        int itemInt = 0;
+        xsPROPITEMNO = NextNumbers().HMGetNextPropItemNo(bookNo, propertyNo, itemInt);
+        qryPropItems->append();
+        auto set = [this](const char *field, const QVariant &value) { qryPropItems->fieldByName(QLatin1String(field)).setValue(value); };
+        set("PROPITEMNO", xsPROPITEMNO);
+        set("PROPITEMInt", itemInt);
+        set("PROPERTYNO", xsPROPERTYNO);
+        set("BOOKNO", xsHMNO);
+        set("VORNID", xsHMMNINO);
+        SetText(*qryPropItems, QStringLiteral("LOCATION"), xsActualContainerDesc);
+        set("CONTAINERID", xiActualContainerKey);
+        set("LOCKEY", xiActualLocationKey);
+        set("CASHAMOUNT", QVariant::fromValue(plat::Money()));
+        set("PIMAGE", QVariant());
+        return true;
+    } catch (const std::exception &e) {
+        cancelQuietly(qryPropItems);
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AddPropItems"));
+        return false;
+    }
+}
+
+bool TdtmHoldmark::DeletePropertyRec()
+{
+    try {
+        if (isEmptyList(qryProperty)) {
+            notice(kNoRecordsToDelete);
+            return false;
+        }
+        const QVariant bookNo = qryProperty->value(QStringLiteral("BOOKNO"));
+        const QVariant propertyNo = qryProperty->value(QStringLiteral("PROPERTYNO"));
+        const bool hasItems = dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMPITEMS WHERE BOOKNO = :B AND PROPERTYNO = :P"),
+                                             {{QStringLiteral("B"), bookNo}, {QStringLiteral("P"), propertyNo}})
+                                  .toInt() > 0;
+        if (hasItems || (qryPropItems->isActive() && !qryPropItems->isEmpty())) {
+            plat::Prompt::current().information(
+                QStringLiteral("This property record has items related to it. You cannot delete this\rrecord until the items are deleted."));
+            return false;
+        }
+        if (!plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to delete the selected Property \r\nRecord?")))
+            return false;
+        const QVariant key = qryProperty->value(QStringLiteral("UNIQUEKEY"));
+        {
+            plat::Transaction transaction(*dbJAIL);
+            if (!qryProperty->fieldByName(QStringLiteral("LOCKEY")).isNull())
+                // One place less, in one statement so that no other workstation's
+                // count is lost, and never below empty.
+                dbJAIL->exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1, "
+                                            "AVAILABLE = CASE WHEN ONLOC - 1 < ALLOW THEN 1 ELSE 0 END "
+                                            "WHERE LOCKEY = :LOCKEY AND LOCATIONCODE = :LOCATIONCODE AND ONLOC > 0"),
+                             {{QStringLiteral("LOCKEY"), qryProperty->value(QStringLiteral("LOCKEY"))},
+                              {QStringLiteral("LOCATIONCODE"), qryProperty->value(QStringLiteral("LOCATIONCODE"))}});
+            dbJAIL->exec(QStringLiteral("DELETE FROM HMIPROP WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+            transaction.commit();
+        }
+        refreshQuietly(qryProperty);
+        if (dtmJAILCFG) refreshQuietly(dtmJAILCFG->tblCFGPROPL);
+        return true;
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.DeletePropertyRec"));
+        return false;
+    }
+}
+
+// --------------------------------------------------------------- visitor list
+
+void TdtmHoldmark::DeleteVisitorRec()
+{
+    try {
+        if (isEmptyList(qryVisit)) {
+            plat::Prompt::current().warning(kNoRecordsToDelete);
+            return;
+        }
+        // The desk may have checked the visitor in since the list was read.
+        const QVariant stored = dbJAIL->scalar(QStringLiteral("SELECT ACTIVE FROM HMVISIT WHERE UNIQUEKEY = :K"),
+                                               {{QStringLiteral("K"), qryVisit->value(QStringLiteral("UNIQUEKEY"))}});
+        if (qryVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean() || stored.toInt() != 0) {
+            notice(QStringLiteral("Visitor is visiting at this moment. Can't be deleted."));
+            return;
+        }
+        qryVisit->remove();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteVisitorRec"));
+    }
+}
