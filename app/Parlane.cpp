@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "visitation/AddVisitorDataModule.h"
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXDisallowedExpiration.h"
 #include "visitation/fmPXMainMenu.h"
@@ -141,6 +142,13 @@ int StartDesk(const DeskStart &start)
                 const auto chosen = ProgramVisitorCommandDialogs().ShowDisallowedExpiration({e.ExpirationDate, e.ExpirationTime, e.Comments});
                 if (!chosen) return std::nullopt;
                 return TdtmHoldmark::TDisallowExpiry{chosen->ExpirationDate, chosen->ExpirationTime, chosen->Comments};
+            };
+        // A visitor added from the booking side runs the desk's own checks and warnings.
+        if (dtmHoldmark)
+            dtmHoldmark->AddVisitorService = [](const THMVisitorToAdd &r, TQvSQLDatabase *mni, TQvSQLDatabase *jail, const QString &visitorMni) {
+                AddVisitor({r.BookingNumber, r.Mni, r.FullName, r.CellKey, r.CellAssign}, {r.FacilityCode, r.FacilityName},
+                           {r.UserName, r.CanAddVictimAsVisitor, r.CanAllowOrDisallowVisitor}, mni, jail, visitorMni,
+                           ProgramVisitorCommandDialogs());
             };
         StepIt(QStringLiteral("Connecting To Inmate Visitors"));
         dtmVisit = CreateByApplication<TdtmVisit>(nullptr);

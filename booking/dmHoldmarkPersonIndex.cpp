@@ -175,7 +175,15 @@ void TdtmHoldmark::AddVisitorRec(const QString &sCaller, const QString &sUserNam
     const QString picked = LinkMasterNameIndex(QString(), sUserName, sDescription, false).trimmed();
     if (picked.isEmpty()) return;
     if (!AddVisitorService) throw EHoldmarkError(QStringLiteral("Visitors cannot be added here: the visitation desk is not installed."));
-    AddVisitorService(request, personIndex().dbMNI, dbJAIL, picked);
+    // The index connection is open only while the person is added.
+    TQvSQLDatabase *mni = personIndex().dbMNI;
+    const bool mniWasOpen = mni->isOpen();
+    if (!mniWasOpen) mni->open();
+    const auto closeMni = qScopeGuard([&] {
+        if (!mniWasOpen) mni->close();
+    });
+    if (!dbJAIL->isOpen()) dbJAIL->open();
+    AddVisitorService(request, mni, dbJAIL, picked);
 }
 
 bool TdtmHoldmark::ExistOnBanList(const QString &sAddMni, QDateTime &ldExpiredDate, bool &lbPermanentBan)

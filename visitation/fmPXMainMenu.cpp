@@ -146,7 +146,10 @@ void TfrmPXMainMenu::BuildActions()
     rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList);
     rule(PXAddVisitor, [this] {
         const bool banPage = pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors;
-        if (pgeInmatesAndAllVisitors->currentIndex() == pgInmates) ShowDetails(FInmateVisitorsVisible = true);
+        if (pgeInmatesAndAllVisitors->currentIndex() == pgInmates) {
+            if (FPanels) FPanels->SetInmateVisitorsVisible(true);
+            ShowDetails(true);
+        }
         WithRefreshStopped([this, banPage] { FCommands->AddVisitor(banPage); });
     }, &TDeskEnabling::add);
     rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del);

@@ -1,3 +1,4 @@
+#include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvUniqueID.h"
@@ -145,6 +146,34 @@ TEST_F(DeskAddAndBan, TheNewVisitorTheBanAndItsLiftingShowOnTheirPages)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = 'TV0001' AND STATUS = 1")), 1);
         EXPECT_EQ(logRows(QStringLiteral("Add Visitor")), 2);
         EXPECT_EQ(logRows(QStringLiteral("Remove Ban from Visitor")), 1);
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// A visitor added from the booking side goes through the desk's own add: the
+// relationship list, the allow-or-disallow choice and one row.
+TEST_F(DeskAddAndBan, TheBookingSideAddsAVisitorThroughTheDesk)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &) {
+        Relationships relationships;
+        plat::LookupDialogScope scope(relationships);
+        const QString bookNo = text(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = 'MAIN' AND COALESCE(NAMERELEAS, 0) = 0 "
+                                                   "AND ALLOWVISIT <> 0 AND JUVENILE = 0 ORDER BY BOOKNO LIMIT 1"));
+        const QString inmate = text(QStringLiteral("SELECT VORNID FROM HOLDMARK WHERE BOOKNO = :B"), p(QStringLiteral("B"), bookNo));
+        TdtmHoldmark &m = *dtmHoldmark;
+        ReopenWithParam(*m.tblHoldmark, QStringLiteral("BOOKNO"), bookNo);
+        m.xsHMNO = bookNo;
+        m.xsFacilityID = QStringLiteral("MAIN");
+        m.xsAllowOrDisallowAccess = QStringLiteral("FA"); // read by the booking screens
+        pick(QStringLiteral("TV0001"));
+        m_prompt.answerChoice(2);
+        m.AddVisitorRec(QStringLiteral("Booking"), QStringLiteral("JPRICE"), QStringLiteral("Inmate Visitation List"), inmate);
+        EXPECT_EQ(relationships.asked, QStringList{QStringLiteral("Select Relationship To Inmate")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = 'TV0001' AND INM_BOOKNO = :B AND STATUS = 1"),
+                        p(QStringLiteral("B"), bookNo)),
+                  1);
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
