@@ -75,6 +75,13 @@ QString TimeText(const QVariant &v)
     return v.toDateTime().toString(QStringLiteral("hh:mm AP"));
 }
 
+// A person's printed name; nothing when the row has no name at all.
+QString personName(const QString &first, const QString &middle, const QString &last, const QString &suffix)
+{
+    if (first.isEmpty() && middle.isEmpty() && last.isEmpty()) return {};
+    return FormatPersonName(first, middle, last, suffix);
+}
+
 QFont bold(double points = 0)
 {
     QFont f = Item::defaultFont();
@@ -177,25 +184,25 @@ Band visitDetail(Pipeline *p, bool withDate, double x = 8)
         b.items.push_back(caption(x, 0, 10, QStringLiteral("Date:")));
         b.items.push_back(dateOf(p, QStringLiteral("DATE"), x + 10, 0, 22));
     }
-    b.items.push_back(caption(x + 33, 0, 20, QStringLiteral("Time In/Out:")));
-    b.items.push_back(textOf(x + 53, 0, 17, [p](QString &t) { t = TimeText(p->value(QStringLiteral("TIMEIN"))); }));
-    b.items.push_back(caption(x + 70, 0, 3, QStringLiteral("-")));
-    b.items.push_back(textOf(x + 73, 0, 17, [p](QString &t) {
+    b.items.push_back(caption(x + 33, 0, 21, QStringLiteral("Time In/Out:")));
+    b.items.push_back(textOf(x + 55, 0, 17, [p](QString &t) { t = TimeText(p->value(QStringLiteral("TIMEIN"))); }));
+    b.items.push_back(caption(x + 72, 0, 3, QStringLiteral("-")));
+    b.items.push_back(textOf(x + 75, 0, 17, [p](QString &t) {
         const QVariant v = p->value(QStringLiteral("TIMEOUT"));
         // An open visit has no time out yet (null, or the empty time).
         const QDateTime out = v.toDateTime();
         t = v.isNull() || (out.date() == plat::Values::timeOnlyDay() && out.time() == QTime(0, 0)) ? QString() : TimeText(v);
     }));
-    b.items.push_back(checkOf(p, QStringLiteral("COMPLETED"), x + 91, 0));
-    b.items.push_back(caption(x + 95.5, 0, 18, QStringLiteral("Completed")));
-    b.items.push_back(textOf(x + 115, 0, kWidth - x - 115, [p](QString &t) {
+    b.items.push_back(checkOf(p, QStringLiteral("COMPLETED"), x + 93, 0));
+    b.items.push_back(caption(x + 97.5, 0, 18, QStringLiteral("Completed")));
+    b.items.push_back(textOf(x + 117, 0, kWidth - x - 117, [p](QString &t) {
         const QVariant v = p->value(QStringLiteral("ScheduledDateTime"));
         t = QStringLiteral("Scheduled Date/Time: ") +
             (v.isNull() ? QStringLiteral("None")
                         : v.toDateTime().toString(QvDateTimeFormats::ShortDate() + QStringLiteral(" hh:mm AP")));
     }));
     b.items.push_back(caption(x, kRow, 16, QStringLiteral("Comment:")));
-    b.items.push_back(commentOf(p, x + 16, kRow, kWidth - x - 16));
+    b.items.push_back(commentOf(p, x + 17, kRow, kWidth - x - 17));
     return b;
 }
 
@@ -204,15 +211,15 @@ Band logInmateHeader(Pipeline *p, double x, bool relationship)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
-    b.items = {caption(x, 0.5, 24, QStringLiteral("Inmate's Name:"), true),
-               textOf(x + 24, 0.5, 60,
-                      [p](QString &t) { t = FormatPersonName(str(*p, "IFNAME"), str(*p, "IMNAME"), str(*p, "ILNAME"), QString()); }),
+    b.items = {caption(x, 0.5, 29, QStringLiteral("Inmate's Name:"), true),
+               textOf(x + 29.5, 0.5, 55,
+                      [p](QString &t) { t = personName(str(*p, "IFNAME"), str(*p, "IMNAME"), str(*p, "ILNAME"), QString()); }),
                caption(x + 86, 0.5, 20, QStringLiteral("Booking No:")),
-               fieldOf(p, QStringLiteral("BOOKNO"), x + 106, 0.5, 28),
-               caption(x + 135, 0.5, 23, QStringLiteral("Cell Assigned:")),
-               fieldOf(p, QStringLiteral("CELLASSIGN"), x + 158, 0.5, kWidth - x - 158),
+               fieldOf(p, QStringLiteral("BOOKNO"), x + 106, 0.5, 32),
+               caption(x + 140, 0.5, 23, QStringLiteral("Cell Assigned:")),
+               fieldOf(p, QStringLiteral("CELLASSIGN"), x + 163, 0.5, kWidth - x - 163),
                caption(x, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
-               fieldOf(p, QStringLiteral("VORNID"), x + 24, 0.5 + kRow, 40)};
+               fieldOf(p, QStringLiteral("VORNID"), x + 28, 0.5 + kRow, 40)};
     if (relationship) {
         b.items.push_back(caption(x + 86, 0.5 + kRow, 34, QStringLiteral("Visitor Relationship:")));
         b.items.push_back(fieldOf(p, QStringLiteral("RelationShip"), x + 120, 0.5 + kRow, 40));
@@ -225,9 +232,9 @@ Band logVisitorHeader(Pipeline *p, double x, bool relationship)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
-    b.items = {caption(x, 0.5, 25, QStringLiteral("Visitor's Name:"), true),
-               textOf(x + 25, 0.5, 60,
-                      [p](QString &t) { t = FormatPersonName(str(*p, "VFNAME"), str(*p, "VMNAME"), str(*p, "VLNAME"), QString()); }),
+    b.items = {caption(x, 0.5, 28, QStringLiteral("Visitor's Name:"), true),
+               textOf(x + 28, 0.5, 56,
+                      [p](QString &t) { t = personName(str(*p, "VFNAME"), str(*p, "VMNAME"), str(*p, "VLNAME"), QString()); }),
                caption(x + 86, 0.5, 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VVORNID"), x + 100, 0.5, 30),
                caption(x, 0.5 + kRow, 15, QStringLiteral("Address:")),
@@ -237,7 +244,7 @@ Band logVisitorHeader(Pipeline *p, double x, bool relationship)
                fieldOf(p, QStringLiteral("ZIP"), x + 126, 0.5 + kRow, 14)};
     if (relationship) {
         b.items.push_back(caption(x + 132, 0.5, 34, QStringLiteral("Visitor Relationship:")));
-        b.items.push_back(fieldOf(p, QStringLiteral("RelationShip"), x + 166, 0.5, kWidth - x - 166));
+        b.items.push_back(fieldOf(p, QStringLiteral("RelationShip"), x + 167, 0.5, kWidth - x - 167));
     }
     return b;
 }
@@ -269,12 +276,12 @@ Band listInmateHeader(Pipeline *p, bool allowedVisits)
     b.items = {caption(0, 0.5, 12, QStringLiteral("Name:"), true),
                textOf(12, 0.5, 62,
                       [p](QString &t) {
-                          t = FormatPersonName(str(*p, "IM_FNAME"), str(*p, "IM_MNAME"), str(*p, "IM_LNAME"), str(*p, "IM_TITLE"));
+                          t = personName(str(*p, "IM_FNAME"), str(*p, "IM_MNAME"), str(*p, "IM_LNAME"), str(*p, "IM_TITLE"));
                       }),
                caption(76, 0.5, 20, QStringLiteral("Booking No:")),
-               fieldOf(p, QStringLiteral("BOOKNO"), 96, 0.5, 26),
-               caption(124, 0.5, 23, QStringLiteral("Cell Assigned:")),
-               fieldOf(p, QStringLiteral("CELLNO"), 147, 0.5, kWidth - 147),
+               fieldOf(p, QStringLiteral("BOOKNO"), 96, 0.5, 32),
+               caption(130, 0.5, 23, QStringLiteral("Cell Assigned:")),
+               fieldOf(p, QStringLiteral("CELLNO"), 153, 0.5, kWidth - 153),
                caption(0, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VORNID"), 14, 0.5 + kRow, 40)};
     if (allowedVisits) {
@@ -293,7 +300,7 @@ Band visitorDetail(Pipeline *p)
     auto at = [](int line) { return line * kRow; };
     b.items = {caption(x, at(0), 27, QStringLiteral("Visitors's Name:")),
                textOf(x + 27, at(0), 55,
-                      [p](QString &t) { t = FormatPersonName(str(*p, "FNAME"), str(*p, "MNAME"), str(*p, "LNAME"), QString()); }),
+                      [p](QString &t) { t = personName(str(*p, "FNAME"), str(*p, "MNAME"), str(*p, "LNAME"), QString()); }),
                caption(x + 84, at(0), 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VVORNID"), x + 98, at(0), 26),
                checkOf(p, QStringLiteral("ALLOWED"), x + 126, at(0)),
@@ -304,20 +311,20 @@ Band visitorDetail(Pipeline *p)
                fieldOf(p, QStringLiteral("SSN"), x + 9, at(1), 21),
                caption(x + 31, at(1), 9, QStringLiteral("DOB:")),
                dateOf(p, QStringLiteral("DOB"), x + 40, at(1), 20),
-               caption(x + 61, at(1), 12, QStringLiteral("Gender")),
-               fieldOf(p, QStringLiteral("SEX"), x + 73, at(1), 5),
-               caption(x + 79, at(1), 9, QStringLiteral("Race")),
-               fieldOf(p, QStringLiteral("RACE"), x + 88, at(1), 5),
-               caption(x + 94, at(1), 9, QStringLiteral("Eyes")),
-               fieldOf(p, QStringLiteral("EYES"), x + 103, at(1), 8),
-               caption(x + 112, at(1), 12, QStringLiteral("Weight")),
-               fieldOf(p, QStringLiteral("WEIGHT"), x + 124, at(1), 10),
-               caption(x + 135, at(1), 12, QStringLiteral("Height")),
-               fieldOf(p, QStringLiteral("HEIGHT"), x + 147, at(1), 10),
-               caption(x + 158, at(1), 8, QStringLiteral("Age")),
-               fieldOf(p, QStringLiteral("AGE"), x + 166, at(1), 10),
+               caption(x + 61, at(1), 13, QStringLiteral("Gender")),
+               fieldOf(p, QStringLiteral("SEX"), x + 75, at(1), 5),
+               caption(x + 81, at(1), 9, QStringLiteral("Race")),
+               fieldOf(p, QStringLiteral("RACE"), x + 90, at(1), 5),
+               caption(x + 96, at(1), 9, QStringLiteral("Eyes")),
+               fieldOf(p, QStringLiteral("EYES"), x + 105, at(1), 9),
+               caption(x + 115, at(1), 12, QStringLiteral("Weight")),
+               fieldOf(p, QStringLiteral("WEIGHT"), x + 128, at(1), 9),
+               caption(x + 138, at(1), 12, QStringLiteral("Height")),
+               fieldOf(p, QStringLiteral("HEIGHT"), x + 151, at(1), 9),
+               caption(x + 161, at(1), 8, QStringLiteral("Age")),
+               fieldOf(p, QStringLiteral("AGE"), x + 169, at(1), 10),
                caption(x, at(2), 32, QStringLiteral("Driver's License No:")),
-               fieldOf(p, QStringLiteral("DRIVERLICENSENO"), x + 32, at(2), 30),
+               fieldOf(p, QStringLiteral("DRIVERLICENSENO"), x + 33, at(2), 30),
                caption(x + 64, at(2), 20, QStringLiteral("Citizenship:")),
                fieldOf(p, QStringLiteral("CITIZENSHIP"), x + 84, at(2), 25),
                caption(x + 111, at(2), 23, QStringLiteral("Telephone No:")),
@@ -328,7 +335,7 @@ Band visitorDetail(Pipeline *p)
                fieldOf(p, QStringLiteral("STATE"), x + 117, at(3), 8),
                fieldOf(p, QStringLiteral("ZIP"), x + 126, at(3), 14),
                caption(x, at(4), 16, QStringLiteral("Comment:")),
-               commentOf(p, x + 16, at(4), kWidth - x - 16)};
+               commentOf(p, x + 17, at(4), kWidth - x - 17)};
     return b;
 }
 
@@ -569,7 +576,7 @@ void TfrmParlaneReports::BuildLayouts()
         TLayout *lp = &l;
         frame(l, [lp, log] {
             return lp->title + u' ' +
-                   FormatPersonName(firstValue(*log, QStringLiteral("VFNAME")).toString().trimmed(),
+                   personName(firstValue(*log, QStringLiteral("VFNAME")).toString().trimmed(),
                                     firstValue(*log, QStringLiteral("VMNAME")).toString().trimmed(),
                                     firstValue(*log, QStringLiteral("VLNAME")).toString().trimmed(), QString());
         });
@@ -577,19 +584,19 @@ void TfrmParlaneReports::BuildLayouts()
         l.report.pipeline = log;
         Band visitor;
         visitor.height = 2 * kRow + 1.5;
-        visitor.items = {caption(0, 0.5, 14, QStringLiteral("MNI No:"), true), fieldOf(log, QStringLiteral("VVORNID"), 14, 0.5, 40)};
+        visitor.items = {caption(0, 0.5, 16, QStringLiteral("MNI No:"), true), fieldOf(log, QStringLiteral("VVORNID"), 17, 0.5, 40)};
         append(visitor.items, visitorRowAddress(&dbpVisit, log, 0, 0.5 + kRow));
         l.report.groups.push_back(group(QStringLiteral("VVORNID"), visitor));
         Band booking;
         booking.height = 2 * kRow + 1.5;
-        booking.items = {caption(4, 0.5, 20, QStringLiteral("Booking No:"), true),
-                         fieldOf(log, QStringLiteral("BOOKNO"), 24, 0.5, 28),
-                         caption(54, 0.5, 23, QStringLiteral("Cell Assigned:")),
-                         fieldOf(log, QStringLiteral("CELLASSIGN"), 77, 0.5, 40),
+        booking.items = {caption(4, 0.5, 24, QStringLiteral("Booking No:"), true),
+                         fieldOf(log, QStringLiteral("BOOKNO"), 28, 0.5, 30),
+                         caption(60, 0.5, 23, QStringLiteral("Cell Assigned:")),
+                         fieldOf(log, QStringLiteral("CELLASSIGN"), 83, 0.5, 36),
                          caption(4, 0.5 + kRow, 24, QStringLiteral("Inmate's Name:")),
                          textOf(28, 0.5 + kRow, 60,
                                 [log](QString &t) {
-                                    t = FormatPersonName(str(*log, "IFNAME"), str(*log, "IMNAME"), str(*log, "ILNAME"), QString());
+                                    t = personName(str(*log, "IFNAME"), str(*log, "IMNAME"), str(*log, "ILNAME"), QString());
                                 }),
                          caption(90, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
                          fieldOf(log, QStringLiteral("VORNID"), 104, 0.5 + kRow, 28)};
@@ -609,14 +616,14 @@ void TfrmParlaneReports::BuildLayouts()
         TLayout *lp = &l;
         frame(l, [lp, inmate] {
             auto v = [inmate](const char *f) { return firstValue(*inmate, QLatin1String(f)).toString().trimmed(); };
-            return lp->title + u' ' + FormatPersonName(v("IM_FNAME"), v("IM_MNAME"), v("IM_LNAME"), v("IM_TITLE"));
+            return lp->title + u' ' + personName(v("IM_FNAME"), v("IM_MNAME"), v("IM_LNAME"), v("IM_TITLE"));
         });
         footer(l);
         l.report.pipeline = inmate;
         Band booking;
         booking.height = kRow + 2;
-        booking.items = {caption(0, 0.5, 20, QStringLiteral("Booking No:"), true), fieldOf(inmate, QStringLiteral("BOOKNO"), 20, 0.5, 28),
-                         caption(50, 0.5, 23, QStringLiteral("Cell Assigned:")), fieldOf(inmate, QStringLiteral("CELLNO"), 73, 0.5, 50),
+        booking.items = {caption(0, 0.5, 24, QStringLiteral("Booking No:"), true), fieldOf(inmate, QStringLiteral("BOOKNO"), 24, 0.5, 34),
+                         caption(60, 0.5, 23, QStringLiteral("Cell Assigned:")), fieldOf(inmate, QStringLiteral("CELLNO"), 83, 0.5, 40),
                          caption(125, 0.5, 14, QStringLiteral("MNI No:")), fieldOf(inmate, QStringLiteral("VORNID"), 139, 0.5, 40)};
         l.report.groups.push_back(group(QStringLiteral("BOOKNO"), booking));
         // The visits of the inmate's row, by visitor.
@@ -627,15 +634,15 @@ void TfrmParlaneReports::BuildLayouts()
         sub->pipeline = vp;
         Band visitor;
         visitor.height = 2 * kRow + 1.5;
-        visitor.items = {caption(4, 0.5, 25, QStringLiteral("Visitor's Name:"), true),
-                         textOf(29, 0.5, 60,
+        visitor.items = {caption(4, 0.5, 28, QStringLiteral("Visitor's Name:"), true),
+                         textOf(32, 0.5, 57,
                                 [vp](QString &t) {
-                                    t = FormatPersonName(str(*vp, "VFNAME"), str(*vp, "VMNAME"), str(*vp, "VLNAME"), QString());
+                                    t = personName(str(*vp, "VFNAME"), str(*vp, "VMNAME"), str(*vp, "VLNAME"), QString());
                                 }),
                          caption(90, 0.5, 14, QStringLiteral("MNI No:")), fieldOf(vp, QStringLiteral("VVORNID"), 104, 0.5, 28)};
         Pipeline *vrow = &dbpVisit;
         visitor.items.push_back(caption(134, 0.5, 34, QStringLiteral("Visitor Relationship:")));
-        visitor.items.push_back(textOf(168, 0.5, kWidth - 168, [vrow, vp](QString &t) {
+        visitor.items.push_back(textOf(169, 0.5, kWidth - 169, [vrow, vp](QString &t) {
             t = valueAtRow(*vrow, rowWith(*vrow, QStringLiteral("VVORNID"), vp->value(QStringLiteral("VVORNID"))),
                            QStringLiteral("RelationShip"))
                     .toString()
@@ -710,11 +717,11 @@ void TfrmParlaneReports::BuildLayouts()
         b.items.push_back(caption(0, 19, 14, QStringLiteral("DATE:"), true));
         b.items.push_back(textOf(14, 19, 30, [](QString &t) { t = plat::Clock::current().today().toString(QvDateTimeFormats::ShortDate()); }));
         b.items.push_back(caption(50, 19, 14, QStringLiteral("NAME:"), true));
-        b.items.push_back(textOf(64, 19, 90, [v](QString &t) { t = FormatPersonName(v("FNAME"), v("MNAME"), v("LNAME"), v("TITLE")); }));
-        b.items.push_back(caption(0, 25, 25, QStringLiteral("CELL NUMBER:"), true));
-        b.items.push_back(textOf(25, 25, 50, [v](QString &t) { t = v("CELLNO"); }));
-        b.items.push_back(caption(80, 25, 14, QStringLiteral("MNINO:"), true));
-        b.items.push_back(textOf(94, 25, 40, [v](QString &t) { t = v("VORNID"); }));
+        b.items.push_back(textOf(64, 19, 90, [v](QString &t) { t = personName(v("FNAME"), v("MNAME"), v("LNAME"), v("TITLE")); }));
+        b.items.push_back(caption(0, 25, 27, QStringLiteral("CELL NUMBER:"), true));
+        b.items.push_back(textOf(28, 25, 50, [v](QString &t) { t = v("CELLNO"); }));
+        b.items.push_back(caption(80, 25, 15, QStringLiteral("MNINO:"), true));
+        b.items.push_back(textOf(96, 25, 40, [v](QString &t) { t = v("VORNID"); }));
         b.items.push_back(caption(140, 25, 50, QStringLiteral("MONTH: __________"), true));
         Item text;
         text.kind = Item::Kind::RichText;

@@ -214,4 +214,141 @@ TEST_F(DeskLayouts, TheRangeCommandsPrintOrSayThereIsNothing)
     EXPECT_EQ(m_runs, 1);
 }
 
+// The reports of the selected visitor and inmate: their captions and
+// enabling, a visitor's log over every facility, an inmate's log with an open
+// visit, the visitation form, and the layouts no command prints.
+TEST_F(DeskLayouts, TheSelectedPersonsReports)
+{
+    // An inmate of the facility with an open visit right now, whose visitor
+    // has no house number or quadrant, and who visited an inmate of the
+    // other facility last week.
+    QSqlQuery open = m_jail.exec(QStringLiteral("SELECT L.BOOKNO, L.VVORNID FROM HMVSTLOG L JOIN HOLDMARK H ON H.BOOKNO = L.BOOKNO "
+                                                "WHERE L.COMPLETED = 0 AND H.FACICODE = 'MAIN' ORDER BY L.BOOKNO, L.VVORNID"));
+    ASSERT_TRUE(open.next());
+    const QString bookNo = open.value(0).toString(), visitor = open.value(1).toString();
+    open.finish();
+    m_jail.exec(QStringLiteral("UPDATE HMVISIT SET HOUSENU = NULL, QUAD = '', STREET = 'ELM ST' WHERE VVORNID = :V"),
+                {{QStringLiteral("V"), visitor}});
+    m_jail.exec(QStringLiteral("UPDATE HMVSTLOG SET COMMENT = NULL WHERE VVORNID = :V"), {{QStringLiteral("V"), visitor}});
+    const QString annex = text(QStringLiteral("SELECT MIN(BOOKNO) FROM HOLDMARK WHERE FACICODE = 'ANNEX'"));
+    ASSERT_FALSE(annex.isEmpty());
+    m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, VVORNID, VLNAME, DATE, TIMEIN, TIMEOUT, COMPLETED, FACICODE, COMMENT, UNIQUEKEY) "
+                               "VALUES (:B, :V, 'X', :D, :I, :O, 1, 'ANNEX', '', :K)"),
+                {{QStringLiteral("B"), annex},
+                 {QStringLiteral("V"), visitor},
+                 {QStringLiteral("D"), QDateTime(QDate(2024, 5, 10), QTime(0, 0))},
+                 {QStringLiteral("I"), QDateTime(QDate(1899, 12, 30), QTime(14, 0))},
+                 {QStringLiteral("O"), QDateTime(QDate(1899, 12, 30), QTime(14, 30))},
+                 {QStringLiteral("K"), GetUniqueID()}});
+    const QStringList bookings = [&] {
+        QStringList out;
+        QSqlQuery q = m_jail.exec(QStringLiteral("SELECT DISTINCT BOOKNO FROM HMVSTLOG WHERE VVORNID = :V"), {{QStringLiteral("V"), visitor}});
+        while (q.next()) out << q.value(0).toString().trimmed();
+        return out;
+    }();
+    ASSERT_GE(bookings.size(), 2);
+    // An inmate without any name, and one without visitors.
+    const QString nameless = text(QStringLiteral("SELECT MAX(BOOKNO) FROM HOLDMARK WHERE FACICODE = 'MAIN' AND BOOKNO <> :B"),
+                                  {{QStringLiteral("B"), bookNo}});
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET LNAME = '', FNAME = NULL, MNAME = '  ' WHERE BOOKNO = :B"), {{QStringLiteral("B"), nameless}});
+    const QString lonely = text(QStringLiteral("SELECT MIN(BOOKNO) FROM HOLDMARK WHERE FACICODE = 'MAIN' AND "
+                                               "BOOKNO NOT IN (SELECT INM_BOOKNO FROM HMVISIT WHERE INM_BOOKNO IS NOT NULL)"));
+    ASSERT_FALSE(lonely.isEmpty());
+
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        EXPECT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo));
+        EXPECT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("VVORNID"), visitor));
+        settle();
+        const QString inmate = TPXReportCommands::InmateCaptionName(v.tblHoldmark);
+        const QString person = TPXReportCommands::VisitorCaptionName(v.qryFilteredVisit);
+        EXPECT_EQ(w.actVisitorLog->text(), QStringLiteral("Visitor [%1] Log").arg(person));
+        EXPECT_FALSE(person.contains(u' ')) << "the visitor's names are written together";
+        EXPECT_EQ(w.actInmateVisitorLog->text(), QStringLiteral("Inmate [%1] Visitor Log").arg(inmate));
+        EXPECT_EQ(w.actInmateVisitationForm->text(), QStringLiteral("Inmate [%1] Visitation Form").arg(inmate));
+        EXPECT_TRUE(w.actVisitorLog->isEnabled() && w.actInmateVisitorLog->isEnabled() && w.actInmateVisitationForm->isEnabled());
+
+        // The inmate's visitor log: the open visit has no time out.
+        w.actInmateVisitorLog->trigger();
+        EXPECT_EQ(logRows(QStringLiteral("Logs, Inmate [XX] Visitor Log")), 1);
+        QString all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Visitation Log ")));
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Time In/Out:\\s+\\d\\d:\\d\\d [AP]M\\s+-\\s+Completed"))))
+            << "an open visit prints an empty time out\n" << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Scheduled Date/Time: None")));
+        EXPECT_TRUE(all.contains(QStringLiteral("No comments available.")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Address: ELM ST"))) << "the street alone";
+
+        // The visitor's log: the visits of both facilities, each booking heading its visits once.
+        w.actVisitorLog->trigger();
+        EXPECT_EQ(logRows(QStringLiteral("Logs, Visitor [XX] Log")), 1);
+        all = lastText();
+        for (const QString &b : bookings)
+            EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Booking No:\\s*") + b)), 1) << b.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Address: ELM ST")));
+
+        // The visitation form: one page, with the site's text.
+        w.actInmateVisitationForm->trigger();
+        EXPECT_EQ(logRows(QStringLiteral("Inmate [XX] Visition Form")), 1);
+        QStringList pages = lastPages();
+        EXPECT_EQ(pages.size(), 1);
+        all = pages.join(u'\f');
+        EXPECT_TRUE(all.contains(QStringLiteral("INMATE VISITATION FORM")));
+        EXPECT_TRUE(all.contains(QStringLiteral("VISITATION RULES"))) << "the custom text row";
+        EXPECT_TRUE(all.contains(QStringLiteral("MONTH: __________")));
+        EXPECT_TRUE(all.contains(QStringLiteral("CELL NUMBER:")) && all.contains(bookNo.isEmpty() ? QString() : QStringLiteral("MNINO:")));
+        EXPECT_FALSE(all.contains(QStringLiteral("User Name:")));
+        // Also for an inmate without visitors.
+        EXPECT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), lonely));
+        settle();
+        w.actInmateVisitationForm->trigger();
+        EXPECT_EQ(lastPages().size(), 1);
+        EXPECT_EQ(logRows(QStringLiteral("Inmate [XX] Visition Form")), 2);
+        m_prompt.acknowledge();
+        w.actInmateVisitorLog->trigger();
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("There are no visitors for this inmate to print."));
+
+        // No name at all.
+        EXPECT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), nameless));
+        settle();
+        EXPECT_EQ(w.actInmateVisitorLog->text(), QStringLiteral("Inmate [NO NAME] Visitor Log"));
+        EXPECT_EQ(w.actInmateVisitationForm->text(), QStringLiteral("Inmate [NO NAME] Visitation Form"));
+
+        // Pages: the inmate commands only on the inmates page, the visitor log on every page but the waiting list.
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        settle();
+        EXPECT_TRUE(w.actVisitorLog->isEnabled());
+        EXPECT_FALSE(w.actInmateVisitorLog->isEnabled());
+        EXPECT_EQ(w.actInmateVisitorLog->text(), QStringLiteral("Inmate [XXXX] Visitor Log"));
+        EXPECT_EQ(w.actInmateVisitationForm->text(), QStringLiteral("Inmate [XXXX] Visitation Form"));
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgWaitingList);
+        settle();
+        EXPECT_FALSE(w.actVisitorLog->isEnabled());
+        EXPECT_EQ(w.actVisitorLog->text(), QStringLiteral("Visitor [XXXXX] Log"));
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        settle();
+
+        // The layouts no command prints, over rows the commands read.
+        TfrmParlaneReports reports;
+        OpenDormVisitorList(*v.qryGeneric, true, QStringLiteral("MAIN"), QStringLiteral("A"), QStringLiteral("Z"));
+        const QString pdf = m_site->root() + QStringLiteral("/layout.pdf");
+        plat::report::writePdf(reports.Run(QStringLiteral("rptAllInmVisitors")), pdf);
+        all = testsupport::pdfPages(pdf).join(u'\f').normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(all.contains(QStringLiteral("Active Visitor List By Inmate")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Allowed Visits")));
+        OpenVisitorRows(*v.QryGeneric2, visitor, QStringLiteral("MAIN"));
+        OpenVisitorVisits(*v.QryGeneric3, visitor);
+        plat::report::writePdf(reports.Run(QStringLiteral("rptRelInmVisitorXXVisitLog")), pdf);
+        all = testsupport::pdfPages(pdf).join(u'\f').normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(all.contains(QStringLiteral("Visitation Log")));
+        EXPECT_FALSE(all.contains(QStringLiteral("Visitor Relationship:")));
+        v.qryGeneric->close();
+        v.QryGeneric2->close();
+        v.QryGeneric3->close();
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
 } // namespace
