@@ -1,11 +1,14 @@
 #include "visitation/PXReportCommands.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvDateTimeEntry.h"
+#include "foundation/QvDateTimeFormats.h"
 #include "visitation/dmVisit.h"
 #include "visitation/fmDormPrntRange.h"
 #include "visitation/fmPXMainMenu.h"
@@ -49,15 +52,23 @@ TPXReportCommands::TPXReportCommands(TfrmPXMainMenu &AWindow, plat::ActionList &
     : QObject(owner ? owner : &AWindow), FWindow(AWindow)
 {
     AskRange = [](TPXRangeMode mode) { return AskReportRange(mode); };
+    AskDates = [](const QString &caption, const QString &instructions, QDate &start, QDate &end) {
+        return GetDateRangeEntry(caption, instructions, start, end) == plat::Button::Ok;
+    };
     QMenu *reports = AWindow.mnuReports;
 
     mnuVisitors = reports->addMenu(QStringLiteral("Visitors"));
     mnuVisitors->setObjectName(QStringLiteral("Visitors1"));
     mnuVisitors->menuAction()->setStatusTip(QStringLiteral("Set Of Visitors Reports"));
     mnuVisitorsActive = mnuVisitors->addMenu(QStringLiteral("Active "));
-    connect(mnuVisitorsActive->addAction(QStringLiteral("Specify Dorm")), &QAction::triggered, this, [this] { SpecifyDorm(true); });
     mnuVisitorsInactive = mnuVisitors->addMenu(QStringLiteral("Inactive"));
-    connect(mnuVisitorsInactive->addAction(QStringLiteral("Specify Dorm")), &QAction::triggered, this, [this] { SpecifyDorm(false); });
+    for (const bool active : {true, false}) {
+        QMenu *list = active ? mnuVisitorsActive : mnuVisitorsInactive;
+        QMenu *order = list->addMenu(QStringLiteral("Order By"));
+        connect(order->addAction(QStringLiteral("Inmate")), &QAction::triggered, this, [this, active] { ByInmate(active); });
+        connect(order->addAction(QStringLiteral("Dorm")), &QAction::triggered, this, [this, active] { ByDorm(active); });
+        connect(list->addAction(QStringLiteral("Specify Dorm")), &QAction::triggered, this, [this, active] { SpecifyDorm(active); });
+    }
     mnuVisitors->addAction(AWindow.actInmateVisitorList);
 
     mnuLogs = reports->addMenu(QStringLiteral("Logs"));
@@ -76,6 +87,11 @@ TPXReportCommands::TPXReportCommands(TfrmPXMainMenu &AWindow, plat::ActionList &
     }
     mnuLogs->addActions({AWindow.actVisitorLog, AWindow.actInmateVisitorLog});
     reports->addAction(AWindow.actInmateVisitationForm);
+    mnuBannedVisitors = reports->addMenu(QStringLiteral("Banned Visitors"));
+    connect(mnuBannedVisitors->addAction(QStringLiteral("All Banned Visitors")), &QAction::triggered, this, [this] { BannedVisitors(1); });
+    connect(mnuBannedVisitors->addAction(QStringLiteral("By Entry Date Range")), &QAction::triggered, this, [this] { BannedVisitors(2); });
+    connect(mnuBannedVisitors->addAction(QStringLiteral("By Expiration Date Range")), &QAction::triggered, this,
+            [this] { BannedVisitors(3); });
 
     AActions.bind(AWindow.actVisitorLog, [this] { actVisitorLogExecute(); }, [this] { return actVisitorLogUpdate(); });
     AActions.bind(AWindow.actInmateVisitorLog, [this] { actInmateVisitorLogExecute(); }, [this] { return actInmateVisitorLogUpdate(); });
@@ -161,6 +177,78 @@ void TPXReportCommands::SpecifyDorm(bool active)
                                active ? QStringLiteral("Reports, Visitors, Active, Specify Dorm")
                                       : QStringLiteral("Reports, Visitors, InActive, Specify Dorm"),
                                QStringLiteral("HMVISIT"), etPrint);
+        reports->Print(layout);
+    });
+}
+
+// ---------------------------------------------------------------- visitor lists and banned visitors
+
+void TPXReportCommands::WriteReportsLog(const QString &note)
+{
+    TqvTransEvent e = dtmVisit->ParlaneTransEvent(QString(), QString(), QString(), note, QStringLiteral("HMVISIT"), etPrint);
+    e.sNOTE1 = QStringLiteral("Jail Reports Module");
+    WriteTransLog(*dtmVisit->qryJailTransLog, e);
+}
+
+void TPXReportCommands::VisitorList(bool active, bool byDorm)
+{
+    Guarded([&] {
+        TdtmVisit &v = *dtmVisit;
+        plat::BusyCursor busy;
+        ReportWindow reports;
+        plat::Prompt &prompt = plat::Prompt::current();
+        if (!InmatesListed(*v.qryGeneric, active)) {
+            prompt.information(QStringLiteral("There is not an inmate on the list to print."));
+            return;
+        }
+        OpenVisitorList(*v.qryGeneric, active, v.xsFACICODE, byDorm);
+        if (v.qryGeneric->isEmpty()) {
+            prompt.information(active ? QStringLiteral("No visitors were found for active inmates.")
+                                      : QStringLiteral("No visitors were found for inactive inmates."));
+            return;
+        }
+        QString layout, note;
+        if (byDorm) {
+            layout = active ? QStringLiteral("rptAllInmVisByDorm") : QStringLiteral("rptRelAllInmVisByDorm");
+            note = active ? QStringLiteral("Reports, Visitors, Active, Order By Dorm") : QStringLiteral("Reports, Visitors, InActive, Order By Inmate");
+        } else {
+            layout = active ? QStringLiteral("rptAllInmVisitors") : QStringLiteral("rptRelAllInmVisitors");
+            note = active ? QStringLiteral("Reports, Visitors, Active, Order By Inmate") : QStringLiteral("Reports, Visitors, InActive, Order By Inmate");
+        }
+        WriteReportsLog(note);
+        reports->Print(layout);
+    });
+}
+
+void TPXReportCommands::ByInmate(bool active) { VisitorList(active, false); }
+
+void TPXReportCommands::ByDorm(bool active) { VisitorList(active, true); }
+
+void TPXReportCommands::BannedVisitors(int reportNo)
+{
+    Guarded([&] {
+        TdtmVisit &v = *dtmVisit;
+        QDate start = plat::Clock::current().today(), end = start;
+        QString title = QStringLiteral("All Banned Visitors");
+        if (reportNo == 2 || reportNo == 3) {
+            const bool entry = reportNo == 2;
+            if (!AskDates(entry ? QStringLiteral("Banned Visitors By Entry Date") : QStringLiteral("Banned Visitors By Expiration Date"),
+                          entry ? QString() : QStringLiteral("Enter the beginning and ending date"), start, end))
+                return;
+            title = (entry ? QStringLiteral("Entry Dates: ") : QStringLiteral("Expiration Dates: ")) +
+                    start.toString(QvDateTimeFormats::ShortDate()) + QStringLiteral(" - ") + end.toString(QvDateTimeFormats::ShortDate());
+        }
+        plat::BusyCursor busy;
+        ReportWindow reports;
+        OpenBannedVisitors(*v.qryGeneric, v.xsFACICODE, reportNo, start, end);
+        if (v.qryGeneric->isEmpty()) {
+            plat::Prompt::current().information(QStringLiteral("No banned visitors were found ."));
+            return;
+        }
+        const QString layout = reportNo == 2 ? QStringLiteral("rptBannedVisitorsByEntry") : QStringLiteral("rptBannedVisitors");
+        reports->ReportTitle = title;
+        reports->Layout(layout).showPermanentBan = reportNo != 3;
+        WriteReportsLog(QStringLiteral("Reports, Visitors, Banned, Order By Inmate"));
         reports->Print(layout);
     });
 }

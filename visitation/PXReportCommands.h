@@ -28,15 +28,23 @@ public:
 
     // Asks for the range of a command; nothing when cancelled. The range dialog unless replaced.
     std::function<std::optional<TPXReportRange>(TPXRangeMode)> AskRange;
+    // Asks for a day range (the date-range dialog unless replaced); false when cancelled.
+    std::function<bool(const QString &caption, const QString &instructions, QDate &start, QDate &end)> AskDates;
 
     // --- the Reports menu
     QMenu *mnuVisitors = nullptr, *mnuVisitorsActive = nullptr, *mnuVisitorsInactive = nullptr;
-    QMenu *mnuLogs = nullptr;
+    QMenu *mnuLogs = nullptr, *mnuBannedVisitors = nullptr;
 
     // One visit log over a range (VisitLogCommands()).
     void VisitLog(const TPXVisitLogCommand &command);
     // The visitor list of a dorm range, of current or released inmates.
     void SpecifyDorm(bool active);
+    // The visitor lists of the facility's current or released inmates, by inmate or by dorm.
+    void ByInmate(bool active);
+    void ByDorm(bool active);
+    // The banned visitors: 1 all, 2 by entry date range, 3 by expiration date range
+    // (the two ranges are asked for).
+    void BannedVisitors(int reportNo);
 
     void actVisitorLogExecute();
     void actInmateVisitorLogExecute();
@@ -56,6 +64,9 @@ private:
     // are closed and the report window freed however it ends.
     void Guarded(const std::function<void()> &command);
     bool InmatesPageShown() const;
+    // The print row of the visitor-list reports (their own module's note).
+    void WriteReportsLog(const QString &note);
+    void VisitorList(bool active, bool byDorm);
 
     TfrmPXMainMenu &FWindow;
 };

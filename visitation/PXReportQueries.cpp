@@ -134,25 +134,67 @@ QStringList FacilityDorms(plat::Dataset &query, const QString &faciCode)
     return dorms;
 }
 
-void OpenDormVisitorList(plat::Dataset &query, bool active, const QString &faciCode, const QString &dormStart,
-                         const QString &dormEnd)
+void OpenVisitorList(plat::Dataset &query, bool active, const QString &faciCode, bool byDorm, const QString &dormStart,
+                     const QString &dormEnd)
 {
     // The visitor's Warrant box is the person index's warrant flag, as on every visitor list.
+    plat::ParamList params{{QStringLiteral("FACICODE"), faciCode.trimmed()}};
+    QString dorms;
+    if (!dormStart.isEmpty() || !dormEnd.isEmpty()) {
+        dorms = QStringLiteral(" AND J.POD >= :POD AND J.POD <= :POD2");
+        params.set(QStringLiteral("POD"), dormStart.trimmed());
+        params.set(QStringLiteral("POD2"), dormEnd.trimmed());
+    }
+    // Ordered by the groups' keys (dorm, then the inmate by name and booking) before the visitors.
     openWith(query,
              QStringLiteral("SELECT J.POD, J.BOOKNO, J.VORNID, J.LNAME AS IM_LNAME, J.FNAME AS IM_FNAME, J.MNAME AS IM_MNAME, "
-                            "J.TITLE AS IM_TITLE, J.FACILITY, J.CELLNO, %1V.INM_BOOKNO, V.VVORNID, V.LNAME, V.FNAME, "
+                            "J.TITLE AS IM_TITLE, J.FACILITY, J.CELLNO, J.ALLOWVISIT, V.INM_BOOKNO, V.VVORNID, V.LNAME, V.FNAME, "
                             "V.MNAME, V.ALLOWED, V.DOB, V.SSN, V.RACE, V.SEX, V.WEIGHT, V.HEIGHT, V.EYES, V.COMMENT, V.AGE, "
                             "V.HOUSENU, V.QUAD, V.STREET, V.CITY, V.STATE, V.ZIP, V.PHONENUMBER, V.CITIZENSHIP, "
                             "V.DRIVERLICENSENO, COALESCE(M.WARACT, 0) AS WARRANT "
-                            "FROM %2 J JOIN HMVISIT V ON J.BOOKNO = V.INM_BOOKNO "
+                            "FROM %1 J JOIN HMVISIT V ON J.BOOKNO = V.INM_BOOKNO "
                             "LEFT OUTER JOIN MNI.MNI M ON M.VORNID = V.VVORNID "
-                            "WHERE J.FACICODE = :FACICODE AND V.FACICODE = :FACICODE AND J.POD >= :POD AND J.POD <= :POD2 "
-                            "ORDER BY J.POD, J.LNAME, J.FNAME, J.MNAME, J.TITLE, J.BOOKNO, J.VORNID, J.CELLNO, V.LNAME, "
-                            "V.FNAME, V.MNAME, V.VVORNID")
-                 .arg(active ? QStringLiteral("J.ALLOWVISIT, ") : QString(), inmateTable(active)),
-             {{QStringLiteral("FACICODE"), faciCode.trimmed()},
-              {QStringLiteral("POD"), dormStart.trimmed()},
-              {QStringLiteral("POD2"), dormEnd.trimmed()}});
+                            "WHERE J.FACICODE = :FACICODE AND V.FACICODE = :FACICODE%2 "
+                            "ORDER BY %3J.LNAME, J.FNAME, J.MNAME, J.TITLE, J.BOOKNO, V.LNAME, V.FNAME, V.MNAME, V.VVORNID")
+                 .arg(inmateTable(active), dorms, byDorm ? QStringLiteral("J.POD, ") : QString()),
+             params);
+}
+
+void OpenDormVisitorList(plat::Dataset &query, bool active, const QString &faciCode, const QString &dormStart,
+                         const QString &dormEnd)
+{
+    OpenVisitorList(query, active, faciCode, true, dormStart, dormEnd);
+}
+
+bool InmatesListed(plat::Dataset &query, bool active)
+{
+    openWith(query, QStringLiteral("SELECT BOOKNO FROM %1 LIMIT 1").arg(inmateTable(active)), {});
+    const bool any = !query.isEmpty();
+    query.close();
+    return any;
+}
+
+void OpenBannedVisitors(plat::Dataset &query, const QString &faciCode, int reportNo, const QDate &start, const QDate &end)
+{
+    plat::ParamList params{{QStringLiteral("FACICODE"), faciCode.trimmed()}};
+    QString range;
+    if (reportNo == 2 || reportNo == 3) {
+        // Whole days: the last day counts to its end.
+        range = reportNo == 2 ? QStringLiteral(" AND V.DATE >= :START AND V.DATE < :ENDNEXT")
+                              : QStringLiteral(" AND V.EXPIRED >= :START AND V.EXPIRED < :ENDNEXT");
+        params.set(QStringLiteral("START"), dayStart(start));
+        params.set(QStringLiteral("ENDNEXT"), dayStart(end.addDays(1)));
+    }
+    // One visitor per group: the visitor's key follows the names in the order.
+    openWith(query,
+             QStringLiteral("SELECT V.VVORNID, V.LNAME, V.FNAME, V.MNAME, V.INM_VORNID, V.INM_BOOKNO, V.RELATIONSHIP, "
+                            "JustTheDate(V.DATE) AS StartDate, V.DATE AS BanDate, V.EXPIRED AS ExpireDate, V.DOB, V.RACE, V.SEX, V.WEIGHT, V.HEIGHT, V.EYES, V.AGE, "
+                            "V.FACILITY, COALESCE(M.WARACT, 0) AS WARRANT, V.STATUS, "
+                            "V.PERMANENTBAN, V.BANCOMMENT, V.USERNAME "
+                            "FROM HMVISIT V LEFT OUTER JOIN MNI.MNI M ON M.VORNID = V.VVORNID "
+                            "WHERE V.FACICODE = :FACICODE AND V.STATUS = 2%1 ORDER BY %2V.LNAME, V.FNAME, V.MNAME, V.VVORNID")
+                 .arg(range, reportNo == 2 ? QStringLiteral("JustTheDate(V.DATE), ") : QString()),
+             params);
 }
 
 void OpenVisitorRows(plat::Dataset &query, const QString &vvornid, const QString &faciCode)

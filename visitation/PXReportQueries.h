@@ -59,6 +59,16 @@ void OpenVisitLog(plat::Dataset &query, const TPXVisitLogCommand &command, const
 // The dorms of the facility's current inmates, sorted.
 QStringList FacilityDorms(plat::Dataset &query, const QString &faciCode);
 
+// The visitor lists of the facility's current or released inmates, by inmate
+// or by dorm, for every dorm or a dorm range.
+void OpenVisitorList(plat::Dataset &query, bool active, const QString &faciCode, bool byDorm, const QString &dormStart = {},
+                     const QString &dormEnd = {});
+// Whether the list of current (or released) inmates has any row at all.
+bool InmatesListed(plat::Dataset &query, bool active);
+// The banned visitors of the facility: 1 all, 2 entered in the day range, 3 expiring in it.
+void OpenBannedVisitors(plat::Dataset &query, const QString &faciCode, int reportNo, const QDate &start = {},
+                        const QDate &end = {});
+
 // The visitor lists of a dorm range (inmate and visitor-list rows) for current or released inmates.
 void OpenDormVisitorList(plat::Dataset &query, bool active, const QString &faciCode, const QString &dormStart,
                          const QString &dormEnd);

@@ -269,7 +269,16 @@ Group group(const QString &field, Band header = {}, bool keepTogether = true)
 }
 
 // The inmate heading a visitor list's group (BOOKNO).
-Band listInmateHeader(Pipeline *p, bool allowedVisits)
+// The cell part of a cell number (up to its last "*"), or "Cell not assigned.".
+QString CellText(const QString &cellNo)
+{
+    const QString cell = cellNo.trimmed();
+    if (cell.isEmpty()) return QStringLiteral("Cell not assigned.");
+    const qsizetype star = cell.lastIndexOf(u'*');
+    return star < 0 ? cell : cell.left(star);
+}
+
+Band listInmateHeader(Pipeline *p, bool allowedVisits, bool cellText = false)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
@@ -281,7 +290,8 @@ Band listInmateHeader(Pipeline *p, bool allowedVisits)
                caption(76, 0.5, 20, QStringLiteral("Booking No:")),
                fieldOf(p, QStringLiteral("BOOKNO"), 96, 0.5, 32),
                caption(130, 0.5, 23, QStringLiteral("Cell Assigned:")),
-               fieldOf(p, QStringLiteral("CELLNO"), 153, 0.5, kWidth - 153),
+               cellText ? textOf(153, 0.5, kWidth - 153, [p](QString &t) { t = CellText(str(*p, "CELLNO")); })
+                        : fieldOf(p, QStringLiteral("CELLNO"), 153, 0.5, kWidth - 153),
                caption(0, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VORNID"), 14, 0.5 + kRow, 40)};
     if (allowedVisits) {
@@ -678,9 +688,80 @@ void TfrmParlaneReports::BuildLayouts()
         l.report.pipeline = p;
         if (v.dorm)
             l.report.groups.push_back(group(QStringLiteral("POD"), keyHeader(p, QStringLiteral("Dorm:"), QStringLiteral("POD"), false)));
-        l.report.groups.push_back(group(QStringLiteral("BOOKNO"), listInmateHeader(p, v.active)));
+        l.report.groups.push_back(group(QStringLiteral("BOOKNO"), listInmateHeader(p, v.active, !v.dorm)));
         // Both pipelines read the same rows: the detail follows the one the layout walks.
         l.report.detail = visitorDetail(p);
+    }
+
+    // --- the banned visitors: one block per person, however many of the
+    // facility's lists ban him; by entry date under each day's heading
+    for (const char *name : {"rptBannedVisitors", "rptBannedVisitorsByEntry"}) {
+        const bool byEntry = QLatin1String(name) == QLatin1String("rptBannedVisitorsByEntry");
+        TLayout &l = make(QLatin1String(name), QStringLiteral("Banned Visitors List"), QString());
+        TLayout *lp = &l;
+        Pipeline *p = &dbpHoldmark;
+        frame(l, titled(l));
+        l.report.pageHeader.height += kRow;
+        l.report.pageHeader.items.push_back(textOf(30, 16, kWidth - 60, [this](QString &t) { t = ReportTitle; }, Qt::AlignCenter));
+        heading(l, p, false, false);
+        footer(l);
+        l.report.pipeline = p;
+        if (byEntry) {
+            Band day;
+            day.height = kRow + 1.5;
+            day.items = {textOf(0, 0.5, 80, [p](QString &t) {
+                const QVariant d = p->value(QStringLiteral("BanDate"));
+                t = QStringLiteral("Entry Date: ") + (d.isNull() ? QString() : d.toDateTime().toString(QvDateTimeFormats::ShortDate()));
+            })};
+            day.items[0].font = bold();
+            l.report.groups.push_back(group(QStringLiteral("StartDate"), day));
+        }
+        constexpr double x = 4;
+        Band person;
+        person.height = 4 * kRow + 2;
+        auto at = [](int line) { return 0.5 + line * kRow; };
+        person.items = {caption(x, at(0), 28, QStringLiteral("Visitor's Name:"), true),
+                        textOf(x + 29, at(0), 60,
+                               [p](QString &t) { t = personName(str(*p, "FNAME"), str(*p, "MNAME"), str(*p, "LNAME"), QString()); }),
+                        caption(x + 92, at(0), 14, QStringLiteral("MNI No:")),
+                        fieldOf(p, QStringLiteral("VVORNID"), x + 106, at(0), 30),
+                        caption(x, at(1), 9, QStringLiteral("DOB:")),
+                        dateOf(p, QStringLiteral("DOB"), x + 9, at(1), 20),
+                        caption(x + 31, at(1), 13, QStringLiteral("Gender")),
+                        fieldOf(p, QStringLiteral("SEX"), x + 45, at(1), 5),
+                        caption(x + 51, at(1), 9, QStringLiteral("Race")),
+                        fieldOf(p, QStringLiteral("RACE"), x + 60, at(1), 5),
+                        caption(x + 66, at(1), 9, QStringLiteral("Eyes")),
+                        fieldOf(p, QStringLiteral("EYES"), x + 75, at(1), 9),
+                        caption(x + 85, at(1), 12, QStringLiteral("Weight")),
+                        fieldOf(p, QStringLiteral("WEIGHT"), x + 98, at(1), 9),
+                        caption(x + 108, at(1), 12, QStringLiteral("Height")),
+                        fieldOf(p, QStringLiteral("HEIGHT"), x + 121, at(1), 9),
+                        caption(x + 131, at(1), 8, QStringLiteral("Age")),
+                        fieldOf(p, QStringLiteral("AGE"), x + 139, at(1), 10),
+                        caption(x, at(2), 20, QStringLiteral("Start of Ban")),
+                        dateOf(p, QStringLiteral("BanDate"), x + 21, at(2), 22),
+                        caption(x + 45, at(2), 25, QStringLiteral("Ban Expiration")),
+                        dateOf(p, QStringLiteral("ExpireDate"), x + 70, at(2), 22),
+                        // The expiration-range list leaves the permanent-ban line out.
+                        textOf(x + 94, at(2), 24, [lp](QString &t) { t = lp->showPermanentBan ? QStringLiteral("Permanent Ban") : QString(); }),
+                        textOf(x + 118, at(2), 8,
+                               [lp, p](QString &t) {
+                                   t = !lp->showPermanentBan ? QString()
+                                       : p->value(QStringLiteral("PERMANENTBAN")).toBool() ? QStringLiteral("Yes")
+                                                                                          : QStringLiteral("No");
+                               }),
+                        caption(x + 130, at(2), 18, QStringLiteral("User Name")),
+                        fieldOf(p, QStringLiteral("USERNAME"), x + 149, at(2), kWidth - x - 149),
+                        caption(x, at(3), 16, QStringLiteral("Comment:"))};
+        Item comment = plat::report::memo({x + 17, at(3), kWidth - x - 17, kRow}, p, QStringLiteral("BANCOMMENT"));
+        comment.stretch = true;
+        comment.onGetText = [p](QString &text) {
+            const QVariant v = p->value(QStringLiteral("BANCOMMENT"));
+            text = v.isNull() ? QStringLiteral("No comments available.") : v.toString();
+        };
+        person.items.push_back(comment);
+        l.report.groups.push_back(group(QStringLiteral("VVORNID"), person));
     }
 
     // --- the visitation form: one page for the selected inmate, with the site's text

@@ -12,7 +12,7 @@
 
 // The visitation desk's report layouts: the visit logs (over a date and time
 // range, of one visitor, of one inmate), the visitor lists by dorm and by
-// inmate and the inmate visitation form, with the pipelines and text handlers
+// inmate, the banned-visitor lists and the inmate visitation form, with the pipelines and text handlers
 // they print through. It is never shown and owns no SQL: a report command
 // makes an instance, reads its rows into the data module's scratch queries
 // (QryGeneric3 the visit-log rows, QryGeneric2 the visitor-list rows of the
@@ -37,6 +37,7 @@ public:
         QString title;          // the title line and the page header's caption
         QString subtitle;
         bool showDormRange = true; // the "From Dorm:" and "To Dorm:" lines
+        bool showPermanentBan = true; // the banned lists' "Permanent Ban" line
         std::vector<std::unique_ptr<plat::report::Report>> subReports;
         std::vector<std::unique_ptr<plat::report::Pipeline>> pipelines;
     };
@@ -46,6 +47,8 @@ public:
 
     // The range the date-range logs print in their heading.
     TPXReportRange Range;
+    // The line under the banned lists' heading.
+    QString ReportTitle;
     // The agency's name, read once for the instance.
     QString AgencyName();
 

@@ -351,4 +351,89 @@ TEST_F(DeskLayouts, TheSelectedPersonsReports)
     EXPECT_EQ(m_runs, 1);
 }
 
+// The visitor lists of the facility by inmate and by dorm, and the banned
+// lists: each printed list writes one print row with its note.
+TEST_F(DeskLayouts, TheVisitorListsAndTheBannedLists)
+{
+    // An inmate with visitors and no cell; a banned person banned from two inmates.
+    const QString cellless = text(QStringLiteral("SELECT MIN(INM_BOOKNO) FROM HMVISIT WHERE FACICODE = 'MAIN' AND INM_BOOKNO IN "
+                                                 "(SELECT BOOKNO FROM HOLDMARK)"));
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET CELLNO = '' WHERE BOOKNO = :B"), {{QStringLiteral("B"), cellless}});
+    const QString banned = text(QStringLiteral("SELECT MIN(VVORNID) FROM HMVISIT WHERE FACICODE = 'MAIN' AND STATUS = 2"));
+    ASSERT_FALSE(banned.isEmpty());
+    const QString other = text(QStringLiteral("SELECT MAX(BOOKNO) FROM HOLDMARK WHERE FACICODE = 'MAIN'"));
+    for (int i = 0; i < 2; ++i)
+        m_jail.exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, VVORNID, LNAME, FNAME, STATUS, FACICODE, DATE, PERMANENTBAN, UNIQUEKEY) "
+                                   "SELECT :B, VVORNID, LNAME, FNAME, 2, 'MAIN', :D, 0, :K FROM HMVISIT WHERE VVORNID = :V AND STATUS = 2 "
+                                   "AND FACICODE = 'MAIN' ORDER BY VISITNO LIMIT 1"),
+                    {{QStringLiteral("B"), i == 0 ? other : cellless},
+                     {QStringLiteral("D"), QDateTime(QDate(2024, 5, 14), QTime(16, 30))},
+                     {QStringLiteral("K"), GetUniqueID()},
+                     {QStringLiteral("V"), banned}});
+
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        TPXReportCommands &c = *w.Reports()->Commands;
+        c.ByInmate(true);
+        EXPECT_EQ(logRows(QStringLiteral("Reports, Visitors, Active, Order By Inmate")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE1 = 'Jail Reports Module'")), 1);
+        QString all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Active Visitor List By Inmate")));
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Booking No:\\s*") + cellless + QStringLiteral("\\s+Cell Assigned:\\s*Cell not assigned\\."))))
+            << "an empty cell says so";
+        // Every inmate heads his visitors once.
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Booking No:\\s*") + cellless + QStringLiteral("\\b"))), 1);
+
+        c.ByDorm(true);
+        EXPECT_EQ(logRows(QStringLiteral("Reports, Visitors, Active, Order By Dorm")), 1);
+        all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Active Inmate Visitor List By Dorm")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Dorm:")));
+        EXPECT_FALSE(all.contains(QStringLiteral("From Dorm:")));
+
+        c.BannedVisitors(1);
+        EXPECT_EQ(logRows(QStringLiteral("Reports, Visitors, Banned, Order By Inmate")), 1);
+        all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Banned Visitors List")) && all.contains(QStringLiteral("All Banned Visitors")));
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("MNI No:\\s*") + banned + QStringLiteral("\\b"))), 1)
+            << "a person banned from several inmates prints once";
+        EXPECT_TRUE(all.contains(QStringLiteral("Permanent Ban")));
+
+        // The entry day counts to its end.
+        QString caption;
+        c.AskDates = [&](const QString &title, const QString &, QDate &from, QDate &to) {
+            caption = title;
+            from = to = QDate(2024, 5, 14);
+            return true;
+        };
+        c.BannedVisitors(2);
+        EXPECT_EQ(caption, QStringLiteral("Banned Visitors By Entry Date"));
+        all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Entry Date: 5/14/2024"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Entry Dates: 5/14/2024 - 5/14/2024")));
+
+        c.AskDates = [&](const QString &title, const QString &, QDate &from, QDate &to) {
+            caption = title;
+            from = QDate(2000, 1, 1);
+            to = QDate(2099, 12, 31);
+            return true;
+        };
+        const int printed = m_printed.size();
+        m_prompt.setAcknowledgeNotices(true);
+        c.BannedVisitors(3);
+        EXPECT_EQ(caption, QStringLiteral("Banned Visitors By Expiration Date"));
+        if (m_printed.size() > printed) {
+            EXPECT_FALSE(lastText().contains(QStringLiteral("Permanent Ban")));
+        } else {
+            EXPECT_EQ(m_prompt.last().text, QStringLiteral("No banned visitors were found ."));
+        }
+        c.AskDates = [](const QString &, const QString &, QDate &, QDate &) { return false; };
+        const int rows = logRows(QStringLiteral("Reports, Visitors, Banned, Order By Inmate"));
+        c.BannedVisitors(2);
+        EXPECT_EQ(logRows(QStringLiteral("Reports, Visitors, Banned, Order By Inmate")), rows) << "cancelled";
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
 } // namespace
