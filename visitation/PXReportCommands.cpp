@@ -13,6 +13,7 @@
 #include "visitation/fmDormPrntRange.h"
 #include "visitation/fmPXMainMenu.h"
 #include "visitation/fmParlaneReports.h"
+#include "visitation/fmVisitWaitingListRpt.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -92,6 +93,9 @@ TPXReportCommands::TPXReportCommands(TfrmPXMainMenu &AWindow, plat::ActionList &
     connect(mnuBannedVisitors->addAction(QStringLiteral("By Entry Date Range")), &QAction::triggered, this, [this] { BannedVisitors(2); });
     connect(mnuBannedVisitors->addAction(QStringLiteral("By Expiration Date Range")), &QAction::triggered, this,
             [this] { BannedVisitors(3); });
+    connect(reports->addAction(QStringLiteral("Visitation Waiting List")), &QAction::triggered, this, [] {
+        if (dtmVisit) ShowWaitingListReport(dtmVisit->xsFACICODE, dtmVisit->xsPXLoginName);
+    });
 
     AActions.bind(AWindow.actVisitorLog, [this] { actVisitorLogExecute(); }, [this] { return actVisitorLogUpdate(); });
     AActions.bind(AWindow.actInmateVisitorLog, [this] { actInmateVisitorLogExecute(); }, [this] { return actInmateVisitorLogUpdate(); });

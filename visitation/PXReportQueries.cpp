@@ -275,3 +275,39 @@ void OpenFormInmate(plat::Dataset &query, bool active, const QString &bookNo)
                  .arg(inmateTable(active)),
              {{QStringLiteral("BOOKNO"), bookNo}});
 }
+
+void OpenWaitingListReport(plat::Dataset &query, const QString &faciCode, const TPXWaitingListChoice &choice, const QDateTime &now)
+{
+    const QDate today = now.date();
+    plat::ParamList params{{QStringLiteral("FACICODE"), faciCode.trimmed()}, {QStringLiteral("TODAY"), dayStart(today)}};
+    QString filter;
+    if (!choice.dormStart.isEmpty()) {
+        filter += QStringLiteral(" AND HM.POD >= :POD AND HM.POD <= :POD2");
+        params.set(QStringLiteral("POD"), choice.dormStart.trimmed());
+        params.set(QStringLiteral("POD2"), choice.dormEnd.trimmed());
+    }
+    if (!choice.allTimes) {
+        filter += QStringLiteral(" AND S.ScheduledDateTime >= :FROMTIME AND S.ScheduledDateTime <= :TOTIME");
+        params.set(QStringLiteral("FROMTIME"), QDateTime(today, wholeMinute(choice.timeStart)));
+        params.set(QStringLiteral("TOTIME"), QDateTime(today, wholeMinute(choice.timeEnd).addMSecs(59999)));
+    }
+    const QString names = choice.orderByInmate ? QStringLiteral("InmateName, VisitorName") : QStringLiteral("VisitorName, InmateName");
+    // Grouped by dorm: the dorm comes first so that a dorm heads its rows once.
+    const QString order = choice.groupByDorm ? QStringLiteral("HM.POD, HM.CELLNO, ") + names : names;
+    auto name = [](const char *alias) {
+        return QStringLiteral("TRIM(COALESCE(%1.LNAME, '')) || ', ' || TRIM(COALESCE(%1.FNAME, '')) || ' ' || TRIM(COALESCE(%1.MNAME, ''))")
+            .arg(QLatin1String(alias));
+    };
+    openWith(query,
+             QStringLiteral("SELECT %1 AS VisitorName, %2 AS InmateName, HM.CELLNO AS CellNo, HM.FACILITY AS Facility, "
+                            "HM.POD AS DormCode, COALESCE(M.WARACT, 0) AS WARRANT, S.ScheduledDateTime "
+                            "FROM HMVisitWaiting W JOIN HMVISIT V ON W.HMVisitFKey = V.UNIQUEKEY "
+                            "LEFT OUTER JOIN MNI.MNI M ON M.VORNID = V.VVORNID "
+                            "LEFT OUTER JOIN (SELECT HMVisitFKey, MIN(ScheduledDateTime) AS ScheduledDateTime FROM HMVisitScheduled "
+                            "WHERE ScheduledDateTime >= :TODAY AND (HMVSTLogFKey IS NULL OR HMVSTLogFKey = '') AND ConfirmedNoShow = 0 "
+                            "GROUP BY HMVisitFKey) S ON V.UNIQUEKEY = S.HMVisitFKey "
+                            "LEFT OUTER JOIN HOLDMARK HM ON V.INM_BOOKNO = HM.BOOKNO "
+                            "WHERE HM.FACICODE = :FACICODE%3 ORDER BY %4")
+                 .arg(name("V"), name("HM"), filter, order),
+             params);
+}

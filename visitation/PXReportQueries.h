@@ -69,6 +69,18 @@ bool InmatesListed(plat::Dataset &query, bool active);
 void OpenBannedVisitors(plat::Dataset &query, const QString &faciCode, int reportNo, const QDate &start = {},
                         const QDate &end = {});
 
+// What the waiting-list report is asked for.
+struct TPXWaitingListChoice {
+    bool allTimes = true;       // every waiting visitor; otherwise today's scheduled visits in the window
+    QTime timeStart, timeEnd;   // whole minutes; the end minute counts to its last second
+    QString dormStart, dormEnd; // both empty: every dorm
+    bool groupByDorm = true;
+    bool orderByInmate = true;
+};
+// The facility's waiting visitors (VisitorName, InmateName, CellNo, Facility,
+// DormCode, WARRANT, ScheduledDateTime: the earliest open scheduled visit from today on).
+void OpenWaitingListReport(plat::Dataset &query, const QString &faciCode, const TPXWaitingListChoice &choice, const QDateTime &now);
+
 // The visitor lists of a dorm range (inmate and visitor-list rows) for current or released inmates.
 void OpenDormVisitorList(plat::Dataset &query, bool active, const QString &faciCode, const QString &dormStart,
                          const QString &dormEnd);

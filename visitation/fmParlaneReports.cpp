@@ -69,6 +69,16 @@ QString AddressLine(const QString &houseNo, const QString &quad, const QString &
     return line;
 }
 
+// A date-time value as the engine gives it, also when a computed column comes as text.
+QDateTime DateTimeOf(const QVariant &v)
+{
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    const QString text = v.toString().trimmed();
+    QDateTime d = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return d.isValid() ? d : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 QString TimeText(const QVariant &v)
 {
     if (v.isNull()) return {};
@@ -361,6 +371,7 @@ TfrmParlaneReports::TfrmParlaneReports(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("frmParlaneReports"));
     if (dtmVisit) {
+        UserName = dtmVisit->xsPXLoginName.trimmed();
         dbpVisitLog.setDataset(dtmVisit->QryGeneric3);
         dbpVisit.setDataset(dtmVisit->QryGeneric2);
         dbpHoldmark.setDataset(dtmVisit->qryGeneric);
@@ -480,7 +491,7 @@ void TfrmParlaneReports::BuildLayouts()
     auto titled = [](TLayout &l) { return [&l] { return l.title; }; };
 
     // Page n of m, when and by whom it was printed.
-    auto footer = [](TLayout &l) {
+    auto footer = [this](TLayout &l) {
         Band &f = l.report.pageFooter;
         f.height = 7;
         f.items.push_back(rule(0.5));
@@ -490,7 +501,7 @@ void TfrmParlaneReports::BuildLayouts()
         printed.displayFormat = QvDateTimeFormats::ShortDateTime();
         f.items.push_back(printed);
         f.items.push_back(caption(130, 1.5, 20, QStringLiteral("User Name:")));
-        f.items.push_back(textOf(150, 1.5, kWidth - 150, [](QString &t) { t = dtmVisit ? dtmVisit->xsPXLoginName.trimmed() : QString(); }));
+        f.items.push_back(textOf(150, 1.5, kWidth - 150, [this](QString &t) { t = UserName; }));
     };
 
     // The date and time range, the dorm range where there is one, and the facility.
@@ -745,7 +756,7 @@ void TfrmParlaneReports::BuildLayouts()
                         dateOf(p, QStringLiteral("ExpireDate"), x + 70, at(2), 22),
                         // The expiration-range list leaves the permanent-ban line out.
                         textOf(x + 94, at(2), 24, [lp](QString &t) { t = lp->showPermanentBan ? QStringLiteral("Permanent Ban") : QString(); }),
-                        textOf(x + 118, at(2), 8,
+                        textOf(x + 120, at(2), 8,
                                [lp, p](QString &t) {
                                    t = !lp->showPermanentBan ? QString()
                                        : p->value(QStringLiteral("PERMANENTBAN")).toBool() ? QStringLiteral("Yes")
@@ -762,6 +773,57 @@ void TfrmParlaneReports::BuildLayouts()
         };
         person.items.push_back(comment);
         l.report.groups.push_back(group(QStringLiteral("VVORNID"), person));
+    }
+
+    // --- the waiting list: one line per waiting visitor, grouped by dorm or not
+    for (const char *name : {"rptWaitingList", "rptWaitingListByDorm"}) {
+        const bool byDorm = QLatin1String(name) == QLatin1String("rptWaitingListByDorm");
+        TLayout &l = make(QLatin1String(name), QStringLiteral("Visitor Waiting List Report"), QString());
+        Pipeline *p = &dbpWatchLog;
+        frame(l, titled(l));
+        Band &b = l.report.titleBand;
+        b.items.push_back(caption(50, 0.5, 30, QStringLiteral("For Dorm:")));
+        b.items.push_back(textOf(80, 0.5, 60, [this](QString &t) { t = ForDorm; }));
+        b.items.push_back(caption(50, 0.5 + kRow, 30, QStringLiteral("Scheduled From:")));
+        b.items.push_back(textOf(80, 0.5 + kRow, 30, [this](QString &t) { t = ScheduledFrom; }));
+        b.items.push_back(caption(110, 0.5 + kRow, 25, QStringLiteral("Scheduled To:")));
+        b.items.push_back(textOf(135, 0.5 + kRow, 30, [this](QString &t) { t = ScheduledTo; }));
+        Item facility = textOf(0, 0.5 + 2 * kRow, kWidth, [p](QString &t) { t = firstValue(*p, QStringLiteral("Facility")).toString().trimmed(); },
+                               Qt::AlignCenter);
+        facility.font = bold();
+        b.items.push_back(facility);
+        b.height = 0.5 + 3 * kRow + 1.5;
+        b.items.push_back(rule(b.height - 1));
+        auto headings = [](Band &band, double y) {
+            band.items.push_back(caption(0, y, 30, QStringLiteral("Cell"), true));
+            band.items.push_back(caption(32, y, 55, QStringLiteral("Inmate Name"), true));
+            band.items.push_back(caption(89, y, 55, QStringLiteral("Visitor Name"), true));
+            band.items.push_back(caption(146, y, 40, QStringLiteral("Scheduled Date / Time"), true));
+            band.items.push_back(caption(188, y, 15, QStringLiteral("Warrant"), true));
+        };
+        if (byDorm) {
+            Band dorm;
+            dorm.height = 2 * kRow + 2;
+            dorm.items = {caption(0, 0.5, 12, QStringLiteral("Dorm:"), true), fieldOf(p, QStringLiteral("DormCode"), 12, 0.5, 40)};
+            dorm.items[1].font = bold();
+            headings(dorm, 0.5 + kRow);
+            l.report.groups.push_back(group(QStringLiteral("DormCode"), dorm));
+        } else {
+            Band &h = l.report.pageHeader;
+            headings(h, h.height);
+            h.height += kRow + 1;
+        }
+        footer(l);
+        l.report.pipeline = p;
+        Band &d = l.report.detail;
+        d.height = kRow;
+        d.items = {fieldOf(p, QStringLiteral("CellNo"), 0, 0, 30), fieldOf(p, QStringLiteral("InmateName"), 32, 0, 55),
+                   fieldOf(p, QStringLiteral("VisitorName"), 89, 0, 55),
+                   textOf(146, 0, 40, [p](QString &t) {
+                       const QDateTime d = DateTimeOf(p->value(QStringLiteral("ScheduledDateTime")));
+                       t = d.isValid() ? d.toString(QvDateTimeFormats::ShortDateTime()) : QString();
+                   }),
+                   checkOf(p, QStringLiteral("WARRANT"), 193, 0)};
     }
 
     // --- the visitation form: one page for the selected inmate, with the site's text

@@ -30,6 +30,7 @@ public:
     plat::report::Pipeline dbpHoldmark;    // qryGeneric: inmate and visitor-list rows
     plat::report::Pipeline dbpJailHistory; // qryGeneric, for the released-inmate layouts
     plat::report::Pipeline dbpHoldmark2;   // qryGeneric: the inmate of the visitation form
+    plat::report::Pipeline dbpWatchLog;    // the waiting-list report's rows (its dialog's query)
 
     // One layout and what the commands change on it before printing.
     struct TLayout {
@@ -49,6 +50,10 @@ public:
     TPXReportRange Range;
     // The line under the banned lists' heading.
     QString ReportTitle;
+    // The waiting-list report's heading: "For Dorm:", "Scheduled From:" and "Scheduled To:".
+    QString ForDorm, ScheduledFrom, ScheduledTo;
+    // The desk user printed in the footers (the desk's login unless set).
+    QString UserName;
     // The agency's name, read once for the instance.
     QString AgencyName();
 

@@ -9,6 +9,7 @@
 #include "visitation/dmVisit.h"
 #include "visitation/fmDormPrntRange.h"
 #include "visitation/fmParlaneReports.h"
+#include "visitation/fmVisitWaitingListRpt.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -431,6 +432,81 @@ TEST_F(DeskLayouts, TheVisitorListsAndTheBannedLists)
         const int rows = logRows(QStringLiteral("Reports, Visitors, Banned, Order By Inmate"));
         c.BannedVisitors(2);
         EXPECT_EQ(logRows(QStringLiteral("Reports, Visitors, Banned, Order By Inmate")), rows) << "cancelled";
+        return 0;
+    });
+    EXPECT_EQ(m_runs, 1);
+}
+
+// The waiting-list report: every waiting visitor, or today's scheduled
+// visits inside a time window; an empty result keeps the dialog open.
+TEST_F(DeskLayouts, TheWaitingListReport)
+{
+    QStringList waiting;
+    QSqlQuery q = m_jail.exec(QStringLiteral("SELECT V.LNAME, V.UNIQUEKEY FROM HMVisitWaiting W JOIN HMVISIT V ON V.UNIQUEKEY = W.HMVisitFKey "
+                                             "JOIN HOLDMARK H ON H.BOOKNO = V.INM_BOOKNO WHERE H.FACICODE = 'MAIN' ORDER BY V.LNAME"));
+    QString scheduledKey;
+    while (q.next()) {
+        waiting << q.value(0).toString().trimmed();
+        scheduledKey = q.value(1).toString();
+    }
+    q.finish();
+    ASSERT_GE(waiting.size(), 2);
+    // The last of them is expected at two this afternoon.
+    m_jail.exec(QStringLiteral("DELETE FROM HMVisitScheduled WHERE HMVisitFKey IN (SELECT HMVisitFKey FROM HMVisitWaiting)"));
+    m_jail.exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, ConfirmedNoShow, UniqueKey) VALUES (:V, :T, 0, :K)"),
+                {{QStringLiteral("V"), scheduledKey},
+                 {QStringLiteral("T"), QDateTime(madeAt().date(), QTime(14, 0))},
+                 {QStringLiteral("K"), GetUniqueID()}});
+
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &) {
+        TfrmVisitWaitingListRpt dialog;
+        dialog.xsFaciCode = QStringLiteral("MAIN");
+        dialog.xsUserName = QStringLiteral("JPRICE");
+        dialog.PopulateDorms();
+        dialog.FormShow();
+        EXPECT_GT(dialog.edDormFrom->count(), 1);
+
+        // All times, grouped by dorm.
+        EXPECT_TRUE(dialog.btnOKClick());
+        EXPECT_EQ(logRows(QStringLiteral("Waiting List Report")), 1);
+        QString all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("Visitor Waiting List Report")));
+        EXPECT_TRUE(all.contains(QStringLiteral("All Dorms")));
+        const QRegularExpression dormHeading(QStringLiteral("(^|\\n)\\s*Dorm:"));
+        EXPECT_TRUE(all.contains(dormHeading));
+        for (const QString &last : waiting) EXPECT_TRUE(all.contains(last + u',')) << last.toStdString();
+
+        // A window of today: only the visitor expected in it, not grouped.
+        dialog.ckAllDateTimes->setChecked(false);
+        EXPECT_TRUE(dialog.dtpFromTime->isEnabled());
+        dialog.ckGroupByDorm->setChecked(false);
+        dialog.dtpFromTime->setValue(QDateTime(QDate(1899, 12, 30), QTime(13, 0)));
+        dialog.dtpToTime->setValue(QDateTime(QDate(1899, 12, 30), QTime(14, 0)));
+        EXPECT_TRUE(dialog.btnOKClick());
+        all = lastText();
+        EXPECT_TRUE(all.contains(waiting.last() + u','));
+        EXPECT_EQ(all.count(QStringLiteral("5/16/2024 2:00 PM")), 1) << all.toStdString();
+        EXPECT_FALSE(all.contains(dormHeading));
+        EXPECT_TRUE(all.contains(QStringLiteral("13:00")) && all.contains(QStringLiteral("14:00")));
+
+        // Nothing in the window: the dialog stays for another try.
+        const int printed = m_printed.size();
+        dialog.dtpFromTime->setValue(QDateTime(QDate(1899, 12, 30), QTime(15, 0)));
+        dialog.dtpToTime->setValue(QDateTime(QDate(1899, 12, 30), QTime(13, 0)));
+        dialog.dtpTimeExit();
+        EXPECT_EQ(dialog.dtpToTime->value().time(), QTime(15, 0)) << "the to-time never stays before the from-time";
+        m_prompt.acknowledge();
+        EXPECT_FALSE(dialog.btnOKClick());
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("There are no records that match your search."));
+        EXPECT_EQ(m_printed.size(), printed);
+
+        // One dorm alone is not a range.
+        dialog.edDormFrom->setCurrentIndex(1);
+        m_prompt.acknowledge();
+        EXPECT_FALSE(dialog.btnOKClick());
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("A range of dorms must be entered."));
+        EXPECT_EQ(logRows(QStringLiteral("Waiting List Report")), 2);
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
