@@ -177,6 +177,17 @@ TEST_F(DeskLayouts, TheRangeCommandsPrintOrSayThereIsNothing)
         EXPECT_TRUE(all.contains(QStringLiteral("RELEASEDVISITOR, ANNA"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("Address: OAK ST"))) << "an empty house number and quadrant print the street alone";
         EXPECT_FALSE(all.contains(QStringLiteral("Allowed Visits")));
+
+        // The released inmate's own log, from the released list.
+        w.SetActiveInmatesSelected(false);
+        EXPECT_TRUE(dtmVisit->qryJailHistory->locate(QStringLiteral("BOOKNO"), released));
+        settle();
+        w.actInmateVisitorLog->trigger();
+        EXPECT_EQ(logRows(QStringLiteral("Logs, Inmate [XX] Visitor Log")), 1) << "released inmates' logs write their row too";
+        all = lastText();
+        EXPECT_TRUE(all.contains(QStringLiteral("RELEASEDVISITOR, ANNA")) && all.contains(QStringLiteral("09:40 AM")));
+        w.SetActiveInmatesSelected(true);
+        settle();
         const int printed = m_printed.size();
         answerRange(c, TPXReportRange{{}, {}, {}, {}, QStringLiteral("ZZZ"), QStringLiteral("ZZZ")});
         m_prompt.acknowledge();
