@@ -19,6 +19,7 @@
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXDisallowedExpiration.h"
 #include "visitation/fmPXMainMenu.h"
+#include "visitation/fmParlaneReports.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -53,12 +54,14 @@ void FreeAfterAbort()
     FreeAndNil(dtmVisit);
     FreeAndNil(dtmJAILCFG);
     FreeAndNil(frmPXMainMenu);
+    FreeAndNil(frmParlaneReports);
     FreeAndNil(frmSplash);
 }
 
 // Everything still alive, the last created first.
 void FreeAtEnd()
 {
+    FreeAndNil(frmParlaneReports);
     FreeAndNil(frmPXMainMenu);
     FreeAndNil(frmSplash);
     // Rows still held through the lock helpers are given back.
@@ -162,6 +165,8 @@ int StartDesk(const DeskStart &start)
         if (!dtmVisit || dtmVisit->xbUserAbort) {
             FreeAfterAbort();
         } else if (!plat::Application::terminated() && frmPXMainMenu) {
+            // The report window of the desk's layouts, made once the officer is in.
+            frmParlaneReports = CreateByApplication<TfrmParlaneReports>(nullptr);
             frmPXMainMenu->show();
             if (!plat::Application::terminated() && frmPXMainMenu)
                 exitCode = start.run ? start.run(*frmPXMainMenu) : QApplication::exec();

@@ -1,5 +1,7 @@
 #include "visitation/PXReportsMenu.h"
 
+#include "visitation/PXReportCommands.h"
+
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -23,7 +25,8 @@ TPXReportsMenu::TPXReportsMenu(TfrmPXMainMenu &AWindow, plat::ActionList &AActio
     } catch (const std::exception &) {
         // Without the settings file the library is named again when enabled.
     }
-    AWindow.mnuReports->addAction(AWindow.actInmateVisitorList);
+    // The desk's own reports come first; the catalogue's follow when the window is shown.
+    Commands = new TPXReportCommands(AWindow, AActions, this);
     AActions.bind(AWindow.actInmateVisitorList, [this] { actInmateVisitorListExecute(); }, [this] {
         actInmateVisitorListUpdate();
         return FWindow.actInmateVisitorList->isEnabled();

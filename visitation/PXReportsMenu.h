@@ -6,6 +6,7 @@
 #include <QObject>
 #include <memory>
 
+class TPXReportCommands;
 class TfrmPXMainMenu;
 namespace plat {
 class ActionList;
@@ -32,6 +33,8 @@ public:
     void actInmateVisitorListUpdate();
 
     TQvReportList *QvHoldmarkVisitRpts = nullptr;
+    // The commands that print the desk's own layouts.
+    TPXReportCommands *Commands = nullptr;
     std::unique_ptr<TqvReportOutput> FVisitorsReport;
 
 private:

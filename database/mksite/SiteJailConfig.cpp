@@ -128,6 +128,19 @@ void demoJailConfiguration(OpenSite &site)
                               "VALUES (?, 'JAIL', 'PARLANE', ?, ?)"),
                {GetUniqueID(), key, r.isDefault ? 1 : 0});
     }
+
+    // The text printed on the inmate visitation form, under the key the desk
+    // reads by default (setting PARLANE / VisitationFormTextKey).
+    s.exec(QStringLiteral("INSERT INTO CFGCustomReportText (UniqueKey, OwnerModule, ReportName, ReportSection, Pos, ReportText) "
+                          "VALUES (?, 'Jail', 'Inmate Visitation Form', 'Body', 1, ?)"),
+           {QStringLiteral("24Zkm|AfeLndVzeLYd95{b"),
+            QStringLiteral("<p><b>VISITATION RULES</b></p>"
+                           "<p>Visitors must show a photo identification at the desk. Visits last at most one hour.</p>"
+                           "<p>List the persons you ask to be allowed to visit you this month:</p>"
+                           "<p>1. ________________________________ Relationship: ______________</p>"
+                           "<p>2. ________________________________ Relationship: ______________</p>"
+                           "<p>3. ________________________________ Relationship: ______________</p>"
+                           "<p>Inmate's signature: ________________________________</p>")});
 }
 
 } // namespace parlane

@@ -192,7 +192,6 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             {w.PXAbout, "About..", {}},
             {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
             {w.actSortByEntryDate, "By Entry Date", {}},
-            {w.actVisitorLog, "Visitor [XX] Log", {}},
         };
         for (int page = 4; page >= 0; --page) {
             w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
@@ -222,7 +221,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_EQ(w.miExit->shortcut(), alt(Qt::Key_X));
         EXPECT_TRUE(w.PXChangeFacility->isEnabled()) << "the demo site has two facilities";
         EXPECT_TRUE(w.mnuOptions->menuAction()->isEnabled());
-        // The Reports menu and its visitor list follow their own rules (tests/app/ReportsMenu_dbtest.cpp).
+        // The Reports menu and its commands follow their own rules (tests/app/ReportsMenu_dbtest.cpp,
+        // tests/app/DeskReports_dbtest.cpp).
         EXPECT_TRUE(w.mnuReports->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         EXPECT_TRUE(w.mnuExportInmatesGridData->menuAction()->isEnabled()) << "JPRICE sees juveniles (VIEWJUV FA)";
         QStringList popup;

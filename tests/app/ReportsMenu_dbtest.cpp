@@ -90,7 +90,12 @@ TEST_F(DeskReports, TheReportsMenuListsAndPrintsTheCatalogue)
         settle();
         QStringList items;
         for (QAction *a : w.mnuReports->actions()) items << a->text();
-        EXPECT_EQ(items.mid(1), (QStringList{"Scheduled Visitors", "Visit Log"}));
+        // The desk's own reports, then the catalogue's.
+        EXPECT_EQ(items.mid(0, 2), (QStringList{"Visitors", "Logs"}));
+        EXPECT_TRUE(items.value(2).endsWith(QStringLiteral("Visitation Form"))) << items.value(2).toStdString();
+        EXPECT_EQ(items.value(3), QStringLiteral("Banned Visitors"));
+        EXPECT_EQ(items.value(4), QStringLiteral("Visitation Waiting List"));
+        EXPECT_EQ(items.mid(5), (QStringList{"Scheduled Visitors", "Visit Log"}));
         TQvReportList *list = w.Reports()->QvHoldmarkVisitRpts;
         EXPECT_EQ(list->ReportNum(), QStringLiteral("MAIN"));
         if (!list->DefaultReport() || list->Count() != 2) {

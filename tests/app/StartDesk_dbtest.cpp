@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
+#include "visitation/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
 #include "visitation/dmVisit.h"
 
@@ -71,6 +72,7 @@ TEST_F(DeskSite, StartsOnTheChosenFacilityAndEndsWithOneLogOut)
 
     const int rc = start({}, [&](TfrmPXMainMenu &window) {
         EXPECT_TRUE(frmSplash.isNull()) << "the splash is gone once the window is up";
+        EXPECT_FALSE(frmParlaneReports.isNull()) << "the report window is made once the officer is in";
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Parlane Visitors [ MAIN - Main Jail ]"));
         EXPECT_EQ(dtmVisit->xsPXLoginName, QStringLiteral("JPRICE"));
@@ -165,6 +167,7 @@ TEST_F(DeskSite, ACancelledLoginEndsTheProgram)
         EXPECT_EQ(start({}, {}), 0);
     }
     EXPECT_TRUE(splashGone);
+    EXPECT_TRUE(frmParlaneReports.isNull()) << "no report window without a login";
     EXPECT_EQ(m_runs, 0);
     EXPECT_TRUE(m_prompt.calls().isEmpty());
     EXPECT_TRUE(m_facilities.asked.isEmpty());
