@@ -1,5 +1,6 @@
 #include "app/Parlane.h"
 
+#include "booking/HMWindows.h"
 #include "booking/dmHoldmark.h"
 #include "database/Schema.h"
 #include "booking/dmJailMNI.h"
@@ -138,6 +139,8 @@ int StartDesk(const DeskStart &start)
         dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
         StepIt(QStringLiteral("Connecting To Holdmark"));
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
+        // A new booking is completed in the inmate record window, behind a progress window.
+        if (dtmHoldmark) InstallHoldmarkWindows(*dtmHoldmark);
         // Disallowing a visitor from the booking side shows the desk's expiry window.
         if (dtmHoldmark)
             dtmHoldmark->ShowDisallowedExpiration =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/HoldmarkProgress.h"
 #include "booking/ReportMasterInterface.h"
 #include "booking/TransactionLogInterface.h"
 #include "booking/UserInformationInterface.h"
@@ -469,6 +470,8 @@ public:
     void SetLatestMugShotImageType(const QString &sMNINo);
     // The inmate record window; none: a new booking cannot be completed.
     IInmateRecordView *InmateRecordView = nullptr;
+    // The progress window of a new booking; none: no progress is shown.
+    IHoldmarkProgress *HoldmarkProgress = nullptr;
 
     // --- case status, bond totals and visitor permission
     // On the current case: 0 opens, 1 closes, 2 dismisses (a sentenced case

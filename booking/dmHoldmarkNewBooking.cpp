@@ -65,6 +65,34 @@ int ageToday(const QDateTime &dob)
 
 QString joinedAddress(const QStringList &parts) { return parts.join(u' '); }
 
+const QString kProgressCaption = QStringLiteral("Loading Inmate Record...");
+
+// The progress window of a new booking, when the program has one; closed
+// again when the work it shows ends, however it ends.
+class NewBookingProgress {
+public:
+    explicit NewBookingProgress(IHoldmarkProgress *window) : m_window(window) {}
+    ~NewBookingProgress() { Close(); }
+    void Show(const QString &text, int step)
+    {
+        if (m_window) m_window->Show(kProgressCaption, text, step);
+    }
+    void StepIt()
+    {
+        if (m_window && m_window->Showing()) m_window->StepIt();
+    }
+    void Close() noexcept
+    {
+        try {
+            if (m_window) m_window->Close();
+        } catch (...) {
+        }
+    }
+
+private:
+    IHoldmarkProgress *m_window;
+};
+
 } // namespace
 
 // --------------------------------------------------------------- a new booking
@@ -74,10 +102,13 @@ bool TdtmHoldmark::AddInmateRecord()
     try {
         RequireUser();
         if (!plat::Prompt::current().confirm(QStringLiteral("Add new HOLDMARK record?"))) return true;
+        NewBookingProgress progress(HoldmarkProgress);
+        progress.Show(QStringLiteral("Please wait while preparing to add."), 25);
         if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));
         if (!InmateRecordView) throw EHoldmarkError(QStringLiteral("The inmate record window is not installed."));
         const QString number = dtmMastCfg->GetNextNumber(QStringLiteral("HMN"));
         if (number.contains(QStringLiteral("ERROR")) || number.trimmed().isEmpty()) {
+            progress.Close();
             plat::Prompt::current().warning(
                 QStringLiteral("Unable to generate a number for this record, please ensure system Date and Time is correct and retry.If "
                                "this error persists, contact your system administrator"));
@@ -103,6 +134,8 @@ bool TdtmHoldmark::AddInmateRecord()
 
         xbInsertMode = true;
         const auto endInsert = qScopeGuard([this] { xbInsertMode = false; });
+        // The preparing is done; the window shows its own work.
+        progress.Close();
         InmateRecordView->ViewInmateRecord();
         // A booking the window did not complete is not stored: its number
         // stays unused and the next booking takes the one after it.
@@ -119,6 +152,7 @@ bool TdtmHoldmark::AddInmateRecord()
 bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
 {
     TdtmJailMNI *index = nullptr;
+    NewBookingProgress progress(HoldmarkProgress);
     try {
         index = &personIndex();
         xsHMMNINO = sInmateMNINO;
@@ -128,10 +162,13 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
         const bool allowVisit = BookingIniProvider::GetAllowVisitDefault(false);
         const plat::Field &dob = person->fieldByName(QStringLiteral("DOB"));
         plat::Prompt &prompt = plat::Prompt::current();
-        if (dob.isNull() &&
-            !prompt.confirm(QStringLiteral("This person does not have a date of birth.  It is recommended that you \r\nupdate the MNI prior "
-                                           "to booking this person.\r\n\r\nContinue booking without updating MNI?")))
-            return false;
+        if (dob.isNull()) {
+            progress.Close();
+            if (!prompt.confirm(QStringLiteral("This person does not have a date of birth.  It is recommended that you \r\nupdate the MNI "
+                                               "prior to booking this person.\r\n\r\nContinue booking without updating MNI?")))
+                return false;
+            progress.Show(QStringLiteral("Please wait while processing information for new Inmate Record."), 20);
+        }
 
         // The arrival: never in the future, more than 2 days back only after a Yes.
         const QDateTime now = plat::Clock::current().now();
@@ -169,6 +206,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
                                      {plat::Button::Yes, plat::Button::No}, plat::Button::No,
                                      QStringLiteral("Confirm")) == plat::Button::Yes;
 
+        progress.StepIt();
         plat::Dataset &row = *tblHoldmark;
         if (!row.isEditing()) row.edit();
         auto set = [&row](const char *field, const QVariant &value) { row.fieldByName(QLatin1String(field)).setValue(value); };
@@ -228,6 +266,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
                 set(flag, indexFlag);
         }
         Synch_MUG_W_MNI(sInmateMNINO, QStringLiteral("F"), QString(), false);
+        progress.StepIt();
 
         // The booking, its first check-in, its default restriction and the
         // index's mark are stored together or not at all.
@@ -259,6 +298,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
         if (qryHMVisitRestrictionLog->isActive()) RefreshDataSet(*qryHMVisitRestrictionLog);
         return true;
     } catch (const std::exception &e) {
+        progress.Close();
         if (index) closeQuietly(index->qryMNI_Select);
         if (!dynamic_cast<const plat::AbortError *>(&e))
             plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TdtmHoldmark.AppendInmateFromMNI"));

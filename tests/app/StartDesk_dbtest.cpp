@@ -1,6 +1,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/HMLibWidgets.h"
 #include "booking/dmJailMNI.h"
+#include "booking/fmHMInmRecView.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvErrorReporting.h"
@@ -15,6 +16,7 @@
 #include "tests/app/DeskSite.h"
 #include "visitation/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
+#include "tests/platform/UiDriver.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>
@@ -90,6 +92,18 @@ TEST_F(DeskSite, StartsOnTheChosenFacilityAndEndsWithOneLogOut)
         EXPECT_EQ(text(QStringLiteral("SELECT USER_ID FROM JAILTRANSLOG WHERE EVENT = 24")), QStringLiteral("JPRICE"));
         EXPECT_TRUE(window.tmrVisitorsAndInmates->isActive());
         EXPECT_TRUE(frmJail_Progress.isNull()) << "the progress window goes once the window shows";
+        // The booking module's record and progress windows are the program's.
+        EXPECT_NE(dtmHoldmark->HoldmarkProgress, nullptr);
+        EXPECT_NE(dtmHoldmark->InmateRecordView, nullptr);
+        if (dtmHoldmark->InmateRecordView) {
+            bool recordWindow = false;
+            uitest::onModal([&](QWidget *dialog) {
+                recordWindow = qobject_cast<TfrmHMInmRecView *>(dialog) != nullptr;
+                qobject_cast<QDialog *>(dialog)->reject();
+            });
+            dtmHoldmark->InmateRecordView->ViewInmateRecord();
+            EXPECT_TRUE(recordWindow);
+        }
 
         // "No" keeps the desk open and writes nothing.
         m_prompt.answerButton(plat::Button::No);

@@ -1,0 +1,60 @@
+#include "booking/HMWindows.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/fmHMInmRecView.h"
+#include "foundation/fmJail_Progress.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The shared progress window (frmJail_Progress) over whatever window is active.
+class TJailProgressWindow final : public IHoldmarkProgress {
+public:
+    void Show(const QString &Caption, const QString &Text, int Step) override
+    {
+        if (!frmJail_Progress) frmJail_Progress = new TfrmJail_Progress(DialogOwner());
+        TfrmJail_Progress *progress = frmJail_Progress;
+        progress->setWindowTitle(Caption);
+        progress->lblProcess->setText(Text);
+        progress->prgJAIL->setRange(0, 100);
+        progress->prgJAIL->setValue(0);
+        progress->prgJAIL->setStep(Step);
+        // Shown, the window steps its bar once.
+        if (progress->isVisible())
+            progress->prgJAIL->stepIt();
+        else
+            progress->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void StepIt() override
+    {
+        if (!frmJail_Progress) return;
+        frmJail_Progress->prgJAIL->stepIt();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void Close() override
+    {
+        TfrmJail_Progress *progress = frmJail_Progress;
+        frmJail_Progress = nullptr;
+        if (!progress) return;
+        progress->close();
+        delete progress;
+    }
+    bool Showing() const override { return frmJail_Progress && frmJail_Progress->isVisible(); }
+};
+
+class TInmateRecordWindow final : public IInmateRecordView {
+public:
+    int ViewInmateRecord() override { return ::ViewInmateRecord(); }
+};
+
+} // namespace
+
+void InstallHoldmarkWindows(TdtmHoldmark &Holdmark)
+{
+    static TJailProgressWindow progress;
+    static TInmateRecordWindow recordWindow;
+    Holdmark.HoldmarkProgress = &progress;
+    Holdmark.InmateRecordView = &recordWindow;
+}
