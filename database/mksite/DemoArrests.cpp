@@ -96,4 +96,14 @@ void demoArrests(OpenSite &site)
     persons.flush();
 }
 
+void demoFingerPrintInterface(OpenSite &site)
+{
+    plat::Session &s = *site.session;
+    for (const auto &[id, value] : QList<QPair<const char *, const char *>>{{"FingerPrintDLLName", "FingerPrintInterface.dll"},
+                                                                            {"DestinationAgency", "FDLE"}})
+        s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) "
+                              "VALUES ('FingerPrintInterface', ?, ?, ?)"),
+               {QLatin1String(id), QLatin1String(value), GetUniqueID()});
+}
+
 } // namespace parlane

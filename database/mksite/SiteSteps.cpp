@@ -32,6 +32,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Master name index: names the demo inmates and visitors have gone by"), demoAliases},
         {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
         {QStringLiteral("Arrest records: reports waiting to be imported into the newest bookings' cases"), demoArrests},
+        {QStringLiteral("Booking: the fingerprint interface library"), demoFingerPrintInterface},
     };
 }
 
