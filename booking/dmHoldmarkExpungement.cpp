@@ -14,6 +14,7 @@
 #include "platform/seam/Prompt.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
