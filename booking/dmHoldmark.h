@@ -505,6 +505,25 @@ public:
     // What the case refresh needs of an open arrest report; none in this program.
     std::function<void()> RefreshArrestReportCharges;
 
+    // --- arrest reports and expungement (dmHoldmarkArrestImport.cpp, dmHoldmarkExpungement.cpp)
+    // Imports the arrest report in hand (dtmJailArrest) into the current case
+    // of qryCases: the arrest's identity and bond, the charges at Bookmarks
+    // of qryArr_Afss (in that order) and the report's victims, with a log row
+    // each; all of it in one transaction, or nothing. The report is then
+    // stamped with the booking number; a failure there only warns. Needs the
+    // right IMPORT_CHARGES "FA". False after a shown error.
+    bool ImportArrestCharges(const QList<qint64> &Bookmarks);
+    // Lets the user pick the expungement record (a person whose first, middle
+    // or last name is "EXPUNGE", "EXPUNGED" or "EXPUNGEMENT", with a date of
+    // birth) and hands the booking in hand to it. Needs the right EXPUNGEMENT
+    // "FA". sMNINo is not consulted. False when refused or after a shown error.
+    bool ExpungmentOfInmate(const QString &sMNINo);
+    // Re-keys every row of the booking in hand (xsHMNO) that carries the
+    // inmate's number (xsHMMNINO) to sSelectedMNINo, copying that record's
+    // identity into the rows that hold one, over aTablesToBeExpungment in
+    // one transaction: every table or none. Errors reach the caller.
+    bool GoExpungeInmateRecords(const QString &sSelectedMNINo);
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written

@@ -63,17 +63,28 @@ QString LinkDllFileName(const QString &DllName)
     return name + QStringLiteral(".so");
 }
 
+bool IsBareLinkDllName(const QString &DllName) { return isPlainFileName(LinkDllFileName(DllName)); }
+
+QString FindLinkDll(const QString &DllName, QString *FullName)
+{
+    const QString fileName = LinkDllFileName(DllName);
+    if (FullName) *FullName = DllName;
+    // The name comes from the program or its settings: a path in it could
+    // lead anywhere, so only a bare file name of the library folder is taken.
+    if (!isPlainFileName(fileName)) return QString();
+    const QString folder = GetLibPath();
+    const QString fullName = folder + fileName;
+    if (FullName) *FullName = fullName;
+    const QString found = QDir::isAbsolutePath(folder) ? plat::findPathNoCase(fullName) : QString();
+    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+}
+
 void LoadLinkDll(QLibrary *&Handle, const QString &DllName)
 {
     if (Handle) return;
-    const QString fileName = LinkDllFileName(DllName);
-    // The name comes from the program or its settings: a path in it could
-    // lead anywhere, so only a bare file name of the library folder is taken.
-    if (!isPlainFileName(fileName)) throw ELinkDllError(QStringLiteral("%1 not found").arg(DllName));
-    const QString folder = GetLibPath();
-    const QString fullName = folder + fileName;
-    const QString found = QDir::isAbsolutePath(folder) ? plat::findPathNoCase(fullName) : QString();
-    if (found.isEmpty() || !QFileInfo(found).isFile()) throw ELinkDllError(QStringLiteral("%1 not found").arg(fullName));
+    QString fullName;
+    const QString found = FindLinkDll(DllName, &fullName);
+    if (found.isEmpty()) throw ELinkDllError(QStringLiteral("%1 not found").arg(fullName));
 
     auto *library = new QLibrary(found);
     // The library makes Qt objects and registers types with Qt; its code must

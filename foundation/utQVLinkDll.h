@@ -25,6 +25,14 @@ extern QLibrary *hMBILinkDll;
 // libMNILib.so. Names that already end in ".so" stay as they are.
 QString LinkDllFileName(const QString &DllName);
 
+// Whether a library name is a bare file name: no folder, no "..".
+bool IsBareLinkDllName(const QString &DllName);
+// The file of the library DllName (LinkDllFileName) in the library folder
+// (GetLibPath), found without regard to case; empty when the name is not a
+// bare file name (nothing is looked for then), the folder is not an absolute
+// path or there is no such file. FullName gets the name looked for.
+QString FindLinkDll(const QString &DllName, QString *FullName = nullptr);
+
 // Loads DllName from the library folder (GetLibPath) when Handle is nullptr.
 // Only that folder is used, found without regard to case, and only when it is
 // an absolute path: neither the system's library paths nor the current folder

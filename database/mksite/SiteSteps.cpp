@@ -1,4 +1,5 @@
 #include "database/mksite/DemoAliases.h"
+#include "database/mksite/DemoArrests.h"
 #include "database/mksite/DemoBookingRecords.h"
 #include "database/mksite/DemoBookings.h"
 #include "database/mksite/DemoKeepFrom.h"
@@ -30,6 +31,8 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: keep-from lists"), demoKeepFrom},
         {QStringLiteral("Master name index: names the demo inmates and visitors have gone by"), demoAliases},
         {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
+        {QStringLiteral("Arrest records: reports waiting to be imported into the newest bookings' cases"), demoArrests},
+        {QStringLiteral("Booking: the fingerprint interface library"), demoFingerPrintInterface},
     };
 }
 

@@ -215,3 +215,15 @@ TEST_F(DemoBookings, CurrentBookingsHaveTheirRecords)
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM CfgWatchType")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM CFGTRUSTYSTATUS WHERE Active = 1")), 0);
 }
+
+// Arrest reports wait for the newest bookings: every report names a current
+// inmate and has charges; some name victims of the index; none is stamped yet.
+TEST_F(DemoBookings, ArrestReportsOfTheNewestInmates)
+{
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arrest")), 40);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arrest A JOIN HOLDMARK H ON H.VORNID = A.VORNID")), 40);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arrest A WHERE NOT EXISTS (SELECT 1 FROM Arr_Afss C WHERE C.ARRESTNO = A.ARRESTNO)")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Arr_Per P JOIN MNI M ON M.VORNID = P.VORNID WHERE P.Code = 'V'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arrest WHERE HOLDMARKNO IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'FingerPrintInterface'")), 2);
+}

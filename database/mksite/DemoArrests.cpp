@@ -1,0 +1,109 @@
+// Demo arrest reports. The same site gets the same rows every time.
+
+#include "database/mksite/DemoArrests.h"
+
+#include "database/mksite/DemoRows.h"
+#include "foundation/QvUniqueID.h"
+#include "platform/db/Value.h"
+
+#include <QDateTime>
+
+namespace parlane {
+
+namespace {
+
+struct Statute {
+    const char *fsn, *description, *ucr;
+    int cents;
+};
+
+const Statute kStatutes[] = {
+    {"784.03", "BATTERY", "08B", 50000},          {"784.021", "AGGRAVATED ASSAULT", "13A", 500000},
+    {"810.02", "BURGLARY", "220", 750000},         {"812.014", "PETIT THEFT", "23H", 25000},
+    {"893.13", "POSSESSION OF CONTROLLED SUBSTANCE", "35A", 200000},
+    {"316.193", "DRIVING UNDER THE INFLUENCE", "90D", 100000}, {"843.02", "RESISTING OFFICER WITHOUT VIOLENCE", "90Z", 50000},
+};
+
+const char *const kOfficers[] = {"DEP MARTIN", "DEP OKAFOR", "SGT LINDQVIST", "DEP ROSARIO"};
+const char *const kJudges[] = {"JUDGE ALVAREZ", "JUDGE BECKETT", "JUDGE CHO"};
+
+} // namespace
+
+void demoArrests(OpenSite &site)
+{
+    plat::Session &s = *site.session;
+    Dice dice(3123);
+
+    QList<QList<QVariant>> inmates =
+        s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, BOOKTIMESTAMP FROM HOLDMARK ORDER BY BOOKTIMESTAMP DESC, BOOKNO LIMIT 40")).rows;
+    QStringList others;
+    for (const QList<QVariant> &row :
+         s.fetchAll(QStringLiteral("SELECT VORNID FROM MNI WHERE HOLDMARK = 0 AND JAILHIST = 0 ORDER BY VORNID LIMIT 200")).rows)
+        others << row.at(0).toString();
+
+    BatchInsert arrests(s, QStringLiteral("Arrest"),
+                        {QStringLiteral("ARRESTNO"), QStringLiteral("REPORTTYPE"), QStringLiteral("FINISHED"), QStringLiteral("WARSTATUS"),
+                         QStringLiteral("VORNID"), QStringLiteral("OFFENSENO"), QStringLiteral("ARROFFNAME"), QStringLiteral("ARROFFNO"),
+                         QStringLiteral("REPOFFAGENCY"), QStringLiteral("ARR_DATE"), QStringLiteral("ARR_TIME"), QStringLiteral("LEOBOND"),
+                         QStringLiteral("LEO_ROR"), QStringLiteral("LEO_NONE"), QStringLiteral("JUDBOND"), QStringLiteral("JUDCASH"),
+                         QStringLiteral("JUDANY"), QStringLiteral("JUDNONE"), QStringLiteral("SENTJUDGE"), QStringLiteral("RCVDJUDGE"),
+                         QStringLiteral("OBTS"), QStringLiteral("COURTCASE"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert charges(s, QStringLiteral("Arr_Afss"),
+                        {QStringLiteral("ARRESTNO"), QStringLiteral("CHARGENUM"), QStringLiteral("GOC"), QStringLiteral("ACL"),
+                         QStringLiteral("FSN"), QStringLiteral("COUNTS"), QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
+                         QStringLiteral("UCR"), QStringLiteral("DV"), QStringLiteral("BONDAMT"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert persons(s, QStringLiteral("Arr_Per"),
+                        {QStringLiteral("ARRESTNO"), QStringLiteral("Code"), QStringLiteral("VORNID"), QStringLiteral("UNIQUEKEY")});
+
+    const QVariant noMoney = QVariant(QMetaType::fromType<plat::Money>());
+    int number = 0;
+    for (const QList<QVariant> &inmate : inmates) {
+        ++number;
+        const QString arrestNo = QStringLiteral("LCSO24ARR%1").arg(number, 6, 10, QChar(u'0'));
+        const QDateTime booked = inmate.at(2).toDateTime();
+        const QDateTime arrested = booked.isValid() ? booked.addSecs(-3600 * (1 + dice.below(6))) : QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+        const bool warrant = number % 8 == 0;
+        // Bond by the officer, by a judge, none at all, or not set yet.
+        const int bond = dice.below(4);
+        const Statute &first = kStatutes[dice.below(int(std::size(kStatutes)))];
+        const qlonglong bondCents = qlonglong(first.cents) * (1 + dice.below(3));
+        arrests.add({arrestNo, warrant ? QStringLiteral("W") : QStringLiteral("A"), warrant ? QString() : QStringLiteral("X"),
+                     warrant ? QStringLiteral("S") : QString(), inmate.at(1), QStringLiteral("LCSO24OFF%1").arg(number, 6, 10, QChar(u'0')),
+                     QLatin1String(kOfficers[number % 4]), QStringLiteral("10%1").arg(number % 4 + 1), QStringLiteral("LCSO"),
+                     QDateTime(arrested.date(), QTime(0, 0)), QDateTime(plat::Values::timeOnlyDay(), arrested.time()),
+                     bond == 0 ? QVariant::fromValue(plat::Money::fromCents(bondCents)) : noMoney, bond == 0 ? 1 : 0, bond == 2 ? 1 : 0,
+                     bond == 1 ? QVariant::fromValue(plat::Money::fromCents(bondCents * 2)) : noMoney, bond == 1 ? 1 : 0, 0,
+                     0, QString(), bond == 1 ? QLatin1String(kJudges[number % 3]) : QString(),
+                     QStringLiteral("OB%1").arg(240000 + number), number % 3 == 0 ? QStringLiteral("24-CF-%1").arg(1000 + number) : QString(),
+                     GetUniqueID()});
+        const int chargeCount = 1 + dice.below(3);
+        for (int c = 1; c <= chargeCount; ++c) {
+            const Statute &st = c == 1 ? first : kStatutes[dice.below(int(std::size(kStatutes)))];
+            charges.add({arrestNo, QString::number(c), QStringLiteral("1"), st.cents >= 500000 ? QStringLiteral("F") : QStringLiteral("M"),
+                         QLatin1String(st.fsn), 1 + (dice.chance(20) ? 1 : 0), QLatin1String(st.description), QLatin1String(st.fsn),
+                         QLatin1String(st.ucr), QLatin1String(st.fsn) == u"784.03" ? 1 : 0,
+                         QVariant::fromValue(plat::Money::fromCents(st.cents)), GetUniqueID()});
+        }
+        persons.add({arrestNo, QStringLiteral("A"), inmate.at(1), GetUniqueID()});
+        if (!others.isEmpty() && dice.chance(50)) {
+            const int victims = 1 + dice.below(2);
+            for (int v = 0; v < victims; ++v) persons.add({arrestNo, QStringLiteral("V"), dice.pick(others), GetUniqueID()});
+        }
+        if (!others.isEmpty() && dice.chance(30)) persons.add({arrestNo, QStringLiteral("W"), dice.pick(others), GetUniqueID()});
+    }
+    arrests.flush();
+    charges.flush();
+    persons.flush();
+}
+
+void demoFingerPrintInterface(OpenSite &site)
+{
+    plat::Session &s = *site.session;
+    for (const auto &[id, value] : QList<QPair<const char *, const char *>>{{"FingerPrintDLLName", "FingerPrintInterface.dll"},
+                                                                            {"DestinationAgency", "FDLE"}})
+        s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) "
+                              "VALUES ('FingerPrintInterface', ?, ?, ?)"),
+               {QLatin1String(id), QLatin1String(value), GetUniqueID()});
+}
+
+} // namespace parlane
