@@ -123,6 +123,11 @@ TEST_F(CellSite, KeepAwayAtCellAndDormLevel)
     // The bed the inmate is leaving does not count.
     module().FKeepFromAtCellLevel = true;
     EXPECT_FALSE(m_cell->InmateEnemyHouseOnDormCell(1, QStringLiteral("P1"), QStringLiteral("BK1"), QStringLiteral("11")));
+    // Every list naming P2 learns where P2 now lives; other rows keep theirs.
+    enemyOf(QStringLiteral("P9"), QStringLiteral("P2"));
+    m_cell->UpdateKeepFromListInmateCell(QStringLiteral("P2"), QStringLiteral("Main Jail"), QStringLiteral("A101*A1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMKPFROM WHERE KPF_MNINO = 'P2' AND FACILITY = 'Main Jail' AND CELLNO = 'A101*A1'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMKPFROM WHERE CELLNO IS NOT NULL")).toInt(), 2);
     // Without the list to read, both tests answer a conflict.
     exec(QStringLiteral("ALTER TABLE HMKPFROM RENAME TO HMKPFROM_GONE"));
     m_prompt.clear();
