@@ -508,8 +508,8 @@ public:
     // The whole release in one transaction on dbJAIL, which the person index
     // shares: the property released to ReleaseToName, the issued property
     // returned, GoReleaseInmate and the closing of the jurisdiction's billing
-    // period. A failure anywhere is shown, leaves everything as it was and
-    // answers False. Needs the release right ("FA").
+    // period (CloseBillingRecord). A failure anywhere is shown, leaves
+    // everything as it was and answers False. Needs the release right ("FA").
     bool ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName);
     // The release steps, inside the caller's transaction: person index,
     // movements, reservation, watches (with an officer-log row each), visits,
@@ -537,9 +537,6 @@ public:
     enum class TTimesInJail { ReleasedBookings, AllBookings };
     int GetTimesInJail(TTimesInJail sSQLStatement, const QString &sMNINo);
     void TurnOnHMQueries();
-    // Closes the billing period of the booking's jurisdiction inside the
-    // release transaction (its connection given); errors reach the release.
-    std::function<void(const QString &BookNo, plat::Connection &Connection)> CloseBillingRecordOnRelease;
     // The booking main window pointed at the released booking, after the commit.
     std::function<void(const QString &BookNo)> ShowReleasedBooking;
 

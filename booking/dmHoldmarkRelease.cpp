@@ -2,6 +2,7 @@
 // history, and everything that still holds the inmate as present is closed.
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
+#include "booking/dmJurisdictionHistory.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
@@ -63,7 +64,7 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
         const QString bookNo = xsHMNO;
         GoReleaseInmate();
         // The billing period of the booking's jurisdiction closes with the release.
-        if (CloseBillingRecordOnRelease) CloseBillingRecordOnRelease(bookNo, *dbJAIL);
+        CloseBillingRecord(bookNo, dbJAIL);
         transaction.commit();
     } catch (const plat::AbortError &) {
         RefreshAfterFailedRelease();

@@ -11,7 +11,7 @@ using holdmarktest::CellSite;
 // bed 31 reserved, two open watches and a finished one, a visitor on his list
 // and two visits in progress (one begun at 9:00, one logged for 11:30), a
 // movement, an open check-in, an issued blanket and an unreleased property
-// record. Officer POFFICER holds the release right.
+// record, billed to the federal agency. Officer POFFICER holds the release right.
 class Release : public CellSite {
 protected:
     void SetUp() override
@@ -53,6 +53,10 @@ protected:
         exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEInt, MOVETYPE, UNIQUEKEY) VALUES ('BK1', 'P1', 'MOV0099', 99, 'T', 'MV99')"));
         exec(QStringLiteral("INSERT INTO CheckInOut (CheckInOutId, BookNo, CheckInTime, CheckInReasonCode, UniqueKey) VALUES ('C1', 'BK1', :T, -1, 'CIO1')"),
              {{QStringLiteral("T"), QDateTime(QDate(2024, 6, 1), QTime(14, 30))}});
+        exec(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, Jurisdiction, "
+                            "UNIQUEKEY) VALUES ('BK1', 'P1', :D, :T, 'FED', 'Federal', 'JUR1')"),
+             {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+              {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(14, 30))}});
         exec(QStringLiteral("INSERT INTO HMIssuedProp (BookNo, Quantity, Returned, UniqueKey) VALUES ('BK1', 1, 0, 'ISS1')"));
         exec(QStringLiteral("INSERT INTO HMIPROP (BOOKNO, PROPERTYNO, PROPERTYInt, PROPRELEASE, UNIQUEKEY) VALUES ('BK1', 'PRP1', 1, 0, 'PRP1')"));
         exec(QStringLiteral("INSERT INTO HMPITEMS (BOOKNO, PROPERTYNO, PROPITEMNO, PROPITEMInt, CONTAINERID, RELEASE, UNIQUEKEY) "
@@ -84,7 +88,8 @@ protected:
               "SELECT UniqueKey, Complete, WatchEndPerNo FROM HMWatchLog ORDER BY UniqueKey", "SELECT COUNT(*) FROM HMLOG",
               "SELECT ACTIVE, COMPLETED FROM HMVISIT", "SELECT UNIQUEKEY, ACTIVE, TOTALTIME FROM HMVSTLOG ORDER BY UNIQUEKEY",
               "SELECT CheckOutReasonCode FROM CheckInOut", "SELECT Returned FROM HMIssuedProp", "SELECT PROPRELEASE FROM HMIPROP",
-              "SELECT RELEASE FROM HMPITEMS", "SELECT COUNT(*) FROM InmateProgramRemoval"}) {
+              "SELECT RELEASE FROM HMPITEMS", "SELECT COUNT(*) FROM InmateProgramRemoval",
+              "SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE EndDate IS NULL"}) {
             QSqlQuery q = m_access.admin.exec(QLatin1String(sql));
             while (q.next())
                 for (int i = 0; i < q.record().count(); ++i) text += q.value(i).toString() + u'|';
@@ -101,10 +106,13 @@ protected:
 // as present is closed.
 TEST_F(Release, MovesTheBookingToHistoryAndClosesWhatHeldTheInmate)
 {
-    QStringList billed;
-    module().CloseBillingRecordOnRelease = [&](const QString &bookNo, plat::Connection &) { billed << bookNo; };
     ASSERT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
-    EXPECT_EQ(billed, QStringList{QStringLiteral("BK1")});
+    // The billing period ends with the release (no release date on the row: now).
+    EXPECT_EQ(plat::Values::fromDb(scalar(QStringLiteral("SELECT EndDate FROM JURISDICTIONHISTORY WHERE BookNo = 'BK1'")),
+                                   plat::DataType::DateTime)
+                  .toDateTime()
+                  .date(),
+              QDate(2024, 6, 15));
     EXPECT_TRUE(module().xbIsRelease);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK")).toInt(), 0);
@@ -174,22 +182,18 @@ TEST_F(Release, FailureAtAnyStepLeavesEverythingAsItWas)
     struct Point {
         const char *table, *kind;
     };
-    for (const Point p : {Point{"MNI", "UPDATE"}, Point{"HMLOG", "INSERT"}, Point{"HMHISTO", "INSERT"}, Point{nullptr, nullptr}}) {
-        SCOPED_TRACE(p.table ? p.table : "billing");
-        if (p.table) refuse(QLatin1String(p.table), QLatin1String(p.kind));
-        else
-            module().CloseBillingRecordOnRelease = [](const QString &, plat::Connection &c) {
-                c.exec(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1"));
-            };
+    for (const Point p : {Point{"MNI", "UPDATE"}, Point{"HMLOG", "INSERT"}, Point{"HMHISTO", "INSERT"},
+                          Point{"JURISDICTIONHISTORY", "UPDATE"}}) {
+        SCOPED_TRACE(p.table);
+        refuse(QLatin1String(p.table), QLatin1String(p.kind));
         m_prompt.clear();
         EXPECT_FALSE(release());
         EXPECT_FALSE(m_prompt.texts().isEmpty());
         EXPECT_FALSE(module().xbIsRelease);
         EXPECT_EQ(state(), before);
-        if (p.table) allow(QLatin1String(p.table), QLatin1String(p.kind));
+        allow(QLatin1String(p.table), QLatin1String(p.kind));
     }
     // The booking in hand is still there to release.
-    module().CloseBillingRecordOnRelease = nullptr;
     EXPECT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
 }
 
