@@ -200,8 +200,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                 EXPECT_EQ(e.action->shortcuts(), e.keys) << e.caption;
                 // The commands built follow the rows and rights (their own tests), Reports
                 // the juvenile right; help, About and Find are always there, and so are the sort commands.
-                if (QList<QAction *>{w.PXViewVisitor, w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor, w.actAllowVisitorToVisit,
-                                     w.actDisallowVisitor, w.actAllowInmateVisit, w.actDisallowInamteVisits,
+                if (QList<QAction *>{w.PXViewVisitor, w.PXAddVisitor, w.PXCheckIn, w.PXCheckOut, w.actCheckOutAll, w.PXDeleteVisitor,
+                                     w.actAllowVisitorToVisit, w.actDisallowVisitor, w.actAllowInmateVisit, w.actDisallowInamteVisits,
                                      w.actEditLogCommentOrInmateRestriction, w.actAddToWaitList,
                                      w.actRemoveFromWaitList, w.actReports}
                         .contains(e.action))
