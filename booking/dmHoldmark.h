@@ -27,6 +27,7 @@ class TQvMSQuery;
 class TQvSQLDatabase;
 class TdtmJailGetNextNumber;
 namespace plat {
+class Connection;
 class DataSource;
 class Dataset;
 }
@@ -524,6 +525,43 @@ public:
     // one transaction: every table or none. Errors reach the caller.
     bool GoExpungeInmateRecords(const QString &sSelectedMNINo);
 
+    // --- release of an inmate (the booking in hand: tblHoldmark open on
+    // xsHMNO / xsInmateRecordUniqueKey, its rows locked by the caller)
+    // The whole release in one transaction on dbJAIL, which the person index
+    // shares: the property released to ReleaseToName, the issued property
+    // returned, GoReleaseInmate and the closing of the jurisdiction's billing
+    // period (CloseBillingRecord). A failure anywhere is shown, leaves
+    // everything as it was and answers False. Needs the release right ("FA").
+    bool ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName);
+    // The release steps, inside the caller's transaction: person index,
+    // movements, reservation, watches (with an officer-log row each), visits,
+    // cell and bed, check-out, program assignments, the move to history and
+    // the removal of the current row. An error is shown and ends the caller's
+    // command (plat::AbortError) so that its transaction rolls back.
+    void GoReleaseInmate();
+    // Appends the row under xbToBeRelease of the source to the destination,
+    // field by name (not FullName, ConfinmentDays), NAMERELEAS True and
+    // ACCOUNT False, and posts it. Errors reach the caller.
+    void MoveReleaseInmateToHistory(plat::Dataset &xSource, plat::Dataset &xDestination);
+    // Every issued item of the booking marked returned; False after a shown error.
+    bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);
+    // Errors reach the caller.
+    bool InmateHasSealedCases(const QString &bookingNumber);
+    // The person's active-warrant flag; False without a person-index row or after a shown error.
+    bool InmateHasWarrants(const QString &sMNINo);
+    // An uncancelled case of the booking in hand without bond; False after a shown error.
+    bool AnyCaseNoBond();
+    // Days from the booking to its release (or today), to the nearest whole
+    // day (a half to the even one), positive; 0 while stable is edited or has
+    // no booking date. The two dates take no part.
+    int GetDaysServe(const QDateTime &dRelDate, const QDateTime &dBookDate, plat::Dataset &stable);
+    // The person's stays counted by one of the module's statements (qryGetTimesInJail stays open).
+    enum class TTimesInJail { ReleasedBookings, AllBookings };
+    int GetTimesInJail(TTimesInJail sSQLStatement, const QString &sMNINo);
+    void TurnOnHMQueries();
+    // The booking main window pointed at the released booking, after the commit.
+    std::function<void(const QString &BookNo)> ShowReleasedBooking;
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
@@ -577,6 +615,8 @@ private:
     // The chosen row of qryHoldmarkInm onto the list; False after a No.
     bool AppendChosenInmate();
     void SetUserAbort();
+    // After a release that did not commit: the booking rows read again.
+    void RefreshAfterFailedRelease();
 
     // The sub-record numbering module, made on first use.
     TdtmJailGetNextNumber &NextNumbers();
