@@ -502,6 +502,18 @@ public:
     // What the case refresh needs of an open arrest report; none in this program.
     std::function<void()> RefreshArrestReportCharges;
 
+    // --- commissary vendors
+    // Hands the booking's identity, housing, dates and federal and trusty
+    // flags to every active vendor whose interface type is "Synch", through
+    // the vendor's library (booking/qvCommissaryVendorAbi.h): loaded from the
+    // library folder for the call and unloaded after it. The key sent is the
+    // person number, or the booking number when the shared setting Commissary
+    // "SendXKeyToVendorFile" is not "MNINO". A library that is not a bare file
+    // name or cannot be loaded is shown as an error and the next vendor is
+    // served; one without the export is passed over. Other errors are shown
+    // as a warning; nothing reaches the caller, whose own work stands.
+    void SynchInmateInfoForCommissaryVendor(const QString &sBookno, const QString &sMNINo, bool bTriggerByInmateCheckout);
+
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
     // user in USER_ID and USER_KEY. Without a signed-in user no row is written
