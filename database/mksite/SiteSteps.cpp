@@ -1,6 +1,7 @@
 #include "database/mksite/DemoAliases.h"
 #include "database/mksite/DemoBookingRecords.h"
 #include "database/mksite/DemoBookings.h"
+#include "database/mksite/DemoHousing.h"
 #include "database/mksite/DemoKeepFrom.h"
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoVisits.h"
@@ -30,6 +31,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: keep-from lists"), demoKeepFrom},
         {QStringLiteral("Master name index: names the demo inmates and visitors have gone by"), demoAliases},
         {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
+        {QStringLiteral("Booking: the commissary vendor, a cell on maintenance hold and a reserved bed"), demoHousing},
     };
 }
 
