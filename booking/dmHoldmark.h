@@ -561,6 +561,17 @@ public:
     void TurnOnHMQueries();
     // The booking main window pointed at the released booking, after the commit.
     std::function<void(const QString &BookNo)> ShowReleasedBooking;
+    // --- commissary vendors
+    // Hands the booking's identity, housing, dates and federal and trusty
+    // flags to every active vendor whose interface type is "Synch", through
+    // the vendor's library (booking/qvCommissaryVendorAbi.h): loaded from the
+    // library folder for the call and unloaded after it. The key sent is the
+    // person number, or the booking number when the shared setting Commissary
+    // "SendXKeyToVendorFile" is not "MNINO". A library that is not a bare file
+    // name or cannot be loaded is shown as an error and the next vendor is
+    // served; one without the export is passed over. Other errors are shown
+    // as a warning; nothing reaches the caller, whose own work stands.
+    void SynchInmateInfoForCommissaryVendor(const QString &sBookno, const QString &sMNINo, bool bTriggerByInmateCheckout);
 
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking

@@ -2,6 +2,7 @@
 #include "database/mksite/DemoArrests.h"
 #include "database/mksite/DemoBookingRecords.h"
 #include "database/mksite/DemoBookings.h"
+#include "database/mksite/DemoHousing.h"
 #include "database/mksite/DemoKeepFrom.h"
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoVisits.h"
@@ -33,6 +34,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: check-ins, cases, moves, property and the code lists of the booking screens"), demoBookingRecords},
         {QStringLiteral("Arrest records: reports waiting to be imported into the newest bookings' cases"), demoArrests},
         {QStringLiteral("Booking: the fingerprint interface library"), demoFingerPrintInterface},
+        {QStringLiteral("Booking: the commissary vendor, a cell on maintenance hold and a reserved bed"), demoHousing},
     };
 }
 

@@ -24,7 +24,7 @@ ALLOWED = {
     "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
     "devices": PLATFORM + ["database", "foundation", "booking", "reports", "devices"],
-    "plugins": PLATFORM + ["foundation", "reports", "plugins"],
+    "plugins": PLATFORM + ["foundation", "booking", "reports", "plugins"],
     "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "app"],
 }
 

@@ -1,0 +1,474 @@
+#include "booking/utHMCellAssignment.h"
+
+#include "booking/dmCell.h"
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/dmAccess.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/os/Clock.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+
+namespace {
+
+const QString kDormsSql = QStringLiteral(
+    "SELECT DormCode, FacilityId, DormDesc, UniqueKey FROM CfgDorms WHERE FacilityId = :FacilityId ORDER BY DormCode, DormDesc");
+
+// ROOMLEFT stands for "ONCELL < ALLOW" in the filters, which compare fields
+// with values only.
+const QString kCellsSql = QStringLiteral(
+    "SELECT c.CELLKEY, c.FACILITYID, c.FACILITY, c.DORMCODE, c.ALLOWMANY, c.ALLOW, c.ONCELL, c.PHASE, c.TOWER, c.FLOOR, "
+    "c.POD, c.CELLNO, c.CELLTYPE, c.AVAILABLE, c.UNIQUEKEY, c.MaintenanceHold, c.MaintenanceHoldBy, c.MaintenanceHoldComment, "
+    "c.MaintenanceHoldDateTime, c.CfgCustodyLevelsFKey, cl.LevelName, "
+    "CASE WHEN c.MaintenanceHold = 1 THEN 'Maintenance Hold' WHEN c.ONCELL >= c.ALLOW AND c.ALLOWMANY = 0 THEN 'Full' "
+    "ELSE 'Available' END AS Status, "
+    "CASE WHEN c.ONCELL < c.ALLOW THEN 1 ELSE 0 END AS ROOMLEFT, "
+    "c.SUN_FROM, c.SUN_TO, c.MON_FROM, c.MON_TO, c.TUE_FROM, c.TUE_TO, c.WED_FROM, c.WED_TO, c.THU_FROM, c.THU_TO, "
+    "c.FRI_FROM, c.FRI_TO, c.SAT_FROM, c.SAT_TO "
+    "FROM CFGCELL c LEFT JOIN CfgCustodyLevels cl ON c.CfgCustodyLevelsFKey = cl.UniqueKey "
+    "WHERE c.FACILITYID = :FACILITYID AND c.DORMCODE = :DORMCODE ORDER BY c.CELLNO");
+
+const QString kBedsSql = QStringLiteral(
+    "SELECT cb.CellKey, cb.CellNo, cb.BedNo, cb.BedDesc, cb.Available, cb.UniqueKey, cb.ReserveBookFKey, cb.ReserveMoveFKey, "
+    "cb.ReservedByFKey, cb.ReserveDateTime, hm.BookNo, hm.FName, hm.MName, hm.LName, "
+    "CASE WHEN E.UNIQUEKEY IS NULL THEN NULL ELSE TRIM(TRIM(COALESCE(E.LNAME, '')) || ' ' || TRIM(COALESCE(E.FNAME, '')) || "
+    "' ' || TRIM(COALESCE(E.MNAME, ''))) END AS \"Reserved By\", "
+    "CASE WHEN COALESCE(cb.ReserveBookFKey, '') <> '' THEN 'Yes' ELSE 'No' END AS ReservedStatus "
+    "FROM CfgBed cb LEFT JOIN Holdmark hm ON cb.ReserveBookFKey = hm.UniqueKey "
+    "LEFT JOIN EmpMast E ON cb.ReservedByFKey = E.UniqueKey "
+    "WHERE cb.CellKey = :CELLKEY ORDER BY cb.BedDesc");
+
+} // namespace
+
+THMCellAssignment::THMCellAssignment(CellViewMode Mode, QObject *parent) : QObject(parent), FCellViewMode(Mode)
+{
+    if (!dtmHoldmark) throw EHoldmarkError(QStringLiteral("The booking module is not open."));
+    m_db = dtmHoldmark->dbJAIL;
+    qryCfgDorms = newQuery(this, "qryCfgDorms", m_db, kDormsSql);
+    QryCfgCell = newQuery(this, "QryCfgCell", m_db, kCellsSql);
+    qryCfgBed = newQuery(this, "qryCfgBed", m_db, kBedsSql);
+}
+
+THMCellAssignment::~THMCellAssignment() = default;
+
+void THMCellAssignment::Open()
+{
+    qryCfgDorms->close();
+    qryCfgDorms->params().set(QStringLiteral("FacilityId"), dtmHoldmark->xsFacilityID.trimmed());
+    qryCfgDorms->open();
+    OpenCellsOfDorm();
+}
+
+void THMCellAssignment::Close()
+{
+    qryCfgBed->close();
+    QryCfgCell->close();
+    qryCfgDorms->close();
+}
+
+void THMCellAssignment::OpenCellsOfDorm()
+{
+    const QString filter = QryCfgCell->filter();
+    const bool filtered = QryCfgCell->isFiltered();
+    QryCfgCell->close();
+    QryCfgCell->params().set(QStringLiteral("FACILITYID"), dtmHoldmark->xsFacilityID.trimmed());
+    QryCfgCell->params().set(QStringLiteral("DORMCODE"),
+                             qryCfgDorms->isEmpty() ? QVariant() : qryCfgDorms->fieldByName(QStringLiteral("DormCode")).value());
+    QryCfgCell->open();
+    QryCfgCell->setFilter(filter);
+    QryCfgCell->setFiltered(filtered);
+    OpenBedsOfCell();
+}
+
+void THMCellAssignment::OpenBedsOfCell()
+{
+    qryCfgBed->close();
+    qryCfgBed->params().set(QStringLiteral("CELLKEY"),
+                            QryCfgCell->isEmpty() ? QVariant(0) : QryCfgCell->fieldByName(QStringLiteral("CELLKEY")).value());
+    qryCfgBed->open();
+}
+
+QString THMCellAssignment::DormCaption() const
+{
+    return QStringLiteral("Dorms On Facility [ ") + dtmHoldmark->xsFacilityDesc + QStringLiteral(" ]");
+}
+
+QString THMCellAssignment::CellCaption() const
+{
+    const bool none = qryCfgDorms->isEmpty();
+    return QStringLiteral("Cells On Dorm [ ") + (none ? QString() : qryCfgDorms->fieldByName(QStringLiteral("DormCode")).asString()) +
+           QStringLiteral(" - ") + (none ? QString() : qryCfgDorms->fieldByName(QStringLiteral("DormDesc")).asString()) +
+           QStringLiteral(" ]");
+}
+
+QString THMCellAssignment::BedCaption() const
+{
+    return QStringLiteral("Beds On Cell [ ") +
+           (QryCfgCell->isEmpty() ? QString() : QryCfgCell->fieldByName(QStringLiteral("CELLNO")).asString()) + QStringLiteral(" ]");
+}
+
+QString THMCellAssignment::WindowCaption() const
+{
+    return (FCellViewMode == cvmReservingCell ? QStringLiteral("Cell Reservation / Inmate: [%1] Book No # [%2 ]")
+                                              : QStringLiteral("Cell Assignment / Inmate: [%1] Book No # [%2 ]"))
+        .arg(dtmHoldmark->xsInmateFullName, dtmHoldmark->xsHMNO);
+}
+
+QString THMCellAssignment::FilterOf(const QString &sFilter)
+{
+    if (sFilter == u"Show Allow Many") return QStringLiteral("ALLOWMANY <> NULL AND ALLOWMANY = TRUE");
+    if (sFilter == u"Show Available Cells")
+        return QStringLiteral("ALLOW <> NULL AND ONCELL <> NULL AND ALLOWMANY <> NULL AND ROOMLEFT = 1 OR ALLOWMANY = TRUE");
+    if (sFilter == u"Show Full Cells") return QStringLiteral("ONCELL <> NULL AND ALLOW <> NULL AND ROOMLEFT = 0");
+    return QString();
+}
+
+void THMCellAssignment::CellFilter(const QString &sFilter)
+{
+    const QString filter = FilterOf(sFilter);
+    QryCfgCell->setFilter(filter);
+    QryCfgCell->setFiltered(!filter.isEmpty());
+    QryCfgCell->first();
+    OpenBedsOfCell();
+}
+
+TCellLook THMCellAssignment::CellLook(const TRowValue &Cell, const QString &Field)
+{
+    if (Field.compare(QStringLiteral("ALLOWMANY"), Qt::CaseInsensitive) == 0)
+        return Cell(QStringLiteral("ALLOWMANY")).toInt() != 0 ? TCellLook::AllowMany : TCellLook::Plain;
+    if (Field.compare(QStringLiteral("Status"), Qt::CaseInsensitive) != 0) return TCellLook::Plain;
+    if (Cell(QStringLiteral("MaintenanceHold")).toInt() != 0) return TCellLook::MaintenanceHold;
+    if (Cell(QStringLiteral("ONCELL")).toLongLong() >= Cell(QStringLiteral("ALLOW")).toLongLong() &&
+        Cell(QStringLiteral("ALLOWMANY")).toInt() == 0)
+        return TCellLook::InUse;
+    return TCellLook::Available;
+}
+
+TCellLook THMCellAssignment::BedLook(const TRowValue &Bed, const QString &Field)
+{
+    if (Field.compare(QStringLiteral("Available"), Qt::CaseInsensitive) == 0)
+        return Bed(QStringLiteral("Available")).toInt() != 0 ? TCellLook::Available : TCellLook::InUse;
+    if (Field.compare(QStringLiteral("ReservedStatus"), Qt::CaseInsensitive) == 0)
+        return Bed(QStringLiteral("ReservedStatus")).toString() == u"Yes" ? TCellLook::Reserved : TCellLook::Plain;
+    return TCellLook::Plain;
+}
+
+bool THMCellAssignment::CellAvailable() const
+{
+    const qlonglong allow = QryCfgCell->fieldByName(QStringLiteral("ALLOW")).asInteger();
+    return allow == 0 || QryCfgCell->fieldByName(QStringLiteral("ALLOWMANY")).asBoolean() ||
+           QryCfgCell->fieldByName(QStringLiteral("ONCELL")).asInteger() < allow;
+}
+
+bool THMCellAssignment::BedAvailable(const QString &sBedNo, int iCellKey, QString &sBedMessage)
+{
+    const QString discrepancy = QStringLiteral(
+        "There is a discrepancy between the Beds configuration and current population, Please contact you Supervisor");
+    plat::Dataset &q = *dtmHoldmark->qryGeneric;
+    try {
+        const auto count = [&](const QString &sql, const QList<QPair<QString, QVariant>> &params) {
+            q.close();
+            q.setSql(sql);
+            for (const auto &p : params) q.params().set(p.first, p.second);
+            q.open();
+            const qlonglong n = q.isEmpty() ? 0 : q.field(0).asInteger();
+            q.close();
+            return n;
+        };
+        const qlonglong held = count(QStringLiteral("SELECT COUNT(BOOKNO) FROM HOLDMARK WHERE NAMERELEAS = :NAMERELEAS AND "
+                                                    "FACICODE = :FACICODE AND BED = :BEDNO AND CELLKEY = :CELLKEY"),
+                                     {{QStringLiteral("NAMERELEAS"), 0},
+                                      {QStringLiteral("FACICODE"), dtmHoldmark->xsFacilityID.trimmed()},
+                                      {QStringLiteral("BEDNO"), sBedNo},
+                                      {QStringLiteral("CELLKEY"), iCellKey}});
+        const qlonglong marked =
+            count(QStringLiteral("SELECT COUNT(BEDNO) FROM CFGBED WHERE BEDNO = :BEDNO AND CELLKEY = :CELLKEY AND AVAILABLE = :AVAILABLE"),
+                  {{QStringLiteral("BEDNO"), sBedNo.toLongLong()}, {QStringLiteral("CELLKEY"), iCellKey}, {QStringLiteral("AVAILABLE"), held > 0 ? 0 : 1}});
+        if (held > 0) {
+            sBedMessage = marked == 0 ? discrepancy : QStringLiteral("This cell bed is already taken. Please pick another one.");
+            return false;
+        }
+        if (marked == 0) {
+            sBedMessage = discrepancy;
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        q.close();
+        plat::Prompt::current().error(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+bool THMCellAssignment::CustodyLevelAllowed()
+{
+    const QString cellLevel = QryCfgCell->fieldByName(QStringLiteral("CfgCustodyLevelsFKey")).asString().trimmed();
+    plat::Dataset *booking = dtmHoldmark->xsJailTableInUse;
+    if (cellLevel.isEmpty() || !booking) return true;
+    const bool high = booking->fieldByName(QStringLiteral("HIGHOBSERVATION")).asBoolean();
+    const bool close = booking->fieldByName(QStringLiteral("CLOSEOBSERVATION")).asBoolean();
+    const bool low = booking->fieldByName(QStringLiteral("LOWOBSERVATION")).asBoolean();
+    if (!high && !close && !low) return true;
+    if ((cellLevel == u"1" && high) || (cellLevel == u"2" && close) || (cellLevel == u"3" && low)) return true;
+    const QString bookingLevel = high ? QStringLiteral("Maximum") : close ? QStringLiteral("Medium") : QStringLiteral("Minimum");
+    QString levelName = QryCfgCell->fieldByName(QStringLiteral("LevelName")).asString();
+    if (levelName.isEmpty()) levelName = QStringLiteral("Unknown");
+    const QString classified = QStringLiteral("This Inmate is classified as [") + bookingLevel +
+                               QStringLiteral("]. This cell is classified as [") + levelName + QStringLiteral("].");
+    if (dtmHoldmark->xsOverrideCellCustodyAssignmentsAccess != u"FA") {
+        plat::Prompt::current().information(classified +
+                                            QStringLiteral("  You do not have permission to override and complete this assignment."));
+        return false;
+    }
+    return plat::Prompt::current().confirm(classified + QStringLiteral(" Do you still want to assign the Inmate to this cell?"));
+}
+
+// --------------------------------------------------------------- assign and reserve
+
+namespace {
+
+const QString kLogTable = QStringLiteral("Holdmark/HMHisto");
+
+QString bookingValue(const char *field)
+{
+    plat::Dataset *row = dtmHoldmark->xsJailTableInUse;
+    return row && row->isActive() && !row->isEmpty() ? row->fieldByName(QLatin1String(field)).asString() : QString();
+}
+
+QString messageOf(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
+    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
+    return QString::fromStdString(e.what());
+}
+
+} // namespace
+
+QString THMCellAssignment::BookingName() const
+{
+    plat::Dataset &hm = *dtmHoldmark->tblHoldmark;
+    return hm.fieldByName(QStringLiteral("LNAME")).asString() + QStringLiteral(", ") + hm.fieldByName(QStringLiteral("FNAME")).asString() +
+           QStringLiteral(", ") + hm.fieldByName(QStringLiteral("MNAME")).asString();
+}
+
+THMCellAssignment::TModalResult THMCellAssignment::AssignButton()
+{
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (!QryCfgCell->isActive() || QryCfgCell->isEmpty()) {
+        prompt.information(QStringLiteral("There are no records available to view."));
+        return mrNone;
+    }
+    if (QryCfgCell->fieldByName(QStringLiteral("MaintenanceHold")).asBoolean()) {
+        prompt.information(QStringLiteral("This Cell is currently on Maintenance Hold and can't be assign."));
+        return mrNone;
+    }
+    if (FCellViewMode == cvmReservingCell) return ReserveCell();
+    const QString outcome = AssignCell();
+    if (outcome == u"RESUME") return mrNone;
+    TdtmHoldmark &hm = *dtmHoldmark;
+    const QString cellNo = hm.tblHoldmark->fieldByName(QStringLiteral("CELLNO")).asString();
+    if (outcome == u"OK") {
+        hm.SynchInmateInfoForCommissaryVendor(hm.xsHMNO, hm.xsHMMNINO, false);
+        hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, cellNo, QStringLiteral("Assign (Cell Assignment)"), kLogTable, etView);
+        return mrOK;
+    }
+    hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, cellNo, QStringLiteral("Cancel Assign (Cell Assignment)"), kLogTable, etCancel);
+    return mrCancel;
+}
+
+QString THMCellAssignment::AssignCell()
+{
+    TdtmHoldmark &hm = *dtmHoldmark;
+    TdtmCell &cells = CellModule();
+    plat::Prompt &prompt = plat::Prompt::current();
+    hm.xiGetCellKey = 0;
+
+    plat::Dataset &booking = *hm.tblHoldmark;
+    const QString oldCellNo = booking.fieldByName(QStringLiteral("CELLNO")).asString();
+    const int oldCellKey = booking.fieldByName(QStringLiteral("CELLKEY")).asInt();
+    const QString oldBed = booking.fieldByName(QStringLiteral("BED")).asString().trimmed();
+    const int cellKey = QryCfgCell->fieldByName(QStringLiteral("CELLKEY")).asInt();
+    const int bedNo = qryCfgBed->isEmpty() ? 0 : qryCfgBed->fieldByName(QStringLiteral("BedNo")).asInt();
+
+    if (cells.InmateEnemyHouseOnDormCell(cellKey, hm.xsHMMNINO, hm.xsHMNO, QString()) &&
+        prompt.message(plat::MessageKind::Warning,
+                       QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List.\n\n Continue ?"),
+                       {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
+        return QStringLiteral("RESUME");
+    if (cellKey == oldCellKey && QString::number(bedNo) == oldBed) {
+        prompt.information(QStringLiteral("Inmate is already assigned to this cell. Please pick another one."));
+        return QStringLiteral("RESUME");
+    }
+    if (!CellAvailable()) {
+        prompt.information(QStringLiteral("Cell already full. Please pick another one."));
+        return QStringLiteral("RESUME");
+    }
+    QString bedMessage;
+    if (!BedAvailable(QString::number(bedNo), cellKey, bedMessage)) {
+        if (!bedMessage.isEmpty()) prompt.information(bedMessage);
+        return QStringLiteral("RESUME");
+    }
+    QList<TReservationToCancel> cancels;
+    if (HasReservedCell(cancels)) return QStringLiteral("RESUME");
+    if (!CustodyLevelAllowed()) return QStringLiteral("RESUME");
+
+    const QString longDesc = cells.GetCellAndBedLongDescription(bedNo);
+    const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
+    const QString name = BookingName();
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assigment"),
+                                     QStringLiteral("Link: ") + longDesc + QStringLiteral(" to: ") + name + u'?',
+                                     {QStringLiteral(" Cancel Link && E&xit Cell Assigment"), QStringLiteral(" Cancel Link && &Resume "),
+                                      QStringLiteral(" &Assign Cell to Inmate ") + name},
+                                     3);
+    if (choice == 1) return QStringLiteral("CANCEL");
+    if (choice != 3) return QStringLiteral("RESUME");
+
+    const bool ownReservation = !qryCfgBed->isEmpty() &&
+                                qryCfgBed->fieldByName(QStringLiteral("ReserveBookFKey")).asString() == bookingValue("UNIQUEKEY") &&
+                                !bookingValue("UNIQUEKEY").isEmpty();
+    try {
+        plat::BusyCursor busy;
+        {
+            plat::Transaction transaction(*m_db);
+            CancelReservations(cancels);
+            if (oldCellKey > 0 &&
+                !cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Remove From Cell"), oldCellNo, oldCellKey))
+                throw plat::AbortError();
+            if (!cells.AssignInmateToCell(hm.xsHMNO, cellKey, bedNo)) throw plat::AbortError();
+            if (ownReservation && !cells.ReserveComplete(bookingValue("UNIQUEKEY")))
+                throw EHoldmarkError(QStringLiteral("The reservation of the bed could not be completed."));
+            if (!cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Move To Cell"), shortDesc, cellKey))
+                throw plat::AbortError();
+            transaction.commit();
+        }
+        LogCancelledReservations(cancels);
+        RefreshDataSet(booking);
+        hm.xiGetCellKey = cellKey;
+        return QStringLiteral("OK");
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &e) {
+        prompt.error(messageOf(e) + QStringLiteral(" Location: TfrmHMCellAssigment.AssignCell"));
+    }
+    if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
+    return QStringLiteral("ERROR");
+}
+
+bool THMCellAssignment::HasReservedCell(QList<TReservationToCancel> &Cancels)
+{
+    TdtmHoldmark &hm = *dtmHoldmark;
+    plat::Prompt &prompt = plat::Prompt::current();
+    const QString ownKey = bookingValue("UNIQUEKEY");
+    const QString bedKey = qryCfgBed->isEmpty() ? QString() : qryCfgBed->fieldByName(QStringLiteral("ReserveBookFKey")).asString();
+    if (!bedKey.isEmpty() && bedKey == ownKey) return false;
+    const QString refused = QStringLiteral("You do not have access rights to overwrite reserved cells.");
+    const QString question = QStringLiteral("Do you want to cancel the previous reservation?");
+    if (!bedKey.isEmpty()) {
+        if (!prompt.confirm(QStringLiteral("The cell is already reserved for another inmate.  ") + question)) return true;
+        if (hm.xsOverwriteReservedCellAccess != u"FA") {
+            prompt.information(refused);
+            return true;
+        }
+        const plat::Session::Rows other = m_db->session().fetchAll(
+            QStringLiteral("SELECT BookNo, VORNID FROM Holdmark WHERE UniqueKey = ? UNION SELECT BookNo, VORNID FROM HMHisto WHERE UniqueKey = ?"),
+            {bedKey, bedKey});
+        Cancels.append({bedKey, other.rows.value(0).value(0).toString(), other.rows.value(0).value(1).toString(),
+                        CellModule().GetReservedCellAndBedShortDescription(bedKey)});
+    }
+    const QString own = ownKey.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(ownKey);
+    if (!own.isEmpty()) {
+        if (!prompt.confirm(QStringLiteral("The inmate already has cell [") + own + QStringLiteral("] reserved.  ") + question)) return true;
+        if (hm.xsOverwriteReservedCellAccess != u"FA") {
+            prompt.information(refused);
+            return true;
+        }
+        Cancels.append({ownKey, hm.xsHMNO, hm.xsHMMNINO, own});
+    }
+    return false;
+}
+
+void THMCellAssignment::CancelReservations(const QList<TReservationToCancel> &Cancels)
+{
+    for (const TReservationToCancel &c : Cancels)
+        if (!CellModule().UnreserveCell(c.BookingKey))
+            throw EHoldmarkError(QStringLiteral("The reservation of %1 could not be cancelled.").arg(c.BookNo));
+}
+
+void THMCellAssignment::LogCancelledReservations(const QList<TReservationToCancel> &Cancels)
+{
+    for (const TReservationToCancel &c : Cancels)
+        dtmHoldmark->WriteHoldmarkTransLog(c.BookNo, c.MNINo, c.Location, QStringLiteral("Cancel Reservation (Cell Assignment)"),
+                                           kLogTable, etCancel);
+}
+
+THMCellAssignment::TModalResult THMCellAssignment::ReserveCell()
+{
+    TdtmHoldmark &hm = *dtmHoldmark;
+    TdtmCell &cells = CellModule();
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (qryCfgBed->isEmpty()) {
+        prompt.information(QStringLiteral("The cell does not have any beds configured."));
+        return mrNone;
+    }
+    const int cellKey = QryCfgCell->fieldByName(QStringLiteral("CELLKEY")).asInt();
+    const int bedNo = qryCfgBed->fieldByName(QStringLiteral("BedNo")).asInt();
+    const QString ownKey = bookingValue("UNIQUEKEY");
+    if (cells.InmateEnemyReserveOnDormCell(cellKey, hm.xsHMMNINO)) {
+        prompt.warning(QStringLiteral("There are Inmates with reserved cells on this dorm/cell that are on this Inmate Keep Away From List."));
+        return mrNone;
+    }
+    if (!ownKey.isEmpty() && qryCfgBed->fieldByName(QStringLiteral("ReserveBookFKey")).asString() == ownKey) {
+        prompt.information(QStringLiteral("The inmate is already reserved for this cell."));
+        return mrNone;
+    }
+    if (QString::number(bedNo) == hm.tblHoldmark->fieldByName(QStringLiteral("BED")).asString().trimmed()) {
+        prompt.information(QStringLiteral("The inmate is already assinged to this cell."));
+        return mrNone;
+    }
+    if (cells.InmateEnemyHouseOnDormCell(cellKey, hm.xsHMMNINO, hm.xsHMNO, QString()) &&
+        prompt.message(plat::MessageKind::Warning,
+                       QStringLiteral("There are Inmates on this dorm/cell that are on this Inmate Keep Away From List. Continue ?"),
+                       {plat::Button::Yes, plat::Button::No}, plat::Button::No) != plat::Button::Yes)
+        return mrCancel;
+    QList<TReservationToCancel> cancels;
+    if (HasReservedCell(cancels) || !CustodyLevelAllowed()) return mrCancel;
+
+    const QString name = BookingName();
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Reservation"),
+                                     QStringLiteral("Link: ") + cells.GetCellAndBedLongDescription(bedNo) + QStringLiteral(" to: ") + name + u'?',
+                                     {QStringLiteral(" Cancel Reservation && E&xit Cell Reservation"),
+                                      QStringLiteral(" &Cancel Reservation && Resume"), QStringLiteral(" &Reserve Cell for Inmate ") + name},
+                                     3);
+    if (choice == 1) return mrCancel;
+    if (choice != 3) return mrNone;
+
+    const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
+    try {
+        plat::Transaction transaction(*m_db);
+        CancelReservations(cancels);
+        const QString moveKey = cells.AddReserveCellMovementRecord(hm.xsHMNO, shortDesc, cellKey, m_db);
+        if (moveKey.isEmpty()) return mrCancel;
+        const QVariant employee = m_db->session()
+                                      .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {GetLoginPERNO(hm.xsHMUserName)})
+                                      .rows.value(0)
+                                      .value(0);
+        m_db->exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :BOOK, ReserveMoveFKey = :MOVE, ReservedByFKey = :BY, "
+                                  "ReserveDateTime = :AT WHERE BEDNO = :BEDNO"),
+                   {{QStringLiteral("BOOK"), ownKey},
+                    {QStringLiteral("MOVE"), moveKey},
+                    {QStringLiteral("BY"), employee.isNull() ? QVariant(QMetaType::fromType<QString>()) : employee},
+                    {QStringLiteral("AT"), plat::Clock::current().now()},
+                    {QStringLiteral("BEDNO"), bedNo}});
+        transaction.commit();
+    } catch (const std::exception &e) {
+        prompt.warning(messageOf(e) + QStringLiteral(" / procedure: TfrmHMCellAssigment.ReserveCell"));
+        return mrNone;
+    }
+    LogCancelledReservations(cancels);
+    OpenBedsOfCell();
+    hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, shortDesc, QStringLiteral("Reserve (Cell Assignment)"), kLogTable, etView);
+    return mrOK;
+}

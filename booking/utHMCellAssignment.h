@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TQvMSQuery;
+class TQvSQLDatabase;
+namespace plat {
+class Dataset;
+}
+
+// The state of a cell or bed as the cell assignment window colours it.
+enum class TCellLook { Available, InUse, MaintenanceHold, Reserved, AllowMany, Plain };
+
+// The rules of the cell assignment window, without the window: the dorms of
+// the facility in use, the cells of the chosen dorm and the beds of the
+// chosen cell, their captions, states and filters, and the checks and writes
+// of the assign and reserve flows. Works on the booking data module's booking
+// in hand (dtmHoldmark) and its jail connection.
+class THMCellAssignment : public QObject {
+    Q_OBJECT
+public:
+    enum CellViewMode { cvmAssigningCell, cvmReservingCell };
+
+    explicit THMCellAssignment(CellViewMode Mode, QObject *parent = nullptr);
+    ~THMCellAssignment() override;
+
+    CellViewMode FCellViewMode;
+    TQvMSQuery *qryCfgDorms = nullptr;
+    TQvMSQuery *QryCfgCell = nullptr;
+    TQvMSQuery *qryCfgBed = nullptr;
+
+    // Opens the dorms of the facility in use, the cells of the first dorm and
+    // the beds of the first cell.
+    void Open();
+    void Close();
+    // The cells of the current dorm, the beds of the current cell; the
+    // window calls them when the dorm or cell row changes.
+    void OpenCellsOfDorm();
+    void OpenBedsOfCell();
+
+    QString DormCaption() const;
+    QString CellCaption() const;
+    QString BedCaption() const;
+    // The window's caption for the booking in hand.
+    QString WindowCaption() const;
+
+    // The cell grid's filters by their menu item ("Show Allow Many", "Show
+    // Available Cells", "Show Full Cells", "Show All Cells").
+    void CellFilter(const QString &sFilter);
+    static QString FilterOf(const QString &sFilter);
+
+    // How a cell's Status and ALLOWMANY and a bed's AVAILABLE and
+    // RESERVEDSTATUS are coloured, for the cell or bed row in hand.
+    // (RowValue: a field's value on that row.)
+    using TRowValue = std::function<QVariant(const QString &Field)>;
+    static TCellLook CellLook(const TRowValue &Cell, const QString &Field);
+    static TCellLook BedLook(const TRowValue &Bed, const QString &Field);
+
+    // The current cell row takes one more inmate: its capacity is 0 (no
+    // limit here), it allows many, or it holds fewer than it allows.
+    bool CellAvailable() const;
+    // Whether the bed is free for the booking in hand's facility; the message
+    // of a refusal in sBedMessage.
+    bool BedAvailable(const QString &sBedNo, int iCellKey, QString &sBedMessage);
+    // The booking's custody level against the current cell's; a mismatch is
+    // told, and passes only after a Yes of a user with the override right.
+    bool CustodyLevelAllowed();
+
+    // What a command of the window ends in: the window stays open (mrNone),
+    // closes cancelled or closes done.
+    enum TModalResult { mrNone = -1, mrCancel = 0, mrOK = 1 };
+    // The Assign (Reserve) command on the chosen cell and bed.
+    TModalResult AssignButton();
+    // "OK", "RESUME" (the window stays), "CANCEL" or "ERROR". The moves, the
+    // housing, the completed own reservation and any reservation the officer
+    // chose to cancel are written in one transaction, or nothing is.
+    QString AssignCell();
+    TModalResult ReserveCell();
+
+    // A reservation the officer chose to cancel; cancelled only together
+    // with the assignment or reservation it makes way for.
+    struct TReservationToCancel {
+        QString BookingKey, BookNo, MNINo, Location;
+    };
+    // True stops the command: the chosen bed is reserved for another booking
+    // or the booking holds a reservation elsewhere, and the officer kept it
+    // or may not cancel it. Reservations to cancel go to Cancels.
+    bool HasReservedCell(QList<TReservationToCancel> &Cancels);
+
+private:
+    // Cancels the reservations (in the caller's transaction).
+    void CancelReservations(const QList<TReservationToCancel> &Cancels);
+    void LogCancelledReservations(const QList<TReservationToCancel> &Cancels);
+    QString BookingName() const;
+
+    TQvSQLDatabase *m_db = nullptr;
+};

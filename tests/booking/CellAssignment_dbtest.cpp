@@ -1,0 +1,326 @@
+// The cell assignment window on the cells of CellSite: what it shows and
+// the assign and reserve commands, with every write checked in the tables.
+#include "tests/booking/CellSite.h"
+
+#include "booking/fmHMCellAssigment.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+using holdmarktest::CellSite;
+
+namespace {
+
+const QColor kLime(0x00, 0xFF, 0x00), kSilver(0xC0, 0xC0, 0xC0), kRed(0xFF, 0x00, 0x00), kYellow(0xFF, 0xFF, 0x00);
+
+// Dorm D1 of the main jail: A101 (key 1, custody "Maximum", free), B201 (2,
+// on maintenance hold), D401 (4, full) and E501 (5, allows many, over its
+// count); dorm D2: C301 (3), where BK1 (P1, low observation) lies in bed 31.
+// Bed 12 of A101 is reserved for BK2 by officer E100. The North Annex has a
+// dorm of its own. One commissary vendor writes through the sample library.
+class CellWindow : public CellSite {
+protected:
+    void SetUp() override
+    {
+        CellSite::SetUp();
+        const QString lib = m_access.tmp.path() + QStringLiteral("/Quorvane.App/Lib");
+        QDir().mkpath(lib);
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_SAMPLE_VENDOR_FILE), lib + QStringLiteral("/libSampleVendor.so")));
+        m_access.writeSettings(QStringLiteral("\n[Paths]\nLibPath=%1/\n").arg(lib));
+        m_vendorFolder = m_access.tmp.path() + QStringLiteral("/vendor");
+        QDir().mkpath(m_vendorFolder);
+        exec(QStringLiteral("INSERT INTO CFGVENDOR (VENDORNO, INTERFACETYPE, INTERFACE_DLL, ACTIVE, FILEPATH, UNIQUEKEY) "
+                            "VALUES ('V1', 'Synch', 'libSampleVendor.so', 1, :F, :K)"),
+             {{QStringLiteral("F"), m_vendorFolder}, {QStringLiteral("K"), GetUniqueID()}});
+
+        for (const char *d : {"MAIN|D1|Dorm One", "MAIN|D2|Dorm Two", "ANNEX|N1|North Dorm"}) {
+            const QStringList p = QString::fromLatin1(d).split(u'|');
+            exec(QStringLiteral("INSERT INTO CFGDORMS (FACILITYID, DORMCODE, DORMDESC, UNIQUEKEY) VALUES (:F, :D, :N, :K)"),
+                 {{QStringLiteral("F"), p[0]}, {QStringLiteral("D"), p[1]}, {QStringLiteral("N"), p[2]}, {QStringLiteral("K"), GetUniqueID()}});
+        }
+        cell(4, "D1", "D401", "", "", "", "");
+        cell(5, "D1", "E501", "", "", "", "");
+        bed(41, 4, "D1");
+        bed(51, 5, "E1");
+        exec(QStringLiteral("UPDATE CfgCell SET CfgCustodyLevelsFKey = '1' WHERE CELLKEY = 1"));
+        exec(QStringLiteral("UPDATE CfgCell SET MaintenanceHold = 1 WHERE CELLKEY = 2"));
+        exec(QStringLiteral("UPDATE CfgCell SET ALLOW = 1, ONCELL = 1 WHERE CELLKEY = 4"));
+        exec(QStringLiteral("UPDATE CfgCell SET ALLOWMANY = 1, ALLOW = 1, ONCELL = 3 WHERE CELLKEY = 5"));
+
+        Booking one{QStringLiteral("BK1"), QStringLiteral("P1"), QStringLiteral("ONE"), QStringLiteral("AL"), QStringLiteral("M")};
+        one.observation = 3;
+        m_keys.insert(QStringLiteral("BK1"), store(one));
+        m_keys.insert(QStringLiteral("BK2"), store({QStringLiteral("BK2"), QStringLiteral("P2"), QStringLiteral("TWO"), QStringLiteral("BO")}));
+        ASSERT_TRUE(m_cell->AssignInmateToCell(QStringLiteral("BK1"), 3, 31));
+        const QString move = m_cell->AddReserveCellMovementRecord(QStringLiteral("BK2"), QStringLiteral("A101*A2"), 1);
+        exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :B, ReserveMoveFKey = :M, ReservedByFKey = :E, ReserveDateTime = :T "
+                            "WHERE BEDNO = 12"),
+             {{QStringLiteral("B"), m_keys.value(QStringLiteral("BK2"))},
+              {QStringLiteral("M"), move},
+              {QStringLiteral("E"), scalar(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = 'E100'"))},
+              {QStringLiteral("T"), QDateTime(QDate(2024, 6, 14), QTime(8, 0))}});
+
+        TdtmHoldmark &m = module();
+        m.tblHoldmark->close();
+        m.tblHoldmark->params().set(QStringLiteral("BOOKNO"), QStringLiteral("BK1"));
+        m.tblHoldmark->params().set(QStringLiteral("UNIQUEKEY"), m_keys.value(QStringLiteral("BK1")));
+        m.tblHoldmark->open();
+        m.xsHMNO = QStringLiteral("BK1");
+        m.xsHMMNINO = QStringLiteral("P1");
+        m.xsInmateFullName = QStringLiteral("ONE, AL M");
+        m.xsJailTableInUse = m.tblHoldmark;
+        m_prompt.clear();
+        m_before = counts();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        CellSite::TearDown();
+    }
+
+    TfrmHMCellAssigment &open(bool reserve = false)
+    {
+        m_window = std::make_unique<TfrmHMCellAssigment>(reserve ? THMCellAssignment::cvmReservingCell
+                                                                 : THMCellAssignment::cvmAssigningCell);
+        return *m_window;
+    }
+    // Moves the grids to the dorm, cell and bed.
+    void choose(const char *dorm, const char *cellNo, int bedNo = 0)
+    {
+        THMCellAssignment &r = m_window->Rules();
+        ASSERT_TRUE(r.qryCfgDorms->locate(QStringLiteral("DormCode"), QLatin1String(dorm)));
+        ASSERT_TRUE(r.QryCfgCell->locate(QStringLiteral("CELLNO"), QLatin1String(cellNo)));
+        if (bedNo) {
+            ASSERT_TRUE(r.qryCfgBed->locate(QStringLiteral("BedNo"), bedNo));
+        }
+    }
+    static QStringList column(plat::Dataset &ds, const char *field)
+    {
+        QStringList values;
+        for (ds.first(); !ds.eof(); ds.next()) values << ds.fieldByName(QLatin1String(field)).asString();
+        ds.first();
+        return values;
+    }
+    // The grid's look of a cell: its background colour and whether it is bold.
+    static std::pair<QColor, bool> look(plat::DataGrid *grid, int row, const char *field)
+    {
+        const int col = grid->visibleFields().indexOf(QLatin1String(field));
+        const QModelIndex index = grid->model()->index(row, col);
+        const QVariant brush = index.data(Qt::BackgroundRole);
+        const QVariant font = index.data(Qt::FontRole);
+        return {brush.isValid() ? brush.value<QBrush>().color() : QColor(), font.isValid() && font.value<QFont>().bold()};
+    }
+    struct Counts {
+        int moves = 0, logs = 0, vendorLines = 0;
+        QString cellKey, bed;
+        bool operator==(const Counts &) const = default;
+    };
+    Counts counts()
+    {
+        Counts c;
+        c.moves = scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE")).toInt();
+        c.logs = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+        c.vendorLines = vendorLines();
+        c.cellKey = housing(QStringLiteral("BK1"), "CELLKEY");
+        c.bed = housing(QStringLiteral("BK1"), "BED");
+        return c;
+    }
+    int vendorLines()
+    {
+        QFile f(m_vendorFolder + QStringLiteral("/inmates.csv"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+    QStringList logNotes()
+    {
+        QStringList notes;
+        QSqlQuery q = m_access.admin.exec(QStringLiteral("SELECT KEY1, NOTE2, EVENT FROM JAILTRANSLOG ORDER BY NOTE2"));
+        while (q.next()) notes << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString();
+        return notes;
+    }
+    QStringList movesOf(const char *bookNo)
+    {
+        QStringList moves;
+        QSqlQuery q = m_access.admin.exec(
+            QStringLiteral("SELECT DEST, COMPLETE, CANCELED FROM HMMOVE WHERE BOOKNO = :B ORDER BY MOVEInt"), {{QStringLiteral("B"), QLatin1String(bookNo)}});
+        while (q.next()) moves << QStringLiteral("%1 %2%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+        return moves;
+    }
+    QString reservedFor(int bedNo)
+    {
+        return scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE BEDNO = :B"), {{QStringLiteral("B"), bedNo}}).toString();
+    }
+
+    QHash<QString, QString> m_keys;
+    QString m_vendorFolder;
+    Counts m_before;
+    std::unique_ptr<TfrmHMCellAssigment> m_window;
+};
+
+} // namespace
+
+TEST_F(CellWindow, ShowsTheFacilitysDormsCellsAndBedsWithTheirStates)
+{
+    TfrmHMCellAssigment &w = open();
+    THMCellAssignment &r = w.Rules();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cell Assignment / Inmate: [ONE, AL M] Book No # [BK1 ]"));
+    EXPECT_EQ(w.bbAssignCell->text(), QStringLiteral("&Assign"));
+    EXPECT_EQ(column(*r.qryCfgDorms, "DormCode"), (QStringList{QStringLiteral("D1"), QStringLiteral("D2")}));
+    EXPECT_EQ(w.gbDorms->title(), QStringLiteral("Dorms On Facility [ Main Jail ]"));
+    EXPECT_EQ(w.gbCells->title(), QStringLiteral("Cells On Dorm [ D1 - Dorm One ]"));
+    EXPECT_EQ(w.gbBeds->title(), QStringLiteral("Beds On Cell [ A101 ]"));
+
+    EXPECT_EQ(column(*r.QryCfgCell, "CELLNO"),
+              (QStringList{QStringLiteral("A101"), QStringLiteral("B201"), QStringLiteral("D401"), QStringLiteral("E501")}));
+    EXPECT_EQ(column(*r.QryCfgCell, "Status"), (QStringList{QStringLiteral("Available"), QStringLiteral("Maintenance Hold"),
+                                                            QStringLiteral("Full"), QStringLiteral("Available")}));
+    const std::pair<QColor, bool> status[] = {{kLime, true}, {kRed, true}, {kSilver, true}, {kLime, true}};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(look(w.dgrCfgCell, row, "Status"), status[row]) << row;
+    EXPECT_EQ(look(w.dgrCfgCell, 3, "ALLOWMANY").first, kYellow);
+    EXPECT_FALSE(look(w.dgrCfgCell, 0, "ALLOWMANY").first.isValid());
+
+    // Bed A2 is reserved for BK2 by the officer; both beds are free.
+    EXPECT_EQ(column(*r.qryCfgBed, "BedDesc"), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+    EXPECT_EQ(column(*r.qryCfgBed, "ReservedStatus"), (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
+    EXPECT_EQ(column(*r.qryCfgBed, "BookNo"), (QStringList{QString(), QStringLiteral("BK2")}));
+    EXPECT_EQ(column(*r.qryCfgBed, "Reserved By"), (QStringList{QString(), QStringLiteral("OFFICER PAT")}));
+    EXPECT_EQ(look(w.dgrCfgBed, 1, "ReservedStatus"), std::make_pair(kRed, true));
+    EXPECT_FALSE(look(w.dgrCfgBed, 0, "ReservedStatus").first.isValid());
+    EXPECT_EQ(look(w.dgrCfgBed, 0, "Available"), std::make_pair(kLime, true));
+    const int available = w.dgrCfgBed->visibleFields().indexOf(QStringLiteral("Available"));
+    EXPECT_EQ(w.dgrCfgBed->model()->index(0, available).data().toString(), QStringLiteral("Available"));
+
+    // Another dorm, another cell: the captions follow.
+    choose("D2", "C301");
+    EXPECT_EQ(w.gbCells->title(), QStringLiteral("Cells On Dorm [ D2 - Dorm Two ]"));
+    EXPECT_EQ(w.gbBeds->title(), QStringLiteral("Beds On Cell [ C301 ]"));
+    EXPECT_EQ(look(w.dgrCfgBed, 0, "Available"), std::make_pair(kSilver, true));
+    EXPECT_EQ(w.dgrCfgBed->model()->index(0, available).data().toString(), QStringLiteral("In Use"));
+}
+
+TEST_F(CellWindow, FiltersShowTheirCells)
+{
+    TfrmHMCellAssigment &w = open();
+    const struct {
+        const char *item;
+        QStringList cells;
+    } cases[] = {
+        {"Show Allow Many", {QStringLiteral("E501")}},
+        {"Show Available Cells", {QStringLiteral("A101"), QStringLiteral("B201"), QStringLiteral("E501")}},
+        // Full by the count alone: a cell that allows many counts too.
+        {"Show Full Cells", {QStringLiteral("D401"), QStringLiteral("E501")}},
+        {"Show All Cells", {QStringLiteral("A101"), QStringLiteral("B201"), QStringLiteral("D401"), QStringLiteral("E501")}},
+    };
+    for (const auto &c : cases) {
+        w.CellFilter(QLatin1String(c.item));
+        EXPECT_EQ(column(*w.Rules().QryCfgCell, "CELLNO"), c.cells) << c.item;
+        EXPECT_EQ(w.gbBeds->title(), QStringLiteral("Beds On Cell [ %1 ]").arg(c.cells.first())) << c.item;
+    }
+}
+
+TEST_F(CellWindow, AssignWritesTheMovesHousingLogAndVendorFileTogether)
+{
+    TfrmHMCellAssigment &w = open();
+    choose("D1", "A101", 11);
+    module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
+    m_prompt.answerButton(plat::Button::Yes).answerChoice(3); // the custody level question, then "Assign Cell to Inmate"
+    w.bbAssignCellClick();
+
+    EXPECT_EQ(w.result(), QDialog::Accepted) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(movesOf("BK1"), (QStringList{QStringLiteral("Remove From Cell - C301*C1 10"), QStringLiteral("Move To Cell - A101*A1 10")}));
+    EXPECT_EQ(housing(QStringLiteral("BK1"), "CELLKEY"), QStringLiteral("1"));
+    EXPECT_EQ(housing(QStringLiteral("BK1"), "BED"), QStringLiteral("11"));
+    EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Assign (Cell Assignment) %1").arg(int(etView))});
+    EXPECT_EQ(vendorLines(), 1);
+    EXPECT_EQ(module().xiGetCellKey, 1);
+}
+
+TEST_F(CellWindow, RefusalsKeepTheWindowOpenAndWriteNothing)
+{
+    const struct {
+        const char *dorm, *cell;
+        int bed;
+        QString message;
+    } cases[] = {
+        {"D2", "C301", 31, QStringLiteral("Inmate is already assigned to this cell. Please pick another one.")},
+        {"D1", "D401", 41, QStringLiteral("Cell already full. Please pick another one.")},
+        {"D1", "B201", 21, QStringLiteral("This Cell is currently on Maintenance Hold and can't be assign.")},
+        {"D1", "A101", 11,
+         QStringLiteral("This Inmate is classified as [Minimum]. This cell is classified as [Maximum].  You do not have permission "
+                        "to override and complete this assignment.")},
+    };
+    for (const auto &c : cases) {
+        TfrmHMCellAssigment &w = open();
+        choose(c.dorm, c.cell, c.bed);
+        m_prompt.clear();
+        w.bbAssignCellClick();
+        EXPECT_EQ(w.result(), 0) << c.cell;
+        EXPECT_EQ(m_prompt.texts(), QStringList{c.message}) << c.cell;
+        EXPECT_EQ(counts(), m_before) << c.cell;
+    }
+}
+
+TEST_F(CellWindow, AnotherBookingsReservationNeedsTheOverwriteRight)
+{
+    module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
+    const QString bk2 = m_keys.value(QStringLiteral("BK2"));
+    {
+        TfrmHMCellAssigment &w = open();
+        choose("D1", "A101", 12);
+        m_prompt.answerButton(plat::Button::Yes);
+        w.bbAssignCellClick();
+        EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("You do not have access rights to overwrite reserved cells."));
+        EXPECT_EQ(w.result(), 0);
+        EXPECT_EQ(reservedFor(12), bk2);
+        EXPECT_EQ(counts(), m_before);
+    }
+    // With the right the reservation goes with the assignment, and is logged.
+    module().xsOverwriteReservedCellAccess = QStringLiteral("FA");
+    TfrmHMCellAssigment &w = open();
+    choose("D1", "A101", 12);
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes).answerChoice(3);
+    w.bbAssignCellClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(reservedFor(12), QString());
+    EXPECT_EQ(movesOf("BK2"), QStringList{QStringLiteral("Reserve Cell - A101*A2 01")});
+    EXPECT_EQ(logNotes(), (QStringList{QStringLiteral("BK1 Assign (Cell Assignment) %1").arg(int(etView)),
+                                       QStringLiteral("BK2 Cancel Reservation (Cell Assignment) %1").arg(int(etCancel))}));
+}
+
+TEST_F(CellWindow, AFailedAssignmentWritesNoMoveNoAssignLogAndNoVendorFile)
+{
+    module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
+    TfrmHMCellAssigment &w = open();
+    choose("D1", "E501", 51);
+    refuse(QStringLiteral("HOLDMARK"));
+    m_prompt.answerChoice(3);
+    w.bbAssignCellClick();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(movesOf("BK1"), QStringList{});
+    EXPECT_EQ(housing(QStringLiteral("BK1"), "CELLKEY"), QStringLiteral("3"));
+    EXPECT_EQ(onCell(5), 3);
+    EXPECT_EQ(vendorLines(), 0);
+    // Only the cancelled assignment is logged.
+    EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Cancel Assign (Cell Assignment) %1").arg(int(etCancel))});
+}
+
+TEST_F(CellWindow, ReservingWritesAnOpenMoveAndTheBedsReservation)
+{
+    TfrmHMCellAssigment &w = open(true);
+    EXPECT_EQ(w.bbAssignCell->text(), QStringLiteral("&Reserve"));
+    choose("D1", "E501", 51);
+    m_prompt.answerChoice(3);
+    w.bbAssignCellClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(movesOf("BK1"), QStringList{QStringLiteral("Reserve Cell - E501*E1 00")});
+    EXPECT_EQ(reservedFor(51), m_keys.value(QStringLiteral("BK1")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReservedByFKey FROM CFGBED WHERE BEDNO = 51")),
+              scalar(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = 'E100'")));
+    EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Reserve (Cell Assignment) %1").arg(int(etView))});
+}
