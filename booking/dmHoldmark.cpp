@@ -412,6 +412,7 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
     qryGeneric4 = newQuery(this, "qryGeneric4", dbJAIL, QString());
 
     CreateBookingChildDatasets();
+    SetDisplayTexts();
 
     // Every dataset but the read-only lists stamps a key on its new rows.
     for (TQvMSQuery *ds : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne, qryGetInmateFullName, qryVisit, qryVstLog,

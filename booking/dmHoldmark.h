@@ -53,6 +53,17 @@ public:
     virtual int ViewInmateRecord() = 0;
 };
 
+// The parts of the booking main window that show the inmate counts: five
+// inmate tabs with captions and a selectable index, and a status bar of at
+// least five panels.
+class IInmateCountView {
+public:
+    virtual ~IInmateCountView() = default;
+    virtual void SetTabCaption(int Index, const QString &Caption) = 0;
+    virtual void SetStatusPanelText(int Index, const QString &Text) = 0;
+    virtual void SelectTab(int Index) = 0;
+};
+
 // What adding a visitor from the booking side hands the visitation desk: the
 // inmate, the facility and the user with his two visitor rights.
 struct THMVisitorToAdd {
@@ -561,6 +572,7 @@ public:
     void TurnOnHMQueries();
     // The booking main window pointed at the released booking, after the commit.
     std::function<void(const QString &BookNo)> ShowReleasedBooking;
+
     // --- commissary vendors
     // Hands the booking's identity, housing, dates and federal and trusty
     // flags to every active vendor whose interface type is "Synch", through
@@ -572,6 +584,62 @@ public:
     // served; one without the export is passed over. Other errors are shown
     // as a warning; nothing reaches the caller, whose own work stands.
     void SynchInmateInfoForCommissaryVendor(const QString &sBookno, const QString &sMNINo, bool bTriggerByInmateCheckout);
+
+    // --- property locations, containers and items (dmHoldmarkProperty.cpp)
+    // The current storage location of the jail configuration (tblCFGPROPL)
+    // has room: a capacity of at least one and fewer on it than that.
+    bool PropLocationAvailable();
+    // One more on the location and its availability recomputed, together in
+    // one transaction. A full location takes nothing (False); a location that
+    // keeps no count (ONLOC null) is left alone. An error is shown (False).
+    bool AddToNewPropertyLocation(int iLocKey);
+    // One fewer, never below empty, and the availability recomputed, together.
+    bool SubtractFromLocation(int iLocKey);
+    // A container taken into use on the location: the same rule as
+    // AddToNewPropertyLocation (errors shown as an error box).
+    void IncrementContainersInUse(int iLockey);
+    // The container is free again.
+    void SubstracItemFromContainer(int iLockey, int iContainerKey);
+    // The items of the current property record leave their location and container.
+    void ClearAsignContainersFromPropItems();
+    // Before an item is saved: each missing part of the current item is told
+    // in an information box (False). Users without full booking and
+    // add-property rights, and released records, are not checked.
+    bool CheckForCompletePropertyItemInformation(int iQty, const QString &sDescription);
+    bool CheckForCashPropertyItemOnInmatePropertyRecord(const QString &sBookno, const QString &sPropertyNo);
+    // Marks the record's unreleased items released to the person now; items
+    // released before keep their name and time.
+    void GoReleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
+                                const QString &sMNINO);
+    // The person picked in the person index receives the property record
+    // ("PROPRELTO") or the current item ("PROPITEMRELTO").
+    void AddPropertyReleasePerson(const QString &sCaller, QString &sPropertyReleasePersonName,
+                                  QString &sPropertyReleasePersonMNINo);
+    bool AppendFromMNIForPropertyRelease(const QString &sSender, const QString &sMNINo, QString &sName);
+    // Removes the item's pictures; True when the statement ran.
+    bool DeletePropItemImage(const QString &sPropItemUniqueKey);
+
+    // --- display texts of the booking datasets (dmHoldmarkDisplayTexts.cpp)
+    // Days of a stored duration (day fractions, to the whole minute) as "%dd".
+    static QString DaysText(double Value);
+    // Texts of the handlers no field of the module is bound to, for the
+    // screens that bind them.
+    static QString PFieldDateDisplay(const QVariant &Value);
+    static QString PFieldTimeDisplay(const QVariant &Value);
+    // "NOT ASSIGNED" without a cell.
+    static QString CellNoText(const QVariant &CellNo);
+    // "WAR" with a warrant, else "N/A".
+    static QString WarrantText(const QVariant &WarrantLkp);
+    // Empty for a zero (or missing) date or time.
+    static QString ZeroDateBlankText(const QVariant &Value);
+    void qryHoldmark_MainGridCalcFields(plat::Dataset &DataSet);
+
+    // --- inmate count captions (dmHoldmarkCounts.cpp)
+    // Counts the facility's inmates (xsFacilityID) into the booking window's
+    // tab captions and status text, then selects tab iGridIndex. Without a
+    // view only xiInmatesOnJail is kept.
+    void UpdateTabsInmatesCountCaption(int iGridIndex);
+    IInmateCountView *InmateCountView = nullptr;
 
     // --- transaction log and the module's own logs
     // One JAILTRANSLOG row with "Holdmark Module" in NOTE1 and the booking
@@ -600,6 +668,8 @@ public:
 
 private:
     void CreateBookingChildDatasets();
+    // The display texts and the calculated days of the booking datasets.
+    void SetDisplayTexts();
     void PropertyAfterScroll();
     void EventAfterPost();
     // A look-up's count; errors reach the caller.
