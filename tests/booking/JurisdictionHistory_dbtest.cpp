@@ -1,9 +1,12 @@
 #include "booking/dmJurisdictionHistory.h"
+#include "booking/fmChangeJurisdiction.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "tests/booking/HoldmarkSite.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 using holdmarktest::HoldmarkSite;
@@ -119,4 +122,247 @@ TEST_F(JurisdictionPeriods, CloseBillingRecordFailureReachesTheCallerOrIsShown)
     ASSERT_EQ(m_prompt.calls().size(), 1);
     EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.CloseBillingRecord")))
         << m_prompt.last().text.toStdString();
+}
+
+// The jurisdiction window over booking B1 (booked 1 June 2024), billed to Clay
+// County since then, the officer POFFICER signed in.
+class JurisdictionWindow : public JurisdictionPeriods {
+protected:
+    void SetUp() override
+    {
+        JurisdictionPeriods::SetUp();
+        withAccessModule();
+        m_access.addAgency(QStringLiteral("CTY"), QStringLiteral("Clay County"), QStringLiteral("TX"), false);
+        m_access.addAgency(QStringLiteral("FED"), QStringLiteral("Federal Marshals"), QStringLiteral("TX"), false);
+    }
+    void TearDown() override
+    {
+        dtmHoldmark = nullptr;
+        JurisdictionPeriods::TearDown();
+    }
+    // A site without bookings, periods, log rows or the right, for the next case.
+    void fresh()
+    {
+        dtmHoldmark = nullptr;
+        m_module.reset();
+        for (const char *table : {"HOLDMARK", "HMHISTO", "JURISDICTIONHISTORY", "JAILTRANSLOG"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'EditJurRecords'"));
+        // The access module keeps the levels it has read.
+        dtmAccess = nullptr;
+        m_accessModule = std::make_unique<TdtmAccess>();
+        dtmAccess = m_accessModule.get();
+        m_prompt.clear();
+    }
+    // The booking in hand; with a release date it is a released one.
+    void inHand(bool right = true, const QDateTime &released = {})
+    {
+        if (right)
+            m_access.grant(QStringLiteral("E100"), QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("EditJurRecords"),
+                           QStringLiteral("FA"));
+        Booking b{QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}};
+        b.released = released;
+        const QString key = store(b);
+        const QString table = released.isValid() ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+        exec(QStringLiteral("UPDATE %1 SET JURISDICTIONCODE = 'CTY', JURISDICTION = 'Clay County', OTHERCOUNTY = 1").arg(table));
+        period(QStringLiteral("B1"), QStringLiteral("CTY"), at(6, 1, 8));
+        TdtmHoldmark &m = module();
+        dtmHoldmark = &m;
+        m.SignIn(QStringLiteral("POFFICER"));
+        m.xsHMAccessLevel = QStringLiteral("FA");
+        m.xsEditReleasedInmate = QStringLiteral("FA");
+        m.xsHMNO = QStringLiteral("B1");
+        m.xbIsRelease = released.isValid();
+        plat::Dataset &row = released.isValid() ? static_cast<plat::Dataset &>(*m.qryHMHisto) : *m.tblHoldmark;
+        row.close();
+        row.params().set(QStringLiteral("BOOKNO"), QStringLiteral("B1"));
+        row.params().set(QStringLiteral("UNIQUEKEY"), key);
+        row.open();
+        m.xsJailTableInUse = &row;
+    }
+    // "code|name|othercounty" of the stored booking.
+    QString billed(const QString &table = QStringLiteral("HOLDMARK"))
+    {
+        QSqlQuery q = m_access.admin.exec(
+            QStringLiteral("SELECT JURISDICTIONCODE, JURISDICTION, OTHERCOUNTY FROM %1 WHERE BOOKNO = 'B1'").arg(table));
+        return q.next() ? QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString()).arg(q.value(2).toInt())
+                        : QStringLiteral("gone");
+    }
+    QStringList logNotes()
+    {
+        QStringList out;
+        QSqlQuery q = m_access.admin.exec(QStringLiteral("SELECT EVENT, KEY1, KEY2, KEY3, NOTE2, EVENT_TABLE, USER_ID FROM JAILTRANSLOG "
+                                                         "ORDER BY EVENT_STAMP"));
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < 7; ++i) cols << q.value(i).toString();
+            out << cols.join(u'|');
+        }
+        return out;
+    }
+    void choose(TfrmChangeJurisdiction &form, const QString &code, const QDateTime &effective, const QString &comments = {})
+    {
+        form.dblcAgency->setCurrentIndex(form.dblcAgency->findData(code));
+        form.dtpEffectiveDate->setDate(effective.date());
+        form.dtpEffectiveTime->setTime(effective.time());
+        form.mmoTransferComments->setPlainText(comments);
+        QCoreApplication::processEvents();
+    }
+};
+
+// A new agency: the booking is billed to it, the old period ends at the
+// effective moment and a new one starts there with the comments, and the log
+// row is written; the window closes with OK.
+TEST_F(JurisdictionWindow, SaveWithANewAgencyChangesTheBookingAndThePeriods)
+{
+    inHand();
+    TfrmChangeJurisdiction form;
+    form.show();
+    EXPECT_FALSE(form.dtpEffectiveDate->isVisible());
+    choose(form, QStringLiteral("FED"), at(6, 10, 9, 30), QStringLiteral("Held for the marshals"));
+    EXPECT_TRUE(form.dtpEffectiveDate->isVisible());
+    ASSERT_TRUE(form.btnSave->isEnabled());
+    form.btnSave->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(billed(), QStringLiteral("FED|Federal Marshals|1"));
+    EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"CTY:2024-06-10 09:30", "FED:open"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM JURISDICTIONHISTORY WHERE JurisdictionCode = 'FED'")).toString(),
+              QStringLiteral("Held for the marshals"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MNINo FROM JURISDICTIONHISTORY WHERE JurisdictionCode = 'FED'")).toString(),
+              QStringLiteral("P1"));
+    EXPECT_EQ(logNotes(), QStringList({"1|B1|FED|Federal Marshals|Save (Change Jurisdiction)|JurisdictionHistory.Adt|POFFICER"}));
+    EXPECT_TRUE(m_prompt.calls().isEmpty());
+}
+
+// A failure after the booking row was written leaves the booking, its
+// periods and the log as they were, and shows the error.
+TEST_F(JurisdictionWindow, SaveIsAllOrNothing)
+{
+    inHand();
+    TfrmChangeJurisdiction form;
+    form.show();
+    // The new period cannot be stored.
+    exec(QStringLiteral("ALTER TABLE JURISDICTIONHISTORY RENAME COLUMN Comments TO OldComments"));
+    choose(form, QStringLiteral("FED"), at(6, 10, 9, 30));
+    form.btnSave->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(billed(), QStringLiteral("CTY|Clay County|1"));
+    EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"CTY:open"}));
+    EXPECT_TRUE(logNotes().isEmpty());
+    ASSERT_EQ(m_prompt.calls().size(), 1);
+    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.btnSaveClick")));
+    EXPECT_EQ(module().tblHoldmark->fieldByName(QStringLiteral("JURISDICTIONCODE")).asString(), QStringLiteral("CTY"));
+    EXPECT_FALSE(module().tblHoldmark->isEditing());
+}
+
+// The agency already billed writes nothing; an effective date outside the
+// stay is refused with its message, writes nothing and keeps the window open.
+TEST_F(JurisdictionWindow, SameAgencyAndDatesOutsideTheStayWriteNothing)
+{
+    struct Case {
+        const char *what;
+        QDateTime released;
+        const char *code;
+        QDateTime effective;
+        const char *message; // nullptr: none, window closes
+    };
+    const QList<Case> cases = {
+        {"same agency", {}, "CTY", at(6, 10, 9), nullptr},
+        {"before booking", {}, "FED", at(5, 31, 23, 59),
+         "The effective date must be same or later than the booking date of 6/1/2024."},
+        {"released, before booking", at(6, 12, 16), "FED", at(5, 31, 12),
+         "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024."},
+        {"released, after release", at(6, 12, 16), "FED", at(6, 13, 8),
+         "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024."},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        inHand(true, c.released);
+        m_prompt.clear();
+        const QString table = c.released.isValid() ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+        const QString before = billed(table);
+        TfrmChangeJurisdiction form;
+        form.show();
+        choose(form, QLatin1String(c.code), c.effective);
+        form.btnSave->click();
+        EXPECT_EQ(billed(table), before) << c.what;
+        EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"CTY:open"})) << c.what;
+        EXPECT_TRUE(logNotes().isEmpty()) << c.what;
+        if (c.message) {
+            ASSERT_EQ(m_prompt.calls().size(), 1) << c.what;
+            EXPECT_EQ(m_prompt.last().text, QLatin1String(c.message)) << c.what;
+            EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
+        } else {
+            EXPECT_TRUE(m_prompt.calls().isEmpty()) << c.what;
+            EXPECT_EQ(form.result(), QDialog::Accepted) << c.what;
+        }
+    }
+}
+
+// Without the right, in view mode, or on a released booking without
+// "EditReleasedInmate", every editing control is disabled.
+TEST_F(JurisdictionWindow, WithoutFullAccessEveryEditingControlIsDisabled)
+{
+    struct Case {
+        const char *what;
+        bool right, viewMode, released;
+        const char *releasedLevel;
+        bool editable;
+    };
+    const QList<Case> cases = {
+        {"full access", true, false, false, "FA", true},
+        {"no EditJurRecords", false, false, false, "FA", false},
+        {"view mode", true, true, false, "FA", false},
+        {"released, no EditReleasedInmate", true, false, true, "XX", false},
+        {"released, with EditReleasedInmate", true, false, true, "FA", true},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        inHand(c.right, c.released ? at(6, 12, 16) : QDateTime());
+        module().xbViewMode = c.viewMode;
+        module().xsEditReleasedInmate = QLatin1String(c.releasedLevel);
+        TfrmChangeJurisdiction form;
+        form.show();
+        choose(form, QStringLiteral("FED"), at(6, 10, 9), QStringLiteral("note"));
+        for (QWidget *w : QList<QWidget *>{form.dblcAgency, form.dtpEffectiveDate, form.dtpEffectiveTime, form.mmoTransferComments,
+                                           form.btnSave, form.btnSpellCheck, form.btnDeleteRecord, form.btnClearJurisdiction})
+            EXPECT_EQ(w->isEnabled(), c.editable) << c.what << " " << w->objectName().toStdString();
+    }
+    // The right is the signed-in user's own level.
+    EXPECT_EQ(module().xsEditJurisdictionHistoryAccess, QStringLiteral("FA"));
+}
+
+// Clearing ends the open period now, empties the booking's jurisdiction and
+// logs it; deleting the only period clears the booking as well.
+TEST_F(JurisdictionWindow, ClearAndDeleteTheLastPeriodStopBilling)
+{
+    inHand();
+    {
+        TfrmChangeJurisdiction form;
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form.btnClearJurisdiction->isEnabled());
+        form.btnClearJurisdiction->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(billed(), QStringLiteral("||0"));
+    EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"CTY:2024-06-15 10:00"}));
+    EXPECT_EQ(logNotes(), QStringList({"1|B1|P1||Clear Jurisdiction and Terminate Billing|HOLDMARK|POFFICER"}));
+
+    exec(QStringLiteral("UPDATE HOLDMARK SET JURISDICTIONCODE = 'FED', JURISDICTION = 'Federal Marshals', OTHERCOUNTY = 1"));
+    module().tblHoldmark->refresh();
+    TfrmChangeJurisdiction form;
+    form.show();
+    QCoreApplication::processEvents();
+    // A No keeps the period.
+    m_prompt.answerButton(plat::Button::No);
+    form.btnDeleteRecord->click();
+    EXPECT_EQ(periods(QStringLiteral("B1")).size(), 1);
+    m_prompt.answerButton(plat::Button::Yes);
+    form.btnDeleteRecord->click();
+    EXPECT_TRUE(periods(QStringLiteral("B1")).isEmpty());
+    EXPECT_EQ(billed(), QStringLiteral("||0"));
+    EXPECT_TRUE(m_prompt.last().text.startsWith(QStringLiteral("You are about to delete the last Jurisdiction record for this \r\nInmate.")));
+    EXPECT_EQ(logNotes().value(1), QStringLiteral("2|CTY|CTY County||Delete Jurisdiction Record|JurisdictionHistory.Adt|POFFICER"));
+    EXPECT_FALSE(form.btnDeleteRecord->isEnabled());
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+class TJurisdictionChange;
+class TdtmJurisdictionHistory;
+namespace plat {
+class ActionList;
+class DataGrid;
+} // namespace plat
+
+// "Change Inmate Jurisdiction": the agency billed for the booking in hand
+// (dtmHoldmark), its billing periods, and the change, deletion and clearing
+// of them. The rules are TJurisdictionChange's; the window shows them.
+class TfrmChangeJurisdiction : public TQelThemeForm {
+    Q_OBJECT
+public:
+    explicit TfrmChangeJurisdiction(QWidget *parent = nullptr);
+    ~TfrmChangeJurisdiction() override;
+
+    TJurisdictionChange &Rules() const { return *FRules; }
+
+    QComboBox *dblcAgency;
+    QLabel *lblEffectiveDate, *lblEffectiveTime;
+    QDateEdit *dtpEffectiveDate;
+    QTimeEdit *dtpEffectiveTime;
+    QPlainTextEdit *mmoTransferComments;
+    plat::DataGrid *grdJurisdictionHistory;
+    QPushButton *btnSave, *btnCancel, *btnSpellCheck, *btnDeleteRecord, *btnClearJurisdiction;
+    QAction *actSave, *actSpellCheck, *actDeleteRecord, *actClearJurisdiction;
+
+    void btnSaveClick();
+    void btnCancelClick();
+    void actSpellCheckExecute();
+    void actDeleteRecordExecute();
+    void actClearJurisdictionExecute();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The controls as at opening: effective now, pickers hidden, nothing
+    // chosen; editable only with full access.
+    void ResetControls();
+    void AgencyChanged();
+    bool AgencyChosen() const;
+
+    TdtmJurisdictionHistory *FPeriods;
+    TJurisdictionChange *FRules;
+    plat::ActionList *FActions;
+    bool FShown = false;
+};
+
+// Shows the window modally over the booking in hand; an error is shown with
+// " / procedure: TfrmChangeJurisdiction.ShowChangeJurisdiction".
+void ShowChangeJurisdiction();

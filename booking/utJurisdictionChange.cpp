@@ -1,0 +1,252 @@
+#include "booking/utJurisdictionChange.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/dmJurisdictionHistory.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
+#include "foundation/utDateTimeFormat.h"
+#include "foundation/utJailDateTimeLib.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("JurisdictionHistory.Adt");
+const QString kProcedure = QStringLiteral("TfrmChangeJurisdiction.");
+
+QString shortDate(const QDateTime &at) { return FormatDateTime(QStringLiteral("ddddd"), at); }
+
+} // namespace
+
+TJurisdictionChange::TJurisdictionChange(TdtmHoldmark &holdmark, TdtmJurisdictionHistory &periods, QObject *owner)
+    : QObject(owner), FHoldmark(holdmark), FPeriods(periods)
+{
+    qryCfgAgncy_Select = newQuery(this, "qryCfgAgncy_Select", FPeriods.dbJAIL,
+                                  QStringLiteral("SELECT Org, Org_Abbrev, UniqueKey FROM CFG.CFGAGNCY ORDER BY Org"));
+    qryCfgAgncy_Select->setReadOnly(true);
+    dsCfgAgncy = new plat::DataSource(qryCfgAgncy_Select, this);
+    dsCfgAgncy->setObjectName(QStringLiteral("dsCfgAgncy"));
+}
+
+plat::Dataset &TJurisdictionChange::Booking() const
+{
+    if (!FHoldmark.xsJailTableInUse || !FHoldmark.xsJailTableInUse->isActive() || FHoldmark.xsJailTableInUse->isEmpty())
+        throw plat::DbError(QStringLiteral("No booking is in hand."));
+    return *FHoldmark.xsJailTableInUse;
+}
+
+void TJurisdictionChange::Open()
+{
+    // The right is the signed-in user's; without a user or an access module it is none.
+    FHoldmark.xsEditJurisdictionHistoryAccess =
+        dtmAccess && !FHoldmark.xsHMUserName.trimmed().isEmpty()
+            ? dtmAccess->GetAccessLevel(FHoldmark.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"),
+                                        QStringLiteral("EditJurRecords"))
+            : QStringLiteral("XX");
+    qryCfgAgncy_Select->close();
+    qryCfgAgncy_Select->open();
+    OldJurisdictionCode = Booking().fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
+    FPeriods.OpenPeriods(FHoldmark.xsHMNO);
+}
+
+bool TJurisdictionChange::FullAccess() const
+{
+    const auto full = [](const QString &level) { return level == u"FA"; };
+    return !FHoldmark.xbViewMode && full(FHoldmark.xsEditJurisdictionHistoryAccess) && full(FHoldmark.xsHMAccessLevel)
+           && (!FHoldmark.xbIsRelease || full(FHoldmark.xsEditReleasedInmate));
+}
+
+bool TJurisdictionChange::HasPeriods() const
+{
+    const plat::Dataset &list = *FPeriods.qryJurisdictionHistory_Select;
+    return list.isActive() && !list.isEmpty();
+}
+
+bool TJurisdictionChange::OtherCounty() const
+{
+    const plat::Dataset *booking = FHoldmark.xsJailTableInUse;
+    return booking && booking->isActive() && !booking->isEmpty() && booking->fieldByName(QStringLiteral("OTHERCOUNTY")).asBoolean();
+}
+
+QString TJurisdictionChange::DateRefusal(const QDate &Start, const QDate &End) const
+{
+    const plat::Dataset &booking = Booking();
+    const QDateTime bookDate = booking.fieldByName(QStringLiteral("BOOKDATE")).asDateTime();
+    const QDateTime relDate = booking.fieldByName(QStringLiteral("RELDATE")).asDateTime();
+    const bool early = bookDate.isValid() && Start.isValid() && Start < bookDate.date();
+    const QDate last = End.isValid() ? End : Start;
+    const bool late = relDate.isValid() && last.isValid() && last > relDate.date();
+    if (!early && !late) return {};
+    if (relDate.isValid())
+        return QStringLiteral("The effective dates must be between the booking date of ") + shortDate(bookDate)
+               + QStringLiteral(" and the release date of ") + shortDate(relDate) + QStringLiteral(".");
+    return QStringLiteral("The effective date must be same or later than the booking date of ") + shortDate(bookDate)
+           + QStringLiteral(".");
+}
+
+void TJurisdictionChange::ShowError(const QString &handler)
+{
+    const QString message = plat::Uncaught::messageOf(std::current_exception());
+    WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + kProcedure + handler, 0, kProcedure + handler);
+    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kProcedure + handler);
+}
+
+TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev, const QString &Org, const QDateTime &Effective,
+                                                       const QString &Comments)
+{
+    plat::Dataset *booking = nullptr;
+    try {
+        booking = &Booking();
+        if (OrgAbbrev.compare(OldJurisdictionCode, Qt::CaseInsensitive) == 0) return TResult::Unchanged;
+        const QString refusal = DateRefusal(Effective.date());
+        if (!refusal.isEmpty()) {
+            plat::Prompt::current().information(refusal);
+            return TResult::Refused;
+        }
+        const QString bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
+        {
+            plat::Transaction transaction(*FHoldmark.dbJAIL);
+            if (!booking->isEditing()) booking->edit();
+            booking->fieldByName(QStringLiteral("JURISDICTIONCODE")).setValue(OrgAbbrev);
+            booking->fieldByName(QStringLiteral("JURISDICTION")).setValue(Org);
+            booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+            booking->post();
+            FPeriods.ClosePeriods(bookNo, Effective, FHoldmark.dbJAIL);
+            FPeriods.InsertPeriod(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), Effective, OrgAbbrev, Org,
+                                  Comments, FHoldmark.dbJAIL);
+            FHoldmark.WriteHoldmarkTransLog(bookNo, OrgAbbrev, Org, QStringLiteral("Save (Change Jurisdiction)"), kTable, etUpdate);
+            transaction.commit();
+        }
+        OldJurisdictionCode = OrgAbbrev;
+        FPeriods.OpenPeriods(FHoldmark.xsHMNO);
+        return TResult::Saved;
+    } catch (const plat::AbortError &) {
+        if (booking && booking->isEditing()) booking->cancel();
+        return TResult::Failed;
+    } catch (...) {
+        // The booking row goes back to what is stored.
+        try {
+            if (booking) {
+                if (booking->isEditing()) booking->cancel();
+                booking->refresh();
+            }
+        } catch (...) {
+        }
+        ShowError(QStringLiteral("btnSaveClick"));
+        return TResult::Failed;
+    }
+}
+
+void TJurisdictionChange::Cancel()
+{
+    try {
+        plat::Dataset &booking = Booking();
+        if (booking.isEditing()) booking.cancel();
+        FHoldmark.WriteHoldmarkTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                        booking.fieldByName(QStringLiteral("VORNID")).asString(),
+                                        booking.fieldByName(QStringLiteral("JURISDICTION")).asString(),
+                                        QStringLiteral("Cancel (Change Jurisdiction)"), kTable, etCancel);
+    } catch (const plat::AbortError &) {
+    } catch (...) {
+        ShowError(QStringLiteral("btnCancelClick"));
+    }
+}
+
+bool TJurisdictionChange::DeleteRecord()
+{
+    plat::Dataset &list = *FPeriods.qryJurisdictionHistory_Select;
+    plat::Dataset *booking = nullptr;
+    try {
+        if (!HasPeriods()) return false;
+        booking = &Booking();
+        const bool only = list.recordCount() == 1;
+        plat::Prompt &prompt = plat::Prompt::current();
+        if (only) {
+            if (!prompt.confirm(QStringLiteral("You are about to delete the last Jurisdiction record for this \r\nInmate. If you "
+                                               "continue, the system will automatically clear the \r\nJurisdiction and Terminate "
+                                               "billing. Do you want to continue?"),
+                                plat::Button::No))
+                return false;
+        } else if (prompt.message(plat::MessageKind::Confirmation,
+                                  QStringLiteral("You are about to delete an existing Jurisdiction Billing record.  \r\nContinue "
+                                                 "with Delete?"),
+                                  {plat::Button::Yes, plat::Button::Cancel}, plat::Button::Cancel)
+                   != plat::Button::Yes) {
+            return false;
+        }
+        const QString code = list.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+        const QString name = list.fieldByName(QStringLiteral("Jurisdiction")).asString();
+        {
+            plat::Transaction transaction(*FHoldmark.dbJAIL);
+            FHoldmark.dbJAIL->exec(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :K"),
+                                   {{QStringLiteral("K"), list.fieldByName(QStringLiteral("UNIQUEKEY")).value()}});
+            if (only) {
+                // No period left: the booking is billed to nobody, as the question says.
+                if (!booking->isEditing()) booking->edit();
+                booking->fieldByName(QStringLiteral("JURISDICTION")).setValue(QString());
+                booking->fieldByName(QStringLiteral("JURISDICTIONCODE")).setValue(QString());
+                booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+                booking->post();
+            }
+            FHoldmark.WriteHoldmarkTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kTable, etDelete);
+            transaction.commit();
+        }
+        if (only) OldJurisdictionCode.clear();
+        FPeriods.OpenPeriods(FHoldmark.xsHMNO);
+        return true;
+    } catch (const plat::AbortError &) {
+        return false;
+    } catch (...) {
+        try {
+            if (booking) {
+                if (booking->isEditing()) booking->cancel();
+                booking->refresh();
+            }
+        } catch (...) {
+        }
+        ShowError(QStringLiteral("btnDeleteClick"));
+        return false;
+    }
+}
+
+bool TJurisdictionChange::ClearJurisdiction()
+{
+    plat::Dataset *booking = nullptr;
+    try {
+        booking = &Booking();
+        const QString bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
+        {
+            plat::Transaction transaction(*FHoldmark.dbJAIL);
+            if (!booking->isEditing()) booking->edit();
+            booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+            booking->fieldByName(QStringLiteral("JURISDICTIONCODE")).setValue(QString());
+            booking->fieldByName(QStringLiteral("JURISDICTION")).setValue(QString());
+            booking->post();
+            CloseBillingRecord(bookNo, FHoldmark.dbJAIL);
+            FHoldmark.WriteHoldmarkTransLog(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), QString(),
+                                            QStringLiteral("Clear Jurisdiction and Terminate Billing"), QStringLiteral("HOLDMARK"),
+                                            etUpdate);
+            transaction.commit();
+        }
+        OldJurisdictionCode.clear();
+        FPeriods.OpenPeriods(FHoldmark.xsHMNO);
+        return true;
+    } catch (const plat::AbortError &) {
+        return false;
+    } catch (...) {
+        try {
+            if (booking) {
+                if (booking->isEditing()) booking->cancel();
+                booking->refresh();
+            }
+        } catch (...) {
+        }
+        ShowError(QStringLiteral("actClearJurisdictionExecute"));
+        return false;
+    }
+}

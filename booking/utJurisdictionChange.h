@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class TdtmHoldmark;
+class TdtmJurisdictionHistory;
+class TQvMSQuery;
+namespace plat {
+class Dataset;
+class DataSource;
+} // namespace plat
+
+// The rules of the jurisdiction window over the booking in hand: who may
+// change the billed agency, the change itself, the deletion of a period and
+// the clearing of the jurisdiction. Every change of the booking row and its
+// periods runs in one transaction on the booking module's JAIL connection,
+// together with its log row.
+class TJurisdictionChange : public QObject {
+    Q_OBJECT
+public:
+    TJurisdictionChange(TdtmHoldmark &holdmark, TdtmJurisdictionHistory &periods, QObject *owner = nullptr);
+
+    // The agencies (Org, Org_Abbrev, UniqueKey) by name.
+    TQvMSQuery *qryCfgAgncy_Select = nullptr;
+    plat::DataSource *dsCfgAgncy = nullptr;
+
+    // Reads the signed-in user's "EditJurRecords" level into the booking
+    // module, remembers the billed code and opens the agencies and the periods.
+    void Open();
+    QString OldJurisdictionCode;
+
+    // Not view-only, "EditJurRecords" and the booking level both "FA", and for
+    // a released booking "EditReleasedInmate" "FA" too.
+    bool FullAccess() const;
+    bool HasPeriods() const;
+    bool OtherCounty() const;
+
+    enum class TResult { Unchanged, Refused, Saved, Failed };
+    // Bills the agency from Effective on: the booking row takes its code and
+    // name, the open periods end at Effective and a new one starts there, and
+    // the log row "Save (Change Jurisdiction)" is written, all or nothing. The
+    // agency already billed writes nothing; an effective date outside the
+    // booking's stay is refused with its message. Errors are shown.
+    TResult Save(const QString &OrgAbbrev, const QString &Org, const QDateTime &Effective, const QString &Comments);
+    // Drops pending edits of the booking row and logs the cancel.
+    void Cancel();
+    // The current period deleted after its question; the only one also clears
+    // the booking's jurisdiction. False after a No or a shown error.
+    bool DeleteRecord();
+    // The booking no longer billed: code, name and the flag cleared and the
+    // open period ended (at the release of a released booking), all or
+    // nothing. False after a shown error.
+    bool ClearJurisdiction();
+
+    // The refusal for a period from Start to End (either may be invalid) in
+    // the booking's stay; empty when it lies within.
+    QString DateRefusal(const QDate &Start, const QDate &End = {}) const;
+
+private:
+    plat::Dataset &Booking() const;
+    void ShowError(const QString &handler);
+    TdtmHoldmark &FHoldmark;
+    TdtmJurisdictionHistory &FPeriods;
+};
