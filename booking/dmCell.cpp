@@ -1,4 +1,5 @@
 #include "booking/dmCell.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailGetNextNumber.h"
@@ -24,13 +25,9 @@ TdtmCell &CellModule()
     return *dtmCell;
 }
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromStdString(e.what());
-}
+namespace {
 
 QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
 QDateTime today() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }

@@ -1,4 +1,5 @@
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "booking/dmJailMNI.h"
 #include "foundation/QvConfigInfo.h"
@@ -31,6 +32,8 @@
 TdtmHoldmark *dtmHoldmark = nullptr;
 
 const QString TdtmHoldmark::kModuleName = QStringLiteral("Holdmark Module");
+
+using namespace hmsupport;
 
 namespace {
 
@@ -156,31 +159,9 @@ bool isOrderExpression(const QString &expression)
     return !items.isEmpty();
 }
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
-
 // Drops the row being added, if any; the failure that led here is the one reported.
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
 
 // "LAST, FIRST MIDDLE", as the keep-from questions name a person.
 QString keepFromName(const QString &last, const QString &first, const QString &middle)

@@ -2,6 +2,7 @@
 // movement following the disposition, and allowing or disallowing a visitor
 // from the booking side.
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvErrorLog.h"
@@ -12,22 +13,9 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 
+using namespace hmsupport;
+
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
 
 bool askInformation(const QString &text)
 {

@@ -1,6 +1,7 @@
 // The booking module's look-ups and release checks, the initial bits of new
 // event and movement rows, and taking an inmate off the work program.
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -10,24 +11,8 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 // --------------------------------------------------------------- new rows
 

@@ -2,6 +2,7 @@
 // their charges, dispositions and victims, events with their persons,
 // medical screenings, property, movements and visitor-list rows.
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmJailGetNextNumber.h"
 
 #include "foundation/QvDataSetLib.h"
@@ -16,32 +17,11 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
+using namespace hmsupport;
+
 namespace {
 
 const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
 
 // Reads the dataset again after a change made past it (or rolled back); an
 // error here is not the one to report.

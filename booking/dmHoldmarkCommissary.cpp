@@ -2,6 +2,7 @@
 // gets the booking's identity, housing, dates and flags through its own
 // vendor library (booking/qvCommissaryVendorAbi.h).
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "booking/qvCommissaryVendorAbi.h"
 #include "foundation/QvMSAccess.h"
@@ -16,23 +17,9 @@
 #include <optional>
 #include <vector>
 
+using namespace hmsupport;
+
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    if (const auto *link = dynamic_cast<const ELinkDllError *>(&e)) return link->message();
-    return QString::fromStdString(e.what());
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
 
 // The library name comes from a configuration row: only a bare file name of
 // the library folder is taken, never a path that could lead elsewhere.

@@ -1,6 +1,7 @@
 // A new booking made for a person of the person index, and the booking row
 // brought up to the index afterwards; the index's mark of who is in jail.
 #include "booking/BookingIniProvider.h"
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "booking/utHM_Lib.h"
@@ -20,36 +21,9 @@
 
 #include <QScopeGuard>
 
+using namespace hmsupport;
+
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
-
-TdtmJailMNI &personIndex()
-{
-    if (!dtmJailMNI) throw EHoldmarkError(QStringLiteral("The person index is not open."));
-    return *dtmJailMNI;
-}
 
 bool bookingSetting(const char *name, bool fallback)
 {

@@ -2,6 +2,7 @@
 // the visitor-ban test, and the booking's copies of index data (visitor rows,
 // the inmate's mug shot).
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmJailMNI.h"
 
 #include "foundation/QvDataSetLib.h"
@@ -18,38 +19,8 @@
 
 #include <QScopeGuard>
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
-
-TdtmJailMNI &personIndex()
-{
-    if (!dtmJailMNI) throw EHoldmarkError(QStringLiteral("The person index is not open."));
-    return *dtmJailMNI;
-}
-
-} // namespace
 
 // --------------------------------------------------------------- victims
 

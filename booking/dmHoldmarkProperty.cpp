@@ -7,6 +7,7 @@
 // never goes above the capacity nor below empty, whatever another
 // workstation does meanwhile (each change is one guarded statement).
 #include "booking/dmHoldmark.h"
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmJailMNI.h"
 
 #include "foundation/QvMSAccess.h"
@@ -19,30 +20,9 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
+using namespace hmsupport;
+
 namespace {
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
-}
-
-void cancelQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        if (dataset->isEditing()) dataset->cancel();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(plat::Dataset *dataset) noexcept
-{
-    try {
-        dataset->close();
-    } catch (...) {
-    }
-}
 
 // Availability follows the count; a location without a count keeps its flag.
 const QString kRecomputeAvailable = QStringLiteral(

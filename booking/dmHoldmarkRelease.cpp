@@ -1,6 +1,7 @@
 // The release of an inmate: the booking leaves the current bookings for the
 // history, and everything that still holds the inmate as present is closed.
 #include "booking/dmCell.h"
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJurisdictionHistory.h"
 #include "booking/utHM_Lib.h"
@@ -17,13 +18,9 @@
 
 #include <QSqlQuery>
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromStdString(e.what());
-}
+namespace {
 
 QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
 

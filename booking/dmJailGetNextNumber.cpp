@@ -1,4 +1,5 @@
 #include "booking/dmJailGetNextNumber.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
@@ -8,15 +9,11 @@
 
 TdtmJailGetNextNumber *dtmJailGetNextNumber = nullptr;
 
+using namespace hmsupport;
+
 namespace {
 
 const QString kMedVisit = QStringLiteral("\"MedVisit No\"");
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromStdString(e.what());
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "booking/dmJurisdictionHistory.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
@@ -16,15 +17,8 @@
 
 TdtmJurisdictionHistory *dtmJurisdictionHistory = nullptr;
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromStdString(e.what());
-}
-
-} // namespace
 
 TdtmJurisdictionHistory::TdtmJurisdictionHistory(QObject *owner, TQvCustomConfigInfo *configInfo) : QObject(owner)
 {

@@ -1,4 +1,5 @@
 #include "booking/utHMCellAssignment.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
@@ -12,6 +13,8 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+
+using namespace hmsupport;
 
 namespace {
 
@@ -237,13 +240,6 @@ QString bookingValue(const char *field)
 {
     plat::Dataset *row = dtmHoldmark->xsJailTableInUse;
     return row && row->isActive() && !row->isEmpty() ? row->fieldByName(QLatin1String(field)).asString() : QString();
-}
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
-    return QString::fromStdString(e.what());
 }
 
 } // namespace

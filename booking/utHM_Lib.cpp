@@ -1,4 +1,5 @@
 #include "booking/utHM_Lib.h"
+#include "booking/HoldmarkSupport.h"
 
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvHtmlHelp.h"
@@ -10,17 +11,12 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
-
 #include <cmath>
 #include <memory>
 
-namespace {
+using namespace hmsupport;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
+namespace {
 
 // The first ';' outside quotes, comments and parentheses, from `from` on; -1 when none.
 qsizetype topLevelSemicolon(const QString &sql, qsizetype from)

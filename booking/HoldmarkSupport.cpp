@@ -1,0 +1,41 @@
+#include "booking/HoldmarkSupport.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailMNI.h"
+#include "foundation/utQVLinkDll.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+
+namespace hmsupport {
+
+QString messageOf(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
+    if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
+    if (const auto *link = dynamic_cast<const ELinkDllError *>(&e)) return link->message();
+    return QString::fromStdString(e.what());
+}
+
+void cancelQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        if (dataset->isEditing()) dataset->cancel();
+    } catch (...) {
+    }
+}
+
+void closeQuietly(plat::Dataset *dataset) noexcept
+{
+    try {
+        dataset->close();
+    } catch (...) {
+    }
+}
+
+TdtmJailMNI &personIndex()
+{
+    if (!dtmJailMNI) throw EHoldmarkError(QStringLiteral("The person index is not open."));
+    return *dtmJailMNI;
+}
+
+} // namespace hmsupport
