@@ -21,6 +21,18 @@ const QString kProcedure = QStringLiteral("TfrmChangeJurisdiction.");
 
 QString shortDate(const QDateTime &at) { return FormatDateTime(QStringLiteral("ddddd"), at); }
 
+// After a failed write the booking row goes back to what is stored; never throws.
+void restoreStored(plat::Dataset *booking) noexcept
+{
+    try {
+        if (booking) {
+            if (booking->isEditing()) booking->cancel();
+            booking->refresh();
+        }
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 TJurisdictionChange::TJurisdictionChange(TdtmHoldmark &holdmark, TdtmJurisdictionHistory &periods, QObject *owner)
@@ -129,14 +141,7 @@ TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev,
         if (booking && booking->isEditing()) booking->cancel();
         return TResult::Failed;
     } catch (...) {
-        // The booking row goes back to what is stored.
-        try {
-            if (booking) {
-                if (booking->isEditing()) booking->cancel();
-                booking->refresh();
-            }
-        } catch (...) {
-        }
+        restoreStored(booking);
         ShowError(QStringLiteral("btnSaveClick"));
         return TResult::Failed;
     }
@@ -202,13 +207,7 @@ bool TJurisdictionChange::DeleteRecord()
     } catch (const plat::AbortError &) {
         return false;
     } catch (...) {
-        try {
-            if (booking) {
-                if (booking->isEditing()) booking->cancel();
-                booking->refresh();
-            }
-        } catch (...) {
-        }
+        restoreStored(booking);
         ShowError(QStringLiteral("btnDeleteClick"));
         return false;
     }
@@ -239,13 +238,7 @@ bool TJurisdictionChange::ClearJurisdiction()
     } catch (const plat::AbortError &) {
         return false;
     } catch (...) {
-        try {
-            if (booking) {
-                if (booking->isEditing()) booking->cancel();
-                booking->refresh();
-            }
-        } catch (...) {
-        }
+        restoreStored(booking);
         ShowError(QStringLiteral("actClearJurisdictionExecute"));
         return false;
     }
