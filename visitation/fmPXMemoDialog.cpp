@@ -1,39 +1,10 @@
 #include "visitation/fmPXMemoDialog.h"
 
-#include "foundation/dmSpellCheck.h"
-#include "foundation/utThemeSupport.h"
+#include "foundation/fmMemoDialog.h"
 #include "visitation/dmVisit.h"
-
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 std::optional<QString> EditMemoText(const QString &caption, const QString &text, bool readOnly)
 {
-    TQelThemeForm dialog(DialogOwner());
-    dialog.setObjectName(readOnly ? QStringLiteral("VisitRestrictionMemo") : QStringLiteral("mmVisitLogMemoDialog"));
-    dialog.setWindowTitle(caption);
-    dialog.resize(561, 396);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *memo = new QPlainTextEdit(&dialog);
-    memo->setPlainText(text);
-    memo->setReadOnly(readOnly);
-    // A comment is checked as it is written, with the officer's learned words.
-    if (!readOnly && dtmVisit) TdtmSpellCheck::InitializeSpellChecker(dtmVisit->xsPXLoginName, memo);
-    layout->addWidget(memo, 1);
-    auto *ok = new QPushButton(readOnly ? QStringLiteral("&Close") : QStringLiteral("&OK"), &dialog);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
-    cancel->setVisible(!readOnly);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return memo->toPlainText();
+    return EditMemoText(readOnly ? QStringLiteral("VisitRestrictionMemo") : QStringLiteral("mmVisitLogMemoDialog"), caption, text,
+                        readOnly, dtmVisit ? dtmVisit->xsPXLoginName : QString());
 }
-

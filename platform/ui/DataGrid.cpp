@@ -88,17 +88,18 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+    Qt::ItemFlags f = DatasetModel::flags(index);
     if (const GridColumn *spec = columnSpec(index.column()); spec && spec->kind == GridColumn::Mark)
-        f |= Qt::ItemIsUserCheckable;
+        f = (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
     return f;
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const GridColumn *spec = columnSpec(index.column());
+    if (spec && spec->kind != GridColumn::Mark) return DatasetModel::setData(index, value, role);
     auto *grid = qobject_cast<DataGrid *>(QObject::parent());
-    if (!spec || spec->kind != GridColumn::Mark || role != Qt::CheckStateRole || !grid) return false;
+    if (!spec || role != Qt::CheckStateRole || !grid) return false;
     grid->setMarked(grid->keyOfRow(index.row()), value.toInt() == Qt::Checked);
     return true;
 }
@@ -252,6 +253,20 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::setEditable(bool on)
+{
+    m_editable = on;
+    setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+    if (m_model) m_model->setEditable(on);
+}
+
+void DataGrid::setRowWriter(const DatasetModel::RowWriter &writer)
+{
+    m_writer = writer;
+    if (m_model) m_model->setRowWriter(writer);
+}
+
 void DataGrid::setDataSource(DataSource *source)
 {
     if (m_source) disconnect(m_source, nullptr, this, nullptr);
@@ -324,6 +339,8 @@ void DataGrid::rebind(Dataset *dataSet)
     } else {
         m_model = new GridModel(dataSet, m_columns, this);
         m_model->setCellLook(m_look);
+        m_model->setEditable(m_editable);
+        m_model->setRowWriter(m_writer);
         m_model->attachView(this);
         // Each column as wide as its title and its first rows' contents, up to
         // kMaxColumnChars; before there are rows, its given width. Sized once a

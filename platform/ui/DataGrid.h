@@ -44,7 +44,7 @@ struct GridColumn {
 using CellLook = std::function<std::optional<QVariant>(int row, const QString &field, int role)>;
 
 // The model of a dataset grid: the dataset's rows in the grid's columns. The
-// grids only show: commands change the rows.
+// grids show; only a grid made editable lets its cells be edited.
 class GridModel : public DatasetModel {
     Q_OBJECT
 public:
@@ -81,8 +81,8 @@ private:
     QString groupOf(int logicalIndex) const;
 };
 
-// A read-only grid over a data source (or one dataset), following the source
-// when it is pointed at another dataset.
+// A grid over a data source (or one dataset), following the source when it
+// is pointed at another dataset. Read-only unless made editable.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -102,6 +102,11 @@ public:
     void setCellLook(const CellLook &look);
     // The look's state changed: the cells are painted again.
     void refreshLook();
+    // Cells edited in place (a key or a click on the selected cell), the row
+    // written by the writer when given; kept across datasets.
+    void setEditable(bool on);
+    bool isEditable() const { return m_editable; }
+    void setRowWriter(const DatasetModel::RowWriter &writer);
 
     // The shown columns' titles and the rows' texts as the grid shows them
     // (a flag reads "Yes" or "No"): everything that leaves the grid takes
@@ -130,6 +135,8 @@ private:
     void rebind(Dataset *dataSet);
 
     CellLook m_look;
+    DatasetModel::RowWriter m_writer;
+    bool m_editable = false;
     QString m_markKeyField;
     QSet<QString> m_marked;
     QList<GridColumn> m_columns;

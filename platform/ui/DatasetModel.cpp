@@ -152,6 +152,12 @@ bool DatasetModel::submit()
     // The view submits more than once while it changes rows: one attempt, one message.
     if (m_submitFailed || m_restoring) return false;
     try {
+        if (m_writer) {
+            if (m_writer()) return true;
+            m_submitFailed = true;
+            QTimer::singleShot(0, this, [this] { m_submitFailed = false; });
+            return false;
+        }
         m_dataset->post();
         return true;
     } catch (...) {
@@ -206,7 +212,8 @@ void DatasetModel::viewRowChanged(QAbstractItemView *view, const QModelIndex &cu
     if (!m_dataset || !current.isValid() || m_restoring) return;
     if (!m_submitFailed && m_dataset->currentViewRow() != current.row()) {
         try {
-            m_dataset->setRecNo(current.row() + 1);
+            // The row being left is written the model's way before the move.
+            if (!m_writer || !m_dataset->isEditing() || m_writer()) m_dataset->setRecNo(current.row() + 1);
         } catch (...) {
             reportFailure();
         }

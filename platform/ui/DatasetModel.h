@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -25,6 +26,10 @@ public:
     void setColumns(const QString &fieldNames);
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
+    // How an edited row is written when the view submits it or leaves it;
+    // false keeps the view on the row. Without one the dataset posts it.
+    using RowWriter = std::function<bool()>;
+    void setRowWriter(const RowWriter &writer) { m_writer = writer; }
     // Shows the model in the view with editors that keep empty values empty, and
     // keeps the view's current row and the dataset's current row together.
     void attachView(QAbstractItemView *view);
@@ -53,6 +58,7 @@ private:
     QPointer<Dataset> m_dataset;
     QString m_columnNames;
     QList<int> m_columns;
+    RowWriter m_writer;
     bool m_editable = false;
     bool m_submitFailed = false;
     bool m_restoring = false;

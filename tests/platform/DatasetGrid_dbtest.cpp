@@ -146,3 +146,35 @@ TEST_F(DatasetGrid, ARowThatCannotBePostedIsReportedAndKept)
     EXPECT_EQ(stored(QStringLiteral("ConnString"), QStringLiteral("CAD")).toString(), QStringLiteral("Initial Catalog=CAD"));
     EXPECT_TRUE(prompt.failures().isEmpty());
 }
+
+// A model with a row writer writes the edited row its way: a refusal keeps
+// the grid on the row, a write lets it move on, and nothing posts behind it.
+TEST_F(DatasetGrid, ARowWriterDecidesWhetherTheEditedRowIsLeft)
+{
+    int calls = 0;
+    bool allow = false;
+    model.setRowWriter([&] {
+        ++calls;
+        if (!allow) return false;
+        ds.cancel();
+        return true;
+    });
+
+    typeOver(editCell(0, 1), QStringLiteral("typed"));
+    view.setCurrentIndex(model.index(1, 1));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    EXPECT_EQ(stored(QStringLiteral("ConnString"), QStringLiteral("CAD")).toString(), QStringLiteral("Initial Catalog=CAD"));
+
+    allow = true;
+    view.setCurrentIndex(model.index(1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    // The writer dropped the edit: nothing reached the table.
+    EXPECT_EQ(stored(QStringLiteral("ConnString"), QStringLiteral("CAD")).toString(), QStringLiteral("Initial Catalog=CAD"));
+}
