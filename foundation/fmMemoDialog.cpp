@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-std::optional<QString> EditMemoText(const QString &Name, const QString &caption, const QString &text, bool readOnly,
-                                    const QString &SpellLogin)
+std::optional<QString> ShowMemoDialog(const QString &Name, const QString &caption, const QString &text, bool readOnly,
+                                      const QString &SpellLogin)
 {
     TQelThemeForm dialog(DialogOwner());
     dialog.setObjectName(Name);

@@ -5,6 +5,6 @@
 
 std::optional<QString> EditMemoText(const QString &caption, const QString &text, bool readOnly)
 {
-    return EditMemoText(readOnly ? QStringLiteral("VisitRestrictionMemo") : QStringLiteral("mmVisitLogMemoDialog"), caption, text,
-                        readOnly, dtmVisit ? dtmVisit->xsPXLoginName : QString());
+    return ShowMemoDialog(readOnly ? QStringLiteral("VisitRestrictionMemo") : QStringLiteral("mmVisitLogMemoDialog"), caption, text,
+                          readOnly, dtmVisit ? dtmVisit->xsPXLoginName : QString());
 }
