@@ -202,7 +202,11 @@ void DatasetModel::attachView(QAbstractItemView *view)
         if (row < 0 || row >= rowCount()) return;
         const QModelIndex current = view->currentIndex();
         if (current.isValid() && current.row() == row) return;
+        // The view follows the dataset (a row inserted or found by code): that
+        // is no leaving of a row, so nothing is written.
+        m_restoring = true;
         view->setCurrentIndex(index(row, current.isValid() ? current.column() : 0));
+        m_restoring = false;
     });
     if (m_dataset && m_dataset->currentViewRow() >= 0) view->setCurrentIndex(index(m_dataset->currentViewRow(), 0));
 }

@@ -178,3 +178,17 @@ TEST_F(DatasetGrid, ARowWriterDecidesWhetherTheEditedRowIsLeft)
     // The writer dropped the edit: nothing reached the table.
     EXPECT_EQ(stored(QStringLiteral("ConnString"), QStringLiteral("CAD")).toString(), QStringLiteral("Initial Catalog=CAD"));
 }
+
+// A row appended by code moves the grid with it; that is no leaving of a row,
+// so the empty row is not written behind the code's back.
+TEST_F(DatasetGrid, TheGridFollowingAnAppendWritesNothing)
+{
+    ds.append();
+    QApplication::processEvents();
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib")).toInt(), 2);
+    ds.fieldByName(QStringLiteral("ProgramID")).setValue(QStringLiteral("MNI"));
+    ds.post();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib")).toInt(), 3);
+}
