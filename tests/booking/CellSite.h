@@ -71,29 +71,6 @@ protected:
         exec(QStringLiteral("INSERT INTO HMKPFROM (VORNID, KPF_MNINO, UNIQUEKEY) VALUES (:V, :E, :K)"),
              {{QStringLiteral("V"), vornid}, {QStringLiteral("E"), enemy}, {QStringLiteral("K"), GetUniqueID()}});
     }
-    // Every write of that kind ("UPDATE", "INSERT", "DELETE") to the table fails.
-    void refuse(const QString &table, const QString &kind = QStringLiteral("UPDATE"))
-    {
-        const QString name = QStringLiteral("Refuse_%1_%2").arg(kind, table);
-        if (m_access.admin.engine() == plat::Engine::PostgreSQL) {
-            exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS "
-                                "$$ BEGIN RAISE EXCEPTION 'row locked for audit'; END $$"));
-            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION refuse_write()").arg(name, kind, table));
-        } else {
-            exec(QStringLiteral("CREATE TRIGGER %1%2 BEFORE %3 ON %4 BEGIN SELECT RAISE(ABORT, 'row locked for audit'); END")
-                     .arg(sqliteSchema(table), name, kind, table));
-        }
-    }
-    void allow(const QString &table, const QString &kind = QStringLiteral("UPDATE"))
-    {
-        const QString name = QStringLiteral("Refuse_%1_%2").arg(kind, table);
-        if (m_access.admin.engine() == plat::Engine::PostgreSQL)
-            exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
-        else
-            exec(QStringLiteral("DROP TRIGGER %1%2").arg(sqliteSchema(table), name));
-    }
-    // SQLite keeps a trigger in the database of its table: the person index is attached.
-    static QString sqliteSchema(const QString &table) { return table.compare(u"MNI", Qt::CaseInsensitive) == 0 ? QStringLiteral("MNI.") : QString(); }
     std::unique_ptr<TdtmCell> m_cell;
 };
 

@@ -101,6 +101,29 @@ protected:
     }
     QVariant scalar(const QString &sql, const plat::ParamList &params = {}) { return m_access.admin.scalar(sql, params); }
     void exec(const QString &sql, const plat::ParamList &params = {}) { m_access.admin.exec(sql, params); }
+    // Every write of that kind ("UPDATE", "INSERT", "DELETE") to the table fails.
+    void refuse(const QString &table, const QString &kind = QStringLiteral("UPDATE"))
+    {
+        const QString name = QStringLiteral("Refuse_%1_%2").arg(kind, table);
+        if (m_access.admin.engine() == plat::Engine::PostgreSQL) {
+            exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'row locked for audit'; END $$"));
+            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION refuse_write()").arg(name, kind, table));
+        } else {
+            exec(QStringLiteral("CREATE TRIGGER %1%2 BEFORE %3 ON %4 BEGIN SELECT RAISE(ABORT, 'row locked for audit'); END")
+                     .arg(sqliteSchema(table), name, kind, table));
+        }
+    }
+    void allow(const QString &table, const QString &kind = QStringLiteral("UPDATE"))
+    {
+        const QString name = QStringLiteral("Refuse_%1_%2").arg(kind, table);
+        if (m_access.admin.engine() == plat::Engine::PostgreSQL)
+            exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+        else
+            exec(QStringLiteral("DROP TRIGGER %1%2").arg(sqliteSchema(table), name));
+    }
+    // SQLite keeps a trigger in the database of its table: the person index is attached.
+    static QString sqliteSchema(const QString &table) { return table.compare(u"MNI", Qt::CaseInsensitive) == 0 ? QStringLiteral("MNI.") : QString(); }
 
     accesstest::AccessSite m_access;
     plat::FixedClock m_clock{QDateTime(QDate(2024, 6, 15), QTime(10, 0))};
