@@ -6,6 +6,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
+#include "foundation/utDateTimeFormat.h"
 #include "foundation/utJailDateTimeLib.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
@@ -29,6 +30,14 @@ TdtmJurisdictionHistory::TdtmJurisdictionHistory(QObject *owner, TQvCustomConfig
         newQuery(this, "qryJurisdictionHistory_Select", dbJAIL,
                  QStringLiteral("SELECT * FROM JURISDICTIONHISTORY WHERE BookNo = :BookNo ORDER BY StartDate, StartTime"));
     qryJurisdictionHistory_Select->setUpdateTable(QStringLiteral("JURISDICTIONHISTORY"));
+    // Dates with the short date format, times with the short time format; a
+    // cell editor takes the same kind.
+    for (const char *name : {"StartDate", "EndDate"})
+        qryJurisdictionHistory_Select->addField(QLatin1String(name), plat::DataType::DateTime)
+            .setDisplayFormat(QtDateTimeFormat(QStringLiteral("ddddd")));
+    for (const char *name : {"StartTime", "EndTime"})
+        qryJurisdictionHistory_Select->addField(QLatin1String(name), plat::DataType::DateTime)
+            .setDisplayFormat(QtDateTimeFormat(QStringLiteral("t")));
     dsJurisdictionHistory = new plat::DataSource(qryJurisdictionHistory_Select, this);
     dsJurisdictionHistory->setObjectName(QStringLiteral("dsJurisdictionHistory"));
     qryJurisdictionHistory_Update =

@@ -6,7 +6,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmSpellCheck.h"
-#include "foundation/utDateTimeFormat.h"
+#include "foundation/fmMemoDialog.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
@@ -15,7 +15,10 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -30,14 +33,33 @@ void warn(const QString &handler)
     plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure + handler);
 }
 
-plat::GridColumn::Display dateTimeAs(const QString &format)
-{
-    return [format](const QVariant &value, int role) -> std::optional<QVariant> {
-        if (role != Qt::DisplayRole) return std::nullopt;
-        const QDateTime at = value.toDateTime();
-        return at.isValid() ? FormatDateTime(format, at) : QString();
-    };
-}
+// The grid's code lookup: a period's agency is picked by its abbreviation.
+class AgencyCodeDelegate : public QStyledItemDelegate {
+public:
+    AgencyCodeDelegate(plat::Dataset &agencies, QObject *parent) : QStyledItemDelegate(parent), m_agencies(agencies) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setFrame(false);
+        box->addItem(QString());
+        for (m_agencies.first(); !m_agencies.eof(); m_agencies.next())
+            box->addItem(m_agencies.fieldByName(QStringLiteral("Org_Abbrev")).asString());
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        box->setCurrentIndex(qMax(0, box->findText(index.data(Qt::EditRole).toString().trimmed())));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    plat::Dataset &m_agencies;
+};
 
 } // namespace
 
@@ -53,6 +75,8 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     FActions = new plat::ActionList(this);
     actSave = FActions->add("actSave", QStringLiteral("&Save"));
     actSpellCheck = FActions->add("actSpellCheck", QStringLiteral("Spell Chec&k"));
+    actEditRecord = FActions->add("actEditRecord", QStringLiteral("&Edit Record"));
+    actSaveChanges = FActions->add("actSaveChanges", QStringLiteral("S&ave Changes"));
     actDeleteRecord = FActions->add("actDeleteRecord", QStringLiteral("&Delete Record"));
     actClearJurisdiction = FActions->add("actClearJurisdiction", QStringLiteral("Clear &Jurisdiction and Terminate Billing"));
 
@@ -78,10 +102,10 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     grdJurisdictionHistory = new plat::DataGrid(
         QStringLiteral("grdJurisdictionHistory"),
         {{QStringLiteral("JurisdictionCode"), QStringLiteral("Jurisdiction Code")},
-         {QStringLiteral("StartDate"), QStringLiteral("Start Date"), {}, plat::GridColumn::Text, 0, dateTimeAs(QStringLiteral("ddddd"))},
-         {QStringLiteral("StartTime"), QStringLiteral("Start Time"), {}, plat::GridColumn::Text, 0, dateTimeAs(QStringLiteral("t"))},
-         {QStringLiteral("EndDate"), QStringLiteral("End Date"), {}, plat::GridColumn::Text, 0, dateTimeAs(QStringLiteral("ddddd"))},
-         {QStringLiteral("EndTime"), QStringLiteral("End Time"), {}, plat::GridColumn::Text, 0, dateTimeAs(QStringLiteral("t"))},
+         {QStringLiteral("StartDate"), QStringLiteral("Start Date")},
+         {QStringLiteral("StartTime"), QStringLiteral("Start Time")},
+         {QStringLiteral("EndDate"), QStringLiteral("End Date")},
+         {QStringLiteral("EndTime"), QStringLiteral("End Time")},
          {QStringLiteral("Comments"), QStringLiteral("Comments (double-click to view)"), {}, plat::GridColumn::Text, 40}},
         this);
     grdJurisdictionHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -90,6 +114,8 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnSpellCheck = plat::ActionList::button("btnSpellCheck", actSpellCheck->text(), actSpellCheck, this);
+    btnEditRecord = plat::ActionList::button("btnEditRecord", actEditRecord->text(), actEditRecord, this);
+    btnSaveChanges = plat::ActionList::button("btnSaveChanges", actSaveChanges->text(), actSaveChanges, this);
     btnDeleteRecord = plat::ActionList::button("btnDeleteRecord", actDeleteRecord->text(), actDeleteRecord, this);
     btnClearJurisdiction =
         plat::ActionList::button("btnClearJurisdiction", actClearJurisdiction->text(), actClearJurisdiction, this);
@@ -101,6 +127,8 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     changeButtons->addWidget(btnSave);
     changeButtons->addWidget(btnCancel);
     auto *gridButtons = new QHBoxLayout;
+    gridButtons->addWidget(btnEditRecord);
+    gridButtons->addWidget(btnSaveChanges);
     gridButtons->addWidget(btnDeleteRecord);
     gridButtons->addStretch(1);
     gridButtons->addWidget(btnClearJurisdiction);
@@ -114,6 +142,17 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     // A booking or list that cannot be read ends here; the opener reports it.
     FRules->Open();
     grdJurisdictionHistory->setDataSource(FPeriods->dsJurisdictionHistory);
+    // An edited period is written only the rules' way, also when the grid leaves its row.
+    grdJurisdictionHistory->setRowWriter([this] { return FRules->SaveChanges(); });
+    if (FRules->FullAccess())
+        grdJurisdictionHistory->setItemDelegateForColumn(0, new AgencyCodeDelegate(*FRules->qryCfgAgncy_Select, grdJurisdictionHistory));
+    grdJurisdictionHistory->installEventFilter(this);
+    connect(grdJurisdictionHistory, &QAbstractItemView::doubleClicked, this, &TfrmChangeJurisdiction::ViewComments);
+    connect(FRules, &TJurisdictionChange::GridEditingChanged, this, [this](bool editing) {
+        grdJurisdictionHistory->setEditable(editing);
+        FActions->scheduleUpdate();
+    });
+    connect(FPeriods->qryJurisdictionHistory_Select, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
     plat::Dataset &agencies = *FRules->qryCfgAgncy_Select;
     dblcAgency->addItem(QString(), QString());
     for (agencies.first(); !agencies.eof(); agencies.next())
@@ -125,8 +164,13 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     FActions->bind(actSave, [this] { btnSaveClick(); }, [this] { return FRules->FullAccess() && AgencyChosen(); });
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FRules->FullAccess() && !mmoTransferComments->toPlainText().trimmed().isEmpty(); });
-    FActions->bind(actDeleteRecord, [this] { actDeleteRecordExecute(); },
-                   [this] { return FRules->FullAccess() && FRules->HasPeriods(); });
+    FActions->bind(actEditRecord, [this] { actEditRecordExecute(); },
+                   [this] { return FRules->FullAccess() && FRules->HasPeriods() && !FRules->GridEditing(); });
+    FActions->bind(actSaveChanges, [this] { actSaveChangesExecute(); },
+                   [this] { return FRules->FullAccess() && FRules->GridEditing(); });
+    FActions->bind(actDeleteRecord, [this] { actDeleteRecordExecute(); }, [this] {
+        return FRules->FullAccess() && FRules->HasPeriods() && !FPeriods->qryJurisdictionHistory_Select->isEditing();
+    });
     FActions->bind(actClearJurisdiction, [this] { actClearJurisdictionExecute(); },
                    [this] { return FRules->FullAccess() && FRules->HasPeriods() && FRules->OtherCounty(); });
     connect(mmoTransferComments, &QPlainTextEdit::textChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -214,6 +258,41 @@ void TfrmChangeJurisdiction::actSpellCheckExecute()
         return;
     }
     TdtmSpellCheck::CheckSpelling(mmoTransferComments);
+}
+
+void TfrmChangeJurisdiction::actEditRecordExecute()
+{
+    if (FRules->EditRecord()) grdJurisdictionHistory->setFocus();
+}
+
+void TfrmChangeJurisdiction::actSaveChangesExecute()
+{
+    if (!FRules->FullAccess()) return;
+    // A cell still open gives its text to the row first.
+    if (QWidget *editor = QApplication::focusWidget(); editor && grdJurisdictionHistory->isAncestorOf(editor))
+        grdJurisdictionHistory->setFocus();
+    plat::BusyCursor busy;
+    FRules->SaveChanges();
+    FActions->update();
+}
+
+bool TfrmChangeJurisdiction::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grdJurisdictionHistory && event->type() == QEvent::KeyPress && FRules->GridEditing()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
+        FRules->InsertRecord();
+        return true;
+    }
+    return TQelThemeForm::eventFilter(watched, event);
+}
+
+void TfrmChangeJurisdiction::ViewComments(const QModelIndex &index)
+{
+    const plat::Field *field = grdJurisdictionHistory->gridModel() ? grdJurisdictionHistory->gridModel()->fieldOfColumn(index.column())
+                                                                    : nullptr;
+    if (!field || field->name().compare(QStringLiteral("Comments"), Qt::CaseInsensitive) != 0) return;
+    ShowMemoDialog(QStringLiteral("frmJurisdictionComments"), QStringLiteral("Transfer Comments"),
+                   FPeriods->qryJurisdictionHistory_Select->valueAt(index.row(), field->index()).toString(), true);
 }
 
 void TfrmChangeJurisdiction::actDeleteRecordExecute()

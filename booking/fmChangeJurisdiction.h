@@ -33,12 +33,14 @@ public:
     QTimeEdit *dtpEffectiveTime;
     QPlainTextEdit *mmoTransferComments;
     plat::DataGrid *grdJurisdictionHistory;
-    QPushButton *btnSave, *btnCancel, *btnSpellCheck, *btnDeleteRecord, *btnClearJurisdiction;
-    QAction *actSave, *actSpellCheck, *actDeleteRecord, *actClearJurisdiction;
+    QPushButton *btnSave, *btnCancel, *btnSpellCheck, *btnEditRecord, *btnSaveChanges, *btnDeleteRecord, *btnClearJurisdiction;
+    QAction *actSave, *actSpellCheck, *actEditRecord, *actSaveChanges, *actDeleteRecord, *actClearJurisdiction;
 
     void btnSaveClick();
     void btnCancelClick();
     void actSpellCheckExecute();
+    void actEditRecordExecute();
+    void actSaveChangesExecute();
     void actDeleteRecordExecute();
     void actClearJurisdictionExecute();
 
@@ -47,6 +49,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Insert in the grid while it takes edits starts a new period.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The controls as at opening: effective now, pickers hidden, nothing
@@ -54,6 +58,8 @@ private:
     void ResetControls();
     void AgencyChanged();
     bool AgencyChosen() const;
+    // The transfer comments of a period, read-only, on a double-click.
+    void ViewComments(const QModelIndex &index);
 
     TdtmJurisdictionHistory *FPeriods;
     TJurisdictionChange *FRules;

@@ -4,6 +4,7 @@
 #include "booking/dmJurisdictionHistory.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
+#include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utDateTimeFormat.h"
 #include "foundation/utJailDateTimeLib.h"
@@ -11,6 +12,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 
@@ -43,6 +45,30 @@ TJurisdictionChange::TJurisdictionChange(TdtmHoldmark &holdmark, TdtmJurisdictio
     qryCfgAgncy_Select->setReadOnly(true);
     dsCfgAgncy = new plat::DataSource(qryCfgAgncy_Select, this);
     dsCfgAgncy->setObjectName(QStringLiteral("dsCfgAgncy"));
+
+    // A period edited in the grid is written in the same transaction as the
+    // booking row it may be copied to: both on the booking's connection.
+    plat::Dataset &list = *FPeriods.qryJurisdictionHistory_Select;
+    list.setConnection(FHoldmark.dbJAIL);
+    list.beforeInsert = [](plat::Dataset &) {
+        if (plat::Prompt::current().message(plat::MessageKind::Confirmation,
+                                            QStringLiteral("Normally you should use the New Jurisdiction dialog (above)\r\nto insert "
+                                                           "new records.  Continue with Grid Insert?"),
+                                            {plat::Button::Ok, plat::Button::Cancel}, plat::Button::Cancel)
+            != plat::Button::Ok)
+            throw plat::AbortError();
+    };
+    list.onNewRecord = [this](plat::Dataset &period) {
+        const plat::Dataset &booking = Booking();
+        period.fieldByName(QStringLiteral("BookNo")).setValue(booking.fieldByName(QStringLiteral("BOOKNO")).value());
+        period.fieldByName(QStringLiteral("MNINo")).setValue(booking.fieldByName(QStringLiteral("VORNID")).value());
+        period.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(GetUniqueID());
+    };
+    list.beforePost = [this](plat::Dataset &period) { PeriodBeforePost(period); };
+    // Another row, or the list read again, ends the editing.
+    list.afterScroll = [this](plat::Dataset &period) {
+        if (!period.isEditing()) SetGridEditing(false);
+    };
 }
 
 plat::Dataset &TJurisdictionChange::Booking() const
@@ -240,6 +266,143 @@ bool TJurisdictionChange::ClearJurisdiction()
     } catch (...) {
         restoreStored(booking);
         ShowError(QStringLiteral("actClearJurisdictionExecute"));
+        return false;
+    }
+}
+
+void TJurisdictionChange::SetGridEditing(bool on)
+{
+    if (on == FGridEditing) return;
+    FGridEditing = on;
+    emit GridEditingChanged(on);
+}
+
+bool TJurisdictionChange::EditRecord()
+{
+    try {
+        if (!FullAccess() || !HasPeriods() || FGridEditing) return false;
+        const plat::Dataset &period = *FPeriods.qryJurisdictionHistory_Select;
+        FHoldmark.WriteHoldmarkTransLog(period.fieldByName(QStringLiteral("JurisdictionCode")).asString(),
+                                        period.fieldByName(QStringLiteral("Jurisdiction")).asString(), QString(),
+                                        QStringLiteral("Edit Jurisdiction Record"), kTable, etUpdate);
+        SetGridEditing(true);
+        return true;
+    } catch (const plat::AbortError &) {
+        return false;
+    } catch (...) {
+        ShowError(QStringLiteral("actEditRecordExecute"));
+        return false;
+    }
+}
+
+bool TJurisdictionChange::InsertRecord()
+{
+    plat::Dataset &periods = *FPeriods.qryJurisdictionHistory_Select;
+    try {
+        if (!FullAccess() || !FGridEditing || !periods.isActive()) return false;
+        // A pending edit is written the grid's way first, never posted behind it.
+        if (periods.isEditing() && !SaveChanges()) return false;
+        if (!FGridEditing) SetGridEditing(true);
+        periods.append();
+        return true;
+    } catch (const plat::AbortError &) {
+        return false;
+    } catch (...) {
+        ShowError(QStringLiteral("grdJurisdictionHistoryInsert"));
+        return false;
+    }
+}
+
+void TJurisdictionChange::PeriodBeforePost(plat::Dataset &period)
+{
+    FRefused = false;
+    const QString refusal = DateRefusal(period.fieldByName(QStringLiteral("StartDate")).asDateTime().date(),
+                                        period.fieldByName(QStringLiteral("EndDate")).asDateTime().date());
+    if (!refusal.isEmpty()) {
+        FRefused = true;
+        plat::Prompt::current().information(refusal);
+        throw plat::AbortError();
+    }
+    if (plat::Prompt::current().message(plat::MessageKind::Confirmation,
+                                        QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction Billing "
+                                                       "record.  Continue with change?"),
+                                        {plat::Button::Yes, plat::Button::Cancel}, plat::Button::Cancel)
+        != plat::Button::Yes)
+        throw plat::AbortError();
+    // Dates and times are stored apart: the day at midnight, the time on the time-only day.
+    for (const char *name : {"StartDate", "EndDate"}) {
+        plat::Field &f = period.fieldByName(QLatin1String(name));
+        if (f.asDateTime().isValid()) f.setValue(TdtmJurisdictionHistory::DayOf(f.asDateTime()));
+    }
+    for (const char *name : {"StartTime", "EndTime"}) {
+        plat::Field &f = period.fieldByName(QLatin1String(name));
+        if (f.asDateTime().isValid()) f.setValue(TdtmJurisdictionHistory::TimeOf(f.asDateTime()));
+    }
+    const QString code = period.fieldByName(QStringLiteral("JurisdictionCode")).asString().trimmed();
+    period.fieldByName(QStringLiteral("Jurisdiction"))
+        .setValue(code.isEmpty() ? QVariant() : qryCfgAgncy_Select->lookup(QStringLiteral("Org_Abbrev"), {code}, QStringLiteral("Org")));
+}
+
+bool TJurisdictionChange::IsCurrent(const QVariant &StartDate, const QVariant &StartTime, const QVariant &EndDate,
+                                    const QVariant &EndTime, const QDateTime &Now)
+{
+    const auto missing = [](const QVariant &v) { return v.isNull() || !v.isValid() || !v.toDateTime().isValid(); };
+    if (missing(EndDate) && missing(EndTime)) return true;
+    const QDateTime start = TdtmJurisdictionHistory::Combined(StartDate, StartTime);
+    const QDateTime end = TdtmJurisdictionHistory::Combined(EndDate, EndTime);
+    return start.isValid() && end.isValid() && start <= Now && Now <= end;
+}
+
+bool TJurisdictionChange::SaveChanges()
+{
+    plat::Dataset &period = *FPeriods.qryJurisdictionHistory_Select;
+    if (!period.isActive() || !period.isEditing()) {
+        SetGridEditing(false);
+        return true;
+    }
+    plat::Dataset *booking = nullptr;
+    bool posted = false;
+    try {
+        booking = &Booking();
+        const auto text = [&period](const char *name) { return period.fieldByName(QLatin1String(name)).asString(); };
+        bool current = false;
+        {
+            plat::Transaction transaction(*FHoldmark.dbJAIL);
+            period.post();
+            posted = true;
+            current = IsCurrent(period.value(QStringLiteral("StartDate")), period.value(QStringLiteral("StartTime")),
+                                period.value(QStringLiteral("EndDate")), period.value(QStringLiteral("EndTime")),
+                                plat::Clock::current().now());
+            if (current) {
+                if (!booking->isEditing()) booking->edit();
+                booking->fieldByName(QStringLiteral("JURISDICTIONCODE")).setValue(text("JurisdictionCode"));
+                booking->fieldByName(QStringLiteral("JURISDICTION")).setValue(text("Jurisdiction"));
+                booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+                booking->post();
+            }
+            FHoldmark.WriteHoldmarkTransLog(text("MNINo"), text("JurisdictionCode"), text("Jurisdiction"),
+                                            QStringLiteral("Update Jurisdiction Record"), kTable, etUpdate);
+            transaction.commit();
+        }
+        if (current) OldJurisdictionCode = text("JurisdictionCode");
+        SetGridEditing(false);
+        return true;
+    } catch (const plat::AbortError &) {
+        // Dates outside the stay drop the edit; a Cancel keeps it for more work.
+        if (!FRefused) return false;
+        FRefused = false;
+        period.cancel();
+        return true;
+    } catch (...) {
+        ShowError(QStringLiteral("btnSaveChangesClick"));
+        restoreStored(booking);
+        // Rolled back after the period was posted: the list shows what is stored.
+        if (posted) {
+            try {
+                FPeriods.OpenPeriods(FHoldmark.xsHMNO);
+            } catch (...) {
+            }
+        }
         return false;
     }
 }

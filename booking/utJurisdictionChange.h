@@ -58,7 +58,36 @@ public:
     // the booking's stay; empty when it lies within.
     QString DateRefusal(const QDate &Start, const QDate &End = {}) const;
 
+    // --- the periods edited in the grid
+    // The grid takes edits of the current period until it is saved or left.
+    bool GridEditing() const { return FGridEditing; }
+    // Opens the current period for editing and logs it. False when there is
+    // nothing to edit, or no right.
+    bool EditRecord();
+    // A new period in the grid, after its question; false on Cancel.
+    bool InsertRecord();
+    // Writes the period being edited: refused outside the booking's stay (the
+    // edit is dropped), asked to confirm, then posted with its agency's name;
+    // a period billed now is copied to the booking; logged. All or nothing.
+    // True when the grid may leave the row (written, refused, or nothing to
+    // write); false when the officer kept the edit or the write failed.
+    bool SaveChanges();
+    // The period billed at Now: without an end, or with Now from its start to
+    // its end, both included.
+    static bool IsCurrent(const QVariant &StartDate, const QVariant &StartTime, const QVariant &EndDate, const QVariant &EndTime,
+                          const QDateTime &Now);
+
+signals:
+    void GridEditingChanged(bool editing);
+
 private:
+    void SetGridEditing(bool on);
+    // The period's checks before it is written; throws AbortError to stop.
+    void PeriodBeforePost(plat::Dataset &period);
+    bool FGridEditing = false;
+    // The last post was refused for its dates.
+    bool FRefused = false;
+
     plat::Dataset &Booking() const;
     void ShowError(const QString &handler);
     TdtmHoldmark &FHoldmark;

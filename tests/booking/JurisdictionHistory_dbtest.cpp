@@ -5,8 +5,15 @@
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
 #include "tests/booking/HoldmarkSite.h"
+#include "tests/platform/UiDriver.h"
+#include "booking/utJurisdictionChange.h"
+#include "platform/ui/DataGrid.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 
 using holdmarktest::HoldmarkSite;
@@ -325,8 +332,12 @@ TEST_F(JurisdictionWindow, WithoutFullAccessEveryEditingControlIsDisabled)
         form.show();
         choose(form, QStringLiteral("FED"), at(6, 10, 9), QStringLiteral("note"));
         for (QWidget *w : QList<QWidget *>{form.dblcAgency, form.dtpEffectiveDate, form.dtpEffectiveTime, form.mmoTransferComments,
-                                           form.btnSave, form.btnSpellCheck, form.btnDeleteRecord, form.btnClearJurisdiction})
+                                           form.btnSave, form.btnSpellCheck, form.btnEditRecord, form.btnDeleteRecord,
+                                           form.btnClearJurisdiction})
             EXPECT_EQ(w->isEnabled(), c.editable) << c.what << " " << w->objectName().toStdString();
+        // Nothing is being edited yet.
+        EXPECT_FALSE(form.btnSaveChanges->isEnabled()) << c.what;
+        EXPECT_FALSE(form.grdJurisdictionHistory->isEditable()) << c.what;
     }
     // The right is the signed-in user's own level.
     EXPECT_EQ(module().xsEditJurisdictionHistoryAccess, QStringLiteral("FA"));
@@ -365,4 +376,250 @@ TEST_F(JurisdictionWindow, ClearAndDeleteTheLastPeriodStopBilling)
     EXPECT_TRUE(m_prompt.last().text.startsWith(QStringLiteral("You are about to delete the last Jurisdiction record for this \r\nInmate.")));
     EXPECT_EQ(logNotes().value(1), QStringLiteral("2|CTY|CTY County||Delete Jurisdiction Record|JurisdictionHistory.Adt|POFFICER"));
     EXPECT_FALSE(form.btnDeleteRecord->isEnabled());
+}
+
+// The periods edited in the grid, over the window of JurisdictionWindow.
+class JurisdictionGrid : public JurisdictionWindow {
+protected:
+    plat::Dataset &list(TfrmChangeJurisdiction &form) { return *form.grdJurisdictionHistory->dataSet(); }
+    void editRecord(TfrmChangeJurisdiction &form)
+    {
+        ASSERT_TRUE(form.btnEditRecord->isEnabled());
+        form.btnEditRecord->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form.grdJurisdictionHistory->isEditable());
+        ASSERT_TRUE(form.btnSaveChanges->isEnabled());
+    }
+    // Opens the cell editor of the row's column and gives it back.
+    QWidget *cellEditor(TfrmChangeJurisdiction &form, int row, int column)
+    {
+        plat::DataGrid &grid = *form.grdJurisdictionHistory;
+        const QModelIndex index = grid.gridModel()->index(row, column);
+        grid.setCurrentIndex(index);
+        grid.edit(index);
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    }
+    static QString stored(const char *column)
+    {
+        return QStringLiteral("SELECT %1 FROM JURISDICTIONHISTORY WHERE BookNo = 'B1' ORDER BY StartDate, StartTime").arg(QLatin1String(column));
+    }
+};
+
+// Edit Record opens the grid and is logged; the code picked in the grid's
+// lookup is saved with its agency's name, and as the period is billed now the
+// booking is billed to it too, in one write, logged after it.
+TEST_F(JurisdictionGrid, SavingTheCurrentPeriodBillsTheBooking)
+{
+    inHand();
+    TfrmChangeJurisdiction form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.grdJurisdictionHistory->isEditable());
+    editRecord(form);
+    EXPECT_FALSE(form.btnEditRecord->isEnabled());
+
+    auto *box = qobject_cast<QComboBox *>(cellEditor(form, 0, 0));
+    ASSERT_NE(box, nullptr) << "the code column edits through the agency list";
+    EXPECT_EQ(box->currentText(), QStringLiteral("CTY"));
+    box->setCurrentIndex(box->findText(QStringLiteral("FED")));
+    QMetaObject::invokeMethod(form.grdJurisdictionHistory, "commitData", Q_ARG(QWidget *, box));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list(form).isEditing());
+    EXPECT_FALSE(form.btnDeleteRecord->isEnabled()) << "no deletion while a period is edited";
+
+    m_prompt.answerButton(plat::Button::Yes);
+    form.btnSaveChanges->click();
+    EXPECT_EQ(m_prompt.last().text,
+              QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction Billing record.  Continue with change?"));
+    EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"FED:open"}));
+    EXPECT_EQ(scalar(stored("Jurisdiction")).toString(), QStringLiteral("Federal Marshals"));
+    EXPECT_EQ(billed(), QStringLiteral("FED|Federal Marshals|1"));
+    EXPECT_EQ(logNotes(), QStringList({"1|CTY|CTY County||Edit Jurisdiction Record|JurisdictionHistory.Adt|POFFICER",
+                                       "1|P1|FED|Federal Marshals|Update Jurisdiction Record|JurisdictionHistory.Adt|POFFICER"}));
+    EXPECT_FALSE(form.grdJurisdictionHistory->isEditable());
+    EXPECT_FALSE(form.btnSaveChanges->isEnabled());
+    EXPECT_TRUE(form.btnEditRecord->isEnabled());
+    EXPECT_TRUE(m_prompt.failures().isEmpty());
+}
+
+// A past period changes alone; dates outside the stay are refused with their
+// message and the edit is dropped; a Cancel keeps the edit and writes nothing.
+TEST_F(JurisdictionGrid, PastPeriodsRefusalsAndCancel)
+{
+    struct Case {
+        const char *what;
+        QDateTime released;
+        std::function<void(plat::Dataset &)> change;
+        plat::Button answer; // None: no question expected
+        const char *message; // the refusal shown, or nullptr
+        QStringList periods;
+        const char *billedAfter;
+        bool stillEditing;
+    };
+    const auto set = [](const char *field, const QVariant &value) {
+        return [field, value](plat::Dataset &period) {
+            if (!period.isEditing()) period.edit();
+            period.fieldByName(QLatin1String(field)).setValue(value);
+        };
+    };
+    const QList<Case> cases = {
+        {"past period", {}, set("JurisdictionCode", QStringLiteral("FED")), plat::Button::Yes, nullptr, {"FED:2024-06-05 09:00"},
+         "CTY|Clay County|1", false},
+        {"start before booking", {}, set("StartDate", at(5, 31, 0)), plat::Button::None,
+         "The effective date must be same or later than the booking date of 6/1/2024.", {"CTY:2024-06-05 09:00"}, "CTY|Clay County|1",
+         false},
+        {"released, end after release", at(6, 12, 16), set("EndDate", at(6, 13, 0)), plat::Button::None,
+         "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024.",
+         {"CTY:2024-06-05 09:00"}, "CTY|Clay County|1", false},
+        {"cancelled", {}, set("JurisdictionCode", QStringLiteral("FED")), plat::Button::Cancel, nullptr, {"CTY:2024-06-05 09:00"},
+         "CTY|Clay County|1", true},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        inHand(true, c.released);
+        // The booking's only period ended on 5 June.
+        exec(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = :D, EndTime = :T"),
+             {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 5, 9))},
+              {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at(6, 5, 9))}});
+        const QString table = c.released.isValid() ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+        TfrmChangeJurisdiction form;
+        form.show();
+        QCoreApplication::processEvents();
+        editRecord(form);
+        c.change(list(form));
+        m_prompt.clear();
+        if (c.answer != plat::Button::None) m_prompt.answerButton(c.answer);
+        form.btnSaveChanges->click();
+        if (c.message) {
+            ASSERT_EQ(m_prompt.calls().size(), 1) << c.what;
+            EXPECT_EQ(m_prompt.last().text, QLatin1String(c.message)) << c.what;
+        }
+        EXPECT_EQ(periods(QStringLiteral("B1")), c.periods) << c.what;
+        EXPECT_EQ(billed(table), QLatin1String(c.billedAfter)) << c.what;
+        EXPECT_EQ(list(form).isEditing(), c.stillEditing) << c.what;
+        const bool saved = c.answer == plat::Button::Yes;
+        EXPECT_EQ(logNotes().size(), saved ? 2 : 1) << c.what;
+        EXPECT_EQ(form.grdJurisdictionHistory->isEditable(), !saved) << c.what;
+        EXPECT_TRUE(m_prompt.failures().isEmpty()) << c.what;
+        if (list(form).isEditing()) list(form).cancel();
+    }
+}
+
+// A failure after the period was written undoes it and the booking's copy,
+// shows the error, and logs no update.
+TEST_F(JurisdictionGrid, AFailedSaveChangesNothing)
+{
+    inHand();
+    TfrmChangeJurisdiction form;
+    form.show();
+    QCoreApplication::processEvents();
+    editRecord(form);
+    // The booking row cannot be written: the period written before it goes back.
+    refuse(QStringLiteral("HOLDMARK"));
+    plat::Dataset &period = list(form);
+    period.edit();
+    period.fieldByName(QStringLiteral("JurisdictionCode")).setValue(QStringLiteral("FED"));
+    m_prompt.answerButton(plat::Button::Yes);
+    form.btnSaveChanges->click();
+    ASSERT_EQ(m_prompt.calls().size(), 2);
+    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.btnSaveChangesClick")))
+        << m_prompt.last().text.toStdString();
+    EXPECT_EQ(periods(QStringLiteral("B1")), QStringList({"CTY:open"}));
+    EXPECT_EQ(billed(), QStringLiteral("CTY|Clay County|1"));
+    EXPECT_EQ(period.fieldByName(QStringLiteral("JurisdictionCode")).asString(), QStringLiteral("CTY"));
+    EXPECT_EQ(logNotes().size(), 1) << "only the Edit Record row";
+    EXPECT_FALSE(module().tblHoldmark->isEditing());
+    EXPECT_EQ(module().tblHoldmark->fieldByName(QStringLiteral("JURISDICTIONCODE")).asString(), QStringLiteral("CTY"));
+}
+
+// Leaving an edited row writes it the same way; Insert asks first and a new
+// period takes the booking's numbers; a double-click shows the comments.
+TEST_F(JurisdictionGrid, LeavingARowInsertingAndViewingComments)
+{
+    inHand();
+    exec(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = :D, EndTime = :T, Comments = 'Held for Clay'"),
+         {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 5, 9))},
+          {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at(6, 5, 9))}});
+    period(QStringLiteral("B1"), QStringLiteral("FED"), at(6, 5, 9));
+    TfrmChangeJurisdiction form;
+    form.show();
+    QCoreApplication::processEvents();
+    plat::DataGrid &grid = *form.grdJurisdictionHistory;
+
+    // The comments, read-only.
+    const int commentsColumn = grid.gridModel()->columnCount() - 1;
+    QString shown;
+    uitest::onModal([&shown](QWidget *dialog) {
+        if (auto *memo = dialog->findChild<QPlainTextEdit *>()) shown = dialog->windowTitle() + u'|' + memo->toPlainText();
+        EXPECT_TRUE(dialog->findChild<QPlainTextEdit *>()->isReadOnly());
+    });
+    emit grid.doubleClicked(grid.gridModel()->index(0, commentsColumn));
+    EXPECT_EQ(shown, QStringLiteral("Transfer Comments|Held for Clay"));
+
+    editRecord(form);
+    grid.setCurrentIndex(grid.gridModel()->index(0, 0));
+    list(form).edit();
+    list(form).fieldByName(QStringLiteral("Comments")).setValue(QStringLiteral("Held for Clay until the fifth"));
+    m_prompt.answerButton(plat::Button::Yes);
+    grid.setCurrentIndex(grid.gridModel()->index(1, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(stored("Comments")).toString(), QStringLiteral("Held for Clay until the fifth"));
+    EXPECT_EQ(list(form).recNo(), 2);
+    EXPECT_FALSE(grid.isEditable());
+    // The name follows the code: the agency's own.
+    EXPECT_EQ(logNotes().last(), QStringLiteral("1|P1|CTY|Clay County|Update Jurisdiction Record|JurisdictionHistory.Adt|POFFICER"));
+
+    editRecord(form);
+    const auto pressInsert = [&grid] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &press);
+    };
+    m_prompt.answerButton(plat::Button::Cancel);
+    pressInsert();
+    EXPECT_EQ(m_prompt.last().text,
+              QStringLiteral("Normally you should use the New Jurisdiction dialog (above)\r\nto insert new records.  Continue with Grid Insert?"));
+    EXPECT_EQ(list(form).recordCount(), 2);
+    EXPECT_FALSE(list(form).isEditing());
+
+    m_prompt.answerButton(plat::Button::Ok);
+    pressInsert();
+    ASSERT_EQ(list(form).state(), plat::Dataset::State::Insert);
+    list(form).fieldByName(QStringLiteral("JurisdictionCode")).setValue(QStringLiteral("CTY"));
+    list(form).fieldByName(QStringLiteral("StartDate")).setValue(at(6, 14, 0));
+    list(form).fieldByName(QStringLiteral("StartTime")).setValue(QDateTime(QDate(2024, 6, 14), QTime(7, 15)));
+    m_prompt.answerButton(plat::Button::Yes);
+    form.btnSaveChanges->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = 'B1' AND MNINo = 'P1'")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Jurisdiction FROM JURISDICTIONHISTORY WHERE StartDate = :D"),
+                     {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 14, 0))}})
+                  .toString(),
+              QStringLiteral("Clay County"));
+    // Open, so billed now: the booking follows it.
+    EXPECT_EQ(billed(), QStringLiteral("CTY|Clay County|1"));
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.texts().join(u'#').toStdString();
+}
+
+// A period is billed now when it has no end, or now lies within it.
+TEST(JurisdictionCurrent, ByItsStartAndEnd)
+{
+    const QDateTime now(QDate(2024, 6, 15), QTime(10, 0));
+    const auto day = [](int d) { return QVariant(QDateTime(QDate(2024, 6, d), QTime(0, 0))); };
+    const auto time = [](int h, int m = 0) { return QVariant(QDateTime(QDate(1899, 12, 30), QTime(h, m))); };
+    const QVariant none;
+    struct Case {
+        QVariant sd, st, ed, et;
+        bool current;
+    };
+    const QList<Case> cases = {
+        {day(1), time(8), none, none, true},
+        {day(1), time(8), day(15), time(10), true},
+        {day(15), time(10), day(16), time(0), true},
+        {day(1), time(8), day(15), time(9, 59), false},
+        {day(15), time(10, 1), day(20), time(8), false},
+        {day(1), time(8), day(15), none, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TJurisdictionChange::IsCurrent(c.sd, c.st, c.ed, c.et, now), c.current)
+            << c.sd.toString().toStdString() << " " << c.ed.toString().toStdString();
 }
