@@ -4,6 +4,7 @@
 #include "booking/dmJurisdictionHistory.h"
 #include "booking/utJurisdictionChange.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmSpellCheck.h"
 #include "foundation/fmMemoDialog.h"
@@ -90,8 +91,10 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     dtpEffectiveDate = new QDateEdit(change);
     dtpEffectiveDate->setObjectName(QStringLiteral("dtpEffectiveDate"));
     dtpEffectiveDate->setCalendarPopup(true);
+    dtpEffectiveDate->setDisplayFormat(QvDateTimeFormats::ShortDate());
     dtpEffectiveTime = new QTimeEdit(change);
     dtpEffectiveTime->setObjectName(QStringLiteral("dtpEffectiveTime"));
+    dtpEffectiveTime->setDisplayFormat(QvDateTimeFormats::ShortTime());
     mmoTransferComments = new QPlainTextEdit(change);
     mmoTransferComments->setObjectName(QStringLiteral("mmoTransferComments"));
     form->addRow(QStringLiteral("Jurisdiction"), dblcAgency);
