@@ -9,6 +9,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
+#include "platform/ui/FreezeWatchdog.h"
 #include "platform/seam/Uncaught.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
@@ -40,6 +41,10 @@ int main(int argc, char **argv)
     // ErrorReporting.ini and carrying the user fields.
     InitErrorReporting();
     plat::CrashReporter::install();
+    // Freeze detection: the user-interface thread not answering for 60
+    // seconds is reported as a crash is.
+    plat::FreezeWatchdog freezeWatchdog(plat::FreezeWatchdog::defaultTimeout);
+    freezeWatchdog.start();
     InitHtmlHelp();
     // The data modules reach their windows through these.
     InstallAccessDialogs();
@@ -48,6 +53,8 @@ int main(int argc, char **argv)
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);
     const int exitCode = parlane::StartDesk(start);
+    // No event loop answers from here on.
+    freezeWatchdog.stop();
     // Help windows opened from copies close and the copies go.
     DoneHtmlHelp();
     return exitCode;

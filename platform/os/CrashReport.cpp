@@ -347,7 +347,14 @@ QString redactSecrets(const QString &text, const QStringList &secrets)
     return out;
 }
 
-QString systemLogSections()
+QString displayModeText()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return QStringLiteral("%1 x %2, %3 bit").arg(screen->size().width()).arg(screen->size().height()).arg(screen->depth());
+}
+
+QString systemLogSections(const QString &displayMode)
 {
     QString text;
     const System &sys = System::current();
@@ -362,13 +369,7 @@ QString systemLogSections()
     text += line(QStringLiteral("System Up Time"), upTime());
     text += line(QStringLiteral("Processor"), firstLineOf(QStringLiteral("/proc/cpuinfo"), "model name\t:") + QStringLiteral(" (")
                                                   + QSysInfo::currentCpuArchitecture() + u')');
-    if (QGuiApplication::primaryScreen()) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        text += line(QStringLiteral("Display Mode"), QStringLiteral("%1 x %2, %3 bit")
-                                                          .arg(screen->size().width())
-                                                          .arg(screen->size().height())
-                                                          .arg(screen->depth()));
-    }
+    if (!displayMode.isEmpty()) text += line(QStringLiteral("Display Mode"), displayMode);
     text += QStringLiteral("Operating System:\n");
     text += line(QStringLiteral("Type"), QSysInfo::prettyProductName());
     text += line(QStringLiteral("Build"), QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion());

@@ -81,8 +81,14 @@ public:
 // ("Password=...", "PWD=...") replaced by "*****".
 QString redactSecrets(const QString &text, const QStringList &secrets);
 
-// The machine's sections of the log: computer, operating system and network.
-QString systemLogSections();
+// The primary screen's mode for the log ("1366 x 768, 24 bit"); empty without
+// a screen. It asks the screen: the user-interface thread only.
+QString displayModeText();
+
+// The machine's sections of the log: computer, operating system and network,
+// with `displayMode` as displayModeText() gave it (no line when empty). Reads
+// no screen, so any thread may write them.
+QString systemLogSections(const QString &displayMode);
 
 // Sends the report as `settings` say. Answers an empty text when it was sent,
 // else why not (nothing configured, refused, or the transfer's error).

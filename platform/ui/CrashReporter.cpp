@@ -135,8 +135,26 @@ QString CrashReporter::exceptionType(std::exception_ptr error)
     }
 }
 
-QString CrashReporter::buildLog(std::exception_ptr error, const QString &message,
-                                const QList<QPair<QString, QString>> &fields, const QString &reproduce)
+namespace {
+
+// The active window and control and the display mode (the user-interface thread only).
+CrashScreenState screenOnly()
+{
+    CrashScreenState screen;
+    const QWidget *form = activeWindow();
+    const QWidget *control = QApplication::focusWidget();
+    if (form) {
+        screen.formClass = QString::fromLatin1(form->metaObject()->className());
+        screen.formText = form->windowTitle();
+    }
+    if (control) screen.controlClass = QString::fromLatin1(control->metaObject()->className());
+    screen.controlText = controlText(control).left(200);
+    screen.displayMode = displayModeText();
+    return screen;
+}
+
+// The log of a report, from what any thread may read.
+QString composeLog(const QString &type, const QString &message, const CrashScreenState &screen, const QString &reproduce)
 {
     const System &sys = System::current();
     const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -150,18 +168,16 @@ QString CrashReporter::buildLog(std::exception_ptr error, const QString &message
     log += QStringLiteral("Exception:\n");
     log += line(QStringLiteral("Date"), QDateTime::currentDateTime().toString(dateFormat));
     log += line(QStringLiteral("Module Name"), sys.programName());
-    log += line(QStringLiteral("Type"), exceptionType(error));
+    log += line(QStringLiteral("Type"), type);
     log += line(QStringLiteral("Message"), message);
     log += QStringLiteral("Active Controls:\n");
-    const QWidget *form = activeWindow();
-    const QWidget *control = QApplication::focusWidget();
-    log += line(QStringLiteral("Form Class"), form ? QString::fromLatin1(form->metaObject()->className()) : QString());
-    log += line(QStringLiteral("Form Text"), form ? form->windowTitle() : QString());
-    log += line(QStringLiteral("Control Class"), control ? QString::fromLatin1(control->metaObject()->className()) : QString());
-    log += line(QStringLiteral("Control Text"), controlText(control).left(200));
-    log += systemLogSections();
+    log += line(QStringLiteral("Form Class"), screen.formClass);
+    log += line(QStringLiteral("Form Text"), screen.formText);
+    log += line(QStringLiteral("Control Class"), screen.controlClass);
+    log += line(QStringLiteral("Control Text"), screen.controlText);
+    log += systemLogSections(screen.displayMode);
     log += QStringLiteral("User Fields:\n");
-    for (const auto &[name, value] : fields) log += line(name, value);
+    for (const auto &[name, value] : screen.fields) log += line(name, value);
     log += QStringLiteral("Reproduce:\n");
     for (const QString &row : reproduce.split(u'\n')) log += QStringLiteral("  ") + row + u'\n';
     log += QStringLiteral("Modules:\n");
@@ -169,6 +185,53 @@ QString CrashReporter::buildLog(std::exception_ptr error, const QString &message
     log += QStringLiteral("Processes:\n");
     log += processList();
     return log;
+}
+
+QString reportBaseName()
+{
+    return System::current().programName().section(u'.', 0, 0) + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"));
+}
+
+void sendOrKeep(const CrashReportSettings &settings, const CrashReport &report)
+{
+    const QString failed = sendCrashReport(settings, report);
+    if (failed.isEmpty()) return;
+    // Not sent: kept for the site's support, readable by this user only.
+    const QString kept = keepCrashReport(report, settings.keepFolder.isEmpty() ? defaultCrashReportFolder() : settings.keepFolder);
+    qWarning("Crash report not sent (%s); kept as %s", qUtf8Printable(failed), qUtf8Printable(kept));
+}
+
+} // namespace
+
+QString CrashReporter::buildLog(std::exception_ptr error, const QString &message,
+                                const QList<QPair<QString, QString>> &fields, const QString &reproduce)
+{
+    CrashScreenState screen = screenOnly();
+    screen.fields = fields;
+    return composeLog(exceptionType(error), message, screen, reproduce);
+}
+
+CrashScreenState CrashReporter::screenState()
+{
+    CrashScreenState screen = screenOnly();
+    screen.fields = CrashReporting::webFields();
+    return screen;
+}
+
+void CrashReporter::reportFreeze(const QString &rawMessage, const CrashScreenState &screen)
+{
+    const CrashReportSettings settings = CrashReporting::settings();
+    CrashReport report;
+    report.baseName = reportBaseName();
+    report.log = redactSecrets(composeLog(QStringLiteral("Freeze"), rawMessage, screen, {}), settings.secrets);
+    for (const auto &[name, value] : screen.fields) report.webFields.append({name, redactSecrets(value, settings.secrets)});
+    if (settings.method == CrashSendMethod::MailClient) {
+        // The desktop is asked from its own thread, once that thread answers again.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [settings, report] { sendOrKeep(settings, report); }, Qt::QueuedConnection);
+        return;
+    }
+    sendOrKeep(settings, report);
 }
 
 void CrashReporter::report(std::exception_ptr error, const QString &rawMessage)
@@ -197,16 +260,11 @@ void CrashReporter::report(std::exception_ptr error, const QString &rawMessage)
 
     if (answer.send && !duplicate) {
         CrashReport report;
-        report.baseName = System::current().programName().section(u'.', 0, 0) + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"));
+        report.baseName = reportBaseName();
         report.log = redactSecrets(buildLog(error, rawMessage, fields, answer.reproduce), settings.secrets);
         if (answer.attachScreenshot) report.screenshotPng = screenshot;
         for (const auto &[name, value] : fields) report.webFields.append({name, redactSecrets(value, settings.secrets)});
-        const QString failed = sendCrashReport(settings, report);
-        if (!failed.isEmpty()) {
-            // Not sent: kept for the site's support, readable by this user only.
-            const QString kept = keepCrashReport(report, settings.keepFolder.isEmpty() ? defaultCrashReportFolder() : settings.keepFolder);
-            qWarning("Crash report not sent (%s); kept as %s", qUtf8Printable(failed), qUtf8Printable(kept));
-        }
+        sendOrKeep(settings, report);
     }
     if (answer.terminate) Application::terminate();
 }

@@ -35,6 +35,18 @@ struct CrashDialogAnswer {
     QString reproduce;
 };
 
+// What the user-interface thread shows, for a report: the active window and
+// control, the display mode and the user fields. Taken on that thread, read
+// on any.
+struct CrashScreenState {
+    QString formClass;
+    QString formText;
+    QString controlClass;
+    QString controlText; // never what a password box holds
+    QString displayMode;
+    QList<QPair<QString, QString>> fields;
+};
+
 // The reporter of unexpected errors: as the crash hook of plat::Uncaught it
 // takes a screenshot of the active window, writes the log (program,
 // exception, active window and control, machine, user fields, modules,
@@ -58,6 +70,15 @@ public:
     // The log of one report, secrets not yet removed.
     static QString buildLog(std::exception_ptr error, const QString &message,
                             const QList<QPair<QString, QString>> &fields, const QString &reproduce);
+
+    // The screen's part of a report, now (the user-interface thread only).
+    static CrashScreenState screenState();
+    // Reports that the program stopped responding, from any thread: the log,
+    // with `screen` standing for what the frozen thread showed, is sent or
+    // kept as for an error, without the dialog and without a screenshot
+    // (neither can come from a thread that is not answering). The desktop's
+    // mail program is started by the user-interface thread once it answers.
+    static void reportFreeze(const QString &message, const CrashScreenState &screen);
     // The class name of the exception, as written in the code.
     static QString exceptionType(std::exception_ptr error);
 };
