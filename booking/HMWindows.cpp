@@ -11,20 +11,26 @@ namespace {
 // The shared progress window (frmJail_Progress) over whatever window is active.
 class TJailProgressWindow final : public IHoldmarkProgress {
 public:
-    void Show(const QString &Caption, const QString &Text, int Step) override
+    void Show(const QString &Caption, const QString &Text, int Maximum, int Position, int Step) override
     {
         if (!frmJail_Progress) frmJail_Progress = new TfrmJail_Progress(DialogOwner());
         TfrmJail_Progress *progress = frmJail_Progress;
         progress->setWindowTitle(Caption);
         progress->lblProcess->setText(Text);
-        progress->prgJAIL->setRange(0, 100);
-        progress->prgJAIL->setValue(0);
+        progress->prgJAIL->setRange(0, Maximum);
+        progress->prgJAIL->setValue(Position);
         progress->prgJAIL->setStep(Step);
         // Shown, the window steps its bar once.
         if (progress->isVisible())
             progress->prgJAIL->stepIt();
         else
             progress->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void SetText(const QString &Text) override
+    {
+        if (!frmJail_Progress) return;
+        frmJail_Progress->lblProcess->setText(Text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void StepIt() override

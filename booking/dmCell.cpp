@@ -165,6 +165,8 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
                       {QStringLiteral("POD"), c.value(3)},
                       {QStringLiteral("CELLNO"), GetCellAndBedShortDescription(iSelectedBedNo).left(45)},
                       {QStringLiteral("BOOKNO"), BookNo}});
+        // The caller's progress window, when one is open.
+        HoldmarkProgressWindow(dtmHoldmark ? dtmHoldmark->HoldmarkProgress : nullptr).StepIt();
         if (cellChanged) AddInmateToCell(iSelectedCellKey);
         if (bedChanged) UpdateBedOccupancy(iSelectedCellKey, iSelectedBedNo, QStringLiteral("ADD"));
         transaction.commit();

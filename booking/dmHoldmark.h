@@ -482,7 +482,8 @@ public:
     void SetLatestMugShotImageType(const QString &sMNINo);
     // The inmate record window; none: a new booking cannot be completed.
     IInmateRecordView *InmateRecordView = nullptr;
-    // The progress window of a new booking; none: no progress is shown.
+    // The progress window of the module's long work (and of the cell
+    // module's); none: no progress is shown.
     IHoldmarkProgress *HoldmarkProgress = nullptr;
 
     // --- case status, bond totals and visitor permission

@@ -47,7 +47,10 @@ const QString kStampFailed = QStringLiteral(
 bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
 {
     TdtmJailArrest *arrest = dtmJailArrest;
+    // The caller's window: stepped here, freed here only on an error.
+    HoldmarkProgressWindow progress(HoldmarkProgress);
     try {
+        progress.StepIt();
         RequireUser();
         // The arrest reports window checks the right too; a caller that does
         // not still cannot import.
@@ -71,6 +74,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
         {
             plat::Transaction transaction(*dbJAIL);
             if (!qryCases->isEditing()) qryCases->edit();
+            progress.StepIt();
             auto set = [this](const char *field, const QVariant &value) { qryCases->fieldByName(QLatin1String(field)).setValue(value); };
             auto setText = [this](const char *field, const QString &value) { SetText(*qryCases, QLatin1String(field), value); };
             auto caseText = [this](const char *field) { return qryCases->fieldByName(QLatin1String(field)).asString().trimmed(); };
@@ -130,6 +134,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
                 set("BONDJUD", false);
                 set("BONDLEO", false);
             }
+            progress.StepIt();
 
             // OBTS fills an empty one; the court case an empty one or the placeholder.
             if (caseText("OBTS").isEmpty()) setText("OBTS", from("OBTS").toString());
@@ -168,6 +173,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
             }
 
             // The report's victims: one already listed is brought up to date, not added twice.
+            progress.StepIt();
             plat::Dataset &victims = *arrest->qryArr_Per_Victims;
             SetVictimsWhere(xsHMNO, xsHMCASENO);
             if (!qryVictims->isActive()) qryVictims->open();
@@ -208,7 +214,9 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
             cancelEdit(&report);
             plat::Prompt::current().warning(kStampFailed + errorText(e));
         }
+        progress.StepIt();
         RefreshDataSet(report);
+        progress.StepIt();
         return true;
     } catch (const std::exception &e) {
         for (plat::Dataset *ds : {static_cast<plat::Dataset *>(qryCases), static_cast<plat::Dataset *>(qryCharges),
@@ -216,6 +224,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
             cancelEdit(ds);
             reread(ds);
         }
+        progress.Close();
         plat::Prompt::current().error(errorText(e) + QStringLiteral(" Error On: TdtmHoldmark.ImportArrestCharges"));
         return false;
     }

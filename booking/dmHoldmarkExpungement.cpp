@@ -171,14 +171,23 @@ bool TdtmHoldmark::GoExpungeInmateRecords(const QString &sSelectedMNINo)
     const QString B = xsHMNO.trimmed();
     if (P.isEmpty() || B.isEmpty()) throw EHoldmarkError(QStringLiteral("There is no booking in hand to expunge."));
 
+    // Closed before any message, a failure's too.
+    HoldmarkProgressWindow progress(HoldmarkProgress, QStringLiteral("Please Wait While Expungement Of Inmate Is Completed..."));
+    progress.Show(QStringLiteral("Initializing..."), 35, 1);
+    const QString validating = QStringLiteral("Validating Data Structure ");
+    progress.SetText(validating + u'1');
     ReopenWithParam(*index.qryMNI_Select, QStringLiteral("VORNID"), E);
     TQvMSQuery &person = *index.qryMNI_Select;
     if (person.isEmpty()) {
+        progress.Close();
         plat::Prompt::current().error(QStringLiteral("Process Abort, MNI No not found on MNI table"));
         return false;
     }
+    progress.SetText(validating + u'2');
     ReopenWithParam(*index.qryMNI_Add_Select, QStringLiteral("VORNID"), E);
+    progress.SetText(validating + u'3');
     ReopenWithParam(*index.qryMNI_OCCU_Select, QStringLiteral("VORNID"), E);
+    progress.SetText(validating + u'4');
     auto text = [](plat::Dataset &ds, const char *field) {
         return ds.isEmpty() ? QString() : ds.fieldByName(QLatin1String(field)).asString().trimmed();
     };
@@ -270,6 +279,8 @@ bool TdtmHoldmark::GoExpungeInmateRecords(const QString &sSelectedMNINo)
         plat::Session &session = dbJAIL->session();
         for (const QString &table : aTablesToBeExpungment) {
             if (table.isEmpty()) break;
+            progress.SetText(QStringLiteral("Expungment Of Inmate Record On Table ") + table);
+            progress.StepIt();
             const QString upper = table.toUpper();
             const QStringList statements =
                 upper == u"HMINCPER" || upper == u"HMEVNPER" ? personTableStatements() : QStringList{expungeStatement(table)};
@@ -287,6 +298,8 @@ bool TdtmHoldmark::GoExpungeInmateRecords(const QString &sSelectedMNINo)
     for (plat::Dataset *ds : {static_cast<plat::Dataset *>(index.qryMNI_Add_Select), static_cast<plat::Dataset *>(index.qryMNI_OCCU_Select)})
         ds->close();
     if (qryHoldmark_MainGrid->isActive()) RefreshDataSet(*qryHoldmark_MainGrid);
+    progress.SetText(QStringLiteral("Expungment Completed"));
+    progress.Close();
     plat::Prompt::current().information(QStringLiteral("Expungment Completed"));
     return processed;
 }

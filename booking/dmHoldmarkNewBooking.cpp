@@ -39,34 +39,6 @@ int ageToday(const QDateTime &dob)
 
 QString joinedAddress(const QStringList &parts) { return parts.join(u' '); }
 
-const QString kProgressCaption = QStringLiteral("Loading Inmate Record...");
-
-// The progress window of a new booking, when the program has one; closed
-// again when the work it shows ends, however it ends.
-class NewBookingProgress {
-public:
-    explicit NewBookingProgress(IHoldmarkProgress *window) : m_window(window) {}
-    ~NewBookingProgress() { Close(); }
-    void Show(const QString &text, int step)
-    {
-        if (m_window) m_window->Show(kProgressCaption, text, step);
-    }
-    void StepIt()
-    {
-        if (m_window && m_window->Showing()) m_window->StepIt();
-    }
-    void Close() noexcept
-    {
-        try {
-            if (m_window) m_window->Close();
-        } catch (...) {
-        }
-    }
-
-private:
-    IHoldmarkProgress *m_window;
-};
-
 } // namespace
 
 // --------------------------------------------------------------- a new booking
@@ -76,8 +48,8 @@ bool TdtmHoldmark::AddInmateRecord()
     try {
         RequireUser();
         if (!plat::Prompt::current().confirm(QStringLiteral("Add new HOLDMARK record?"))) return true;
-        NewBookingProgress progress(HoldmarkProgress);
-        progress.Show(QStringLiteral("Please wait while preparing to add."), 25);
+        HoldmarkProgressWindow progress(HoldmarkProgress);
+        progress.Show(QStringLiteral("Please wait while preparing to add."), 100, 25);
         if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));
         if (!InmateRecordView) throw EHoldmarkError(QStringLiteral("The inmate record window is not installed."));
         const QString number = dtmMastCfg->GetNextNumber(QStringLiteral("HMN"));
@@ -126,7 +98,7 @@ bool TdtmHoldmark::AddInmateRecord()
 bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
 {
     TdtmJailMNI *index = nullptr;
-    NewBookingProgress progress(HoldmarkProgress);
+    HoldmarkProgressWindow progress(HoldmarkProgress);
     try {
         index = &personIndex();
         xsHMMNINO = sInmateMNINO;
@@ -141,7 +113,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
             if (!prompt.confirm(QStringLiteral("This person does not have a date of birth.  It is recommended that you \r\nupdate the MNI "
                                                "prior to booking this person.\r\n\r\nContinue booking without updating MNI?")))
                 return false;
-            progress.Show(QStringLiteral("Please wait while processing information for new Inmate Record."), 20);
+            progress.Show(QStringLiteral("Please wait while processing information for new Inmate Record."), 100, 20);
         }
 
         // The arrival: never in the future, more than 2 days back only after a Yes.

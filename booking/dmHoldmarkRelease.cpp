@@ -34,6 +34,9 @@ QString elapsedText(qint64 msecs)
         .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
+const QString kReleaseValidation = QStringLiteral(
+    "Please while the system validation release data. Interrupting this process may cause errors. (Can take couple of seconds)");
+
 } // namespace
 
 bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName)
@@ -94,6 +97,9 @@ void TdtmHoldmark::GoReleaseInmate()
     try {
         if (!dbJAIL->inTransaction())
             throw EHoldmarkError(QStringLiteral("An inmate is released only inside the release transaction."));
+        // Closed before the warning of a failure.
+        HoldmarkProgressWindow progress(HoldmarkProgress);
+        progress.Show(kReleaseValidation, 100, 10);
         const QDateTime now = plat::Clock::current().now();
         const QDateTime today(now.date(), QTime(0, 0));
         const QString perNo = LoginPerNo(xsHMUserName);
@@ -107,14 +113,17 @@ void TdtmHoldmark::GoReleaseInmate()
         // The person index: no longer in jail, has a jail history.
         dbJAIL->exec(QStringLiteral("UPDATE MNI SET HOLDMARK = 0, JAILHIST = 1 WHERE VORNID = :VORNID"),
                      {{QStringLiteral("VORNID"), xsHMMNINO}});
+        progress.StepIt();
         dbJAIL->exec(QStringLiteral("UPDATE HMMOVE SET RELEASED = 1 WHERE VORNID = :VORNID AND BOOKNO = :BOOKNO"),
                      {{QStringLiteral("VORNID"), xsHMMNINO}, {QStringLiteral("BOOKNO"), xsHMNO}});
+        progress.StepIt();
 
         TdtmCell &cells = CellModule();
         const QString reserved = cells.GetReservedCellAndBedShortDescription(bookingKey);
         if (cells.UnreserveCell(bookingKey, dbJAIL))
             WriteHoldmarkTransLog(xsHMNO, xsHMMNINO, reserved, QStringLiteral("Cancel Reservation (Cell Assignment)"),
                                   QStringLiteral("Holdmark/HMHisto"), etCancel);
+        progress.StepIt();
 
         // Open watches: each closed with an officer-log row.
         const plat::Session::Rows watches = dbJAIL->session().fetchAll(
@@ -177,9 +186,11 @@ void TdtmHoldmark::GoReleaseInmate()
                      {QStringLiteral("K"), GetUniqueID()}});
             }
         }
+        progress.StepIt();
         dbJAIL->exec(QStringLiteral("UPDATE HMWatchLog SET Suspend = 0, Complete = 1, WatchEnd = :NOW, WatchEndPerNo = :PerNo "
                                     "WHERE BookNo = :BookNo AND Complete = 0"),
                      {{QStringLiteral("NOW"), now}, {QStringLiteral("PerNo"), perNo}, {QStringLiteral("BookNo"), xsHMNO}});
+        progress.StepIt();
 
         // Visits: the visitor list ends; a visit in progress ends now, or at
         // its own start when it began later in the day (total 00:00:00).
@@ -197,12 +208,14 @@ void TdtmHoldmark::GoReleaseInmate()
                           {QStringLiteral("TOTAL"), in.isValid() ? QVariant(elapsedText(in.msecsTo(out))) : noText()},
                           {QStringLiteral("K"), visit.value(0)}});
         }
+        progress.StepIt();
 
         // The cell and the bed are free again.
         if (!cellKey.isNull()) {
             cells.SubtracInmateFromCell(cellKey.toInt(), dbJAIL);
             if (!bed.isEmpty()) cells.UpdateBedOccupancy(cellKey.toInt(), bed.toInt(), QString(), dbJAIL);
         }
+        progress.StepIt();
 
         // Checked out with reason -2.
         dbJAIL->exec(QStringLiteral("UPDATE CheckInOut SET CheckOutTime = :T, CheckOutReasonCode = -2, CheckOutOfficerName = :N, "
@@ -211,24 +224,34 @@ void TdtmHoldmark::GoReleaseInmate()
                       {QStringLiteral("N"), dtmAccess ? dtmAccess->GetUserLongName(xsHMUserName, false).left(72) : QString()},
                       {QStringLiteral("P"), perNo},
                       {QStringLiteral("B"), xsHMNO}});
+        progress.StepIt();
         dbJAIL->exec(QStringLiteral("UPDATE HOLDMARK SET CHECKEDIN = 0 WHERE VORNID = :V AND BOOKNO = :B"),
                      {{QStringLiteral("V"), xsHMMNINO}, {QStringLiteral("B"), xsHMNO}});
+        progress.StepIt();
         CallProgramUnassignJMS(QStringLiteral("Inmate Released by: ") +
                                (dtmAccess ? dtmAccess->GetUserLongName(xsHMUserName, false) : xsHMUserName) + QStringLiteral(" (") +
                                perNo + QStringLiteral(")"));
+        progress.StepIt();
 
         // The history row carries the current row's values read now, CHECKEDIN included.
         row.refresh();
         xbToBeRelease = QByteArray::number(row.bookmark());
+        // The move shows a window of its own.
+        progress.Close();
         MoveReleaseInmateToHistory(row, *qryHMHisto);
+        progress.Show(kReleaseValidation, 8, 1);
         UnlockRecordsWhere(*dbJAIL, QStringLiteral("HOLDMARK"),
                            {{QStringLiteral("VORNID"), xsHMMNINO}, {QStringLiteral("BOOKNO"), xsHMNO}});
+        progress.StepIt();
         row.remove();
         xbIsRelease = true;
+        progress.StepIt();
         qryHMHisto->refresh();
         tblHoldmark->refresh();
         if (!qryPrevBookings->isActive()) ReopenWithParam(*qryPrevBookings, QStringLiteral("VORNID"), xsHMMNINO);
         else qryPrevBookings->refresh();
+        progress.StepIt();
+        progress.Close();
     } catch (const plat::AbortError &) {
         throw;
     } catch (const std::exception &e) {
@@ -240,6 +263,11 @@ void TdtmHoldmark::GoReleaseInmate()
 
 void TdtmHoldmark::MoveReleaseInmateToHistory(plat::Dataset &xSource, plat::Dataset &xDestination)
 {
+    HoldmarkProgressWindow progress(HoldmarkProgress);
+    const QStringList fields = xSource.fieldNames();
+    progress.Show(QStringLiteral("Please wait, inmate release data transfer to history in progress... (Can take couple of seconds, "
+                                 "(DON'T INTERRUPT)"),
+                  int(fields.size()) + 2, 1);
     if (!xDestination.isActive()) {
         xDestination.params().set(QStringLiteral("BOOKNO"), xsHMNO);
         xDestination.params().set(QStringLiteral("UNIQUEKEY"), xsInmateRecordUniqueKey);
@@ -248,7 +276,8 @@ void TdtmHoldmark::MoveReleaseInmateToHistory(plat::Dataset &xSource, plat::Data
     xDestination.append();
     try {
         if (!xbToBeRelease.isEmpty()) xSource.gotoBookmark(xbToBeRelease.toLongLong());
-        for (const QString &name : xSource.fieldNames()) {
+        for (const QString &name : fields) {
+            progress.StepIt();
             plat::Field *to = xDestination.findField(name);
             const QString upper = name.toUpper();
             if (!to || upper == u"CONFINMENTDAYS" || upper == u"FULLNAME") continue;
@@ -257,6 +286,7 @@ void TdtmHoldmark::MoveReleaseInmateToHistory(plat::Dataset &xSource, plat::Data
             else to->setValue(xSource.value(name));
         }
         xDestination.post();
+        progress.Close();
     } catch (...) {
         if (xDestination.isEditing()) xDestination.cancel();
         throw;

@@ -8,6 +8,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QActionGroup>
 #include <QBrush>
 #include <QFont>
 #include <QHBoxLayout>
@@ -151,6 +152,16 @@ TfrmHMCellAssigment::TfrmHMCellAssigment(THMCellAssignment::CellViewMode Mode, Q
     bbSort = new QPushButton(QStringLiteral("&Sort"), this);
     bbSort->setObjectName(QStringLiteral("bbSort"));
     bbSort->setVisible(false);
+    pmSort = new QMenu(bbSort);
+    pmSort->setObjectName(QStringLiteral("pmSort"));
+    auto *sortGroup = new QActionGroup(pmSort);
+    for (const QString &item : THMCellAssignment::CellsSortItems()) {
+        QAction *action = pmSort->addAction(item);
+        action->setCheckable(true);
+        sortGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, item] { CellsSort(item); });
+    }
+    bbSort->setMenu(pmSort);
     bbAssignCell = plat::ActionList::button("bbAssignCell", actAssignCell->text(), actAssignCell, this);
     bbClose = new QPushButton(QStringLiteral("&Close"), this);
     bbClose->setObjectName(QStringLiteral("bbClose"));
@@ -244,6 +255,18 @@ void TfrmHMCellAssigment::CellFilter(const QString &sFilter)
     FOpening = false;
     gbCells->setTitle(FRules->CellCaption());
     gbBeds->setTitle(FRules->BedCaption());
+}
+
+void TfrmHMCellAssigment::CellsSort(const QString &sSortBy)
+{
+    bool sorted = false;
+    try {
+        sorted = FRules->CellsSort(sSortBy);
+    } catch (...) {
+        warn(QStringLiteral("CellsSort"));
+    }
+    for (QAction *action : pmSort->actions())
+        if (action->text() == sSortBy) action->setChecked(sorted);
 }
 
 void TfrmHMCellAssigment::bbAssignCellClick()

@@ -4,6 +4,7 @@
 #include "foundation/utThemeSupport.h"
 
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 
 namespace plat {
@@ -27,11 +28,16 @@ public:
     plat::DataGrid *dgrCfgDorms, *dgrCfgCell, *dgrCfgBed;
     QPushButton *bbAssignCell, *bbFilter, *bbSort, *bbClose;
     QAction *actAssignCell;
+    // The sort menu of the (hidden) sort button: it orders the jail
+    // configuration's cell table, not the grids.
+    QMenu *pmSort;
 
     // The Assign (or Reserve) button and a double click on the cell or bed grid.
     void bbAssignCellClick();
     // A filter menu item by its caption.
     void CellFilter(const QString &sFilter);
+    // A sort menu item by its caption; the item is checked once it applies.
+    void CellsSort(const QString &sSortBy);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
@@ -137,6 +138,64 @@ void THMCellAssignment::CellFilter(const QString &sFilter)
     QryCfgCell->setFiltered(!filter.isEmpty());
     QryCfgCell->first();
     OpenBedsOfCell();
+}
+
+namespace {
+
+// Each item of the sort menu and its order, ties by the cell's key. The cell
+// table keeps no bed, no separate maximum and no visit-range columns: the bed
+// order is the cell's first bed label (none first), the maximum is ALLOW and
+// a day's range its visiting hours.
+const QList<std::pair<QString, QString>> &cellsSortOrders()
+{
+    static const QList<std::pair<QString, QString>> orders = {
+        {QStringLiteral("By Facility"), QStringLiteral("FACILITY, CELLKEY")},
+        {QStringLiteral("By Phase"), QStringLiteral("PHASE, CELLKEY")},
+        {QStringLiteral("By Tower"), QStringLiteral("TOWER, CELLKEY")},
+        {QStringLiteral("By Floor"), QStringLiteral("FLOOR, CELLKEY")},
+        {QStringLiteral("By Pod"), QStringLiteral("POD, CELLKEY")},
+        {QStringLiteral("By Cell No"), QStringLiteral("CELLNO, CELLKEY")},
+        {QStringLiteral("By Bed"), QStringLiteral("COALESCE((SELECT MIN(b.BEDDESC) FROM CFGBED b WHERE b.CELLKEY = cc.CELLKEY), ''), CELLKEY")},
+        {QStringLiteral("By Cell Type"), QStringLiteral("CELLTYPE, CELLKEY")},
+        {QStringLiteral("By Maximum Inmates Allowed in Cell"), QStringLiteral("ALLOW, CELLKEY")},
+        {QStringLiteral("By Inmates in Cell"), QStringLiteral("ONCELL, CELLKEY")},
+        {QStringLiteral("By Sunday Visit Range"), QStringLiteral("SUN_FROM, SUN_TO, CELLKEY")},
+        {QStringLiteral("By Monday Visit Range"), QStringLiteral("MON_FROM, MON_TO, CELLKEY")},
+        {QStringLiteral("By Tuesday Visit Range"), QStringLiteral("TUE_FROM, TUE_TO, CELLKEY")},
+        {QStringLiteral("By Wednesday Visit Range"), QStringLiteral("WED_FROM, WED_TO, CELLKEY")},
+        {QStringLiteral("By Thursday Visit Range"), QStringLiteral("THU_FROM, THU_TO, CELLKEY")},
+        {QStringLiteral("By Friday Visit Range"), QStringLiteral("FRI_FROM, FRI_TO, CELLKEY")},
+        {QStringLiteral("By Saturday Visit Range"), QStringLiteral("SAT_FROM, SAT_TO, CELLKEY")},
+    };
+    return orders;
+}
+
+} // namespace
+
+const QStringList &THMCellAssignment::CellsSortItems()
+{
+    static const QStringList items = [] {
+        QStringList names;
+        for (const auto &[item, order] : cellsSortOrders()) names << item;
+        return names;
+    }();
+    return items;
+}
+
+QString THMCellAssignment::CellsSortOrder(const QString &sSortBy)
+{
+    for (const auto &[item, order] : cellsSortOrders())
+        if (item == sSortBy) return order;
+    return QString();
+}
+
+bool THMCellAssignment::CellsSort(const QString &sSortBy)
+{
+    const QString order = CellsSortOrder(sSortBy);
+    if (order.isEmpty()) return false;
+    if (!dtmJAILCFG) throw EHoldmarkError(QStringLiteral("The jail configuration is not open."));
+    SetDataSetOrderBy(*dtmJAILCFG->tblCFGCELL, order);
+    return true;
 }
 
 TCellLook THMCellAssignment::CellLook(const TRowValue &Cell, const QString &Field)
@@ -328,6 +387,11 @@ QString THMCellAssignment::AssignCell()
                                 !bookingValue("UNIQUEKEY").isEmpty();
     try {
         plat::BusyCursor busy;
+        // Closed before the message of a failure.
+        HoldmarkProgressWindow progress(hm.HoldmarkProgress);
+        progress.Show(QStringLiteral("Please Wait While Inmate Record Is Update ..."), 100, 20, 20);
+        progress.StepIt();
+        progress.StepIt();
         {
             plat::Transaction transaction(*m_db);
             CancelReservations(cancels);
@@ -344,6 +408,8 @@ QString THMCellAssignment::AssignCell()
         LogCancelledReservations(cancels);
         RefreshDataSet(booking);
         hm.xiGetCellKey = cellKey;
+        progress.StepIt();
+        progress.Close();
         return QStringLiteral("OK");
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -51,6 +52,15 @@ public:
     // Available Cells", "Show Full Cells", "Show All Cells").
     void CellFilter(const QString &sFilter);
     static QString FilterOf(const QString &sFilter);
+
+    // The sort menu's items, in menu order.
+    static const QStringList &CellsSortItems();
+    // The order an item of the sort menu gives the jail configuration's cell
+    // table: always one of the program's own, empty for a text that is no item.
+    static QString CellsSortOrder(const QString &sSortBy);
+    // Orders the jail configuration's cell table by the item; a text that is
+    // no item changes nothing and answers False.
+    bool CellsSort(const QString &sSortBy);
 
     // How a cell's Status and ALLOWMANY and a bed's AVAILABLE and
     // RESERVEDSTATUS are coloured, for the cell or bed row in hand.

@@ -7,6 +7,7 @@
 #include "tests/booking/HoldmarkSite.h"
 
 using holdmarktest::HoldmarkSite;
+using holdmarktest::NotingProgress;
 
 namespace {
 
@@ -277,6 +278,38 @@ TEST_F(ArrestImport, AnErrorLeavesNothingImported)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT HOLDMARKNO FROM Arrest")).isNull());
     EXPECT_FALSE(module().qryCases->isEditing());
     EXPECT_TRUE(module().qryCases->fieldByName(QStringLiteral("ARRESTNO")).isNull());
+}
+
+// The arrest reports window shows the progress window before an import: the
+// import steps it and leaves it to that window when done; an error frees it
+// before the error is told.
+TEST_F(ArrestImport, TheCallersProgressWindowIsSteppedAndFreedOnAnError)
+{
+    NotingProgress &progress = watchProgress();
+    const QString shown = QStringLiteral("show Loading Inmate Record...|Importing|100/0/10");
+    report({QStringLiteral("A1"), {QStringLiteral("LEO_ROR")}});
+    charge(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("784.03"), "100");
+    victim(QStringLiteral("A1"), QStringLiteral("V1"));
+    onCase(1);
+    progress.Show(QStringLiteral("Loading Inmate Record..."), QStringLiteral("Importing"), 100, 0, 10);
+    EXPECT_TRUE(import(QStringLiteral("A1"), {QStringLiteral("1")})) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(progress.summary(), (QStringList{shown, QStringLiteral("step x6")}));
+    EXPECT_TRUE(progress.Showing());
+    progress.Close();
+
+    // A victim without a person number fails the import after its case and charges.
+    addCase(2);
+    report({QStringLiteral("A2"), {QStringLiteral("LEO_ROR")}});
+    victim(QStringLiteral("A2"), QVariant(QMetaType::fromType<QString>()));
+    onCase(2);
+    progress.clear();
+    m_prompt.clear();
+    progress.Show(QStringLiteral("Loading Inmate Record..."), QStringLiteral("Importing"), 100, 0, 10);
+    EXPECT_FALSE(import(QStringLiteral("A2")));
+    EXPECT_EQ(progress.summary(), (QStringList{shown, QStringLiteral("step x4"), QStringLiteral("close")}));
+    EXPECT_FALSE(progress.Showing());
+    EXPECT_EQ(progress.messagesWhileShown, 0);
+    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" Error On: TdtmHoldmark.ImportArrestCharges")));
 }
 
 // Without the right nothing is imported.

@@ -3,18 +3,22 @@
 #include "tests/booking/CellSite.h"
 
 #include "booking/fmHMCellAssigment.h"
+#include "foundation/dmJAILCFG.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
 using holdmarktest::CellSite;
+using holdmarktest::NotingProgress;
 
 namespace {
 
@@ -224,8 +228,12 @@ TEST_F(CellWindow, FiltersShowTheirCells)
     }
 }
 
+const QString kUpdating = QStringLiteral("show Loading Inmate Record...|Please Wait While Inmate Record Is Update ...|100/20/20");
+
+// The progress window comes after the questions and is closed with the assignment.
 TEST_F(CellWindow, AssignWritesTheMovesHousingLogAndVendorFileTogether)
 {
+    NotingProgress &progress = watchProgress();
     TfrmHMCellAssigment &w = open();
     choose("D1", "A101", 11);
     module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
@@ -239,6 +247,9 @@ TEST_F(CellWindow, AssignWritesTheMovesHousingLogAndVendorFileTogether)
     EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Assign (Cell Assignment) %1").arg(int(etView))});
     EXPECT_EQ(vendorLines(), 1);
     EXPECT_EQ(module().xiGetCellKey, 1);
+    // Shown at 20, stepped twice, once by the assignment and once done.
+    EXPECT_EQ(progress.summary(), (QStringList{kUpdating, QStringLiteral("step x4"), QStringLiteral("close")}));
+    EXPECT_EQ(progress.messagesWhileShown, 0);
 }
 
 TEST_F(CellWindow, RefusalsKeepTheWindowOpenAndWriteNothing)
@@ -295,6 +306,7 @@ TEST_F(CellWindow, AnotherBookingsReservationNeedsTheOverwriteRight)
 
 TEST_F(CellWindow, AFailedAssignmentWritesNoMoveNoAssignLogAndNoVendorFile)
 {
+    NotingProgress &progress = watchProgress();
     module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
     TfrmHMCellAssigment &w = open();
     choose("D1", "E501", 51);
@@ -308,6 +320,97 @@ TEST_F(CellWindow, AFailedAssignmentWritesNoMoveNoAssignLogAndNoVendorFile)
     EXPECT_EQ(vendorLines(), 0);
     // Only the cancelled assignment is logged.
     EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Cancel Assign (Cell Assignment) %1").arg(int(etCancel))});
+    EXPECT_EQ(progress.summary(), (QStringList{kUpdating, QStringLiteral("step x2"), QStringLiteral("close")}));
+    EXPECT_FALSE(progress.Showing());
+}
+
+// The (hidden) sort button's menu orders the jail configuration's cell table:
+// each item by its column, ties by the cell's key; the checked item is the
+// order in use. A text that is no item changes nothing.
+TEST_F(CellWindow, SortMenuOrdersTheConfigurationsCells)
+{
+    TdtmJAILCFG cfg;
+    dtmJAILCFG = &cfg;
+    const auto noConfig = qScopeGuard([] { dtmJAILCFG = nullptr; });
+    // Cells 1 to 5 are A101, B201, C301, D401 and E501.
+    const auto set = [this](const char *column, const QVariantList &values) {
+        for (int key = 1; key <= 5; ++key)
+            exec(QStringLiteral("UPDATE CfgCell SET %1 = :V WHERE CELLKEY = :K").arg(QLatin1String(column)),
+                 {{QStringLiteral("V"), values.at(key - 1)}, {QStringLiteral("K"), key}});
+    };
+    set("FACILITY", {QStringLiteral("Main C"), QStringLiteral("Main A"), QStringLiteral("Main E"), QStringLiteral("Main B"), QStringLiteral("Main D")});
+    set("FLOOR", {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("4")});
+    set("CELLTYPE", {QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("E")});
+    set("ALLOW", {5, 4, 3, 1, 2});
+    set("ONCELL", {4, 3, 0, 2, 1});
+    const char *days[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    for (int d = 0; d < 7; ++d) {
+        QVariantList from;
+        for (int key = 1; key <= 5; ++key) from << QDateTime(plat::Values::timeOnlyDay(), QTime(8 + (key + d) % 5, 0));
+        set(QStringLiteral("%1_FROM").arg(QLatin1String(days[d])).toLatin1().constData(), from);
+    }
+    // The first bed labels: Y2, B1, C1, D1, E1; a cell without beds comes first.
+    exec(QStringLiteral("UPDATE CFGBED SET BEDDESC = 'Z1' WHERE BEDNO = 11"));
+    exec(QStringLiteral("UPDATE CFGBED SET BEDDESC = 'Y2' WHERE BEDNO = 12"));
+    exec(QStringLiteral("UPDATE CFGBED SET BEDDESC = 'B1' WHERE BEDNO = 21"));
+
+    const QStringList cellNos = QStringLiteral("A101 B201 C301 D401 E501").split(u' ');
+    // A day's visiting hours begin earliest in the cell whose key plus the day is 0 (mod 5).
+    const auto byDay = [&cellNos](int d) {
+        QStringList cells;
+        for (int rank = 0; rank < 5; ++rank)
+            for (int key = 1; key <= 5; ++key)
+                if ((key + d) % 5 == rank) cells << cellNos.at(key - 1);
+        return cells;
+    };
+    const struct {
+        const char *item;
+        QStringList cells;
+    } cases[] = {
+        {"By Facility", QStringLiteral("B201 D401 A101 E501 C301").split(u' ')},
+        {"By Phase", QStringLiteral("D401 E501 A101 B201 C301").split(u' ')},
+        {"By Tower", QStringLiteral("C301 D401 E501 A101 B201").split(u' ')},
+        {"By Floor", QStringLiteral("B201 C301 A101 E501 D401").split(u' ')},
+        {"By Pod", QStringLiteral("B201 C301 D401 E501 A101").split(u' ')},
+        {"By Cell No", cellNos},
+        {"By Bed", QStringLiteral("B201 C301 D401 E501 A101").split(u' ')},
+        {"By Cell Type", QStringLiteral("D401 C301 B201 A101 E501").split(u' ')},
+        {"By Maximum Inmates Allowed in Cell", QStringLiteral("D401 E501 C301 B201 A101").split(u' ')},
+        {"By Inmates in Cell", QStringLiteral("C301 E501 D401 B201 A101").split(u' ')},
+        {"By Sunday Visit Range", byDay(0)},
+        {"By Monday Visit Range", byDay(1)},
+        {"By Tuesday Visit Range", byDay(2)},
+        {"By Wednesday Visit Range", byDay(3)},
+        {"By Thursday Visit Range", byDay(4)},
+        {"By Friday Visit Range", byDay(5)},
+        {"By Saturday Visit Range", byDay(6)},
+    };
+    TfrmHMCellAssigment &w = open();
+    EXPECT_TRUE(w.bbSort->isHidden());
+    QStringList items;
+    for (const auto &c : cases) items << QLatin1String(c.item);
+    QStringList menu;
+    for (QAction *action : w.pmSort->actions()) menu << action->text();
+    EXPECT_EQ(menu, items);
+
+    cfg.tblCFGCELL->open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction *action = w.pmSort->actions().value(int(items.indexOf(QLatin1String(c.item))));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_EQ(column(*cfg.tblCFGCELL, "CELLNO"), c.cells);
+        int checked = 0;
+        for (QAction *other : w.pmSort->actions()) checked += other->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+    }
+    // Only the menu's own orders are ever applied.
+    const QString order = cfg.tblCFGCELL->orderBy();
+    EXPECT_FALSE(w.Rules().CellsSort(QStringLiteral("CELLNO; DELETE FROM CfgCell")));
+    EXPECT_EQ(cfg.tblCFGCELL->orderBy(), order);
+    EXPECT_EQ(column(*cfg.tblCFGCELL, "CELLNO"), byDay(6));
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
 }
 
 TEST_F(CellWindow, ReservingWritesAnOpenMoveAndTheBedsReservation)

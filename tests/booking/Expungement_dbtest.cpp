@@ -11,6 +11,7 @@
 #include <QLibrary>
 
 using holdmarktest::HoldmarkSite;
+using holdmarktest::NotingProgress;
 
 // P1's booking B24-0001 in hand, with rows in the tables an expungement
 // re-keys, and P1's earlier stay B23-0100. The person index has expungement
@@ -195,4 +196,51 @@ TEST_F(Expungement, AFailureHalfWayChangesNothing)
     EXPECT_EQ(owners(), QStringLiteral("P1 P1 P1 P1 P1 P1"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LNAME FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")).toString(), QStringLiteral("ADAMS"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 21")).toInt(), 0);
+}
+
+// The expungement's window names each table as it is re-keyed and is closed
+// before any message: after success, after a record that is not in the
+// person index and after a table that fails half-way down the list.
+TEST_F(Expungement, ProgressWindowNamesEachTableAndClosesOnEveryPath)
+{
+    booking(false);
+    NotingProgress &progress = watchProgress();
+    const QString shown = QStringLiteral("show Please Wait While Expungement Of Inmate Is Completed...|Initializing...|35/0/1");
+    const QString validating = QStringLiteral("text Validating Data Structure ");
+    const QString table = QStringLiteral("text Expungment Of Inmate Record On Table ");
+    // Each table's text and step, from the first of the list to the named one.
+    const auto tablesUntil = [&](const QString &last) {
+        QStringList events;
+        for (const QString &name : module().aTablesToBeExpungment) {
+            if (name.isEmpty()) break;
+            events << table + name << QStringLiteral("step x1");
+            if (name == last) break;
+        }
+        return events;
+    };
+    const QStringList validated{shown, validating + u'1', validating + u'2', validating + u'3', validating + u'4'};
+
+    EXPECT_FALSE(module().GoExpungeInmateRecords(QStringLiteral("NOBODY")));
+    EXPECT_EQ(progress.summary(), (QStringList{shown, validating + u'1', QStringLiteral("close")}));
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Process Abort, MNI No not found on MNI table")});
+
+    progress.clear();
+    exec(QStringLiteral("ALTER TABLE HMMEDLAB RENAME TO HMMEDLAB_AWAY"));
+    pick(QStringLiteral("E1"));
+    EXPECT_FALSE(module().ExpungmentOfInmate(QString()));
+    EXPECT_EQ(progress.summary(), validated + tablesUntil(QStringLiteral("HMMEDLAB")) + QStringList{QStringLiteral("close")});
+    EXPECT_EQ(owners(), QStringLiteral("P1 P1 P1 P1 P1 P1"));
+    exec(QStringLiteral("ALTER TABLE HMMEDLAB_AWAY RENAME TO HMMEDLAB"));
+
+    progress.clear();
+    pick(QStringLiteral("E1"));
+    EXPECT_TRUE(module().ExpungmentOfInmate(QString()));
+    const QStringList all = tablesUntil(QString());
+    ASSERT_EQ(all.size(), 60);
+    EXPECT_EQ(all.first(), table + QStringLiteral("HMVISIT"));
+    EXPECT_EQ(all.at(58), table + QStringLiteral("HMHISTO"));
+    EXPECT_EQ(progress.summary(), validated + all + QStringList({QStringLiteral("text Expungment Completed"), QStringLiteral("close")}));
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Expungment Completed"));
+    EXPECT_FALSE(progress.Showing());
+    EXPECT_EQ(progress.messagesWhileShown, 0);
 }

@@ -4,6 +4,7 @@
 #include "foundation/dmAccess.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
+#include "tests/booking/NotingProgress.h"
 #include "tests/foundation/AccessSite.h"
 
 #include <QSqlQuery>
@@ -35,6 +36,14 @@ protected:
     {
         if (!m_module) m_module = std::make_unique<TdtmHoldmark>();
         return *m_module;
+    }
+    // The booking module's progress window noted in m_progress, with the
+    // prompt's messages counted while it is up.
+    NotingProgress &watchProgress()
+    {
+        m_progress.messageCount = [this] { return m_prompt.texts().size(); };
+        module().HoldmarkProgress = &m_progress;
+        return m_progress;
     }
     // The access module with one officer and his login, made before the booking module.
     void withAccessModule()
@@ -129,6 +138,7 @@ protected:
     plat::FixedClock m_clock{QDateTime(QDate(2024, 6, 15), QTime(10, 0))};
     plat::ClockScope m_clockScope{m_clock};
     plat::ScriptedPrompt m_prompt;
+    NotingProgress m_progress;
     plat::PromptScope m_promptScope{m_prompt};
     std::unique_ptr<TdtmAccess> m_accessModule;
     std::unique_ptr<TdtmHoldmark> m_module;

@@ -12,6 +12,7 @@
 #include "platform/db/Session.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/booking/HoldmarkSite.h"
+#include "tests/booking/NotingProgress.h"
 #include "tests/platform/UiDriver.h"
 
 #include <QAction>
@@ -20,29 +21,10 @@
 #include <QLibrary>
 
 using holdmarktest::HoldmarkSite;
+using holdmarktest::NotingProgress;
 using plat::Button;
 
 namespace {
-
-// The program's progress window, with what it showed noted as it was shown.
-class NotingProgress : public IHoldmarkProgress {
-public:
-    explicit NotingProgress(IHoldmarkProgress *window) : m_window(window) {}
-    void Show(const QString &Caption, const QString &Text, int Step) override
-    {
-        m_window->Show(Caption, Text, Step);
-        shown << (frmJail_Progress && frmJail_Progress->isVisible() ? frmJail_Progress->windowTitle() + u'|' +
-                                                                          frmJail_Progress->lblProcess->text()
-                                                                    : QStringLiteral("not shown"));
-    }
-    void StepIt() override { m_window->StepIt(); }
-    void Close() override { m_window->Close(); }
-    bool Showing() const override { return m_window->Showing(); }
-    QStringList shown;
-
-private:
-    IHoldmarkProgress *m_window;
-};
 
 TfrmHMInmRecView *recordWindow(QWidget *dialog)
 {
@@ -82,8 +64,8 @@ protected:
         m.xsFacilityID = QStringLiteral("MAIN");
         m.xsFacilityDesc = QStringLiteral("Main Jail");
         InstallHoldmarkWindows(m);
-        m_progress = std::make_unique<NotingProgress>(m.HoldmarkProgress);
-        m.HoldmarkProgress = m_progress.get();
+        m_windowProgress = std::make_unique<NotingProgress>(m.HoldmarkProgress);
+        m.HoldmarkProgress = m_windowProgress.get();
     }
     void TearDown() override
     {
@@ -106,7 +88,7 @@ protected:
 
     std::unique_ptr<TdtmMastCfg> m_mastCfg;
     std::unique_ptr<TdtmJailMNI> m_mni;
-    std::unique_ptr<NotingProgress> m_progress;
+    std::unique_ptr<NotingProgress> m_windowProgress;
 };
 
 // A new booking runs through the record window: the officer picks the
@@ -141,7 +123,7 @@ TEST_F(InmateRecordWindow, NewBookingIsCompletedInTheRecordWindow)
     EXPECT_FALSE(okBefore);
     EXPECT_TRUE(cancelBefore);
     EXPECT_FALSE(progressUnderWindow);
-    EXPECT_EQ(m_progress->shown, (QStringList{QStringLiteral("Loading Inmate Record...|Please wait while preparing to add."),
+    EXPECT_EQ(m_windowProgress->shown, (QStringList{QStringLiteral("Loading Inmate Record...|Please wait while preparing to add."),
                                               QStringLiteral("Loading Inmate Record...|Please wait while processing information for new Inmate Record.")}));
     EXPECT_TRUE(frmJail_Progress.isNull());
     const QString bookNo = scalar(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE VORNID = 'P5'")).toString().trimmed();

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 using holdmarktest::CellSite;
+using holdmarktest::NotingProgress;
 
 // Inmate P1 (booking BK1) in cell A bed 11 at 10:00 on 15 June 2024, with
 // bed 31 reserved, two open watches and a finished one, a visitor on his list
@@ -195,6 +196,50 @@ TEST_F(Release, FailureAtAnyStepLeavesEverythingAsItWas)
     }
     // The booking in hand is still there to release.
     EXPECT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
+}
+
+// The release's windows with their texts and steps: the checks, the move to
+// history, the unlocking. Each is closed again after a failure in the
+// middle, at the move to history, and after the release, and no message
+// comes while one is up.
+TEST_F(Release, ProgressWindowsCloseAfterFailureAndSuccess)
+{
+    const QString caption = QStringLiteral("show Loading Inmate Record...|");
+    const QString checks = caption + QStringLiteral(
+        "Please while the system validation release data. Interrupting this process may cause errors. (Can take couple of seconds)|");
+    const QString toHistory = caption + QStringLiteral(
+        "Please wait, inmate release data transfer to history in progress... (Can take couple of seconds, (DON'T INTERRUPT)|");
+    NotingProgress &progress = watchProgress();
+    const int fields = int(module().tblHoldmark->fieldNames().size());
+    const QStringList untilHistory{checks + QStringLiteral("100/0/10"), QStringLiteral("step x10"), QStringLiteral("close"),
+                                   toHistory + QStringLiteral("%1/0/1").arg(fields + 2), QStringLiteral("step x%1").arg(fields),
+                                   QStringLiteral("close")};
+    const struct {
+        const char *table;
+        QStringList events;
+    } failures[] = {
+        // The officer log: after the person index, the movements and the reservation.
+        {"HMLOG", {checks + QStringLiteral("100/0/10"), QStringLiteral("step x3"), QStringLiteral("close")}},
+        {"HMHISTO", untilHistory},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.table);
+        refuse(QLatin1String(f.table), QStringLiteral("INSERT"));
+        progress.clear();
+        m_prompt.clear();
+        EXPECT_FALSE(release());
+        EXPECT_EQ(progress.summary(), f.events);
+        EXPECT_FALSE(progress.Showing());
+        EXPECT_EQ(progress.messagesWhileShown, 0);
+        EXPECT_TRUE(m_prompt.texts().value(0).endsWith(QStringLiteral(" On: TdtmHoldmark.GoReleaseInmate")));
+        allow(QLatin1String(f.table), QStringLiteral("INSERT"));
+    }
+    progress.clear();
+    ASSERT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(progress.summary(), untilHistory + QStringList({checks + QStringLiteral("8/0/1"), QStringLiteral("step x3"),
+                                                              QStringLiteral("close")}));
+    EXPECT_FALSE(progress.Showing());
+    EXPECT_EQ(progress.messagesWhileShown, 0);
 }
 
 // Without the release right nothing happens.

@@ -1,6 +1,7 @@
 #include "tests/booking/CellSite.h"
 
 using holdmarktest::CellSite;
+using holdmarktest::NotingProgress;
 
 // Into a cell, to another bed of it, to another cell: the counters follow the
 // booking, the beds swap their flags and the booking's housing texts follow.
@@ -54,6 +55,23 @@ TEST_F(CellSite, FailedAssignmentChangesNothing)
     EXPECT_EQ(housing(QStringLiteral("BK1"), "CELLKEY"), QStringLiteral("1"));
     ASSERT_FALSE(m_prompt.texts().isEmpty());
     EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral(" / Procedure : TdtmCell.AssignInmateToCell")));
+}
+
+// The assignment steps the caller's progress window once when one is open,
+// and leaves it to the caller, after a failure too; without one nothing shows.
+TEST_F(CellSite, AssignmentStepsAnOpenProgressWindow)
+{
+    store({QStringLiteral("BK1"), QStringLiteral("P1"), QStringLiteral("ONE"), QStringLiteral("AL")});
+    NotingProgress &progress = watchProgress();
+    ASSERT_TRUE(m_cell->AssignInmateToCell(QStringLiteral("BK1"), 1, 11));
+    EXPECT_TRUE(progress.events.isEmpty());
+
+    progress.Show(QStringLiteral("Loading Inmate Record..."), QStringLiteral("Assigning"), 100, 0, 10);
+    ASSERT_TRUE(m_cell->AssignInmateToCell(QStringLiteral("BK1"), 1, 12));
+    refuse(QStringLiteral("HOLDMARK"));
+    EXPECT_FALSE(m_cell->AssignInmateToCell(QStringLiteral("BK1"), 2, 21));
+    EXPECT_EQ(progress.summary(), (QStringList{QStringLiteral("show Loading Inmate Record...|Assigning|100/0/10"), QStringLiteral("step x1")}));
+    EXPECT_TRUE(progress.Showing());
 }
 
 // The move row: the booking's next number, the destination text, a completed
