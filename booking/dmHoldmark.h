@@ -196,6 +196,8 @@ public:
     plat::DataSource *dtsHoldmark = nullptr, *dtsJailHistory = nullptr, *dtsqryHoldmark_MainGrid = nullptr, *dtsCases = nullptr,
                      *dtsCharges = nullptr, *dtsEvent = nullptr, *dtsProperty = nullptr, *dtsPropItems = nullptr,
                      *dtsVisit = nullptr, *dtsVstLog = nullptr, *dtsKpFrom = nullptr, *dsHMVisitRestrictionLog = nullptr;
+    // The medical records and movements of the booking, for the generic grid.
+    plat::DataSource *dtsMedical = nullptr, *dtsHMMove = nullptr;
 
     // Opened only to append rows to.
     TQvMSQuery *qryJailTransLog = nullptr;

@@ -364,6 +364,8 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     dtsVstLog = source("dtsVstLog", qryVstLog);
     dtsKpFrom = source("dtsKpFrom", qryKpFrom);
     dsHMVisitRestrictionLog = source("dsHMVisitRestrictionLog", qryHMVisitRestrictionLog);
+    dtsMedical = source("dtsMedical", qryMedical);
+    dtsHMMove = source("dtsHMMove", qryHMMove);
 }
 
 void TdtmHoldmark::SetVictimsWhere(const QString &BookNo, const QString &CaseNo)
