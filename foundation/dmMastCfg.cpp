@@ -235,6 +235,12 @@ void TdtmMastCfg::Build()
     tblCFG_EMPMAST_ID_TYPE = table("tblCFG_EMPMAST_ID_TYPE", QStringLiteral("CFG_EMPMAST_ID_TYPE"), dbEmpMast);
     tblCfgEmpMastHistType = table("tblCfgEmpMastHistType", QStringLiteral("CfgEmpMastHistType"), dbEmpMast);
     tblCfgEmpMastHistFields = table("tblCfgEmpMastHistFields", QStringLiteral("CfgEmpMastHistFields"), dbEmpMast);
+    // The employee fields whose history is not recorded yet.
+    qryEmpMastHistoryAvailableFields =
+        query("qryEmpMastHistoryAvailableFields",
+              QStringLiteral("SELECT V.FieldName FROM vwqv_EmpMastFields V WHERE NOT EXISTS (SELECT 1 FROM CfgEmpMastHistFields F "
+                             "WHERE F.FieldName = V.FieldName) ORDER BY V.FieldOrder"),
+              dbEmpMast);
     for (plat::Dataset *ds : std::initializer_list<plat::Dataset *>{tblEmpMast, tblCFG_EMPMAST_ID_TYPE, qryEmpMast}) {
         ds->addField(QStringLiteral("CALLNOTRIM"), plat::DataType::String, plat::FieldKind::Calculated);
         ds->onCalcFields = trimCallNo;
@@ -245,6 +251,25 @@ void TdtmMastCfg::Build()
     qryCADGEO = query("qryCADGEO", QStringLiteral("SELECT * FROM CADGEO ORDER BY STREET"), dbCAD);
     tblCFG_CAD = table("tblCFG_CAD", QStringLiteral("vwqv_CfgGeoAreaNames"), dbCAD);
     tblCFG_PGEO = table("tblCFG_PGEO", QStringLiteral("CFG_PGEO"), dbCAD);
+
+    // --- case solvability, roles and activities of the offense reports
+    tblCfgSolvabilityQuestions = table("tblCfgSolvabilityQuestions", QStringLiteral("CfgSolvabilityQuestions"), dbOffense);
+    // The recommendation for a case's score.
+    qryCfgSolvabilityCheck = query("qryCfgSolvabilityCheck",
+                                   QStringLiteral("SELECT * FROM CfgSolvabilityRecommendations "
+                                                  "WHERE :Score BETWEEN LowScore AND HighScore ORDER BY LowScore"),
+                                   dbOffense);
+    qryCfgSolvabilityRecommendations =
+        query("qryCfgSolvabilityRecommendations",
+              QStringLiteral("SELECT R.*, CAST(R.LowScore AS VARCHAR(10)) || ' - ' || CAST(R.HighScore AS VARCHAR(10)) AS Points "
+                             "FROM CfgSolvabilityRecommendations R ORDER BY R.LowScore, R.HighScore"),
+              dbOffense);
+    qryCfgCaseRoles = query("qryCfgCaseRoles",
+                            QStringLiteral("SELECT * FROM CfgCaseRoles WHERE ChoiceID <> 111001 "
+                                           "ORDER BY Include DESC, Priority, Description"),
+                            dbOffense);
+    qryCfgCaseActivity = query("qryCfgCaseActivity", QStringLiteral("SELECT * FROM CfgCaseActivity ORDER BY Description"), dbOffense);
+
     tblPAGE_GTW = table("tblPAGE_GTW", QStringLiteral("PAGE_GTW"), dbKVA_WEB);
     tblPAGE_TXQ = table("tblPAGE_TXQ", QStringLiteral("PAGE_TXQ"), dbKVA_WEB);
 }

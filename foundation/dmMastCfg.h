@@ -117,11 +117,14 @@ public:
     TQvMSQuery *qrySharedIni, *qryUpdateSharedIni, *qryInsertSharedIni, *qryOffSectionCfg;
     // --- employee master
     TQvMSTable *tblEmpMast, *tblCFG_EMPMAST_ID_TYPE, *tblCfgEmpMastHistType, *tblCfgEmpMastHistFields;
-    TQvMSQuery *qryEmpMast;
+    TQvMSQuery *qryEmpMast, *qryEmpMastHistoryAvailableFields;
     QString tblEMPMAST_TableName;
     // --- geography and paging
     TQvMSTable *tblCADGEO, *tblCFG_CAD, *tblCFG_PGEO, *tblPAGE_GTW, *tblPAGE_TXQ;
     TQvMSQuery *qryCADGEO;
+    // --- case solvability, roles and activities of the offense reports
+    TQvMSTable *tblCfgSolvabilityQuestions;
+    TQvMSQuery *qryCfgSolvabilityCheck, *qryCfgSolvabilityRecommendations, *qryCfgCaseRoles, *qryCfgCaseActivity;
 
 private:
     void Build();

@@ -3,6 +3,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StoredProc.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
@@ -310,4 +311,102 @@ TEST_F(AgencyConfig, ServerKeysEmployeeDivisionsAndCourtTypes)
     EXPECT_NO_THROW(dm.qryCfgCourt->post());
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Court Code and Court Name cannot be blank"),
                                            QStringLiteral("Court Code cannot be blank")}));
+}
+
+namespace {
+
+QStringList columnOf(plat::Dataset &ds, const QString &column)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(column).asString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(AgencyConfig, EveryDatasetOpensOnANewSite)
+{
+    TdtmMastCfg dm(nullptr, &config.config());
+    int opened = 0;
+    for (plat::Dataset *ds : dm.findChildren<plat::Dataset *>()) {
+        // Procedures are called, not opened; the shared-settings writes are statements.
+        if (qobject_cast<plat::StoredProc *>(ds)) continue;
+        if (!ds->sql().isEmpty() && !ds->sql().trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) continue;
+        EXPECT_NO_THROW(ds->open()) << ds->objectName().toStdString();
+        opened += ds->isActive() ? 1 : 0;
+        ds->close();
+    }
+    EXPECT_GT(opened, 60);
+}
+
+TEST_F(AgencyConfig, CaseConfigurationOfTheOffenseReportsAndEmployeeHistoryFields)
+{
+    TdtmMastCfg dm(nullptr, &config.config());
+    const QString role = QStringLiteral("INSERT INTO OFFENSE.CfgCaseRoles (ChoiceID, Description, Include, Priority, UniqueKey) "
+                                        "VALUES (?, ?, ?, ?, fnqv_GetUniqueID())");
+    other->exec(role, {111001, QStringLiteral("Reporting Officer"), 1, 0});
+    other->exec(role, {111002, QStringLiteral("Witness"), 1, 2});
+    other->exec(role, {111003, QStringLiteral("Suspect"), 1, 1});
+    other->exec(role, {111004, QStringLiteral("Arrestee"), 0, 0});
+    other->exec(role, {111005, QStringLiteral("complainant"), 1, 2});
+    const QString recommendation = QStringLiteral("INSERT INTO OFFENSE.CfgSolvabilityRecommendations (LowScore, HighScore, "
+                                                  "Recommendation, UniqueKey) VALUES (?, ?, ?, fnqv_GetUniqueID())");
+    other->exec(recommendation, {11, 20, QStringLiteral("Priority follow-up")});
+    other->exec(recommendation, {0, 5, QStringLiteral("Inactivate")});
+    other->exec(recommendation, {6, 10, QStringLiteral("Assign to a detective")});
+    for (const char *activity : {"Interview", "evidence collected", "Canvass"})
+        other->exec(QStringLiteral("INSERT INTO OFFENSE.CfgCaseActivity (Description, UniqueKey) VALUES (?, fnqv_GetUniqueID())"),
+                    {QLatin1String(activity)});
+    for (const char *field : {"rank", "UNIT"})
+        other->exec(QStringLiteral("INSERT INTO EMPMAST.CfgEmpMastHistFields (FieldName, UNIQUEKEY) VALUES (?, fnqv_GetUniqueID())"),
+                    {QLatin1String(field)});
+
+    struct Case {
+        plat::Dataset *ds;
+        const char *column;
+        QVariant score; // the parameter Score, where the dataset has it
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        // Choice 111001 is left out; included roles first, then by priority and name (any case).
+        {dm.qryCfgCaseRoles, "Description", {}, {"Suspect", "complainant", "Witness", "Arrestee"}},
+        {dm.qryCfgSolvabilityRecommendations, "Points", {}, {"0 - 5", "6 - 10", "11 - 20"}},
+        {dm.qryCfgSolvabilityRecommendations, "Recommendation", {}, {"Inactivate", "Assign to a detective", "Priority follow-up"}},
+        // Both ends of a range belong to it.
+        {dm.qryCfgSolvabilityCheck, "Recommendation", 5, {"Inactivate"}},
+        {dm.qryCfgSolvabilityCheck, "Recommendation", 6, {"Assign to a detective"}},
+        {dm.qryCfgSolvabilityCheck, "Recommendation", 20, {"Priority follow-up"}},
+        {dm.qryCfgSolvabilityCheck, "Recommendation", 21, {}},
+        {dm.qryCfgCaseActivity, "Description", {}, {"Canvass", "evidence collected", "Interview"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ds->objectName().toStdString() + " " + c.score.toString().toStdString());
+        c.ds->close();
+        if (c.score.isValid()) c.ds->params().set(QStringLiteral("Score"), c.score);
+        ASSERT_NO_THROW(c.ds->open());
+        EXPECT_EQ(columnOf(*c.ds, QLatin1String(c.column)), c.expected);
+        c.ds->close();
+    }
+
+    // The employee fields without history yet, in the table's order; names
+    // compare without regard to case, as the engines keep them differently.
+    dm.qryEmpMastHistoryAvailableFields->open();
+    const QStringList available = columnOf(*dm.qryEmpMastHistoryAvailableFields, QStringLiteral("FieldName")).join(u',').toUpper().split(u',');
+    EXPECT_EQ(available.mid(0, 7), (QStringList{"PERNO", "SSN", "FNAME", "MNAME", "LNAME", "NAME", "TITLE"}));
+    EXPECT_FALSE(available.contains(QStringLiteral("RANK")));
+    EXPECT_FALSE(available.contains(QStringLiteral("UNIT")));
+    EXPECT_TRUE(available.contains(QStringLiteral("CALLNO")));
+
+    // A new question gets its key as every table's new row does.
+    dm.tblCfgSolvabilityQuestions->open();
+    dm.tblCfgSolvabilityQuestions->append();
+    dm.tblCfgSolvabilityQuestions->fieldByName(QStringLiteral("Question")).setValue(QStringLiteral("Is there a witness?"));
+    dm.tblCfgSolvabilityQuestions->fieldByName(QStringLiteral("Points")).setValue(3);
+    dm.tblCfgSolvabilityQuestions->post();
+    QSqlQuery q = other->exec(QStringLiteral("SELECT Question, Points, UniqueKey FROM OFFENSE.CfgSolvabilityQuestions"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Is there a witness?"));
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toString().size(), 22);
+    EXPECT_TRUE(prompt.calls().isEmpty());
 }
