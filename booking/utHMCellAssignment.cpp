@@ -374,9 +374,9 @@ QString THMCellAssignment::AssignCell()
     const QString longDesc = cells.GetCellAndBedLongDescription(bedNo);
     const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
     const QString name = BookingName();
-    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assigment"),
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assignment"),
                                      QStringLiteral("Link: ") + longDesc + QStringLiteral(" to: ") + name + u'?',
-                                     {QStringLiteral(" Cancel Link && E&xit Cell Assigment"), QStringLiteral(" Cancel Link && &Resume "),
+                                     {QStringLiteral(" Cancel Link && E&xit Cell Assignment"), QStringLiteral(" Cancel Link && &Resume "),
                                       QStringLiteral(" &Assign Cell to Inmate ") + name},
                                      3);
     if (choice == 1) return QStringLiteral("CANCEL");

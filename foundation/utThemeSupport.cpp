@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMetaProperty>
 #include <QScreen>
+#include <QTimer>
 #include <QTextEdit>
 
 // The font handling and placement shared by the dialog and main-window bases.
@@ -64,19 +65,54 @@ public:
     {
         if (placed) return;
         placed = true;
+        const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : form;
+        const QScreen *screen = owner->screen();
+        const QRect screenArea = screen ? screen->availableGeometry() : QRect();
+        // A window is never larger than the screen's free area (a window made
+        // for a larger screen would run off a small one).
+        if (!screenArea.isNull()) fitInto(form, screenArea);
         QRect area;
         if (position == TFormPosition::MainFormCenter) {
             const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
             if (main && main != form && main->isVisible()) area = main->frameGeometry();
         }
-        if (position != TFormPosition::Default && area.isNull()) {
-            const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : form;
-            if (const QScreen *screen = owner->screen()) area = screen->availableGeometry();
-        }
+        if (position != TFormPosition::Default && area.isNull()) area = screenArea;
         if (area.isNull()) return;
         QRect frame = form->frameGeometry();
         frame.moveCenter(area.center());
         form->move(frame.topLeft());
+        if (screenArea.isNull()) return;
+        // Centred on a window near the edge, it still stays on the screen.
+        keepInside(form, screenArea);
+        // The window manager's frame is known only once the window is up:
+        // then the window is fitted again, frame and all.
+        QTimer::singleShot(0, form, [form, screenArea] {
+            if (!form->isVisible() || form->isMaximized() || form->isFullScreen()) return;
+            if (screenArea.contains(form->frameGeometry())) return;
+            fitInto(form, screenArea);
+            keepInside(form, screenArea);
+        });
+    }
+
+    static void keepInside(QWidget *form, const QRect &area)
+    {
+        QRect f = form->frameGeometry();
+        f.moveRight(qMin(f.right(), area.right()));
+        f.moveBottom(qMin(f.bottom(), area.bottom()));
+        f.moveLeft(qMax(f.left(), area.left()));
+        f.moveTop(qMax(f.top(), area.top()));
+        if (f.topLeft() != form->frameGeometry().topLeft()) form->move(f.topLeft());
+    }
+
+    // Shrinks the window (within its minimum size) so that it fits the area
+    // with its frame; the frame's size is known once the window is mapped.
+    static void fitInto(QWidget *form, const QRect &area)
+    {
+        const QSize frameExtra = form->frameGeometry().size() - form->geometry().size();
+        const QSize room = area.size() - frameExtra;
+        const QSize size = form->size();
+        const QSize fitted = size.boundedTo(room).expandedTo(form->minimumSize());
+        if (fitted != size) form->resize(fitted);
     }
 
 private:

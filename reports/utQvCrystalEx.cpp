@@ -6,6 +6,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -80,7 +81,14 @@ QString Line(const QString &name, const QVariant &value)
 {
     if (name.contains(u'=') || hasLineBreak(name))
         throw EQvCrystalError(QStringLiteral("The report parameter name \"%1\" is not valid.").arg(name.simplified()));
-    const QString text = value.toString();
+    // Dates and times cross to the engine in one fixed form, ISO 8601.
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QDate: text = value.toDate().toString(Qt::ISODate); break;
+    case QMetaType::QTime: text = value.toTime().toString(Qt::ISODate); break;
+    case QMetaType::QDateTime: text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
+    default: text = value.toString(); break;
+    }
     if (hasLineBreak(text))
         throw EQvCrystalError(QStringLiteral("The value of the report parameter %1 holds a line break.").arg(name));
     return name + u'=' + text + QStringLiteral("\r\n");

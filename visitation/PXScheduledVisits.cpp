@@ -251,7 +251,7 @@ bool TScheduledVisits::DeleteClick()
         prompt.information(QStringLiteral("The date has already passed and cannot be deleted."));
         return false;
     }
-    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete the scheduled visitation?"))) return false;
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete the scheduled visitation?"), plat::Button::No)) return false;
     const QString key = list.value(QStringLiteral("UniqueKey")).toString();
     const QString visitKey = list.value(QStringLiteral("HMVisitFKey")).toString();
     bool deleted = false;

@@ -204,6 +204,8 @@ private:
     void AfterCheckOut();
     // What the enabling rules allow now, for the page and tab in front.
     TDeskEnabling Enabling() const;
+    // What is in front of the officer and what the rows say.
+    TDeskFacts Facts() const;
 
     QStringList FParameters;
     TPXDeskPanels *FPanels = nullptr;

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include <utility>
+
 namespace plat {
 
 namespace {
@@ -162,7 +164,13 @@ QDateTime DateTimeEdit::nowForKind() const
 
 void DateTimeEdit::startFromNow()
 {
-    assign(nowForKind());
+    // Now as the editor shows it: a typed value carries no seconds it does not show.
+    QDateTime now = nowForKind();
+    const QString format = displayFormat();
+    const QTime t = now.time();
+    if (!format.contains(u's')) now.setTime(QTime(t.hour(), t.minute()));
+    else if (!format.contains(u'z')) now.setTime(QTime(t.hour(), t.minute(), t.second()));
+    assign(now);
     setCurrentSectionIndex(0);
     setSelectedSection(sectionAt(0));
 }
@@ -242,18 +250,65 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (isNull()) {
-        const QString typed = event->text();
         // Stepping starts at now, not at the hidden lowest value; "/" fills in now and stops.
         if (isStepKey(key) || typed == QLatin1String("/")) {
             startFromNow();
             event->accept();
             return;
         }
-        // Anything else typed goes into the first part of now.
-        if (!typed.isEmpty() && typed.at(0).isPrint()) startFromNow();
+        if (printable) {
+            // Only a digit starts a value; a letter or a mark is refused and
+            // the editor stays empty (never today in its place).
+            if (!typed.at(0).isDigit()) {
+                event->accept();
+                return;
+            }
+            startFromNow();
+        }
     }
+    // "a" or "p" in the AM/PM part is the morning or the afternoon (an "m" after it adds nothing).
+    if (printable && currentSection() == QDateTimeEdit::AmPmSection) {
+        const QChar c = typed.at(0).toLower();
+        if (c == u'a' || c == u'p' || c == u'm') {
+            const QTime t = time();
+            int hour = t.hour();
+            if (c == u'p' && hour < 12) hour += 12;
+            if (c == u'a' && hour >= 12) hour -= 12;
+            if (hour != t.hour()) setTime(QTime(hour, t.minute(), t.second(), t.msec()));
+            setSelectedSection(QDateTimeEdit::AmPmSection);
+            m_movedOnByDigit = false;
+            event->accept();
+            return;
+        }
+    }
+    if (printable && isSeparator(typed.at(0))) {
+        // A digit that filled its part has moved on to the next one already:
+        // the separator typed after it belongs there and is not a move of its own.
+        if (std::exchange(m_movedOnByDigit, false)) {
+            event->accept();
+            return;
+        }
+        // Any separator ("/", "-", ".", ":" or a blank) ends the part being
+        // typed, whichever separator the format shows.
+        const int next = currentSectionIndex() + 1;
+        if (next < sectionCount()) {
+            setCurrentSectionIndex(next);
+            setSelectedSection(sectionAt(next));
+        }
+        event->accept();
+        return;
+    }
+    const int sectionBefore = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
+    m_movedOnByDigit = printable && typed.at(0).isDigit() && currentSectionIndex() != sectionBefore;
+}
+
+bool DateTimeEdit::isSeparator(QChar c)
+{
+    return c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u' ' || c == u',';
 }
 
 void DateTimeEdit::mousePressEvent(QMouseEvent *event)

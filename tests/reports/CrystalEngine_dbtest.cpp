@@ -167,7 +167,7 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
 
 // The templates the demo site's catalogue ships run on a site of either
 // engine with the catalogue's parameters (facility, first day, day after the
-// last, dates as text in the short format).
+// last, dates in ISO 8601).
 TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 {
     const struct {
@@ -183,7 +183,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         QFile::remove(pdf);
         engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
                                      AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),
-                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("3/1/2026"), QStringLiteral("3/10/2026")});
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10")});
         const QString text = testsupport::pdfPages(pdf).join(u'\f');
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));
