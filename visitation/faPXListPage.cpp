@@ -45,7 +45,7 @@ QList<C> visitorFlags(bool withVictim, const C::Display &statusLook)
     return out;
 }
 
-C banExpiration() { return {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16}; }
+C banExpiration() { return {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 20}; }
 
 } // namespace pxcolumns
 

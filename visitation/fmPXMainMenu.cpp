@@ -442,12 +442,12 @@ QString TfrmPXMainMenu::StatusPanelText(int Index) const
     return panel ? panel->text() : QString();
 }
 
-QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
+QString TfrmPXMainMenu::VisitorsTitle() const
 {
+    // One caption for the program, whichever way the facility was chosen.
     const QString code = dtmVisit ? dtmVisit->xsFACICODE : QString();
     const QString desc = dtmVisit ? dtmVisit->xsFACIDESC : QString();
-    return kProgramTitle + (singular ? QStringLiteral(" Visitor [ ") : QStringLiteral(" Visitors [ ")) + code +
-           QStringLiteral(" - ") + desc + QStringLiteral(" ]");
+    return kProgramTitle + QStringLiteral(" Visitors [ ") + code + QStringLiteral(" - ") + desc + QStringLiteral(" ]");
 }
 
 // ---------------------------------------------------------------- creation
@@ -621,7 +621,7 @@ void TfrmPXMainMenu::OpenFacilityLists()
     tmrBlinkVisitTimeToday->setInterval(1000);
     RefreshAccessLevels();
     step();
-    setWindowTitle(VisitorsTitle(false));
+    setWindowTitle(VisitorsTitle());
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
@@ -734,7 +734,7 @@ void TfrmPXMainMenu::FormShow()
         step();
         SetStatusBarInfo(barPXMainMenu, v->xsPXLoginName, St_PX_VersionInfo.Items().value(2),
                          GetAgencyInfo(QStringLiteral("NAME")).trimmed(), v->xsPXAccessLevel);
-        setWindowTitle(VisitorsTitle(false));
+        setWindowTitle(VisitorsTitle());
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
         if (FPanels) FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());
@@ -834,7 +834,7 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
-        setWindowTitle(VisitorsTitle(true));
+        setWindowTitle(VisitorsTitle());
     });
 }
 

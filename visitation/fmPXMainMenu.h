@@ -150,7 +150,7 @@ public:
     TPXReportsMenu *Reports() const { return FReports; }
 
     // The caption: the program's visitor-list title and the facility.
-    QString VisitorsTitle(bool singular) const;
+    QString VisitorsTitle() const;
 
     // --- handlers
     void pgeInmatesAndAllVisitorsChange();

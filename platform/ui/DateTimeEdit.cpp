@@ -113,6 +113,7 @@ void DateTimeEdit::setAllowEmpty(bool on)
         m_allowEmpty = on;
         setSpecialValueText(on ? kEmptyText : QString());
     });
+    updateGeometry();
 }
 
 bool DateTimeEdit::isNull() const { return m_allowEmpty && dateTime() <= kEmpty; }
@@ -173,6 +174,25 @@ void DateTimeEdit::startFromNow()
     assign(now);
     setCurrentSectionIndex(0);
     setSelectedSection(sectionAt(0));
+}
+
+namespace {
+// The width the clear button takes from the text.
+int clearButtonWidth(const QWidget *w) { return w->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, w) + 8; }
+} // namespace
+
+QSize DateTimeEdit::sizeHint() const
+{
+    QSize size = QDateTimeEdit::sizeHint();
+    if (m_allowEmpty) size.rwidth() += clearButtonWidth(this);
+    return size;
+}
+
+QSize DateTimeEdit::minimumSizeHint() const
+{
+    QSize size = QDateTimeEdit::minimumSizeHint();
+    if (m_allowEmpty) size.rwidth() += clearButtonWidth(this);
+    return size;
 }
 
 void DateTimeEdit::updateClearAction()
@@ -301,9 +321,12 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Shift alone (typed for ":") leaves what the last digit did as it was.
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                              key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
     const int sectionBefore = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
-    m_movedOnByDigit = printable && typed.at(0).isDigit() && currentSectionIndex() != sectionBefore;
+    if (!modifierOnly) m_movedOnByDigit = printable && typed.at(0).isDigit() && currentSectionIndex() != sectionBefore;
 }
 
 bool DateTimeEdit::isSeparator(QChar c)

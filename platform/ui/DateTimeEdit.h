@@ -56,6 +56,9 @@ public:
     int yearEpoch() const { return m_epoch; }
 
     void fixup(QString &input) const override;
+    // Room for the whole value and, where the editor may be emptied, its clear button.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
 signals:

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace plat {
 
@@ -48,7 +49,8 @@ void RecordViewPanel::setFields(const QStringList &entries)
     constexpr int kGap = 12;
     auto *line = new QHBoxLayout;
     line->setSpacing(kGap);
-    const int charWidth = fontMetrics().averageCharWidth();
+    // Widths count characters as wide as a digit (numbers fill these fields), at least the average.
+    const int charWidth = std::max(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')) + 1);
     const auto endLine = [&] {
         line->addStretch(1);
         m_grid->addLayout(line, row++, 0);

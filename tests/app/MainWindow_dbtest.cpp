@@ -369,7 +369,7 @@ TEST_F(DeskWindow, ChangeFacilityReloadsEveryList)
         const QSet<QString> annex{QStringLiteral("ANNEX")};
         EXPECT_EQ(v.xsFACICODE, QStringLiteral("ANNEX"));
         EXPECT_EQ(v.xsFACIUKey, text(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'ANNEX'")));
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitor [ ANNEX - North Annex ]"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitors [ ANNEX - North Annex ]"));
         EXPECT_TRUE(frmJail_Progress.isNull());
         // The page's visitor list...
         EXPECT_EQ(w.dbgrdVisitors2->dataSet(), v.qryAllVisitors);

@@ -187,6 +187,7 @@ TEST(DateTimeEdit, AWholeDateTypedIsThatDate)
         {"3/1/2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), false, "M/d/yyyy"},
         {"11/30/2027", QDateTime(QDate(2027, 11, 30), QTime(0, 0)), false, "M/d/yyyy"},
         {"3/1/2027 2:30 p", QDateTime(QDate(2027, 3, 1), QTime(14, 30)), true, "M/d/yyyy h:mm AP"},
+        {"11:06 p", QDateTime(QDate(2025, 6, 20), QTime(23, 6)), false, "h:mm AP"},
         {"030120270930a", QDateTime(QDate(2027, 3, 1), QTime(9, 30)), true, "MM/dd/yyyy hh:mm AP"},
         {"abc", QDateTime(), true, "M/d/yyyy"},
         {"x3/1/2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
@@ -202,7 +203,12 @@ TEST(DateTimeEdit, AWholeDateTypedIsThatDate)
         edit.setFocus();
         edit.setCurrentSectionIndex(0);
         edit.setSelectedSection(edit.sectionAt(0));
-        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        // As a keyboard types them: Shift pressed alone before ":".
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            if (ch == u':') QTest::keyPress(&edit, Qt::Key_Shift);
+            QTest::keyClicks(&edit, QString(ch), ch == u':' ? Qt::ShiftModifier : Qt::NoModifier);
+            if (ch == u':') QTest::keyRelease(&edit, Qt::Key_Shift);
+        }
         edit.interpretText();
         EXPECT_EQ(edit.isNull(), !c.expected.isValid()) << edit.text().toStdString();
         if (c.expected.isValid()) {
