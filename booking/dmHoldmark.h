@@ -268,8 +268,9 @@ public:
     std::array<QString, 30> aTablesToBeExpungment;
     // Shared setting Booking / KeepFromAtCellLevel, read at creation.
     bool FKeepFromAtCellLevel = true;
-    // Read by the booking report modules; nothing sets it.
-    bool FShowWitnessSignatures = false;
+    // Whether the inmate-detail reports print the witness signature, its line
+    // and its caption; False at creation and set by no command of the program.
+    bool ShowWitnessSignatures = false;
     // The state-query service object (subsystem 8); cleared at creation.
     QObject *cicService = nullptr;
     bool JailDetailEnabled = false;
