@@ -11,6 +11,7 @@
 #include "platform/ui/CrashReporter.h"
 #include "platform/ui/FreezeWatchdog.h"
 #include "platform/seam/Uncaught.h"
+#include "reports/faReportPreviewer.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     // The data modules reach their windows through these.
     InstallAccessDialogs();
     InstallCheckInDialogs();
+    // Reports show in the preview.
+    InstallReportScreen();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);
