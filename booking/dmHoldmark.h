@@ -318,6 +318,9 @@ public:
     // event's persons and tickets to the event; the visits to the visitor.
     void SetJailMasterFields2();
     void TurnOnHMTables() {}
+    // The columns of a booking row, current or released, in the order of the
+    // table: the select list of every statement that reads a whole booking row.
+    static const QString &BookingRowColumns();
     // Opens the agency configuration's logo, employee (visible persons only,
     // by name), agency and choice tables that the booking screens look up.
     void TurnOnMastCFGTables();

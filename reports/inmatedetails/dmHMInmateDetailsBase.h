@@ -31,7 +31,8 @@ public:
     enum class TBookingTable { Current, Released };
     // HOLDMARK or HMHISTO.
     static QString BookingTableName(TBookingTable Table);
-    // The columns of the booking row every module selects, in this order (168).
+    // The columns of the booking row every module selects: the booking
+    // module's list of a whole row, which holds every column a report names.
     static const QString &BookingColumns();
 
     // Whether a print takes the signed road: the booking is current, the

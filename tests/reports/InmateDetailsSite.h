@@ -31,10 +31,7 @@ protected:
     {
         HoldmarkSite::SetUp();
         withAccessModule();
-        for (const QString &db : plat::siteDatabases())
-            if (scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib WHERE UPPER(ProgramID) = UPPER(:P)"), {{QStringLiteral("P"), db}}).toInt() == 0)
-                exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
-                     {{QStringLiteral("P"), db}, {QStringLiteral("C"), m_access.site.connectionString(db)}});
+        connectEveryDatabase();
         m_access.addAgency(QStringLiteral("HCS"), QStringLiteral("Harbor County Sheriff"), QStringLiteral("FL"), true);
         m_shared = std::make_unique<TdtmSharedINI>();
         dtmSharedINI = m_shared.get();
