@@ -23,7 +23,8 @@ public:
     static constexpr const char *kReports = "reports";
 
     // The window's topic follows its list pages (inmates, all visitors,
-    // banned visitors, currently visiting, waiting list); F1 is bound once.
+    // banned visitors, currently visiting, waiting list), and the desk's
+    // dialogs name the page of their task; F1 is bound once.
     TPXDeskHelp(QWidget &window, QTabWidget &pages);
     ~TPXDeskHelp() override;
 

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -22,6 +25,35 @@ bool isHtml(const QString &fileName)
 }
 
 const char *const kTopic = "helpTopic";
+
+QHash<QString, QString> &classTopics()
+{
+    static QHash<QString, QString> topics;
+    return topics;
+}
+
+// The contents page a help page names (<link rel="contents" href="...">),
+// as a file beside it; empty when it names none that exists.
+QString namedContents(const QString &page)
+{
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString html = QString::fromUtf8(file.read(64 * 1024));
+    static const QRegularExpression link(QStringLiteral("<link\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rel(QStringLiteral("\\brel\\s*=\\s*\"contents\""), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href(QStringLiteral("\\bhref\\s*=\\s*\"([^\"#?]+)\""), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        const QRegularExpressionMatch target = href.match(tag);
+        if (!rel.match(tag).hasMatch() || !target.hasMatch()) continue;
+        // A page of the same folder only.
+        const QString name = target.captured(1);
+        if (name.contains(u'/') || name.contains(u'\\')) continue;
+        const QString path = QFileInfo(page).absolutePath() + u'/' + name;
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -83,7 +115,8 @@ HelpWindow::HelpWindow(QWidget *parent)
 void HelpWindow::showPage(const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (m_contentsPage.isEmpty()) m_contentsPage = path;
+    if (const QString named = namedContents(path); !named.isEmpty()) m_contentsPage = named;
+    else if (m_contentsPage.isEmpty()) m_contentsPage = path;
     m_browser->setSource(QUrl::fromLocalFile(path));
 }
 
@@ -139,8 +172,20 @@ QString HelpKey::topicOf(const QWidget *widget)
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         const QVariant topic = w->property(kTopic);
         if (topic.isValid() && !topic.toString().isEmpty()) return topic.toString();
+        if (!w->isWindow()) continue;
+        // A window of a class with a topic of its own (a dialog over the main window).
+        for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
+            const QString byClass = classTopics().value(QString::fromLatin1(m->className()));
+            if (!byClass.isEmpty()) return byClass;
+        }
     }
     return {};
+}
+
+void HelpKey::setClassTopic(const QString &className, const QString &topic)
+{
+    if (topic.isEmpty()) classTopics().remove(className);
+    else classTopics().insert(className, topic);
 }
 
 void HelpKey::setTopic(QWidget *widget, const QString &topic)

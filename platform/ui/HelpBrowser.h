@@ -13,7 +13,8 @@ class QToolButton;
 namespace plat {
 
 // A window of the program that shows HTML help pages: links between the
-// pages, Back, Forward and Contents (the first page shown), Escape closes.
+// pages, Back, Forward and Contents (the page that a page names with
+// <link rel="contents" href="...">, else the first page shown), Escape closes.
 // Links that leave the help folder open in the desktop's program.
 class HelpWindow : public QDialog {
     Q_OBJECT
@@ -53,8 +54,9 @@ private:
 
 // F1 anywhere in the program asks for help on the screen in use: the topic
 // is the "helpTopic" property of the widget with the focus or of the nearest
-// widget above it that has one (a page, a dialog, a window). The handler gets
-// the topic, empty when no widget names one.
+// widget above it that has one (a page, a dialog, a window); a window without
+// one takes the topic named for its class. The handler gets the topic, empty
+// when nothing names one.
 class HelpKey : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +68,9 @@ public:
     static QString topicOf(const QWidget *widget);
     // Names the topic of a widget and everything in it.
     static void setTopic(QWidget *widget, const QString &topic);
+    // Names the topic of every window of a class (its meta-object's class
+    // name, "TfrmSelectBooth"), so that a dialog made anywhere has its page.
+    static void setClassTopic(const QString &className, const QString &topic);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

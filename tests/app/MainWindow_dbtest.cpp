@@ -6,8 +6,10 @@
 #include "tests/app/DeskSite.h"
 #include "platform/os/DocumentViewer.h"
 #include "visitation/PXDeskHelp.h"
+#include "visitation/fmSelectBooth.h"
 #include "visitation/dmVisit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -237,6 +239,13 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         EXPECT_EQ(popup, (QStringList{QStringLiteral("Cancel Visitation Restriction (Allow Visits)"),
                                       QStringLiteral("Add Visitation Restriction (Disallow Visits)")}));
         EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
+        // The keyboard opens a list's pop-up: Shift+F10 and the Menu key.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            w.dbgActiveInmates->setFocus();
+            QTest::keyClick(w.dbgActiveInmates, key, modifiers);
+            EXPECT_TRUE(w.ppmAllowOrDisallowInmate->isVisible()) << key;
+            w.ppmAllowOrDisallowInmate->hide();
+        }
         EXPECT_EQ(w.pmSort->actions().size(), 12);
         // Allow and Disallow (and the restriction commands) are in the menu as well as the pop-ups.
         QStringList visitors;
@@ -465,6 +474,17 @@ TEST_F(DeskWindow, F1OpensThePageOfTheScreenInUse)
             QTest::keyClick(w.btnFind, Qt::Key_F1);
             EXPECT_EQ(viewer.opened.size(), 1);
             EXPECT_TRUE(viewer.opened.value(0).endsWith(TPXDeskHelp::PageTopic(page) + QStringLiteral(".html"))) << page;
+        }
+        // A dialog of the desk opens the page of its task, whatever page is in front.
+        {
+            TfrmSelectBooth booth(&w, nullptr);
+            booth.show();
+            QApplication::setActiveWindow(&booth);
+            booth.dblcBooth->setFocus();
+            viewer.opened.clear();
+            QTest::keyClick(booth.dblcBooth, Qt::Key_F1);
+            EXPECT_EQ(viewer.opened,
+                      QStringList{QFileInfo(folder + QLatin1String(TPXDeskHelp::kCheckInOut) + QStringLiteral(".html")).absoluteFilePath()});
         }
         return 0;
     });

@@ -60,6 +60,18 @@ TEST(HelpKey, F1AsksForTheTopicOfTheWidgetInUse)
     EXPECT_EQ(shortcutRuns, 0);
     EXPECT_EQ(HelpKey::topicOf(onPage), QStringLiteral("page-topic"));
 
+    // A window without a topic of its own (a dialog over the window) takes
+    // the one named for its class, else its owner's.
+    QDialog dialog(&window);
+    auto *inDialog = new QLineEdit(&dialog);
+    EXPECT_EQ(HelpKey::topicOf(inDialog), QStringLiteral("contents-of-window"));
+    HelpKey::setClassTopic(QStringLiteral("QDialog"), QStringLiteral("dialog-topic"));
+    EXPECT_EQ(HelpKey::topicOf(inDialog), QStringLiteral("dialog-topic"));
+    EXPECT_EQ(HelpKey::topicOf(onPage), QStringLiteral("page-topic")) << "a page inside a window keeps its own";
+    HelpKey::setTopic(&dialog, QStringLiteral("own"));
+    EXPECT_EQ(HelpKey::topicOf(inDialog), QStringLiteral("own"));
+    HelpKey::setClassTopic(QStringLiteral("QDialog"), QString());
+
     // Without a handler F1 is the widgets' again.
     HelpKey::setHandler({});
     QTest::keyClick(outside, Qt::Key_F1);
@@ -97,6 +109,17 @@ TEST(HelpViewer, ShowsHelpPagesInAWindowOfItsOwn)
     EXPECT_EQ(viewer.window(), window);
     window->contentsButton()->click();
     EXPECT_EQ(QFileInfo(window->page()).canonicalFilePath(), QFileInfo(contents).canonicalFilePath());
+
+    // A page that names its contents page leads there, whichever page came first.
+    {
+        const QString restrictions = write(dir, QStringLiteral("restrictions.html"),
+                                           QStringLiteral("<html><head><title>Restrictions</title>"
+                                                          "<link rel=\"contents\" href=\"index.html\"></head><body>x</body></html>"));
+        HelpViewer other;
+        other.open(restrictions);
+        other.window()->contentsButton()->click();
+        EXPECT_EQ(QFileInfo(other.window()->page()).canonicalFilePath(), QFileInfo(contents).canonicalFilePath());
+    }
 
     // Escape closes it.
     QTest::keyClick(window, Qt::Key_Escape);
