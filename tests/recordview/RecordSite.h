@@ -43,10 +43,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_SENTENCING_FILE), m_lib + QStringLiteral("/libSentencingVersion2.so")));
         m_access.writeSettings(QStringLiteral("\n[Server]\nServerKey=0TestServerKey00000001\n[Paths]\nLibPath=%1/\n").arg(m_lib));
         withAccessModule();
-        for (const QString &db : plat::siteDatabases())
-            if (scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib WHERE UPPER(ProgramID) = UPPER(:P)"), {{QStringLiteral("P"), db}}).toInt() == 0)
-                exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
-                     {{QStringLiteral("P"), db}, {QStringLiteral("C"), m_access.site.connectionString(db)}});
+        connectEveryDatabase();
         m_access.addAgency(QStringLiteral("HCS"), QStringLiteral("Harbor County Sheriff"), QStringLiteral("FL"), true);
         person(QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"));
         for (const char *section : {"RUN", "BOOKINMATE", "VIEW_SCREENING"}) grant("HOLDMARK", section);
