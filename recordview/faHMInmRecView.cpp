@@ -158,13 +158,13 @@ void TfraHMInmRecView::BuildHeader()
     wwRecordViewPanel2->setFields(
         {QStringLiteral("LNAME\t16\tLast Name\tT"), QStringLiteral("FNAME\t14\tFirst Name\tT"), QStringLiteral("MNAME\t12\tMiddle Name\tT"),
          QStringLiteral("TITLE\t4\tTitle\tT"), QStringLiteral("DOB\t10\tDOB\tT"), QStringLiteral("RACE\t4\tRace\tT"),
-         QStringLiteral("SEX\t3\tSex\tT"), QStringLiteral("AGE\t3\tAge\tT"), QStringLiteral("HEIGHT\t5\tHeight\tT"),
-         QStringLiteral("WEIGHT\t5\tWeight\tT"), QStringLiteral("HAIR\t4\tHair\tT"), QStringLiteral("EYES\t4\tEyes\tT"),
+         QStringLiteral("SEX\t3\tSex\tT"), QStringLiteral("AGE\t3\tAge\tT"), QStringLiteral("HEIGHT\t6\tHeight\tT"),
+         QStringLiteral("WEIGHT\t7\tWeight\tT"), QStringLiteral("HAIR\t4\tHair\tT"), QStringLiteral("EYES\t4\tEyes\tT"),
          QStringLiteral("<New Line>"), QStringLiteral("SSN\t12\tSSN\tT"), QStringLiteral("CELLNO\t8\tCell No\tT"),
          QStringLiteral("BOOKDATE\t10\tBook Date\tT"), QStringLiteral("BOOKTIME\t8\tBook Time\tT"), QStringLiteral("RELIGION\t12\tReligion\tT"),
          QStringLiteral("CITIZENSHIP\t12\tCitizenship\tT"), QStringLiteral("<New Line>"), QStringLiteral("CITY\t14\tCity\tT"),
          QStringLiteral("STATE\t4\tState\tT"), QStringLiteral("ZIP\t7\tZip\tT"), QStringLiteral("OBTS\t12\t") + obts + QStringLiteral("\tT"),
-         QStringLiteral("InmateTimeServed\t8\tTime Served\tT"), QStringLiteral("InmateTimeWorked\t8\tTime Worked\tT"),
+         QStringLiteral("InmateTimeServed\t10\tTime Served\tT"), QStringLiteral("InmateTimeWorked\t10\tTime Worked\tT"),
          QStringLiteral("ConfinmentDays\t6\tDays Booked\tT")});
 
     imgHeaderPhoto = new TQvDBImage(gbxInmRecInfo);
