@@ -28,8 +28,8 @@ struct DemoRight {
     const char *suite, *module, *section, *description;
 };
 
-// The rights the desk reads. The booking windows' rights follow (kBookingRights),
-// held by the supervisor alone.
+// The rights the desk and the booking side's windows read. The rest of the
+// booking side's rights follow (kBookingRights), held by the supervisor alone.
 const DemoRight kRights[] = {
     {"JAIL", "PARLANE", "RUN", "Run the visitation desk"},
     {"JAIL", "PARLANE", "ADD_VISITORS", "Add visitors"},
@@ -41,6 +41,13 @@ const DemoRight kRights[] = {
     {"JAIL", "ALL_APPS", "VIEWJUV", "View juvenile inmates"},
     {"RMS", "ALL_APPS", "VIEWJUV", "View juvenile records"},
     {"JAIL", "HOLDMARK", "AddVisitorAsVic", "Add a victim as a visitor"},
+    {"JAIL", "HOLDMARK", "RUN", "Run the booking module"},
+    {"JAIL", "HOLDMARK", "BOOKINMATE", "Book an inmate"},
+    {"JAIL", "HOLDMARK", "VIEW_SCREENING", "View medical screenings"},
+    {"JAIL", "HOLDMARK", "EDIT_RELEASED", "Edit released bookings"},
+    {"JAIL", "HOLDMARK", "Modify_Attachments", "Add and edit attachments"},
+    {"JAIL", "HOLDMARK", "DEL_ATTACHMENTS", "Delete attachments"},
+    {"JAIL", "JAILCLASSI", "RUN", "Run inmate classification"},
 };
 
 // The booking side's rights (module HOLDMARK unless named): running the booking
@@ -48,11 +55,8 @@ const DemoRight kRights[] = {
 // property, screening, watches, victims and the rest, so that every booking
 // window can be tried on the demo site.
 const DemoRight kBookingRights[] = {
-    {"JAIL", "HOLDMARK", "RUN", "Run the booking windows"},
     {"JAIL", "JAILINSID", "RUN", "Run the inmate record"},
-    {"JAIL", "JAILCLASSI", "RUN", "Run classification"},
     {"JAIL", "JAILTRANS", "RUN", "Run transportation"},
-    {"JAIL", "HOLDMARK", "BOOKINMATE", "Book an inmate"},
     {"JAIL", "HOLDMARK", "RELEASE", "Release an inmate"},
     {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release"},
     {"JAIL", "HOLDMARK", "EXPUNGEMENT", "Expunge an inmate's records"},
@@ -70,18 +74,14 @@ const DemoRight kBookingRights[] = {
     {"JAIL", "HOLDMARK", "TRANSFER_INMATE", "Transfer an inmate"},
     {"JAIL", "HOLDMARK", "SUICIDE_TEST", "Suicide screening"},
     {"JAIL", "HOLDMARK", "FINGER_PRINT", "Fingerprints"},
-    {"JAIL", "HOLDMARK", "EDIT_RELEASED", "Edit a released booking"},
     {"JAIL", "HOLDMARK", "PUBLICRECORD", "Make a record public"},
     {"JAIL", "HOLDMARK", "Modify_Booking_Date", "Change the booking date"},
     {"JAIL", "HOLDMARK", "SUSPEND_WATCH", "Suspend a watch"},
     {"JAIL", "HOLDMARK", "COMPLETE_WATCH", "Complete a watch"},
-    {"JAIL", "HOLDMARK", "DEL_ATTACHMENTS", "Delete attachments"},
-    {"JAIL", "HOLDMARK", "Modify_Attachments", "Add and edit attachments"},
     {"JAIL", "HOLDMARK", "ADD_PROPERTY", "Add property"},
     {"JAIL", "HOLDMARK", "DELETE_PROPERTY", "Delete property"},
     {"JAIL", "HOLDMARK", "VIEW_PROPERTY", "View property"},
     {"JAIL", "HOLDMARK", "RELEASEPROPERTY", "Release property"},
-    {"JAIL", "HOLDMARK", "VIEW_SCREENING", "View medical screening"},
     {"JAIL", "HOLDMARK", "ADD_SCREENING", "Add medical screening"},
     {"JAIL", "HOLDMARK", "DEL_SCREENING", "Delete medical screening"},
     {"JAIL", "HOLDMARK", "VIEW_ASSESSMENT", "View assessments"},
@@ -115,10 +115,10 @@ const DemoRight kBookingRights[] = {
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.
-const char *const kGrants[][10] = {
-    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
-    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", ""},
-    {"LA", "LA", "", "", "LA", "LA", "", "", "", ""},
+const char *const kGrants[][17] = {
+    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
+    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "LA"},
+    {"LA", "LA", "", "", "LA", "LA", "", "", "", "", "LA", "", "", "", "", "", ""},
 };
 
 QVariant textOrNull(const char *s)

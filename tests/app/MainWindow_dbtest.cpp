@@ -237,7 +237,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         QStringList popup;
         for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
         EXPECT_EQ(popup, (QStringList{QStringLiteral("Cancel Visitation Restriction (Allow Visits)"),
-                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)")}));
+                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)"), QString(),
+                                      QStringLiteral("Inmate Record")}));
         EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
         // The keyboard opens a list's pop-up: Shift+F10 and the Menu key.
         for (const auto &[key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
