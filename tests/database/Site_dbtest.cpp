@@ -4,11 +4,13 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LoadableFile.h"
 #include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,6 +143,51 @@ TEST_F(MadeSite, AnOlderSiteIsUpgradedInPlace)
     EXPECT_EQ(empMast.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'KEPT'")).toInt(), 1);
     EXPECT_EQ(&plat::System::current(), &m_system) << "the workstation is put back";
     EXPECT_THROW(parlane::upgradeSite(m_tmp.path() + QStringLiteral("/none")), parlane::SiteError);
+}
+
+// Every folder and file a site is made or upgraded with is its owner's and
+// group's only, whatever the umask: a site of an older build (0755/0644) and
+// one made under umask 000 alike. Nothing gains a right it did not have.
+TEST_F(MadeSite, TheSiteIsClosedToOtherUsersWhenMadeAndWhenUpgraded)
+{
+    const auto looseEntries = [&] {
+        QStringList loose;
+        QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList paths{m_root};
+        while (it.hasNext()) paths << it.next();
+        for (const QString &path : paths) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & 0027) != 0)
+                loose << QStringLiteral("%1 %2").arg(path).arg(st.st_mode & 0777, 0, 8);
+        }
+        return loose;
+    };
+    const mode_t before = ::umask(0);
+    create({});
+    ::umask(before);
+    EXPECT_EQ(looseEntries(), QStringList());
+
+    // A site of an older build, its library folder holding a loaded library.
+    const QString lib = m_root + QStringLiteral("/Quorvane.App/Lib/libPicker.so");
+    {
+        QFile f(lib);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDirIterator it(m_root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ::chmod(QFile::encodeName(path).constData(), it.fileInfo().isDir() ? 0755 : 0644);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(lib).constData(), 0777), 0);
+    ::chmod(QFile::encodeName(m_root).constData(), 0777);
+    parlane::upgradeSite(m_root);
+    EXPECT_EQ(looseEntries(), QStringList());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lib).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u) << "the owner keeps its rights, the group reads, others lose theirs";
+    EXPECT_TRUE(plat::loadRefusal(lib).isEmpty());
+    ::chmod(QFile::encodeName(QFileInfo(lib).path()).constData(), 0777);
+    EXPECT_TRUE(plat::loadRefusal(lib).contains(QStringLiteral("may change its folder"))) << qPrintable(plat::loadRefusal(lib));
 }
 
 TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
