@@ -160,7 +160,7 @@ void moveMover(bool reserve, QRandomGenerator &random)
     if (!rules.QryCfgCell->locate(QStringLiteral("CELLKEY"), kKillCell)) return;
     rules.OpenBedsOfCell();
     rules.qryCfgBed->first();
-    rules.qryCfgBed->moveBy(random.bounded(kKillBeds));
+    for (int skip = random.bounded(kKillBeds); skip > 0 && !rules.qryCfgBed->eof(); --skip) rules.qryCfgBed->next();
     rules.AssignButton();
 }
 
@@ -295,7 +295,7 @@ Tally checkSite(plat::Connection &jail, const QStringList &moving)
     const auto perBooking = [&](const QString &where) {
         return countBy(jail, QStringLiteral("SELECT BOOKNO, '', COUNT(*) FROM HMMove WHERE BOOKNO IN (%1) AND %2 GROUP BY BOOKNO").arg(in, where));
     };
-    const auto logged = [&](const char *note) {
+    const auto loggedRows = [&](const char *note) {
         return countBy(jail, QStringLiteral("SELECT KEY1, '', COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = '%1' AND KEY1 IN (%2) GROUP BY KEY1")
                                  .arg(QLatin1String(note), in));
     };
@@ -310,9 +310,9 @@ Tally checkSite(plat::Connection &jail, const QStringList &moving)
     t.moves = total(moves);
     t.reservations = total(reservations);
     t.cancelled = total(cancelled);
-    compare(moves, logged("Assign (Cell Assignment)"), QStringLiteral("cell moves of"), t.faults);
-    compare(reservations, logged("Reserve (Cell Assignment)"), QStringLiteral("reservations of"), t.faults);
-    compare(cancelled, logged("Cancel Reservation (Cell Assignment)"), QStringLiteral("cancelled reservations of"), t.faults);
+    compare(moves, loggedRows("Assign (Cell Assignment)"), QStringLiteral("cell moves of"), t.faults);
+    compare(reservations, loggedRows("Reserve (Cell Assignment)"), QStringLiteral("reservations of"), t.faults);
+    compare(cancelled, loggedRows("Cancel Reservation (Cell Assignment)"), QStringLiteral("cancelled reservations of"), t.faults);
     problem(QStringLiteral("SELECT COUNT(*) FROM (SELECT CELLKEY, BED FROM HOLDMARK WHERE CELLKEY = %1 GROUP BY CELLKEY, BED "
                            "HAVING COUNT(*) > 1) X")
                 .arg(kKillCell),

@@ -34,6 +34,7 @@
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
 #include "visitation/AddVisitorDataModule.h"
+#include "visitation/PXBanRules.h"
 #include "visitation/PXBanVisitor.h"
 #include "visitation/PXVisitorCommands.h"
 #include "visitation/QvVisitServerFunctions.h"
@@ -371,7 +372,7 @@ struct Cast {
 QList<Race> races(int desks, const Cast &cast)
 {
     QList<Race> out;
-    auto cellRace = [desks](const QString &name, bool reserve, int cell) {
+    auto cellRace = [&cast](const QString &name, bool reserve, int cell) {
         Race r;
         r.name = name;
         auto pool = std::make_shared<QStringList>();
@@ -479,7 +480,8 @@ QList<Race> races(int desks, const Cast &cast)
     {
         Race r;
         r.name = QStringLiteral("checkin");
-        r.loserWords = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
+        // The booth of the check-in walk, taken meanwhile.
+        r.loserWords = QStringLiteral("The booth selected has reached the maximum number of visitors.");
         auto rows = std::make_shared<QStringList>();
         r.prepare = [=](plat::Connection &jail) {
             const QString facility = jail.scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'MAIN'")).toString();

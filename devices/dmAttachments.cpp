@@ -260,13 +260,12 @@ bool TdtmAttachments::SaveAttachmentToFile(const QString &AUniqueKey, const QStr
         ::close(fd);
         throw EQvAttachmentError(QStringLiteral("The file \"%1\" could not be created: %2").arg(AFileName, file.errorString()));
     }
-    file.setFileName(AFileName);
     try {
         bytes.readBytes(AUniqueKey, file, AOnProgress, this);
     } catch (...) {
         // No half-written copy is left looking like the attachment.
         file.close();
-        file.remove();
+        QFile::remove(AFileName);
         throw;
     }
     return true;

@@ -257,12 +257,10 @@ public:
     }
     quint64 arm(int socket, int seconds, std::shared_ptr<std::atomic<bool>> fired)
     {
+        // The thread looks once a second: a statement costs no wake-up.
         std::lock_guard<std::mutex> lock(m_mutex);
         const quint64 id = ++m_next;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        const bool earliest = m_items.empty() || deadline < m_items.begin()->second.deadline;
-        m_items.emplace(id, Item{socket, deadline, std::move(fired)});
-        if (earliest) m_wake.notify_one();
+        m_items.emplace(id, Item{socket, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), std::move(fired)});
         return id;
     }
     void disarm(quint64 id)
@@ -285,14 +283,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (m_items.empty()) {
-                m_wake.wait(lock);
-                continue;
-            }
-            auto first = m_items.begin();
-            for (auto it = m_items.begin(); it != m_items.end(); ++it)
-                if (it->second.deadline < first->second.deadline) first = it;
-            if (m_wake.wait_until(lock, first->second.deadline) == std::cv_status::no_timeout) continue;
+            m_wake.wait_for(lock, std::chrono::seconds(1));
             const auto now = std::chrono::steady_clock::now();
             for (auto it = m_items.begin(); it != m_items.end();) {
                 if (it->second.deadline <= now) {

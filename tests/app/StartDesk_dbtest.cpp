@@ -335,18 +335,17 @@ TEST_F(DeskSite, ASiteOfAnotherSchemaVersionIsRefused)
              .arg(current + 1)
              .arg(current)},
     };
-    QStringList crashed;
-    plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { crashed << message; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        crashed.clear();
         m_prompt.clear();
         m_jail.exec(c.change);
+        m_prompt.answerButton(plat::Button::Ok);
         EXPECT_EQ(start({}, {}), 1);
         QStringList shown;
         for (const auto &call : m_prompt.calls()) shown << call.text;
         EXPECT_EQ(shown, QStringList{c.message});
-        EXPECT_EQ(crashed, QStringList()) << "a refused start is no crash";
+        EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Error);
+        EXPECT_TRUE(m_crashes.isEmpty()) << "a refused start is no crash";
         EXPECT_EQ(m_runs, 0);
         expectEverythingFreed();
         m_jail.exec(c.undo);
