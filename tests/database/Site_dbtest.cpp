@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -188,6 +189,47 @@ TEST_F(MadeSite, TheSiteIsClosedToOtherUsersWhenMadeAndWhenUpgraded)
     EXPECT_TRUE(plat::loadRefusal(lib).isEmpty());
     ::chmod(QFile::encodeName(QFileInfo(lib).path()).constData(), 0777);
     EXPECT_TRUE(plat::loadRefusal(lib).contains(QStringLiteral("may change its folder"))) << qPrintable(plat::loadRefusal(lib));
+}
+
+// A site whose lists hold a person twice (two desks added him at once before
+// the index held him once) keeps one row on upgrade: the visiting one, else
+// the first added, with the scheduled visits of the others and one waiting
+// row; every other list stays as it was.
+TEST_F(MadeSite, AListHoldingAPersonTwiceKeepsOneRowOnUpgrade)
+{
+    create({});
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    plat::Connection jail;
+    jail.setConnectionString(TQvConfigInfo().ConnectionString());
+    jail.exec(QStringLiteral("DROP INDEX HMVISIT_Once"));
+    jail.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 46"));
+    for (const char *row : {"K1|B1|P1|0", "K2|b1|P1|1", "K3|B1|P1|0", "K4|B1|P2|0", "K5|B2|P1|0"}) {
+        const QStringList f = QString::fromLatin1(row).split(u'|');
+        jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID, ACTIVE) VALUES (:K, :B, :P, :A)"),
+                  {{QStringLiteral("K"), f[0]}, {QStringLiteral("B"), f[1]}, {QStringLiteral("P"), f[2]}, {QStringLiteral("A"), f[3].toInt()}});
+    }
+    for (const char *row : {"W1|K1", "W3|K3", "W4|K4"})
+        jail.exec(QStringLiteral("INSERT INTO HMVisitWaiting (UniqueKey, HMVisitFKey) VALUES (:U, :K)"),
+                  {{QStringLiteral("U"), QString::fromLatin1(row).section(u'|', 0, 0)},
+                   {QStringLiteral("K"), QString::fromLatin1(row).section(u'|', 1, 1)}});
+    jail.exec(QStringLiteral("INSERT INTO HMVisitScheduled (UniqueKey, HMVisitFKey, ScheduledDateTime) VALUES ('S3', 'K3', :T)"),
+              {{QStringLiteral("T"), QDateTime(QDate(2025, 1, 2), QTime(10, 0))}});
+
+    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("jail/046_visitor_once.sql")});
+    const auto column = [&](const QString &sql) {
+        QStringList out;
+        QSqlQuery q = jail.exec(sql);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT UNIQUEKEY FROM HMVISIT ORDER BY UNIQUEKEY")),
+              (QStringList{QStringLiteral("K2"), QStringLiteral("K4"), QStringLiteral("K5")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT UniqueKey || '>' || HMVisitFKey FROM HMVisitWaiting ORDER BY UniqueKey")),
+              (QStringList{QStringLiteral("W1>K2"), QStringLiteral("W4>K4")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT HMVisitFKey FROM HMVisitScheduled")), QStringList{QStringLiteral("K2")});
+    EXPECT_THROW(jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID) VALUES ('K6', 'B2', 'p1')")),
+                 plat::DbError)
+        << "a person is on a list once, in any case";
 }
 
 TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
