@@ -204,7 +204,7 @@ TEST_F(MadeSite, AListHoldingAPersonTwiceKeepsOneRowOnUpgrade)
     plat::Connection jail;
     jail.setConnectionString(TQvConfigInfo().ConnectionString());
     jail.exec(QStringLiteral("DROP INDEX HMVISIT_Once"));
-    jail.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 46"));
+    jail.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 47"));
     for (const char *row : {"K1|B1|P1|0", "K2|b1|P1|1", "K3|B1|P1|0", "K4|B1|P2|0", "K5|B2|P1|0"}) {
         const QStringList f = QString::fromLatin1(row).split(u'|');
         jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID, ACTIVE) VALUES (:K, :B, :P, :A)"),
@@ -217,7 +217,7 @@ TEST_F(MadeSite, AListHoldingAPersonTwiceKeepsOneRowOnUpgrade)
     jail.exec(QStringLiteral("INSERT INTO HMVisitScheduled (UniqueKey, HMVisitFKey, ScheduledDateTime) VALUES ('S3', 'K3', :T)"),
               {{QStringLiteral("T"), QDateTime(QDate(2025, 1, 2), QTime(10, 0))}});
 
-    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("jail/046_visitor_once.sql")});
+    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("jail/047_visitor_once.sql")});
     const auto column = [&](const QString &sql) {
         QStringList out;
         QSqlQuery q = jail.exec(sql);
