@@ -28,6 +28,7 @@
 #include "foundation/QvServerFunctions.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
@@ -172,6 +173,9 @@ int runDesk(const QStringList &moving)
     dtmAccess = &access;
     TdtmMastCfg mastCfg;
     dtmMastCfg = &mastCfg;
+    // A release hands the property back through the jail configuration.
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
     TdtmHoldmark hm;
     dtmHoldmark = &hm;
     hm.xsHMUserName = QStringLiteral("JPRICE");
@@ -202,7 +206,7 @@ int runDesk(const QStringList &moving)
     QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
     for (;;) {
         const int work = random.bounded(10);
-        if (work < 5) {
+        if (work < 4) {
             const QString row = rows.at(random.bounded(int(rows.size())));
             const QString booking =
                 v.dbJail->scalar(QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), row}})
@@ -215,7 +219,7 @@ int runDesk(const QStringList &moving)
             continue;
         }
         if (!holdMover(hm, moving.at(random.bounded(kMovers)))) continue;
-        if (work < 8) {
+        if (work < 7) {
             moveMover(false, random);
         } else {
             // A release cancels the mover's reservation and logs it.
@@ -468,7 +472,7 @@ int main(int argc, char **argv)
     try {
         if (mode == QLatin1String("--desk")) return runDesk(args.value(1).split(u',', Qt::SkipEmptyParts));
         if (mode == QLatin1String("--check")) return checkOnly();
-        return runChecks(args.at(0), args.value(1, QStringLiteral("200")).toInt(), args.value(2, QStringLiteral("400")).toInt());
+        return runChecks(args.at(0), args.value(1, QStringLiteral("200")).toInt(), args.value(2, QStringLiteral("1500")).toInt());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-killcheck: %s\n", e.what());
         return 1;
