@@ -7,6 +7,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "platform/seam/Prompt.h"
@@ -279,10 +280,10 @@ void TdtmMastCfg::DataModuleCreate()
     if (FOverride) {
         // The SQL login of the settings file; it goes into the overlay only, never into a message.
         const plat::IniFile ini = plat::IniFile::load(FConfigFilename);
-        QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;User ID=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Username")) +
-                                                 QStringLiteral(";Password=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Password")));
+        QvConfigInfo->SetConnectionStringOverlay(
+            QStringLiteral("Integrated Security=;") +
+            plat::connectionStringItem(QStringLiteral("User ID"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Username"))) + u';' +
+            plat::connectionStringItem(QStringLiteral("Password"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Password"))));
     }
     FJuvenileSuspectAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("S"), 18);
     FJuvenileVictimAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("V"), 18);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include "platform/os/LoadableFile.h"
 #include <vector>
 
 namespace {
@@ -154,6 +156,12 @@ void TQvCrystalEx::Load()
 {
     const QString found = QDir::isAbsolutePath(m_fileName) ? plat::findPathNoCase(m_fileName) : QString();
     if (!found.isEmpty()) m_fileName = found;
+    const QString refusal = found.isEmpty() ? QString() : plat::loadRefusal(found);
+    if (!refusal.isEmpty()) {
+        QvErrorLog::append(QString(), QStringLiteral("TQvCrystalEx.Create"), refusal);
+        plat::Prompt::current().error(refusal);
+        return;
+    }
     auto *library = new QLibrary(m_fileName);
     // The engine makes Qt objects; its code stays mapped after unloading, as
     // Qt may still refer to it.
