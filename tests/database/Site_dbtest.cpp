@@ -282,9 +282,13 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
     EXPECT_TRUE(access.CanViewJuvenileInfo());
     EXPECT_EQ(access.GetAccessLevel(QStringLiteral("RCHEN"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
               QStringLiteral("LA"));
-    // The supervisor holds the booking windows' rights; the officer does not.
-    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RUN"}, std::pair{"HOLDMARK", "RELEASE"},
-                                          std::pair{"HOLDMARK", "BOOKINMATE"}, std::pair{"HOLDMARK", "CHANGE_JURIS"},
+    // The supervisor holds the booking windows' rights; the officer may open the
+    // booking windows and book, but holds none of the rest.
+    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RUN"}, std::pair{"HOLDMARK", "BOOKINMATE"}})
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
+                  QStringLiteral("FA"))
+            << module << " " << section;
+    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RELEASE"}, std::pair{"HOLDMARK", "CHANGE_JURIS"},
                                           std::pair{"HOLDMARK", "EditJurRecords"}, std::pair{"HOLDMARK", "ASSIGN_CELL"},
                                           std::pair{"HOLDMARK", "ADD_KEEP_FROM"}, std::pair{"JAILINSID", "RUN"}}) {
         EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
