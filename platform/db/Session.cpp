@@ -238,6 +238,27 @@ struct Connecting {
     bool &m_flag;
 };
 
+} // namespace
+
+// A server that ends a connection says so first ("terminating connection due
+// to administrator command"), a moment before it closes the socket. Said while
+// the session is idle, libpq hands the words on as a notice; they are marked
+// here so that the next command is not sent to a connection about to close.
+struct Session::ServerWords {
+    std::atomic<bool> ending{false};
+    PQnoticeReceiver next = nullptr;
+    static void receive(void *arg, const PGresult *result)
+    {
+        auto *words = static_cast<ServerWords *>(arg);
+        const char *severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) words->ending = true;
+        // libpq's own receiver passes the notice on to the notice processor.
+        if (words->next) words->next(nullptr, result);
+    }
+};
+
+namespace {
+
 // Seconds past the command timeout before a silent server is taken as gone:
 // the server's own statement timeout answers first when the server runs.
 int graceSeconds(int timeout) { return std::max(10, timeout / 4); }
@@ -676,6 +697,11 @@ void Session::connectPostgres()
     const Connecting connecting(m_connecting);
     if (!db.open())
         throw SiteRefusal(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+    if (PGconn *conn = pgConnectionOf(db)) {
+        // The connection's own: the session may outlive it when it is opened again.
+        m_serverWords = std::make_shared<ServerWords>();
+        m_serverWords->next = PQsetNoticeReceiver(conn, &ServerWords::receive, m_serverWords.get());
+    }
     QStringList schemas;
     for (const QString &n : siteDatabases()) schemas << n.toLower();
     schemas << QStringLiteral("public");
@@ -721,6 +747,9 @@ void Session::ensureConnected()
             // closing follows a moment later.
             if (::poll(&socket, 1, read == 0 ? 0 : 50) <= 0) break;
             alive = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+            // Reads the messages (notifications stay queued for their reader).
+            if (alive) PQisBusy(conn);
+            if (m_serverWords && m_serverWords->ending) alive = false;
         }
         if (alive) return;
         m_lost = true;

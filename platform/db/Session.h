@@ -185,6 +185,9 @@ private:
     // PostgreSQL: set when the connection was ended because the server did
     // not answer a statement for the command timeout and a grace.
     std::shared_ptr<std::atomic<bool>> m_noAnswer = std::make_shared<std::atomic<bool>>(false);
+    // PostgreSQL: what the server said while the session was idle.
+    struct ServerWords;
+    std::shared_ptr<ServerWords> m_serverWords;
     bool m_lost = false;
     bool m_connecting = false;
 
