@@ -41,6 +41,9 @@ int main(int argc, char **argv)
     // ErrorReporting.ini and carrying the user fields.
     InitErrorReporting();
     plat::CrashReporter::install();
+    // A crash in native code leaves a dump; the next start offers its report.
+    plat::CrashReporter::installNativeHandler();
+    plat::CrashReporter::offerNativeCrashes();
     // Freeze detection: the user-interface thread not answering for 60
     // seconds is reported as a crash is.
     plat::FreezeWatchdog freezeWatchdog(plat::FreezeWatchdog::defaultTimeout);
