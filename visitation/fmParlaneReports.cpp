@@ -392,6 +392,17 @@ QString TfrmParlaneReports::AgencyName()
     return FAgencyName;
 }
 
+QImage TfrmParlaneReports::AgencyLogo()
+{
+    if (!dtmMastCfg) return {};
+    try {
+        return dtmMastCfg->GetLogoPicture();
+    } catch (const std::exception &) {
+        // A logo that cannot be read leaves its places empty.
+        return {};
+    }
+}
+
 QString TfrmParlaneReports::VisitationFormTextKey()
 {
     const QString key = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("PARLANE"), QStringLiteral("VisitationFormTextKey"),
@@ -464,14 +475,7 @@ void TfrmParlaneReports::BuildLayouts()
         agency.font = bold(12);
         agency.rect.setHeight(6);
         h.items.push_back(agency);
-        QImage logo;
-        if (dtmMastCfg) {
-            try {
-                if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-            } catch (const std::exception &) {
-                // A logo that cannot be read leaves its places empty.
-            }
-        }
+        const QImage logo = AgencyLogo();
         for (double x : {0.0, kWidth - 22}) {
             Item pic;
             pic.kind = Item::Kind::Picture;
@@ -838,13 +842,7 @@ void TfrmParlaneReports::BuildLayouts()
         agency.font = bold(12);
         agency.rect.setHeight(6);
         b.items.push_back(agency);
-        QImage logo;
-        if (dtmMastCfg) {
-            try {
-                if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-            } catch (const std::exception &) {
-            }
-        }
+        const QImage logo = AgencyLogo();
         for (double x : {0.0, kWidth - 22}) {
             Item pic;
             pic.kind = Item::Kind::Picture;

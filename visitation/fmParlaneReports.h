@@ -56,6 +56,9 @@ public:
     QString UserName;
     // The agency's name, read once for the instance.
     QString AgencyName();
+    // The agency's logo in whatever picture format it is stored; empty when
+    // there is none or it cannot be read (its places print empty).
+    static QImage AgencyLogo();
 
     // Lays the layout out over the rows of its pipelines.
     plat::report::Document Run(const QString &name);
