@@ -58,7 +58,21 @@ void visitorStatus(TCellStyle &s, const QString &field, const TRowValue &row)
     }
 }
 
+bool indexField(TPXGrid grid, const QString &field) { return IndexFields(grid).contains(field, Qt::CaseInsensitive); }
+
 } // namespace
+
+QStringList IndexFields(TPXGrid grid)
+{
+    switch (grid) {
+    case TPXGrid::Inmates:
+    case TPXGrid::CurrentlyVisiting: return {QStringLiteral("BOOKNO")};
+    case TPXGrid::Visitors:
+    case TPXGrid::InmateVisitors:
+    case TPXGrid::VisitLog: return {QStringLiteral("UNIQUEKEY")};
+    }
+    return {};
+}
 
 TCellStyle CellStyle(TPXGrid grid, const QString &field, const TRowValue &row, const TPXLookState &state, bool listHasRows)
 {
@@ -88,6 +102,7 @@ TCellStyle CellStyle(TPXGrid grid, const QString &field, const TRowValue &row, c
             const QVariant left = row(field);
             if (!left.isNull() && left.toInt() <= 0 && listHasRows) s.background = clRed;
         }
+        if (indexField(grid, field)) boldOnSkyBlue(s);
         if (grid == TPXGrid::Inmates && sortedColumn(field, state.sortOrder, "FULLNAME")) boldOnSkyBlue(s);
         break;
     case TPXGrid::Visitors:
@@ -96,6 +111,7 @@ TCellStyle CellStyle(TPXGrid grid, const QString &field, const TRowValue &row, c
         if (is(field, "ALLOWED") && flag(row, "ALLOWED")) s.background = clLime;
         visitorStatus(s, field, row);
         if (is(field, "PERMANENTBAN") && flag(row, "PERMANENTBAN")) boldBlackOn(s, clRed);
+        if (indexField(grid, field)) boldOnSkyBlue(s);
         if (sortedColumn(field, state.sortOrder, "V.FULLNAME")) boldOnSkyBlue(s);
         break;
     case TPXGrid::InmateVisitors:
@@ -109,10 +125,12 @@ TCellStyle CellStyle(TPXGrid grid, const QString &field, const TRowValue &row, c
             s.foreground = clRed;
         }
         if (is(field, "PERMANENTBAN") && flag(row, "PERMANENTBAN")) boldBlackOn(s, clRed);
+        if (indexField(grid, field)) boldOnSkyBlue(s);
         break;
     case TPXGrid::VisitLog:
         if (is(field, "ACTIVE") && flag(row, "ACTIVE")) s.background = clYellow;
         if (is(field, "COMPLETED") && flag(row, "COMPLETED")) s.background = clSilver;
+        if (indexField(grid, field)) boldOnSkyBlue(s);
         break;
     }
     return s;

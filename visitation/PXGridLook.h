@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -45,6 +46,12 @@ struct TCellStyle {
 
 // The value of a field of the cell's row (null when the row lacks it).
 using TRowValue = std::function<QVariant(const QString &field)>;
+
+// The index fields of a grid's list, drawn bold on sky blue: the columns of
+// the unique index of the table its rows come from, fixed per list (the
+// booking number for the inmate lists; the visitor lists and the visit log
+// are keyed by their UNIQUEKEY, which they do not show).
+QStringList IndexFields(TPXGrid grid);
 
 // The colours of a cell of `field` in a row of `grid`; `listHasRows` as the
 // blink of used-up time needs it.

@@ -112,15 +112,24 @@ TfaPXDetailTabs::TfaPXDetailTabs(QWidget *parent) : QTabWidget(parent)
     tsInmateVisitationRestrictionLog =
         tab("tsInmateVisitationRestrictionLog", dgrInmateVisitationRestrictionLog, QStringLiteral("Inmate Visitation Restriction Log"));
     // A restriction's whole comment, to read.
-    connect(dgrInmateVisitationRestrictionLog, &QTableView::doubleClicked, this, [this] {
-        const plat::Dataset *log = dgrInmateVisitationRestrictionLog->dataSet();
-        if (hasRows(log)) EditMemoText(QStringLiteral("Visitation Restriction Comment"), currentValue(log, QStringLiteral("COMMENT")).toString(), true);
-    });
+    connect(dgrInmateVisitationRestrictionLog, &plat::DataGrid::rowActivated, this, [this] { ShowRestrictionComment(nullptr); });
     // Rows twice as high, for the comments.
     for (plat::DataGrid *grid : {DBgrdHistoricalVisits, dgrInmateVisitationRestrictionLog}) {
         grid->verticalHeader()->setDefaultSectionSize(2 * grid->verticalHeader()->defaultSectionSize());
         grid->setWordWrap(true);
     }
+}
+
+void TfaPXDetailTabs::ShowRestrictionComment(const plat::Dataset *inmates)
+{
+    plat::Dataset *log = dgrInmateVisitationRestrictionLog->dataSet();
+    if (!log) return;
+    if (inmates && dtmHoldmark && log == dtmHoldmark->qryHMVisitRestrictionLog) {
+        const QVariant book = hasRows(inmates) ? currentValue(inmates, QStringLiteral("BookNo")) : QVariant(QStringLiteral("XXXX"));
+        if (!log->isActive() || log->params().value(QStringLiteral("BookNo")).toString() != book.toString())
+            ReopenAllWithParam({dtmHoldmark->qryHMVisitRestrictionLog}, QStringLiteral("BookNo"), book);
+    }
+    if (hasRows(log)) EditMemoText(QStringLiteral("Visitation Restriction Comment"), currentValue(log, QStringLiteral("COMMENT")).toString(), true);
 }
 
 void TfaPXDetailTabs::TabShown(TdtmVisit &visit, const plat::Dataset *inmates)

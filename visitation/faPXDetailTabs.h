@@ -20,4 +20,8 @@ public:
     // The tab came in front: the visit log of the visitor row, or the
     // restrictions of the inmate shown in `inmates`, is read again.
     void TabShown(TdtmVisit &visit, const plat::Dataset *inmates);
+    // The restriction comment of the inmate shown in `inmates`, to read: the
+    // restriction log's current row, the log read for that inmate first when
+    // it holds another's. Nothing when he has no restriction.
+    void ShowRestrictionComment(const plat::Dataset *inmates);
 };

@@ -486,6 +486,15 @@ void TfrmPXMainMenu::BindLists()
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { pgeInmatesAndAllVisitorsChange(); });
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
     connect(FInmatesPage, &TfaPXInmatesPage::listChosen, this, [this] { rdFilterGroupClick(); });
+    // Enter or a double click on a visitor runs View, when View may run.
+    for (plat::DataGrid *grid : {dbgrdVisitors1, dbgrdVisitors2, dbgrdBanVisitors})
+        connect(grid, &plat::DataGrid::rowActivated, this, [this] {
+            FActions->update();
+            if (PXViewVisitor->isEnabled()) PXViewVisitor->trigger();
+        });
+    // A double click on a visit shows the inmate's restriction comment.
+    connect(DBgrdHistoricalVisits, &plat::DataGrid::rowActivated, this,
+            [this] { plat::ActionList::guard([this] { FDetailTabs->ShowRestrictionComment(dbgActiveInmates->dataSet()); }); });
     // The check-in and check-out commands follow the rows, the pages and the tabs.
     for (plat::Dataset *ds : QList<plat::Dataset *>{v.tblHoldmark, v.qryJailHistory, v.qryFilteredVisit, v.qryAllVisitors,
                                                     v.qryBanVisitors, v.qryCurrentlyVisiting, v.qryWaitingList, v.qryVSTLog}) {
@@ -527,6 +536,8 @@ bool TfrmPXMainMenu::LogIn(const QStringList &parameters)
         plat::Prompt::current().error(
             QStringLiteral("You have insufficient rights to access this module. Contact your System Administrator."));
         dtmVisit->xbUserAbort = true;
+        // A refused start is a failed one: the program ends non-zero.
+        plat::Application::terminate();
         return false;
     }
     return true;
