@@ -23,8 +23,9 @@ QString listedNameOf(const QString &alias)
         .arg(alias);
 }
 
-// The officer confirms the inmates whose lists the person is on. Rows of no
-// inmate (a ban of his own) need no confirming: they are banned all the same.
+// The officer confirms the inmates whose lists the person is on. A person
+// whose rows all belong to no inmate (a ban of his own, since lifted) has no
+// inmate to confirm: nothing is banned.
 bool DisplayVisitorsToBeBanned(TdtmVisit &visit, const TVisitorCommandDialogs &dialogs, const TIndexPerson &person)
 {
     std::unique_ptr<TQvMSQuery> inmates(newQuery(
@@ -35,12 +36,18 @@ bool DisplayVisitorsToBeBanned(TdtmVisit &visit, const TVisitorCommandDialogs &d
     inmates->setReadOnly(true);
     inmates->params().set(QStringLiteral("VVORNID"), person.Vornid);
     inmates->open();
-    if (inmates->isEmpty()) return true;
+    if (inmates->isEmpty()) return false;
     const QString name = QStringList{person.LName.trimmed() + u',', person.FName.trimmed(), person.MName.trimmed()}.join(u' ').trimmed();
     return dialogs.ConfirmVisitorBan && dialogs.ConfirmVisitorBan(name, *inmates);
 }
 
 } // namespace
+
+int TagVisitorRecsForBan(TdtmVisit &visit, const QString &sVisitorMNINo, const QDateTime &dExpire, bool bPermanentBan)
+{
+    return TPXBanRules(*visit.dbJail).Ban(sVisitorMNINo, TBanTerms{bPermanentBan, bPermanentBan ? QDateTime() : dExpire},
+                                          visit.xsPXLoginName, GetLoginPERNO(visit.xsPXLoginName));
+}
 
 QString SelectRelationship(TdtmVisit &visit)
 {
@@ -117,7 +124,7 @@ TBanOutcome AddBanVisitorRec(TdtmVisit &visit, const TVisitorCommandDialogs &dia
         row.Expired = terms->Expires;
         outcome.NewKey = InsertVisitorRow(*visit.dbJail, *person, row);
     }
-    TPXBanRules(*visit.dbJail).Ban(person->Vornid, *terms, visit.xsPXLoginName, GetLoginPERNO(visit.xsPXLoginName));
+    TagVisitorRecsForBan(visit, person->Vornid, terms->Expires, terms->Permanent);
     outcome.Banned = true;
     if (inTransaction) inTransaction(outcome);
     transaction.commit();

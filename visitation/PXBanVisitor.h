@@ -2,6 +2,7 @@
 
 #include "visitation/PXVisitorCommands.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,12 @@ struct TBanOutcome {
 TBanOutcome AddBanVisitorRec(TdtmVisit &visit, const TVisitorCommandDialogs &dialogs, const QString &sCaller,
                              const QString &sUserName, const QString &sDescription, const QString &sInmateVORNID,
                              const std::function<void(const TBanOutcome &)> &inTransaction = {});
+
+// Bans the person on every visitor-list row he has, whatever the booking or
+// facility (STATUS 2, PERMANENTBAN or EXPIRED, today's DATE, the banning
+// login), and starts his ban history row, the open one of an earlier ban
+// closed (TPXBanRules::Ban). Joins the caller's transaction; answers the rows tagged.
+int TagVisitorRecsForBan(TdtmVisit &visit, const QString &sVisitorMNINo, const QDateTime &dExpire, bool bPermanentBan);
 
 // The relationship chosen in the jail configuration's list, which offers no
 // Cancel: it is shown again until a row is chosen. Empty when the list has no rows.

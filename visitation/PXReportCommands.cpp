@@ -14,6 +14,9 @@
 #include "visitation/fmPXMainMenu.h"
 #include "visitation/fmParlaneReports.h"
 #include "visitation/fmVisitWaitingListRpt.h"
+#include "visitation/reports/dmBannedVisitorsRpt.h"
+#include "visitation/reports/dmVisitByDormRpt.h"
+#include "visitation/reports/dmVisitByInmateRpt.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -187,74 +190,45 @@ void TPXReportCommands::SpecifyDorm(bool active)
 
 // ---------------------------------------------------------------- visitor lists and banned visitors
 
-void TPXReportCommands::WriteReportsLog(const QString &note)
+void TPXReportCommands::ByInmate(bool active)
 {
-    TqvTransEvent e = dtmVisit->ParlaneTransEvent(QString(), QString(), QString(), note, QStringLiteral("HMVISIT"), etPrint);
-    e.sNOTE1 = QStringLiteral("Jail Reports Module");
-    WriteTransLog(*dtmVisit->qryJailTransLog, e);
+    if (!dtmVisit) return;
+    TdtmVisitByInmateRpt module(*dtmVisit);
+    module.xsHMUserName = dtmVisit->xsPXLoginName;
+    module.xsFacilityID = dtmVisit->xsFACICODE;
+    module.ByInmate(active);
 }
 
-void TPXReportCommands::VisitorList(bool active, bool byDorm)
+void TPXReportCommands::ByDorm(bool active)
 {
-    Guarded([&] {
-        TdtmVisit &v = *dtmVisit;
-        plat::BusyCursor busy;
-        ReportWindow reports;
-        plat::Prompt &prompt = plat::Prompt::current();
-        if (!InmatesListed(*v.qryGeneric, active)) {
-            prompt.information(QStringLiteral("There is not an inmate on the list to print."));
-            return;
-        }
-        OpenVisitorList(*v.qryGeneric, active, v.xsFACICODE, byDorm);
-        if (v.qryGeneric->isEmpty()) {
-            prompt.information(active ? QStringLiteral("No visitors were found for active inmates.")
-                                      : QStringLiteral("No visitors were found for inactive inmates."));
-            return;
-        }
-        QString layout, note;
-        if (byDorm) {
-            layout = active ? QStringLiteral("rptAllInmVisByDorm") : QStringLiteral("rptRelAllInmVisByDorm");
-            note = active ? QStringLiteral("Reports, Visitors, Active, Order By Dorm") : QStringLiteral("Reports, Visitors, InActive, Order By Inmate");
-        } else {
-            layout = active ? QStringLiteral("rptAllInmVisitors") : QStringLiteral("rptRelAllInmVisitors");
-            note = active ? QStringLiteral("Reports, Visitors, Active, Order By Inmate") : QStringLiteral("Reports, Visitors, InActive, Order By Inmate");
-        }
-        WriteReportsLog(note);
-        reports->Print(layout);
-    });
+    if (!dtmVisit) return;
+    TdtmVisitByDormRpt module(*dtmVisit);
+    module.xsHMUserName = dtmVisit->xsPXLoginName;
+    module.xsFacilityID = dtmVisit->xsFACICODE;
+    module.ByDorm(active);
 }
-
-void TPXReportCommands::ByInmate(bool active) { VisitorList(active, false); }
-
-void TPXReportCommands::ByDorm(bool active) { VisitorList(active, true); }
 
 void TPXReportCommands::BannedVisitors(int reportNo)
 {
-    Guarded([&] {
-        TdtmVisit &v = *dtmVisit;
-        QDate start = plat::Clock::current().today(), end = start;
-        QString title = QStringLiteral("All Banned Visitors");
-        if (reportNo == 2 || reportNo == 3) {
-            const bool entry = reportNo == 2;
-            if (!AskDates(entry ? QStringLiteral("Banned Visitors By Entry Date") : QStringLiteral("Banned Visitors By Expiration Date"),
-                          entry ? QString() : QStringLiteral("Enter the beginning and ending date"), start, end))
-                return;
-            title = (entry ? QStringLiteral("Entry Dates: ") : QStringLiteral("Expiration Dates: ")) +
-                    start.toString(QvDateTimeFormats::ShortDate()) + QStringLiteral(" - ") + end.toString(QvDateTimeFormats::ShortDate());
-        }
-        plat::BusyCursor busy;
-        ReportWindow reports;
-        OpenBannedVisitors(*v.qryGeneric, v.xsFACICODE, reportNo, start, end);
-        if (v.qryGeneric->isEmpty()) {
-            plat::Prompt::current().information(QStringLiteral("No banned visitors were found ."));
+    if (!dtmVisit) return;
+    QDate start = plat::Clock::current().today(), end = start;
+    QString title = QStringLiteral("All Banned Visitors");
+    if (reportNo == 2 || reportNo == 3) {
+        const bool entry = reportNo == 2;
+        if (!AskDates(entry ? QStringLiteral("Banned Visitors By Entry Date") : QStringLiteral("Banned Visitors By Expiration Date"),
+                      entry ? QString() : QStringLiteral("Enter the beginning and ending date"), start, end))
             return;
-        }
-        const QString layout = reportNo == 2 ? QStringLiteral("rptBannedVisitorsByEntry") : QStringLiteral("rptBannedVisitors");
-        reports->ReportTitle = title;
-        reports->Layout(layout).showPermanentBan = reportNo != 3;
-        WriteReportsLog(QStringLiteral("Reports, Visitors, Banned, Order By Inmate"));
-        reports->Print(layout);
-    });
+        title = (entry ? QStringLiteral("Entry Dates: ") : QStringLiteral("Expiration Dates: ")) +
+                start.toString(QvDateTimeFormats::ShortDate()) + QStringLiteral(" - ") + end.toString(QvDateTimeFormats::ShortDate());
+    }
+    TdtmBannedVisitorsRpt module(*dtmVisit);
+    module.xsHMUserName = dtmVisit->xsPXLoginName;
+    module.xsFacilityID = dtmVisit->xsFACICODE;
+    module.xiReportNo = reportNo;
+    module.xsReportTitle = title;
+    module.xdEntryStartDate = start;
+    module.xdEntryEndDate = end;
+    module.AllBannedVisitors();
 }
 
 // ---------------------------------------------------------------- the selected visitor or inmate

@@ -39,11 +39,12 @@ public:
     void VisitLog(const TPXVisitLogCommand &command);
     // The visitor list of a dorm range, of current or released inmates.
     void SpecifyDorm(bool active);
-    // The visitor lists of the facility's current or released inmates, by inmate or by dorm.
+    // The visitor lists of the facility's current or released inmates, by
+    // inmate or by dorm (TdtmVisitByInmateRpt, TdtmVisitByDormRpt).
     void ByInmate(bool active);
     void ByDorm(bool active);
-    // The banned visitors: 1 all, 2 by entry date range, 3 by expiration date range
-    // (the two ranges are asked for).
+    // The banned visitors (TdtmBannedVisitorsRpt): 1 all, 2 by entry date
+    // range, 3 by expiration date range (the two ranges are asked for).
     void BannedVisitors(int reportNo);
 
     void actVisitorLogExecute();
@@ -64,9 +65,6 @@ private:
     // are closed and the report window freed however it ends.
     void Guarded(const std::function<void()> &command);
     bool InmatesPageShown() const;
-    // The print row of the visitor-list reports (their own module's note).
-    void WriteReportsLog(const QString &note);
-    void VisitorList(bool active, bool byDorm);
 
     TfrmPXMainMenu &FWindow;
 };

@@ -406,6 +406,27 @@ TEST_F(AddVisitor, APersonOnNoListGetsABannedRowOfNoBooking)
     EXPECT_TRUE(visit().qryBanVisitors->locate(QStringLiteral("VVORNID"), person));
 }
 
+// A person whose only row belongs to no inmate (his own ban, lifted) has no
+// inmate to confirm: nothing is banned, and no history row is started.
+TEST_F(AddVisitor, APersonWhoseRowsHaveNoInmateIsNotBannedUnconfirmed)
+{
+    const QString person = newPerson(QStringLiteral("LIFTED"));
+    bannedPage();
+    m_picks = {person};
+    m_relationships.answers = {QStringLiteral("COUSIN")};
+    m_terms = TBanTerms{true, {}};
+    ASSERT_TRUE(m_commands->AddVisitor(true));
+    TPXBanRules(*visit().dbJail).Lift(person, QStringLiteral("served"), QStringLiteral("1002"));
+    ASSERT_EQ(rowsOf(person, QStringLiteral("STATUS = 1 AND INM_BOOKNO IS NULL")), 1);
+
+    m_picks = {person};
+    m_confirmName.clear();
+    EXPECT_FALSE(m_commands->AddVisitor(true));
+    EXPECT_TRUE(m_confirmName.isEmpty()) << "no confirmation was asked";
+    EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 2")), 0);
+    EXPECT_EQ(history(person, QStringLiteral("Cleared IS NULL")), 0);
+}
+
 // Cancel in the confirmation or the duration, and a current inmate picked:
 // nothing changes, no history row, no event.
 TEST_F(AddVisitor, ACancelledBanChangesNothing)
