@@ -5,7 +5,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ZipArchive.h"
+#include "tests/support/ZipText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/os/CrashReport.h"
 #include "platform/os/LoadedModules.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/ZipArchive.h"
+#include "tests/support/ZipText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,46 @@
-#include "tests/support/ZipArchive.h"
+#include "tests/support/ZipText.h"
 
-#include <QList>
+#include <QFile>
+#include <stdexcept>
 #include <zip.h>
 
 namespace testsupport {
+
+QString zipText(const QString &zip, const QString &member)
+{
+    const auto fail = [&](const QString &why) {
+        return std::runtime_error(QStringLiteral("cannot read %1 from %2: %3").arg(member, zip, why).toStdString());
+    };
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString why = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw fail(why);
+    }
+    const struct Discard {
+        zip_t *archive;
+        ~Discard() { zip_discard(archive); }
+    } discard{archive};
+
+    const QByteArray name = member.toUtf8();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name.constData(), 0, &stat) != 0) throw fail(QString::fromUtf8(zip_strerror(archive)));
+    zip_file_t *file = zip_fopen(archive, name.constData(), 0);
+    if (!file) throw fail(QString::fromUtf8(zip_strerror(archive)));
+    QByteArray bytes;
+    char buffer[16384];
+    zip_int64_t n;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) bytes.append(buffer, qsizetype(n));
+    const QString why = n < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+    zip_fclose(file);
+    if (n < 0) throw fail(why);
+    if ((stat.valid & ZIP_STAT_SIZE) && zip_uint64_t(bytes.size()) != stat.size) throw fail(QStringLiteral("the member is cut short"));
+    return QString::fromUtf8(bytes);
+}
 
 ZipContents readZip(const QByteArray &archive, const QString &password)
 {
@@ -42,37 +79,6 @@ ZipContents readZip(const QByteArray &archive, const QString &password)
     }
     zip_discard(zip);
     return out;
-}
-
-QMap<QString, QByteArray> mailAttachments(const QByteArray &message)
-{
-    QMap<QString, QByteArray> out;
-    static const QByteArray key("filename=\"");
-    qsizetype at = 0;
-    while ((at = message.indexOf(key, at)) >= 0) {
-        at += key.size();
-        const qsizetype nameEnd = message.indexOf('"', at);
-        const QString name = QString::fromUtf8(message.mid(at, nameEnd - at));
-        const qsizetype body = message.indexOf("\r\n\r\n", nameEnd);
-        const qsizetype end = message.indexOf("\r\n--", body + 4);
-        QByteArray text = message.mid(body + 4, end - body - 4);
-        text.replace("\r\n", "");
-        out.insert(name, QByteArray::fromBase64(text));
-        at = end;
-    }
-    return out;
-}
-
-QByteArray formPart(const QByteArray &request, const QByteArray &name)
-{
-    const qsizetype b = request.indexOf("boundary=");
-    if (b < 0) return {};
-    const QByteArray boundary = "\r\n--" + request.mid(b + 9, request.indexOf("\r\n", b) - b - 9).trimmed();
-    const qsizetype part = request.indexOf("name=\"" + name + "\"");
-    if (part < 0) return {};
-    const qsizetype body = request.indexOf("\r\n\r\n", part) + 4;
-    const qsizetype end = request.indexOf(boundary, body);
-    return request.mid(body, end - body);
 }
 
 } // namespace testsupport
