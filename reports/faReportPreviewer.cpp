@@ -1,6 +1,8 @@
 #include "reports/faReportPreviewer.h"
 
 #include "platform/seam/Prompt.h"
+#include "platform/ui/ReportPreview.h"
+#include "reports/ReportScreen.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -433,4 +435,9 @@ void TfraReportPreviewer::actPrintExecute()
     form->setEnabled(true);
     pnlProgress->hide();
     FireAfterPrint();
+}
+
+void InstallReportScreen()
+{
+    ReportScreen() = [](const plat::report::Document &doc) { plat::ReportPreview::preview(doc, nullptr); };
 }
