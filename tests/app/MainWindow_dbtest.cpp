@@ -167,8 +167,6 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
     EXPECT_EQ(m_runs, 1);
 }
 
-// Every command is there with its caption and keys; those whose work comes
-// later stay disabled whatever the page, and the pop-ups and menus carry them.
 // Enter on a visitor of the all-visitors page, or a double click on one of
 // the selected inmate's visitors, opens the visitor record window as View
 // does; a double click on a visit shows the inmate's restriction comment.
@@ -241,6 +239,8 @@ TEST_F(DeskWindow, EnterOnAVisitorOpensTheVisitorWindow)
     });
 }
 
+// Every command is there with its caption and keys; those whose work comes
+// later stay disabled whatever the page, and the pop-ups and menus carry them.
 TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
 {
     m_facilities.answers = {QStringLiteral("MAIN")};
