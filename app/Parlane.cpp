@@ -18,9 +18,9 @@
 #include "platform/seam/Uncaught.h"
 #include "visitation/AddVisitorDataModule.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmPXDisallowedExpiration.h"
-#include "visitation/fmPXMainMenu.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/dialogs/fmPXDisallowedExpiration.h"
+#include "visitation/desk/fmPXMainMenu.h"
+#include "visitation/reports/fmParlaneReports.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -14,7 +14,7 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
 #include "visitation/QvVisitServerFunctions.h"
-#include "visitation/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -4,12 +4,12 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/PdfText.h"
-#include "visitation/PXReportCommands.h"
-#include "visitation/PXReportsMenu.h"
+#include "visitation/reports/PXReportCommands.h"
+#include "visitation/reports/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmDormPrntRange.h"
-#include "visitation/fmParlaneReports.h"
-#include "visitation/fmVisitWaitingListRpt.h"
+#include "visitation/reports/fmDormPrntRange.h"
+#include "visitation/reports/fmParlaneReports.h"
+#include "visitation/reports/fmVisitWaitingListRpt.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

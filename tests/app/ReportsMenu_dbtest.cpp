@@ -2,7 +2,7 @@
 #include "foundation/fmDateRangeEntry.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/PdfText.h"
-#include "visitation/PXReportsMenu.h"
+#include "visitation/reports/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>

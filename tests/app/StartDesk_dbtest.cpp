@@ -14,7 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/reports/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/platform/UiDriver.h"
 #include "visitation/dmVisit.h"

@@ -6,9 +6,9 @@
 #include "platform/seam/LookupDialog.h"
 #include "tests/visitation/VisitSite.h"
 #include "visitation/AddVisitorDataModule.h"
-#include "visitation/PXBanRules.h"
-#include "visitation/PXDeskLists.h"
-#include "visitation/PXVisitorCommands.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/desk/PXDeskLists.h"
+#include "visitation/commands/PXVisitorCommands.h"
 
 // Adding a visitor and banning a person through the desk's Add Visitor
 // command, on the demo site of both engines, with a scripted person picker,

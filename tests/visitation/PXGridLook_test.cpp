@@ -1,4 +1,4 @@
-#include "visitation/PXGridLook.h"
+#include "visitation/desk/PXGridLook.h"
 
 #include <QFont>
 #include <QHash>

@@ -10,8 +10,8 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/platform/UiDriver.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitorRecord.h"
-#include "visitation/fmPXVisitLog.h"
+#include "visitation/commands/PXVisitorRecord.h"
+#include "visitation/dialogs/fmPXVisitLog.h"
 
 #include <QTemporaryDir>
 #include <QTextBlock>

@@ -6,7 +6,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/reports/fmParlaneReports.h"
 
 #include <QPointer>
 #include <QScopeGuard>

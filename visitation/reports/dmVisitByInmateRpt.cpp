@@ -2,8 +2,8 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
-#include "visitation/PXReportQueries.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/reports/PXReportQueries.h"
+#include "visitation/reports/fmParlaneReports.h"
 
 void TdtmVisitByInmateRpt::ByInmate(bool bActive)
 {
