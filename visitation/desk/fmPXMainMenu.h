@@ -46,7 +46,8 @@ class TfaPXWaitingListPage;
 // visitors, currently visiting, waiting list) over three detail tabs of the
 // selected inmate, with the desk's commands. The window is the shell: the
 // pages and the tabs are classes of their own, check-in and check-out are
-// TCheckInWalk's. Its creation logs the user in,
+// TCheckInWalk's; the commands' handlers are in fmPXMainMenuCommands.cpp.
+// Its creation logs the user in,
 // checks the right to run the desk, fixes the facility and opens the
 // facility's lists; when the desk must not open it sets xbUserAbort of the
 // data module and the program ends.
