@@ -450,8 +450,6 @@ TEST_F(DeskLayouts, TheVisitorListsAndTheBannedLists)
     EXPECT_EQ(m_runs, 1);
 }
 
-// The waiting-list report: every waiting visitor, or today's scheduled
-// visits inside a time window; an empty result keeps the dialog open.
 // The agency's logo stored as PNG prints at both ends of each page's heading.
 TEST_F(DeskLayouts, APngLogoPrintsInTheHeading)
 {
@@ -489,6 +487,8 @@ TEST_F(DeskLayouts, APngLogoPrintsInTheHeading)
     EXPECT_LT(redShare(QRect(QPoint(px(60), px(120)), QPoint(px(150), px(200)))), 0.01);
 }
 
+// The waiting-list report: every waiting visitor, or today's scheduled
+// visits inside a time window; an empty result keeps the dialog open.
 TEST_F(DeskLayouts, TheWaitingListReport)
 {
     QStringList waiting;

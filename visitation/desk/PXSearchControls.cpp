@@ -279,6 +279,60 @@ void PairBoxes(TfraRMSSearch &frame, QCheckBox *a, QCheckBox *b)
     pair(b, a);
 }
 
+void TPersonNameSearch::BuildNamePage(TfraRMSSearch &frame)
+{
+    TPage name(frame, QStringLiteral("Name (&1)"), "tsName", 4);
+    edtLastName = UpperEdit(&frame, "edtLastName");
+    edtFirstName = UpperEdit(&frame, "edtFirstName");
+    edtMiddleName = UpperEdit(&frame, "edtMiddleName");
+    edtNickname = UpperEdit(&frame, "edtNickname", 20);
+    ckSoundex = CheckBox(&frame, "ckSoundex", QStringLiteral("Soundex"));
+    ckIncludeAKAs = CheckBox(&frame, "ckIncludeAKAs", QStringLiteral("Include AKAs"));
+    name.add(QStringLiteral("Last Name"), edtLastName);
+    name.add(QStringLiteral("First Name"), edtFirstName);
+    name.add(QStringLiteral("Middle Name"), edtMiddleName);
+    name.add(QString(), ckSoundex);
+    name.add(QStringLiteral("Nickname"), edtNickname);
+    name.add(QString(), ckIncludeAKAs);
+    QObject::connect(ckIncludeAKAs, &QCheckBox::clicked, &frame, [&frame] {
+        plat::ActionList::guard([&frame] {
+            frame.FilterList()->UpdateAllFromControls();
+            frame.FilterList()->UpdateAllControls();
+        });
+    });
+    for (QLineEdit *e : {edtLastName, edtFirstName, edtMiddleName, edtNickname})
+        QObject::connect(e, &QLineEdit::editingFinished, &frame, [&frame] { frame.EditExit(); });
+}
+
+void TPersonNameSearch::CreateNameFilters(TBaseFilterList &list, const QString &table, const QString &personKey, int group)
+{
+    const QString person = table + u'.' + personKey;
+    LNameFilter = Text(list, table + QStringLiteral(".LName"), QStringLiteral("Last Name"), group, edtLastName, ckSoundex);
+    FNameFilter = Text(list, table + QStringLiteral(".FName"), QStringLiteral("First Name"), group, edtFirstName, ckSoundex);
+    MNameFilter = Text(list, table + QStringLiteral(".MName"), QStringLiteral("Middle Name"), group, edtMiddleName, ckSoundex);
+
+    // The names the person has gone by, when "Include AKAs" is ticked.
+    AliasSubQueryFilter =
+        SubQuery(list, QStringLiteral("/*MNI_AKA*/") + person, QStringLiteral("SELECT VORNID FROM MNI_AKA WHERE &Where"), group);
+    AliasSubQueryFilter->Conjunction = fcOr;
+    TSubQueryFilterList &aka = AliasSubQueryFilter->SubQueryFilterList();
+    AliasLNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/LName"), QStringLiteral("Last Name Alias"), group, edtLastName, ckSoundex);
+    AliasFNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/FName"), QStringLiteral("First Name Alias"), group, edtFirstName, ckSoundex);
+    AliasMNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/MName"), QStringLiteral("Middle Name Alias"), group, edtMiddleName, ckSoundex);
+    NicknameSubQueryFilter =
+        SubQuery(list, QStringLiteral("/*MNI_SNAM*/") + person, QStringLiteral("SELECT VORNID FROM MNI_SNAM WHERE &Where"), group);
+    NicknameSubQueryFilter->Conjunction = fcOr;
+    NicknameFilter = Text(NicknameSubQueryFilter->SubQueryFilterList(), QStringLiteral("STREETNAME"), QStringLiteral("Nickname"), group,
+                          edtNickname, ckSoundex);
+    for (TStringFilter *f : {AliasLNameFilter, AliasFNameFilter, AliasMNameFilter}) f->CanSetControlProperties = false;
+    for (TFilter *f : std::initializer_list<TFilter *>{AliasSubQueryFilter, NicknameSubQueryFilter, AliasLNameFilter, AliasFNameFilter,
+                                                       AliasMNameFilter, NicknameFilter}) {
+        f->DefaultEnabled = false;
+        f->SetEnabledCheckBox(FilterCheckBox(ckIncludeAKAs));
+        f->SetEnabled(false);
+    }
+}
+
 TDormPod::TDormPod(QComboBox *dorm, QComboBox *pod, QObject *parent) : QObject(parent), m_dorm(dorm), m_pod(pod)
 {
     connect(dorm, &QComboBox::currentIndexChanged, this, [this] { plat::ActionList::guard([this] { DormChanged(); }); });

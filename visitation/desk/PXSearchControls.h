@@ -90,6 +90,28 @@ void BindSSNEdits(QLineEdit *masked, QLineEdit *plain);
 // Ticking one box of a pair unticks the other, then the filters read the boxes.
 void PairBoxes(TfraRMSSearch &frame, QCheckBox *a, QCheckBox *b);
 
+// The name page the inmate and visitor searches open with, and its filters:
+// last, first and middle name with soundex, the nickname, and "Include
+// AKAs", which adds the names and street names the person has gone by.
+// The frames take it as a base, so its controls and filters are theirs.
+class TPersonNameSearch {
+public:
+    TStringFilter *LNameFilter, *FNameFilter, *MNameFilter, *AliasLNameFilter, *AliasFNameFilter, *AliasMNameFilter,
+        *NicknameFilter;
+    TSubQueryFilter *AliasSubQueryFilter, *NicknameSubQueryFilter;
+    QLineEdit *edtLastName, *edtFirstName, *edtMiddleName, *edtNickname;
+    QCheckBox *ckSoundex, *ckIncludeAKAs;
+
+protected:
+    // The page "Name (&1)", the frame's first. A change of the names or of
+    // "Include AKAs" reaches the filters; the frame connects the soundex box
+    // with its other boxes.
+    void BuildNamePage(TfraRMSSearch &frame);
+    // The filters on `table`'s name columns ("HM", "V") and, for the aliases
+    // and street names, on its person-number column `personKey`.
+    void CreateNameFilters(TBaseFilterList &list, const QString &table, const QString &personKey, int group);
+};
+
 // The dorm list of the facility and the pods of the dorm chosen: no dorm, no pods.
 class TDormPod : public QObject {
     Q_OBJECT

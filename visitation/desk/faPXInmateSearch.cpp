@@ -33,19 +33,7 @@ TfraPXInmateSearch::TfraPXInmateSearch(QWidget *AOwner) : TfraRMSSearch(AOwner)
 
 void TfraPXInmateSearch::BuildPages()
 {
-    TPage name(*this, QStringLiteral("Name (&1)"), "tsName", 4);
-    edtLastName = UpperEdit(this, "edtLastName");
-    edtFirstName = UpperEdit(this, "edtFirstName");
-    edtMiddleName = UpperEdit(this, "edtMiddleName");
-    edtNickname = UpperEdit(this, "edtNickname", 20);
-    ckSoundex = CheckBox(this, "ckSoundex", QStringLiteral("Soundex"));
-    ckIncludeAKAs = CheckBox(this, "ckIncludeAKAs", QStringLiteral("Include AKAs"));
-    name.add(QStringLiteral("Last Name"), edtLastName);
-    name.add(QStringLiteral("First Name"), edtFirstName);
-    name.add(QStringLiteral("Middle Name"), edtMiddleName);
-    name.add(QString(), ckSoundex);
-    name.add(QStringLiteral("Nickname"), edtNickname);
-    name.add(QString(), ckIncludeAKAs);
+    BuildNamePage(*this);
 
     TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "tsIDNumbers", 4);
     edtHoldmarkNo = UpperEdit(this, "edtHoldmarkNo");
@@ -112,13 +100,7 @@ void TfraPXInmateSearch::BuildPages()
 
     for (QCheckBox *b : {ckSoundex, ckSuicidal, ckEscapeRisk})
         connect(b, &QCheckBox::clicked, this, [this] { plat::ActionList::guard([this] { CheckBoxClick(); }); });
-    connect(ckIncludeAKAs, &QCheckBox::clicked, this, [this] {
-        plat::ActionList::guard([this] {
-            FilterList()->UpdateAllFromControls();
-            FilterList()->UpdateAllControls();
-        });
-    });
-    for (QLineEdit *e : {edtLastName, edtFirstName, edtMiddleName, edtNickname, edtOCANo, edtICENo, edtCellNo})
+    for (QLineEdit *e : {edtOCANo, edtICENo, edtCellNo})
         connect(e, &QLineEdit::editingFinished, this, [this] { EditExit(); });
     for (QComboBox *c : {wdlcSex, wdlcRace, wdlcDorm, wdlcPod})
         connect(c, &QComboBox::activated, this, [this] { LookupComboCloseup(); });
@@ -135,30 +117,7 @@ void TfraPXInmateSearch::CreateFilters(TFilterList &list)
 {
     list.SetDataSet(DataSet());
     // Both inmate lists call the booking HM; CFGCELL joined to it shares column names, so every field is qualified.
-    LNameFilter = Text(list, QStringLiteral("HM.LName"), QStringLiteral("Last Name"), tsName, edtLastName, ckSoundex);
-    FNameFilter = Text(list, QStringLiteral("HM.FName"), QStringLiteral("First Name"), tsName, edtFirstName, ckSoundex);
-    MNameFilter = Text(list, QStringLiteral("HM.MName"), QStringLiteral("Middle Name"), tsName, edtMiddleName, ckSoundex);
-
-    // The names the inmate has gone by, when "Include AKAs" is ticked.
-    AliasSubQueryFilter = SubQuery(list, QStringLiteral("/*MNI_AKA*/HM.VORNID"), QStringLiteral("SELECT VORNID FROM MNI_AKA WHERE &Where"),
-                                   tsName);
-    AliasSubQueryFilter->Conjunction = fcOr;
-    TSubQueryFilterList &aka = AliasSubQueryFilter->SubQueryFilterList();
-    AliasLNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/LName"), QStringLiteral("Last Name Alias"), tsName, edtLastName, ckSoundex);
-    AliasFNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/FName"), QStringLiteral("First Name Alias"), tsName, edtFirstName, ckSoundex);
-    AliasMNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/MName"), QStringLiteral("Middle Name Alias"), tsName, edtMiddleName, ckSoundex);
-    NicknameSubQueryFilter = SubQuery(list, QStringLiteral("/*MNI_SNAM*/HM.VORNID"),
-                                      QStringLiteral("SELECT VORNID FROM MNI_SNAM WHERE &Where"), tsName);
-    NicknameSubQueryFilter->Conjunction = fcOr;
-    NicknameFilter = Text(NicknameSubQueryFilter->SubQueryFilterList(), QStringLiteral("STREETNAME"), QStringLiteral("Nickname"), tsName,
-                          edtNickname, ckSoundex);
-    for (TStringFilter *f : {AliasLNameFilter, AliasFNameFilter, AliasMNameFilter}) f->CanSetControlProperties = false;
-    for (TFilter *f : std::initializer_list<TFilter *>{AliasSubQueryFilter, NicknameSubQueryFilter, AliasLNameFilter, AliasFNameFilter,
-                                                       AliasMNameFilter, NicknameFilter}) {
-        f->DefaultEnabled = false;
-        f->SetEnabledCheckBox(FilterCheckBox(ckIncludeAKAs));
-        f->SetEnabled(false);
-    }
+    CreateNameFilters(list, QStringLiteral("HM"), QStringLiteral("VORNID"), tsName);
 
     BookNoFilter = Text(list, QStringLiteral("HM.BookNo"), QStringLiteral("Holdmark Number"), tsIDNumbers, edtHoldmarkNo);
     MniNoFilter = Text(list, QStringLiteral("/*HOLDMARK*/HM.VORNID"), QStringLiteral("MNI Number"), tsIDNumbers, edtMNINo);

@@ -15,7 +15,7 @@ class DateTimeEdit;
 // asked, the names and street names the inmate has gone by; booking, person
 // and other numbers; demographics; cell, dorm and pod; booking date and time;
 // the inmate's flags.
-class TfraPXInmateSearch : public TfraRMSSearch {
+class TfraPXInmateSearch : public TfraRMSSearch, public pxsearch::TPersonNameSearch {
     Q_OBJECT
 public:
     explicit TfraPXInmateSearch(QWidget *AOwner = nullptr);
@@ -24,19 +24,17 @@ public:
     void UpdateFACIChange();
 
     // --- filters
-    TStringFilter *LNameFilter, *FNameFilter, *MNameFilter, *AliasLNameFilter, *AliasFNameFilter, *AliasMNameFilter,
-        *NicknameFilter, *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter, *SexFilter, *RaceFilter,
-        *CellNoFilter, *DormFilter, *PodFilter;
-    TSubQueryFilter *AliasSubQueryFilter, *NicknameSubQueryFilter, *DormPodSubQueryFilter;
+    TStringFilter *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter, *SexFilter, *RaceFilter, *CellNoFilter,
+        *DormFilter, *PodFilter;
+    TSubQueryFilter *DormPodSubQueryFilter;
     TDateRangeFilter *DOBFilter, *BookDateFilter;
     TTimeRangeFilter *BookTimeFilter;
     TBooleanFilter *VisitAllowedFilter, *VisitDisallowedFilter, *SuicideFilter, *EscapeFilter, *WeekenderFilter,
         *NonWeekenderFilter;
 
     // --- controls
-    QLineEdit *edtLastName, *edtFirstName, *edtMiddleName, *edtNickname, *edtHoldmarkNo, *edtMNINo, *edtSSN, *edtSSNHidden,
-        *edtOCANo, *edtICENo, *edtCellNo;
-    QCheckBox *ckSoundex, *ckIncludeAKAs, *ckDisableFormatting, *ckDisableCellFormatting, *ckVisitationAllowed,
+    QLineEdit *edtHoldmarkNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtICENo, *edtCellNo;
+    QCheckBox *ckDisableFormatting, *ckDisableCellFormatting, *ckVisitationAllowed,
         *ckVisitationDisallowed, *ckSuicidal, *ckEscapeRisk, *ckWeekender, *ckNonWeekender;
     QComboBox *wdlcSex, *wdlcRace, *wdlcDorm, *wdlcPod;
     plat::DateTimeEdit *dtpDOBFrom, *dtpDOBTo, *dtpBookFromDate, *dtpBookToDate, *dtpBookFromTime, *dtpBookToTime;

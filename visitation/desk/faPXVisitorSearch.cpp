@@ -35,19 +35,7 @@ TfraPXVisitorSearch::TfraPXVisitorSearch(QWidget *AOwner) : TfraRMSSearch(AOwner
 
 void TfraPXVisitorSearch::BuildPages()
 {
-    TPage name(*this, QStringLiteral("Name (&1)"), "tsName", 4);
-    edtLastName = UpperEdit(this, "edtLastName");
-    edtFirstName = UpperEdit(this, "edtFirstName");
-    edtMiddleName = UpperEdit(this, "edtMiddleName");
-    edtNickname = UpperEdit(this, "edtNickname", 20);
-    ckSoundex = CheckBox(this, "ckSoundex", QStringLiteral("Soundex"));
-    ckIncludeAKAs = CheckBox(this, "ckIncludeAKAs", QStringLiteral("Include AKAs"));
-    name.add(QStringLiteral("Last Name"), edtLastName);
-    name.add(QStringLiteral("First Name"), edtFirstName);
-    name.add(QStringLiteral("Middle Name"), edtMiddleName);
-    name.add(QString(), ckSoundex);
-    name.add(QStringLiteral("Nickname"), edtNickname);
-    name.add(QString(), ckIncludeAKAs);
+    BuildNamePage(*this);
 
     TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "tsIDNumbers", 4);
     edtVisitorNo = UpperEdit(this, "edtVisitorNo");
@@ -102,13 +90,7 @@ void TfraPXVisitorSearch::BuildPages()
 
     for (QCheckBox *b : {ckSoundex, ckCurrentlyVisiting, ckPermanentBan, ckWarrants})
         connect(b, &QCheckBox::clicked, this, [this] { plat::ActionList::guard([this] { CheckBoxClick(); }); });
-    connect(ckIncludeAKAs, &QCheckBox::clicked, this, [this] {
-        plat::ActionList::guard([this] {
-            FilterList()->UpdateAllFromControls();
-            FilterList()->UpdateAllControls();
-        });
-    });
-    for (QLineEdit *e : {edtLastName, edtFirstName, edtMiddleName, edtNickname, edtVisitorNo, edtOCANo, edtDLNo})
+    for (QLineEdit *e : {edtVisitorNo, edtOCANo, edtDLNo})
         connect(e, &QLineEdit::editingFinished, this, [this] { EditExit(); });
     for (QComboBox *c : {wdlcSex, wdlcRace, wdlcVisitation})
         connect(c, &QComboBox::activated, this, [this] { LookupComboCloseup(); });
@@ -120,28 +102,7 @@ void TfraPXVisitorSearch::BuildPages()
 void TfraPXVisitorSearch::CreateFilters(TFilterList &list)
 {
     list.SetDataSet(DataSet());
-    LNameFilter = Text(list, QStringLiteral("V.LName"), QStringLiteral("Last Name"), tsName, edtLastName, ckSoundex);
-    FNameFilter = Text(list, QStringLiteral("V.FName"), QStringLiteral("First Name"), tsName, edtFirstName, ckSoundex);
-    MNameFilter = Text(list, QStringLiteral("V.MName"), QStringLiteral("Middle Name"), tsName, edtMiddleName, ckSoundex);
-    AliasSubQueryFilter = SubQuery(list, QStringLiteral("/*MNI_AKA*/V.VVORNID"), QStringLiteral("SELECT VORNID FROM MNI_AKA WHERE &Where"),
-                                   tsName);
-    AliasSubQueryFilter->Conjunction = fcOr;
-    TSubQueryFilterList &aka = AliasSubQueryFilter->SubQueryFilterList();
-    AliasLNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/LName"), QStringLiteral("Last Name Alias"), tsName, edtLastName, ckSoundex);
-    AliasFNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/FName"), QStringLiteral("First Name Alias"), tsName, edtFirstName, ckSoundex);
-    AliasMNameFilter = Text(aka, QStringLiteral("/*MNI_AKA*/MName"), QStringLiteral("Middle Name Alias"), tsName, edtMiddleName, ckSoundex);
-    NicknameSubQueryFilter = SubQuery(list, QStringLiteral("/*MNI_SNAM*/V.VVORNID"),
-                                      QStringLiteral("SELECT VORNID FROM MNI_SNAM WHERE &Where"), tsName);
-    NicknameSubQueryFilter->Conjunction = fcOr;
-    NicknameFilter = Text(NicknameSubQueryFilter->SubQueryFilterList(), QStringLiteral("STREETNAME"), QStringLiteral("Nickname"), tsName,
-                          edtNickname, ckSoundex);
-    for (TStringFilter *f : {AliasLNameFilter, AliasFNameFilter, AliasMNameFilter}) f->CanSetControlProperties = false;
-    for (TFilter *f : std::initializer_list<TFilter *>{AliasSubQueryFilter, NicknameSubQueryFilter, AliasLNameFilter, AliasFNameFilter,
-                                                       AliasMNameFilter, NicknameFilter}) {
-        f->DefaultEnabled = false;
-        f->SetEnabledCheckBox(FilterCheckBox(ckIncludeAKAs));
-        f->SetEnabled(false);
-    }
+    CreateNameFilters(list, QStringLiteral("V"), QStringLiteral("VVORNID"), tsName);
 
     VisitorNoFilter = Text(list, QStringLiteral("V.VisitNo"), QStringLiteral("Visitor Number"), tsIDNumbers, edtVisitorNo);
     // A number column: the value goes to the server as a number or not at all.

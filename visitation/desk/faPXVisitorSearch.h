@@ -13,23 +13,19 @@ class DateTimeEdit;
 // The search bar of the all-visitors page, and of the banned-visitors page
 // when the desk points it at that list. At most 1000 rows; empty until the
 // first search.
-class TfraPXVisitorSearch : public TfraRMSSearch {
+class TfraPXVisitorSearch : public TfraRMSSearch, public pxsearch::TPersonNameSearch {
     Q_OBJECT
 public:
     explicit TfraPXVisitorSearch(QWidget *AOwner = nullptr);
 
     // --- filters
-    TStringFilter *LNameFilter, *FNameFilter, *MNameFilter, *AliasLNameFilter, *AliasFNameFilter, *AliasMNameFilter,
-        *NicknameFilter, *VisitorNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *DLNoFilter, *SexFilter, *RaceFilter,
-        *CanVisitFilter;
-    TSubQueryFilter *AliasSubQueryFilter, *NicknameSubQueryFilter;
+    TStringFilter *VisitorNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *DLNoFilter, *SexFilter, *RaceFilter, *CanVisitFilter;
     TDateRangeFilter *DOBFilter, *EntryDateFilter, *BanDateFilter;
     TBooleanFilter *VisitingFilter, *WarrantFilter, *PermBanFilter;
 
     // --- controls
-    QLineEdit *edtLastName, *edtFirstName, *edtMiddleName, *edtNickname, *edtVisitorNo, *edtMNINo, *edtSSN, *edtSSNHidden,
-        *edtOCANo, *edtDLNo;
-    QCheckBox *ckSoundex, *ckIncludeAKAs, *ckDisableFormatting, *ckCurrentlyVisiting, *ckWarrants, *ckPermanentBan;
+    QLineEdit *edtVisitorNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtDLNo;
+    QCheckBox *ckDisableFormatting, *ckCurrentlyVisiting, *ckWarrants, *ckPermanentBan;
     QComboBox *wdlcSex, *wdlcRace, *wdlcVisitation;
     plat::DateTimeEdit *dtpDOBFrom, *dtpDOBTo, *dtpEntryFromDate, *dtpEntryToDate, *dtpBanExpireFromDate, *dtpBanExpireToDate;
 
