@@ -99,6 +99,8 @@ void TfrmPXMainMenu::BuildMenus()
     Excel1 = mnuExportInmatesGridData->addAction(QStringLiteral("Excel"));
     BindExportMenu(mnuExportInmatesGridData, [this] { return dbgActiveInmates; });
     mnuOptions->addAction(actFind);
+    mnuOptions->addSeparator();
+    mnuOptions->addAction(actBookings);
 
     mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
     plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
@@ -124,6 +126,8 @@ void TfrmPXMainMenu::BuildMenus()
                              actAllowInmateVisit);
     plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")),
                              actDisallowInamteVisits);
+    ppmAllowOrDisallowInmate->addSeparator();
+    ppmAllowOrDisallowInmate->addAction(actInmateRecord);
     ppmWaitingList = popup("ppmWaitingList", {PXCheckIn, actRemoveFromWaitList});
     pmSort = popup("pmSort", actSortBy());
     pmCheckInOut = popup("pmCheckInOut", {PXCheckIn, PXCheckOut});

@@ -5,6 +5,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/fmAbout.h"
+#include "visitation/desk/PXBookingWindows.h"
 #include "visitation/desk/PXDeskLists.h"
 #include "visitation/desk/PXDeskPanels.h"
 #include "visitation/desk/PXDeskRefresh.h"
@@ -122,6 +123,24 @@ void TfrmPXMainMenu::BuildActions()
     FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
     FActions->bind(actFind, [this] { if (FPanels) FPanels->actFindExecute(); }, [this] { return FPanels != nullptr; });
+
+    // The booking side's windows, where the program has them.
+    actBookings = FActions->add("actBookings", QStringLiteral("Bookings"));
+    FActions->bind(actBookings, [] { PXBookingWindows().ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC); },
+                   [] { return dtmVisit && static_cast<bool>(PXBookingWindows().ShowBookings); });
+    actInmateRecord = FActions->add("actInmateRecord", QStringLiteral("Inmate Record"));
+    FActions->bind(actInmateRecord, [this] {
+        WithRefreshStopped([] {
+            plat::Dataset *inmates = dtmVisit->xtTableInUse;
+            PXBookingWindows().ViewInmateRecord(inmates->fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                                inmates->fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+                                                inmates == dtmVisit->qryJailHistory);
+        });
+    }, [this] {
+        const plat::Dataset *inmates = dtmVisit ? dtmVisit->xtTableInUse.data() : nullptr;
+        return PXBookingWindows().ViewInmateRecord && pgeInmatesAndAllVisitors->currentIndex() == pgInmates && inmates &&
+               inmates->isActive() && !inmates->isEmpty();
+    });
 }
 
 // ---------------------------------------------------------------- change of facility
