@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -97,18 +96,8 @@ protected:
         send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
-    static QImage pdfPageImage(const QString &pdf, int page)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QString::number(page),
-                                             QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), pdf,
-                                             pdf + QStringLiteral("-img")});
-        p.waitForFinished(30000);
-        QImage out;
-        for (const QString &suffix : {QStringLiteral("-%1.png"), QStringLiteral("-0%1.png")})
-            if (out.load(pdf + QStringLiteral("-img") + suffix.arg(page))) break;
-        return out;
-    }
+    // The previewer's pages as printed, at the screen's 96 dpi.
+    static QImage pdfPageImage(const QString &pdf, int page) { return testsupport::pdfPageImage(pdf, page, 96); }
     static double meanGrey(const QImage &image, const QRect &area)
     {
         double sum = 0;

@@ -13,6 +13,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
+#include "visitation/desk/PXDeskHelp.h"
 #include "visitation/desk/PXDeskLists.h"
 #include "visitation/desk/PXDeskPanels.h"
 #include "visitation/desk/PXDeskRefresh.h"
@@ -74,24 +75,33 @@ void TfrmPXMainMenu::BuildMenus()
     QMenuBar *mmVisit = menuBar();
     mmVisit->setObjectName(QStringLiteral("mmVisit"));
 
-    mnuFile = mmVisit->addMenu(QStringLiteral("File"));
+    // The menu titles' Alt letters are none of the desk's own Alt commands
+    // (A, C, D, F, H, I, O, V, X, and L and S of the list buttons).
+    mnuFile = mmVisit->addMenu(QStringLiteral("Fil&e"));
     miExit = mnuFile->addAction(QStringLiteral("E&xit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(miExit, &QAction::triggered, this, [this] { miExitClick(); });
 
-    mnuView = mmVisit->addMenu(QStringLiteral("View"));
+    mnuView = mmVisit->addMenu(QStringLiteral("Vie&w"));
     miShowHideSearchBar = mnuView->addAction(QStringLiteral("Hide &Search Bar"));
     miShowHideSavedSearches = mnuView->addAction(QStringLiteral("Hide Saved Sea&rches"));
     miShowHideInmateVisitors = mnuView->addAction(QStringLiteral("Hide &Inmate Visitors"));
     for (QAction *a : mnuView->actions()) a->setEnabled(false);
 
-    mnuOptions = mmVisit->addMenu(QStringLiteral("Options"));
+    mnuOptions = mmVisit->addMenu(QStringLiteral("Op&tions"));
     mnuOptions->menuAction()->setObjectName(QStringLiteral("Options1"));
     plat::ActionList::follow(mnuOptions->menuAction(), actOptions, false);
     mnuOptions->addAction(PXChangeFacility);
     mnuVisitors = mnuOptions->addMenu(QStringLiteral("Visitors"));
     mnuVisitors->addActions({PXCheckOut, PXCheckIn, PXViewVisitor, PXAddVisitor, PXDeleteVisitor});
+    // The pop-up menus' commands are in the menu too.
+    mnuVisitors->addSeparator();
+    mnuVisitors->addActions({actAllowVisitorToVisit, actDisallowVisitor, actAddToWaitList, actRemoveFromWaitList});
+    mnuVisitors->addSeparator();
+    plat::ActionList::follow(mnuVisitors->addAction(QStringLiteral("Cancel Visitation Restriction (Allow Visits)")), actAllowInmateVisit);
+    plat::ActionList::follow(mnuVisitors->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")), actDisallowInamteVisits);
+    mnuVisitors->setToolTipsVisible(true);
     mnuExportInmatesGridData = mnuOptions->addMenu(QStringLiteral("Export Inmates Grid Data"));
     Clipboard1 = mnuExportInmatesGridData->addAction(QStringLiteral("Clipboard"));
     Text1 = mnuExportInmatesGridData->addAction(QStringLiteral("Text"));
@@ -102,10 +112,10 @@ void TfrmPXMainMenu::BuildMenus()
     mnuOptions->addSeparator();
     mnuOptions->addAction(actBookings);
 
-    mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
+    mnuReports = mmVisit->addMenu(QStringLiteral("&Reports"));
     plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
 
-    mnuHelp = mmVisit->addMenu(QStringLiteral(" Help "));
+    mnuHelp = mmVisit->addMenu(QStringLiteral(" Hel&p "));
     mnuHelp->menuAction()->setObjectName(QStringLiteral("mhHelp"));
     QAction *help = mnuHelp->addAction(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -115,6 +125,7 @@ void TfrmPXMainMenu::BuildMenus()
     auto popup = [this](const char *name, const QList<QAction *> &actions) {
         auto *menu = new QMenu(this);
         menu->setObjectName(QLatin1String(name));
+        menu->setToolTipsVisible(true);
         menu->addActions(actions);
         return menu;
     };
@@ -311,12 +322,12 @@ QString TfrmPXMainMenu::StatusPanelText(int Index) const
     return panel ? panel->text() : QString();
 }
 
-QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
+QString TfrmPXMainMenu::VisitorsTitle() const
 {
+    // One caption for the program, whichever way the facility was chosen.
     const QString code = dtmVisit ? dtmVisit->xsFACICODE : QString();
     const QString desc = dtmVisit ? dtmVisit->xsFACIDESC : QString();
-    return kProgramTitle + (singular ? QStringLiteral(" Visitor [ ") : QStringLiteral(" Visitors [ ")) + code +
-           QStringLiteral(" - ") + desc + QStringLiteral(" ]");
+    return kProgramTitle + QStringLiteral(" Visitors [ ") + code + QStringLiteral(" - ") + desc + QStringLiteral(" ]");
 }
 
 // ---------------------------------------------------------------- creation
@@ -328,6 +339,7 @@ void TfrmPXMainMenu::FormCreate()
     setWindowState(windowState() | Qt::WindowMaximized);
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FSort = new TPXDeskSort(*this);
+    new TPXDeskHelp(*this, *pgeInmatesAndAllVisitors);
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
     if (dtmVisit) FCommands = std::make_unique<TPXVisitorCommands>(*dtmVisit, ProgramVisitorCommandDialogs());
     if (dtmVisit && dtmHoldmark)
@@ -500,7 +512,7 @@ void TfrmPXMainMenu::OpenFacilityLists()
     tmrBlinkVisitTimeToday->setInterval(1000);
     RefreshAccessLevels();
     step();
-    setWindowTitle(VisitorsTitle(false));
+    setWindowTitle(VisitorsTitle());
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
@@ -613,7 +625,7 @@ void TfrmPXMainMenu::FormShow()
         step();
         SetStatusBarInfo(barPXMainMenu, v->xsPXLoginName, St_PX_VersionInfo.Items().value(2),
                          GetAgencyInfo(QStringLiteral("NAME")).trimmed(), v->xsPXAccessLevel);
-        setWindowTitle(VisitorsTitle(false));
+        setWindowTitle(VisitorsTitle());
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
         if (FPanels) FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());

@@ -6,6 +6,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/fmAbout.h"
 #include "visitation/desk/PXBookingWindows.h"
+#include "visitation/desk/PXDeskHelp.h"
 #include "visitation/desk/PXDeskLists.h"
 #include "visitation/desk/PXDeskPanels.h"
 #include "visitation/desk/PXDeskRefresh.h"
@@ -15,6 +16,8 @@
 
 #include <QActionGroup>
 #include <QScopeGuard>
+
+#include <optional>
 
 // The desk's commands: the actions with their handlers and enabling rules,
 // the change of facility, help, and check-in and check-out as the window
@@ -39,9 +42,8 @@ void TfrmPXMainMenu::BuildActions()
     actRemoveFromWaitList = FActions->add("actRemoveFromWaitList", QStringLiteral("&Remove from Waiting List"));
     actReports = FActions->add("actReports", QStringLiteral("Reports"));
     actOptions = FActions->add("actOptions", QStringLiteral("Record Options"));
-    PXHelp = FActions->add("PXHelp", QStringLiteral("Visitation Help"));
-    // The menu item's F1 first (shown in the menu), then the action's own Alt+H.
-    PXHelp->setShortcuts({QKeySequence(Qt::Key_F1), alt(Qt::Key_H)});
+    // Alt+H; F1 (shown by the menu item) is the help key of the whole desk (TPXDeskHelp).
+    PXHelp = FActions->add("PXHelp", QStringLiteral("Visitation Help"), alt(Qt::Key_H));
     PXAbout = FActions->add("PXAbout", QStringLiteral("About.."));
     PXChangeFacility = FActions->add("PXChangeFacility", QStringLiteral("Change Facility"));
     PXCloseMainForm = FActions->add("PXCloseMainForm", QStringLiteral("Close"), alt(Qt::Key_C));
@@ -77,8 +79,20 @@ void TfrmPXMainMenu::BuildActions()
     // keys, and stay disabled until that work gives them their handlers.
     for (QAction *a : actions()) a->setEnabled(a == PXCloseMainForm);
     // Each command as the enabling rules allow it (TDeskEnabling).
-    const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed) {
-        FActions->bind(a, std::move(run), [this, allowed] { return Enabling().*allowed; });
+    // A disabled command says why in its tool tip and the status bar (its status tip).
+    const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed,
+                             std::optional<TDeskCommand> command = std::nullopt) {
+        FActions->bind(a, std::move(run), [this, a, allowed, command] {
+            const bool enabled = Enabling().*allowed;
+            if (command) {
+                const QString why = enabled || !dtmVisit ? QString() : DeskDisabledReason(Facts(), *command);
+                if (a->statusTip() != why) {
+                    a->setStatusTip(why);
+                    a->setToolTip(why);
+                }
+            }
+            return enabled;
+        });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
     // The visitor record window, with the list timer stopped while it is open.
@@ -86,12 +100,13 @@ void TfrmPXMainMenu::BuildActions()
         tmrVisitorsAndInmates->stop();
         const auto restart = qScopeGuard([this] { tmrVisitorsAndInmates->start(); });
         ViewVisitorRecord(*dtmVisit, pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors);
-    }, &TDeskEnabling::view);
-    rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn);
-    rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut);
-    rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll);
-    rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList);
-    rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList);
+    }, &TDeskEnabling::view, TDeskCommand::View);
+    rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn, TDeskCommand::CheckIn);
+    rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut, TDeskCommand::CheckOut);
+    rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll, TDeskCommand::CheckOutAll);
+    rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList, TDeskCommand::AddToWaitList);
+    rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList,
+         TDeskCommand::RemoveFromWaitList);
     rule(PXAddVisitor, [this] {
         const bool banPage = pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors;
         if (pgeInmatesAndAllVisitors->currentIndex() == pgInmates) {
@@ -99,17 +114,20 @@ void TfrmPXMainMenu::BuildActions()
             ShowDetails(true);
         }
         WithRefreshStopped([this, banPage] { FCommands->AddVisitor(banPage); });
-    }, &TDeskEnabling::add);
-    rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del);
-    rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor);
-    rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor);
+    }, &TDeskEnabling::add, TDeskCommand::Add);
+    rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del,
+         TDeskCommand::Delete);
+    rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor, TDeskCommand::AllowVisitor);
+    rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor, TDeskCommand::DisallowVisitor);
     rule(actOptions, [] {}, &TDeskEnabling::options);
     // The inmate's visitation restriction, with the list timer stopped while its dialogs are open.
     const auto restriction = [this](bool (TPXRestrictionCommands::*command)()) {
         if (FRestrictions) WithRefreshStopped([this, command] { ((*FRestrictions).*command)(); });
     };
-    rule(actDisallowInamteVisits, [restriction] { restriction(&TPXRestrictionCommands::AddRestriction); }, &TDeskEnabling::disallowInmate);
-    rule(actAllowInmateVisit, [restriction] { restriction(&TPXRestrictionCommands::CancelRestriction); }, &TDeskEnabling::allowInmate);
+    rule(actDisallowInamteVisits, [restriction] { restriction(&TPXRestrictionCommands::AddRestriction); }, &TDeskEnabling::disallowInmate,
+         TDeskCommand::DisallowInmate);
+    rule(actAllowInmateVisit, [restriction] { restriction(&TPXRestrictionCommands::CancelRestriction); }, &TDeskEnabling::allowInmate,
+         TDeskCommand::AllowInmate);
     // A comment of the visit log, or the restriction of the restriction log's tab.
     FActions->bind(actEditLogCommentOrInmateRestriction, [this, restriction] {
         if (pgctrlVisitorsAndLog->currentIndex() == dtRestrictionLog) restriction(&TPXRestrictionCommands::EditRestriction);
@@ -161,16 +179,17 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
-        setWindowTitle(VisitorsTitle(true));
+        setWindowTitle(VisitorsTitle());
     });
 }
 
 // ---------------------------------------------------------------- enabling, help
 void TfrmPXMainMenu::UpdateActions() { FActions->update(); }
 
-TDeskEnabling TfrmPXMainMenu::Enabling() const
+TDeskEnabling TfrmPXMainMenu::Enabling() const { return dtmVisit ? DeskEnabling(Facts()) : TDeskEnabling(); }
+
+TDeskFacts TfrmPXMainMenu::Facts() const
 {
-    if (!dtmVisit) return {};
     TDeskFacts f = ReadDeskFacts(*dtmVisit, dbgActiveInmates->dataSet(), FEditInmateVisitRestrictionAccess);
     f.page = TDeskFacts::TPage(pgeInmatesAndAllVisitors->currentIndex());
     f.detailTab = TDeskFacts::TDetailTab(pgctrlVisitorsAndLog->currentIndex());
@@ -178,14 +197,10 @@ TDeskEnabling TfrmPXMainMenu::Enabling() const
     f.currentInmates = FActiveInmatesSelected;
     const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
     f.facilities = facilities && facilities->isActive() ? facilities->recordCount() : 0;
-    return DeskEnabling(f);
+    return f;
 }
 
-void TfrmPXMainMenu::PXHelpExecute()
-{
-    if (dtmVisit && dtmVisit->QvConfigInfo)
-        ShowHelpFile(dtmVisit->QvConfigInfo->HelpFilePath(), QStringLiteral("Belvatori_Visit.chm"));
-}
+void TfrmPXMainMenu::PXHelpExecute() { TPXDeskHelp::ShowContents(); }
 
 // ---------------------------------------------------------------- check-in and check-out
 
@@ -201,6 +216,9 @@ TCheckInDesk TfrmPXMainMenu::CheckInDesk()
     desk.ShowCurrentInmates = [this] { SetActiveInmatesSelected(true); };
     desk.SearchInmate = [this](const QString &bookNo) {
         if (FPanels) FPanels->SearchInmateByBookNo(bookNo);
+    };
+    desk.RestoreInmateSearch = [this] {
+        if (FPanels) FPanels->RestoreInmateSearch();
     };
     desk.WaitingListRead = [this] {
         const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
