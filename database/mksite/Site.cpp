@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("Quorvane.Cfg/Quorvane.ini");
 const QString kSecretKeyFile = QStringLiteral("Quorvane.Cfg/Site.key");
+const QString kErrorReportingFile = QStringLiteral("Quorvane.Cfg/ErrorReporting.ini");
 
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
@@ -195,6 +197,13 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "SecretKeyFile=%3\n")
                               .arg(site.root, site.connectionString(QStringLiteral("QVADMIN")), QFileInfo(keyFile).fileName()) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
+    // Crash reports travel in archives under a password of the site's own;
+    // nothing is sent until the site names where (Method and its keys).
+    writeSettingsFile(site.root + u'/' + kErrorReportingFile,
+                      QStringLiteral("; How crash reports of the Parlane site in %1 are sent\n"
+                                     "[ErrorReporting]\n"
+                                     "ArchivePassword=%2\n")
+                          .arg(site.root, QUuid::createUuid().toString(QUuid::WithBraces)));
     result.notes = site.notes;
     result.settings = site.settings;
     restrictSiteTree(site.root);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -588,6 +589,42 @@ Session::~Session()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+namespace {
+
+// How long a statement waits for another desk's lock on the site's files.
+constexpr int kSqliteBusyMs = 15000;
+
+// A desk killed during a commit that spans several of the site's files can
+// leave the main file's super-journal ("jail.db-mj...") behind with no
+// journal naming it, and SQLite keeps such a file for ever. With every file
+// of the site locked exclusively no commit can be under way and the hot
+// journals have been rolled back: a super-journal that no journal of the
+// folder names then is removed. A site another desk is using is left alone.
+void removeOrphanedSuperJournals(sqlite3 *h, const QString &mainFile)
+{
+    const QFileInfo main(mainFile);
+    const QDir folder = main.dir();
+    const QStringList supers = folder.entryList({main.fileName() + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden);
+    if (supers.isEmpty()) return;
+    sqlite3_busy_timeout(h, 0);
+    if (sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QList<QByteArray> journals;
+        for (const QString &name : folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+            QFile journal(folder.filePath(name));
+            if (journal.open(QIODevice::ReadOnly)) journals << journal.readAll();
+        }
+        for (const QString &name : supers) {
+            const QByteArray named = QFile::encodeName(name);
+            const bool inUse = std::any_of(journals.begin(), journals.end(), [&](const QByteArray &j) { return j.contains(named); });
+            if (!inUse) QFile::remove(folder.filePath(name));
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(h, kSqliteBusyMs);
+}
+
+} // namespace
+
 void Session::openSqlite(Mode mode)
 {
     const QDir folder(m_address.dataSource);
@@ -606,7 +643,7 @@ void Session::openSqlite(Mode mode)
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(main);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
     connectSqlite(mode);
 }
 
@@ -649,6 +686,7 @@ void Session::connectSqlite(Mode mode)
                                        callScalar, nullptr, nullptr, nullptr);
         }
     }
+    removeOrphanedSuperJournals(h, main);
     m_serverSessionId = ::getpid();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/seam/Uncaught.h"
 #include "tests/support/DemoSite.h"
-#include "visitation/fmPXMainMenu.h"
+#include "visitation/desk/fmPXMainMenu.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

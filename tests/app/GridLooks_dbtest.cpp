@@ -1,7 +1,7 @@
 #include "foundation/QvMSAccess.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/ZipText.h"
-#include "visitation/PXGridExport.h"
+#include "visitation/desk/PXGridExport.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>

@@ -475,6 +475,41 @@ TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
     QObject::disconnect(told);
 }
 
+// A desk killed in the middle of a commit over several files can leave the
+// main file's super-journal with no journal naming it. The next start removes
+// it, unless another desk holds the site: then it waits for a later start.
+TEST(SqliteSuperJournal, AnOrphanIsRemovedAtTheNextStart)
+{
+    if (testsupport::testEngine() != Engine::SQLite) GTEST_SKIP() << "SQLite files";
+    TestSite site;
+    const QString folder = site.folder();
+    const QString orphan = folder + QStringLiteral("/jail.db-mj1A2B3C9D4");
+    const auto leaveOrphan = [&] {
+        QFile f(orphan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // What SQLite writes there: the names of the journals of the commit.
+        f.write(QFile::encodeName(folder + QStringLiteral("/jail.db-journal")) + '\0' +
+                QFile::encodeName(folder + QStringLiteral("/cfg.db-journal")) + '\0');
+    };
+    QFile other(folder + QStringLiteral("/jail.db-notes"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    {
+        auto busy = site.newWorkstation();
+        Transaction held(*busy);
+        busy->exec(QStringLiteral("CREATE TABLE held (x integer)"));
+        leaveOrphan();
+        auto second = site.newWorkstation();
+        EXPECT_TRUE(QFileInfo::exists(orphan)) << "another desk holds the site";
+        held.rollback();
+    }
+    auto s = site.newWorkstation();
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(other.fileName())) << "only super-journals are removed";
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.value(0).value(0).toInt(), 1);
+}
+
 } // namespace
 
 // Blob bytes come back exactly as stored through the raw read: zero bytes and

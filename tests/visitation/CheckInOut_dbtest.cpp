@@ -8,8 +8,8 @@
 #include "platform/db/Value.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/fmSelectBooth.h"
-#include "visitation/fmSelectScheduledVisit.h"
+#include "visitation/dialogs/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectScheduledVisit.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
