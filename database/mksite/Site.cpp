@@ -4,6 +4,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSiteSecret.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SchemaRunner.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 
@@ -215,6 +216,7 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     bool databasesExist;
     if (place.postgres) {
         session = plat::Session::acquire(place.address, plat::Session::Mode::CreateIfMissing);
+        plat::SchemaRunner(*session, schemaRoot()).checkNamesFold();
         databasesExist = postgresSiteExists(*session);
     } else {
         databasesExist = sqliteSiteExists(root);

@@ -80,6 +80,21 @@ void SchemaRunner::bootstrap()
     }
 }
 
+void SchemaRunner::checkNamesFold()
+{
+    if (m_session.engine() != Engine::PostgreSQL) return;
+    QSqlQuery q = m_session.exec(QStringLiteral("SELECT lower(?) = ?, datctype, pg_encoding_to_char(encoding) "
+                                                "FROM pg_database WHERE datname = current_database()"),
+                                 {QStringLiteral("ÖΩИ"), QStringLiteral("öωи")});
+    if (!q.next()) throw DbError(QStringLiteral("The server does not list the database it is connected to."));
+    if (q.value(0).toBool()) return;
+    throw DbError(QStringLiteral("The database's character type (LC_CTYPE %1, encoding %2) folds no letter outside ASCII, "
+                                 "so names such as \"Ölmez\" and \"ÖLMEZ\" would count as two. Make the site's "
+                                 "database with a UTF-8 character type, e.g. CREATE DATABASE ... TEMPLATE template0 "
+                                 "ENCODING 'UTF8' LOCALE 'C.UTF-8'.")
+                      .arg(q.value(1).toString(), q.value(2).toString()));
+}
+
 int SchemaRunner::version(const QString &database)
 {
     bootstrap();

@@ -33,6 +33,11 @@ public:
     // naming both versions when the site lacks a script of the program or
     // records a version newer than the program's newest.
     void check();
+    // Refuses (DbError naming the database's character type) a PostgreSQL
+    // database whose lower() folds no letter outside ASCII: citext folds names
+    // by that type, so a C or POSIX database would keep "Ölmez" and "ÖLMEZ"
+    // apart. SQLite folds through kNameCollation and always passes.
+    void checkNamesFold();
     // Script text with the tokens and engine blocks resolved for `engine`.
     static QString render(const QString &script, const QString &database, Engine engine);
     // Names of tables that exist in more than one database.

@@ -1,5 +1,6 @@
 #include "foundation/QvMSAccess.h"
 #include "tests/app/DeskSite.h"
+#include "tests/support/ZipText.h"
 #include "visitation/PXGridExport.h"
 #include "visitation/dmVisit.h"
 
@@ -7,7 +8,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTemporaryDir>
 
 // The desk's grids as the officer sees them: the colours, the mask of
@@ -41,13 +41,6 @@ QString readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString unzipMember(const QString &zip, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    return unzip.waitForFinished(20000) ? QString::fromUtf8(unzip.readAllStandardOutput()) : QString();
 }
 
 class GridLooks : public DeskSite {
@@ -236,8 +229,8 @@ TEST_F(GridLooks, ExportsHoldTheVisibleRows)
         const QString h = readAll(html);
         EXPECT_TRUE(h.contains(QStringLiteral("<td>O&lt;B&amp;Z</td>")));
         EXPECT_FALSE(h.contains(QStringLiteral("O<B")));
-        const QString strings = unzipMember(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-        const QString sheet = unzipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString strings = testsupport::zipText(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+        const QString sheet = testsupport::zipText(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
         EXPECT_EQ(sheet.count(QStringLiteral("<row ")), rows + 1);
         for (const QString &s : {QStringLiteral("Last Name"), QStringLiteral("Booking No"), QStringLiteral("O&lt;B&amp;Z"), bookNo})
             EXPECT_TRUE(strings.contains(s)) << s.toStdString();

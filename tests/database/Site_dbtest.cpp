@@ -4,13 +4,16 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -204,6 +207,43 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
         EXPECT_FALSE(stored.contains(password));
     }
     EXPECT_NE(logins.value(0).second, logins.value(1).second);
+}
+
+// Names compare through citext, which folds by the database's character type:
+// a site is refused on a database whose type folds ASCII letters only, before
+// anything of the site is written.
+TEST(SiteOnServer, ADatabaseThatFoldsOnlyAsciiIsRefused)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    const QString base = qEnvironmentVariable("PARLANE_TEST_PG");
+    plat::SiteAddress adminAddress = plat::SiteAddress::parse(base);
+    adminAddress.database = QStringLiteral("postgres");
+    const auto admin = plat::Session::openPrivate(adminAddress);
+    const QString database = QStringLiteral("parlane_t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C'").arg(database));
+    const struct Drop {
+        std::shared_ptr<plat::Session> admin;
+        QString database;
+        ~Drop() { admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)); }
+    } drop{admin, database};
+
+    QTemporaryDir tmp;
+    parlane::SiteOptions options;
+    options.root = tmp.path() + QStringLiteral("/demo");
+    options.postgres = QStringLiteral("%1;Database=%2").arg(base, database);
+    try {
+        parlane::createSite(options);
+        ADD_FAILURE() << "a site whose names would not fold must be refused";
+    } catch (const plat::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("LC_CTYPE C,"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-8 character type"))) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(QFileInfo::exists(options.root));
+    const auto session = plat::Session::openPrivate(plat::SiteAddress::parse(options.postgres));
+    QSqlQuery schemas = session->exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
+                                                     "WHERE schema_name IN ('jail', 'qvadmin')"));
+    ASSERT_TRUE(schemas.next());
+    EXPECT_EQ(schemas.value(0).toInt(), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/report/Page.h"
 #include "platform/report/TableExport.h"
+#include "tests/support/ZipText.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,15 +18,6 @@ QString readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// One member of a zip file, read with the system's unzip (argument list, no shell).
-QString unzipMember(const QString &zip, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!unzip.waitForFinished(20000)) return {};
-    return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
 TEST(TableExport, HtmlEscapesEveryText)
@@ -61,8 +52,8 @@ TEST(TableExport, WritesFilesThatReadBack)
 
     const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
     plat::writeTableXlsx(kTable, xlsx);
-    const QString strings = unzipMember(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-    const QString sheet = unzipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = testsupport::zipText(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    const QString sheet = testsupport::zipText(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
     ASSERT_FALSE(sheet.isEmpty());
     for (const char *s : {"Last Name", "Cell No", "O'Brien &lt;b&gt;&amp;amp;", "A-1", "=SUM(A1:A2)"})
         EXPECT_TRUE(strings.contains(QLatin1String(s))) << s;
