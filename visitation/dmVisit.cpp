@@ -1161,7 +1161,8 @@ bool TdtmVisit::BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QStrin
     if (dbJail->engine() == plat::Engine::PostgreSQL) {
         // The booth's row is held until commit: a second officer's check-in
         // into the booth waits here and then counts this one's visit. (SQLite
-        // transactions begin IMMEDIATE: one writer at a time.) The booking's
+        // transactions hold the jail file's write lock from their start: one
+        // writer at a time.) The booking's
         // row is taken first, so the inmate's visitors are written one at a time.
         dbJail->exec(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"), params);
         dbJail->exec(QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :FaciUniqueKey AND BoothName = :Booth "
