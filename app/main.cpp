@@ -1,6 +1,7 @@
 #include "version.h"
 
 #include "app/Parlane.h"
+#include "devices/fmSignatureReporting.h"
 #include "foundation/QvErrorReporting.h"
 #include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/CrashReporter.h"
 #include "platform/ui/FreezeWatchdog.h"
 #include "platform/seam/Uncaught.h"
+#include "reports/faReportPreviewer.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
 
@@ -49,6 +51,10 @@ int main(int argc, char **argv)
     // The data modules reach their windows through these.
     InstallAccessDialogs();
     InstallCheckInDialogs();
+    // Reports show in the preview; the booking side's signed reports go
+    // through the signed-report window.
+    InstallReportScreen();
+    InstallSignedReportRunner();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

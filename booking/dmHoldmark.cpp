@@ -1059,6 +1059,8 @@ void TdtmHoldmark::SetUserAbort()
     if (dtmJAILCFG) dtmJAILCFG->xbUserAbort = true;
 }
 
+const QString &TdtmHoldmark::BookingRowColumns() { return kBookingColumns; }
+
 void TdtmHoldmark::TurnOnMastCFGTables()
 {
     if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));

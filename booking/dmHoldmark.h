@@ -268,8 +268,9 @@ public:
     std::array<QString, 30> aTablesToBeExpungment;
     // Shared setting Booking / KeepFromAtCellLevel, read at creation.
     bool FKeepFromAtCellLevel = true;
-    // Read by the booking report modules; nothing sets it.
-    bool FShowWitnessSignatures = false;
+    // Whether the inmate-detail reports print the witness signature, its line
+    // and its caption; False at creation and set by no command of the program.
+    bool ShowWitnessSignatures = false;
     // The state-query service object (subsystem 8); cleared at creation.
     QObject *cicService = nullptr;
     bool JailDetailEnabled = false;
@@ -317,6 +318,9 @@ public:
     // event's persons and tickets to the event; the visits to the visitor.
     void SetJailMasterFields2();
     void TurnOnHMTables() {}
+    // The columns of a booking row, current or released, in the order of the
+    // table: the select list of every statement that reads a whole booking row.
+    static const QString &BookingRowColumns();
     // Opens the agency configuration's logo, employee (visible persons only,
     // by name), agency and choice tables that the booking screens look up.
     void TurnOnMastCFGTables();

@@ -7,6 +7,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DataSource.h"
 #include "platform/os/Clock.h"
@@ -146,6 +147,11 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                                         "WHERE P.BOOKNO = :BookNo AND P.PROPERTYNO = :PropertyNo ORDER BY P.PROPITEMInt"),
                          QStringLiteral("HMPITEMS"));
     qryPropItems->addField(QStringLiteral("ITEMIMAGE"), plat::DataType::Blob).setReadOnly(true);
+    // The item's type: the long description of its choice, from the agency
+    // configuration's choices once they are open (TurnOnMastCFGTables).
+    if (dtmMastCfg)
+        qryPropItems->addField(QStringLiteral("type"), plat::DataType::String, plat::FieldKind::Lookup)
+            .setLookup(dtmMastCfg->tblCfgChoices, QStringLiteral("CHOICEID"), QStringLiteral("LongDescr"), QStringLiteral("GROUPID"));
     qryHMImages = child("qryHMImages", QStringLiteral("SELECT * FROM HMIMAGES WHERE FK_UNIQUEKEY = :FK_UNIQUEKEY"), QStringLiteral("HMIMAGES"));
     qryHMIssuedProp = child("qryHMIssuedProp",
                             QStringLiteral("SELECT I.*, P.Description AS Item, S.Description AS Size, EI.NAME AS IssuedByName, "

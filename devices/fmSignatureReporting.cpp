@@ -2,10 +2,15 @@
 
 #include "devices/dmSignatures.h"
 #include "devices/faSignaturePad.h"
+#include "booking/dmHoldmark.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/seam/Prompt.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/utQvCrystalEx.h"
 
 #include <QApplication>
@@ -499,4 +504,41 @@ void CreateCRSignatureReport(const QString &Caption, const QString &SignatureRep
         w.SetupSignatures(SignatureReportKey);
         w.timerShowCRReport->start();
     });
+}
+
+namespace {
+
+// The signatures module as the booking's reports use it.
+TdtmSignatures &bookingSignatures()
+{
+    if (!dtmJAILCFG || !dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
+    TdtmSignatures *dm = dtmSignatures();
+    if (dm->CfgConnection() != dtmJAILCFG->dbCFG) dm->SetCfgConnection(dtmJAILCFG->dbCFG);
+    if (dm->Connection() != dtmHoldmark->dbJAIL) dm->SetConnection(dtmHoldmark->dbJAIL);
+    return *dm;
+}
+
+} // namespace
+
+void InstallSignedReportRunner()
+{
+    TSignedReportRunner &runner = SignedReportRunner();
+    runner.ReportsUsed = [](const QString &ReportKey) { return bookingSignatures().ReportsUsed(ReportKey); };
+    runner.AddSignatureDataSets = [](const QList<plat::Dataset *> &DataSets) { dtmSignatures()->AddSignatureDataSets(DataSets); };
+    auto own = [](const QString &OwnerKey) {
+        TdtmSignatures &dm = bookingSignatures();
+        dm.SetUserFKey(GetLoginPERNO(dtmHoldmark->xsHMUserName));
+        dm.SetAttachedToFKey(OwnerKey);
+    };
+    runner.RunBuiltInReport = [own](const QString &Caption, const QString &ReportKey, plat::report::Report *Report, const QString &OwnerKey,
+                                    const std::vector<int> &ExcludedPositions) {
+        own(OwnerKey);
+        CreateRBSignatureReport(Caption, ReportKey, Report, ExcludedPositions);
+    };
+    runner.RunEngineReport = [own](const QString &Caption, const QString &ReportKey, const QString &ReportLocation,
+                                   const QString &ParamNames, const QVariant &ParamValues, const QString &OwnerKey,
+                                   const std::vector<int> &ExcludedPositions) {
+        own(OwnerKey);
+        CreateCRSignatureReport(Caption, ReportKey, ReportLocation, ParamNames, ParamValues, ExcludedPositions);
+    };
 }

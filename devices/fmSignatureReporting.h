@@ -109,3 +109,10 @@ void CreateRBSignatureReport(const QString &Caption, const QString &SignatureRep
 void CreateCRSignatureReport(const QString &Caption, const QString &SignatureReportKey, const QString &ReportLocation,
                              const QString &ParamNames, const QVariant &ParamValues,
                              const std::vector<int> &ExcludedPositions);
+
+// Fills the signed road of the booking side's reports (SignedReportRunner)
+// with the signatures module and this window: the configuration is read
+// through the jail configuration's CFG connection, and signed reports are
+// stored with the booking's attachments on the booking module's jail
+// connection, added by the booking user, owned by the given key.
+void InstallSignedReportRunner();

@@ -2,6 +2,7 @@
 
 #include "foundation/utDateTimeFormat.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -38,6 +39,21 @@ int CalcAge(const QString &BirthDate, const QString &AsOfDate)
     const auto monthDay = [](const QDate &d) { return d.month() * 100 + d.day(); };
     if (monthDay(asOf.date()) < monthDay(birth.date())) --years;
     return years;
+}
+
+QString FormatCurrency(plat::Money Amount)
+{
+    const QLocale locale;
+    const qint64 cents = Amount.cents();
+    const quint64 whole = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    const QString number = locale.toString(qulonglong(whole / 100)) + locale.decimalPoint() +
+                           QStringLiteral("%1").arg(qulonglong(whole % 100), 2, 10, QLatin1Char('0'));
+    // The locale places its symbol and sign around a one; the amount takes its place.
+    QString text = locale.toCurrencyString(qlonglong(cents < 0 ? -1 : 1));
+    const QString one = locale.toString(1);
+    const qsizetype at = text.lastIndexOf(one);
+    if (at < 0) return (cents < 0 ? locale.negativeSign() : QString()) + number;
+    return text.replace(at, one.size(), number);
 }
 
 QString FormatPersonName(const QString &First, const QString &Middle, const QString &Last, const QString &Suffix, int Width)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Value.h"
 #include "platform/seam/Prompt.h"
 
 #include <QString>
@@ -27,6 +28,10 @@ int CalcAge(const QString &BirthDate, const QString &AsOfDate);
 // blanks and cut to exactly that many characters.
 QString FormatPersonName(const QString &First, const QString &Middle, const QString &Last, const QString &Suffix,
                          int Width = 0);
+
+// An amount in the workstation's currency format: its symbol, sign and digit
+// grouping, always two decimals. Exact for every amount (no floating point).
+QString FormatCurrency(plat::Money Amount);
 
 enum SplitCase { scNone = 0, scUpper = 1, scLower = 2 };
 // Fills List with the pieces of S cut at any of the Delimiters characters (empty

@@ -1,6 +1,8 @@
 #include "reports/faReportPreviewer.h"
 
 #include "platform/seam/Prompt.h"
+#include "platform/ui/ReportPreview.h"
+#include "reports/ReportScreen.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -372,4 +374,9 @@ void TfraReportPreviewer::actPrintExecute()
     // The redactor counts pages from 0.
     FWasPrinted = FRedactor->PrintRange(printer, first, last);
     if (!FWasPrinted) printer.abort();
+}
+
+void InstallReportScreen()
+{
+    ReportScreen() = [](const plat::report::Document &doc) { plat::ReportPreview::preview(doc, nullptr); };
 }

@@ -103,3 +103,6 @@ private:
     TZoom FZoom = TZoom::PageWidth;
     int FZoomPercent = 100;
 };
+
+// Puts the modal, maximised preview (plat::ReportPreview) behind ReportScreen().
+void InstallReportScreen();

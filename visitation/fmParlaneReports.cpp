@@ -10,7 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
-#include "platform/ui/ReportPreview.h"
+#include "reports/ReportScreen.h"
 #include "foundation/QvMSAccess.h"
 #include "visitation/dmVisit.h"
 
@@ -363,7 +363,7 @@ Band visitorDetail(Pipeline *p)
 
 TPXReportScreen &ParlaneReportScreen()
 {
-    static TPXReportScreen screen = [](const plat::report::Document &doc) { plat::ReportPreview::preview(doc, nullptr); };
+    static TPXReportScreen screen = [](const plat::report::Document &doc) { ShowReport(doc); };
     return screen;
 }
 

@@ -79,8 +79,9 @@ private:
     std::map<QString, std::unique_ptr<TLayout>> FLayouts;
 };
 
-// Where a printed layout is shown: the maximised preview, from which the
-// officer prints or exports. Tests put their own.
+// Where a printed layout is shown: the program's report screen (ReportScreen,
+// the maximised preview from which the officer prints or exports). Tests put
+// their own.
 using TPXReportScreen = std::function<void(const plat::report::Document &)>;
 TPXReportScreen &ParlaneReportScreen();
 

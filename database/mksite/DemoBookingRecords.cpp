@@ -58,6 +58,44 @@ void codeLists(plat::Session &s)
            {GetUniqueID()});
 }
 
+// Property storage and item types: the property room with a numbered
+// container per inmate and a few spare ones, the annex cage with lettered
+// bins; the site's texts printed under a property report.
+struct PropertyStorage {
+    qlonglong roomKey = 0, cageKey = 0;
+};
+
+PropertyStorage propertyCodeLists(plat::Session &s)
+{
+    const QList<QPair<const char *, const char *>> types = {{"20001", "CASH"},        {"20002", "CLOTHING"},
+                                                            {"20003", "JEWELRY"},     {"20004", "DOCUMENTS"},
+                                                            {"20005", "ELECTRONICS"}, {"20006", "PERSONAL ITEMS"}};
+    int priority = 0;
+    for (const auto &[code, description] : types)
+        s.exec(QStringLiteral("INSERT INTO CfgChoices (GroupID, CHOICEID, Priority, LongDescr, UniqueKey) VALUES ('20', ?, ?, ?, ?)"),
+               {QLatin1String(code), ++priority, QLatin1String(description), GetUniqueID()});
+    s.exec(QStringLiteral("INSERT INTO CFGPROPL (LOCATIONCODE, LOCATION, ALLOW, ONLOC, AVAILABLE, DefaultLocation, UNIQUEKEY) "
+                          "VALUES ('PROP', 'Property Room', 500, 0, 1, 1, ?), ('CAGE', 'Annex Property Cage', 40, 0, 1, 0, ?)"),
+           {GetUniqueID(), GetUniqueID()});
+    PropertyStorage storage;
+    storage.roomKey = s.fetchAll(QStringLiteral("SELECT LOCKEY FROM CFGPROPL WHERE LOCATIONCODE = 'PROP'")).rows.value(0).value(0).toLongLong();
+    storage.cageKey = s.fetchAll(QStringLiteral("SELECT LOCKEY FROM CFGPROPL WHERE LOCATIONCODE = 'CAGE'")).rows.value(0).value(0).toLongLong();
+    for (int bin = 1; bin <= 12; ++bin)
+        s.exec(QStringLiteral("INSERT INTO CFGPROPC (CONTAINERID, LOCKEY, LOCATIONCODE, CONTAINER, AVAILABLE, UNIQUEKEY) "
+                              "VALUES (?, ?, 'CAGE', ?, 1, ?)"),
+               {20000 + bin, storage.cageKey, QStringLiteral("B%1").arg(bin), GetUniqueID()});
+    s.exec(QStringLiteral("INSERT INTO CFGCustomReportText (UniqueKey, OwnerModule, ReportName, ReportSection, Pos, ReportText) "
+                          "VALUES (?, 'Jail', 'Property Report', 'Acknowledgement', 1, ?), "
+                          "(?, 'Jail', 'Property Report', 'Release', 1, ?)"),
+           {QStringLiteral("0qqUccMQL9o8goDM0PyhOr"),
+            QStringLiteral("<p>I have checked the items listed above. They are a complete record of the property taken "
+                           "from me at booking and are kept by the facility until my release.</p>"),
+            QStringLiteral("1tYaiBpMz0393Vjw8Q4MxB"),
+            QStringLiteral("<p>I have received the property marked released above in the condition listed. "
+                           "The facility holds no further claim to it.</p>")});
+    return storage;
+}
+
 } // namespace
 
 void demoBookingRecords(OpenSite &site)
@@ -88,7 +126,10 @@ void demoBookingRecords(OpenSite &site)
         officerKeys << QString();
     }
 
+    const PropertyStorage storage = propertyCodeLists(s);
     Dice dice(29);
+    // The property items draw from their own dice, so the other records stay as they were.
+    Dice itemDice(31);
     BatchInsert checkIns(s, QStringLiteral("CheckInOut"),
                          {QStringLiteral("CheckInOutId"), QStringLiteral("BookNo"), QStringLiteral("CheckInTime"), QStringLiteral("CheckInReasonCode"),
                           QStringLiteral("CheckInOfficerNumber"), QStringLiteral("UniqueKey")});
@@ -110,7 +151,23 @@ void demoBookingRecords(OpenSite &site)
                         QStringLiteral("UNIQUEKEY")});
     BatchInsert property(s, QStringLiteral("HMIPROP"),
                          {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("PROPERTYNO"), QStringLiteral("PROPERTYInt"),
-                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("UNIQUEKEY")});
+                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("LOCATION"),
+                          QStringLiteral("LOCATIONCODE"), QStringLiteral("LOCKEY"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert containers(s, QStringLiteral("CFGPROPC"),
+                           {QStringLiteral("CONTAINERID"), QStringLiteral("LOCKEY"), QStringLiteral("LOCATIONCODE"), QStringLiteral("CONTAINER"),
+                            QStringLiteral("AVAILABLE"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert items(s, QStringLiteral("HMPITEMS"),
+                      {QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEMInt"), QStringLiteral("PROPERTYNO"), QStringLiteral("BOOKNO"),
+                       QStringLiteral("VORNID"), QStringLiteral("GROUPID"), QStringLiteral("QTY"), QStringLiteral("DESCRIPTION"),
+                       QStringLiteral("LOCATION"), QStringLiteral("LOCKEY"), QStringLiteral("CONTAINERID"), QStringLiteral("CASH"),
+                       QStringLiteral("CASHAMOUNT"), QStringLiteral("KeptByInmate"), QStringLiteral("InInmateAccount"),
+                       QStringLiteral("RELEASE"), QStringLiteral("RELEASENAME"), QStringLiteral("ReleasedDateTime"),
+                       QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
+    const QList<QPair<const char *, const char *>> belongings = {
+        {"BLUE JEANS", "20002"},  {"BLACK T-SHIRT", "20002"}, {"WHITE SNEAKERS", "20002"}, {"LEATHER BELT", "20002"},
+        {"WRISTWATCH", "20003"},  {"WEDDING RING", "20003"},  {"DRIVER LICENSE", "20004"}, {"CELL PHONE", "20005"},
+        {"WALLET", "20006"},      {"HOUSE KEYS", "20006"}};
+    int containerNo = 0;
     BatchInsert issued(s, QStringLiteral("HMIssuedProp"),
                        {QStringLiteral("BookNo"), QStringLiteral("Quantity"), QStringLiteral("IssuedOn"), QStringLiteral("IssuedByPerNo"),
                         QStringLiteral("Returned"), QStringLiteral("UniqueKey")});
@@ -145,8 +202,37 @@ void demoBookingRecords(OpenSite &site)
         if (b.cellKey != 0)
             moves.add({b.bookNo, b.vornid, number("MOV", 1, 4), 1, dayOf(booked), timeOf(booked.addSecs(3600)),
                        QStringLiteral("Cell assignment"), QStringLiteral("C"), 1, officerKeys.at(officer), b.facility, GetUniqueID()});
-        property.add({b.bookNo, b.vornid, number("PROP", 1, 4), 1, dayOf(booked), timeOf(booked.addSecs(1800)), officers.at(officer),
-                      GetUniqueID()});
+        const QString propertyNo = number("PROP", 1, 4);
+        property.add({b.bookNo, b.vornid, propertyNo, 1, dayOf(booked), timeOf(booked.addSecs(1800)), officers.at(officer),
+                      QStringLiteral("Property Room"), QStringLiteral("PROP"), storage.roomKey, GetUniqueID()});
+        // The inmate's belongings in a numbered container of the property room, his
+        // glasses kept on him, and his cash in the container or in his account.
+        const int containerId = 10000 + ++containerNo;
+        const QString container = QString::number(containerNo);
+        containers.add({containerId, storage.roomKey, QStringLiteral("PROP"), container, 0, GetUniqueID()});
+        const QVariant none;
+        int itemNo = 0;
+        auto addItem = [&](const QString &groupId, const QVariant &qty, const QString &description, bool inContainer, bool cash,
+                           const QVariant &amount, bool kept, const QVariant &inAccount, bool released, const QVariant &comments) {
+            ++itemNo;
+            items.add({number("PROPITEM", itemNo, 4), itemNo, propertyNo, b.bookNo, b.vornid, groupId, qty, description,
+                       inContainer ? QVariant(container) : none, inContainer ? QVariant(storage.roomKey) : QVariant(0),
+                       inContainer ? containerId : 0, cash ? 1 : 0, amount, kept ? 1 : 0, inAccount, released ? 1 : 0,
+                       released ? QVariant(QStringLiteral("SELF")) : none, released ? QVariant(booked.addDays(1)) : none, comments,
+                       GetUniqueID()});
+        };
+        const int count = 2 + itemDice.below(3);
+        for (int i = 0; i < count; ++i) {
+            const auto &[description, type] = itemDice.pick(belongings);
+            addItem(QLatin1String(type), 1 + (qstrcmp(type, "20002") == 0 ? itemDice.below(2) : 0), QLatin1String(description), true,
+                    false, none, false, none, itemDice.chance(8),
+                    itemDice.chance(20) ? QVariant(QStringLiteral("Worn; scuffed on the left side.")) : none);
+        }
+        if (itemDice.chance(40))
+            addItem(QStringLiteral("20006"), 1, QStringLiteral("EYEGLASSES"), false, false, none, true, none, false, none);
+        const bool inAccount = itemDice.chance(50);
+        addItem(QStringLiteral("20001"), none, QStringLiteral("U.S. CURRENCY"), !inAccount, true,
+                QVariant::fromValue(plat::Money::fromCents(100 + 25 * itemDice.below(600))), false, inAccount ? 1 : 0, false, none);
         issued.add({b.bookNo, 1, booked.addSecs(2700), officers.at(officer), 0, GetUniqueID()});
         assessments.add({b.bookNo, b.vornid, booked.addSecs(7200), dice.chance(20) ? QStringLiteral("MAXIMUM") : QStringLiteral("MEDIUM"),
                          5 + dice.below(20), GetUniqueID()});
@@ -158,8 +244,14 @@ void demoBookingRecords(OpenSite &site)
                          GetUniqueID()});
         if (dice.chance(20)) skills.add({GetUniqueID(), QStringLiteral("DEMOSKILL%1").arg(1 + dice.below(5)), b.key});
     }
-    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &issued, &watches, &assessments, &skills})
+    // Spare containers of the property room, free for the next inmates.
+    for (int spare = 1; spare <= 10; ++spare)
+        containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
+                        GetUniqueID()});
+    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &issued, &watches,
+                               &assessments, &skills})
         batch->flush();
+    s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
 }
 
 } // namespace parlane

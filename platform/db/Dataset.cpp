@@ -1081,13 +1081,14 @@ void Dataset::checkLength(const Field &field, const QVariant &value)
 
 namespace {
 // A column name as the write-back statements write it: a name that is a word
-// of SQL (a movement's UPDATE flag) or holds a blank ("MedVisit No") is quoted,
+// of SQL (a movement's UPDATE flag, a property item's CHECK mark) or holds a blank ("MedVisit No") is quoted,
 // exactly as the server named it.
 QString sqlColumnName(const QString &name)
 {
     static const QStringList reserved = {QStringLiteral("UPDATE"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
                                          QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("FROM"),
-                                         QStringLiteral("TABLE"), QStringLiteral("INSERT"), QStringLiteral("DELETE")};
+                                         QStringLiteral("TABLE"), QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                         QStringLiteral("CHECK")};
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (plain.match(name).hasMatch() && !reserved.contains(name, Qt::CaseInsensitive)) return name;
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -7,6 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <algorithm>
 #include <xlsxwriter.h>
@@ -29,12 +30,9 @@ void paintItem(QPainter &p, const PageItem &item, double f)
         break;
     case PageItem::Kind::RichText: {
         QTextDocument doc;
-        doc.setDocumentMargin(0);
-        doc.setDefaultFont(item.font);
-        doc.setHtml(item.text);
+        layOutRichText(doc, item.text, item.font, item.rect.width());
         // The document lays out in points; the device may have other dots.
         const double toDevice = f * 25.4 / 72.0;
-        doc.setTextWidth(item.rect.width() * 72.0 / 25.4);
         p.save();
         p.translate(r.topLeft());
         p.scale(toDevice, toDevice);
@@ -143,6 +141,23 @@ QString plainText(const PageItem &i)
 }
 
 } // namespace
+
+void layOutRichText(QTextDocument &doc, const QString &html, const QFont &font, double widthMm)
+{
+    // A device of 72 dots per inch: one dot is one point, so a font keeps its
+    // size in the document's units (the screen's resolution would enlarge it).
+    static QImage points = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(72 / 0.0254));
+        i.setDotsPerMeterY(qRound(72 / 0.0254));
+        return i;
+    }();
+    doc.documentLayout()->setPaintDevice(&points);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    doc.setHtml(html);
+    doc.setTextWidth(widthMm * 72.0 / 25.4);
+}
 
 void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
 {

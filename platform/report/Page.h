@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QTextDocument;
 class QPainter;
 
 namespace plat::report {
@@ -50,6 +51,11 @@ struct Document {
     QString title;
     std::vector<Page> pages;
 };
+
+// Lays rich text (HTML) out as a page prints it: `widthMm` wide, its fonts at
+// their point sizes whatever the screen's resolution. The document's units
+// are points.
+void layOutRichText(QTextDocument &doc, const QString &html, const QFont &font, double widthMm);
 
 // Draws a page on a painter whose device has `dotsPerMm` dots per millimetre.
 void paintPage(QPainter &painter, const Page &page, double dotsPerMm);

@@ -385,10 +385,7 @@ private:
         double needed;
         if (i.kind == Item::Kind::RichText) {
             QTextDocument doc;
-            doc.setDocumentMargin(0);
-            doc.setDefaultFont(i.font);
-            doc.setHtml(text);
-            doc.setTextWidth(i.rect.width() * 72.0 / 25.4);
+            layOutRichText(doc, text, i.font, i.rect.width());
             needed = doc.size().height() * 25.4 / 72.0;
         } else {
             const double f = kMeasureDpi / 25.4;
@@ -403,7 +400,7 @@ private:
     {
         double h = b.height;
         for (const Item &i : b.items)
-            if (i.stretch) h = std::max(h, i.rect.top() + itemHeight(i));
+            if (i.stretch && i.visible) h = std::max(h, i.rect.top() + itemHeight(i));
         return h;
     }
 
@@ -485,7 +482,8 @@ private:
     void place(const Band &b, double x, double height)
     {
         if (!m_first && !m_dry)
-            for (const Item &i : b.items) emitItem(m_doc.pages.back(), i, QPointF(x, m_y));
+            for (const Item &i : b.items)
+                if (i.visible) emitItem(m_doc.pages.back(), i, QPointF(x, m_y));
         m_y += height;
         for (Report *sub : b.subReports) runSubReport(*sub);
     }

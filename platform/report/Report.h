@@ -92,6 +92,8 @@ struct Item {
     std::function<void(QString &text)> onGetText;
     QImage picture;
     bool checked = false;
+    // A hidden item prints nothing and takes no room.
+    bool visible = true;
 
     static QFont defaultFont();
 };

@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "foundation/dmAccess.h"
+#include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/booking/NotingProgress.h"
@@ -53,6 +54,15 @@ protected:
         m_access.addLogin({QStringLiteral("POFFICER"), QStringLiteral("E100"), QString()});
         m_accessModule = std::make_unique<TdtmAccess>();
         dtmAccess = m_accessModule.get();
+    }
+
+    // Every database of the site in ConnectLib, for the modules that connect to more than JAIL and MNI.
+    void connectEveryDatabase()
+    {
+        for (const QString &db : plat::siteDatabases())
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib WHERE UPPER(ProgramID) = UPPER(:P)"), {{QStringLiteral("P"), db}}).toInt() == 0)
+                exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
+                     {{QStringLiteral("P"), db}, {QStringLiteral("C"), m_access.site.connectionString(db)}});
     }
 
     struct Booking {

@@ -48,10 +48,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_SCRIPTED_MNILIB_FILE), lib + QStringLiteral("/libMNILib.so")));
         m_access.writeSettings(QStringLiteral("\n[Server]\nServerKey=0TestServerKey00000001\n[Paths]\nLibPath=%1/\n").arg(lib));
         withAccessModule();
-        for (const QString &db : plat::siteDatabases())
-            if (scalar(QStringLiteral("SELECT COUNT(*) FROM ConnectLib WHERE UPPER(ProgramID) = UPPER(:P)"), {{QStringLiteral("P"), db}}).toInt() == 0)
-                exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (:P, :C, 0)"),
-                     {{QStringLiteral("P"), db}, {QStringLiteral("C"), m_access.site.connectionString(db)}});
+        connectEveryDatabase();
         m_access.addAgency(QStringLiteral("HCS"), QStringLiteral("Harbor County Sheriff"), QStringLiteral("FL"), true);
         person(QStringLiteral("P5"), QStringLiteral("EVANS"), QStringLiteral("EVE"));
         m_mastCfg = std::make_unique<TdtmMastCfg>();

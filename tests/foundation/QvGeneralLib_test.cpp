@@ -2,6 +2,8 @@
 #include "foundation/utDateTimeFormat.h"
 #include "platform/seam/ScriptedPrompt.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 TEST(GeneralLib, TextHelpers)
@@ -27,6 +29,26 @@ TEST(GeneralLib, FormatPersonName)
         EXPECT_EQ(s.size(), 10) << s.toStdString();
     }
     EXPECT_EQ(FormatPersonName(QStringLiteral("Ann"), QString(), QStringLiteral("Li"), QString(), 10), QStringLiteral("Li, Ann   "));
+}
+
+// Amounts in the workstation's currency format, exact to the cent however large.
+TEST(GeneralLib, FormatCurrency)
+{
+    const QLocale previous;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<QPair<qint64, QString>> us{{0, QStringLiteral("$0.00")},
+                                          {5, QStringLiteral("$0.05")},
+                                          {1250, QStringLiteral("$12.50")},
+                                          {123456789, QStringLiteral("$1,234,567.89")},
+                                          {922337203685477580LL, QStringLiteral("$9,223,372,036,854,775.80")}};
+    for (const auto &[cents, text] : us) EXPECT_EQ(FormatCurrency(plat::Money::fromCents(cents)), text) << cents;
+    // Negative in the locale's own form: "($7.05)" in the United States.
+    const QString negative = FormatCurrency(plat::Money::fromCents(-705));
+    EXPECT_TRUE(negative.contains(QStringLiteral("$7.05")) && (negative.contains(u'-') || negative.startsWith(u'('))) << negative.toStdString();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString euro = FormatCurrency(plat::Money::fromCents(123450));
+    EXPECT_TRUE(euro.startsWith(QStringLiteral("1.234,50")) && euro.endsWith(QStringLiteral("€"))) << euro.toStdString();
 }
 
 TEST(GeneralLib, SplitAndJoin)

@@ -24,8 +24,9 @@ ALLOWED = {
     "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
     "devices": PLATFORM + ["database", "foundation", "booking", "reports", "devices"],
+    "custody": PLATFORM + ["database", "foundation", "booking", "reports", "devices", "custody"],
     "plugins": PLATFORM + ["foundation", "booking", "reports", "plugins"],
-    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "app"],
+    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "custody", "app"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -176,6 +176,47 @@ TEST_F(ReportPdf, MemoStretchesOnlyWithText)
     EXPECT_NEAR(top("Row4") - top("Row3"), 6.0, 0.2);
 }
 
+// Rich text prints its fonts at their point sizes, as plain text does: twenty
+// lines of 9 points take what twenty plain lines take, on the page and in
+// the PDF, whatever the screen's resolution. A hidden item prints nothing and
+// does not stretch its band.
+TEST_F(ReportPdf, RichTextAtItsPointSizeAndHiddenItems)
+{
+    QFont font = Item::defaultFont();
+    font.setPointSizeF(9);
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i) lines << QStringLiteral("Line%1").arg(i);
+    Item rich = memo({0, 0, 150, 5}, nullptr, QString());
+    rich.kind = Item::Kind::RichText;
+    rich.text = lines.join(QStringLiteral("<br>"));
+    rich.font = font;
+    Item hidden = memo({0, 0, 150, 5}, nullptr, QString());
+    hidden.text = QStringLiteral("hidden ").repeated(400);
+    hidden.visible = false;
+    Report r;
+    r.titleBand = {5, {rich, hidden, label({0, 2, 20, 5}, QStringLiteral("After"))}};
+    r.summary = {5, {label({0, 0, 20, 5}, QStringLiteral("Below"))}};
+
+    const Document doc = r.run();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    // 20 lines of 9 points at about 1.2 times their size: some 76 mm, not a third more.
+    const double lineMm = 9 * 25.4 / 72.0;
+    double height = 0;
+    for (const PageItem &i : doc.pages[0].items)
+        if (i.kind == PageItem::Kind::RichText) height = i.rect.height();
+    EXPECT_GT(height, 20 * lineMm);
+    EXPECT_LT(height, 20 * lineMm * 1.3);
+    for (const PageItem &i : doc.pages[0].items) EXPECT_FALSE(i.text.contains(QStringLiteral("hidden"))) << "a hidden item printed";
+
+    const testsupport::PdfLayout layout = testsupport::pdfLayout(pdf(r));
+    const auto first = layout.find(QStringLiteral("Line1")), last = layout.find(QStringLiteral("Line20")),
+               below = layout.find(QStringLiteral("Below"));
+    ASSERT_FALSE(first.isEmpty() || last.isEmpty() || below.isEmpty());
+    EXPECT_NEAR((last.first().y - first.first().y) / kPointsPerMm, height * 19 / 20, 3);
+    // The band grew with the rich text only.
+    EXPECT_NEAR(below.first().y / kPointsPerMm - 10, height, 3);
+}
+
 // A card of 144.78 x 76.2 mm comes out at that size, with its bar code,
 // check box and picture drawn.
 TEST_F(ReportPdf, CustomPageSizeAndDrawnItems)

@@ -12,6 +12,9 @@
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
 #endif
+#ifdef PARLANE_TESTS_WITH_DEVICES
+#include "devices/fmSignatureReporting.h"
+#endif
 
 // Widgets are tested offscreen; the program's application object exists for every test,
 // so that no exception crosses an event loop there either.
@@ -30,6 +33,10 @@ int main(int argc, char **argv)
 #ifdef PARLANE_TESTS_WITH_VISITATION
     RegisterVisitationServerFunctions();
     InstallCheckInDialogs();
+#endif
+#ifdef PARLANE_TESTS_WITH_DEVICES
+    // Tests replace its window entries with recorders where a report would open it.
+    InstallSignedReportRunner();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,14 @@
+#include "reports/ReportScreen.h"
+
+TReportScreen &ReportScreen()
+{
+    static TReportScreen screen;
+    return screen;
+}
+
+void ShowReport(const plat::report::Document &Document)
+{
+    const TReportScreen &screen = ReportScreen();
+    if (!screen) throw plat::report::ReportError(QStringLiteral("No report preview is installed."));
+    screen(Document);
+}

@@ -1,0 +1,7 @@
+#include "reports/inmatedetails/SignedReportRunner.h"
+
+TSignedReportRunner &SignedReportRunner()
+{
+    static TSignedReportRunner runner;
+    return runner;
+}

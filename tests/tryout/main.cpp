@@ -1,0 +1,114 @@
+// parlane-try [site folder] [--press CAPTION] [--screenshot FILE]: the booking
+// side's prints on a site, by default the demo site of scripts/run. The user
+// is logged in as the desk logs him in (a login mapped to him needs no
+// password). --press clicks a print's button once the window shows;
+// --screenshot saves the screen two seconds later as PNG and ends the program.
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailMNI.h"
+#include "database/Schema.h"
+#include "devices/fmSignatureReporting.h"
+#include "foundation/QvApplicationOwner.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvServerFunctions.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
+#include "foundation/fmLoginDialog.h"
+#include "platform/os/System.h"
+#include "platform/seam/Uncaught.h"
+#include "platform/ui/Application.h"
+#include "reports/faReportPreviewer.h"
+#include "tests/tryout/TryOutWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The workstation as the program sees it when installed in the site.
+class SiteWorkstation : public plat::System {
+public:
+    explicit SiteWorkstation(QString folder) : m_folder(std::move(folder)) {}
+    QString programFolder() const override { return m_folder; }
+    QString programName() const override { return QStringLiteral("parlane"); }
+
+private:
+    QString m_folder;
+};
+
+QString defaultSite()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/parlane/demo");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    plat::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Parlane"));
+    QStringList args = QApplication::arguments().mid(1);
+    auto option = [&args](const QString &name) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size()) return QString();
+        const QString value = args.at(at + 1);
+        args.remove(at, 2);
+        return value;
+    };
+    const QString press = option(QStringLiteral("--press"));
+    const QString screenshot = option(QStringLiteral("--screenshot"));
+    const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
+    if (!QFileInfo::exists(site + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"))) {
+        std::fprintf(stderr, "No site in %s: make one with scripts/run or parlane-mksite.\n", qPrintable(site));
+        return 2;
+    }
+    SiteWorkstation workstation(site + QStringLiteral("/Quorvane.App/Visit"));
+    plat::System::setCurrent(&workstation);
+
+    RegisterServerFunctions();
+    RegisterFoundationErrors();
+    InstallAccessDialogs();
+    InstallReportScreen();
+    InstallSignedReportRunner();
+
+    int exitCode = 1;
+    plat::Uncaught::run([&] {
+        dtmAccess = CreateByApplication<TdtmAccess>(nullptr);
+        parlane::checkSchema(dtmAccess->dbEmpMast->session());
+        dtmMastCfg = CreateByApplication<TdtmMastCfg>(nullptr);
+        dtmSharedINI = CreateByApplication<TdtmSharedINI>(nullptr);
+        dtmJailMNI = CreateByApplication<TdtmJailMNI>(nullptr);
+        dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
+        dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
+        // The login signs the booking user in.
+        if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
+        dtmHoldmark->TurnOnMastCFGTables();
+        TTryOutWindow window;
+        window.resize(1000, 600);
+        window.show();
+        if (!press.isEmpty())
+            QTimer::singleShot(500, &window, [&window, press] {
+                if (!window.Press(press)) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(press));
+            });
+        if (!screenshot.isEmpty())
+            QTimer::singleShot(2500, qApp, [screenshot] {
+                if (!QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG"))
+                    std::fprintf(stderr, "Cannot write %s.\n", qPrintable(screenshot));
+                // Out of a modal preview first, then out of the program.
+                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+                QTimer::singleShot(0, qApp, &QApplication::quit);
+            });
+        exitCode = QApplication::exec();
+    });
+    FreeApplicationObjects();
+    return exitCode;
+}
