@@ -957,20 +957,26 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
     }
 
     Rows out;
-    const int columns = sqlite3_column_count(stmt);
-    for (int i = 0; i < columns; ++i) {
-        out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
-    }
+    int columns = -1;
     // A column's value in the row before, kept when it was plain text: a text
     // that repeats down a column (a facility, a cell's hours) is shared, not
     // made again.
-    std::vector<QVariant> previous(static_cast<size_t>(columns));
+    std::vector<QVariant> previous;
     std::vector<QVariant> nulls;
-    nulls.reserve(size_t(columns));
-    for (int i = 0; i < columns; ++i) nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
     while (true) {
         const int rc = sqlite3_step(stmt);
+        // The columns as the first step left them: SQLite prepares a
+        // statement again there when another connection changed its table
+        // (a column added), and the columns of the first preparing are gone.
+        if (columns < 0) {
+            columns = sqlite3_column_count(stmt);
+            for (int i = 0; i < columns; ++i) {
+                out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+                out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+                nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
+            }
+            previous.resize(static_cast<size_t>(columns));
+        }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
         QList<QVariant> row;

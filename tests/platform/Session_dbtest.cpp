@@ -350,7 +350,9 @@ TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
 
 // A statement run again runs as prepared before, and follows its table: a
 // column added through this session or through another workstation shows at
-// the next run.
+// the next run. (Qt's SQLite driver sizes a row by the columns the statement
+// had when it prepared it: a read through exec follows another workstation's
+// change on PostgreSQL only; the datasets' road follows it on both.)
 TEST_F(SessionTable, KeptStatementsFollowTheTable)
 {
     create("CREATE TABLE {S}TKEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME {NAME(10)});");
@@ -364,10 +366,15 @@ TEST_F(SessionTable, KeptStatementsFollowTheTable)
     EXPECT_EQ(columns(), 2);
     s.exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN EXTRA INTEGER"));
     EXPECT_EQ(columns(), 3) << "changed through this session";
+    const auto read = [&] { return s.fetchAll(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1}); };
+    EXPECT_EQ(read().names.size(), 3);
     auto other = site.newWorkstation();
     other->exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN MORE INTEGER"));
-    EXPECT_EQ(columns(), 4) << "changed through another";
-    EXPECT_EQ(s.fetchAll(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1}).names.size(), 4);
+    const Session::Rows after = read();
+    EXPECT_EQ(after.names.size(), 4) << "changed through another";
+    ASSERT_EQ(after.rows.size(), 1);
+    EXPECT_EQ(after.rows.first().size(), 4);
+    if (s.engine() == Engine::PostgreSQL) EXPECT_EQ(columns(), 4) << "changed through another";
 }
 
 // What one workstation writes shows in the change stamps of another, on
