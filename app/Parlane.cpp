@@ -6,17 +6,22 @@
 #include "booking/dmJailMNI.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "recordview/RecordViewWindows.h"
+#include "recordview/fmHMMainMenu.h"
 #include "visitation/AddVisitorDataModule.h"
+#include "visitation/PXBookingWindows.h"
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXDisallowedExpiration.h"
 #include "visitation/fmPXMainMenu.h"
@@ -28,6 +33,9 @@
 namespace parlane {
 
 namespace {
+
+// The booking main window of the desk, one at a time, over the desk.
+QPointer<TfrmHMMainMenu> g_bookings;
 
 // Frees the object of a global, clearing the global first.
 template <class T>
@@ -62,6 +70,7 @@ void FreeAfterAbort()
 // Everything still alive, the last created first.
 void FreeAtEnd()
 {
+    delete g_bookings.data();
     FreeAndNil(frmParlaneReports);
     FreeAndNil(frmPXMainMenu);
     FreeAndNil(frmSplash);
@@ -75,6 +84,30 @@ void FreeAtEnd()
     FreeAndNil(dtmMastCfg);
     FreeAndNil(dtmAccess);
     FreeApplicationObjects();
+}
+
+void ShowBookings(const QString &FacilityCode, const QString &FacilityName)
+{
+    // Another facility's window gives way to the one asked for.
+    if (g_bookings && dtmHoldmark && dtmHoldmark->xsFacilityID != FacilityCode) delete g_bookings.data();
+    if (!g_bookings) {
+        g_bookings = new TfrmHMMainMenu(FacilityCode, FacilityName, frmPXMainMenu);
+        g_bookings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_bookings->show();
+    g_bookings->raise();
+    g_bookings->activateWindow();
+}
+
+// The booking side's windows behind the seams of the booking module and the desk.
+void InstallBookingWindows()
+{
+    if (!dtmHoldmark) return;
+    InstallRecordViewWindows(*dtmHoldmark);
+    PXBookingWindows().ShowBookings = ShowBookings;
+    PXBookingWindows().ViewInmateRecord = [](const QString &BookNo, const QString &UniqueKey, bool Released) {
+        ViewBookingRecord(BookNo, UniqueKey, Released);
+    };
 }
 
 // A session found its server connection lost and opened it again: the officer
@@ -112,6 +145,14 @@ int StartDesk(const DeskStart &start)
         &plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("The connection to the database server was lost and has been restored.")); },
         Qt::QueuedConnection);
+    // A record lock lost with the connection to another workstation: the
+    // officer is told which record, and its edit can no longer be saved.
+    const QMetaObject::Connection lockLost = QObject::connect(
+        &plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLost, qApp,
+        [](const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown) {
+            plat::Prompt::current().warning(EQvDBLockError::lostMessage(mine, holder, holderKnown));
+        },
+        Qt::QueuedConnection);
     const QMetaObject::Connection reopened = QObject::connect(
         &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
@@ -141,6 +182,7 @@ int StartDesk(const DeskStart &start)
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
         // A new booking is completed in the inmate record window, behind a progress window.
         if (dtmHoldmark) InstallHoldmarkWindows(*dtmHoldmark);
+        InstallBookingWindows();
         // Disallowing a visitor from the booking side shows the desk's expiry window.
         if (dtmHoldmark)
             dtmHoldmark->ShowDisallowedExpiration =
@@ -159,8 +201,11 @@ int StartDesk(const DeskStart &start)
         StepIt(QStringLiteral("Connecting To Inmate Visitors"));
         dtmVisit = CreateByApplication<TdtmVisit>(nullptr);
         StepIt(QStringLiteral("Opening GUI"));
+        // --bookings opens the booking main window over the desk; the rest is the login.
+        QStringList parameters = start.parameters;
+        const bool bookings = parameters.removeAll(QStringLiteral("--bookings")) > 0;
         // Its creation completes and frees the splash window, then logs in.
-        CreateByApplication<TfrmPXMainMenu>(nullptr, start.parameters);
+        CreateByApplication<TfrmPXMainMenu>(nullptr, parameters);
 
         // A start that an error ended (shown, or ending the program) fails;
         // one the officer cancelled does not.
@@ -171,6 +216,7 @@ int StartDesk(const DeskStart &start)
             // The report window of the desk's layouts, made once the officer is in.
             frmParlaneReports = CreateByApplication<TfrmParlaneReports>(nullptr);
             frmPXMainMenu->show();
+            if (bookings && dtmVisit) ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC);
             if (!plat::Application::terminated() && frmPXMainMenu)
                 exitCode = start.run ? start.run(*frmPXMainMenu) : QApplication::exec();
         }
@@ -180,6 +226,7 @@ int StartDesk(const DeskStart &start)
         exitCode = 1;
     }
     QObject::disconnect(restored);
+    QObject::disconnect(lockLost);
     QObject::disconnect(reopened);
     FreeAtEnd();
     return exitCode;

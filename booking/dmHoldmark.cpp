@@ -119,7 +119,10 @@ QString mainGridSql()
                "CASE WHEN CLOSEOBSERVATION = 1 THEN 'MEDIUM' WHEN HIGHOBSERVATION = 1 THEN 'MAXIMUM' "
                "WHEN LOWOBSERVATION = 1 THEN 'MINIMUM' ELSE '' END AS custodylevel "
                "FROM &TableName) HoldmarkMainGrid\n"
-               "WHERE 1 = 1 &UserFilter\n"
+               // A search frame's condition goes on the line after WHERE.
+               "WHERE\n"
+               "1 = 1\n"
+               "&UserFilter\n"
                "ORDER BY FullName, BookNo")
         .arg(fullNameOf(QString()));
 }
@@ -223,6 +226,21 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
                                          .arg(kBookingColumns, fullNameOf(QString())));
     for (TQvMSQuery *row : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne})
         row->beforePost = [this](plat::Dataset &ds) { StampBookingRow(ds); };
+    // Days booked: the booking day and the release day (today while in jail) both counted.
+    for (TQvMSQuery *row : {tblHoldmark, qryHMHisto}) {
+        row->addField(QStringLiteral("ConfinmentDays"), plat::DataType::Integer, plat::FieldKind::Calculated);
+        row->onCalcFields = [](plat::Dataset &ds) {
+            const plat::Field &booked = ds.fieldByName(QStringLiteral("BOOKDATE"));
+            const plat::Field &released = ds.fieldByName(QStringLiteral("RELDATE"));
+            plat::Field &days = ds.fieldByName(QStringLiteral("ConfinmentDays"));
+            if (booked.isNull()) {
+                days.clear();
+                return;
+            }
+            const QDate until = released.isNull() ? plat::Clock::current().today() : released.asDateTime().date();
+            days.setValue(booked.asDateTime().date().daysTo(until) + 1);
+        };
+    }
     tblHoldmark->afterScroll = [this](plat::Dataset &) {
         BuiltWithDBConnectedGuard(
             QStringLiteral("You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected."));
@@ -944,6 +962,23 @@ void TdtmHoldmark::WriteHoldmarkTransLog(const QString &Key1, const QString &Key
     // Appended to qryJailTransLog when it is open, otherwise through a private
     // dataset of the same table; WriteTransLog reports its own failures.
     WriteTransLog(*qryJailTransLog, e);
+}
+
+void TdtmHoldmark::WriteHoldmarkTransLogInTransaction(const QString &Key1, const QString &Key2, const QString &Key3,
+                                                      const QString &Note2, const QString &Event_Table, TqvTransEventType Event)
+{
+    RequireUser();
+    TqvTransEvent e;
+    e.sKEY1 = Key1;
+    e.sKEY2 = Key2;
+    e.sKEY3 = Key3;
+    e.sEVENT_TABLE = Event_Table;
+    e.sUSER_ID = xsHMUserName;
+    e.sUSER_KEY = LoginPerNo(xsHMUserName);
+    e.sNOTE1 = kModuleName;
+    e.sNOTE2 = Note2;
+    e.qvEVENT = Event;
+    WriteTransLogInTransaction(*qryJailTransLog, e);
 }
 
 void TdtmHoldmark::ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace)
