@@ -1,5 +1,6 @@
 #include "platform/db/Session.h"
 #include "platform/db/StatementObserver.h"
+#include "platform/db/TransactionEnd.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -352,6 +353,37 @@ QList<Session::ReopenHook> &reopenHooks()
     return hooks;
 }
 
+// Work for the end of each session's open transaction (atTransactionEnd).
+QMutex &endWorkMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<const Session *, QList<TransactionEndWork>> &endWork()
+{
+    static QHash<const Session *, QList<TransactionEndWork>> work;
+    return work;
+}
+
+QList<TransactionEndWork> endWorkOf(const Session *session, bool take)
+{
+    QMutexLocker lock(&endWorkMutex());
+    if (!take) return endWork().value(session);
+    return endWork().take(session);
+}
+
+// Runs and forgets the work of a transaction that ended; a throw is ignored.
+void finishEndWork(const Session *session, TransactionEnd end)
+{
+    for (const TransactionEndWork &work : endWorkOf(session, true)) {
+        try {
+            work(end);
+        } catch (...) {
+        }
+    }
+}
+
 QHash<QString, std::weak_ptr<Session>> &sharedSessions()
 {
     static QHash<QString, std::weak_ptr<Session>> sessions;
@@ -598,6 +630,8 @@ Session::Session(const SiteAddress &address, Mode mode)
 
 Session::~Session()
 {
+    // An open transaction ends unsaved with the connection: its work is not done.
+    endWorkOf(this, true);
     finalizeStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -1630,11 +1664,20 @@ QString Session::sqliteWriteGate()
     return m_writeGate;
 }
 
+bool atTransactionEnd(Session &session, TransactionEndWork work)
+{
+    if (session.transactionDepth() <= 0) return false;
+    QMutexLocker lock(&endWorkMutex());
+    endWork()[&session].append(std::move(work));
+    return true;
+}
+
 void Session::commit()
 {
     if (m_depth <= 0) throw DbError(QStringLiteral("Commit without a transaction."));
     if (m_depth == 1) {
         try {
+            for (const TransactionEndWork &work : endWorkOf(this, false)) work(TransactionEnd::Committing);
             if (m_engine == Engine::PostgreSQL) {
                 // A failed statement aborts a PostgreSQL transaction; COMMIT then
                 // quietly rolls back, and says so only in its command tag.
@@ -1651,12 +1694,14 @@ void Session::commit()
             } else {
                 exec(QStringLiteral("COMMIT"));
             }
-        } catch (const DbError &) {
+        } catch (...) {
             // A transaction that cannot commit is over: nothing of it stays.
             rollback();
+            finishEndWork(this, TransactionEnd::RolledBack);
             throw;
         }
         m_depth = 0;
+        finishEndWork(this, TransactionEnd::Committed);
         return;
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));
@@ -1668,16 +1713,20 @@ void Session::rollback()
 {
     if (m_depth <= 0) return;
     --m_depth;
-    // The server ended the transaction with the connection.
-    if (m_lost) return;
     if (m_depth == 0) {
-        try {
-            exec(QStringLiteral("ROLLBACK"));
-        } catch (const DbError &) {
-            // SQLite may have rolled back on its own already (a full disk, an interrupt).
+        // The server ended the transaction with the connection when it was lost.
+        if (!m_lost) {
+            try {
+                exec(QStringLiteral("ROLLBACK"));
+            } catch (const DbError &) {
+                // SQLite may have rolled back on its own already (a full disk, an interrupt).
+            }
         }
+        finishEndWork(this, TransactionEnd::RolledBack);
         return;
     }
+    // The server ended the transaction with the connection.
+    if (m_lost) return;
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT plat_sp%1").arg(m_depth));
     exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth));
 }

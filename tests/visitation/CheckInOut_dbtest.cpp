@@ -897,6 +897,42 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
 }
 
+// SQLite: a check-in and its check-out write the jail file alone (the record
+// lock of the visitor row taken and given back inside the transaction writes
+// no lock row), so each commits that file with its own syncs, not the commit
+// over every file of the site.
+TEST_F(CheckIn, CheckInAndOutWriteTheJailFileAlone)
+{
+    if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "one file per database on SQLite only";
+    auto other = m_site->newWorkstation();
+    const QStringList databases = plat::siteDatabases();
+    // Each file's data version, which moves when another connection commits to it.
+    auto versions = [&] {
+        QList<qlonglong> out;
+        for (const QString &db : databases) {
+            QSqlQuery q = other->exec(QStringLiteral("PRAGMA %1.data_version").arg(db == u"JAIL" ? QStringLiteral("main") : db));
+            out << (q.next() ? q.value(0).toLongLong() : -1);
+        }
+        return out;
+    };
+    const QString row = visitorRow(0, 0);
+    show(row);
+    officer.booth = QStringLiteral("Booth 1");
+    officer.times = {QTime(9, 45)};
+    const QList<qlonglong> before = versions();
+    QString booth;
+    ASSERT_EQ(checkIn(visit(), booth), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    officer.times = {QTime(10, 15)};
+    show(row);
+    ASSERT_EQ(checkOut(), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    const QList<qlonglong> after = versions();
+    for (qsizetype i = 0; i < databases.size(); ++i) {
+        if (databases.at(i) == u"JAIL") EXPECT_NE(after.at(i), before.at(i)) << "the visit is written";
+        else EXPECT_EQ(after.at(i), before.at(i)) << databases.at(i).toStdString() << " was written";
+    }
+    EXPECT_EQ(logRows(row, QStringLiteral("AND L.COMPLETED = 1")).size(), 1);
+}
+
 TEST_F(CheckIn, VisitingHoursOfTheInmatesCell)
 {
     const QLocale previous;
