@@ -210,6 +210,23 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
     return result;
 }
 
+// The planner's costs of the site's database, as the database's own setting
+// (the server's stay as they are): a site's tables and indexes are read from
+// memory or a fast disk, where a row read by an index costs little more than
+// one read in order; with the server's default the list of one inmate's
+// visitors reads the whole person index to join it.
+void tunePostgresSite(OpenSite &site)
+{
+    try {
+        site.session->exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET random_page_cost = 1.1', "
+                                          "current_database()); END $$"));
+    } catch (const plat::DbError &e) {
+        site.notes << QStringLiteral("The database's planner costs were not set (%1): ask its owner to run "
+                                     "ALTER DATABASE ... SET random_page_cost = 1.1.")
+                          .arg(e.message());
+    }
+}
+
 } // namespace
 
 QString OpenSite::connectionString(const QString &catalog) const
@@ -268,6 +285,7 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
         tx.commit();
     }
     OpenSite site{root, place.base, session};
+    if (place.postgres) tunePostgresSite(site);
     plat::Transaction tx(*session);
     for (const SiteStep &step : steps) {
         if (options.progress) options.progress(step.name);

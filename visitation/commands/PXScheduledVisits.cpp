@@ -152,7 +152,7 @@ bool TScheduledVisits::SaveScheduledVisit(const QString &visitKey, const QString
             plat::Transaction transaction(jail);
             // The person's visitor-list rows are held until commit: a second
             // workstation saving a visit for him waits and then sees this one.
-            // (SQLite transactions begin IMMEDIATE: one writer at a time.)
+            // (SQLite transactions hold the jail file's write lock from their start: one writer at a time.)
             if (jail.engine() == plat::Engine::PostgreSQL)
                 jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVISIT WHERE UNIQUEKEY = :VisitKey "
                                          "OR VVORNID = (SELECT P.VVORNID FROM HMVISIT P WHERE P.UNIQUEKEY = :VisitKey) "

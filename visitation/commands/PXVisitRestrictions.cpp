@@ -63,7 +63,7 @@ bool TVisitRestrictions::CommitWithInmateFlag(plat::Dataset &inmate, bool allowV
         plat::Transaction transaction(m_jail);
         // The booking's row is held until commit, so that a check-in of one of
         // its visitors and a restriction are written one after the other.
-        // (SQLite transactions begin IMMEDIATE: one writer at a time.)
+        // (SQLite transactions hold the jail file's write lock from their start: one writer at a time.)
         if (m_jail.engine() == plat::Engine::PostgreSQL)
             m_jail.exec(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"), {{QStringLiteral("BookNo"), bookNo}});
         if (!writes()) {

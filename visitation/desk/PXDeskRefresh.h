@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/db/ChangeWatch.h"
+
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <map>
 
 class TdtmVisit;
+namespace plat {
+class Dataset;
+}
 
 // What the refresh needs of the desk's window; an empty function stands for
 // a window without that part.
@@ -28,6 +35,12 @@ struct TPXRefreshDesk {
 // (the database gone) is told once per outage; the desk goes on when the
 // database answers again. The window's timers call the ticks; tests call them
 // directly, with the clock seam holding the time.
+//
+// A list is read again only when a table it reads was written since its last
+// re-read (plat::ChangeWatch), when a new day began (the lists bind the day),
+// and, for the inmates and the visits under way, while anybody is visiting
+// (the time left runs); a list that is read again moves the lists that follow
+// its row once, not for every row it passes.
 class TPXDeskRefresh {
 public:
     TPXDeskRefresh(TdtmVisit &visit, TPXRefreshDesk desk);
@@ -49,9 +62,27 @@ private:
     // Runs the re-read; a failure is told once until a re-read succeeds again.
     void Guarded(const std::function<void()> &reread);
     void KeepingView(const std::function<void()> &reread);
+    // Whether a list must be read again at this tick.
+    bool Due(plat::Dataset &list);
+    plat::ChangeWatch &Watch(plat::Dataset &list);
+    // Reads a list again keeping its current row; its row handler (the lists
+    // that follow it) runs once afterwards as `follow` says. True when the
+    // row moved.
+    enum class Follow { Never, WhenMoved, Always };
+    bool Reread(plat::Dataset &list, Follow follow);
+    // The selected inmate's visitors and the visit log that follows them.
+    void FollowersOfVisitors();
+    // The lists a list's row handler reads again.
+    QList<plat::Dataset *> Followers(const plat::Dataset &list) const;
 
     TdtmVisit &m_visit;
     TPXRefreshDesk m_desk;
     int m_counter = 0;
     bool m_outage = false;
+    std::map<const plat::Dataset *, plat::ChangeWatch> m_watches;
+    // The changes known when the tick began, before it read anything.
+    plat::ChangeStamps m_now;
+    // The day of the last re-read, and whether this tick is on another.
+    QDate m_day;
+    bool m_newDay = true;
 };
