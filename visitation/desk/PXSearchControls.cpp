@@ -304,6 +304,26 @@ void TPersonNameSearch::BuildNamePage(TfraRMSSearch &frame)
         QObject::connect(e, &QLineEdit::editingFinished, &frame, [&frame] { frame.EditExit(); });
 }
 
+void TPersonNameSearch::BuildDemographicsPage(TfraRMSSearch &frame)
+{
+    TPage demo(frame, QStringLiteral("Demographics (&3)"), "tsDemographics", 3);
+    dtpDOBFrom = Picker(&frame, "dtpDOBFrom", false);
+    dtpDOBTo = Picker(&frame, "dtpDOBTo", false);
+    wdlcSex = Combo(&frame, "wdlcSex");
+    wdlcRace = Combo(&frame, "wdlcRace");
+    demo.add(QStringLiteral("Date of Birth"), dtpDOBFrom);
+    demo.add(QStringLiteral("to"), dtpDOBTo);
+    demo.add(QStringLiteral("Sex"), wdlcSex);
+    demo.add(QStringLiteral("Race"), wdlcRace);
+}
+
+void TPersonNameSearch::CreateDemographicsFilters(TBaseFilterList &list, const QString &table, int group)
+{
+    DOBFilter = Dates(list, table + QStringLiteral(".DOB"), QStringLiteral("Date of Birth"), group, dtpDOBFrom, dtpDOBTo);
+    SexFilter = Lookup(list, table + QStringLiteral(".Sex"), QStringLiteral("Sex"), group, wdlcSex, true);
+    RaceFilter = Lookup(list, table + QStringLiteral(".Race"), QStringLiteral("Race"), group, wdlcRace, true);
+}
+
 void TPersonNameSearch::CreateNameFilters(TBaseFilterList &list, const QString &table, const QString &personKey, int group)
 {
     const QString person = table + u'.' + personKey;

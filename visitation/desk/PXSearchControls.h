@@ -92,15 +92,19 @@ void PairBoxes(TfraRMSSearch &frame, QCheckBox *a, QCheckBox *b);
 
 // The name page the inmate and visitor searches open with, and its filters:
 // last, first and middle name with soundex, the nickname, and "Include
-// AKAs", which adds the names and street names the person has gone by.
+// AKAs", which adds the names and street names the person has gone by; and
+// the demographics page both have (date of birth, sex, race).
 // The frames take it as a base, so its controls and filters are theirs.
 class TPersonNameSearch {
 public:
     TStringFilter *LNameFilter, *FNameFilter, *MNameFilter, *AliasLNameFilter, *AliasFNameFilter, *AliasMNameFilter,
-        *NicknameFilter;
+        *NicknameFilter, *SexFilter, *RaceFilter;
     TSubQueryFilter *AliasSubQueryFilter, *NicknameSubQueryFilter;
+    TDateRangeFilter *DOBFilter;
     QLineEdit *edtLastName, *edtFirstName, *edtMiddleName, *edtNickname;
     QCheckBox *ckSoundex, *ckIncludeAKAs;
+    QComboBox *wdlcSex, *wdlcRace;
+    plat::DateTimeEdit *dtpDOBFrom, *dtpDOBTo;
 
 protected:
     // The page "Name (&1)", the frame's first. A change of the names or of
@@ -110,6 +114,10 @@ protected:
     // The filters on `table`'s name columns ("HM", "V") and, for the aliases
     // and street names, on its person-number column `personKey`.
     void CreateNameFilters(TBaseFilterList &list, const QString &table, const QString &personKey, int group);
+    // The page "Demographics (&3)", the frame's third, and its filters on
+    // `table`'s DOB, Sex and Race.
+    void BuildDemographicsPage(TfraRMSSearch &frame);
+    void CreateDemographicsFilters(TBaseFilterList &list, const QString &table, int group);
 };
 
 // The dorm list of the facility and the pods of the dorm chosen: no dorm, no pods.

@@ -54,15 +54,7 @@ void TfraPXInmateSearch::BuildPages()
     BindReportNumberEdit(*this, edtHoldmarkNo, QStringLiteral("HMN"), ckDisableFormatting);
     BindReportNumberEdit(*this, edtMNINo, QStringLiteral("MNI"), ckDisableFormatting);
 
-    TPage demo(*this, QStringLiteral("Demographics (&3)"), "tsDemographics", 3);
-    dtpDOBFrom = Picker(this, "dtpDOBFrom", false);
-    dtpDOBTo = Picker(this, "dtpDOBTo", false);
-    wdlcSex = Combo(this, "wdlcSex");
-    wdlcRace = Combo(this, "wdlcRace");
-    demo.add(QStringLiteral("Date of Birth"), dtpDOBFrom);
-    demo.add(QStringLiteral("to"), dtpDOBTo);
-    demo.add(QStringLiteral("Sex"), wdlcSex);
-    demo.add(QStringLiteral("Race"), wdlcRace);
+    BuildDemographicsPage(*this);
 
     TPage location(*this, QStringLiteral("Location (&4)"), "tsLocation", 4);
     edtCellNo = UpperEdit(this, "edtCellNo");
@@ -125,9 +117,7 @@ void TfraPXInmateSearch::CreateFilters(TFilterList &list)
     OCAFilter = Text(list, QStringLiteral("HM.OCA_ID"), QStringLiteral("OCA/Agency ID"), tsIDNumbers, edtOCANo);
     ICENoFilter = Text(list, QStringLiteral("HM.INSNUMBER"), QStringLiteral("ICE Number"), tsIDNumbers, edtICENo);
 
-    DOBFilter = Dates(list, QStringLiteral("HM.DOB"), QStringLiteral("Date of Birth"), tsDemographics, dtpDOBFrom, dtpDOBTo);
-    SexFilter = Lookup(list, QStringLiteral("HM.Sex"), QStringLiteral("Sex"), tsDemographics, wdlcSex, true);
-    RaceFilter = Lookup(list, QStringLiteral("HM.Race"), QStringLiteral("Race"), tsDemographics, wdlcRace, true);
+    CreateDemographicsFilters(list, QStringLiteral("HM"), tsDemographics);
 
     CellNoFilter = Text(list, QStringLiteral("HM.CellNo"), QStringLiteral("Cell Number"), tsLocation, edtCellNo);
     DormPodSubQueryFilter = DormPodFilter(list, tsLocation, wdlcDorm, wdlcPod);

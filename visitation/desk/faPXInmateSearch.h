@@ -24,10 +24,10 @@ public:
     void UpdateFACIChange();
 
     // --- filters
-    TStringFilter *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter, *SexFilter, *RaceFilter, *CellNoFilter,
+    TStringFilter *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter, *CellNoFilter,
         *DormFilter, *PodFilter;
     TSubQueryFilter *DormPodSubQueryFilter;
-    TDateRangeFilter *DOBFilter, *BookDateFilter;
+    TDateRangeFilter *BookDateFilter;
     TTimeRangeFilter *BookTimeFilter;
     TBooleanFilter *VisitAllowedFilter, *VisitDisallowedFilter, *SuicideFilter, *EscapeFilter, *WeekenderFilter,
         *NonWeekenderFilter;
@@ -36,8 +36,8 @@ public:
     QLineEdit *edtHoldmarkNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtICENo, *edtCellNo;
     QCheckBox *ckDisableFormatting, *ckDisableCellFormatting, *ckVisitationAllowed,
         *ckVisitationDisallowed, *ckSuicidal, *ckEscapeRisk, *ckWeekender, *ckNonWeekender;
-    QComboBox *wdlcSex, *wdlcRace, *wdlcDorm, *wdlcPod;
-    plat::DateTimeEdit *dtpDOBFrom, *dtpDOBTo, *dtpBookFromDate, *dtpBookToDate, *dtpBookFromTime, *dtpBookToTime;
+    QComboBox *wdlcDorm, *wdlcPod;
+    plat::DateTimeEdit *dtpBookFromDate, *dtpBookToDate, *dtpBookFromTime, *dtpBookToTime;
     pxsearch::TDormPod *DormPod;
 
 protected:

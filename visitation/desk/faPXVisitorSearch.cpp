@@ -55,15 +55,7 @@ void TfraPXVisitorSearch::BuildPages()
     BindSSNEdits(edtSSN, edtSSNHidden);
     BindReportNumberEdit(*this, edtMNINo, QStringLiteral("MNI"), ckDisableFormatting);
 
-    TPage demo(*this, QStringLiteral("Demographics (&3)"), "tsDemographics", 3);
-    dtpDOBFrom = Picker(this, "dtpDOBFrom", false);
-    dtpDOBTo = Picker(this, "dtpDOBTo", false);
-    wdlcSex = Combo(this, "wdlcSex");
-    wdlcRace = Combo(this, "wdlcRace");
-    demo.add(QStringLiteral("Date of Birth"), dtpDOBFrom);
-    demo.add(QStringLiteral("to"), dtpDOBTo);
-    demo.add(QStringLiteral("Sex"), wdlcSex);
-    demo.add(QStringLiteral("Race"), wdlcRace);
+    BuildDemographicsPage(*this);
 
     TPage status(*this, QStringLiteral("Status (&4)"), "tsStatus", 4);
     ckCurrentlyVisiting = CheckBox(this, "ckCurrentlyVisiting", QStringLiteral("Currently Visiting"));
@@ -113,9 +105,7 @@ void TfraPXVisitorSearch::CreateFilters(TFilterList &list)
     OCAFilter = Text(list, QStringLiteral("V.OCA_ID"), QStringLiteral("OCA/Agency ID"), tsIDNumbers, edtOCANo);
     DLNoFilter = Text(list, QStringLiteral("V.DRIVERLICENSENO"), QStringLiteral("Drivers License Number"), tsIDNumbers, edtDLNo);
 
-    DOBFilter = Dates(list, QStringLiteral("V.DOB"), QStringLiteral("Date of Birth"), tsDemographics, dtpDOBFrom, dtpDOBTo);
-    SexFilter = Lookup(list, QStringLiteral("V.Sex"), QStringLiteral("Sex"), tsDemographics, wdlcSex, true);
-    RaceFilter = Lookup(list, QStringLiteral("V.Race"), QStringLiteral("Race"), tsDemographics, wdlcRace, true);
+    CreateDemographicsFilters(list, QStringLiteral("V"), tsDemographics);
 
     VisitingFilter = Flag(list, QStringLiteral("V.ACTIVE"), QStringLiteral("Currently Visiting"), tsStatus, ckCurrentlyVisiting, true);
     WarrantFilter = Flag(list, QStringLiteral("M.WARACT"), QStringLiteral("Warrants"), tsStatus, ckWarrants, true);

@@ -19,15 +19,15 @@ public:
     explicit TfraPXVisitorSearch(QWidget *AOwner = nullptr);
 
     // --- filters
-    TStringFilter *VisitorNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *DLNoFilter, *SexFilter, *RaceFilter, *CanVisitFilter;
-    TDateRangeFilter *DOBFilter, *EntryDateFilter, *BanDateFilter;
+    TStringFilter *VisitorNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *DLNoFilter, *CanVisitFilter;
+    TDateRangeFilter *EntryDateFilter, *BanDateFilter;
     TBooleanFilter *VisitingFilter, *WarrantFilter, *PermBanFilter;
 
     // --- controls
     QLineEdit *edtVisitorNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtDLNo;
     QCheckBox *ckDisableFormatting, *ckCurrentlyVisiting, *ckWarrants, *ckPermanentBan;
-    QComboBox *wdlcSex, *wdlcRace, *wdlcVisitation;
-    plat::DateTimeEdit *dtpDOBFrom, *dtpDOBTo, *dtpEntryFromDate, *dtpEntryToDate, *dtpBanExpireFromDate, *dtpBanExpireToDate;
+    QComboBox *wdlcVisitation;
+    plat::DateTimeEdit *dtpEntryFromDate, *dtpEntryToDate, *dtpBanExpireFromDate, *dtpBanExpireToDate;
 
 protected:
     void CreateFilters(TFilterList &AFilterList) override;
