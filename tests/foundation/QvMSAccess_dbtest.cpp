@@ -499,7 +499,9 @@ TEST_F(RecordLockTest, ALockTakenInsideATransactionHoldsBeyondIt)
     qa.fieldByName(QStringLiteral("AGE")).setValue(41);
     qa.post();
     a.conn.commit();
-    if (sqlite) EXPECT_EQ(lockFileVersion(), before) << "a lock given back inside the transaction wrote the lock file";
+    if (sqlite) {
+        EXPECT_EQ(lockFileVersion(), before) << "a lock given back inside the transaction wrote the lock file";
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 41);
     EXPECT_EQ(lockRows(), 0);
 

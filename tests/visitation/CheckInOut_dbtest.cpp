@@ -927,8 +927,11 @@ TEST_F(CheckIn, CheckInAndOutWriteTheJailFileAlone)
     ASSERT_EQ(checkOut(), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
     const QList<qlonglong> after = versions();
     for (qsizetype i = 0; i < databases.size(); ++i) {
-        if (databases.at(i) == u"JAIL") EXPECT_NE(after.at(i), before.at(i)) << "the visit is written";
-        else EXPECT_EQ(after.at(i), before.at(i)) << databases.at(i).toStdString() << " was written";
+        if (databases.at(i) == u"JAIL") {
+            EXPECT_NE(after.at(i), before.at(i)) << "the visit is written";
+        } else {
+            EXPECT_EQ(after.at(i), before.at(i)) << databases.at(i).toStdString() << " was written";
+        }
     }
     EXPECT_EQ(logRows(row, QStringLiteral("AND L.COMPLETED = 1")).size(), 1);
 }
