@@ -5,6 +5,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutPrints.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@
 
 TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Parlane try-out: booking prints"));
+    setWindowTitle(QStringLiteral("Parlane try-out: booking screens and prints"));
     qryBookings = newQuery(this, "qryBookings", dtmHoldmark->dbJAIL,
                            QStringLiteral("SELECT 'Current' AS Status, BOOKNO, LNAME, FNAME, VORNID, FACICODE, FACILITY, BOOKDATE, UNIQUEKEY "
                                           "FROM HOLDMARK UNION ALL "
@@ -32,7 +33,21 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
                                       {QStringLiteral("BOOKDATE"), QStringLiteral("Booked")}},
                                      this);
     lblInHand = new QLabel(this);
+    dbgProperty = new plat::DataGrid(QStringLiteral("dbgProperty"),
+                                     {{QStringLiteral("PROPERTYNO"), QStringLiteral("Property No")},
+                                      {QStringLiteral("RECDATE"), QStringLiteral("Received")},
+                                      {QStringLiteral("LOCATION"), QStringLiteral("Location")},
+                                      {QStringLiteral("RECOFFNAME"), QStringLiteral("Receiving Officer")},
+                                      {QStringLiteral("PROPRELEASE"), QStringLiteral("Released"), {}, plat::GridColumn::Check},
+                                      {QStringLiteral("RELEASETONAME"), QStringLiteral("Released To")}},
+                                     this);
+    dbgProperty->setDataSet(dtmHoldmark->qryProperty);
     auto *buttons = new QHBoxLayout;
+    for (const auto &[caption, add] : {std::pair{QStringLiteral("Property"), false}, std::pair{QStringLiteral("Add Property"), true}}) {
+        auto *b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, [add] { plat::Uncaught::run([add] { ShowPropertyRecord(add); }); });
+        buttons->addWidget(b);
+    }
     for (const TTryOutPrint &p : TryOutPrints()) {
         auto *b = new QPushButton(p.Caption, this);
         connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
@@ -40,8 +55,9 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
     }
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(dbgBookings, 1);
+    layout->addWidget(dbgBookings, 2);
     layout->addWidget(lblInHand);
+    layout->addWidget(dbgProperty, 1);
     layout->addLayout(buttons);
 
     qryBookings->open();
@@ -73,6 +89,9 @@ void TTryOutWindow::TakeBooking()
     m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
     m.xsFacilityDesc = row->value(QStringLiteral("FACILITY")).toString();
     m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+    m.qryProperty->close();
+    m.qryProperty->params().set(QStringLiteral("BOOKNO"), m.xsHMNO);
+    m.qryProperty->open();
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));
