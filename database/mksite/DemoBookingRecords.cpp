@@ -192,7 +192,8 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("CASHAMOUNT"), QStringLiteral("KeptByInmate"), QStringLiteral("InInmateAccount"),
                        QStringLiteral("RELEASE"), QStringLiteral("RELEASENAME"), QStringLiteral("ReleasedDateTime"),
                        QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
-    const QByteArray jewelryPhoto = itemPhoto(QColor(0xc8, 0xa2, 0x3c)), electronicsPhoto = itemPhoto(QColor(0x2b, 0x3a, 0x55));
+    const QByteArray jewelryPhoto = itemPhoto(QColor(0xc8, 0xa2, 0x3c)), electronicsPhoto = itemPhoto(QColor(0x2b, 0x3a, 0x55)),
+                     personalPhoto = itemPhoto(QColor(0x7a, 0x4a, 0x2a));
     BatchInsert pictures(s, QStringLiteral("HMIMAGES"),
                          {QStringLiteral("UNIQUEKEY"), QStringLiteral("FK_UNIQUEKEY"), QStringLiteral("PIMAGE"), QStringLiteral("IMAGE_TYPE"),
                           QStringLiteral("AddedBy"), QStringLiteral("AddedOn"), QStringLiteral("PictureDate")});
@@ -249,9 +250,10 @@ void demoBookingRecords(OpenSite &site)
                            const QVariant &amount, bool kept, const QVariant &inAccount, bool released, const QVariant &comments) {
             ++itemNo;
             const QString itemKey = GetUniqueID();
-            // Valuables are photographed when they are taken in.
-            if (groupId == u"20003" || groupId == u"20005")
-                pictures.add({GetUniqueID(), itemKey, groupId == u"20003" ? jewelryPhoto : electronicsPhoto,
+            // Valuables and personal items are photographed when they are taken in.
+            if (groupId == u"20003" || groupId == u"20005" || groupId == u"20006")
+                pictures.add({GetUniqueID(), itemKey,
+                              groupId == u"20003" ? jewelryPhoto : groupId == u"20005" ? electronicsPhoto : personalPhoto,
                               QStringLiteral("Property"), QStringLiteral("DEMO"), booked.addSecs(1800), booked.addSecs(1800)});
             items.add({number("PROPITEM", itemNo, 4), itemNo, propertyNo, b.bookNo, b.vornid, groupId, qty, description,
                        inContainer ? QVariant(container) : none, inContainer ? QVariant(storage.roomKey) : QVariant(0),

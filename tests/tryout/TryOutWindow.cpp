@@ -1,6 +1,7 @@
 #include "tests/tryout/TryOutWindow.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/dmAccess.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/seam/Uncaught.h"
@@ -59,6 +60,16 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(lblInHand);
     layout->addWidget(dbgProperty, 1);
     layout->addLayout(buttons);
+
+    // The booking user's rights on the record window's commands, as that window reads them when it opens.
+    TdtmHoldmark &m = *dtmHoldmark;
+    const QList<std::pair<QString *, const char *>> rights{{&m.xsAddProperty, "ADD_PROPERTY"},
+                                                          {&m.xsDeleteProperty, "DELETE_PROPERTY"},
+                                                          {&m.xsViewProperty, "VIEW_PROPERTY"},
+                                                          {&m.xsReleaseProperty, "RELEASEPROPERTY"},
+                                                          {&m.xsEditReleasedInmate, "EDIT_RELEASED"}};
+    for (const auto &[level, section] : rights)
+        *level = dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section));
 
     qryBookings->open();
     dbgBookings->setDataSet(qryBookings);

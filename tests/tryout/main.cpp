@@ -1,10 +1,11 @@
-// parlane-try [site folder] [--press CAPTION[|CAPTION...]] [--screenshot FILE]:
-// the booking side's screens and prints on a site, by default the demo site of
-// scripts/run. The user is logged in as the desk logs him in (a login mapped to
-// him needs no password). --press clicks a button of the window once it shows,
-// and each further caption a button of the window then in front, a second
-// apart; --screenshot saves the screen two seconds after the last click as PNG
-// and ends the program.
+// parlane-try [site folder] [--booking BOOKNO] [--press CAPTION[|CAPTION...]]
+// [--screenshot FILE]: the booking side's screens and prints on a site, by
+// default the demo site of scripts/run. The user is logged in as the desk logs
+// him in (a login mapped to him needs no password). --booking selects that
+// booking; --press clicks a button of the window once it shows, and each
+// further caption a button of the window then in front, a second apart;
+// --screenshot saves the screen two seconds after the last click as PNG and
+// ends the program.
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "database/Schema.h"
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
     };
     const QString press = option(QStringLiteral("--press"));
     const QString screenshot = option(QStringLiteral("--screenshot"));
+    const QString booking = option(QStringLiteral("--booking"));
     const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
     if (!QFileInfo::exists(site + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"))) {
         std::fprintf(stderr, "No site in %s: make one with scripts/run or parlane-mksite.\n", qPrintable(site));
@@ -97,6 +99,8 @@ int main(int argc, char **argv)
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
         dtmHoldmark->TurnOnMastCFGTables();
         TTryOutWindow window;
+        if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
+            std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));
         window.resize(1000, 600);
         window.show();
         const QStringList presses = press.isEmpty() ? QStringList() : press.split(u'|');
