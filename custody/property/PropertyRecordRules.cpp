@@ -9,6 +9,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/seam/Prompt.h"
 
 #include <QScopeGuard>
@@ -224,7 +225,15 @@ bool TPropertyRecordRules::ChangeLocation(const TPickedLocation &picked)
         plat::Transaction transaction(*m.dbJAIL);
         take();
         p.post();
+        // The containers the items leave are free again once nothing of the booking is left in them.
+        const plat::Session::Rows left = m.dbJAIL->session().fetchAll(
+            QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM HMPITEMS WHERE BOOKNO = ? AND PROPERTYNO = ? AND CONTAINERID <> 0 "
+                           "AND LOCKEY IS NOT NULL"),
+            {m.xsHMNO, group});
         m.ClearAsignContainersFromPropItems();
+        if (!left.rows.isEmpty() && !dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
+        for (const QList<QVariant> &row : left.rows)
+            dtmJAILCFG->UpdateContainerStatus(row.value(0).toInt(), row.value(1).toInt(), QStringLiteral("AVAILABLE"), m.xsHMNO, m.dbJAIL);
         WriteHoldmarkTransLogInTransaction(m, bookingNumber(m), group,
                                              QStringLiteral("%1-%2-%3").arg(text(p, "LOCKEY"), text(p, "LOCATION"), text(p, "LOCATIONCODE")),
                                              QStringLiteral("Property Location Changed"), kItems, etAdd);

@@ -110,11 +110,13 @@ TEST_F(PropertyRecordRules, ANewRecordStartsAtTheDefaultLocation)
 }
 
 // A location change with items: Yes moves the record and takes every item
-// out of its container, logged once; No changes nothing and logs nothing.
+// out of its container, which is free then, logged once; No changes nothing
+// and logs nothing.
 TEST_F(PropertyRecordRules, ALocationChangeAsksAndClearsTheContainers)
 {
     const QString a = item(1, QStringLiteral("BLUE JEANS"), 101);
     const QString b = item(2, QStringLiteral("WALLET"), 102, true);
+    exec(QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = 0 WHERE CONTAINERID IN (101, 102)"));
     openGroup();
     const QString stored = itemColumns(a);
 
@@ -131,6 +133,9 @@ TEST_F(PropertyRecordRules, ALocationChangeAsksAndClearsTheContainers)
     EXPECT_TRUE(rules().ChangeLocation(theCage()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LOCATION FROM HMIPROP WHERE PROPERTYNO = 'PROP0001'")).toString(), QStringLiteral("Annex Property Cage"));
     for (const QString &key : {a, b}) EXPECT_EQ(itemColumns(key), QStringLiteral("0||0"));
+    // The containers they left are free.
+    EXPECT_TRUE(containerAvailable(101));
+    EXPECT_TRUE(containerAvailable(102));
     EXPECT_EQ(logRows(QStringLiteral("Property Location Changed"), etAdd), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Property Location Changed'")).toString(),
               QStringLiteral("%1-Annex Property Cage-CAGE").arg(cage));
