@@ -174,6 +174,34 @@ TEST_F(BookingEditing, AMugTypeWithoutAPictureRevertsTheList)
     EXPECT_EQ(column("IMAGE_TYPE").toString().trimmed(), QStringLiteral("F"));
 }
 
+// A classification code brings its description, the empty choice clears
+// both; the change is saved by Save So Far.
+TEST_F(BookingEditing, TheClassificationCodeCarriesItsDescription)
+{
+    exec(QStringLiteral("INSERT INTO CFGCLASS (CODE, CLASSDESC, UNIQUEKEY) VALUES ('MED', 'MEDIUM RISK', 'CC1')"));
+    QString chosen, cleared;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        QComboBox *codes = w.fraHMInmRecView1->tbsClassification->dlcClassCode;
+        ASSERT_TRUE(codes->isEnabled());
+        const int med = codes->findData(QStringLiteral("MED"));
+        codes->setCurrentIndex(med);
+        codes->activated(med);
+        chosen = w.Record().Value(QStringLiteral("CLASSCODEDESC")).toString();
+        QCoreApplication::processEvents();
+        w.actSaveInmateSoFar->trigger();
+        codes->setCurrentIndex(0);
+        codes->activated(0);
+        cleared = w.Record().Value(QStringLiteral("CLASSCODEDESC")).toString();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(chosen, QStringLiteral("MEDIUM RISK"));
+    EXPECT_TRUE(cleared.isEmpty());
+    EXPECT_EQ(column("CLASSCODE").toString().trimmed(), QStringLiteral("MED"));
+    EXPECT_EQ(column("CLASSCODEDESC").toString().trimmed(), QStringLiteral("MEDIUM RISK"));
+    EXPECT_EQ(logRows(QStringLiteral("Close Booking Record")), 1) << "the cleared code was dropped by Close";
+}
+
 // A released booking with EDIT_RELEASED: only the jurisdiction, ICE number
 // and SID open on the Info tab, the button reads "Pick"; without it "View".
 class ReleasedBookingEditing : public BookingEditing {
@@ -298,4 +326,43 @@ TEST_F(AddingFromIndex, CancelInTheFingerprintRetryStopsTheBooking)
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE VORNID = 'P5'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Inmate From MNI'")), 0);
+}
+
+// Another workstation books the person while this one is filling the new
+// booking: the booking is refused inside its transaction and nothing of it is stored.
+TEST_F(AddingFromIndex, APersonBookedMeanwhileIsRefusedInsideTheTransaction)
+{
+    TdtmHoldmark &m = module();
+    // Add? Yes; no date of birth: continue? Yes; the arrival.
+    m_prompt.answerButton(Button::Yes).answerButton(Button::Yes).answerDateTime(QDateTime(QDate(2024, 6, 15), QTime(9, 15)));
+    bool appended = true;
+    uitest::onModal([&](QWidget *dialog) {
+        auto *window = qobject_cast<TfrmHMInmRecView *>(dialog);
+        ASSERT_NE(window, nullptr);
+        store({QStringLiteral("B24-0777"), QStringLiteral("P5"), QStringLiteral("EVANS"), QStringLiteral("EVE"), {}});
+        appended = m.AppendInmateFromMNI(QStringLiteral("P5"));
+        window->fraJailButton->click();
+    });
+    EXPECT_TRUE(m.AddInmateRecord());
+    EXPECT_FALSE(appended);
+    EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("This person is already in jail.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE VORNID = 'P5'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CheckInOut")), 0);
+}
+
+// "View Inmate MNI" on a new booking without a person says there is nothing
+// to show and still logs the view.
+TEST_F(AddingFromIndex, ViewingTheIndexRecordOfANewBookingWithoutAPersonIsLogged)
+{
+    TdtmHoldmark &m = module();
+    m_prompt.answerButton(Button::Yes);
+    uitest::onModal([&](QWidget *dialog) {
+        auto *window = qobject_cast<TfrmHMInmRecView *>(dialog);
+        ASSERT_NE(window, nullptr);
+        window->acViewInmate->trigger();
+        window->fraJailButton->click();
+    });
+    EXPECT_TRUE(m.AddInmateRecord());
+    EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("No inmate has been assigned yet.  There is nothing to show.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Inmate MNI Record'")), 1);
 }
