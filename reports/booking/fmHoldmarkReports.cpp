@@ -142,7 +142,7 @@ void TfrmHoldmarkReports::BuildCardCount()
     d.items.push_back(name);
     Item ground;
     ground.kind = Item::Kind::Shape;
-    ground.rect = QRectF(w - 26, 0, 26, 32);
+    ground.rect = QRectF(w - 26, 0, 26, 29.5);
     d.items.push_back(ground);
     Item picture = plat::report::field(ground.rect, &ppHoldmark, QStringLiteral("INMPICTURE"));
     picture.kind = Item::Kind::Picture;
@@ -202,18 +202,18 @@ void TfrmHoldmarkReports::BuildPropertyTag()
     const double w = r.contentWidth();
     plat::report::Band &d = r.detail;
     d.height = 35.5;
-    Item book = plat::report::field(QRectF(0, 0, w * 0.6, 6), &ppHoldmark, QStringLiteral("BOOKNO"));
+    Item book = plat::report::field(QRectF(0, 0, w, 6), &ppHoldmark, QStringLiteral("BOOKNO"));
     book.font = font(12, true);
     d.items.push_back(book);
-    Item date = plat::report::field(QRectF(w * 0.6, 0, w * 0.4, 6), &ppHoldmark, QStringLiteral("BOOKDATE"), Qt::AlignRight | Qt::AlignVCenter);
-    date.font = font(10);
+    Item date = plat::report::field(QRectF(0, 6.5, w, 5), &ppHoldmark, QStringLiteral("BOOKDATE"));
+    date.font = font(9);
     date.displayFormat = QvDateTimeFormats::ShortDate();
     d.items.push_back(date);
-    Item name = plat::report::label(QRectF(0, 7, w, 5.5), QString());
+    Item name = plat::report::label(QRectF(0, 12, w, 5.5), QString());
     name.font = font(10, true);
     name.onGetText = [this](QString &t) { ppvarInmNameHoldmarkGetText(t); };
     d.items.push_back(name);
-    Item bars = plat::report::field(QRectF(0, 15, w, 15), &ppHoldmark, QStringLiteral("BOOKNO"));
+    Item bars = plat::report::field(QRectF(0, 19.5, w, 14), &ppHoldmark, QStringLiteral("BOOKNO"));
     bars.kind = Item::Kind::Barcode;
     d.items.push_back(bars);
 }

@@ -79,7 +79,7 @@ void TdtmInmateIDLabelsForDeskJet::BuildLabel(double Width)
     photo.kind = Item::Kind::Picture;
     add(photo);
     Item name = plat::report::label(at(19.5, 0.8, W - 20.5, 4), QString());
-    name.font = labelFont(7.5, true);
+    name.font = labelFont(7, true);
     name.onGetText = [this](QString &t) { varIDLabelNameGetText(t); };
     add(name);
     Item booking = caption(at(19.5, 4.8, 20, 4), QStringLiteral("Booking #:"));

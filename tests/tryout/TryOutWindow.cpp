@@ -73,6 +73,10 @@ void TTryOutWindow::TakeBooking()
     m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
     m.xsFacilityDesc = row->value(QStringLiteral("FACILITY")).toString();
     m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+    // The booking's cases, as the record window lists them.
+    m.qryCases->close();
+    m.qryCases->params().set(QStringLiteral("BookNo"), m.xsHMNO);
+    m.qryCases->open();
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));
