@@ -19,14 +19,6 @@ namespace {
 // The label as designed; a sheet's column width stretches it across.
 constexpr double kDesignWidth = 66.675;
 
-QFont labelFont(double points, bool bold = false)
-{
-    QFont f = Item::defaultFont();
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 void moveItem(plat::report::PageItem &i, const QPointF &by)
 {
     i.rect.translate(by);
@@ -61,12 +53,12 @@ void TdtmInmateIDLabelsForDeskJet::BuildLabel(double Width)
     };
     auto field = [this](const QRectF &r, const QString &name, double points = 7) {
         Item i = plat::report::field(r, &ppHoldmark, name);
-        i.font = labelFont(points);
+        i.font = TagFont(points);
         return i;
     };
     auto caption = [](const QRectF &r, const QString &text) {
         Item c = plat::report::label(r, text);
-        c.font = labelFont(7, true);
+        c.font = TagFont(7, true);
         c.rect.setWidth(plat::report::textWidth(c.font, text));
         return c;
     };
@@ -79,7 +71,7 @@ void TdtmInmateIDLabelsForDeskJet::BuildLabel(double Width)
     photo.kind = Item::Kind::Picture;
     add(photo);
     Item name = plat::report::label(at(19.5, 0.8, W - 20.5, 4), QString());
-    name.font = labelFont(7, true);
+    name.font = TagFont(7, true);
     name.onGetText = [this](QString &t) { varIDLabelNameGetText(t); };
     add(name);
     Item booking = caption(at(19.5, 4.8, 20, 4), QStringLiteral("Booking #:"));

@@ -24,14 +24,6 @@ constexpr double kLetterWidth = 215.9, kLetterHeight = 279.4;
 constexpr double kDesignMargin = 3.175;
 constexpr double kMmPerInch = 25.4;
 
-QFont tagFont(double points, bool bold = false)
-{
-    QFont f = Item::defaultFont();
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 TdtmInmateTag::TdtmInmateTag(const QString &ClassName, TOrientation Orientation, TPaper Paper, const QString &NoInmatesMessage,
@@ -80,7 +72,7 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
         return b.items.size() - 1;
     };
     auto text = [](Item i, double points, bool bold = false) {
-        i.font = tagFont(points, bold);
+        i.font = TagFont(points, bold);
         return i;
     };
     auto picture = [this](const QRectF &r, const char *field) {

@@ -63,6 +63,14 @@ void SetTagIdentifierFields(plat::report::Item *Caption, plat::report::Item *Val
     PlaceTagIdentifier(ChooseTagIdentifier(GetShowICENumberOnIDCards(), GetShowPhonePinOnIDCards()), Caption, Value, Barcode);
 }
 
+QFont TagFont(double Points, bool Bold)
+{
+    QFont f = plat::report::Item::defaultFont();
+    f.setPointSizeF(Points);
+    f.setBold(Bold);
+    return f;
+}
+
 QColor ColorFromValue(qint64 Value)
 {
     const quint32 v = quint32(Value);

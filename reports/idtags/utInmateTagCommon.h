@@ -39,5 +39,8 @@ void SetTagIdentifierFields(plat::report::Item *Caption, plat::report::Item *Val
 void PlaceTagIdentifier(const TTagIdentifier &Identifier, plat::report::Item *Caption, plat::report::Item *Value,
                         plat::report::Item *Barcode);
 
+// The font of a tag's or label's texts at that size.
+QFont TagFont(double Points, bool Bold = false);
+
 // A colour stored as an integer by the configuration: 0x00BBGGRR.
 QColor ColorFromValue(qint64 Value);
