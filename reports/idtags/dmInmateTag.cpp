@@ -138,9 +138,12 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
         captioned(QStringLiteral("Book Date:"), at(24, 35, 30, 4), QStringLiteral("BOOKDATE"), date);
         captioned(QStringLiteral("Book Time:"), at(24, 39.5, 30, 4), QStringLiteral("BOOKTIME"), time);
     } else {
-        logo.rect = at(1, 1, 9, 8);
-        agency.rect = at(10.5, 0.5, W - 12, 4);
-        title.rect = at(10.5, 4.5, W - 12, 4);
+        // The card is narrow: the agency and the name take its whole width, the logo sits beside the photograph.
+        logo.rect = at(1, 11, 10, 9);
+        agency.font = TagFont(5.5, true);
+        agency.rect = at(1, 0.5, W - 2, 4);
+        title.rect = at(1, 4.5, W - 2, 4.5);
+        name.font = TagFont(6.5, true);
         photoGround.rect = at((W - 24) / 2, 10, 24, 29);
         FLogo = add(logo);
         add(agency);
