@@ -13,6 +13,7 @@
 #include "platform/ui/FreezeWatchdog.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     // through the signed-report window.
     InstallReportScreen();
     InstallSignedReportRunner();
+    InstallIdentificationPrints();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "reports/idtags/utIdentificationPrints.h"
 
+#include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvMSAccess.h"
@@ -227,3 +228,5 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
                                         QStringLiteral(" / Procedure : TfrmHMInmRecView.InmateTagArm1Click"));
     }
 }
+
+void InstallIdentificationPrints() { BookingNeighbours().PrintArmBandLabels = PrintInmateTagArm; }

@@ -20,3 +20,7 @@ void PrintInmateIDCard(TIDCardPrinter Printer);
 // answered in digits, then prints the labels on that printer's sheet and
 // logs "Inmate Reports, Identifications, Inmate Tag Arm" when they printed.
 void PrintInmateTagArm(const QString &LabelPrinterKey);
+
+// Puts the prints of this unit in the booking side's table of neighbours
+// (the record window's "Arm Band" items).
+void InstallIdentificationPrints();

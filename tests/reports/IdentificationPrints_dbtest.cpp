@@ -8,6 +8,7 @@
 #include "reports/idtags/utInmateTagCommon.h"
 #include "tests/reports/InmateDetailsSite.h"
 
+#include "booking/BookingNeighbours.h"
 #include "platform/seam/LookupDialog.h"
 
 #include <QLocale>
@@ -280,7 +281,11 @@ TEST_F(IdentificationPrints, ArmBandQuestionsAskAgain)
 {
     m_prompt.answerText(QStringLiteral("12")).answerText(QStringLiteral("3x")).answerText(QStringLiteral("9"));
     m_prompt.answerText(QStringLiteral("0")).answerText(QStringLiteral("2x")).answerText(QStringLiteral(" 1"));
-    PrintInmateTagArm(QStringLiteral("L3"));
+    // As the record window's "Arm Band" item runs it.
+    const TBookingNeighbours saved = BookingNeighbours();
+    InstallIdentificationPrints();
+    BookingNeighbours().PrintArmBandLabels(QStringLiteral("L3"));
+    BookingNeighbours() = saved;
     QStringList shown;
     for (const auto &call : m_prompt.calls()) shown << call.text;
     EXPECT_EQ(shown, QStringList({QStringLiteral("Labels to skip:"), QStringLiteral("You can only skip 9 labels."), QStringLiteral("Labels to skip:"),
