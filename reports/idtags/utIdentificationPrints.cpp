@@ -10,6 +10,7 @@
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/dmInmateIDLabelsForDeskjet.h"
 #include "reports/idtags/dmInmateTagHorzForDeskjet.h"
 #include "reports/idtags/dmInmateTagHorzForIDCardPrinter.h"
@@ -229,4 +230,11 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
     }
 }
 
-void InstallIdentificationPrints() { BookingNeighbours().PrintArmBandLabels = PrintInmateTagArm; }
+void InstallIdentificationPrints()
+{
+    TBookingNeighbours &n = BookingNeighbours();
+    n.PrintArmBandLabels = PrintInmateTagArm;
+    n.PrintIDCard = [](bool ForCardPrinter) { PrintInmateIDCard(ForCardPrinter ? TIDCardPrinter::CardPrinter : TIDCardPrinter::DeskjetLaser); };
+    n.PrintCardCount = PrintCardCount;
+    n.PrintPropertyTag = PrintPropertyTag;
+}

@@ -21,6 +21,7 @@ void PrintInmateIDCard(TIDCardPrinter Printer);
 // logs "Inmate Reports, Identifications, Inmate Tag Arm" when they printed.
 void PrintInmateTagArm(const QString &LabelPrinterKey);
 
-// Puts the prints of this unit in the booking side's table of neighbours
-// (the record window's "Arm Band" items).
+// Puts the identification prints in the booking side's table of neighbours
+// (the record window's "&File > Identifications" items: ID cards, arm bands,
+// card count, property tag).
 void InstallIdentificationPrints();

@@ -398,7 +398,12 @@ TEST_F(IdentificationPrints, ArmBandIdentifierAndBarcodeColumn)
 // from HOLDMARK ("N/A" without a release date), a released one from HMHISTO.
 TEST_F(IdentificationPrints, CardCountAndPropertyTag)
 {
-    PrintCardCount();
+    // As the record window's "Card Count" item runs it.
+    const TBookingNeighbours saved = BookingNeighbours();
+    InstallIdentificationPrints();
+    ASSERT_TRUE(BookingNeighbours().PrintIDCard && BookingNeighbours().PrintPropertyTag);
+    BookingNeighbours().PrintCardCount();
+    BookingNeighbours() = saved;
     ASSERT_EQ(m_printed.size(), 1) << m_prompt.texts().join(u'|').toStdString();
     QString text = textOf(m_printed.last()).simplified();
     for (const char *part : {"ADAMS, JOHN", "Booking No: B24-0001", "MNI No: P1", "Race: W", "Gender: M", "DOB: 1/1/1990", "DOI: 6/1/2024",
