@@ -14,6 +14,7 @@
 #include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/fmSelectBooth.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     InstallReportScreen();
     InstallSignedReportRunner();
     InstallIdentificationPrints();
+    InstallBookingReports();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "reports/booking/fmHoldmarkReports.h"
 
+#include "booking/BookingNeighbours.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvApplicationOwner.h"
@@ -624,3 +625,10 @@ void printIdentification(bool CardCount)
 void PrintCardCount() { printIdentification(true); }
 
 void PrintPropertyTag() { printIdentification(false); }
+
+void InstallBookingReports()
+{
+    TBookingNeighbours &n = BookingNeighbours();
+    n.PrintCardCount = PrintCardCount;
+    n.PrintPropertyTag = PrintPropertyTag;
+}

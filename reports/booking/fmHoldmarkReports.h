@@ -178,3 +178,7 @@ inline QPointer<TfrmHoldmarkReports> frmHoldmarkReports;
 // screen. A failure is shown as an error naming the item's handler.
 void PrintCardCount();
 void PrintPropertyTag();
+
+// Puts the card count and the property tag in the booking side's table of
+// neighbours (the record window's "&File > Identifications" items).
+void InstallBookingReports();

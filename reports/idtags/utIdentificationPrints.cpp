@@ -10,7 +10,6 @@
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
-#include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/dmInmateIDLabelsForDeskjet.h"
 #include "reports/idtags/dmInmateTagHorzForDeskjet.h"
 #include "reports/idtags/dmInmateTagHorzForIDCardPrinter.h"
@@ -235,6 +234,4 @@ void InstallIdentificationPrints()
     TBookingNeighbours &n = BookingNeighbours();
     n.PrintArmBandLabels = PrintInmateTagArm;
     n.PrintIDCard = [](bool ForCardPrinter) { PrintInmateIDCard(ForCardPrinter ? TIDCardPrinter::CardPrinter : TIDCardPrinter::DeskjetLaser); };
-    n.PrintCardCount = PrintCardCount;
-    n.PrintPropertyTag = PrintPropertyTag;
 }

@@ -21,7 +21,8 @@ void PrintInmateIDCard(TIDCardPrinter Printer);
 // logs "Inmate Reports, Identifications, Inmate Tag Arm" when they printed.
 void PrintInmateTagArm(const QString &LabelPrinterKey);
 
-// Puts the identification prints in the booking side's table of neighbours
-// (the record window's "&File > Identifications" items: ID cards, arm bands,
-// card count, property tag).
+// Puts the ID cards and the arm bands in the booking side's table of
+// neighbours (the record window's "&File > Identifications" items; the card
+// count and the property tag come with the booking reports window,
+// InstallBookingReports).
 void InstallIdentificationPrints();

@@ -401,6 +401,7 @@ TEST_F(IdentificationPrints, CardCountAndPropertyTag)
     // As the record window's "Card Count" item runs it.
     const TBookingNeighbours saved = BookingNeighbours();
     InstallIdentificationPrints();
+    InstallBookingReports();
     ASSERT_TRUE(BookingNeighbours().PrintIDCard && BookingNeighbours().PrintPropertyTag);
     BookingNeighbours().PrintCardCount();
     BookingNeighbours() = saved;
