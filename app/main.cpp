@@ -14,6 +14,8 @@
 #include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/booking/fmHoldmarkReports.h"
+#include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
 #include "visitation/dialogs/fmSelectBooth.h"
 
@@ -62,6 +64,8 @@ int main(int argc, char **argv)
     // through the signed-report window.
     InstallReportScreen();
     InstallSignedReportRunner();
+    InstallIdentificationPrints();
+    InstallBookingReports();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -37,6 +37,12 @@ struct TBookingNeighbours {
     // Arm band labels of the booking in view on the label printer of that
     // CfgLabelPrinters row.
     std::function<void(const QString &PrinterKey)> PrintArmBandLabels;
+    // The ID card of the booking in view on the card printer (true) or on a
+    // desk printer's letter paper (false), in a template the officer picks.
+    std::function<void(bool ForCardPrinter)> PrintIDCard;
+    // The card of the card file and the property bag's tag of the booking in view.
+    std::function<void()> PrintCardCount;
+    std::function<void()> PrintPropertyTag;
 
     // --- the state query link
     // A new state query service; throws when the service cannot be reached

@@ -166,9 +166,8 @@ void TfrmHMInmRecView::BuildMenus()
     mnuForms = mnuFile->addMenu(QStringLiteral("Forms"));
     mnuForms->setEnabled(false);
     mnuIdentifications = mnuFile->addMenu(QStringLiteral("Identifications"));
-    mnuIdentifications->setEnabled(false);
-    mnuArmBand = mnuFile->addMenu(QStringLiteral("Arm Band"));
-    mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
+    mnuIdentifications->setObjectName(QStringLiteral("mnuIdentifications"));
+    BuildIdentificationsMenu();
     mnuFile->addSeparator();
     plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Close")), actInmateRecordCancel);
 
@@ -295,6 +294,34 @@ void TfrmHMInmRecView::FormCreate()
     }
     FInmateCasesReport = std::make_unique<TqvReportOutput>();
     FInmateCasesReport->SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
+}
+
+// Each print goes through the reports' entry; an item whose entry is missing
+// is disabled.
+QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print)
+{
+    QAction *item = Menu->addAction(Caption);
+    item->setObjectName(QLatin1String(Name));
+    item->setEnabled(static_cast<bool>(Print));
+    const QString handler = QStringLiteral("TfrmHMInmRecView.") + QLatin1String(Name) + QStringLiteral("Click");
+    connect(item, &QAction::triggered, this, [Print, handler] { plat::ActionList::guard(Print, handler); });
+    return item;
+}
+
+void TfrmHMInmRecView::BuildIdentificationsMenu()
+{
+    const TBookingNeighbours &n = BookingNeighbours();
+    QMenu *card = mnuIdentifications->addMenu(QStringLiteral("ID Card"));
+    auto idCard = [&n](bool forCardPrinter) -> std::function<void()> {
+        if (!n.PrintIDCard) return {};
+        return [forCardPrinter] { BookingNeighbours().PrintIDCard(forCardPrinter); };
+    };
+    ForIDCardPrinter2 = AddPrintItem(card, "ForIDCardPrinter2", QStringLiteral("For Card Printer"), idCard(true));
+    ForDeskjetLaserPrinter2 = AddPrintItem(card, "ForDeskjetLaserPrinter2", QStringLiteral("For Deskjet/Laser Printer"), idCard(false));
+    mnuArmBand = mnuIdentifications->addMenu(QStringLiteral("Arm Band"));
+    mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
+    CardCount1 = AddPrintItem(mnuIdentifications, "CardCount1", QStringLiteral("Card Count"), n.PrintCardCount);
+    PropertyTag1 = AddPrintItem(mnuIdentifications, "PropertyTag1", QStringLiteral("Property Tag"), n.PrintPropertyTag);
 }
 
 void TfrmHMInmRecView::BuildArmBandMenu()

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,6 +60,8 @@ public:
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+    // "&File > Identifications".
+    QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;
     // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
     QList<QAction *> TabJumps;
     QPushButton *bbViewInmateMNI = nullptr, *bbSaveAndExit = nullptr, *bbSaveSoFarInmateRecord = nullptr, *bbHMAddFromMNI = nullptr,
@@ -91,6 +94,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void BuildArmBandMenu();
+    void BuildIdentificationsMenu();
+    QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
     void UserDefinedClassification();
     void SetTabStyle(QAction *Style);
     void TabChange(int Index);

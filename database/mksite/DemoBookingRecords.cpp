@@ -61,8 +61,13 @@ void codeLists(plat::Session &s)
                {QLatin1String(code), QLatin1String(description), GetUniqueID()});
     s.exec(QStringLiteral("INSERT INTO CfgLabelPrinters (Description, PageWidth, PageHeight, MarginTop, MarginBottom, MarginLeft, "
                           "MarginRight, RowSpacing, ColumnCount, ColumnPositions, Portrait, UniqueKey) "
-                          "VALUES ('Booking labels 3 x 10', 8.5, 11, 0.5, 0.5, 0.19, 0.19, 1.0, 3, '0.19;2.94;5.69', 1, ?)"),
+                          "VALUES ('Booking labels 3 x 10', 8.5, 11, 0.5, 0.5, 0.19, 0.19, 0.0, 3, '0.19;2.94;5.69', 1, ?)"),
            {GetUniqueID()});
+    // ID card layouts: lengths in inches, colours as 0x00BBGGRR.
+    s.exec(QStringLiteral("INSERT INTO CFGINMATEIDTEMPLATES (TITLE, IDLAYOUT, ColorValue, MarginTop, MarginBottom, MarginLeft, "
+                          "MarginRight, UNIQUEKEY) VALUES ('Department of Corrections', 'LANDSCAPE', ?, 0.125, 0.125, 0.125, 0.125, ?), "
+                          "('Inmate Worker', 'PORTRAIT', ?, 0.125, 0.125, 0.125, 0.125, ?)"),
+           {0xFFE5CC, GetUniqueID(), 0xC4F9FF, GetUniqueID()});
 }
 
 // Property storage and item types: the property room with a numbered

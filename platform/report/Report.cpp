@@ -126,6 +126,18 @@ Item systemItem(Item::Kind kind, const QRectF &rect, int alignment)
     return i;
 }
 
+double textWidth(const QFont &font, const QString &text)
+{
+    // Measured in points: one dot of this device is one point.
+    static const QImage points = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(72 / 0.0254));
+        i.setDotsPerMeterY(qRound(72 / 0.0254));
+        return i;
+    }();
+    return QFontMetricsF(font, &points).horizontalAdvance(text) * 25.4 / 72.0;
+}
+
 // ---------------------------------------------------------------- engine
 
 namespace {
@@ -417,6 +429,7 @@ private:
         out.rect = r;
         out.text = text;
         out.font = i.font;
+        if (i.onGetFont) i.onGetFont(out.font);
         out.flags = flags;
         out.color = i.color;
         page.items.push_back(std::move(out));
@@ -472,6 +485,7 @@ private:
             break;
         case Item::Kind::Shape:
             out.kind = PageItem::Kind::Rect;
+            out.fill = i.fill;
             break;
         default:
             emitText(page, i, r, itemText(i), i.alignment | Qt::TextSingleLine);

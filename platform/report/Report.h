@@ -90,8 +90,13 @@ struct Item {
     QString displayFormat;
     // The text handler: may change the text about to be printed.
     std::function<void(QString &text)> onGetText;
+    // The font handler: may change the font of the text about to be printed
+    // (a name set upright or italic by its row).
+    std::function<void(QFont &font)> onGetFont;
     QImage picture;
     bool checked = false;
+    // Shape: the colour it is filled with; none when invalid.
+    QColor fill;
     // A hidden item prints nothing and takes no room.
     bool visible = true;
 
@@ -104,6 +109,8 @@ Item field(const QRectF &rect, Pipeline *pipeline, const QString &name, int alig
 Item memo(const QRectF &rect, Pipeline *pipeline, const QString &name);
 Item variableItem(const QRectF &rect, const QString &variable, int alignment = Qt::AlignRight | Qt::AlignVCenter);
 Item systemItem(Item::Kind kind, const QRectF &rect, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// The width in millimetres of the text printed in the font (one line).
+double textWidth(const QFont &font, const QString &text);
 
 // A horizontal strip of the page.
 struct Band {

@@ -1,14 +1,14 @@
-// The booking side's prints as the inmate record window makes them, for the
-// booking in hand of the booking data module. A report module adds its line
-// here when it is built.
 #include "tests/tryout/TryOutPrints.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/dmJAILCFG.h"
+#include "reports/booking/fmHoldmarkReports.h"
+#include "reports/idtags/utIdentificationPrints.h"
 #include "reports/inmatedetails/dmHMInmateDetailsPropertyReport.h"
 
 QList<TTryOutPrint> TryOutPrints()
 {
-    return {
+    QList<TTryOutPrint> prints{
         // Every property record of the booking, current or released.
         {QStringLiteral("Print Property"),
          [] {
@@ -17,5 +17,22 @@ QList<TTryOutPrint> TryOutPrints()
                  report.GenerateHMInmateDetailsPropertyReport(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
              });
          }},
+        // "&File > Identifications".
+        {QStringLiteral("ID Card For Card Printer"), [] { PrintInmateIDCard(TIDCardPrinter::CardPrinter); }},
+        {QStringLiteral("ID Card For Deskjet/Laser Printer"), [] { PrintInmateIDCard(TIDCardPrinter::DeskjetLaser); }},
+        {QStringLiteral("Card Count"), [] { PrintCardCount(); }},
+        {QStringLiteral("Property Tag"), [] { PrintPropertyTag(); }},
     };
+    // "Arm Band": one item per label printer of the configuration.
+    if (dtmJAILCFG) {
+        plat::Dataset &printers = *dtmJAILCFG->tblCfgLabelPrinters;
+        printers.close();
+        printers.open();
+        for (printers.first(); !printers.eof(); printers.next()) {
+            const QString key = printers.value(QStringLiteral("UniqueKey")).toString();
+            prints.append({QStringLiteral("Arm Band: ") + printers.value(QStringLiteral("Description")).toString(),
+                           [key] { PrintInmateTagArm(key); }});
+        }
+    }
+    return prints;
 }

@@ -103,6 +103,10 @@ void TTryOutWindow::TakeBooking()
     m.qryProperty->close();
     m.qryProperty->params().set(QStringLiteral("BOOKNO"), m.xsHMNO);
     m.qryProperty->open();
+    // The booking's cases, as the record window lists them.
+    m.qryCases->close();
+    m.qryCases->params().set(QStringLiteral("BookNo"), m.xsHMNO);
+    m.qryCases->open();
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));
