@@ -34,7 +34,7 @@ public:
     // skills forward.
     void BringSkillsForward();
 
-    // The description the person index is shown with.
+    // The caption the person index is shown with.
     static const QString kIndexDescription;
 
 private:
