@@ -538,7 +538,9 @@ TEST_F(SessionTable, KeptStatementsFollowTheTable)
     EXPECT_EQ(after.names.size(), 4) << "changed through another";
     ASSERT_EQ(after.rows.size(), 1);
     EXPECT_EQ(after.rows.first().size(), 4);
-    if (s.engine() == Engine::PostgreSQL) EXPECT_EQ(columns(), 4) << "changed through another";
+    if (s.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(columns(), 4) << "changed through another";
+    }
 }
 
 // What one workstation writes shows in the change stamps of another, on
@@ -567,7 +569,9 @@ TEST_F(SessionTable, ChangesShowWhatWasWritten)
     const ChangeStamps after = mine.changes();
     EXPECT_NE(after.of(changed), before.of(changed));
     EXPECT_TRUE(watch.changed(after));
-    if (mine.engine() == Engine::PostgreSQL) EXPECT_EQ(after.of(quiet), before.of(quiet)) << "a table nobody wrote";
+    if (mine.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(after.of(quiet), before.of(quiet)) << "a table nobody wrote";
+    }
 
     mine.exec(QStringLiteral("INSERT INTO TQUIET (ID) VALUES (1)"));
     EXPECT_NE(mine.changes().of(quiet), after.of(quiet)) << "the session's own write";

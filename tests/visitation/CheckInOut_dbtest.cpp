@@ -876,7 +876,9 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
     EXPECT_TRUE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
     const QVariant during = remainingToday();
     ASSERT_FALSE(during.isNull()) << "the demo site sets the minutes of a day";
-    if (!before.isNull()) EXPECT_EQ(during.toInt(), before.toInt() - 20);
+    if (!before.isNull()) {
+        EXPECT_EQ(during.toInt(), before.toInt() - 20);
+    }
 
     // Nothing written, but the visit runs on: its time is read again.
     const int inmateReads = int(inmatesRead.count());
