@@ -48,10 +48,6 @@ const DemoRight kRights[] = {
     {"JAIL", "HOLDMARK", "Modify_Attachments", "Add and edit attachments"},
     {"JAIL", "HOLDMARK", "DEL_ATTACHMENTS", "Delete attachments"},
     {"JAIL", "JAILCLASSI", "RUN", "Run inmate classification"},
-    {"JAIL", "HOLDMARK", "ADD_PROPERTY", "Add and change inmate property"},
-    {"JAIL", "HOLDMARK", "DELETE_PROPERTY", "Delete inmate property items"},
-    {"JAIL", "HOLDMARK", "VIEW_PROPERTY", "View inmate property"},
-    {"JAIL", "HOLDMARK", "RELEASEPROPERTY", "Release inmate property"},
 };
 
 // The booking side's rights (module HOLDMARK unless named): running the booking
@@ -119,10 +115,10 @@ const DemoRight kBookingRights[] = {
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.
-const char *const kGrants[][21] = {
-    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
-    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "LA", "FA", "", "FA", "FA"},
-    {"LA", "LA", "", "", "LA", "LA", "", "", "", "", "LA", "", "", "", "", "", "", "", "", "LA", ""},
+const char *const kGrants[][17] = {
+    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
+    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "LA"},
+    {"LA", "LA", "", "", "LA", "LA", "", "", "", "", "LA", "", "", "", "", "", ""},
 };
 
 QVariant textOrNull(const char *s)
