@@ -9,7 +9,9 @@
 #include "platform/os/Clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace parlane {
 
@@ -96,6 +98,50 @@ PropertyStorage propertyCodeLists(plat::Session &s)
     return storage;
 }
 
+// The jail property an inmate may be issued, with the sizes of those that
+// come in sizes; the jumpsuit and the blanket are ticked for every new issue.
+struct IssuableItem {
+    const char *key, *description;
+    bool defaulted;
+    QStringList sizes;
+};
+
+QList<IssuableItem> issuableItems(plat::Session &s)
+{
+    const QList<IssuableItem> items = {
+        {"DEMOISSUE1", "Jumpsuit", true, {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL"), QStringLiteral("2XL")}},
+        {"DEMOISSUE2", "Blanket", true, {}},
+        {"DEMOISSUE3", "Towel & Washcloth", false, {}},
+        {"DEMOISSUE4", "Sandals", false, {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}},
+        {"DEMOISSUE5", "Hygiene Kit", false, {}},
+        {"DEMOISSUE6", "Mattress", false, {}}};
+    for (const IssuableItem &i : items) {
+        s.exec(QStringLiteral("INSERT INTO CfgIssueProp (Description, Defaulted, UniqueKey) VALUES (?, ?, ?)"),
+               {QLatin1String(i.description), i.defaulted ? 1 : 0, QLatin1String(i.key)});
+        int n = 0;
+        for (const QString &size : i.sizes)
+            s.exec(QStringLiteral("INSERT INTO CfgIssuePropSize (CfgIssuePropFKey, Description, UniqueKey) VALUES (?, ?, ?)"),
+                   {QLatin1String(i.key), size, QStringLiteral("%1S%2").arg(QLatin1String(i.key)).arg(++n)});
+    }
+    return items;
+}
+
+// Where each cell is: its housing record down to the cell, as the housing
+// unit selection writes it (facility, dorm, tower, pod, floor and cell; empty
+// parts left out).
+QHash<qlonglong, QString> cellHousingRecords(plat::Session &s)
+{
+    QHash<qlonglong, QString> records;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT CELLKEY, FACILITYID, DORMCODE, TOWER, POD, FLOOR, CELLNO FROM CfgCell"));
+    while (q.next()) {
+        QStringList parts;
+        for (int c = 1; c <= 6; ++c)
+            if (!q.value(c).toString().trimmed().isEmpty()) parts << q.value(c).toString().trimmed();
+        records.insert(q.value(0).toLongLong(), parts.join(u'*'));
+    }
+    return records;
+}
+
 } // namespace
 
 void demoBookingRecords(OpenSite &site)
@@ -169,14 +215,31 @@ void demoBookingRecords(OpenSite &site)
         {"WALLET", "20006"},      {"HOUSE KEYS", "20006"}};
     int containerNo = 0;
     BatchInsert issued(s, QStringLiteral("HMIssuedProp"),
-                       {QStringLiteral("BookNo"), QStringLiteral("Quantity"), QStringLiteral("IssuedOn"), QStringLiteral("IssuedByPerNo"),
-                        QStringLiteral("Returned"), QStringLiteral("UniqueKey")});
+                       {QStringLiteral("BookNo"), QStringLiteral("Item"), QStringLiteral("Size"), QStringLiteral("CfgIssuePropFKey"),
+                        QStringLiteral("CfgIssuePropSizeFKey"), QStringLiteral("Quantity"), QStringLiteral("IssuedOn"),
+                        QStringLiteral("IssuedByPerNo"), QStringLiteral("Returned"), QStringLiteral("ReceivedOn"),
+                        QStringLiteral("ReceivedByPerNo"), QStringLiteral("UniqueKey")});
+    const QList<IssuableItem> issuable = issuableItems(s);
+    // The issued property and the assessments' details draw from dice of their own too.
+    Dice issueDice(37);
+    Dice assessDice(41);
+    const QHash<qlonglong, QString> housing = cellHousingRecords(s);
     BatchInsert watches(s, QStringLiteral("HMWatchLog"),
                         {QStringLiteral("BookNo"), QStringLiteral("VornId"), QStringLiteral("WatchTypeFKey"), QStringLiteral("WatchStart"),
                          QStringLiteral("WatchStartPerNo"), QStringLiteral("UniqueKey")});
     BatchInsert assessments(s, QStringLiteral("HMCUSTODYASSESS"),
-                            {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("CUSTASSESSDATETIME"),
-                             QStringLiteral("HousingUnit"), QStringLiteral("TOTALPOINTS"), QStringLiteral("UNIQUEKEY")});
+                            {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("MNINO"), QStringLiteral("CUSTASSESSDATETIME"),
+                             QStringLiteral("CLASSIFICATIONTYPE"), QStringLiteral("CUSTODYRESULT"), QStringLiteral("POINTSQUESTION1"),
+                             QStringLiteral("POINTSQUESTION2"), QStringLiteral("POINTSQUESTION3"), QStringLiteral("POINTSQUESTION4"),
+                             QStringLiteral("POINTSQUESTION55"), QStringLiteral("POINTSQUESTION5"), QStringLiteral("POINTSQUESTION6"),
+                             QStringLiteral("POINTSQUESTION7"), QStringLiteral("POINTSQUESTION8"), QStringLiteral("POINTSQUESTION9"),
+                             QStringLiteral("SUBTOTAL1"), QStringLiteral("SUBTOTAL2"), QStringLiteral("COMPTOTAL"), QStringLiteral("TOTALPOINTS"),
+                             QStringLiteral("PRETRIAL"), QStringLiteral("SERIOUSCURRENTCHARGES"), QStringLiteral("SUPERVISORAPPROVAL"),
+                             QStringLiteral("FINALCUSTODYLEVEL"), QStringLiteral("ASSESSOFFICERNAME"), QStringLiteral("ASSESSOFFICERNO"),
+                             QStringLiteral("HOUSINGUNIT"), QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
+    QHash<QString, QString> officerNames;
+    for (const QList<QVariant> &row : s.fetchAll(QStringLiteral("SELECT PERNO, NAME FROM EmpMast")).rows)
+        officerNames.insert(row.at(0).toString(), row.at(1).toString());
     BatchInsert skills(s, QStringLiteral("InmateSkillsXRef"), {QStringLiteral("UniqueKey"), QStringLiteral("SkillFKey"), QStringLiteral("InmateFKey")});
 
     const QList<QPair<const char *, const char *>> statutes = {
@@ -233,9 +296,37 @@ void demoBookingRecords(OpenSite &site)
         const bool inAccount = itemDice.chance(50);
         addItem(QStringLiteral("20001"), none, QStringLiteral("U.S. CURRENCY"), !inAccount, true,
                 QVariant::fromValue(plat::Money::fromCents(100 + 25 * itemDice.below(600))), false, inAccount ? 1 : 0, false, none);
-        issued.add({b.bookNo, 1, booked.addSecs(2700), officers.at(officer), 0, GetUniqueID()});
-        assessments.add({b.bookNo, b.vornid, booked.addSecs(7200), dice.chance(20) ? QStringLiteral("MAXIMUM") : QStringLiteral("MEDIUM"),
-                         5 + dice.below(20), GetUniqueID()});
+        // The jumpsuit in a size, the blanket and a towel at one issue; now
+        // and then sandals later that day, sometimes back again.
+        const QVariant noText(QMetaType::fromType<QString>()), noTime(QMetaType::fromType<QDateTime>());
+        auto issue = [&](const IssuableItem &item, const QDateTime &on, bool returned) {
+            const int size = item.sizes.isEmpty() ? -1 : issueDice.below(int(item.sizes.size()));
+            issued.add({b.bookNo, QLatin1String(item.description), size < 0 ? noText : QVariant(item.sizes.at(size)),
+                        QLatin1String(item.key), size < 0 ? noText : QVariant(QStringLiteral("%1S%2").arg(QLatin1String(item.key)).arg(size + 1)),
+                        1, on, officers.at(officer), returned ? 1 : 0, returned ? QVariant(on.addDays(1)) : noTime,
+                        returned ? QVariant(officers.at(officer)) : noText, GetUniqueID()});
+        };
+        for (int i : {0, 1, 2}) issue(issuable.at(i), booked.addSecs(2700), false);
+        if (issueDice.chance(30)) issue(issuable.at(3), booked.addSecs(6 * 3600), issueDice.chance(50));
+        // The initial custody classification two hours after booking.
+        const bool maximum = dice.chance(20);
+        const int total = 5 + dice.below(20);
+        QList<int> points;
+        int left = total;
+        for (int q = 0; q < 10; ++q) {
+            const int p = q == 9 ? left : std::min(left, assessDice.below(4));
+            points << p;
+            left -= p;
+        }
+        const int subtotal1 = points.at(0) + points.at(1) + points.at(2) + points.at(3) + points.at(4);
+        const QString level = maximum ? QStringLiteral("MAXIMUM") : QStringLiteral("MEDIUM");
+        const QString assessor = officers.at(officer);
+        assessments.add({b.bookNo, b.vornid, b.vornid, booked.addSecs(7200), QStringLiteral("I"), level, points.at(0), points.at(1),
+                         points.at(2), points.at(3), points.at(4), points.at(5), points.at(6), points.at(7), points.at(8), points.at(9),
+                         subtotal1, total - subtotal1, total, total, 1, QStringLiteral("DRIVING UNDER THE INFLUENCE"), QStringLiteral("F"),
+                         level, officerNames.value(assessor), assessor,
+                         b.cellKey != 0 ? QVariant(housing.value(b.cellKey)) : noText,
+                         assessDice.chance(30) ? QVariant(QStringLiteral("Cooperative during the interview.")) : noText, GetUniqueID()});
         if (dice.chance(15))
             events.add({b.bookNo, b.vornid, number("EVN", 1, 4), 1, dayOf(booked.addDays(1)), timeOf(booked.addDays(1)),
                         QStringLiteral("Verbal altercation in the day room."), 1, GetUniqueID()});
