@@ -1,10 +1,35 @@
 // The booking side's prints as the inmate record window makes them, for the
-// booking in hand of the booking data module. A report module adds its line
-// here when it is built.
+// booking in hand of the booking data module, and the windows of that side
+// that no other window opens yet. A report module or such a window adds its
+// line here when it is built.
 #include "tests/tryout/TryOutPrints.h"
 
 #include "booking/dmHoldmark.h"
+#include "custody/classification/dmCustodyAssessReport.h"
+#include "custody/classification/fmHousingUnitSelection.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "platform/seam/Prompt.h"
+#include "reports/inmatedetails/dmHMInmateDetailsIssuedPropertyReport.h"
 #include "reports/inmatedetails/dmHMInmateDetailsPropertyReport.h"
+#include "tests/tryout/TryOutIssuedProperty.h"
+
+#include <QApplication>
+
+namespace {
+
+// The booking's custody assessments, the newest current; false, after a
+// message, when it has none.
+bool custodyAssessmentInHand()
+{
+    TdtmHoldmark &m = *dtmHoldmark;
+    ReopenWithParam(*m.qryHMCUSTODYASSESS, QStringLiteral("BookNo"), m.xsHMNO);
+    if (!m.qryHMCUSTODYASSESS->isEmpty()) return true;
+    plat::Prompt::current().information(QStringLiteral("The booking has no custody assessment."));
+    return false;
+}
+
+} // namespace
 
 QList<TTryOutPrint> TryOutPrints()
 {
@@ -16,6 +41,33 @@ QList<TTryOutPrint> TryOutPrints()
              WithReportModule(dtmHMInmateDetailsPropertyReport, [&m](TdtmHMInmateDetailsPropertyReport &report) {
                  report.GenerateHMInmateDetailsPropertyReport(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
              });
+         }},
+        {QStringLiteral("Print Issued Property"),
+         [] {
+             WithReportModule(dtmHMInmateDetailsIssuedPropertyReport,
+                              [](TdtmHMInmateDetailsIssuedPropertyReport &report) { report.GenerateHMInmateDetailsIssuedPropertyReport(); });
+         }},
+        // The newest custody assessment, as the classification window prints it.
+        {QStringLiteral("Print Custody Assessment"),
+         [] {
+             if (custodyAssessmentInHand()) TdtmCustodyAssessReport::PrintCustodyAssessment(*dtmHoldmark->qryHMCUSTODYASSESS);
+         }},
+        {QStringLiteral("Issued Property"),
+         [] {
+             TTryOutIssuedProperty window(QApplication::activeWindow());
+             window.exec();
+         }},
+        // The housing unit of the newest custody assessment, as its box sets it.
+        {QStringLiteral("Housing Unit"),
+         [] {
+             if (!custodyAssessmentInHand()) return;
+             TdtmHoldmark &m = *dtmHoldmark;
+             TQvMSQuery &assessment = *m.qryHMCUSTODYASSESS;
+             m.xsHousingUnit = assessment.value(QStringLiteral("HOUSINGUNIT")).toString();
+             if (!ShowHousingUnitSelection()) return;
+             assessment.edit();
+             assessment.fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(m.xsHousingUnit);
+             assessment.post();
          }},
     };
 }

@@ -1,8 +1,10 @@
-// parlane-try [site folder] [--press CAPTION] [--screenshot FILE]: the booking
-// side's prints on a site, by default the demo site of scripts/run. The user
-// is logged in as the desk logs him in (a login mapped to him needs no
-// password). --press clicks a print's button once the window shows;
-// --screenshot saves the screen two seconds later as PNG and ends the program.
+// parlane-try [site folder] [--press CAPTION]... [--screenshot FILE]: the
+// booking side's prints on a site, by default the demo site of scripts/run.
+// The user is logged in as the desk logs him in (a login mapped to him needs
+// no password). --press clicks a print's button once the window shows; a
+// further --press clicks a button of the dialog then in front, in turn;
+// --screenshot saves the screen two seconds after the last press as PNG and
+// ends the program.
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "database/Schema.h"
@@ -26,8 +28,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -64,7 +68,8 @@ int main(int argc, char **argv)
         args.remove(at, 2);
         return value;
     };
-    const QString press = option(QStringLiteral("--press"));
+    QStringList presses;
+    for (QString press = option(QStringLiteral("--press")); !press.isEmpty(); press = option(QStringLiteral("--press"))) presses << press;
     const QString screenshot = option(QStringLiteral("--screenshot"));
     const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
     if (!QFileInfo::exists(site + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"))) {
@@ -95,12 +100,22 @@ int main(int argc, char **argv)
         TTryOutWindow window;
         window.resize(1000, 600);
         window.show();
-        if (!press.isEmpty())
-            QTimer::singleShot(500, &window, [&window, press] {
-                if (!window.Press(press)) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(press));
+        for (qsizetype i = 0; i < presses.size(); ++i)
+            QTimer::singleShot(500 + 1000 * int(i), &window, [&window, press = presses.at(i), first = i == 0] {
+                bool pressed = false;
+                if (first) {
+                    pressed = window.Press(press);
+                } else if (QWidget *modal = QApplication::activeModalWidget()) {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (!pressed && b->text() == press) {
+                            b->click();
+                            pressed = true;
+                        }
+                }
+                if (!pressed) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(press));
             });
         if (!screenshot.isEmpty())
-            QTimer::singleShot(2500, qApp, [screenshot] {
+            QTimer::singleShot(2500 + 1000 * int(std::max<qsizetype>(0, presses.size() - 1)), qApp, [screenshot] {
                 if (!QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG"))
                     std::fprintf(stderr, "Cannot write %s.\n", qPrintable(screenshot));
                 // Out of a modal preview first, then out of the program.
