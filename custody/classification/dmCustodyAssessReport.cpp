@@ -207,17 +207,19 @@ void TdtmCustodyAssessReport::BuildLayout()
     i.items.push_back(text(0, 22, 70, QStringLiteral("Most Serious Detainer/Charges: "), true));
     i.items.push_back(memoOf(a, "SERIOUSDETAINERCHARGES", 70, 22.7, w - 70, 9));
     i.items.push_back(text(0, 32, 26, QStringLiteral("Legal Status:    "), true));
-    const QList<QPair<const char *, const char *>> legal{{"PRETRIAL", "Pretrial"},
-                                                         {"SENTENCED", "Sentenced: "},
-                                                         {"PAROLEVIOLATOR", "Parole Violator"},
-                                                         {"PROBATIONVIOLATOR", "Probation Violator"},
-                                                         {"FEDERAL", "Feds"},
-                                                         {"DOC", "DOC  "}};
-    double x = 27;
-    for (const auto &[field, caption] : legal) {
-        i.items.push_back(boxOf(a, field, x, 32));
-        i.items.push_back(text(x + 5, 32, 28, QLatin1String(caption)));
-        x += qstrlen(caption) > 10 ? 34 : 22;
+    struct LegalStatus {
+        const char *field, *caption;
+        double x;
+    };
+    const LegalStatus legal[] = {{"PRETRIAL", "Pretrial", 27},
+                                 {"SENTENCED", "Sentenced: ", 50},
+                                 {"PAROLEVIOLATOR", "Parole Violator", 76},
+                                 {"PROBATIONVIOLATOR", "Probation Violator", 108},
+                                 {"FEDERAL", "Feds", 145},
+                                 {"DOC", "DOC  ", 164}};
+    for (const LegalStatus &l : legal) {
+        i.items.push_back(boxOf(a, l.field, l.x, 32));
+        i.items.push_back(text(l.x + 5, 32, 30, QLatin1String(l.caption)));
     }
     i.items.push_back(text(0, 39, 24, QStringLiteral("Other(List):"), true));
     i.items.push_back(memoOf(a, "OTHERLEGALSTATUS", 25, 39.7, w - 25, 9));
@@ -399,12 +401,12 @@ void TdtmCustodyAssessReport::BuildLayout()
     Band &p = r.pageFooter;
     p.height = 7;
     p.items.push_back(rule(0, 0.5, w));
-    p.items.push_back(text(0, 1.5, 20, QStringLiteral("Printed On:"), true));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(20, 1.5, 50, kRow));
+    p.items.push_back(text(0, 1.5, 24, QStringLiteral("Printed On:"), true));
+    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(25, 1.5, 50, kRow));
     printed.displayFormat = QvDateTimeFormats::ShortDateTime();
     p.items.push_back(printed);
     p.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(80, 1.5, 40, kRow), Qt::AlignCenter));
-    p.items.push_back(text(130, 1.5, 20, QStringLiteral("User Name:"), true));
+    p.items.push_back(text(125, 1.5, 24, QStringLiteral("User Name:"), true));
     Item user = text(150, 1.5, w - 150, QString());
     user.onGetText = [this](QString &s) { s = xsHMUserName; };
     p.items.push_back(user);

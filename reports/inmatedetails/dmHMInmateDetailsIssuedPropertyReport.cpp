@@ -89,7 +89,7 @@ void TdtmHMInmateDetailsIssuedPropertyReport::BuildLayout()
 
     // Where the columns start: the issued item, the officer who issued it,
     // and the return.
-    constexpr double size = 72, quantity = 98, returned = 114, issuedBy = 131, on = 162, by = 182;
+    constexpr double size = 64, quantity = 88, returned = 103, issuedBy = 120, on = 150, by = 172;
 
     // A group per minute of issue: the minute, then the column captions.
     rptProperty.pipeline = &ppProperty;

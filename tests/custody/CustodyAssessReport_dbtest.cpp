@@ -100,7 +100,7 @@ TEST_F(CustodyAssessment, AnUnsignedPrintKeepsItsSignatureAreas)
     for (const char *caption : {"Inmate Signature", "Case Worker Signature", "Supervisor Signature", "Harbor County Sheriff",
                                 "Department of the Jail", "IDENTIFICATION", "CUSTODY EVALUATION", "CUSTODY SCALE AND RECOMMENDATIONS",
                                 "Final Population Assignment and Custody Level", "MAIN*A*P*12", "Calm at intake.", "Approved",
-                                "User Name: POFFICER"})
+                                "User Name:", "POFFICER"})
         EXPECT_TRUE(text.contains(QLatin1String(caption))) << caption;
     EXPECT_TRUE(text.contains(QStringLiteral("(If score is 0 or higher. inmate should be assigned to Maximun Custody.)")));
     EXPECT_TRUE(m_signed.isEmpty());
@@ -192,7 +192,7 @@ TEST_F(CustodyAssessment, TheHousingUnitSelection)
         TfrmHousingUnitSelection d;
         QTreeWidgetItem *pod = itemOf(d.tvHousingUnit, QStringLiteral("MAIN*A*2*P"));
         ASSERT_NE(pod, nullptr);
-        pod->setSelected(true);
+        d.tvHousingUnit->setCurrentItem(pod);
         d.btnOKClick();
         EXPECT_EQ(m.xsHousingUnit, QStringLiteral("MAIN*A*2*P"));
     }
@@ -201,7 +201,7 @@ TEST_F(CustodyAssessment, TheHousingUnitSelection)
         const QString longRecord = QStringLiteral("MAIN*DORMNUMBER*TOWERNAME1*PODNAME001*FLOORNO001*CELLNUM001*BED01");
         QTreeWidgetItem *bed = itemOf(d.tvHousingUnit, longRecord);
         ASSERT_NE(bed, nullptr);
-        bed->setSelected(true);
+        d.tvHousingUnit->setCurrentItem(bed);
         d.btnOKClick();
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_EQ(m.xsHousingUnit, QStringLiteral("MAIN*A*2*P"));
