@@ -16,7 +16,10 @@
 #include "platform/ui/Application.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "recordview/RecordViewWindows.h"
+#include "recordview/fmHMMainMenu.h"
 #include "visitation/AddVisitorDataModule.h"
+#include "visitation/PXBookingWindows.h"
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXDisallowedExpiration.h"
 #include "visitation/fmPXMainMenu.h"
@@ -28,6 +31,9 @@
 namespace parlane {
 
 namespace {
+
+// The booking main window of the desk, one at a time, over the desk.
+QPointer<TfrmHMMainMenu> g_bookings;
 
 // Frees the object of a global, clearing the global first.
 template <class T>
@@ -62,6 +68,7 @@ void FreeAfterAbort()
 // Everything still alive, the last created first.
 void FreeAtEnd()
 {
+    delete g_bookings.data();
     FreeAndNil(frmParlaneReports);
     FreeAndNil(frmPXMainMenu);
     FreeAndNil(frmSplash);
@@ -75,6 +82,30 @@ void FreeAtEnd()
     FreeAndNil(dtmMastCfg);
     FreeAndNil(dtmAccess);
     FreeApplicationObjects();
+}
+
+void ShowBookings(const QString &FacilityCode, const QString &FacilityName)
+{
+    // Another facility's window gives way to the one asked for.
+    if (g_bookings && dtmHoldmark && dtmHoldmark->xsFacilityID != FacilityCode) delete g_bookings.data();
+    if (!g_bookings) {
+        g_bookings = new TfrmHMMainMenu(FacilityCode, FacilityName, frmPXMainMenu);
+        g_bookings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_bookings->show();
+    g_bookings->raise();
+    g_bookings->activateWindow();
+}
+
+// The booking side's windows behind the seams of the booking module and the desk.
+void InstallBookingWindows()
+{
+    if (!dtmHoldmark) return;
+    InstallRecordViewWindows(*dtmHoldmark);
+    PXBookingWindows().ShowBookings = ShowBookings;
+    PXBookingWindows().ViewInmateRecord = [](const QString &BookNo, const QString &UniqueKey, bool Released) {
+        ViewBookingRecord(BookNo, UniqueKey, Released);
+    };
 }
 
 // A session found its server connection lost and opened it again: the officer
@@ -141,6 +172,7 @@ int StartDesk(const DeskStart &start)
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
         // A new booking is completed in the inmate record window, behind a progress window.
         if (dtmHoldmark) InstallHoldmarkWindows(*dtmHoldmark);
+        InstallBookingWindows();
         // Disallowing a visitor from the booking side shows the desk's expiry window.
         if (dtmHoldmark)
             dtmHoldmark->ShowDisallowedExpiration =
@@ -159,8 +191,11 @@ int StartDesk(const DeskStart &start)
         StepIt(QStringLiteral("Connecting To Inmate Visitors"));
         dtmVisit = CreateByApplication<TdtmVisit>(nullptr);
         StepIt(QStringLiteral("Opening GUI"));
+        // --bookings opens the booking main window over the desk; the rest is the login.
+        QStringList parameters = start.parameters;
+        const bool bookings = parameters.removeAll(QStringLiteral("--bookings")) > 0;
         // Its creation completes and frees the splash window, then logs in.
-        CreateByApplication<TfrmPXMainMenu>(nullptr, start.parameters);
+        CreateByApplication<TfrmPXMainMenu>(nullptr, parameters);
 
         // A start that an error ended (shown, or ending the program) fails;
         // one the officer cancelled does not.
@@ -171,6 +206,7 @@ int StartDesk(const DeskStart &start)
             // The report window of the desk's layouts, made once the officer is in.
             frmParlaneReports = CreateByApplication<TfrmParlaneReports>(nullptr);
             frmPXMainMenu->show();
+            if (bookings && dtmVisit) ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC);
             if (!plat::Application::terminated() && frmPXMainMenu)
                 exitCode = start.run ? start.run(*frmPXMainMenu) : QApplication::exec();
         }

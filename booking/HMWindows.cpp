@@ -1,7 +1,6 @@
 #include "booking/HMWindows.h"
 
 #include "booking/dmHoldmark.h"
-#include "booking/fmHMInmRecView.h"
 #include "foundation/fmJail_Progress.h"
 
 #include <QCoreApplication>
@@ -50,17 +49,10 @@ public:
     bool Showing() const override { return frmJail_Progress && frmJail_Progress->isVisible(); }
 };
 
-class TInmateRecordWindow final : public IInmateRecordView {
-public:
-    int ViewInmateRecord() override { return ::ViewInmateRecord(); }
-};
-
 } // namespace
 
 void InstallHoldmarkWindows(TdtmHoldmark &Holdmark)
 {
     static TJailProgressWindow progress;
-    static TInmateRecordWindow recordWindow;
     Holdmark.HoldmarkProgress = &progress;
-    Holdmark.InmateRecordView = &recordWindow;
 }

@@ -2,7 +2,8 @@
 
 class TdtmHoldmark;
 
-// Puts the booking module's windows behind its seams: the inmate record
-// window (TfrmHMInmRecView) and the progress window of its long work (a new
-// booking, a release, an expungement, an import, a cell assignment).
+// Puts the booking module's progress window behind its seam: the window of
+// its long work (a new booking, a release, an expungement, an import, a cell
+// assignment). The inmate record window is the record view's
+// (InstallRecordViewWindows).
 void InstallHoldmarkWindows(TdtmHoldmark &Holdmark);

@@ -119,7 +119,10 @@ QString mainGridSql()
                "CASE WHEN CLOSEOBSERVATION = 1 THEN 'MEDIUM' WHEN HIGHOBSERVATION = 1 THEN 'MAXIMUM' "
                "WHEN LOWOBSERVATION = 1 THEN 'MINIMUM' ELSE '' END AS custodylevel "
                "FROM &TableName) HoldmarkMainGrid\n"
-               "WHERE 1 = 1 &UserFilter\n"
+               // A search frame's condition goes on the line after WHERE.
+               "WHERE\n"
+               "1 = 1\n"
+               "&UserFilter\n"
                "ORDER BY FullName, BookNo")
         .arg(fullNameOf(QString()));
 }
@@ -223,6 +226,21 @@ TdtmHoldmark::TdtmHoldmark(QObject *owner) : QObject(owner)
                                          .arg(kBookingColumns, fullNameOf(QString())));
     for (TQvMSQuery *row : {tblHoldmark, qryHMHisto, QryHoldmark_SelectOne})
         row->beforePost = [this](plat::Dataset &ds) { StampBookingRow(ds); };
+    // Days booked: the booking day and the release day (today while in jail) both counted.
+    for (TQvMSQuery *row : {tblHoldmark, qryHMHisto}) {
+        row->addField(QStringLiteral("ConfinmentDays"), plat::DataType::Integer, plat::FieldKind::Calculated);
+        row->onCalcFields = [](plat::Dataset &ds) {
+            const plat::Field &booked = ds.fieldByName(QStringLiteral("BOOKDATE"));
+            const plat::Field &released = ds.fieldByName(QStringLiteral("RELDATE"));
+            plat::Field &days = ds.fieldByName(QStringLiteral("ConfinmentDays"));
+            if (booked.isNull()) {
+                days.clear();
+                return;
+            }
+            const QDate until = released.isNull() ? plat::Clock::current().today() : released.asDateTime().date();
+            days.setValue(booked.asDateTime().date().daysTo(until) + 1);
+        };
+    }
     tblHoldmark->afterScroll = [this](plat::Dataset &) {
         BuiltWithDBConnectedGuard(
             QStringLiteral("You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected."));

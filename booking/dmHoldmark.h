@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/CicServiceInterface.h"
 #include "booking/HoldmarkProgress.h"
 #include "booking/ReportMasterInterface.h"
 #include "booking/TransactionLogInterface.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -49,7 +51,7 @@ private:
 class IInmateRecordView {
 public:
     virtual ~IInmateRecordView() = default;
-    // The window's modal result (QDialog::Accepted when the booking was completed).
+    // The window's modal result (2 after a normal close, 3 after an error).
     virtual int ViewInmateRecord() = 0;
 };
 
@@ -198,6 +200,13 @@ public:
                      *dtsVisit = nullptr, *dtsVstLog = nullptr, *dtsKpFrom = nullptr, *dsHMVisitRestrictionLog = nullptr;
     // The medical records and movements of the booking, for the generic grid.
     plat::DataSource *dtsMedical = nullptr, *dtsHMMove = nullptr;
+    // The other child lists the record screens bind.
+    plat::DataSource *dtsVictims = nullptr, *dtsEVNPer = nullptr, *dtsHMDispo = nullptr, *dtsSelectedCharges = nullptr,
+                     *dtsHMDispln = nullptr, *dtsHMTickets = nullptr, *dtsDeletedKeepFrom = nullptr,
+                     *dtsSpecialRequirements = nullptr, *dsHMWatchLog = nullptr, *dsCicReplies = nullptr,
+                     *dtsOfficerLog = nullptr, *dtsJL_HM_XRef = nullptr, *dtsHMIssuedProp = nullptr, *dtsInmateSkills = nullptr,
+                     *dtsInmateAvailibleSkills = nullptr, *dtsGeneric = nullptr, *dtsGeneric2 = nullptr, *dtsGeneric3 = nullptr,
+                     *dtsGeneric4 = nullptr;
 
     // Opened only to append rows to.
     TQvMSQuery *qryJailTransLog = nullptr;
@@ -271,8 +280,9 @@ public:
     // Whether the inmate-detail reports print the witness signature, its line
     // and its caption; False at creation and set by no command of the program.
     bool ShowWitnessSignatures = false;
-    // The state-query service object (subsystem 8); cleared at creation.
-    QObject *cicService = nullptr;
+    // The state query service the record window made on its Release tab;
+    // none while it could not be made.
+    std::shared_ptr<ICicService> cicService;
     bool JailDetailEnabled = false;
 
     // --- the signed-in user
@@ -498,6 +508,10 @@ public:
     // as not satisfied), 5 marks the first appearance done with the booking's
     // pending first-appearance movements. A No leaves the case as it was.
     void OpenCloseOrCancelCase(int iWhatToDo);
+    // The module's own handler before a case is edited (qryCases' beforeEdit
+    // until a screen puts another in its place): the three bond totals are
+    // cleared, to be summed again after the post.
+    void qryCasesBeforeEdit(plat::Dataset &DataSet);
     // The booking's three bond totals, summed by the database over its cases,
     // into xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL and xcBONDAMOUNTSTOTAL.
     // Run after every change of the case list, never per drawn row.

@@ -103,6 +103,11 @@ void TdtmHoldmark::CalculateCaseBondTotals()
     }
 }
 
+void TdtmHoldmark::qryCasesBeforeEdit(plat::Dataset &)
+{
+    xcBONJUDAMOUNTTOTAL = xcBONLEOAMOUNTTOTAL = xcBONDAMOUNTSTOTAL = plat::Money();
+}
+
 void TdtmHoldmark::RefreshCaseReleatedTables()
 {
     for (plat::Dataset *ds : {static_cast<plat::Dataset *>(qryCases), static_cast<plat::Dataset *>(qryCharges),

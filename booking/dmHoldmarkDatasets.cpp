@@ -58,13 +58,27 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     auto today = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("Today"), startOfToday()); };
 
     // --- cases, charges, dispositions, victims
+    // With the texts the case list shows of a case's state: its level of
+    // activity, whether a sentence is set, the probable-cause finding, the
+    // court transmission, and whether it is sealed.
     qryCases = child("qryCases",
-                     QStringLiteral("SELECT C.*, COALESCE(TRIM(P.LNAME || ', ' || COALESCE(P.FNAME, '')), B.NAME) AS BondPaidByName "
+                     QStringLiteral("SELECT C.*, COALESCE(TRIM(P.LNAME || ', ' || COALESCE(P.FNAME, '')), B.NAME) AS BondPaidByName, "
+                                    "CASE WHEN C.ACTIVE = 1 AND C.CANCEL = 0 THEN 'ACTIVE' WHEN C.CANCEL = 1 THEN 'DISMISSED' "
+                                    "ELSE 'CLOSE' END AS CASE_STATE, "
+                                    "CASE WHEN C.CaseCompleteFlag = 1 THEN 'SERVED' WHEN C.CaseGroup <> 0 THEN 'SENTENCED' "
+                                    "ELSE 'NOT SENTENCED' END AS SENTENCE_STATUS, "
+                                    "CASE WHEN C.PROBABLECAUSE = 1 THEN 'Yes' WHEN C.NOPROBABLECAUSE = 1 THEN 'No' ELSE '' END "
+                                    "AS Probable_Cause, "
+                                    "CASE WHEN C.TransmitStatusKey = 2 THEN 'Pending' WHEN C.TransmitStatusKey = 3 THEN 'Sent' "
+                                    "ELSE 'Unsent' END AS TransmitStatusKeyDescription, "
+                                    "CASE WHEN C.SEAL = 1 THEN 1 ELSE 0 END AS IsSealed "
                                     "FROM HMCASE C LEFT JOIN MNI P ON P.VORNID = C.BondPaidByNo "
                                     "LEFT JOIN MBI B ON B.MBINO = C.BondPaidByNo "
                                     "WHERE C.BOOKNO = :BookNo ORDER BY C.CASEInt"),
                      QStringLiteral("HMCASE"));
-    qryCases->addField(QStringLiteral("BondPaidByName"), plat::DataType::String).setReadOnly(true);
+    for (const char *name : {"BondPaidByName", "CASE_STATE", "SENTENCE_STATUS", "Probable_Cause", "TransmitStatusKeyDescription"})
+        qryCases->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
+    qryCases->addField(QStringLiteral("IsSealed"), plat::DataType::Boolean).setReadOnly(true);
     for (const char *amount : {"BONDAMOUNT", "BONDLEOAMOUNT", "BONDJUDGEAMOUNT"}) qryCases->addField(QLatin1String(amount), plat::DataType::Money);
     // A case's bond is the officer's and the judge's together; the booking's
     // totals follow every change of its cases.
@@ -75,6 +89,9 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryCases->afterPost = [this](plat::Dataset &) { CalculateCaseBondTotals(); };
     qryCases->afterDelete = qryCases->afterPost;
     qryCases->afterOpen = qryCases->afterPost;
+    // A case edit clears the totals; a cancelled one leaves the list as it was.
+    qryCases->afterCancel = qryCases->afterPost;
+    qryCases->beforeEdit = [this](plat::Dataset &ds) { qryCasesBeforeEdit(ds); };
     const QString charges = QStringLiteral("SELECT * FROM HMCHARGE WHERE BOOKNO = :BookNo AND CASENO = :CaseNo ORDER BY CHARGEInt");
     qryCharges = child("qryCharges", charges, QStringLiteral("HMCHARGE"));
     qrySelectedCharges = child("qrySelectedCharges", charges, QStringLiteral("HMCHARGE"));
@@ -115,11 +132,15 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     lkpdlgRelationship.upperCase = true;
 
     // --- events, their persons, tickets and disciplines
+    // LOCATION_DISP: the location row's description where the event names
+    // one (FK_CFGMOVE), else the location typed on older events.
     qryEvent = child("qryEvent",
-                     QStringLiteral("SELECT E.*, M.DESCRIPT AS MOVEDESC FROM HMEVENT E LEFT JOIN CFGMOVE M ON M.MOVEMENT = E.MOVEMENT "
+                     QStringLiteral("SELECT E.*, M.DESCRIPT AS MOVEDESC, COALESCE(L.DESCRIPT, E.LOCATION) AS LOCATION_DISP "
+                                    "FROM HMEVENT E LEFT JOIN CFGMOVE M ON M.MOVEMENT = E.MOVEMENT "
+                                    "LEFT JOIN CFGMOVE L ON L.UNIQUEKEY = E.FK_CFGMOVE "
                                     "WHERE E.BOOKNO = :BookNo ORDER BY E.EVENTInt"),
                      QStringLiteral("HMEVENT"));
-    qryEvent->addField(QStringLiteral("MOVEDESC"), plat::DataType::String).setReadOnly(true);
+    for (const char *name : {"MOVEDESC", "LOCATION_DISP"}) qryEvent->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
     qryEvent->afterPost = [this](plat::Dataset &) { EventAfterPost(); };
     qryEvnPer = child("qryEvnPer", QStringLiteral("SELECT * FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY ORDER BY IncidentNo"),
                       QStringLiteral("HMEVNPER"));
@@ -173,6 +194,20 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     for (const char *name : {"Item", "Size"}) qryHMIssuedProp->addField(QLatin1String(name), plat::DataType::String);
     for (const char *name : {"IssuedByName", "ReceivedByName"})
         qryHMIssuedProp->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
+    // The issue day, its time and the return day as the list shows them; an
+    // item not yet returned reads "Unknown".
+    for (const char *name : {"IssuedOnDisp", "IssuedOnTimeDisp", "ReceivedOnDisp"})
+        qryHMIssuedProp->addField(QLatin1String(name), plat::DataType::String, plat::FieldKind::Calculated);
+    qryHMIssuedProp->onCalcFields = [](plat::Dataset &ds) {
+        const plat::Field &issued = ds.fieldByName(QStringLiteral("IssuedOn"));
+        const plat::Field &received = ds.fieldByName(QStringLiteral("ReceivedOn"));
+        ds.fieldByName(QStringLiteral("IssuedOnDisp"))
+            .setValue(issued.isNull() ? QString() : FormatDateTime(QStringLiteral("ddddd"), issued.asDateTime()));
+        ds.fieldByName(QStringLiteral("IssuedOnTimeDisp"))
+            .setValue(issued.isNull() ? QString() : FormatDateTime(QStringLiteral("t"), issued.asDateTime()));
+        ds.fieldByName(QStringLiteral("ReceivedOnDisp"))
+            .setValue(received.isNull() ? QStringLiteral("Unknown") : FormatDateTime(QStringLiteral("ddddd"), received.asDateTime()));
+    };
 
     // --- movements
     qryHMMove = child("qryHMMove",
@@ -395,6 +430,25 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     dsHMVisitRestrictionLog = source("dsHMVisitRestrictionLog", qryHMVisitRestrictionLog);
     dtsMedical = source("dtsMedical", qryMedical);
     dtsHMMove = source("dtsHMMove", qryHMMove);
+    dtsVictims = source("dtsVictims", qryVictims);
+    dtsEVNPer = source("dtsEVNPer", qryEvnPer);
+    dtsHMDispo = source("dtsHMDispo", qryHMDispo);
+    dtsSelectedCharges = source("dtsSelectedCharges", qrySelectedCharges);
+    dtsHMDispln = source("dtsHMDispln", qryHMDispln);
+    dtsHMTickets = source("dtsHMTickets", qryHMTickets);
+    dtsDeletedKeepFrom = source("dtsDeletedKeepFrom", qryDeletedKeepFrom);
+    dtsSpecialRequirements = source("dtsSpecialRequirements", qrySpecialRequirements);
+    dsHMWatchLog = source("dsHMWatchLog", qryHMWatchLog);
+    dsCicReplies = source("dsCicReplies", qryCicReplies);
+    dtsOfficerLog = source("dtsOfficerLog", qryOfficerLog);
+    dtsJL_HM_XRef = source("dtsJL_HM_XRef", qryJL_HM_XRef);
+    dtsHMIssuedProp = source("dtsHMIssuedProp", qryHMIssuedProp);
+    dtsInmateSkills = source("dtsInmateSkills", qryInmateSkills);
+    dtsInmateAvailibleSkills = source("dtsInmateAvailibleSkills", qryInmateAvailibleSkills);
+    dtsGeneric = source("dtsGeneric", qryGeneric);
+    dtsGeneric2 = source("dtsGeneric2", qryGeneric2);
+    dtsGeneric3 = source("dtsGeneric3", qryGeneric3);
+    dtsGeneric4 = source("dtsGeneric4", qryGeneric4);
 }
 
 void TdtmHoldmark::SetVictimsWhere(const QString &BookNo, const QString &CaseNo)

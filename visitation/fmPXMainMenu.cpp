@@ -15,6 +15,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
+#include "visitation/PXBookingWindows.h"
 #include "visitation/PXDeskLists.h"
 #include "visitation/PXDeskPanels.h"
 #include "visitation/PXDeskRefresh.h"
@@ -175,6 +176,24 @@ void TfrmPXMainMenu::BuildActions()
     FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
     FActions->bind(actFind, [this] { if (FPanels) FPanels->actFindExecute(); }, [this] { return FPanels != nullptr; });
+
+    // The booking side's windows, where the program has them.
+    actBookings = FActions->add("actBookings", QStringLiteral("Bookings"));
+    FActions->bind(actBookings, [] { PXBookingWindows().ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC); },
+                   [] { return dtmVisit && static_cast<bool>(PXBookingWindows().ShowBookings); });
+    actInmateRecord = FActions->add("actInmateRecord", QStringLiteral("Inmate Record"));
+    FActions->bind(actInmateRecord, [this] {
+        WithRefreshStopped([] {
+            plat::Dataset *inmates = dtmVisit->xtTableInUse;
+            PXBookingWindows().ViewInmateRecord(inmates->fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                                inmates->fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+                                                inmates == dtmVisit->qryJailHistory);
+        });
+    }, [this] {
+        const plat::Dataset *inmates = dtmVisit ? dtmVisit->xtTableInUse.data() : nullptr;
+        return PXBookingWindows().ViewInmateRecord && pgeInmatesAndAllVisitors->currentIndex() == pgInmates && inmates &&
+               inmates->isActive() && !inmates->isEmpty();
+    });
 }
 
 void TfrmPXMainMenu::BuildMenus()
@@ -207,6 +226,8 @@ void TfrmPXMainMenu::BuildMenus()
     Excel1 = mnuExportInmatesGridData->addAction(QStringLiteral("Excel"));
     BindExportMenu(mnuExportInmatesGridData, [this] { return dbgActiveInmates; });
     mnuOptions->addAction(actFind);
+    mnuOptions->addSeparator();
+    mnuOptions->addAction(actBookings);
 
     mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
     plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
@@ -232,6 +253,8 @@ void TfrmPXMainMenu::BuildMenus()
                              actAllowInmateVisit);
     plat::ActionList::follow(ppmAllowOrDisallowInmate->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")),
                              actDisallowInamteVisits);
+    ppmAllowOrDisallowInmate->addSeparator();
+    ppmAllowOrDisallowInmate->addAction(actInmateRecord);
     ppmWaitingList = popup("ppmWaitingList", {PXCheckIn, actRemoveFromWaitList});
     pmSort = popup("pmSort", actSortBy());
     pmCheckInOut = popup("pmCheckInOut", {PXCheckIn, PXCheckOut});

@@ -109,6 +109,8 @@ public:
         *actSortByMiddleName, *actSortByCellNo, *actSortByEntryDate, *actSortByBanExpiration, *actByInmateLastName,
         *actByInmateFirstName, *actByInmateMiddleName;
     QAction *actVisitorLog, *actInmateVisitorLog, *actInmateVisitationForm, *actInmateVisitorList;
+    // The booking side's windows (PXBookingWindows): the bookings of the facility, the selected inmate's record.
+    QAction *actBookings, *actInmateRecord;
 
     // --- state
     bool BlinkVisitTimeToday() const;

@@ -46,6 +46,10 @@ void codeLists(plat::Session &s)
              {"T1", "Kitchen worker"}, {"T2", "Laundry worker"}, {"T3", "Outside crew"}, {"TX", "Former trusty"}})
         s.exec(QStringLiteral("INSERT INTO CFGTRUSTYSTATUS (TRUSTY_STATUS, TRUSTY_STATUS_DESC, Active, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
                {QLatin1String(code), QLatin1String(description), QLatin1String(code) == u"TX" ? 0 : 1, GetUniqueID()});
+    // The classification codes the demo bookings carry.
+    for (const auto &[code, description] : QList<QPair<const char *, const char *>>{{"MAX", "Maximum"}, {"MED", "Medium"}, {"MIN", "Minimum"}})
+        s.exec(QStringLiteral("INSERT INTO CFGCLASS (CODE, CLASSDESC, UNIQUEKEY) VALUES (?, ?, ?)"),
+               {QLatin1String(code), QLatin1String(description), GetUniqueID()});
     for (const char *type : {"Fight", "Contraband", "Medical emergency", "Property damage"})
         s.exec(QStringLiteral("INSERT INTO CfgIncidentTypes (Description, UniqueKey) VALUES (?, ?)"), {QLatin1String(type), GetUniqueID()});
     for (const char *condition : {"Calm", "Agitated", "Hostile", "Withdrawn"})

@@ -25,7 +25,7 @@ struct DemoRight {
     const char *suite, *module, *section, *description;
 };
 
-// The rights the desk reads.
+// The rights the desk and the booking side's windows read.
 const DemoRight kRights[] = {
     {"JAIL", "PARLANE", "RUN", "Run the visitation desk"},
     {"JAIL", "PARLANE", "ADD_VISITORS", "Add visitors"},
@@ -37,13 +37,20 @@ const DemoRight kRights[] = {
     {"JAIL", "ALL_APPS", "VIEWJUV", "View juvenile inmates"},
     {"RMS", "ALL_APPS", "VIEWJUV", "View juvenile records"},
     {"JAIL", "HOLDMARK", "AddVisitorAsVic", "Add a victim as a visitor"},
+    {"JAIL", "HOLDMARK", "RUN", "Run the booking module"},
+    {"JAIL", "HOLDMARK", "BOOKINMATE", "Book an inmate"},
+    {"JAIL", "HOLDMARK", "VIEW_SCREENING", "View medical screenings"},
+    {"JAIL", "HOLDMARK", "EDIT_RELEASED", "Edit released bookings"},
+    {"JAIL", "HOLDMARK", "Modify_Attachments", "Add and edit attachments"},
+    {"JAIL", "HOLDMARK", "DEL_ATTACHMENTS", "Delete attachments"},
+    {"JAIL", "JAILCLASSI", "RUN", "Run inmate classification"},
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.
-const char *const kGrants[][10] = {
-    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
-    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", ""},
-    {"LA", "LA", "", "", "LA", "LA", "", "", "", ""},
+const char *const kGrants[][17] = {
+    {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
+    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "LA"},
+    {"LA", "LA", "", "", "LA", "LA", "", "", "", "", "LA", "", "", "", "", "", ""},
 };
 
 QVariant textOrNull(const char *s)

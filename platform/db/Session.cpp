@@ -1,4 +1,5 @@
 #include "platform/db/Session.h"
+#include "platform/db/StatementObserver.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -581,8 +582,19 @@ QString Session::errorText(const QSqlError &error)
     return text;
 }
 
+namespace {
+StatementObserver &statementObserver()
+{
+    static StatementObserver observer;
+    return observer;
+}
+} // namespace
+
+void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+
 QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
 {
+    if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
     QSqlDatabase db = database();
@@ -611,6 +623,7 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
 
 Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
 {
+    if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
     return m_engine == Engine::SQLite ? fetchSqlite(sql, values) : fetchPostgres(sql, values);
@@ -785,6 +798,7 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 
 QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
 {
+    if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
     if (m_engine == Engine::SQLite) {

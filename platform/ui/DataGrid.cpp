@@ -194,6 +194,16 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
 
 void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
 
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    Dataset *shown = dataSet();
+    if (!shown) return;
+    // A model of the new columns over the same list.
+    rebind(nullptr);
+    rebind(shown);
+}
+
 void DataGrid::setCellLook(const CellLook &look)
 {
     m_look = look;

@@ -93,6 +93,8 @@ public:
     Dataset *dataSet() const;
     GridModel *gridModel() const { return m_model; }
     const QList<GridColumn> &columns() const { return m_columns; }
+    // Shows these columns from now on (titles renamed, columns left out).
+    void setColumns(const QList<GridColumn> &columns);
     // The field names of the columns shown now, in order.
     QStringList visibleFields() const;
     // A popup menu shown on a right click.

@@ -228,7 +228,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
         QStringList popup;
         for (QAction *a : w.ppmAllowOrDisallowInmate->actions()) popup << a->text();
         EXPECT_EQ(popup, (QStringList{QStringLiteral("Cancel Visitation Restriction (Allow Visits)"),
-                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)")}));
+                                      QStringLiteral("Add Visitation Restriction (Disallow Visits)"), QString(),
+                                      QStringLiteral("Inmate Record")}));
         EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
         EXPECT_EQ(w.pmSort->actions().size(), 12);
         return 0;

@@ -1,7 +1,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/HMLibWidgets.h"
 #include "booking/dmJailMNI.h"
-#include "booking/fmHMInmRecView.h"
+#include "recordview/fmHMInmRecView.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvErrorReporting.h"

@@ -167,7 +167,8 @@ TEST_F(HoldmarkLists, BookingRowsAndLookUps)
     const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")).toString();
     ReopenAllWithParam({m.tblHoldmark}, QStringLiteral("BOOKNO;UNIQUEKEY"), QVariantList{QStringLiteral("B24-0001"), key});
     ASSERT_EQ(m.tblHoldmark->recordCount(), 1);
-    EXPECT_EQ(m.tblHoldmark->fieldCount(), 190);
+    // The booking's columns, FullName and the calculated days booked.
+    EXPECT_EQ(m.tblHoldmark->fieldCount(), 191);
     EXPECT_EQ(m.tblHoldmark->fieldByName(QStringLiteral("FullName")).asString(), QStringLiteral("ADAMS JOHN Q"));
 
     ReopenAllWithParam({m.QryHoldmark_SelectOne}, QStringLiteral("BookNo"), QStringLiteral("B24-0002"));

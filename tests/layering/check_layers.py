@@ -21,12 +21,16 @@ ALLOWED = {
     "database": PLATFORM[:3] + ["database", "foundation"],
     "foundation": PLATFORM + ["database", "foundation"],
     "booking": PLATFORM + ["database", "foundation", "booking"],
-    "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "visitation"],
     "reports": PLATFORM + ["database", "foundation", "booking", "reports"],
     "devices": PLATFORM + ["database", "foundation", "booking", "reports", "devices"],
     "custody": PLATFORM + ["database", "foundation", "booking", "reports", "devices", "custody"],
+    "legal": PLATFORM + ["database", "foundation", "booking", "reports", "devices", "custody", "legal"],
+    "visitation": PLATFORM + ["database", "foundation", "booking", "reports", "devices", "custody", "legal", "visitation"],
+    "recordview": PLATFORM
+    + ["database", "foundation", "booking", "reports", "devices", "custody", "legal", "visitation", "recordview"],
     "plugins": PLATFORM + ["foundation", "booking", "reports", "plugins"],
-    "app": PLATFORM + ["database", "foundation", "booking", "visitation", "reports", "devices", "custody", "app"],
+    "app": PLATFORM
+    + ["database", "foundation", "booking", "reports", "devices", "custody", "legal", "visitation", "recordview", "app"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

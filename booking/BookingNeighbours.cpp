@@ -1,0 +1,7 @@
+#include "booking/BookingNeighbours.h"
+
+TBookingNeighbours &BookingNeighbours()
+{
+    static TBookingNeighbours neighbours;
+    return neighbours;
+}

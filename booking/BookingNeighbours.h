@@ -1,0 +1,36 @@
+#pragma once
+
+#include "booking/CicServiceInterface.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// What the booking side's record screens use of the subsystems above the
+// booking layer (property, screening and assessments; reports and printing;
+// the state query link), as a table of functions: the subsystem that builds
+// an entry fills it from its installer, which app/ calls at start-up; tests
+// fill fakes. A command whose entry is empty is disabled, never run half.
+struct TBookingNeighbours {
+    // --- property, screening, custody and assessments
+    // The modal assessment selection of the booking in view: user-defined
+    // forms (UseDefForm) or the PREA questionnaire first (DefaultFormPREA);
+    // answers the modal result.
+    std::function<int(bool UseDefForm, bool DefaultFormPREA)> ViewAssessmentSelection;
+
+    // --- reports and printing
+    // Arm band labels of the booking in view on the label printer of that
+    // CfgLabelPrinters row.
+    std::function<void(const QString &PrinterKey)> PrintArmBandLabels;
+
+    // --- the state query link
+    // A new state query service; throws when the service cannot be reached
+    // or is not configured.
+    std::function<std::shared_ptr<ICicService>()> CreateCicService;
+    // The wanted-person check of the booking in view on the service; true
+    // unless it ended by cancel or time-out.
+    std::function<bool(ICicService &Service)> RunCicWantedCheck;
+};
+
+// The program's one table.
+TBookingNeighbours &BookingNeighbours();

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class TdtmHoldmark;
+class TdtmSentencingNew;
+namespace plat {
+class Dataset;
+}
+
+// The tabs of the inmate record window in their order. The index also names
+// the kind of child record the detail window shows for the tab's list.
+enum THMRecordTab : int {
+    tabInfo = 0,
+    tabProperty = 1,
+    tabMedicalScreening = 2,
+    tabClassification = 3,
+    tabVisitors = 4,
+    tabCases = 5,
+    tabSentence = 6,
+    tabEvents = 7,
+    tabTransportation = 8,
+    tabRelease = 9,
+    tabOfficerLog = 10,
+    tabAttachments = 11,
+    tabAllVictims = 12,
+    tabSpecialRequirements = 13,
+    tabIncidents = 14,
+    kRecordTabCount = 15
+};
+
+// The window's own rights, asked once when it is made.
+struct TRecordWindowRights {
+    QString SuspendWatch, CompleteWatch, EditInmateVisitRestriction, DeleteAttachments, ModifyAttachments;
+};
+
+// A bond option column of the cases list as the site names it: its title,
+// or no column at all (an empty title) when the site gave it no name.
+struct TBondOptionColumn {
+    QString Field;
+    QString Title;
+};
+
+// The booking in view of the inmate record window and what the window does
+// with it that needs no screen. The booking module holds the booking and its
+// modes (insert, view only, released); this reads them and never sets them.
+class TInmateRecord {
+public:
+    explicit TInmateRecord(TdtmHoldmark &Holdmark);
+    ~TInmateRecord();
+    TInmateRecord(const TInmateRecord &) = delete;
+    TInmateRecord &operator=(const TInmateRecord &) = delete;
+
+    TdtmHoldmark &Module() const { return m_module; }
+    // The row of the booking in view: the module's booking dataset in use
+    // (tblHoldmark or qryHMHisto), tblHoldmark when none is set.
+    plat::Dataset &Booking() const;
+    // The booking in view is a current one.
+    bool IsCurrent() const;
+    // A flag (or any column) of the booking row; false / null while there is no row.
+    bool Flag(const QString &Field) const;
+    QVariant Value(const QString &Field) const;
+
+    // --- opening
+    // Puts the booking of that number and key in view for the window, to be
+    // changed (neither new nor view only): a current booking on tblHoldmark,
+    // a released one (Released) on qryHMHisto. False, after telling why, when
+    // the booking is not there (any more).
+    static bool OpenBooking(TdtmHoldmark &Holdmark, const QString &BookNo, const QString &UniqueKey, bool Released);
+    // The numbers of the booking in view into the module (booking and person
+    // number, full name, row key) and the three bond totals cleared.
+    void TakeBookingInView();
+    // For a current booking shown to edit (not new, not view only): the
+    // person's newest frontal mug shot into the booking when it differs, and
+    // the age today. A failed age update leaves the stored age.
+    void SynchronizeMugShotAndAge();
+
+    // The housing unit the booking's latest custody assessment recommends; empty when none does.
+    QString HousingRecommendation() const;
+
+    // --- rights: levels of the booking user (suite JAIL), "XX" when none
+    QString AccessLevel(const QString &Module, const QString &Section) const;
+    // The rights the window asks at creation into the module's fields; the
+    // window's own come back.
+    TRecordWindowRights LoadCreationRights();
+    // The rights the tab asks each time it comes in front, into the module's fields.
+    void LoadTabRights(int Tab);
+    // The booking in view may be changed at all: not view only, and a
+    // current booking, or a released one with EDIT_RELEASED "FA"; the booking
+    // level "FA".
+    bool RecordEditable() const;
+    // The classification groups (custody, custody level, inmate worker, work
+    // release, codes, status): editable as the record, with the
+    // classification level "FA" too.
+    bool ClassificationEditable() const;
+
+    // --- tabs
+    // Leaving the Info tab is refused in insert mode while the booking has
+    // no person: the warning to show then.
+    bool MayLeaveInfo() const;
+    static const QString NoInmateWarning;
+    // The booking row read again from the server, when it is not being edited.
+    void RefreshBookingRow();
+    // The cases list's guard while the window is open: before a case enters
+    // edit, a sealed case is refused (silently) to a user without full access
+    // to sealed cases; otherwise the totals are cleared as the module's own
+    // handler does. Restore puts the module's own handler back.
+    void InstallCasesGuard();
+    void RestoreCasesBeforeEdit();
+    bool CasesGuardInstalled() const { return m_guardInstalled; }
+    // The bond option columns of the cases list: each named by the site's
+    // UserStrings setting, prefixed "Judge " or "LEO ".
+    static QList<TBondOptionColumn> BondOptionColumns(const std::function<QString(const QString &Key)> &UserString);
+
+    // --- the Sentence tab
+    // Saves a pending change of the booking row, then shows the sentencing
+    // library's form for the booking (the library named by Sentencing /
+    // DLLName) and, unless the record is view only, brings the booking's
+    // weekender status up to date and reads the row again. The fingerprint
+    // interface library is let go afterwards. False when the library could
+    // not be used (it told why).
+    bool ShowSentenceForm();
+
+    // --- closing
+    // Drops unsaved changes of the booking row in view, brings the weekender
+    // status up to date (unless view only), clears the bond totals, reads the
+    // booking list again for a current booking and gives the cases list its
+    // own handler back; the progress window shows meanwhile.
+    void CloseRecord();
+
+private:
+    TdtmSentencingNew &Sentencing();
+
+    TdtmHoldmark &m_module;
+    std::unique_ptr<TdtmSentencingNew> m_sentencing;
+    bool m_guardInstalled = false;
+};

@@ -1,0 +1,26 @@
+#include "recordview/RecordViewWindows.h"
+
+#include "booking/dmHoldmark.h"
+#include "recordview/InmateRecord.h"
+#include "recordview/fmHMInmRecView.h"
+
+namespace {
+
+class TInmateRecordWindow final : public IInmateRecordView {
+public:
+    int ViewInmateRecord() override { return ::ViewInmateRecord(); }
+};
+
+} // namespace
+
+void InstallRecordViewWindows(TdtmHoldmark &Holdmark)
+{
+    static TInmateRecordWindow window;
+    Holdmark.InmateRecordView = &window;
+}
+
+int ViewBookingRecord(const QString &BookNo, const QString &UniqueKey, bool Released)
+{
+    if (!dtmHoldmark || !TInmateRecord::OpenBooking(*dtmHoldmark, BookNo, UniqueKey, Released)) return 0;
+    return ViewInmateRecord();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TdtmHoldmark;
+
+// Puts the inmate record window behind the booking module's seam
+// (IInmateRecordView): a new booking is completed in it.
+void InstallRecordViewWindows(TdtmHoldmark &Holdmark);
+
+// Shows the booking of that number and key in the inmate record window: a
+// current one, or a released one (Released). Answers the window's result,
+// 0 when the booking is no longer there.
+int ViewBookingRecord(const QString &BookNo, const QString &UniqueKey, bool Released);

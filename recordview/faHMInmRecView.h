@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QVBoxLayout;
+class TInmateRecord;
+class TQvDBImage;
+class TfaHMRecAttachmentsTab;
+class TfaHMRecCasesTab;
+class TfaHMRecClassificationTab;
+class TfaHMRecEventsTab;
+class TfaHMRecIncidentsTab;
+class TfaHMRecInfoTab;
+class TfaHMRecMedicalTab;
+class TfaHMRecOfficerLogTab;
+class TfaHMRecPropertyTab;
+class TfaHMRecReleaseTab;
+class TfaHMRecSentenceTab;
+class TfaHMRecSpecialRequirementsTab;
+class TfaHMRecTab;
+class TfaHMRecTransportationTab;
+class TfaHMRecVictimsTab;
+class TfaHMRecVisitorsTab;
+namespace plat {
+class RecordViewPanel;
+}
+
+// Everything the inmate record window shows: the person's header with the
+// photo and the warning labels, the column of the window's buttons, the
+// fifteen tabs and the status bar. The frame also carries the menu of
+// classification interviews, whose user-defined forms it reads from the jail
+// configuration. What depends on the window's rights and modes the window
+// does on the frame's controls.
+class TfraHMInmRecView : public QWidget {
+    Q_OBJECT
+public:
+    TfraHMInmRecView(TInmateRecord &Record, QWidget *parent = nullptr);
+    ~TfraHMInmRecView() override;
+
+    // A user-defined classification interview was chosen (the menu item is
+    // passed; the form list stands on its row).
+    std::function<void(QAction *Item)> FOnUserDefInterviewSelect;
+
+    // The header's warning labels follow the booking's flags.
+    void UpdateWarningLabels(bool UniversalPrecautions);
+    // The public-record label: "Public Record" on lime, else "Not Public Record" on silver.
+    void ShowPublicRecordLabel();
+    // The tab of that index.
+    TfaHMRecTab *Tab(int Index) const;
+    // A button of the vertical column that runs the command.
+    QPushButton *AddButton(const char *Name, const QString &Caption, QAction *Command);
+    void AddButtonSpacer();
+
+    // The user-defined interview chosen by its caption, or the not-found notice.
+    void UserDefFormMenuClick(QAction *Item);
+
+    // --- components
+    QStatusBar *barHMMainMenu;
+    QSplitter *SplitInmateDetails;
+    QGroupBox *gbxInmRecInfo;
+    plat::RecordViewPanel *wwRecordViewPanel2;
+    TQvDBImage *imgHeaderPhoto;
+    QLabel *lblEscapeRisk, *lblSuicidalRisk, *lblViolent, *lblSexualOffender, *lblSexualPredator, *lblPublicRecord,
+        *lblUnivPrecautions;
+    QWidget *fraVerButtonGroup1;
+    QTabWidget *pgctrlInmateRecView;
+    QMenu *mnuClassificationInterviews;
+    QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA;
+    // The tabs, in their order.
+    TfaHMRecInfoTab *tbsInfo;
+    TfaHMRecPropertyTab *tbsProperties;
+    TfaHMRecMedicalTab *tbsMedicalScreening;
+    TfaHMRecClassificationTab *tbsClassification;
+    TfaHMRecVisitorsTab *tbsVisitors;
+    TfaHMRecCasesTab *tbsCases;
+    TfaHMRecSentenceTab *tbsSentence;
+    TfaHMRecEventsTab *tbsEvents;
+    TfaHMRecTransportationTab *tbsTrasportation;
+    TfaHMRecReleaseTab *tbsRelease;
+    TfaHMRecOfficerLogTab *tbsOfficerLogRelatedToInmate;
+    TfaHMRecAttachmentsTab *tbsAttachments;
+    TfaHMRecVictimsTab *tbsAllVictims;
+    TfaHMRecSpecialRequirementsTab *tbsSpecialRequirements;
+    TfaHMRecIncidentsTab *tsIncidents;
+
+private:
+    void BuildHeader();
+    void BuildInterviewMenu();
+    QLabel *WarningLabel(const char *Name, const QString &Caption);
+
+    TInmateRecord &FRecord;
+    QVBoxLayout *FButtons;
+};

@@ -1,0 +1,561 @@
+#include "recordview/fmHMInmRecView.h"
+
+#include "booking/BookingIniProvider.h"
+#include "booking/BookingNeighbours.h"
+#include "booking/HoldmarkProgress.h"
+#include "booking/HoldmarkSupport.h"
+#include "booking/dmCell.h"
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailMNI.h"
+#include "foundation/QvConfigInfo.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvVersionInfo.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
+#include "foundation/dmSpellCheck.h"
+#include "foundation/fmAbout.h"
+#include "foundation/utLibPath.h"
+#include "foundation/utQVLinkDll.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/tabs/faHMRecAttachmentsTab.h"
+#include "recordview/tabs/faHMRecCasesTab.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
+#include "recordview/tabs/faHMRecInfoTab.h"
+#include "recordview/tabs/faHMRecReleaseTab.h"
+#include "reports/utReportOutput.h"
+
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+TdtmHoldmark &OpenModule()
+{
+    if (!dtmHoldmark) throw EHoldmarkError(QStringLiteral("The booking module is not open."));
+    return *dtmHoldmark;
+}
+
+QString sharedString(const QString &group, const QString &id, const QString &fallback)
+{
+    return dtmSharedINI ? dtmSharedINI->GetStringValue(group, id, fallback) : fallback;
+}
+
+bool sharedBool(const QString &group, const QString &id, bool fallback)
+{
+    return dtmSharedINI ? dtmSharedINI->GetBooleanValue(group, id, fallback) : fallback;
+}
+
+// The window's size, held to the screen's available area.
+QSize fitted(const QWidget *window, QSize wanted)
+{
+    const QScreen *screen = window->screen();
+    if (!screen) return wanted;
+    const QSize room = screen->availableGeometry().size();
+    return wanted.boundedTo(room);
+}
+
+} // namespace
+
+TfrmHMInmRecView::TfrmHMInmRecView(QWidget *parent) : TQelThemeForm(parent), FRecord(OpenModule())
+{
+    setObjectName(QStringLiteral("frmHMInmRecView"));
+    setWindowTitle(QStringLiteral("Inmate XXXXXX"));
+    SetPosition(TFormPosition::ScreenCenter);
+    setSizeGripEnabled(true);
+    FormCreate();
+}
+
+TfrmHMInmRecView::~TfrmHMInmRecView() = default;
+
+// ---------------------------------------------------------------- creation
+
+void TfrmHMInmRecView::BuildActions()
+{
+    FActions = new plat::ActionList(this);
+    const auto key = [](const char *text) { return QKeySequence(QLatin1String(text)); };
+    acAddInmate = FActions->add("acAddInmate", QStringLiteral("Add Inmate From MNI"), key("Ctrl+Alt+A"));
+    acViewInmate = FActions->add("acViewInmate", QStringLiteral("&View Inmate MNI"), key("Ctrl+Alt+V"));
+    actSaveInmateSoFar = FActions->add("actSaveInmateSoFar", QStringLiteral("&Save So Far"), key("Alt+S"));
+    actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"), key("Alt+E"));
+    actInmateRecordCancel = FActions->add("actInmateRecordCancel", QStringLiteral("&Close"), key("Alt+C"));
+    actPrintInmateRecord = FActions->add("actPrintInmateRecord", QStringLiteral("&Print Inmate Record"), key("Alt+P"));
+    actFingerPrintInterface = FActions->add("actFingerPrintInterface", QStringLiteral("Fingerprint &Interface"));
+    actFingerPrints = FActions->add("actFingerPrints", QStringLiteral("&Fingerprints"));
+    actAssignCell = FActions->add("actAssignCell", QStringLiteral("Assign Cell (Ctrl+C)"));
+    actChangeBookingDate = FActions->add("actChangeBookingDate", QStringLiteral("Change Booking Date"));
+    actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
+    actAbout = FActions->add("actAbout", QStringLiteral("About"));
+    // The commands of the later work of this window stay disabled until it gives them their handlers.
+    for (QAction *a : {acViewInmate, actPrintInmateRecord, actFingerPrintInterface, actFingerPrints, actAssignCell, actChangeBookingDate,
+                       actHelp})
+        a->setEnabled(false);
+
+    TdtmHoldmark &m = FRecord.Module();
+    FActions->bind(acAddInmate, [this] { acAddInmateExecute(); }, [this, &m] { return !FBooked && m.xbInsertMode; },
+                   QStringLiteral("TfrmHMInmRecView.acAddInmateExecute"));
+    // Saving needs a change to save, the full booking level and a booking with its person.
+    const auto maySave = [this, &m] {
+        return FRecord.Booking().isEditing() && m.xsHMAccessLevel == u"FA" && !acAddInmate->isEnabled() && !m.xbInsertMode;
+    };
+    FActions->bind(actSaveInmateSoFar, [this] { actSaveInmateSoFarExecute(); }, maySave,
+                   QStringLiteral("TfrmHMInmRecView.actSaveInmateSoFarExecute"));
+    FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, maySave, QStringLiteral("TfrmHMInmRecView.actSaveAndExitExecute"));
+    FActions->bind(actInmateRecordCancel, [this] { actInmateRecordCancelExecute(); }, [] { return true; },
+                   QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelExecute"));
+    FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; });
+
+    // The tab jumps, one per tab in the tabs' order.
+    const struct {
+        const char *name, *caption, *shortcut;
+    } jumps[] = {{"acTabsInfo", "Info", "F2"},
+                 {"acTabProperty", "Property", "F3"},
+                 {"MEDICAL1", "Medical", "F4"},
+                 {"CLASSIFICATION1", "Classification", "F5"},
+                 {"VISITORS1", "Visitors", "F6"},
+                 {"CASES1", "Cases", "F7"},
+                 {"SENTENCE2", "Sentence", "F8"},
+                 {"EVENTS2", "Events", "F9"},
+                 {"MOVE", "Transportation", "F10"},
+                 {"RELEASE1", "Release", "F11"},
+                 {"acTabsOfficerLog", "Releated Officer Log", "F12"},
+                 {"acAttachments", "Attachments", "Ctrl+F11"},
+                 {"acTabsAllVictims", "View All Victims", "Ctrl+F12"},
+                 {"SpecialRequirements1", "Special Requirements", "Shift+F1"},
+                 {"miIncidents", "Incidents", "Shift+F2"}};
+    int index = 0;
+    for (const auto &j : jumps) {
+        QAction *jump = FActions->add(j.name, QLatin1String(j.caption), key(j.shortcut));
+        const int tab = index++;
+        FActions->bind(jump, [this, tab] { NavigateTabs(tab); }, [this, tab] {
+            return fraHMInmRecView1 && fraHMInmRecView1->pgctrlInmateRecView->isTabVisible(tab);
+        }, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
+        TabJumps << jump;
+    }
+}
+
+void TfrmHMInmRecView::BuildMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    mnuFile = MainMenu1->addMenu(QStringLiteral("&File"));
+    plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Add Inmate From MNI")), acAddInmate);
+    plat::ActionList::follow(mnuFile->addAction(QStringLiteral("View Inmate MNI")), acViewInmate);
+    mnuFile->addSeparator();
+    // The printed forms and identifications come with the record's reports.
+    mnuForms = mnuFile->addMenu(QStringLiteral("Forms"));
+    mnuForms->setEnabled(false);
+    mnuIdentifications = mnuFile->addMenu(QStringLiteral("Identifications"));
+    mnuIdentifications->setEnabled(false);
+    mnuArmBand = mnuFile->addMenu(QStringLiteral("Arm Band"));
+    mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
+    mnuFile->addSeparator();
+    plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Close")), actInmateRecordCancel);
+
+    mnuView = MainMenu1->addMenu(QStringLiteral("&View"));
+    // The menu names the officer log in full.
+    for (int i = 0; i < TabJumps.size(); ++i) {
+        QAction *item = i == tabOfficerLog ? mnuView->addAction(QStringLiteral("Related Officer Log")) : nullptr;
+        if (item) plat::ActionList::follow(item, TabJumps[i]);
+        else mnuView->addAction(TabJumps[i]);
+    }
+    mnuView->addSeparator();
+    mnuTabStyle = mnuView->addMenu(QStringLiteral("Tab Style"));
+    acGUIToTabs = mnuTabStyle->addAction(QStringLiteral("Tabs"));
+    acGUIToTabs->setObjectName(QStringLiteral("acGUIToTabs"));
+    actGUIToButtons = mnuTabStyle->addAction(QStringLiteral("Buttons"));
+    actGUIToButtons->setObjectName(QStringLiteral("actGUIToButtons"));
+    actGUIToFlat = mnuTabStyle->addAction(QStringLiteral("Flat"));
+    actGUIToFlat->setObjectName(QStringLiteral("actGUIToFlat"));
+    auto *styles = new QActionGroup(this);
+    for (QAction *style : {acGUIToTabs, actGUIToButtons, actGUIToFlat}) {
+        style->setCheckable(true);
+        styles->addAction(style);
+        connect(style, &QAction::triggered, this, [this, style] { SetTabStyle(style); });
+    }
+    actGUIToButtons->setChecked(true);
+
+    mnuOptions = MainMenu1->addMenu(QStringLiteral("&Options"));
+    mnuOptions->addAction(actAssignCell);
+    mnuOptions->addAction(actChangeBookingDate);
+    mnuReports = MainMenu1->addMenu(QStringLiteral("&Reports"));
+    mnuReports->setEnabled(false);
+    mnuHelp = MainMenu1->addMenu(QStringLiteral("&Help"));
+    mnuHelp->addAction(actHelp);
+    mnuHelp->addAction(actAbout);
+}
+
+void TfrmHMInmRecView::BuildButtons()
+{
+    TfraHMInmRecView &frame = *fraHMInmRecView1;
+    bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("&View Inmate MNI"), acViewInmate);
+    bbSaveAndExit = frame.AddButton("bbSaveAndExit", QStringLiteral("Save And E&xit"), actSaveAndExit);
+    bbSaveSoFarInmateRecord = frame.AddButton("bbSaveSoFarInmateRecord", QStringLiteral("&Save So Far"), actSaveInmateSoFar);
+    bbHMAddFromMNI = frame.AddButton("bbHMAddFromMNI", QStringLiteral("Add From MNI"), acAddInmate);
+    bbPrintInmateRecord = frame.AddButton("bbPrintInmateRecord", QStringLiteral("&Print Inmate Record"), actPrintInmateRecord);
+    bbFingerPrintInterface = frame.AddButton("bbFingerPrintInterface", QStringLiteral("Fingerprint &Interface"), actFingerPrintInterface);
+    bbFingerPrints = frame.AddButton("bbFingerPrints", QStringLiteral("&Fingerprints"), actFingerPrints);
+    frame.AddButtonSpacer();
+    fraJailButton = frame.AddButton("fraJailButton", QStringLiteral("&Close"), actInmateRecordCancel);
+}
+
+void TfrmHMInmRecView::FormCreate()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    // The progress window a caller showed is stepped and closed at the end.
+    HoldmarkProgressWindow progress(m.HoldmarkProgress);
+    std::exception_ptr failure;
+    try {
+        SavedKeepFromComment = FRecord.Booking().isActive() && !FRecord.Booking().isEmpty()
+                                   ? FRecord.Booking().fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed()
+                                   : QString();
+        QvReports = std::make_unique<TqvReportOutput>();
+        QvReports->SetLibraryFileName(GetLibPath() + QStringLiteral("HMFullDetailsPrint.dll"));
+        FRecord.TakeBookingInView();
+        progress.StepIt();
+        FRecord.SynchronizeMugShotAndAge();
+
+        BuildActions();
+        fraHMInmRecView1 = new TfraHMInmRecView(FRecord, this);
+        fraHMInmRecView1->FOnUserDefInterviewSelect = [this](QAction *) { UserDefinedClassification(); };
+        BuildMenus();
+        BuildButtons();
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setMenuBar(MainMenu1);
+        layout->addWidget(fraHMInmRecView1);
+        connect(fraHMInmRecView1->pgctrlInmateRecView, &QTabWidget::currentChanged, this, [this](int index) {
+            plat::ActionList::guard([this, index] { TabChange(index); },
+                                    QStringLiteral("TfrmHMInmRecView.fraHMInmRecView1pgctrlInmateRecViewChange"));
+        });
+        // The commands follow the booking row's state (a change puts it into edit).
+        connect(&FRecord.Booking(), &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
+        setMinimumSize(fitted(this, QSize(1012, 740)));
+        resize(fitted(this, QSize(1020, 820)));
+        fraHMInmRecView1->ShowPublicRecordLabel();
+        BuildArmBandMenu();
+        progress.StepIt();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The rest of the creation runs also when the main part failed.
+    try {
+        if (fraHMInmRecView1) {
+            FRights = FRecord.LoadCreationRights();
+            FCaptureFingerPrints = sharedBool(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrints"), false);
+            progress.StepIt();
+            const bool precautions = dtmJailMNI && !m.xsHMMNINO.isEmpty() && dtmJailMNI->GetUniversalPrecautionsStatus(m.xsHMMNINO);
+            fraHMInmRecView1->UpdateWarningLabels(precautions);
+            progress.StepIt();
+            xbFingerPrintInterfaceActive = sharedBool(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), false);
+            fraHMInmRecView1->tbsAttachments->Setup(dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString(),
+                                                    FRights.DeleteAttachments, FRights.ModifyAttachments == u"FA");
+            if (!BookingIniProvider::GetAllowSealCase()) fraHMInmRecView1->tbsCases->SetShowSealed(false);
+            if (dtmMastCfg && dtmMastCfg->tblEmpMast->isActive()) dtmMastCfg->tblEmpMast->refresh();
+        }
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    progress.Close();
+    if (failure) {
+        QString text;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            text = hmsupport::messageOf(e);
+        } catch (...) {
+            text = plat::Uncaught::messageOf(failure);
+        }
+        throw EHoldmarkError(text + QStringLiteral(" / procedure: TfrmHMInmRecView.FormCreate"));
+    }
+    FInmateCasesReport = std::make_unique<TqvReportOutput>();
+    FInmateCasesReport->SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
+}
+
+void TfrmHMInmRecView::BuildArmBandMenu()
+{
+    FDynamicMenus.clear();
+    mnuArmBand->clear();
+    if (!dtmJAILCFG) {
+        mnuArmBand->menuAction()->setVisible(false);
+        return;
+    }
+    plat::Dataset &printers = *dtmJAILCFG->tblCfgLabelPrinters;
+    if (!printers.isActive()) printers.open();
+    // One item per label printer; the labels print through the reports' entry.
+    const bool canPrint = static_cast<bool>(BookingNeighbours().PrintArmBandLabels);
+    for (printers.first(); !printers.eof(); printers.next()) {
+        const int tag = int(FDynamicMenus.size());
+        QAction *item = mnuArmBand->addAction(printers.fieldByName(QStringLiteral("Description")).asString());
+        item->setObjectName(QStringLiteral("ArmBandPrinter%1").arg(tag));
+        item->setData(tag);
+        item->setEnabled(canPrint);
+        const QString printer = printers.fieldByName(QStringLiteral("UniqueKey")).asString();
+        FDynamicMenus.append({printer, item});
+        connect(item, &QAction::triggered, this, [printer] {
+            plat::ActionList::guard([printer] { BookingNeighbours().PrintArmBandLabels(printer); },
+                                    QStringLiteral("TfrmHMInmRecView.ArmBandPrint"));
+        });
+    }
+    mnuArmBand->menuAction()->setVisible(!FDynamicMenus.isEmpty());
+}
+
+// ---------------------------------------------------------------- showing
+
+void TfrmHMInmRecView::showEvent(QShowEvent *event)
+{
+    TQelThemeForm::showEvent(event);
+    if (FShown) return;
+    FShown = true;
+    try {
+        FormShow();
+    } catch (const std::exception &e) {
+        // As a failed creation: the window does not stay, the opener answers abort.
+        plat::Prompt::current().warning(hmsupport::messageOf(e) +
+                                        QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord"));
+        QMetaObject::invokeMethod(this, [this] { done(3); }, Qt::QueuedConnection);
+    }
+}
+
+void TfrmHMInmRecView::FormShow()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    TfraHMInmRecView &frame = *fraHMInmRecView1;
+    setWindowTitle(QStringLiteral("Inmate Record [Book No # ") + m.xsHMNO + QStringLiteral(" ]"));
+    if (dtmJAILCFG && !dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS->isActive()) dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS->open();
+
+    const QList<QLabel *> panels = frame.barHMMainMenu->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    const QStringList texts{m.xsHMUserName, m.xsHMAccessLevel, GetAgencyInfo(QStringLiteral("NAME")).trimmed(), TQvVersionInfo().FileVersion()};
+    for (int i = 0; i < panels.size() && i < texts.size(); ++i)
+        if (QLabel *panel = frame.barHMMainMenu->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i))) panel->setText(texts[i]);
+
+    frame.pgctrlInmateRecView->setTabVisible(tabMedicalScreening, m.xsViewMedicalScreening == u"FA");
+    // The state query right is the access module's own user's.
+    const bool cicRight = dtmAccess && dtmAccess->GetAccessLevel(dtmAccess->UserName(), QStringLiteral("CIC"), QStringLiteral("CIC"),
+                                                                 QStringLiteral("RUN")) == u"FA";
+    frame.tbsRelease->SetCicPageAllowed(cicRight && !m.xbIsRelease);
+
+    frame.tbsInfo->SetLabels(sharedString(QStringLiteral("JailUserStrings"), QStringLiteral("IDOther1"), QStringLiteral("Other ID")),
+                             sharedString(QStringLiteral("UserStrings"), QStringLiteral("DOCNumberLabel"), QStringLiteral("DOC Number")));
+    frame.tbsClassification->ShowLocations(FRecord.HousingRecommendation(),
+                                           m.xsInmateRecordUniqueKey.isEmpty()
+                                               ? QString()
+                                               : CellModule().GetReservedCellAndBedShortDescription(m.xsInmateRecordUniqueKey));
+    // Live spell checking of the two comment editors, with the booking user's learned words.
+    TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsClassification->dbmmKeepFromProperties);
+    TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsRelease->dbmmReleaseComments);
+    FActions->update();
+}
+
+void TfrmHMInmRecView::UserDefinedClassification()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    try {
+        ReopenAllWithParam({m.qryAsses}, QStringLiteral("BookNo"), m.xsHMNO);
+        m.xbCustodyAssessment = false;
+        if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(false, false);
+        fraHMInmRecView1->tbsAttachments->Activate();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.UserDefinedClassification"));
+    }
+}
+
+void TfrmHMInmRecView::SetTabStyle(QAction *Style)
+{
+    QTabWidget *tabs = fraHMInmRecView1->pgctrlInmateRecView;
+    tabs->setDocumentMode(Style == actGUIToFlat);
+    // Buttons: each tab drawn as a raised button.
+    tabs->setStyleSheet(Style == actGUIToButtons ? QStringLiteral("QTabBar::tab { border: 1px outset palette(mid); padding: 3px 8px; "
+                                                                  "margin: 1px; } QTabBar::tab:selected { border-style: inset; }")
+                                                 : QString());
+}
+
+// ---------------------------------------------------------------- tabs
+
+void TfrmHMInmRecView::NavigateTabs(int iIndex)
+{
+    QTabWidget *tabs = fraHMInmRecView1->pgctrlInmateRecView;
+    if (iIndex < 0 || iIndex >= tabs->count()) return;
+    if (FShownTab == tabInfo && iIndex != tabInfo && !FRecord.MayLeaveInfo()) {
+        plat::Prompt::current().warning(TInmateRecord::NoInmateWarning);
+        return;
+    }
+    {
+        // A change made by code runs the activation itself, once.
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(iIndex);
+    }
+    TabChange(iIndex);
+}
+
+void TfrmHMInmRecView::TabChange(int Index)
+{
+    QTabWidget *tabs = fraHMInmRecView1->pgctrlInmateRecView;
+    // Leaving Info is refused while a new booking has no person.
+    if (FShownTab == tabInfo && Index != tabInfo && !FRecord.MayLeaveInfo()) {
+        {
+            const QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(tabInfo);
+        }
+        plat::Prompt::current().warning(TInmateRecord::NoInmateWarning);
+        return;
+    }
+    FShownTab = Index;
+    FRecord.RefreshBookingRow();
+    TfaHMRecTab *tab = fraHMInmRecView1->Tab(Index);
+    if (Index == tabSentence) {
+        // The Sentence tab is a command: the Info tab comes back in every case.
+        std::exception_ptr failure;
+        try {
+            if (tab) tab->Activate();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        NavigateTabs(tabInfo);
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
+    if (tab) tab->Activate();
+    FActions->scheduleUpdate();
+}
+
+void TfrmHMInmRecView::RefreshRecordShown()
+{
+    TfraHMInmRecView &frame = *fraHMInmRecView1;
+    frame.ShowPublicRecordLabel();
+    frame.tbsInfo->ShowPhoto();
+    frame.tbsClassification->UpdateEditing();
+    FActions->update();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfrmHMInmRecView::acAddInmateExecute()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    const QString person = LinkMasterNameIndex(QString(), m.xsHMUserName, QStringLiteral("Inmate Record"), false).trimmed();
+    if (person.isEmpty()) return;
+    // Already in jail: a second current booking is refused.
+    if (m.ExistOnInmatesList(person)) {
+        plat::Prompt::current().warning(QStringLiteral("This person is already in jail."));
+        return;
+    }
+    if (!m.AppendInmateFromMNI(person)) return;
+    FBooked = true;
+    // The booking is a current booking now, no longer one being made: its row
+    // read as stored (with the name the list computes).
+    m.xbInsertMode = false;
+    plat::Dataset &row = *m.tblHoldmark;
+    ReopenWithParam(row, QStringLiteral("BOOKNO;UNIQUEKEY"),
+                    QVariantList{row.fieldByName(QStringLiteral("BOOKNO")).value(), row.fieldByName(QStringLiteral("UNIQUEKEY")).value()});
+    FRecord.TakeBookingInView();
+    setWindowTitle(QStringLiteral("Inmate Record [Booking No # ") + m.xsHMNO + QStringLiteral(" ]"));
+    RefreshRecordShown();
+}
+
+void TfrmHMInmRecView::actSaveInmateSoFarExecute()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    plat::Dataset &row = FRecord.Booking();
+    // A save the database refused keeps the changes in the window and is not logged.
+    if (!m.SaveInmateRecord()) return;
+    SavedKeepFromComment = row.fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed();
+    m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
+                            QString(), QStringLiteral("Save So Far"), QStringLiteral("HOLDMARK"), etUpdate);
+    RefreshRecordShown();
+}
+
+void TfrmHMInmRecView::actSaveAndExitExecute()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    plat::Dataset &row = FRecord.Booking();
+    HoldmarkProgressWindow progress(m.HoldmarkProgress);
+    progress.Show(QStringLiteral("Closing..."), 100, 50);
+    if (!m.SaveInmateRecord()) return;
+    m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
+                            QString(), QStringLiteral("Save and Exit"), QStringLiteral("HOLDMARK"), etUpdate);
+    progress.StepIt();
+    progress.Close();
+    reject();
+}
+
+void TfrmHMInmRecView::actInmateRecordCancelExecute()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    {
+        plat::BusyCursor busy;
+        plat::Dataset &row = FRecord.Booking();
+        // The dropped changes are logged first.
+        if (row.isEditing()) {
+            m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
+                                    QString(), QStringLiteral("Close Booking Record"), QStringLiteral("HOLDMARK"), etCancel);
+            row.cancel();
+        }
+    }
+    reject();
+}
+
+// ---------------------------------------------------------------- closing
+
+void TfrmHMInmRecView::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the record: its Close command does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TQelThemeForm::keyPressEvent(event);
+}
+
+void TfrmHMInmRecView::reject() { done(2); }
+
+bool TfrmHMInmRecView::FormCloseQuery()
+{
+    // The required-field check of a current booking belongs to the editing
+    // of the record; nothing else keeps the window open.
+    return true;
+}
+
+void TfrmHMInmRecView::FormClose() { FRecord.CloseRecord(); }
+
+void TfrmHMInmRecView::done(int r)
+{
+    if (FClosing) return;
+    if (!FormCloseQuery()) return;
+    FClosing = true;
+    try {
+        FormClose();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e));
+    }
+    TQelThemeForm::done(r);
+}
+
+// ---------------------------------------------------------------- opener
+
+int ViewInmateRecord()
+{
+    try {
+        TfrmHMInmRecView form(nullptr);
+        return form.exec();
+    } catch (...) {
+        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / function: ViewInmateRecord"));
+        return 3;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+#include "recordview/InmateRecord.h"
+
+#include <QList>
+#include <QPair>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TfraHMInmRecView;
+class TqvReportOutput;
+namespace plat {
+class ActionList;
+}
+
+// The inmate record window: one booking of the booking module (a new one, a
+// current one or a released one, to change or only to look at) on fifteen
+// tabs. The window is a shell: the frame carries the header and the tabs,
+// each tab is a class of its own, and what needs no screen is the booking
+// record's (TInmateRecord). It reads the module's modes and never sets them,
+// except that adding the person ends the insert mode.
+class TfrmHMInmRecView : public TQelThemeForm {
+    Q_OBJECT
+public:
+    explicit TfrmHMInmRecView(QWidget *parent = nullptr);
+    ~TfrmHMInmRecView() override;
+
+    TInmateRecord &Record() { return FRecord; }
+
+    // Makes the tab active and runs its activation (a change made by code).
+    // Leaving Info is refused in insert mode while the booking has no person.
+    void NavigateTabs(int iIndex);
+    // "Add Inmate From MNI": picks the person and completes the new booking from the index.
+    void acAddInmateExecute();
+    // Whether the booking in hand is stored (a new one once its person was taken).
+    bool Booked() const { return FBooked; }
+
+    // --- components
+    TfraHMInmRecView *fraHMInmRecView1 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *mnuFile = nullptr, *mnuForms = nullptr, *mnuIdentifications = nullptr, *mnuArmBand = nullptr, *mnuView = nullptr,
+          *mnuTabStyle = nullptr, *mnuOptions = nullptr, *mnuReports = nullptr, *mnuHelp = nullptr;
+    QAction *acAddInmate = nullptr, *acViewInmate = nullptr, *actSaveInmateSoFar = nullptr, *actSaveAndExit = nullptr,
+            *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
+            *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
+            *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+    // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
+    QList<QAction *> TabJumps;
+    QPushButton *bbViewInmateMNI = nullptr, *bbSaveAndExit = nullptr, *bbSaveSoFarInmateRecord = nullptr, *bbHMAddFromMNI = nullptr,
+                *bbPrintInmateRecord = nullptr, *bbFingerPrintInterface = nullptr, *fraJailButton = nullptr, *bbFingerPrints = nullptr;
+
+    // --- state
+    // One line per arm-band printer item: the printer row's key and its item.
+    QList<QPair<QString, QAction *>> FDynamicMenus;
+    TRecordWindowRights FRights;
+    bool FCaptureFingerPrints = false;
+    bool xbFingerPrintInterfaceActive = false;
+    bool xbCallOnInmateRelease = false;
+    // The keep-from comment as it stood at creation or at the last save.
+    QString SavedKeepFromComment;
+
+public slots:
+    void reject() override;
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildButtons();
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void BuildArmBandMenu();
+    void UserDefinedClassification();
+    void SetTabStyle(QAction *Style);
+    void TabChange(int Index);
+    void RefreshRecordShown();
+    void actSaveInmateSoFarExecute();
+    void actSaveAndExitExecute();
+    void actInmateRecordCancelExecute();
+
+    TInmateRecord FRecord;
+    plat::ActionList *FActions = nullptr;
+    std::unique_ptr<TqvReportOutput> QvReports, FInmateCasesReport;
+    int FShownTab = 0;
+    bool FBooked = false;
+    bool FShown = false;
+    bool FClosing = false;
+};
+
+// Shows the inmate record window modally over the booking in hand of the
+// booking module and answers its result (2 after a normal close), or 3 after
+// an error (shown with " / function: ViewInmateRecord").
+int ViewInmateRecord();

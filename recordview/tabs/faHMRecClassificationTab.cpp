@@ -1,0 +1,506 @@
+#include "recordview/tabs/faHMRecClassificationTab.h"
+
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmSpellCheck.h"
+#include "foundation/fmMemoDialog.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "recordview/ClassificationRules.h"
+#include "recordview/InmateRecord.h"
+#include "recordview/InmateSkills.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The colour a colour column of the configuration holds (red in the low byte).
+QColor storedColor(const QVariant &value)
+{
+    bool ok = false;
+    const qlonglong c = value.toLongLong(&ok);
+    if (!ok || c < 0) return {};
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The combo's items from a configuration list: the code as the item's data,
+// the code and its description as the text; the field shown again after.
+void FillCodes(QComboBox *combo, plat::Dataset &list, const char *codeField, const char *descriptionField)
+{
+    if (!list.isActive()) list.open();
+    const QString current = combo->currentData().toString();
+    combo->clear();
+    for (list.first(); !list.eof(); list.next()) {
+        const QString code = list.fieldByName(QLatin1String(codeField)).asString().trimmed();
+        const QString description = list.fieldByName(QLatin1String(descriptionField)).asString().trimmed();
+        combo->addItem(description.isEmpty() ? code : code + QStringLiteral(" - ") + description, code);
+    }
+    combo->setCurrentIndex(combo->findData(current));
+}
+
+} // namespace
+
+TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, QWidget *parent)
+    : TfaHMRecTab(Record, "tbsClassification", parent), FRules(std::make_unique<TClassificationRules>(Record)),
+      FSkills(std::make_unique<TInmateSkills>(Record))
+{
+    pgctrlClassification = new QTabWidget(this);
+    pgctrlClassification->setObjectName(QStringLiteral("pgctrlClassification"));
+    BuildHousing();
+    BuildSpecials();
+    BuildKeepFrom();
+    BuildSkills();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pgctrlClassification);
+    // Each time the Housing or Specials page is shown, its main group takes its size.
+    connect(pgctrlClassification, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) grpConfinementWatches->resize(856, 269);
+        if (index == 1) grpVisitationRestrictions->resize(858, 273);
+    });
+    FVisitationAllowedStatus = !FRecord.Flag(QStringLiteral("ALLOWVISIT"));
+    FSkills->LoadInmateSkills();
+    UpdateEditing();
+}
+
+TfaHMRecClassificationTab::~TfaHMRecClassificationTab() = default;
+
+QCheckBox *TfaHMRecClassificationTab::Flag(QWidget *Parent, const char *Name, const QString &Caption, const char *Field)
+{
+    auto *box = new QCheckBox(Caption, Parent);
+    box->setObjectName(QLatin1String(Name));
+    FClassificationBindings << plat::bindField(box, &FRecord.Booking(), QLatin1String(Field));
+    return box;
+}
+
+void TfaHMRecClassificationTab::BuildHousing()
+{
+    tsHousing = new QWidget(pgctrlClassification);
+    tsHousing->setObjectName(QStringLiteral("tsHousing"));
+    TdtmHoldmark &m = Module();
+
+    grpConfinementWatches = new QGroupBox(QStringLiteral("Confinement Watches"), tsHousing);
+    grpConfinementWatches->setObjectName(QStringLiteral("grpConfinementWatches"));
+    grdWatches = new plat::DataGrid(QStringLiteral("grdWatches"),
+                                    {TextColumn("WatchType", QStringLiteral("Watch Type"), {}, 20),
+                                     TextColumn("WatchStart", QStringLiteral("Start"), QStringLiteral("Watch")),
+                                     TextColumn("WatchEnd", QStringLiteral("End"), QStringLiteral("Watch")),
+                                     FlagColumn("Suspend", QStringLiteral("Suspended")), FlagColumn("Complete", QStringLiteral("Completed"))},
+                                    grpConfinementWatches);
+    grdWatches->setDataSource(m.dsHMWatchLog);
+    (new QVBoxLayout(grpConfinementWatches))->addWidget(grdWatches);
+
+    grpbxCustody = new QGroupBox(QStringLiteral("Custody"), tsHousing);
+    grpbxCustody->setObjectName(QStringLiteral("grpbxCustody"));
+    chkSpecial = Flag(grpbxCustody, "chkSpecial", QStringLiteral("Special"), "SPECIALSEGREGATION");
+    chkGeneral = Flag(grpbxCustody, "chkGeneral", QStringLiteral("General"), "GENERALPOPULATION");
+    auto *custody = new QVBoxLayout(grpbxCustody);
+    custody->addWidget(chkSpecial);
+    custody->addWidget(chkGeneral);
+
+    grpbxSecurity = new QGroupBox(QStringLiteral("Custody Level"), tsHousing);
+    grpbxSecurity->setObjectName(QStringLiteral("grpbxSecurity"));
+    chkMaximum = Flag(grpbxSecurity, "chkMaximum", QStringLiteral("Maximum"), "HIGHOBSERVATION");
+    chkMedium = Flag(grpbxSecurity, "chkMedium", QStringLiteral("Medium"), "CLOSEOBSERVATION");
+    chkMinimum = Flag(grpbxSecurity, "chkMinimum", QStringLiteral("Minimum"), "LOWOBSERVATION");
+    auto *security = new QVBoxLayout(grpbxSecurity);
+    for (QCheckBox *box : {chkMaximum, chkMedium, chkMinimum}) security->addWidget(box);
+    // The boxes of a group exclude each other.
+    for (QCheckBox *box : {chkSpecial, chkGeneral, chkMaximum, chkMedium, chkMinimum})
+        connect(box, &QCheckBox::clicked, this,
+                [this, box](bool checked) { plat::ActionList::guard([this, box, checked] { CheckBoxSetGroupState(box, checked); }); });
+
+    grpClassificationCode = new QGroupBox(QStringLiteral("Classification Code"), tsHousing);
+    grpClassificationCode->setObjectName(QStringLiteral("grpClassificationCode"));
+    dlcClassCode = new QComboBox(grpClassificationCode);
+    dlcClassCode->setObjectName(QStringLiteral("dlcClassCode"));
+    FClassificationBindings << plat::bindField(dlcClassCode, &FRecord.Booking(), QStringLiteral("CLASSCODE"));
+    auto *classDesc = new QLineEdit(grpClassificationCode);
+    classDesc->setObjectName(QStringLiteral("edtClassCodeDesc"));
+    plat::bindField(classDesc, &FRecord.Booking(), QStringLiteral("CLASSCODEDESC"))->setReadOnly(true);
+    auto *classLayout = new QHBoxLayout(grpClassificationCode);
+    classLayout->addWidget(dlcClassCode);
+    classLayout->addWidget(classDesc, 1);
+
+    grpLastReclass = new QGroupBox(QStringLiteral("Last Reclass Date"), tsHousing);
+    grpLastReclass->setObjectName(QStringLiteral("grpLastReclass"));
+    auto *reclass = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpLastReclass);
+    reclass->setObjectName(QStringLiteral("dtLastReclassDate"));
+    FClassificationBindings << plat::bindField(reclass, &FRecord.Booking(), QStringLiteral("LASTRECLASSDATE"));
+    (new QVBoxLayout(grpLastReclass))->addWidget(reclass);
+
+    auto *locations = new QGroupBox(QStringLiteral("Locations"), tsHousing);
+    locations->setObjectName(QStringLiteral("grpLocations"));
+    lblRecommendedLocation = new QLabel(locations);
+    lblRecommendedLocation->setObjectName(QStringLiteral("lblRecommendedLocation"));
+    lblReservedLocation = new QLabel(locations);
+    lblReservedLocation->setObjectName(QStringLiteral("lblReservedLocation"));
+    auto *locationLayout = new QGridLayout(locations);
+    locationLayout->addWidget(new QLabel(QStringLiteral("Latest Assessment Recommended Location"), locations), 0, 0);
+    locationLayout->addWidget(lblRecommendedLocation, 0, 1);
+    locationLayout->addWidget(new QLabel(QStringLiteral("Reserved Location"), locations), 1, 0);
+    locationLayout->addWidget(lblReservedLocation, 1, 1);
+
+    btnClassificationInterviews = new QPushButton(QStringLiteral("Classification Interview(s)"), tsHousing);
+    btnClassificationInterviews->setObjectName(QStringLiteral("btnClassificationInterviews"));
+    auto *side = new QVBoxLayout;
+    for (QGroupBox *g : {grpbxCustody, grpbxSecurity, grpClassificationCode, grpLastReclass, locations}) side->addWidget(g);
+    side->addWidget(btnClassificationInterviews);
+    side->addStretch(1);
+    auto *layout = new QHBoxLayout(tsHousing);
+    layout->addWidget(grpConfinementWatches, 3);
+    layout->addLayout(side, 2);
+    pgctrlClassification->addTab(tsHousing, QStringLiteral("Housing"));
+}
+
+void TfaHMRecClassificationTab::BuildSpecials()
+{
+    tsSpecials = new QWidget(pgctrlClassification);
+    tsSpecials->setObjectName(QStringLiteral("tsSpecials"));
+    TdtmHoldmark &m = Module();
+
+    grpVisitationRestrictions = new QGroupBox(QStringLiteral("Visitation Restrictions"), tsSpecials);
+    grpVisitationRestrictions->setObjectName(QStringLiteral("grpVisitationRestrictions"));
+    wwDBGrid1 = new plat::DataGrid(QStringLiteral("wwDBGrid1"),
+                                   {TextColumn("ExpireDateDisp", QStringLiteral("Expires")),
+                                    TextColumn("EnteredOn", QStringLiteral("Entered On")),
+                                    TextColumn("EnteredByName", QStringLiteral("Entered By")),
+                                    TextColumn("CancelOn", QStringLiteral("Cancelled On")),
+                                    TextColumn("CancelByName", QStringLiteral("Cancelled By")),
+                                    {QStringLiteral("Comment"), QStringLiteral("Comment"), {}, plat::GridColumn::RichText, 30, {}}},
+                                   grpVisitationRestrictions);
+    wwDBGrid1->setDataSource(m.dsHMVisitRestrictionLog);
+    connect(wwDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { plat::ActionList::guard([this] { wwDBGrid1DblClick(); }); });
+    imgVisitationStatus = new QLabel(grpVisitationRestrictions);
+    imgVisitationStatus->setObjectName(QStringLiteral("imgVisitationStatus"));
+    lblVisitationStatus = new QLabel(grpVisitationRestrictions);
+    lblVisitationStatus->setObjectName(QStringLiteral("lblVisitationStatus"));
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(imgVisitationStatus);
+    statusRow->addWidget(lblVisitationStatus, 1);
+    auto *restrictions = new QVBoxLayout(grpVisitationRestrictions);
+    restrictions->addLayout(statusRow);
+    restrictions->addWidget(wwDBGrid1, 1);
+
+    grpSpecials = new QGroupBox(QStringLiteral("Specials"), tsSpecials);
+    grpSpecials->setObjectName(QStringLiteral("grpSpecials"));
+    auto *specials = new QGridLayout(grpSpecials);
+    const struct {
+        const char *name, *caption, *field;
+    } flags[] = {{"chkEscapeRisk", "Escape Risk", "ESCAPERISK"},       {"chkSuicidal", "Suicidal Risk", "SUICIDEW"},
+                 {"chkViolent", "Violent", "VIOLENT"},                 {"chkSexOffender", "Sexual Offender", "SEXOFFENDER"},
+                 {"chkSexPredator", "Sexual Predator", "SexualPredator"}, {"chkHighProfile", "High Profile", "HIGHPROF"},
+                 {"chkIsolation", "Isolation", "ISOLATION"}};
+    int i = 0;
+    for (const auto &f : flags) {
+        specials->addWidget(Flag(grpSpecials, f.name, QLatin1String(f.caption), f.field), i / 2, i % 2);
+        ++i;
+    }
+
+    grpInmateStatus = new QGroupBox(QStringLiteral("Inmate Status"), tsSpecials);
+    grpInmateStatus->setObjectName(QStringLiteral("grpInmateStatus"));
+    dlcInmateStatus = new QComboBox(grpInmateStatus);
+    dlcInmateStatus->setObjectName(QStringLiteral("dlcInmateStatus"));
+    FClassificationBindings << plat::bindField(dlcInmateStatus, &FRecord.Booking(), QStringLiteral("INMATESTATUS"));
+    (new QVBoxLayout(grpInmateStatus))->addWidget(dlcInmateStatus);
+
+    grpWorkRelease = new QGroupBox(QStringLiteral("Work Release"), tsSpecials);
+    grpWorkRelease->setObjectName(QStringLiteral("grpWorkRelease"));
+    chkbxWorkRelease = Flag(grpWorkRelease, "chkbxWorkRelease", QStringLiteral("Work Release?"), "WORKRELEASE");
+    grpWorkRelType = new QGroupBox(QStringLiteral("Work Release Type"), grpWorkRelease);
+    grpWorkRelType->setObjectName(QStringLiteral("grpWorkRelType"));
+    dlcWorkRelType = new QComboBox(grpWorkRelType);
+    dlcWorkRelType->setObjectName(QStringLiteral("dlcWorkRelType"));
+    FClassificationBindings << plat::bindField(dlcWorkRelType, &FRecord.Booking(), QStringLiteral("WORKRELTYPE"));
+    // Its colour follows the type only: the display takes no clicks.
+    dlstWorkRelColors = new QLabel(grpWorkRelType);
+    dlstWorkRelColors->setObjectName(QStringLiteral("dlstWorkRelColors"));
+    dlstWorkRelColors->setFixedSize(40, 20);
+    dlstWorkRelColors->setContextMenuPolicy(Qt::PreventContextMenu);
+    dlstWorkRelColors->setAutoFillBackground(true);
+    auto *typeRow = new QHBoxLayout(grpWorkRelType);
+    typeRow->addWidget(dlcWorkRelType, 1);
+    typeRow->addWidget(dlstWorkRelColors);
+    auto *work = new QVBoxLayout(grpWorkRelease);
+    work->addWidget(chkbxWorkRelease);
+    work->addWidget(grpWorkRelType);
+    connect(chkbxWorkRelease, &QCheckBox::clicked, this, [this] { UpdateEditing(); });
+
+    chkbxTrusty = Flag(tsSpecials, "chkbxTrusty", QStringLiteral("Inmate Worker"), "TRUSTY");
+    grpInmateWorker = new QGroupBox(QStringLiteral("Inmate Worker"), tsSpecials);
+    grpInmateWorker->setObjectName(QStringLiteral("grpInmateWorker"));
+    dlcTrustyStatus = new QComboBox(grpInmateWorker);
+    dlcTrustyStatus->setObjectName(QStringLiteral("dlcTrustyStatus"));
+    FClassificationBindings << plat::bindField(dlcTrustyStatus, &FRecord.Booking(), QStringLiteral("TRUSTYSTATUS"));
+    chkbxTrusteeCleared = Flag(grpInmateWorker, "chkbxTrusteeCleared", QStringLiteral("Inmate Worker Cleared"), "ClearForWorkProgram");
+    dtClearedTimeStamp = new plat::DateTimeEdit(grpInmateWorker);
+    dtClearedTimeStamp->setObjectName(QStringLiteral("dtClearedTimeStamp"));
+    plat::bindField(dtClearedTimeStamp, &FRecord.Booking(), QStringLiteral("ClearForWorkProgramTimeStamp"))->setReadOnly(true);
+    chkOfficerRequired = Flag(grpInmateWorker, "chkOfficerRequired", QStringLiteral("Officer Required"), "OfficerRequired");
+    chkRestricted = Flag(grpInmateWorker, "chkRestricted", QStringLiteral("Restricted"), "Restricted");
+    auto *worker = new QGridLayout(grpInmateWorker);
+    worker->addWidget(new QLabel(QStringLiteral("Status"), grpInmateWorker), 0, 0);
+    worker->addWidget(dlcTrustyStatus, 0, 1);
+    worker->addWidget(chkbxTrusteeCleared, 1, 0);
+    worker->addWidget(dtClearedTimeStamp, 1, 1);
+    worker->addWidget(chkOfficerRequired, 2, 0);
+    worker->addWidget(chkRestricted, 2, 1);
+    connect(chkbxTrusty, &QCheckBox::clicked, this,
+            [this](bool checked) { plat::ActionList::guard([this, checked] { chkbxTrustyClick(checked); }); });
+    connect(chkbxTrusteeCleared, &QCheckBox::clicked, this,
+            [this](bool checked) { plat::ActionList::guard([this, checked] { chkbxTrusteeClearedClick(checked); }); });
+
+    auto *right = new QVBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{grpSpecials, grpInmateStatus, grpWorkRelease, chkbxTrusty, grpInmateWorker})
+        right->addWidget(w);
+    right->addStretch(1);
+    auto *layout = new QHBoxLayout(tsSpecials);
+    layout->addWidget(grpVisitationRestrictions, 3);
+    layout->addLayout(right, 2);
+    pgctrlClassification->addTab(tsSpecials, QStringLiteral("Specials"));
+}
+
+void TfaHMRecClassificationTab::BuildKeepFrom()
+{
+    TdtmHoldmark &m = Module();
+    tsKeepFromList = new QWidget(pgctrlClassification);
+    tsKeepFromList->setObjectName(QStringLiteral("tsKeepFromList"));
+    const QList<plat::GridColumn> keepFrom{FlagColumn("calcInJail", QStringLiteral("In Jail")),
+                                           TextColumn("KPF_BOOKNO", QStringLiteral("KPF Book No")),
+                                           TextColumn("KPF_MNINO", QStringLiteral("KPF MNI No")),
+                                           TextColumn("LNAME"),
+                                           TextColumn("FNAME"),
+                                           TextColumn("MNAME"),
+                                           TextColumn("CELLNO"),
+                                           TextColumn("FACILITY"),
+                                           TextColumn("NAME", QStringLiteral("Added By")),
+                                           TextColumn("AddedByPerno"),
+                                           TextColumn("AddedOn")};
+    dgrKeepFrom = new plat::DataGrid(QStringLiteral("dgrKeepFrom"), keepFrom, tsKeepFromList);
+    dgrKeepFrom->setDataSource(m.dtsKpFrom);
+    QList<plat::GridColumn> deleted = keepFrom;
+    deleted << TextColumn("DeletedByName", QStringLiteral("Deleted By")) << TextColumn("DeleteDate", QStringLiteral("Deleted On"))
+            << plat::GridColumn{QStringLiteral("Comment"), QStringLiteral("Comment"), {}, plat::GridColumn::RichText, 30, {}};
+    dgrDeletedKeepFrom = new plat::DataGrid(QStringLiteral("dgrDeletedKeepFrom"), deleted, tsKeepFromList);
+    dgrDeletedKeepFrom->setDataSource(m.dtsDeletedKeepFrom);
+    auto *list = new QVBoxLayout(tsKeepFromList);
+    list->addWidget(new QLabel(QStringLiteral("Keep From"), tsKeepFromList));
+    list->addWidget(dgrKeepFrom, 2);
+    list->addWidget(new QLabel(QStringLiteral("Deleted Keep From"), tsKeepFromList));
+    list->addWidget(dgrDeletedKeepFrom, 1);
+    pgctrlClassification->addTab(tsKeepFromList, QStringLiteral("Keep From List"));
+
+    tsKeepFromComments = new QWidget(pgctrlClassification);
+    tsKeepFromComments->setObjectName(QStringLiteral("tsKeepFromComments"));
+    chkEnableKeepFrom = new QCheckBox(QStringLiteral("Enable Keep From"), tsKeepFromComments);
+    chkEnableKeepFrom->setObjectName(QStringLiteral("chkEnableKeepFrom"));
+    plat::bindField(chkEnableKeepFrom, &FRecord.Booking(), QStringLiteral("KPFROM"))->setReadOnly(true);
+    dbmmKeepFromProperties = new QTextEdit(tsKeepFromComments);
+    dbmmKeepFromProperties->setObjectName(QStringLiteral("dbmmKeepFromProperties"));
+    plat::bindField(dbmmKeepFromProperties, &FRecord.Booking(), QStringLiteral("KPFROMCOMMENTS"), true)->setReadOnly(true);
+    // A change of the text leaves no selection behind.
+    connect(dbmmKeepFromProperties, &QTextEdit::textChanged, this, [this] {
+        QTextCursor cursor = dbmmKeepFromProperties->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.clearSelection();
+            dbmmKeepFromProperties->setTextCursor(cursor);
+        }
+    });
+    pbNarrSpell = new QPushButton(QStringLiteral("Spell Chec&k"), tsKeepFromComments);
+    pbNarrSpell->setObjectName(QStringLiteral("pbNarrSpell"));
+    connect(pbNarrSpell, &QPushButton::clicked, this, [this] { plat::ActionList::guard([this] { pbNarrSpellClick(); }); });
+    auto *comments = new QVBoxLayout(tsKeepFromComments);
+    auto *top = new QHBoxLayout;
+    top->addWidget(chkEnableKeepFrom);
+    top->addStretch(1);
+    top->addWidget(pbNarrSpell);
+    comments->addLayout(top);
+    comments->addWidget(dbmmKeepFromProperties, 1);
+    pgctrlClassification->addTab(tsKeepFromComments, QStringLiteral("Keep From Comments"));
+}
+
+void TfaHMRecClassificationTab::BuildSkills()
+{
+    TdtmHoldmark &m = Module();
+    tsSkills = new QWidget(pgctrlClassification);
+    tsSkills->setObjectName(QStringLiteral("tsSkills"));
+    dbgInmateCurrentSkills = new plat::DataGrid(QStringLiteral("dbgInmateCurrentSkills"),
+                                                {TextColumn("AvailableSkills", QStringLiteral("Skill"), {}, 30)}, tsSkills);
+    dbgInmateCurrentSkills->setDataSource(m.dtsInmateSkills);
+    dbgInmateAvailableSkills = new plat::DataGrid(QStringLiteral("dbgInmateAvailableSkills"),
+                                                  {TextColumn("AvailableSkills", QStringLiteral("Skill"), {}, 30)}, tsSkills);
+    dbgInmateAvailableSkills->setDataSource(m.dtsInmateAvailibleSkills);
+    for (plat::DataGrid *grid : {dbgInmateCurrentSkills, dbgInmateAvailableSkills})
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    btnAddSkillToInmate = new QPushButton(QStringLiteral("<--"), tsSkills);
+    btnAddSkillToInmate->setObjectName(QStringLiteral("btnAddSkillToInmate"));
+    btnRemoveSkillFromInmate = new QPushButton(QStringLiteral("-->"), tsSkills);
+    btnRemoveSkillFromInmate->setObjectName(QStringLiteral("btnRemoveSkillFromInmate"));
+    connect(btnAddSkillToInmate, &QPushButton::clicked, this, [this] { plat::ActionList::guard([this] { btnAddSkillToInmateClick(); }); });
+    connect(btnRemoveSkillFromInmate, &QPushButton::clicked, this,
+            [this] { plat::ActionList::guard([this] { btnRemoveSkillFromInmateClick(); }); });
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnAddSkillToInmate);
+    buttons->addWidget(btnRemoveSkillFromInmate);
+    buttons->addStretch(1);
+    auto *current = new QVBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Inmate Skills"), tsSkills));
+    current->addWidget(dbgInmateCurrentSkills, 1);
+    auto *available = new QVBoxLayout;
+    available->addWidget(new QLabel(QStringLiteral("Available Skills"), tsSkills));
+    available->addWidget(dbgInmateAvailableSkills, 1);
+    auto *layout = new QHBoxLayout(tsSkills);
+    layout->addLayout(current, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(available, 1);
+    pgctrlClassification->addTab(tsSkills, QStringLiteral("Skills"));
+}
+
+void TfaHMRecClassificationTab::Activate()
+{
+    TdtmHoldmark &m = Module();
+    pgctrlClassification->setCurrentIndex(0);
+    ReopenAllWithParam({m.qryKpFrom, m.qryDeletedKeepFrom}, QStringLiteral("VORNID"), m.xsHMMNINO);
+    ReopenAllWithParam({m.qryHMWatchLog, m.qryHMVisitRestrictionLog}, QStringLiteral("BookNo"), m.xsHMNO);
+    FSkills->LoadInmateSkills();
+    UpdateVisitationStatus();
+    FRecord.LoadTabRights(tabClassification);
+    // The lists the codes are chosen from, read when closed.
+    if (dtmJAILCFG) {
+        FillCodes(dlcClassCode, *dtmJAILCFG->tblCFGCLASS, "CODE", "CLASSDESC");
+        FillCodes(dlcInmateStatus, *dtmJAILCFG->tblImateStatus, "INMATESTATUS", "DESCRIPTION");
+        FillCodes(dlcWorkRelType, *dtmJAILCFG->tblCFGWORKREL, "WORKRELTYPE", "WORKRELDESC");
+        if (!dtmJAILCFG->qryCFGTRUSTYSTATUS->isActive()) dtmJAILCFG->qryCFGTRUSTYSTATUS->open();
+        FillCodes(dlcTrustyStatus, *dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS, "TRUSTY_STATUS", "TRUSTY_STATUS_DESC");
+        for (plat::FieldBinding *b : std::as_const(FClassificationBindings)) b->refresh();
+    }
+    UpdateEditing();
+}
+
+void TfaHMRecClassificationTab::UpdateEditing()
+{
+    const bool editable = FRecord.ClassificationEditable();
+    for (plat::FieldBinding *b : std::as_const(FClassificationBindings)) b->setReadOnly(!editable);
+    // Whatever the mode, the type and the worker group follow their boxes.
+    grpWorkRelType->setEnabled(chkbxWorkRelease->isChecked());
+    grpInmateWorker->setEnabled(chkbxTrusty->isChecked());
+    const bool skills = FRecord.RecordEditable();
+    btnAddSkillToInmate->setEnabled(skills);
+    btnRemoveSkillFromInmate->setEnabled(skills);
+    // The work-release colour of the type shown.
+    QColor colour;
+    if (dtmJAILCFG && dtmJAILCFG->tblCFGWORKREL->isActive()) {
+        const QVariant type = FRecord.Value(QStringLiteral("WORKRELTYPE"));
+        if (!type.isNull())
+            colour = storedColor(dtmJAILCFG->tblCFGWORKREL->lookup(QStringLiteral("WORKRELTYPE"), {type}, QStringLiteral("WORKRELCOLOR")));
+    }
+    QPalette p = dlstWorkRelColors->palette();
+    p.setColor(QPalette::Window, colour.isValid() ? colour : palette().color(QPalette::Window));
+    dlstWorkRelColors->setPalette(p);
+}
+
+void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu) { btnClassificationInterviews->setMenu(Menu); }
+
+void TfaHMRecClassificationTab::ShowLocations(const QString &Recommended, const QString &Reserved)
+{
+    lblRecommendedLocation->setText(Recommended);
+    lblReservedLocation->setText(Reserved);
+}
+
+void TfaHMRecClassificationTab::UpdateVisitationStatus()
+{
+    const bool allowed = FRecord.Flag(QStringLiteral("ALLOWVISIT"));
+    if (FVisitationStatusShown && allowed == FVisitationAllowedStatus) return;
+    FVisitationAllowedStatus = allowed;
+    FVisitationStatusShown = true;
+    const QStyle::StandardPixmap glyph = allowed ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxCritical;
+    imgVisitationStatus->setPixmap(style()->standardIcon(glyph).pixmap(24, 24));
+    lblVisitationStatus->setText(allowed ? QStringLiteral("Visitation Allowed") : QStringLiteral("Visitation Restricted"));
+}
+
+void TfaHMRecClassificationTab::CheckBoxSetGroupState(QCheckBox *Sender, bool bChecked)
+{
+    QString field;
+    const QList<std::pair<QCheckBox *, const char *>> boxes{{chkSpecial, "SPECIALSEGREGATION"}, {chkGeneral, "GENERALPOPULATION"},
+                                                            {chkMaximum, "HIGHOBSERVATION"},   {chkMedium, "CLOSEOBSERVATION"},
+                                                            {chkMinimum, "LOWOBSERVATION"}};
+    for (const auto &[box, name] : boxes)
+        if (box == Sender) field = QLatin1String(name);
+    if (!field.isEmpty()) FRules->CheckBoxSetGroupState(field, bChecked);
+}
+
+void TfaHMRecClassificationTab::chkbxTrustyClick(bool Checked)
+{
+    FRules->InmateWorkerChanged(Checked);
+    UpdateEditing();
+}
+
+void TfaHMRecClassificationTab::chkbxTrusteeClearedClick(bool Checked)
+{
+    FRules->InmateWorkerClearedChanged(Checked, [](const QString &preset) {
+        return plat::Prompt::current().inputText(QStringLiteral("Clearance Released Memo"), QStringLiteral("Reason for releasing cleared status:"),
+                                                 preset);
+    });
+}
+
+QStringList TfaHMRecClassificationTab::SelectedSkills(plat::DataGrid *Grid, const char *KeyField) const
+{
+    QStringList keys;
+    plat::Dataset *list = Grid->dataSet();
+    if (!list || !list->isActive() || !Grid->selectionModel()) return keys;
+    const plat::Field &key = list->fieldByName(QLatin1String(KeyField));
+    for (const QModelIndex &index : Grid->selectionModel()->selectedRows()) keys << list->valueAt(index.row(), key.index()).toString();
+    return keys;
+}
+
+void TfaHMRecClassificationTab::btnAddSkillToInmateClick()
+{
+    const QStringList chosen = SelectedSkills(dbgInmateAvailableSkills, "SkillKey");
+    FSkills->AddSkills(chosen);
+    dbgInmateAvailableSkills->clearSelection();
+    dbgInmateCurrentSkills->clearSelection();
+}
+
+void TfaHMRecClassificationTab::btnRemoveSkillFromInmateClick()
+{
+    const QStringList chosen = SelectedSkills(dbgInmateCurrentSkills, "SkillFKey");
+    FSkills->RemoveSkills(chosen);
+    dbgInmateAvailableSkills->clearSelection();
+    dbgInmateCurrentSkills->clearSelection();
+}
+
+void TfaHMRecClassificationTab::pbNarrSpellClick()
+{
+    if (dbmmKeepFromProperties->toPlainText().trimmed().isEmpty()) {
+        plat::Prompt::current().information(QStringLiteral("There are no Keep From comments to spell check."));
+        return;
+    }
+    TdtmSpellCheck::CheckSpelling(dbmmKeepFromProperties);
+}
+
+void TfaHMRecClassificationTab::wwDBGrid1DblClick()
+{
+    plat::Dataset *restrictions = wwDBGrid1->dataSet();
+    if (!restrictions || !restrictions->isActive() || restrictions->isEmpty()) return;
+    ShowMemoDialog(QStringLiteral("dlgRestrictionComment"), QStringLiteral("Visitation Restriction Comment"),
+                   restrictions->fieldByName(QStringLiteral("Comment")).asString(), true);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "recordview/tabs/faHMRecTab.h"
+
+#include <QList>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class TClassificationRules;
+class TInmateSkills;
+namespace plat {
+class DateTimeEdit;
+class FieldBinding;
+} // namespace plat
+
+// The Classification tab: housing (watches, custody and custody level,
+// classification code, the recommended and reserved locations), specials
+// (visitation restrictions, special flags, inmate status, work release,
+// inmate worker), the keep-from list and its comments, and the inmate's
+// skills. The custody groups exclude within themselves; the inmate worker's
+// clearance is revoked only with a reason.
+class TfaHMRecClassificationTab : public TfaHMRecTab {
+    Q_OBJECT
+public:
+    TfaHMRecClassificationTab(TInmateRecord &Record, QWidget *parent = nullptr);
+    ~TfaHMRecClassificationTab() override;
+    void Activate() override;
+    void UpdateEditing() override;
+
+    // The housing recommendation of the latest custody assessment and the
+    // reserved bed, as the Housing page shows them.
+    void ShowLocations(const QString &Recommended, const QString &Reserved);
+    // The visitation glyph follows ALLOWVISIT of the booking.
+    void UpdateVisitationStatus();
+    // The menu of classification interviews, on the Housing page's button.
+    void SetInterviewMenu(QMenu *Menu);
+
+    // --- the frame's behaviours
+    void CheckBoxSetGroupState(QCheckBox *Sender, bool bChecked);
+    void chkbxTrustyClick(bool Checked);
+    void chkbxTrusteeClearedClick(bool Checked);
+    void btnAddSkillToInmateClick();
+    void btnRemoveSkillFromInmateClick();
+    void pbNarrSpellClick();
+    void wwDBGrid1DblClick();
+
+    QTabWidget *pgctrlClassification;
+    QWidget *tsHousing, *tsSpecials, *tsKeepFromList, *tsKeepFromComments, *tsSkills;
+    // Housing
+    QGroupBox *grpConfinementWatches, *grpbxCustody, *grpbxSecurity, *grpClassificationCode, *grpLastReclass;
+    plat::DataGrid *grdWatches;
+    QCheckBox *chkSpecial, *chkGeneral, *chkMaximum, *chkMedium, *chkMinimum;
+    QComboBox *dlcClassCode;
+    QLabel *lblRecommendedLocation, *lblReservedLocation;
+    QPushButton *btnClassificationInterviews;
+    // Specials
+    QGroupBox *grpVisitationRestrictions, *grpSpecials, *grpInmateStatus, *grpWorkRelease, *grpWorkRelType, *grpInmateWorker;
+    plat::DataGrid *wwDBGrid1;
+    QLabel *imgVisitationStatus, *lblVisitationStatus, *dlstWorkRelColors;
+    QComboBox *dlcInmateStatus, *dlcWorkRelType, *dlcTrustyStatus;
+    QCheckBox *chkbxWorkRelease, *chkbxTrusty, *chkbxTrusteeCleared, *chkOfficerRequired, *chkRestricted;
+    plat::DateTimeEdit *dtClearedTimeStamp;
+    // Keep-from list and comments
+    plat::DataGrid *dgrKeepFrom, *dgrDeletedKeepFrom;
+    QCheckBox *chkEnableKeepFrom;
+    QTextEdit *dbmmKeepFromProperties;
+    QPushButton *pbNarrSpell;
+    // Skills
+    plat::DataGrid *dbgInmateCurrentSkills, *dbgInmateAvailableSkills;
+    QPushButton *btnAddSkillToInmate, *btnRemoveSkillFromInmate;
+
+private:
+    void BuildHousing();
+    void BuildSpecials();
+    void BuildKeepFrom();
+    void BuildSkills();
+    QCheckBox *Flag(QWidget *Parent, const char *Name, const QString &Caption, const char *Field);
+    QStringList SelectedSkills(plat::DataGrid *Grid, const char *KeyField) const;
+
+    std::unique_ptr<TClassificationRules> FRules;
+    std::unique_ptr<TInmateSkills> FSkills;
+    // The editors of the classification groups, changed only when the record may be.
+    QList<plat::FieldBinding *> FClassificationBindings;
+    bool FVisitationAllowedStatus = false;
+    bool FVisitationStatusShown = false;
+};

@@ -1,0 +1,27 @@
+#include "recordview/tabs/faHMRecEventsTab.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/faHMGenericGrid.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+
+#include <QVBoxLayout>
+
+TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsEvents", parent)
+{
+    fraHMGenericGrid4 = GenericGrid("fraHMGenericGrid4",
+                                    {TextColumn("EVENTNO", QStringLiteral("Event No")), TextColumn("REPORTDATE", QStringLiteral("Date")),
+                                     TextColumn("REPORTTIME", QStringLiteral("Time")), FlagColumn("INCIDENT", QStringLiteral("Incident")),
+                                     FlagColumn("DISCIPLINE", QStringLiteral("Disciplinary")),
+                                     FlagColumn("USEOFFORCE", QStringLiteral("Use Of Force")),
+                                     TextColumn("LOCATION_DISP", QStringLiteral("Location"), {}, 25),
+                                     TextColumn("REPOFFNAME", QStringLiteral("Reporting Officer"), {}, 25)});
+    fraHMGenericGrid4->wwDBGrid1->setDataSource(Module().dtsEvent);
+    (new QVBoxLayout(this))->addWidget(fraHMGenericGrid4);
+}
+
+void TfaHMRecEventsTab::Activate()
+{
+    TdtmHoldmark &m = Module();
+    ReopenAllWithParam({m.qryEvent}, QStringLiteral("BookNo"), m.xsHMNO);
+}

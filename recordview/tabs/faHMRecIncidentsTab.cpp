@@ -1,0 +1,65 @@
+#include "recordview/tabs/faHMRecIncidentsTab.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/faHMGenericGrid.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/dmJAILCFG.h"
+#include "recordview/IncidentList.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tsIncidents", parent)
+{
+    // On the jail configuration's connection, as the incident screens read it.
+    plat::Connection *jail = dtmJAILCFG ? static_cast<plat::Connection *>(dtmJAILCFG->dbJail) : Module().dbJAIL;
+    IncidentList = new THMIncidentList(jail, this);
+    const QString report = QStringLiteral("Report"), incident = QStringLiteral("Incident"), primary = QStringLiteral("Primary Person"),
+                  officer = QStringLiteral("Reporting Officer"), completed = QStringLiteral("Completed");
+    fraHMGenericGrid11 = GenericGrid("fraHMGenericGrid11",
+                                     {TextColumn("REPTONDATE", QStringLiteral("Date"), report),
+                                      TextColumn("REPORTONTIME", QStringLiteral("Time"), report),
+                                      TextColumn("INCDATE", QStringLiteral("Date"), incident), TextColumn("INCTIME", QStringLiteral("Time"), incident),
+                                      TextColumn("INMATELNAME", QStringLiteral("Last"), primary),
+                                      TextColumn("INMATEFNAME", QStringLiteral("First"), primary),
+                                      TextColumn("INMATEMNAME", QStringLiteral("Middle"), primary),
+                                      TextColumn("PRIMARYTYPE", QStringLiteral("Type"), primary),
+                                      TextColumn("REPTOFFLNAME", QStringLiteral("Last"), officer),
+                                      TextColumn("REPTOFFFNAME", QStringLiteral("First"), officer),
+                                      TextColumn("REPTOFFMNAME", QStringLiteral("Middle"), officer),
+                                      TextColumn("SHORTDESC", QStringLiteral("Short Description"), {}, 30),
+                                      TextColumn("RPTCOMPDATE", QStringLiteral("Date"), completed),
+                                      TextColumn("RPTCOMPTIME", QStringLiteral("Time"), completed),
+                                      TextColumn("BOOKNO", QStringLiteral("Book No")), TextColumn("INCIDENTNO", QStringLiteral("Incident No"))});
+    plat::DataGrid *grid = fraHMGenericGrid11->wwDBGrid1;
+    grid->setDataSource(IncidentList->dtsMainGridIncidents);
+    // An approved report is struck out.
+    grid->setCellLook([grid](int row, const QString &, int role) -> std::optional<QVariant> {
+        if (role != Qt::FontRole) return std::nullopt;
+        plat::Dataset *list = grid->dataSet();
+        if (!list || !list->isActive()) return std::nullopt;
+        const plat::Field *approved = list->findField(QStringLiteral("COMPLETED"));
+        if (!approved || !list->valueAt(row, approved->index()).toBool()) return std::nullopt;
+        QFont font = grid->font();
+        font.setStrikeOut(true);
+        return font;
+    });
+    auto *unapproved = new QLabel(QStringLiteral("Unapproved"), this);
+    unapproved->setObjectName(QStringLiteral("lblUnapproved"));
+    auto *approved = new QLabel(QStringLiteral("Approved"), this);
+    approved->setObjectName(QStringLiteral("lblApproved"));
+    QFont struck = approved->font();
+    struck.setStrikeOut(true);
+    approved->setFont(struck);
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(unapproved);
+    legend->addWidget(approved);
+    legend->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraHMGenericGrid11, 1);
+    layout->addLayout(legend);
+}
+
+void TfaHMRecIncidentsTab::Activate() { IncidentList->Open(Module().xsHMMNINO); }

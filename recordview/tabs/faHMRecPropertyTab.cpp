@@ -1,0 +1,64 @@
+#include "recordview/tabs/faHMRecPropertyTab.h"
+
+#include "booking/dmHoldmark.h"
+#include "booking/faHMGenericGrid.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvGridSortLib.h"
+#include "foundation/QvMSAccess.h"
+#include "recordview/InmateRecord.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsProperties", parent)
+{
+    const QString room = QStringLiteral("Property Room"), received = QStringLiteral("Receive Date/Time"),
+                  receiving = QStringLiteral("Receiving Officer"), returned = QStringLiteral("Return Date/Time"),
+                  returning = QStringLiteral("Returning Officer"), releasedTo = QStringLiteral("Released To.");
+    fraHMGenericGrid5 = GenericGrid("fraHMGenericGrid5",
+                                    {TextColumn("PROPERTYNO", QStringLiteral("Prop No.")),
+                                     FlagColumn("PROPRELEASE", QStringLiteral("Released?")),
+                                     TextColumn("LOCATIONCODE", QStringLiteral("Code"), room),
+                                     TextColumn("LOCATION", QStringLiteral("Location"), room),
+                                     TextColumn("RECDATE", QStringLiteral("Date"), received),
+                                     TextColumn("RECTIME", QStringLiteral("Time"), received),
+                                     TextColumn("RECOFFNAME", QStringLiteral("Name"), receiving),
+                                     TextColumn("RECOFFNO", QStringLiteral("Per No."), receiving),
+                                     TextColumn("RETDATE", QStringLiteral("Date"), returned),
+                                     TextColumn("RETTIME", QStringLiteral("Time"), returned),
+                                     TextColumn("RETOFFNAME", QStringLiteral("Name"), returning),
+                                     TextColumn("RETOFFNO", QStringLiteral("Per No."), returning),
+                                     TextColumn("RELEASETONAME", QStringLiteral("Name"), releasedTo),
+                                     TextColumn("RELEASETOMNINO", QStringLiteral("MNI No."), releasedTo)});
+    fraHMGenericGrid5->wwDBGrid1->setDataSource(Module().dtsProperty);
+    fraHMGenericGrid10 = GenericGrid("fraHMGenericGrid10",
+                                     {TextColumn("IssuedOnDisp", QStringLiteral("Issued On")),
+                                      TextColumn("IssuedOnTimeDisp", QStringLiteral("Time")),
+                                      FlagColumn("Returned", QStringLiteral("Returned?")), TextColumn("Item"), TextColumn("Size"),
+                                      TextColumn("Quantity"), TextColumn("IssuedByName", QStringLiteral("Issued By")),
+                                      TextColumn("ReceivedOnDisp", QStringLiteral("Returned On")),
+                                      TextColumn("ReceivedByName", QStringLiteral("Received Return"))});
+    fraHMGenericGrid10->wwDBGrid1->setDataSource(Module().dtsHMIssuedProp);
+
+    pgctrlProperty = new QTabWidget(this);
+    pgctrlProperty->setObjectName(QStringLiteral("pgctrlProperty"));
+    pgctrlProperty->addTab(fraHMGenericGrid5, QStringLiteral("Inmate Property"));
+    pgctrlProperty->addTab(fraHMGenericGrid10, QStringLiteral("Issued Property"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pgctrlProperty);
+
+    PropertyGridSorter = new TQvGridSorter(this, fraHMGenericGrid5->wwDBGrid1);
+    // A column of the date/time and property-room groups sorts by its whole group.
+    PropertyGridSorter->AltSortDefs = {QStringLiteral("RECDATE=RECDATE, RECTIME"), QStringLiteral("RECTIME=RECDATE, RECTIME"),
+                                       QStringLiteral("LOCATIONCODE=LOCATIONCODE, LOCATION"),
+                                       QStringLiteral("LOCATION=LOCATIONCODE, LOCATION"), QStringLiteral("PROPERTYNO=PROPERTYNO")};
+    PropertyGridSorter->SetSortOrder(QStringLiteral("PROPERTYNO"), false);
+}
+
+void TfaHMRecPropertyTab::Activate()
+{
+    TdtmHoldmark &m = Module();
+    ReopenAllWithParam({m.qryProperty}, QStringLiteral("BOOKNO"), m.xsHMNO);
+    FRecord.LoadTabRights(tabProperty);
+    ReopenAllWithParam({m.qryHMIssuedProp}, QStringLiteral("BOOKNO"), m.xsHMNO);
+}

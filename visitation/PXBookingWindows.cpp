@@ -1,0 +1,7 @@
+#include "visitation/PXBookingWindows.h"
+
+TPXBookingWindows &PXBookingWindows()
+{
+    static TPXBookingWindows windows;
+    return windows;
+}
