@@ -31,7 +31,7 @@ TEST(CustodyAssessmentColumns, AnOlderSiteIsUpgradedKeepingItsRows)
                                                                "ALTER TABLE {S}HMIssuedProp DROP COLUMN Item;\n"
                                                                "ALTER TABLE {S}HMIssuedProp DROP COLUMN Size;\n"),
                                                 QStringLiteral("JAIL"), s.engine()));
-        s.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 47"));
+        s.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 48"));
         tx.commit();
     }
     const QDateTime assessed(QDate(2024, 6, 12), QTime(14, 15));
@@ -40,7 +40,7 @@ TEST(CustodyAssessmentColumns, AnOlderSiteIsUpgradedKeepingItsRows)
            {assessed});
 
     EXPECT_EQ(plat::SchemaRunner(s, parlane::schemaRoot()).upgrade(),
-              QStringList{QStringLiteral("jail/047_issued_property_custody_assessments.sql")});
+              QStringList{QStringLiteral("jail/048_issued_property_custody_assessments.sql")});
     const auto rows = s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, MNINO, CUSTASSESSDATETIME, HOUSINGUNIT, TOTALPOINTS, COMPTOTAL, "
                                                 "ASSESSBYNO FROM HMCUSTODYASSESS WHERE UNIQUEKEY = 'CA1'"))
                           .rows;
