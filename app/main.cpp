@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "platform/ui/FreezeWatchdog.h"
+#include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
 #include "visitation/QvVisitServerFunctions.h"
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
     plat::FreezeWatchdog freezeWatchdog(plat::FreezeWatchdog::defaultTimeout);
     freezeWatchdog.start();
     InitHtmlHelp();
+    // Help pages show in the program's help window, other documents in the desktop's program.
+    plat::HelpViewer helpViewer;
+    plat::DocumentViewer::setCurrent(&helpViewer);
     // The data modules reach their windows through these.
     InstallAccessDialogs();
     InstallCheckInDialogs();
@@ -63,5 +67,6 @@ int main(int argc, char **argv)
     freezeWatchdog.stop();
     // Help windows opened from copies close and the copies go.
     DoneHtmlHelp();
+    plat::DocumentViewer::setCurrent(nullptr);
     return exitCode;
 }

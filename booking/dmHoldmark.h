@@ -668,6 +668,11 @@ public:
     // and the failure is shown as any other failure of the log.
     void WriteHoldmarkTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                                const QString &Event_Table, TqvTransEventType Event);
+    // The same row as part of the open transaction of the write it records:
+    // a failure (no signed-in user included) is thrown, so that the write is
+    // rolled back with it.
+    void WriteHoldmarkTransLogInTransaction(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                                            const QString &Event_Table, TqvTransEventType Event);
     // One ErrorLog row; errors reach the caller.
     void ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace);
     // One line (sOn, the date, the time, sWhat; no separators) appended to the

@@ -7,6 +7,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "platform/seam/Prompt.h"
@@ -279,10 +280,10 @@ void TdtmMastCfg::DataModuleCreate()
     if (FOverride) {
         // The SQL login of the settings file; it goes into the overlay only, never into a message.
         const plat::IniFile ini = plat::IniFile::load(FConfigFilename);
-        QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;User ID=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Username")) +
-                                                 QStringLiteral(";Password=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Password")));
+        QvConfigInfo->SetConnectionStringOverlay(
+            QStringLiteral("Integrated Security=;") +
+            plat::connectionStringItem(QStringLiteral("User ID"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Username"))) + u';' +
+            plat::connectionStringItem(QStringLiteral("Password"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Password"))));
     }
     FJuvenileSuspectAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("S"), 18);
     FJuvenileVictimAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("V"), 18);
@@ -431,9 +432,22 @@ const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
 
 QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAgency)
 {
+    QString agency = sAgency;
+    // A workstation without a server key draws from the counters of the empty
+    // key: the key is never NULL.
+    const QString serverKey = QvConfigInfo && !QvConfigInfo->ServerKey().isNull() ? QvConfigInfo->ServerKey() : QStringLiteral("");
+    const QString crlf = QStringLiteral("\r\n");
+    // Every failed draw is shown: a caller that stops on the marker says nothing more.
+    const auto show = [&](const QString &code, const QString &description) {
+        plat::Prompt::current().error(
+            QStringLiteral("Could not obtain next number for ") + QGuiApplication::applicationDisplayName() + QStringLiteral(".  ") +
+            crlf + QStringLiteral("Please contact your administrator with the following information:  ") + crlf +
+            QStringLiteral("Error returned by qvsp_GetNextNumber.  ") + crlf + QStringLiteral("Code: ") + code + crlf +
+            QStringLiteral("Description: ") + description + crlf + QStringLiteral("Number Type: ") + sWhatType + crlf +
+            QStringLiteral("Agency: ") + agency + crlf + QStringLiteral("Server Key: ") + serverKey);
+    };
     try {
-        const QString agency = sAgency.isEmpty() ? GetAgencyInfo(QStringLiteral("ABBREV")) : sAgency;
-        const QString serverKey = QvConfigInfo->ServerKey();
+        if (agency.isEmpty()) agency = GetAgencyInfo(QStringLiteral("ABBREV"));
         scsp_GetNextNum->params().set(QStringLiteral("NumberType"), sWhatType);
         scsp_GetNextNum->params().set(QStringLiteral("Agency"), agency);
         scsp_GetNextNum->params().set(QStringLiteral("ServerKey"), serverKey);
@@ -442,18 +456,12 @@ QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAge
         const int code = scsp_GetNextNum->returnValue().toInt();
         const QString answer = scsp_GetNextNum->params().value(QStringLiteral("NextNumber")).toString();
         if (code == 0) return answer.trimmed();
-        const QString crlf = QStringLiteral("\r\n");
-        plat::Prompt::current().error(
-            QStringLiteral("Could not obtain next number for ") + QGuiApplication::applicationDisplayName() + QStringLiteral(".  ") +
-            crlf + QStringLiteral("Please contact your administrator with the following information:  ") + crlf +
-            QStringLiteral("Error returned by qvsp_GetNextNumber.  ") + crlf + QStringLiteral("Code: ") + QString::number(code) +
-            crlf + QStringLiteral("Description: ") + answer + crlf + QStringLiteral("Number Type: ") + sWhatType + crlf +
-            QStringLiteral("Agency: ") + agency + crlf + QStringLiteral("Server Key: ") + serverKey);
+        show(QString::number(code), answer);
         return kNextNumberError;
     } catch (const std::exception &e) {
-        // The caller is not told why; the reason stays in the local log.
         TdtmAccess *access = Access();
         QvErrorLog::append(access ? access->UserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"), messageOf(e));
+        show(QStringLiteral("none"), messageOf(e));
         return kNextNumberError;
     }
 }

@@ -67,8 +67,9 @@ public:
     // The primary agency's logo, read once and kept; nullptr while it has none.
     const plat::JpegImage *GetLogoAsJpeg() override;
     // The next number of the type ("HMN", "JIN", "JLG") for the agency (the
-    // current one when empty). On failure "ERRORERRORERROR": a refusal of the
-    // server is shown, an exception only logged.
+    // current one when empty), drawn with the workstation's server key (the
+    // empty key when it has none). On failure "ERRORERRORERROR", and the
+    // failure (a refusal of the server or an error) is shown.
     QString GetNextNumber(const QString &sWhatType, const QString &sAgency = {});
     // GetNextNumber for callers that store the number: on failure it stops the
     // caller with a silent abort (plat::AbortError) instead of answering the marker.

@@ -58,8 +58,9 @@ bool TCheckInWalk::LockNextWaitingVisitor()
     RereadWaitingList();
     plat::Dataset &list = *m_visit.qryWaitingList;
     if (list.isEmpty()) return false;
+    // Only a visitor who can be seated now is offered: the others keep waiting.
     for (list.first(); !list.eof(); list.next())
-        if (LockWaitingListRow()) return true;
+        if (m_visit.CanBeSeated(currentValue(&list, QStringLiteral("Inm_BookNo")).toString()) && LockWaitingListRow()) return true;
     return false;
 }
 
@@ -167,7 +168,7 @@ void TCheckInWalk::RemoveFromWaitingList()
     plat::Prompt &prompt = plat::Prompt::current();
     plat::Dataset &waiting = *v.qryWaitingList;
     if (!hasRows(&waiting)) return;
-    if (!prompt.confirm(QStringLiteral("Are you sure you want to remove the visitor(s) from the waiting list?"))) return;
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to remove the visitor(s) from the waiting list?"), plat::Button::No)) return;
     QStringList keys = m_desk.TickedWaitingRows ? m_desk.TickedWaitingRows() : QStringList();
     if (keys.isEmpty()) keys << currentValue(&waiting, QStringLiteral("UniqueKey")).toString();
     // A row that another officer is checking in is left to him.
@@ -212,6 +213,7 @@ bool TCheckInWalk::LocateWaitingVisitor()
     bool found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
     // An inmate the list does not show (a search narrowed it) is searched for by his booking number.
     if (!found && m_desk.SearchInmate) {
+        m_searchedInmate = true;
         m_desk.SearchInmate(bookNo.toString());
         if (!v.tblHoldmark->isActive()) v.tblHoldmark->open();
         found = v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo);
@@ -368,6 +370,8 @@ bool TCheckInWalk::CheckInVisitor(bool AfterCheckOut)
     // Whatever way the walk ended.
     if (waitingPage) plat::Uncaught::run([this] { UnlockWaitingListRow(); });
     if (visitList) visitList->enableControls();
+    if (std::exchange(m_searchedInmate, false) && m_desk.RestoreInmateSearch)
+        plat::Uncaught::run([this] { m_desk.RestoreInmateSearch(); });
     return result;
 }
 

@@ -23,6 +23,8 @@ struct TCheckInDesk {
     std::function<void()> ShowCurrentInmates;
     // Finds a booking the inmate list does not show (the inmate search by booking number).
     std::function<void(const QString &bookNo)> SearchInmate;
+    // The walk that searched an inmate has ended: the officer's own search comes back.
+    std::function<void()> RestoreInmateSearch;
     // The waiting list was read again (its count may have changed).
     std::function<void()> WaitingListRead;
     // Runs the check-outs of one command (the window pauses its list timers around them).
@@ -60,7 +62,8 @@ public:
     bool LockWaitingListRow();
     bool UnlockWaitingListRow();
     QString LockedWaitingListKey() const { return m_lockedWaitingListKey; }
-    // Locks the first waiting row no other workstation holds; the list stays on it.
+    // Locks the first waiting row whose visitor can be seated now and that no
+    // other workstation holds; the list stays on it.
     bool LockNextWaitingVisitor();
     // Asks whether the visitor of the locked waiting row is to be checked in.
     bool ConfirmNextWaitingVisitor();
@@ -94,4 +97,6 @@ private:
     TdtmVisit &m_visit;
     TCheckInDesk m_desk;
     QString m_lockedWaitingListKey;
+    // The walk replaced the officer's inmate search to find a booking.
+    bool m_searchedInmate = false;
 };

@@ -105,7 +105,18 @@ TBanOutcome AddBanVisitorRec(TdtmVisit &visit, const TVisitorCommandDialogs &dia
     TBanOutcome outcome;
     outcome.VisitorMni = person->Vornid;
     plat::Transaction transaction(*visit.dbJail);
-    if (!onLists) {
+    // The person is held, and what another desk did meanwhile is read again:
+    // a person who became an inmate is refused; one who got a row since (a
+    // ban of another desk, or a list) gets no second row of his own, the ban
+    // covering every row he has.
+    plat::holdRows(visit.dbJail->session(), QStringLiteral("MNI"), QStringLiteral("VORNID"), person->Vornid);
+    if (visit.ExistOnInmatesList(person->Vornid)) {
+        transaction.rollback();
+        prompt.warning(QStringLiteral("The person you selected is currently an inmate ") + kCrLf +
+                       QStringLiteral("and cannot be banned as a visitor."));
+        return {};
+    }
+    if (!visit.ExistOnVisitListForBan(person->Vornid)) {
         // A row of his own, of no booking, at the desk's facility.
         TNewVisitorRow row;
         row.Facility = visit.xsFACIDESC;

@@ -93,6 +93,149 @@ TDeskEnabling DeskEnabling(const TDeskFacts &f)
     return e;
 }
 
+QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
+{
+    using P = TDeskFacts;
+    using C = TDeskCommand;
+    const TDeskEnabling e = DeskEnabling(f);
+    const bool enabled = [&] {
+        switch (c) {
+        case C::View: return e.view;
+        case C::Add: return e.add;
+        case C::Delete: return e.del;
+        case C::CheckIn: return e.checkIn;
+        case C::CheckOut: return e.checkOut;
+        case C::CheckOutAll: return e.checkOutAll;
+        case C::AllowVisitor: return e.allowVisitor;
+        case C::DisallowVisitor: return e.disallowVisitor;
+        case C::AllowInmate: return e.allowInmate;
+        case C::DisallowInmate: return e.disallowInmate;
+        case C::AddToWaitList: return e.addToWaitList;
+        case C::RemoveFromWaitList: return e.removeFromWaitList;
+        case C::Reports: return e.reports;
+        }
+        return false;
+    }();
+    if (enabled) return {};
+
+    const auto level = [](const QString &l) { return KnownAccessLevel(l); };
+    const auto needsFull = [&](const QString &right) { return level(right) != u"FA" || level(f.module) != u"FA"; };
+    const auto needsSome = [&](const QString &right) { return level(right) == u"XX" || level(f.module) != u"FA"; };
+    const QString noRight = QStringLiteral("Your access level does not allow this command.");
+    const bool juvenilesHidden = level(f.viewJuvenile) == u"XX";
+    const bool visitorList = f.page == P::Inmates || f.page == P::AllVisitors || f.page == P::BanVisitors || f.page == P::CurrentlyVisiting;
+
+    // Rights first: whatever else is on the screen, they decide.
+    switch (c) {
+    case C::Add:
+        if (f.page == P::Inmates ? level(f.addVisitors) != u"FA" || level(f.module) == u"LA" || level(f.module) == u"XX"
+                                 : needsFull(f.addVisitors))
+            return noRight;
+        break;
+    case C::Delete:
+        if (f.page == P::BanVisitors ? needsFull(f.deleteVisitors) : needsSome(f.deleteVisitors)) return noRight;
+        break;
+    case C::CheckIn:
+        if (f.page == P::WaitingList ? needsSome(f.checkIn) : needsFull(f.checkIn)) return noRight;
+        break;
+    case C::CheckOut:
+    case C::CheckOutAll:
+        if (f.page == P::CurrentlyVisiting ? needsSome(f.checkOut) : needsFull(f.checkOut)) return noRight;
+        break;
+    case C::AllowVisitor:
+    case C::DisallowVisitor:
+        if (needsFull(f.allowDisallow)) return noRight;
+        break;
+    case C::AllowInmate:
+    case C::DisallowInmate:
+        if (needsSome(f.editRestriction)) return noRight;
+        break;
+    case C::AddToWaitList:
+        if (needsFull(f.checkIn)) return noRight;
+        break;
+    case C::RemoveFromWaitList:
+        if (level(f.module) != u"FA") return noRight;
+        break;
+    case C::Reports:
+        return QStringLiteral("Your access level does not allow juvenile records, and so the reports.");
+    case C::View: break;
+    }
+
+    // Then what the rows say.
+    const bool inmateCommand = c == C::AllowInmate || c == C::DisallowInmate;
+    if (inmateCommand || ((c == C::Add || c == C::CheckIn || c == C::AddToWaitList) && f.page == P::Inmates)) {
+        if (!f.inmateRow) return QStringLiteral("No inmate is selected.");
+        if (!f.currentInmates) return QStringLiteral("A released inmate takes no visits.");
+        if (juvenilesHidden && f.inmateJuvenile) return QStringLiteral("The inmate's juvenile record is not shown to you.");
+        if (inmateCommand)
+            return f.inmateAllowVisit ? QStringLiteral("The inmate's visits are allowed.")
+                                      : QStringLiteral("The inmate is restricted from visitation already.");
+        if (!f.inmateAllowVisit) return QStringLiteral("The inmate is restricted from visitation.");
+    }
+    switch (c) {
+    case C::CheckIn:
+    case C::AddToWaitList:
+        if (f.page == P::WaitingList) return f.waitingRows ? QString() : QStringLiteral("Nobody is waiting.");
+        if (f.page != P::Inmates) return QStringLiteral("Check in from the Inmate Selection page or the Waiting List page.");
+        break;
+    case C::CheckOut:
+        if (f.page == P::BanVisitors || f.page == P::WaitingList) return QStringLiteral("Check out from the Currently Visiting page.");
+        if (f.page == P::AllVisitors && !f.currentInmates) return QStringLiteral("A released inmate's visitor is not visiting.");
+        break;
+    case C::CheckOutAll:
+        return f.page == P::CurrentlyVisiting ? QStringLiteral("Nobody is visiting.") : QStringLiteral("Check out all from the Currently Visiting page.");
+    case C::RemoveFromWaitList:
+        return f.page == P::WaitingList ? QStringLiteral("Nobody is waiting.") : QStringLiteral("Remove from the Waiting List page.");
+    case C::AllowVisitor:
+    case C::DisallowVisitor:
+        if (f.page != P::Inmates && f.page != P::AllVisitors) return QStringLiteral("Allow or disallow from the Inmate Selection or All Visitors page.");
+        if (!f.currentInmates) return QStringLiteral("A released inmate's visitors are not changed.");
+        break;
+    case C::Add:
+        if (f.page != P::Inmates && f.page != P::BanVisitors) return QStringLiteral("Add from the Inmate Selection or Banned Visitors page.");
+        break;
+    case C::Delete:
+        if (f.page != P::Inmates && f.page != P::BanVisitors) return QStringLiteral("Delete from the Inmate Selection or Banned Visitors page.");
+        if (f.page == P::Inmates && !f.currentInmates) return QStringLiteral("A released inmate's visitors are not deleted.");
+        break;
+    case C::View:
+        if (!visitorList) return QStringLiteral("View from a list of visitors.");
+        break;
+    default: break;
+    }
+    if (!f.visitorRow) return QStringLiteral("No visitor is selected.");
+    if (juvenilesHidden && (f.visitorJuvenile || (f.page != P::AllVisitors && f.inmateJuvenile)))
+        return QStringLiteral("The inmate's juvenile record is not shown to you.");
+    if ((f.page == P::Inmates || f.page == P::CurrentlyVisiting) && c != C::AllowVisitor && c != C::DisallowVisitor &&
+        (!f.detailOpen || f.detailTab != P::InmateVisitors))
+        return QStringLiteral("Show the tab Selected Inmate Visitors first.");
+    switch (c) {
+    case C::CheckIn:
+    case C::AddToWaitList:
+        if (f.visitorStatus == 2) return QStringLiteral("The visitor is banned.");
+        if (f.visitorStatus != 1) return QStringLiteral("The visitor is not allowed to visit.");
+        if (f.visitorActive) return QStringLiteral("The visitor is visiting already.");
+        break;
+    case C::CheckOut:
+        if (!f.visitorActive) return QStringLiteral("The visitor is not visiting.");
+        break;
+    case C::AllowVisitor:
+        if (f.visitorActive) return QStringLiteral("The visitor is visiting.");
+        if (f.visitorStatus == 1) return QStringLiteral("The visitor is allowed already.");
+        break;
+    case C::DisallowVisitor:
+        if (f.visitorActive) return QStringLiteral("The visitor is visiting.");
+        if (f.visitorStatus == 0) return QStringLiteral("The visitor is disallowed already.");
+        break;
+    case C::Delete:
+        if (f.visitorActive) return QStringLiteral("A visitor who is visiting cannot be deleted.");
+        if (f.visitLogRows) return QStringLiteral("A visitor with visits in the log cannot be deleted.");
+        break;
+    default: break;
+    }
+    return {};
+}
+
 TDeskFacts ReadDeskFacts(const TdtmVisit &v, const plat::Dataset *inmates, const QString &editRestriction)
 {
     TDeskFacts f;

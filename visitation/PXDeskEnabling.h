@@ -49,6 +49,16 @@ struct TDeskEnabling {
 // The enabling rules of the desk's commands, page by page.
 TDeskEnabling DeskEnabling(const TDeskFacts &facts);
 
+// The desk's commands that say why they cannot be used.
+enum class TDeskCommand {
+    View, Add, Delete, CheckIn, CheckOut, CheckOutAll, AllowVisitor, DisallowVisitor, AllowInmate, DisallowInmate,
+    AddToWaitList, RemoveFromWaitList, Reports
+};
+
+// Why the command cannot be used now, in the officer's words ("The visitor is
+// banned."); empty when it can, or when nothing more is to be said than that.
+QString DeskDisabledReason(const TDeskFacts &facts, TDeskCommand command);
+
 // The facts as the data module's lists have them; `inmates` is the inmate
 // list of the inmate page, `editRestriction` the window's level of that right.
 TDeskFacts ReadDeskFacts(const TdtmVisit &visit, const plat::Dataset *inmates, const QString &editRestriction);

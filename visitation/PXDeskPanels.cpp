@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -134,6 +135,7 @@ void TPXDeskPanels::UpdateFACIChange()
 void TPXDeskPanels::SearchInmateByBookNo(const QString &bookNo)
 {
     TfraPXInmateSearch &frame = *fraPXInmateSearch;
+    if (!m_replacedInmateSearch) m_replacedInmateSearch = frame.SearchString();
     const bool wasVisible = frame.isVisible(), wasEnabled = frame.isEnabled();
     frame.setVisible(true);
     frame.setEnabled(true);
@@ -143,6 +145,22 @@ void TPXDeskPanels::SearchInmateByBookNo(const QString &bookNo)
     frame.FilterList()->UpdateAllFromControls();
     frame.Search();
     // The frame goes back to how it was shown.
+    frame.setEnabled(wasEnabled);
+    frame.setVisible(wasVisible && wasEnabled);
+}
+
+void TPXDeskPanels::RestoreInmateSearch()
+{
+    if (!m_replacedInmateSearch) return;
+    const QString search = *std::exchange(m_replacedInmateSearch, std::nullopt);
+    TfraPXInmateSearch &frame = *fraPXInmateSearch;
+    const bool wasVisible = frame.isVisible(), wasEnabled = frame.isEnabled();
+    frame.setVisible(true);
+    frame.setEnabled(true);
+    // The booking number the walk typed goes with its search.
+    frame.edtHoldmarkNo->clear();
+    frame.FilterList()->UpdateAllFromControls();
+    frame.SetSearchString(search);
     frame.setEnabled(wasEnabled);
     frame.setVisible(wasVisible && wasEnabled);
 }

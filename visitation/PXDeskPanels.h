@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -73,7 +74,10 @@ public:
     void UpdateFACIChange();
     // Finds a booking the inmate list does not show: the inmate frame, cleared,
     // searches its booking number. Its visibility and enabled state stay as they were.
+    // The officer's search is kept until RestoreInmateSearch.
     void SearchInmateByBookNo(const QString &bookNo);
+    // Puts back and runs the search SearchInmateByBookNo replaced.
+    void RestoreInmateSearch();
 
     // The splitters were moved by hand.
     void SplitSavedSearchesChange();
@@ -91,4 +95,6 @@ private:
     QList<int> m_savedSizes, m_detailSizes;
     QList<QKeySequence> m_oldSearchShortCut;
     bool m_shortcutTaken = false;
+    // The officer's inmate search while a check-in searched a booking.
+    std::optional<QString> m_replacedInmateSearch;
 };

@@ -261,16 +261,20 @@ void TPXReportCommands::BannedVisitors(int reportNo)
 
 QString TPXReportCommands::InmateCaptionName(plat::Dataset *inmates)
 {
-    const QString last = fieldText(inmates, "LNAME"), first = fieldText(inmates, "FNAME"), middle = fieldText(inmates, "MNAME");
-    if (last.isEmpty() && first.isEmpty() && middle.isEmpty()) return QStringLiteral("NO NAME");
-    return last + u',' + first + u' ' + middle;
+    return CaptionName(fieldText(inmates, "LNAME"), fieldText(inmates, "FNAME"), fieldText(inmates, "MNAME"));
 }
 
 QString TPXReportCommands::VisitorCaptionName(plat::Dataset *visitors)
 {
-    const QString last = fieldText(visitors, "LNAME"), first = fieldText(visitors, "FNAME"), middle = fieldText(visitors, "MNAME");
+    return CaptionName(fieldText(visitors, "LNAME"), fieldText(visitors, "FNAME"), fieldText(visitors, "MNAME"));
+}
+
+QString TPXReportCommands::CaptionName(const QString &last, const QString &first, const QString &middle)
+{
     if (last.isEmpty() && first.isEmpty() && middle.isEmpty()) return QStringLiteral("NO NAME");
-    return last + u',' + first + middle;
+    const QString rest = (first + u' ' + middle).trimmed();
+    if (last.isEmpty()) return rest;
+    return rest.isEmpty() ? last : last + QStringLiteral(", ") + rest;
 }
 
 bool TPXReportCommands::actVisitorLogUpdate()

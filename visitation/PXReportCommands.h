@@ -54,10 +54,11 @@ public:
     bool actInmateVisitorLogUpdate();
     bool actInmateVisitationFormUpdate();
 
-    // "LAST,FIRST MIDDLE" of the inmate list's row, "NO NAME" when all three are empty.
+    // "LAST, FIRST MIDDLE" of the inmate list's row, "NO NAME" when all three are empty.
     static QString InmateCaptionName(plat::Dataset *inmates);
-    // "LAST,FIRSTMIDDLE" of the visitor's row, "NO NAME" when all three are empty.
+    // "LAST, FIRST MIDDLE" of the visitor's row, "NO NAME" when all three are empty.
     static QString VisitorCaptionName(plat::Dataset *visitors);
+    static QString CaptionName(const QString &last, const QString &first, const QString &middle);
 
 private:
     // Runs a command: its errors are shown as a warning; the scratch queries

@@ -14,7 +14,6 @@
 #include "visitation/dmVisit.h"
 #include "visitation/fmPXMainMenu.h"
 
-#include <QLocale>
 
 TPXReportsMenu::TPXReportsMenu(TfrmPXMainMenu &AWindow, plat::ActionList &AActions)
     : QObject(&AWindow), FWindow(AWindow)
@@ -52,15 +51,16 @@ void TPXReportsMenu::ScheduledVisitorsBeforePrint(TQvReportInfo *Sender)
 {
     const QDate today = plat::Clock::current().now().date();
     QDate start = today, end = today;
-    if (GetDateRangeEntry(QStringLiteral("Scheduled Visitors"), QString(), start, end) != plat::Button::Ok)
-        throw plat::AbortError();
+    // The dialog names the report chosen.
+    const QString caption = Sender && !Sender->Title().trimmed().isEmpty() ? Sender->Title().trimmed() : QStringLiteral("Scheduled Visitors");
+    if (GetDateRangeEntry(caption, QString(), start, end) != plat::Button::Ok) throw plat::AbortError();
     end = end.addDays(1);
     // The report being printed gets the values, whichever of the catalogue's
-    // reports it is.
-    const QLocale locale;
+    // reports it is; the dates cross to the report library as ISO 8601 dates,
+    // whatever the workstation's own date format.
     if (Sender)
-        Sender->SetParamValues(QStringList{dtmVisit ? dtmVisit->xsFACICODE : QString(), locale.toString(start, QLocale::ShortFormat),
-                                           locale.toString(end, QLocale::ShortFormat)});
+        Sender->SetParamValues(QStringList{dtmVisit ? dtmVisit->xsFACICODE : QString(), start.toString(Qt::ISODate),
+                                           end.toString(Qt::ISODate)});
 }
 
 void TPXReportsMenu::actInmateVisitorListUpdate()
@@ -73,11 +73,7 @@ void TPXReportsMenu::actInmateVisitorListUpdate()
         a->setEnabled(false);
         return;
     }
-    auto part = [inmates](const char *field) { return inmates->fieldByName(QLatin1String(field)).asString().trimmed(); };
-    const QString last = part("LNAME"), first = part("FNAME"), middle = part("MNAME");
-    const QString name = last.isEmpty() && first.isEmpty() && middle.isEmpty()
-                             ? QStringLiteral("NO NAME")
-                             : last + u',' + first + u' ' + middle;
+    const QString name = TPXReportCommands::InmateCaptionName(inmates);
     a->setText(QStringLiteral("Inmate [") + name + QStringLiteral("] Visitor List"));
     a->setEnabled(true);
 }

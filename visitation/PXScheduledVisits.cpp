@@ -95,7 +95,8 @@ void TScheduledVisits::ShowListAgain(const QString &key)
 
 void TScheduledVisits::Log(const QString &visitKey, const QString &note, const QDateTime &when, int event)
 {
-    m_holdmark.WriteHoldmarkTransLog(visitKey, QString(), QString(), note + shownDateTime(when), kTable, TqvTransEventType(event));
+    m_holdmark.WriteHoldmarkTransLogInTransaction(visitKey, QString(), QString(), note + shownDateTime(when), kTable,
+                                                  TqvTransEventType(event));
 }
 
 bool TScheduledVisits::Conflicts(const QString &visitKey, const QString &rowKey, const QDateTime &when, TScheduleRule rule)
@@ -172,6 +173,8 @@ bool TScheduledVisits::SaveScheduledVisit(const QString &visitKey, const QString
                                    params)
                              .numRowsAffected() < 1)
                     throw plat::DbError(QStringLiteral("The scheduled visit was deleted at another workstation."));
+                // The log row commits with the row it records.
+                if (m_saveLog) Log(visitKey, m_saveLog->note, chosen, m_saveLog->event);
                 transaction.commit();
                 saved = true;
             }
@@ -220,9 +223,10 @@ int TScheduledVisits::EditScheduledVisit()
 bool TScheduledVisits::AddClick()
 {
     const QString visitKey = m_visitKey;
-    if (AddScheduledVisit(visitKey) != 1) return false;
-    Log(visitKey, QStringLiteral("Add Scheduled Visit Record for: "), m_savedAt, etAdd);
-    return true;
+    m_saveLog = TSaveLog{QStringLiteral("Add Scheduled Visit Record for: "), etAdd};
+    const int added = AddScheduledVisit(visitKey);
+    m_saveLog.reset();
+    return added == 1;
 }
 
 bool TScheduledVisits::EditClick()
@@ -231,10 +235,10 @@ bool TScheduledVisits::EditClick()
         plat::Prompt::current().information(QStringLiteral("There are no records to edit."));
         return false;
     }
-    const QString visitKey = List().value(QStringLiteral("HMVisitFKey")).toString();
-    if (EditScheduledVisit() != 1) return false;
-    Log(visitKey, QStringLiteral("Edit Scheduled Visit Record for: "), m_savedAt, etUpdate);
-    return true;
+    m_saveLog = TSaveLog{QStringLiteral("Edit Scheduled Visit Record for: "), etUpdate};
+    const int edited = EditScheduledVisit();
+    m_saveLog.reset();
+    return edited == 1;
 }
 
 bool TScheduledVisits::DeleteClick()
@@ -251,23 +255,27 @@ bool TScheduledVisits::DeleteClick()
         prompt.information(QStringLiteral("The date has already passed and cannot be deleted."));
         return false;
     }
-    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete the scheduled visitation?"))) return false;
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete the scheduled visitation?"), plat::Button::No)) return false;
     const QString key = list.value(QStringLiteral("UniqueKey")).toString();
     const QString visitKey = list.value(QStringLiteral("HMVisitFKey")).toString();
     bool deleted = false;
     try {
         plat::BusyCursor busy;
+        plat::Transaction transaction(*m_holdmark.dbJAIL);
         // A visit of an earlier day is never deleted, whatever the list showed.
         deleted = m_holdmark.dbJAIL
                       ->exec(QStringLiteral("DELETE FROM HMVisitScheduled WHERE UniqueKey = :UniqueKey AND ScheduledDateTime >= :Today"),
                              {{QStringLiteral("UniqueKey"), key}, {QStringLiteral("Today"), dayStart(today)}})
                       .numRowsAffected() > 0;
+        // The log row commits with the delete it records.
+        if (deleted) Log(visitKey, QStringLiteral("Delete Scheduled Visit Record for: "), when, etDelete);
+        transaction.commit();
     } catch (const plat::AbortError &) {
+        deleted = false;
     } catch (const std::exception &e) {
+        deleted = false;
         prompt.error(errorText(e));
     }
-    // The log row follows the delete it records.
-    if (deleted) Log(visitKey, QStringLiteral("Delete Scheduled Visit Record for: "), when, etDelete);
     ShowListAgain(QString());
     return deleted;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -69,7 +71,14 @@ public:
 
 private:
     void ShowListAgain(const QString &key);
+    // The log row of a save or delete, in the transaction of its write.
     void Log(const QString &visitKey, const QString &note, const QDateTime &when, int event);
+    // The log row the next save writes with its row (Add and Edit), if any.
+    struct TSaveLog {
+        QString note;
+        int event = 0;
+    };
+    std::optional<TSaveLog> m_saveLog;
 
     TdtmHoldmark &m_holdmark;
     TScheduledVisitDialogs m_dialogs;

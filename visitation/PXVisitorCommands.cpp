@@ -68,9 +68,10 @@ bool TPXVisitorCommands::SiteTakesWrites() const
 QString TPXVisitorCommands::VisitorNames() const
 {
     const plat::Dataset *row = m_visit.tblVisit;
-    return currentValue(row, QStringLiteral("FNAME")).toString().trimmed() + u' ' +
-           currentValue(row, QStringLiteral("MNAME")).toString().trimmed() + u' ' +
-           currentValue(row, QStringLiteral("LNAME")).toString().trimmed();
+    QStringList names;
+    for (const char *field : {"FNAME", "MNAME", "LNAME"}) names << currentValue(row, QLatin1String(field)).toString().trimmed();
+    names.removeAll(QString());
+    return names.join(u' ');
 }
 
 void TPXVisitorCommands::RereadVisitorLists()
@@ -153,7 +154,9 @@ bool TPXVisitorCommands::RemoveBan()
 {
     TdtmVisit &v = m_visit;
     plat::Prompt &prompt = plat::Prompt::current();
-    if (!prompt.confirm(QStringLiteral("Are you sure you want to remove the ban from this visitor(") + VisitorNames() + QStringLiteral(")?")))
+    // A question that removes defaults to No.
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to remove the ban from this visitor (") + VisitorNames() + QStringLiteral(")?"),
+                        plat::Button::No))
         return false;
     const std::optional<QString> reason = prompt.inputText(QStringLiteral("Clear Ban Reason"), QStringLiteral("Enter the reason for clearing ban"));
     if (!reason) return false;
@@ -184,7 +187,9 @@ bool TPXVisitorCommands::DeleteListRow()
 {
     TdtmVisit &v = m_visit;
     plat::Prompt &prompt = plat::Prompt::current();
-    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete this visitor(") + VisitorNames() + QStringLiteral(")?"))) return false;
+    if (!prompt.confirm(QStringLiteral("Are you sure you want to delete this visitor (") + VisitorNames() + QStringLiteral(")?"),
+                        plat::Button::No))
+        return false;
     const QString key = currentValue(v.tblVisit, QStringLiteral("UNIQUEKEY")).toString();
     const QString person = currentValue(v.tblVisit, QStringLiteral("VVORNID")).toString();
     const QString bookNo = currentValue(v.tblVisit, QStringLiteral("INM_BOOKNO")).toString();

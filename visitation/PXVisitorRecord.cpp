@@ -92,9 +92,13 @@ void TPXVisitorRecord::PostRow()
     }
 }
 
-void TPXVisitorRecord::LogRow(const QString &note, const QString &table, int event)
+void TPXVisitorRecord::PostRowLogged(const QString &note, const QString &table, int event)
 {
-    m_visit.WriteParlaneTransLog(Text("VVORNID"), Text("INM_BOOKNO"), Text("INM_VORNID"), note, table, TqvTransEventType(event));
+    plat::Transaction transaction(*m_visit.dbJail);
+    PostRow();
+    WriteTransLogInTransaction(*m_visit.qryJailTransLog, m_visit.ParlaneTransEvent(Text("VVORNID"), Text("INM_BOOKNO"), Text("INM_VORNID"),
+                                                                                   note, table, TqvTransEventType(event)));
+    transaction.commit();
 }
 
 QByteArray TPXVisitorRecord::RefreshPicture()
@@ -124,9 +128,7 @@ bool TPXVisitorRecord::SaveSoFar()
         row.cancel();
         return false;
     }
-    PostRow();
-    // The log row follows the write it records.
-    LogRow(QStringLiteral("Save So Far"), QStringLiteral("HMVISIT"), etUpdate);
+    PostRowLogged(QStringLiteral("Save So Far"), QStringLiteral("HMVISIT"), etUpdate);
     return true;
 }
 
@@ -146,8 +148,7 @@ void TPXVisitorRecord::TakeMugShot(const QByteArray &Picture)
     plat::Field &field = row.fieldByName(QStringLiteral("MNIIMAGE"));
     if (Picture.isEmpty()) ClearPicture(field);
     else field.setValue(Picture);
-    PostRow();
-    LogRow(QStringLiteral("View Other Mugshots"), QStringLiteral("MNI_MUG"), etView);
+    PostRowLogged(QStringLiteral("View Other Mugshots"), QStringLiteral("MNI_MUG"), etView);
 }
 
 void TPXVisitorRecord::LoadDLPicture(const QString &FileName)

@@ -81,7 +81,8 @@ public:
 
 private:
     void PostRow();
-    void LogRow(const QString &note, const QString &table, int event);
+    // Posts the row and writes its log row in one transaction: both are kept or neither.
+    void PostRowLogged(const QString &note, const QString &table, int event);
     QString Text(const char *field) const;
 
     TdtmVisit &m_visit;

@@ -355,12 +355,16 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // that take several inmates.
     qryAvailableBooths = newQuery(
         this, "qryAvailableBooths", dbJail,
-        QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting "
+        QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting, "
+                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
+                       "AND O.COMPLETED = 0) AS VisitorsIn "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = "
                        "(SELECT MIN(L.BOOTH) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
                        "UNION ALL "
-                       "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 0 AS AlreadyVisiting "
+                       "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 0 AS AlreadyVisiting, "
+                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
+                       "AND O.COMPLETED = 0) AS VisitorsIn "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey "
                        "AND NOT EXISTS (SELECT 1 FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
@@ -385,6 +389,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryVisitorsInBooth->addField(QStringLiteral("Counted"), plat::DataType::Integer);
     declareFlags(*qryAvailableBooths, {QStringLiteral("PassesUsed"), QStringLiteral("MultipleInmates"), QStringLiteral("AlreadyVisiting")});
     qryAvailableBooths->addField(QStringLiteral("MaxVisitors"), plat::DataType::Integer);
+    qryAvailableBooths->addField(QStringLiteral("VisitorsIn"), plat::DataType::Integer);
     declareFlags(*qryMultiCheckBoothAvailable, {QStringLiteral("Available"), QStringLiteral("PassesUsed")});
 
     // --- bans
@@ -806,14 +811,6 @@ QDateTime visitStart(const QVariant &logDay, const QVariant &timeIn, const QVari
     return QDateTime(logDay.toDateTime().date(), time.toDateTime().time());
 }
 
-// Every usable booth is full: the officer may put the visitor on the waiting list.
-TSetVisitingResult waitingListAnswer()
-{
-    return plat::Prompt::current().confirm(
-               QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?"))
-               ? svrAddToWaiting
-               : svrFail;
-}
 
 const QString kBoothFull = QStringLiteral("The booth selected has reached the maximum number of visitors.");
 
@@ -1025,6 +1022,47 @@ bool TdtmVisit::AskPassNumber(bool passesUsed, const TVisitorOfCheckIn &visitor,
     }
 }
 
+TSetVisitingResult TdtmVisit::WaitingListAnswer(const TVisitorOfCheckIn &visitor)
+{
+    plat::Prompt &prompt = plat::Prompt::current();
+    // A visitor who waits already keeps his place: the list is not offered again.
+    const int waiting = dbJail->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
+                                       {{QStringLiteral("HMVisitFKey"), visitor.uniqueKey}})
+                            .toInt();
+    if (waiting > 0) {
+        prompt.information(QStringLiteral("All visitor booths are currently in use.  The visitor stays on the waiting list."));
+        return svrFail;
+    }
+    return prompt.confirm(QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?"))
+               ? svrAddToWaiting
+               : svrFail;
+}
+
+void TdtmVisit::OpenAvailableBooths(const QString &bookNo)
+{
+    plat::Dataset &booths = *qryAvailableBooths;
+    booths.close();
+    booths.params().set(QStringLiteral("BookNo"), bookNo);
+    booths.params().set(QStringLiteral("FaciCode"), xsFACICODE);
+    booths.params().set(QStringLiteral("FaciUniqueKey"), xsFACIUKey);
+    booths.open();
+}
+
+bool TdtmVisit::BoothHasRoom(const plat::Dataset &booths)
+{
+    return booths.fieldByName(QStringLiteral("VisitorsIn")).asInt() < booths.fieldByName(QStringLiteral("MaxVisitors")).asInt();
+}
+
+bool TdtmVisit::CanBeSeated(const QString &sBookNo)
+{
+    OpenAvailableBooths(sBookNo);
+    auto close = qScopeGuard([this] { closeQuietly(qryAvailableBooths); });
+    plat::Dataset &booths = *qryAvailableBooths;
+    for (booths.first(); !booths.eof(); booths.next())
+        if (BoothHasRoom(booths)) return true;
+    return false;
+}
+
 TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
                                                  TBoothSource &source)
 {
@@ -1053,12 +1091,11 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
     }
 
     plat::Dataset &booths = *qryAvailableBooths;
-    booths.close();
-    booths.params().set(QStringLiteral("BookNo"), visitor.bookNo);
-    booths.params().set(QStringLiteral("FaciCode"), xsFACICODE);
-    booths.params().set(QStringLiteral("FaciUniqueKey"), xsFACIUKey);
-    booths.open();
-    if (booths.isEmpty()) return waitingListAnswer();
+    OpenAvailableBooths(visitor.bookNo);
+    // No booth with a seat: nothing to choose from.
+    bool seat = false;
+    for (booths.first(); !booths.eof() && !seat; booths.next()) seat = BoothHasRoom(booths);
+    if (!seat) return WaitingListAnswer(visitor);
     booths.first();
     auto maxVisitors = [&booths] { return booths.fieldByName(QStringLiteral("MaxVisitors")).asInt(); };
     auto passesUsed = [&booths] { return booths.fieldByName(QStringLiteral("PassesUsed")).asBoolean(); };
@@ -1067,7 +1104,7 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
         source = TBoothSource::AlreadyIn;
         const QString name = booths.value(QStringLiteral("BoothName")).toString();
         const int counted = VisitorsInBooth(name);
-        if (counted >= maxVisitors()) return waitingListAnswer();
+        if (counted >= maxVisitors()) return WaitingListAnswer(visitor);
         if (!plat::Prompt::current().confirm(QStringLiteral("Booth [ %1 ] already has %2 visitor(s).  Do you want to continue "
                                                             "and add the visitor to the booth?")
                                                  .arg(name, QString::number(counted))) ||
@@ -1083,7 +1120,7 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
     if (!booths.locate(QStringLiteral("BoothName"), name)) return svrFail;
     const int capacity = maxVisitors();
     if (!AskPassNumber(passesUsed(), visitor, sPass)) return svrFail;
-    if (VisitorsInBooth(name) >= capacity) return waitingListAnswer();
+    if (VisitorsInBooth(name) >= capacity) return WaitingListAnswer(visitor);
     sBooth = name;
     return svrSuccess;
 }
@@ -1231,6 +1268,8 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
     const QDateTime now = plat::Clock::current().now();
     const QDateTime began =
         CheckInDialogs.GetTimeEntry(QStringLiteral("Check In Visitor"), QStringLiteral("Set time for beginning of visit"), now);
+    // The time dialog was cancelled: nothing is written.
+    if (!began.isValid()) return svrFail;
     QString linked;
     QStringList noShows;
     ChooseScheduledVisit(visitor, now, linked, noShows);
@@ -1310,7 +1349,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
             prompt.information(kBoothFull);
             return svrFail;
         }
-        return waitingListAnswer();
+        return WaitingListAnswer(visitor);
     case Refusal::None: break;
     }
     sBooth = booth;
@@ -1348,13 +1387,15 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
         return CheckInDialogs.GetTimeEntry(QStringLiteral("Check Out Visitor"), QStringLiteral("Set time for end of visit"), now);
     };
     QDateTime ended = askEnd();
-    // A visit cannot end before it began; now (the default) never does, unless
-    // the visit was logged by a workstation whose clock runs ahead.
-    while (latestStart.isValid() && msecsBetween(latestStart, ended) < 0 && msecsBetween(latestStart, now) >= 0) {
+    // A visit never ends before it began: such an end is refused and asked
+    // again, until the officer gives a later one or cancels.
+    while (ended.isValid() && latestStart.isValid() && msecsBetween(latestStart, ended) < 0) {
         prompt.information(QStringLiteral("The end of the visit cannot be earlier than its beginning (%1).")
                                .arg(QLocale().toString(latestStart, QLocale::ShortFormat)));
         ended = askEnd();
     }
+    // The time dialog was cancelled: nothing is written.
+    if (!ended.isValid()) return svrFail;
 
     int closed = 0;
     {
@@ -1362,8 +1403,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
         CommitWithVisitorMark(false, [&] {
             for (const OpenVisit &v : openVisits()) {
                 QVariant total = noText();
-                if (v.start.isValid())
-                    total = msecsBetween(v.start, ended) < 0 ? QStringLiteral("00:00:00") : ElapsedTime(v.start, ended);
+                if (v.start.isValid()) total = ElapsedTime(v.start, ended);
                 dbJail->exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :DATE, TIMEOUT = :TIMEOUT, COMPLETED = 1, ACTIVE = 0, "
                                             "TOTALTIME = :TOTALTIME WHERE UNIQUEKEY = :UNIQUEKEY AND COMPLETED = 0"),
                              {{QStringLiteral("DATE"), dayOnly(ended.date())},

@@ -60,7 +60,7 @@ QList<C> inmateVisitorsColumns()
 {
     return pxcolumns::names(QStringLiteral("Name")) + pxcolumns::visitorFlags(true, VisitorStatusLook) +
            QList<C>{{QStringLiteral("ScheduledDateTime"), QStringLiteral("Scheduled Date / Time"), {}, C::Text, 18},
-                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
+                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 15},
                     pxcolumns::banExpiration()};
 }
 

@@ -40,12 +40,12 @@ QList<C> visitorFlags(bool withVictim, const C::Display &statusLook)
     if (withVictim) out.append({QStringLiteral("ISVICTIM"), QStringLiteral("Victim"), flags, C::Check, 6});
     out.append({{QStringLiteral("WARRANT"), QStringLiteral("Warrant(s)"), flags, C::Check, 9},
                 {QStringLiteral("ACTIVE"), QStringLiteral("Visiting"), flags, C::Check, 7},
-                {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), flags, C::Text, 10, statusLook},
+                {QStringLiteral("STATUS"), QStringLiteral("Can Visit"), flags, C::Text, 12, statusLook},
                 {QStringLiteral("PERMANENTBAN"), QStringLiteral("Permanent Ban"), flags, C::Check, 11}});
     return out;
 }
 
-C banExpiration() { return {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 16}; }
+C banExpiration() { return {QStringLiteral("EXPIRED"), QStringLiteral("Ban Expiration Date"), {}, C::Text, 20}; }
 
 } // namespace pxcolumns
 

@@ -8,7 +8,7 @@ namespace {
 using C = plat::GridColumn;
 
 const C kVisitorNo{QStringLiteral("VVORNID"), QStringLiteral("MNI No"), {}, C::Text, 11};
-const C kEntryDate{QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 10};
+const C kEntryDate{QStringLiteral("DATE"), QStringLiteral("Entry Date"), {}, C::Text, 12};
 
 QList<C> allVisitorsColumns()
 {
@@ -17,7 +17,7 @@ QList<C> allVisitorsColumns()
                             {QStringLiteral("Inmate_LastName"), QStringLiteral("Inmate_FirstName"), QStringLiteral("Inmate_MiddleName")}) +
            QList<C>{kVisitorNo, kEntryDate,
                     {QStringLiteral("INM_BOOKNO"), QStringLiteral("Linked To Inmate"), {}, C::Text, 13},
-                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 12},
+                    {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, C::Text, 15},
                     pxcolumns::banExpiration()};
 }
 

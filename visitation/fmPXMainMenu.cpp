@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "visitation/PXBookingWindows.h"
 #include "visitation/PXDeskLists.h"
+#include "visitation/PXDeskHelp.h"
 #include "visitation/PXDeskPanels.h"
 #include "visitation/PXDeskRefresh.h"
 #include "visitation/PXReportsMenu.h"
@@ -41,6 +42,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -92,9 +94,8 @@ void TfrmPXMainMenu::BuildActions()
     actRemoveFromWaitList = FActions->add("actRemoveFromWaitList", QStringLiteral("&Remove from Waiting List"));
     actReports = FActions->add("actReports", QStringLiteral("Reports"));
     actOptions = FActions->add("actOptions", QStringLiteral("Record Options"));
-    PXHelp = FActions->add("PXHelp", QStringLiteral("Visitation Help"));
-    // The menu item's F1 first (shown in the menu), then the action's own Alt+H.
-    PXHelp->setShortcuts({QKeySequence(Qt::Key_F1), alt(Qt::Key_H)});
+    // Alt+H; F1 (shown by the menu item) is the help key of the whole desk (TPXDeskHelp).
+    PXHelp = FActions->add("PXHelp", QStringLiteral("Visitation Help"), alt(Qt::Key_H));
     PXAbout = FActions->add("PXAbout", QStringLiteral("About.."));
     PXChangeFacility = FActions->add("PXChangeFacility", QStringLiteral("Change Facility"));
     PXCloseMainForm = FActions->add("PXCloseMainForm", QStringLiteral("Close"), alt(Qt::Key_C));
@@ -130,8 +131,20 @@ void TfrmPXMainMenu::BuildActions()
     // keys, and stay disabled until that work gives them their handlers.
     for (QAction *a : actions()) a->setEnabled(a == PXCloseMainForm);
     // Each command as the enabling rules allow it (TDeskEnabling).
-    const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed) {
-        FActions->bind(a, std::move(run), [this, allowed] { return Enabling().*allowed; });
+    // A disabled command says why in its tool tip and the status bar (its status tip).
+    const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed,
+                             std::optional<TDeskCommand> command = std::nullopt) {
+        FActions->bind(a, std::move(run), [this, a, allowed, command] {
+            const bool enabled = Enabling().*allowed;
+            if (command) {
+                const QString why = enabled || !dtmVisit ? QString() : DeskDisabledReason(Facts(), *command);
+                if (a->statusTip() != why) {
+                    a->setStatusTip(why);
+                    a->setToolTip(why);
+                }
+            }
+            return enabled;
+        });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
     // The visitor record window, with the list timer stopped while it is open.
@@ -139,12 +152,13 @@ void TfrmPXMainMenu::BuildActions()
         tmrVisitorsAndInmates->stop();
         const auto restart = qScopeGuard([this] { tmrVisitorsAndInmates->start(); });
         ViewVisitorRecord(*dtmVisit, pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors);
-    }, &TDeskEnabling::view);
-    rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn);
-    rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut);
-    rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll);
-    rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList);
-    rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList);
+    }, &TDeskEnabling::view, TDeskCommand::View);
+    rule(PXCheckIn, [this] { CheckInVisitor(false); }, &TDeskEnabling::checkIn, TDeskCommand::CheckIn);
+    rule(PXCheckOut, [this] { CheckOutVisitor(true); }, &TDeskEnabling::checkOut, TDeskCommand::CheckOut);
+    rule(actCheckOutAll, [this] { actCheckOutAllExecute(); }, &TDeskEnabling::checkOutAll, TDeskCommand::CheckOutAll);
+    rule(actAddToWaitList, [this] { FWalk->AddToWaitingList(); }, &TDeskEnabling::addToWaitList, TDeskCommand::AddToWaitList);
+    rule(actRemoveFromWaitList, [this] { FWalk->RemoveFromWaitingList(); }, &TDeskEnabling::removeFromWaitList,
+         TDeskCommand::RemoveFromWaitList);
     rule(PXAddVisitor, [this] {
         const bool banPage = pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors;
         if (pgeInmatesAndAllVisitors->currentIndex() == pgInmates) {
@@ -152,17 +166,20 @@ void TfrmPXMainMenu::BuildActions()
             ShowDetails(true);
         }
         WithRefreshStopped([this, banPage] { FCommands->AddVisitor(banPage); });
-    }, &TDeskEnabling::add);
-    rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del);
-    rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor);
-    rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor);
+    }, &TDeskEnabling::add, TDeskCommand::Add);
+    rule(PXDeleteVisitor, [this] { FCommands->DeleteVisitor(pgeInmatesAndAllVisitors->currentIndex() == pgBanVisitors); }, &TDeskEnabling::del,
+         TDeskCommand::Delete);
+    rule(actAllowVisitorToVisit, [this] { FCommands->AllowVisitor(); }, &TDeskEnabling::allowVisitor, TDeskCommand::AllowVisitor);
+    rule(actDisallowVisitor, [this] { FCommands->DisallowVisitor(); }, &TDeskEnabling::disallowVisitor, TDeskCommand::DisallowVisitor);
     rule(actOptions, [] {}, &TDeskEnabling::options);
     // The inmate's visitation restriction, with the list timer stopped while its dialogs are open.
     const auto restriction = [this](bool (TPXRestrictionCommands::*command)()) {
         if (FRestrictions) WithRefreshStopped([this, command] { ((*FRestrictions).*command)(); });
     };
-    rule(actDisallowInamteVisits, [restriction] { restriction(&TPXRestrictionCommands::AddRestriction); }, &TDeskEnabling::disallowInmate);
-    rule(actAllowInmateVisit, [restriction] { restriction(&TPXRestrictionCommands::CancelRestriction); }, &TDeskEnabling::allowInmate);
+    rule(actDisallowInamteVisits, [restriction] { restriction(&TPXRestrictionCommands::AddRestriction); }, &TDeskEnabling::disallowInmate,
+         TDeskCommand::DisallowInmate);
+    rule(actAllowInmateVisit, [restriction] { restriction(&TPXRestrictionCommands::CancelRestriction); }, &TDeskEnabling::allowInmate,
+         TDeskCommand::AllowInmate);
     // A comment of the visit log, or the restriction of the restriction log's tab.
     FActions->bind(actEditLogCommentOrInmateRestriction, [this, restriction] {
         if (pgctrlVisitorsAndLog->currentIndex() == dtRestrictionLog) restriction(&TPXRestrictionCommands::EditRestriction);
@@ -201,24 +218,33 @@ void TfrmPXMainMenu::BuildMenus()
     QMenuBar *mmVisit = menuBar();
     mmVisit->setObjectName(QStringLiteral("mmVisit"));
 
-    mnuFile = mmVisit->addMenu(QStringLiteral("File"));
+    // The menu titles' Alt letters are none of the desk's own Alt commands
+    // (A, C, D, F, H, I, O, V, X, and L and S of the list buttons).
+    mnuFile = mmVisit->addMenu(QStringLiteral("Fil&e"));
     miExit = mnuFile->addAction(QStringLiteral("E&xit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(miExit, &QAction::triggered, this, [this] { miExitClick(); });
 
-    mnuView = mmVisit->addMenu(QStringLiteral("View"));
+    mnuView = mmVisit->addMenu(QStringLiteral("Vie&w"));
     miShowHideSearchBar = mnuView->addAction(QStringLiteral("Hide &Search Bar"));
     miShowHideSavedSearches = mnuView->addAction(QStringLiteral("Hide Saved Sea&rches"));
     miShowHideInmateVisitors = mnuView->addAction(QStringLiteral("Hide &Inmate Visitors"));
     for (QAction *a : mnuView->actions()) a->setEnabled(false);
 
-    mnuOptions = mmVisit->addMenu(QStringLiteral("Options"));
+    mnuOptions = mmVisit->addMenu(QStringLiteral("Op&tions"));
     mnuOptions->menuAction()->setObjectName(QStringLiteral("Options1"));
     plat::ActionList::follow(mnuOptions->menuAction(), actOptions, false);
     mnuOptions->addAction(PXChangeFacility);
     mnuVisitors = mnuOptions->addMenu(QStringLiteral("Visitors"));
     mnuVisitors->addActions({PXCheckOut, PXCheckIn, PXViewVisitor, PXAddVisitor, PXDeleteVisitor});
+    // The pop-up menus' commands are in the menu too.
+    mnuVisitors->addSeparator();
+    mnuVisitors->addActions({actAllowVisitorToVisit, actDisallowVisitor, actAddToWaitList, actRemoveFromWaitList});
+    mnuVisitors->addSeparator();
+    plat::ActionList::follow(mnuVisitors->addAction(QStringLiteral("Cancel Visitation Restriction (Allow Visits)")), actAllowInmateVisit);
+    plat::ActionList::follow(mnuVisitors->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")), actDisallowInamteVisits);
+    mnuVisitors->setToolTipsVisible(true);
     mnuExportInmatesGridData = mnuOptions->addMenu(QStringLiteral("Export Inmates Grid Data"));
     Clipboard1 = mnuExportInmatesGridData->addAction(QStringLiteral("Clipboard"));
     Text1 = mnuExportInmatesGridData->addAction(QStringLiteral("Text"));
@@ -229,10 +255,10 @@ void TfrmPXMainMenu::BuildMenus()
     mnuOptions->addSeparator();
     mnuOptions->addAction(actBookings);
 
-    mnuReports = mmVisit->addMenu(QStringLiteral("Reports"));
+    mnuReports = mmVisit->addMenu(QStringLiteral("&Reports"));
     plat::ActionList::follow(mnuReports->menuAction(), actReports, false);
 
-    mnuHelp = mmVisit->addMenu(QStringLiteral(" Help "));
+    mnuHelp = mmVisit->addMenu(QStringLiteral(" Hel&p "));
     mnuHelp->menuAction()->setObjectName(QStringLiteral("mhHelp"));
     QAction *help = mnuHelp->addAction(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -242,6 +268,7 @@ void TfrmPXMainMenu::BuildMenus()
     auto popup = [this](const char *name, const QList<QAction *> &actions) {
         auto *menu = new QMenu(this);
         menu->setObjectName(QLatin1String(name));
+        menu->setToolTipsVisible(true);
         menu->addActions(actions);
         return menu;
     };
@@ -438,12 +465,12 @@ QString TfrmPXMainMenu::StatusPanelText(int Index) const
     return panel ? panel->text() : QString();
 }
 
-QString TfrmPXMainMenu::VisitorsTitle(bool singular) const
+QString TfrmPXMainMenu::VisitorsTitle() const
 {
+    // One caption for the program, whichever way the facility was chosen.
     const QString code = dtmVisit ? dtmVisit->xsFACICODE : QString();
     const QString desc = dtmVisit ? dtmVisit->xsFACIDESC : QString();
-    return kProgramTitle + (singular ? QStringLiteral(" Visitor [ ") : QStringLiteral(" Visitors [ ")) + code +
-           QStringLiteral(" - ") + desc + QStringLiteral(" ]");
+    return kProgramTitle + QStringLiteral(" Visitors [ ") + code + QStringLiteral(" - ") + desc + QStringLiteral(" ]");
 }
 
 // ---------------------------------------------------------------- creation
@@ -455,6 +482,7 @@ void TfrmPXMainMenu::FormCreate()
     setWindowState(windowState() | Qt::WindowMaximized);
     pgeInmatesAndAllVisitors->setCurrentIndex(pgInmates);
     FSort = new TPXDeskSort(*this);
+    new TPXDeskHelp(*this, *pgeInmatesAndAllVisitors);
     if (dtmVisit) FWalk = std::make_unique<TCheckInWalk>(*dtmVisit, CheckInDesk());
     if (dtmVisit) FCommands = std::make_unique<TPXVisitorCommands>(*dtmVisit, ProgramVisitorCommandDialogs());
     if (dtmVisit && dtmHoldmark)
@@ -616,7 +644,7 @@ void TfrmPXMainMenu::OpenFacilityLists()
     tmrBlinkVisitTimeToday->setInterval(1000);
     RefreshAccessLevels();
     step();
-    setWindowTitle(VisitorsTitle(false));
+    setWindowTitle(VisitorsTitle());
     v.WriteParlaneTransLog(QString(), QString(), QString(), QStringLiteral("Log In Parlane"), QString(), etLogIn);
 }
 
@@ -729,7 +757,7 @@ void TfrmPXMainMenu::FormShow()
         step();
         SetStatusBarInfo(barPXMainMenu, v->xsPXLoginName, St_PX_VersionInfo.Items().value(2),
                          GetAgencyInfo(QStringLiteral("NAME")).trimmed(), v->xsPXAccessLevel);
-        setWindowTitle(VisitorsTitle(false));
+        setWindowTitle(VisitorsTitle());
         mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
         step();
         if (FPanels) FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());
@@ -829,7 +857,7 @@ void TfrmPXMainMenu::PXChangeFacilityExecute()
         RefreshWaitingListTab();
         // The page's own lists follow its rules again (the visitors of the inmate shown, of the visiting inmate).
         pgeInmatesAndAllVisitorsChange();
-        setWindowTitle(VisitorsTitle(true));
+        setWindowTitle(VisitorsTitle());
     });
 }
 
@@ -866,9 +894,10 @@ void TfrmPXMainMenu::closeEvent(QCloseEvent *event)
 // ---------------------------------------------------------------- enabling, help
 void TfrmPXMainMenu::UpdateActions() { FActions->update(); }
 
-TDeskEnabling TfrmPXMainMenu::Enabling() const
+TDeskEnabling TfrmPXMainMenu::Enabling() const { return dtmVisit ? DeskEnabling(Facts()) : TDeskEnabling(); }
+
+TDeskFacts TfrmPXMainMenu::Facts() const
 {
-    if (!dtmVisit) return {};
     TDeskFacts f = ReadDeskFacts(*dtmVisit, dbgActiveInmates->dataSet(), FEditInmateVisitRestrictionAccess);
     f.page = TDeskFacts::TPage(pgeInmatesAndAllVisitors->currentIndex());
     f.detailTab = TDeskFacts::TDetailTab(pgctrlVisitorsAndLog->currentIndex());
@@ -876,14 +905,10 @@ TDeskEnabling TfrmPXMainMenu::Enabling() const
     f.currentInmates = FActiveInmatesSelected;
     const plat::Dataset *facilities = dtmJAILCFG ? dtmJAILCFG->tblCFGFACI : nullptr;
     f.facilities = facilities && facilities->isActive() ? facilities->recordCount() : 0;
-    return DeskEnabling(f);
+    return f;
 }
 
-void TfrmPXMainMenu::PXHelpExecute()
-{
-    if (dtmVisit && dtmVisit->QvConfigInfo)
-        ShowHelpFile(dtmVisit->QvConfigInfo->HelpFilePath(), QStringLiteral("Belvatori_Visit.chm"));
-}
+void TfrmPXMainMenu::PXHelpExecute() { TPXDeskHelp::ShowContents(); }
 
 // ---------------------------------------------------------------- check-in and check-out
 
@@ -899,6 +924,9 @@ TCheckInDesk TfrmPXMainMenu::CheckInDesk()
     desk.ShowCurrentInmates = [this] { SetActiveInmatesSelected(true); };
     desk.SearchInmate = [this](const QString &bookNo) {
         if (FPanels) FPanels->SearchInmateByBookNo(bookNo);
+    };
+    desk.RestoreInmateSearch = [this] {
+        if (FPanels) FPanels->RestoreInmateSearch();
     };
     desk.WaitingListRead = [this] {
         const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;

@@ -152,7 +152,7 @@ public:
     TPXReportsMenu *Reports() const { return FReports; }
 
     // The caption: the program's visitor-list title and the facility.
-    QString VisitorsTitle(bool singular) const;
+    QString VisitorsTitle() const;
 
     // --- handlers
     void pgeInmatesAndAllVisitorsChange();
@@ -206,6 +206,8 @@ private:
     void AfterCheckOut();
     // What the enabling rules allow now, for the page and tab in front.
     TDeskEnabling Enabling() const;
+    // What is in front of the officer and what the rows say.
+    TDeskFacts Facts() const;
 
     QStringList FParameters;
     TPXDeskPanels *FPanels = nullptr;

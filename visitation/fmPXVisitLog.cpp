@@ -179,6 +179,11 @@ void TfrmPXVisitLog::FormCreate()
     resize(1024, 768);
     plat::BusyCursor busy;
     plat::Dataset *row = m_visit.tblVisit;
+    // The caption names the visitor.
+    const auto part = [row](const char *field) { return currentValue(row, QLatin1String(field)).toString().trimmed(); };
+    const QString rest = (part("FNAME") + u' ' + part("MNAME")).trimmed();
+    const QString name = part("LNAME").isEmpty() ? rest : rest.isEmpty() ? part("LNAME") : part("LNAME") + QStringLiteral(", ") + rest;
+    if (!name.isEmpty()) setWindowTitle(QStringLiteral("Visitation Entry For ") + name);
     plat::bindField(mmoVisitationComments, row, QStringLiteral("COMMENT"))->setReadOnly(true);
     imgPhotoDL->SetDataField(row, QStringLiteral("DLIMAGE"));
     if (xsPXCaller != u"HOLDMARK") {
@@ -421,6 +426,28 @@ bool TfrmPXVisitLog::FormClose()
         else FRecord->PostPending();
         if (dtmJailMNI) dtmJailMNI->qryMNI_MUG_Select->close();
     });
+}
+
+void TfrmPXVisitLog::reject()
+{
+    plat::Dataset *row = m_visit.tblVisit;
+    const bool pending = (row && row->isEditing() && row->isModified()) || FRecord->FBanCommentsChanged;
+    if (pending && FRecord->FullAccess()) {
+        switch (plat::Prompt::current().message(plat::MessageKind::Confirmation,
+                                                QStringLiteral("Do you want to save the changes to this visitor?"),
+                                                {plat::Button::Yes, plat::Button::No, plat::Button::Cancel}, plat::Button::Cancel)) {
+        case plat::Button::Yes: break;
+        case plat::Button::No:
+            // Dropped: the window closes with the row as it was.
+            plat::ActionList::guard([&] {
+                if (row && row->isEditing()) row->cancel();
+                FRecord->FBanCommentsChanged = false;
+            });
+            break;
+        default: return;
+        }
+    }
+    done(QDialog::Rejected);
 }
 
 void TfrmPXVisitLog::done(int r)

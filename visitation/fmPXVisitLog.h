@@ -72,6 +72,9 @@ public:
 
 public slots:
     void done(int r) override;
+    // Escape and the close box: with edits not yet saved the officer is asked
+    // whether to save them (Yes), drop them (No) or stay (Cancel).
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -221,18 +221,20 @@ Band logInmateHeader(Pipeline *p, double x, bool relationship)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
-    b.items = {caption(x, 0.5, 29, QStringLiteral("Inmate's Name:"), true),
-               textOf(x + 29.5, 0.5, 55,
+    // Each caption is wider than its text and each value holds a whole booking
+    // number (15 characters): nothing runs together or is cut.
+    b.items = {caption(x, 0.5, 31, QStringLiteral("Inmate's Name:"), true),
+               textOf(x + 32, 0.5, 54,
                       [p](QString &t) { t = personName(str(*p, "IFNAME"), str(*p, "IMNAME"), str(*p, "ILNAME"), QString()); }),
-               caption(x + 86, 0.5, 20, QStringLiteral("Booking No:")),
-               fieldOf(p, QStringLiteral("BOOKNO"), x + 106, 0.5, 32),
-               caption(x + 140, 0.5, 23, QStringLiteral("Cell Assigned:")),
-               fieldOf(p, QStringLiteral("CELLASSIGN"), x + 163, 0.5, kWidth - x - 163),
+               caption(x + 87, 0.5, 21, QStringLiteral("Booking No:")),
+               fieldOf(p, QStringLiteral("BOOKNO"), x + 108, 0.5, 38),
+               caption(x + 147, 0.5, 24, QStringLiteral("Cell Assigned:")),
+               fieldOf(p, QStringLiteral("CELLASSIGN"), x + 171, 0.5, kWidth - x - 171),
                caption(x, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
-               fieldOf(p, QStringLiteral("VORNID"), x + 28, 0.5 + kRow, 40)};
+               fieldOf(p, QStringLiteral("VORNID"), x + 32, 0.5 + kRow, 40)};
     if (relationship) {
-        b.items.push_back(caption(x + 86, 0.5 + kRow, 34, QStringLiteral("Visitor Relationship:")));
-        b.items.push_back(fieldOf(p, QStringLiteral("RelationShip"), x + 120, 0.5 + kRow, 40));
+        b.items.push_back(caption(x + 87, 0.5 + kRow, 34, QStringLiteral("Visitor Relationship:")));
+        b.items.push_back(fieldOf(p, QStringLiteral("RelationShip"), x + 122, 0.5 + kRow, kWidth - x - 122));
     }
     return b;
 }
@@ -242,8 +244,8 @@ Band logVisitorHeader(Pipeline *p, double x, bool relationship)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
-    b.items = {caption(x, 0.5, 28, QStringLiteral("Visitor's Name:"), true),
-               textOf(x + 28, 0.5, 56,
+    b.items = {caption(x, 0.5, 30, QStringLiteral("Visitor's Name:"), true),
+               textOf(x + 31, 0.5, 54,
                       [p](QString &t) { t = personName(str(*p, "VFNAME"), str(*p, "VMNAME"), str(*p, "VLNAME"), QString()); }),
                caption(x + 86, 0.5, 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VVORNID"), x + 100, 0.5, 30),
@@ -292,16 +294,16 @@ Band listInmateHeader(Pipeline *p, bool allowedVisits, bool cellText = false)
 {
     Band b;
     b.height = 2 * kRow + 1.5;
-    b.items = {caption(0, 0.5, 12, QStringLiteral("Name:"), true),
-               textOf(12, 0.5, 62,
+    b.items = {caption(0, 0.5, 13, QStringLiteral("Name:"), true),
+               textOf(13.5, 0.5, 61,
                       [p](QString &t) {
                           t = personName(str(*p, "IM_FNAME"), str(*p, "IM_MNAME"), str(*p, "IM_LNAME"), str(*p, "IM_TITLE"));
                       }),
-               caption(76, 0.5, 20, QStringLiteral("Booking No:")),
-               fieldOf(p, QStringLiteral("BOOKNO"), 96, 0.5, 32),
-               caption(130, 0.5, 23, QStringLiteral("Cell Assigned:")),
-               cellText ? textOf(153, 0.5, kWidth - 153, [p](QString &t) { t = CellText(str(*p, "CELLNO")); })
-                        : fieldOf(p, QStringLiteral("CELLNO"), 153, 0.5, kWidth - 153),
+               caption(76, 0.5, 21, QStringLiteral("Booking No:")),
+               fieldOf(p, QStringLiteral("BOOKNO"), 97, 0.5, 38),
+               caption(136, 0.5, 24, QStringLiteral("Cell Assigned:")),
+               cellText ? textOf(160, 0.5, kWidth - 160, [p](QString &t) { t = CellText(str(*p, "CELLNO")); })
+                        : fieldOf(p, QStringLiteral("CELLNO"), 160, 0.5, kWidth - 160),
                caption(0, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
                fieldOf(p, QStringLiteral("VORNID"), 14, 0.5 + kRow, 40)};
     if (allowedVisits) {
@@ -611,19 +613,19 @@ void TfrmParlaneReports::BuildLayouts()
         Band booking;
         booking.height = 2 * kRow + 1.5;
         booking.items = {caption(4, 0.5, 24, QStringLiteral("Booking No:"), true),
-                         fieldOf(log, QStringLiteral("BOOKNO"), 28, 0.5, 30),
-                         caption(60, 0.5, 23, QStringLiteral("Cell Assigned:")),
-                         fieldOf(log, QStringLiteral("CELLASSIGN"), 83, 0.5, 36),
-                         caption(4, 0.5 + kRow, 24, QStringLiteral("Inmate's Name:")),
-                         textOf(28, 0.5 + kRow, 60,
+                         fieldOf(log, QStringLiteral("BOOKNO"), 28, 0.5, 38),
+                         caption(67, 0.5, 24, QStringLiteral("Cell Assigned:")),
+                         fieldOf(log, QStringLiteral("CELLASSIGN"), 91, 0.5, 38),
+                         caption(4, 0.5 + kRow, 27, QStringLiteral("Inmate's Name:")),
+                         textOf(31, 0.5 + kRow, 58,
                                 [log](QString &t) {
                                     t = personName(str(*log, "IFNAME"), str(*log, "IMNAME"), str(*log, "ILNAME"), QString());
                                 }),
                          caption(90, 0.5 + kRow, 14, QStringLiteral("MNI No:")),
                          fieldOf(log, QStringLiteral("VORNID"), 104, 0.5 + kRow, 28)};
         if (relationship) {
-            booking.items.push_back(caption(120, 0.5, 34, QStringLiteral("Visitor Relationship:")));
-            booking.items.push_back(fieldOf(log, QStringLiteral("RelationShip"), 154, 0.5, kWidth - 154));
+            booking.items.push_back(caption(134, 0.5 + kRow, 34, QStringLiteral("Visitor Relationship:")));
+            booking.items.push_back(fieldOf(log, QStringLiteral("RelationShip"), 168, 0.5 + kRow, kWidth - 168));
         }
         l.report.groups.push_back(group(QStringLiteral("BOOKNO"), booking));
         l.report.detail = visitDetail(log, true);
@@ -643,9 +645,9 @@ void TfrmParlaneReports::BuildLayouts()
         l.report.pipeline = inmate;
         Band booking;
         booking.height = kRow + 2;
-        booking.items = {caption(0, 0.5, 24, QStringLiteral("Booking No:"), true), fieldOf(inmate, QStringLiteral("BOOKNO"), 24, 0.5, 34),
-                         caption(60, 0.5, 23, QStringLiteral("Cell Assigned:")), fieldOf(inmate, QStringLiteral("CELLNO"), 83, 0.5, 40),
-                         caption(125, 0.5, 14, QStringLiteral("MNI No:")), fieldOf(inmate, QStringLiteral("VORNID"), 139, 0.5, 40)};
+        booking.items = {caption(0, 0.5, 24, QStringLiteral("Booking No:"), true), fieldOf(inmate, QStringLiteral("BOOKNO"), 24, 0.5, 38),
+                         caption(63, 0.5, 24, QStringLiteral("Cell Assigned:")), fieldOf(inmate, QStringLiteral("CELLNO"), 87, 0.5, 40),
+                         caption(128, 0.5, 14, QStringLiteral("MNI No:")), fieldOf(inmate, QStringLiteral("VORNID"), 142, 0.5, 40)};
         l.report.groups.push_back(group(QStringLiteral("BOOKNO"), booking));
         // The visits of the inmate's row, by visitor.
         auto visits = std::make_unique<Pipeline>(dtmVisit ? static_cast<plat::Dataset *>(dtmVisit->QryGeneric3) : nullptr);
@@ -655,8 +657,8 @@ void TfrmParlaneReports::BuildLayouts()
         sub->pipeline = vp;
         Band visitor;
         visitor.height = 2 * kRow + 1.5;
-        visitor.items = {caption(4, 0.5, 28, QStringLiteral("Visitor's Name:"), true),
-                         textOf(32, 0.5, 57,
+        visitor.items = {caption(4, 0.5, 30, QStringLiteral("Visitor's Name:"), true),
+                         textOf(35, 0.5, 54,
                                 [vp](QString &t) {
                                     t = personName(str(*vp, "VFNAME"), str(*vp, "VMNAME"), str(*vp, "VLNAME"), QString());
                                 }),
@@ -731,8 +733,8 @@ void TfrmParlaneReports::BuildLayouts()
         Band person;
         person.height = 4 * kRow + 2;
         auto at = [](int line) { return 0.5 + line * kRow; };
-        person.items = {caption(x, at(0), 28, QStringLiteral("Visitor's Name:"), true),
-                        textOf(x + 29, at(0), 60,
+        person.items = {caption(x, at(0), 30, QStringLiteral("Visitor's Name:"), true),
+                        textOf(x + 31, at(0), 60,
                                [p](QString &t) { t = personName(str(*p, "FNAME"), str(*p, "MNAME"), str(*p, "LNAME"), QString()); }),
                         caption(x + 92, at(0), 14, QStringLiteral("MNI No:")),
                         fieldOf(p, QStringLiteral("VVORNID"), x + 106, at(0), 30),

@@ -3,25 +3,16 @@
 #include "foundation/utThemeSupport.h"
 #include "platform/ui/DatasetModel.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
-// A combo box that tells when its drop-down list closes.
-class TBoothLookupCombo : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    void hidePopup() override;
-
-signals:
-    void closeUp();
-};
-
-// The booth choice of check-in: a drop-down over the booths offered (name,
-// capacity, passes, several inmates), opening by itself. OK is enabled exactly
-// while the drop-down shows a booth; the booth list follows the drop-down.
+// The booth choice of check-in: a list of the booths offered with their seats
+// (taken/total), passes and whether they take several inmates. A full booth is
+// shown but cannot be chosen; the first booth with a seat is chosen to start
+// with. OK is enabled exactly while a booth with a seat is chosen; Enter or a
+// double click on one chooses it. The dialog is as large as its list.
 class TfrmSelectBooth : public TQelThemeForm {
     Q_OBJECT
 public:
@@ -30,19 +21,21 @@ public:
     explicit TfrmSelectBooth(QWidget *parent = nullptr, plat::Dataset *booths = nullptr);
 
     QLabel *Label1;
-    TBoothLookupCombo *dblcBooth;
+    // The booths offered.
+    QTableView *dblcBooth;
     QPushButton *btnOK;
     QPushButton *btnCancel;
 
-    // The booth the drop-down shows; empty when it shows none.
+    // The booth chosen; empty when none (or a full one) is.
     QString BoothName() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void dblcBoothCloseUp();
-    void dblcBoothChanged(int index);
+    void dblcBoothChanged();
+    // The list's row of the booth chosen, -1 for none.
+    int ChosenRow() const;
 
     QPointer<plat::Dataset> m_booths;
     plat::DatasetModel *m_model = nullptr;

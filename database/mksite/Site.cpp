@@ -10,8 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace parlane {
 
@@ -110,17 +113,18 @@ SitePlace placeOf(const SiteOptions &options)
     if (options.root.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
     SitePlace place;
     place.root = QDir::cleanPath(QDir::current().absoluteFilePath(options.root.trimmed()));
-    // The folder goes into a connection string, whose items end at ';'.
-    if (place.root.contains(u';')) throw SiteError(QStringLiteral("The site folder may not contain ';': %1").arg(place.root));
     place.postgres = !options.postgres.trimmed().isEmpty();
     if (place.postgres) {
         place.base = TQuorvaneIni::ApplyConnectionStringOverlay(options.postgres.trimmed(), QStringLiteral("Initial Catalog="));
         if (plat::SiteAddress::parse(place.base).engine != plat::Engine::PostgreSQL)
             throw SiteError(QStringLiteral("--postgres needs a PostgreSQL connection string (Provider=PostgreSQL;...)."));
     } else {
-        place.base = QStringLiteral("Provider=SQLite;Data Source=") + dataFolder(place.root);
+        // Quoted when needed: a folder holding ";" is one value.
+        place.base = QStringLiteral("Provider=SQLite;") + plat::connectionStringItem(QStringLiteral("Data Source"), dataFolder(place.root));
     }
     place.address = plat::SiteAddress::parse(place.base);
+    // Filling a large site may run statements for longer than a desk waits.
+    place.address.commandTimeout = 0;
     return place;
 }
 
@@ -136,6 +140,30 @@ void makeFolders(const QString &root)
         const QString target = reports + t.fileName();
         if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(t.filePath(), target))
             throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
+    }
+}
+
+// Every folder and file of the site is its owner's and group's only: the
+// settings hold a password, the databases password hashes, and the library
+// folder code the desk loads (which it refuses when others may write there).
+// Nothing gains a right here; others lose theirs and the group its writing.
+void restrictSiteTree(const QString &root)
+{
+    const auto restrict = [](const QString &path, bool folder) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+        const mode_t wanted = folder ? ((st.st_mode & 0750) | 0700) : (st.st_mode & 0750);
+        if ((st.st_mode & 07777) != wanted && ::chmod(name.constData(), wanted) != 0)
+            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(path));
+    };
+    restrict(root, true);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) continue;
+        restrict(path, info.isDir());
     }
 }
 
@@ -169,6 +197,7 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
     result.notes = site.notes;
     result.settings = site.settings;
+    restrictSiteTree(site.root);
     return result;
 }
 
@@ -259,10 +288,15 @@ QStringList upgradeSite(const QString &root)
     plat::System::setCurrent(&program);
     const QString connection = TQvConfigInfo().ConnectionString();
     if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings of the site in %1 name no database.").arg(root));
-    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(connection), plat::Session::Mode::OpenExisting);
+    plat::SiteAddress address = plat::SiteAddress::parse(connection);
+    // A script may rewrite a large table.
+    address.commandTimeout = 0;
+    auto session = plat::Session::openPrivate(address, plat::Session::Mode::OpenExisting);
     plat::Transaction tx(*session);
     const QStringList done = parlane::upgradeSchema(*session);
     tx.commit();
+    // A site made before, or under a loose umask, is closed to others too.
+    restrictSiteTree(QDir(root).absolutePath());
     return done;
 }
 

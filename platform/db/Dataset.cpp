@@ -30,7 +30,11 @@ bool convertForField(const QVariant &in, DataType type, QVariant *out)
         return true;
     }
     switch (type) {
-    case DataType::String: *out = in.toString(); return true;
+    case DataType::String:
+        // Bytes are no text: a text column never takes them, on either engine.
+        if (in.metaType().id() == QMetaType::QByteArray) return false;
+        *out = in.toString();
+        return true;
     case DataType::Integer: {
         if (in.metaType().id() == QMetaType::Bool) { *out = qlonglong(in.toBool() ? 1 : 0); return true; }
         if (in.metaType().id() == QMetaType::LongLong || in.metaType().id() == QMetaType::Int) { *out = in.toLongLong(); return true; }

@@ -46,6 +46,10 @@ struct Entry {
     RecordLockInfo info;
     Engine engine = Engine::SQLite;
     bool taken = false; // false while the store is being written
+    // Lost with the server session to another workstation, now `holder`.
+    bool lost = false;
+    RecordLockInfo holder;
+    bool holderKnown = false;
 };
 
 // The registry outlives every connection, also those freed after main().
@@ -119,22 +123,34 @@ QString myProcessMark()
 
 QString hostName() { return QSysInfo::machineHostName(); }
 
-// Heartbeats are the computers' own clocks, not the program's (which may be set
-// for the lock's shown time).
-QDateTime heartbeatTime() { return QDateTime::currentDateTime(); }
+// Heartbeats are the computers' own clocks in UTC, not the program's clock
+// (which may be set for the lock's shown time) nor their local time: two
+// workstations in other time zones, or one across a change of summer time,
+// read each other's heartbeats alike.
+QDateTime heartbeatTime() { return QDateTime::currentDateTimeUtc(); }
 
-// Whether a SQLite lock row's holder is gone. Its process is checked only when
-// it ran on this computer since its last start (host name and boot id); a
-// holder anywhere whose heartbeat is older than kStaleSeconds counts as gone.
+// A heartbeat as stored (date-time text without a zone) read back as UTC.
+QDateTime storedHeartbeat(const QVariant &v)
+{
+    const QDateTime read = Values::fromDb(v, DataType::DateTime).toDateTime();
+    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+}
+
+// Whether a SQLite lock row's holder is gone. A holder that ran on this
+// computer since its last start (host name and boot id) is looked at: it is
+// gone exactly when its process is, for a live process may be too busy to
+// renew its heartbeat. A holder elsewhere cannot be looked at: it is gone
+// when its heartbeat is older than kStaleSeconds.
 bool holderGone(const QString &host, qint64 pid, const QString &mark, const QDateTime &heartbeat)
 {
-    if (heartbeat.isValid() && heartbeat.addSecs(RecordLocks::kStaleSeconds) < heartbeatTime()) return true;
-    if (host != hostName() || mark.section(u':', 0, 0) != bootId()) return false;
-    if (!haveProcfs()) return !System::current().processAlive(pid);
-    const QString now = processMark(pid);
-    if (now.isEmpty() || now != mark) return true;
-    // This very process: it holds nothing of that row (the registry said so).
-    return pid == ::getpid();
+    if (host == hostName() && mark.section(u':', 0, 0) == bootId()) {
+        if (!haveProcfs()) return !System::current().processAlive(pid);
+        const QString now = processMark(pid);
+        if (now.isEmpty() || now != mark) return true;
+        // This very process: it holds nothing of that row (the registry said so).
+        return pid == ::getpid();
+    }
+    return heartbeat.isValid() && heartbeat.addSecs(RecordLocks::kStaleSeconds) < heartbeatTime();
 }
 
 // ---------------------------------------------------------------- PostgreSQL advisory key
@@ -194,7 +210,7 @@ void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
         const QString host = q.value(7).toString();
         const qint64 holderPid = q.value(8).toLongLong();
         const QString holderMark = q.value(9).toString();
-        const QDateTime heartbeat = Values::fromDb(q.value(11), DataType::DateTime).toDateTime();
+        const QDateTime heartbeat = storedHeartbeat(q.value(11));
         q.finish();
         if (!holderGone(host, holderPid, holderMark, heartbeat)) throw RecordLockRefused(holder, true);
         // Only that holder's row goes: a newer holder that came in between stays.
@@ -219,21 +235,28 @@ const QString kPgLive = QStringLiteral(
     "AND CAST(l.classid AS bigint) = ((r.LockKey >> 32) & 4294967295) "
     "AND CAST(l.objid AS bigint) = (r.LockKey & 4294967295))");
 
+// The holder of a PostgreSQL lock this session could not take: the info row
+// of the backend that holds the advisory lock.
+void pgRefuse(Session &s, const Identity &id)
+{
+    QSqlQuery q = s.exec(QStringLiteral("SELECT r.DatabaseName, r.TableName, r.UniqueKey, r.ComputerName, r.UserName, "
+                                        "r.ProgramName, r.TimeLocked FROM QVADMIN.RecordLock r "
+                                        "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND ")
+                             + kPgLive,
+                         {id.database, id.table, id.key});
+    if (q.next()) throw RecordLockRefused(infoOf(q), true);
+    throw RecordLockRefused({}, false);
+}
+
+// Takes the advisory lock and writes the info row of this backend; refused
+// (RecordLockRefused) when another session holds the lock.
 void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 key = advisoryKey(id);
     QSqlQuery got = s.exec(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS bigint))"), {key});
-    if (!got.next() || !got.value(0).toBool()) {
-        got.finish();
-        QSqlQuery q = s.exec(QStringLiteral("SELECT r.DatabaseName, r.TableName, r.UniqueKey, r.ComputerName, r.UserName, "
-                                            "r.ProgramName, r.TimeLocked FROM QVADMIN.RecordLock r "
-                                            "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND ")
-                                 + kPgLive,
-                             {id.database, id.table, id.key});
-        if (q.next()) throw RecordLockRefused(infoOf(q), true);
-        throw RecordLockRefused({}, false);
-    }
+    const bool taken = got.next() && got.value(0).toBool();
     got.finish();
+    if (!taken) pgRefuse(s, id);
     try {
         // Info rows of ended backends and of released locks go; rows another
         // session is changing right now are left to it.
@@ -294,7 +317,8 @@ void settle(Session &s)
 void releaseEntry(const Entry &e) noexcept
 {
     Connection *c = e.connection.data();
-    if (!c || !c->isOpen()) return;
+    // A lost lock is another workstation's now: nothing of it is ours to delete.
+    if (!c || !c->isOpen() || e.lost) return;
     try {
         Session &s = c->session();
         if (e.engine == Engine::SQLite) {
@@ -343,6 +367,59 @@ void hook(Connection &c)
     });
 }
 
+// The session of an open connection, without connecting a closed one.
+Session *sessionOf(const QPointer<Connection> &c)
+{
+    return c && c->isOpen() ? &c->session() : nullptr;
+}
+
+// Takes again, after `s` opened its connection anew, every lock held through
+// it: on PostgreSQL the advisory locks went with the old server session; on
+// SQLite the rows went with a replaced file. A lock another workstation took
+// meanwhile is marked lost and its holder told.
+void retake(Session &s)
+{
+    QList<std::pair<RecordLocks::Token, Entry>> mine;
+    {
+        QMutexLocker lock(&mutex());
+        for (auto it = entries().cbegin(); it != entries().cend(); ++it)
+            if (it->taken && !it->lost && sessionOf(it->connection) == &s) mine.append({it.key(), *it});
+    }
+    for (const auto &[token, e] : mine) {
+        RecordLockInfo holder;
+        bool known = false;
+        try {
+            if (e.engine == Engine::PostgreSQL) pgAcquire(s, e.id, e.info);
+            else sqliteAcquire(s, e.id, e.info);
+            continue;
+        } catch (const RecordLockRefused &refused) {
+            holder = refused.holder();
+            known = refused.holderKnown();
+        } catch (...) {
+            // The store cannot be reached: the lock is not held, by anyone known.
+        }
+        {
+            QMutexLocker lock(&mutex());
+            auto it = entries().find(token);
+            if (it == entries().end()) continue;
+            it->lost = true;
+            it->holder = holder;
+            it->holderKnown = known;
+        }
+        emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+    }
+}
+
+void hookReopen()
+{
+    static const bool hooked = [] {
+        qRegisterMetaType<RecordLockInfo>();
+        Session::addReopenHook(retake);
+        return true;
+    }();
+    Q_UNUSED(hooked);
+}
+
 // Renews the heartbeat while the application runs, from its first lock on.
 void startRenewing()
 {
@@ -379,12 +456,13 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
     me.programName = sys.programName().left(kNameWidth);
     me.timeLocked = Clock::current().now();
 
+    hookReopen();
     // This process holds each row once, whichever of its connections asks.
     const Token token = g_nextToken++;
     {
         QMutexLocker lock(&mutex());
         for (const Entry &e : std::as_const(entries()))
-            if (e.id == id) throw RecordLockRefused(e.info, true);
+            if (e.id == id) throw RecordLockRefused(e.lost ? e.holder : e.info, e.lost ? e.holderKnown : true);
         entries().insert(token, Entry{id, &connection, me, session.engine(), false});
     }
     try {
@@ -430,7 +508,7 @@ void RecordLocks::renew() noexcept
     {
         QMutexLocker lock(&mutex());
         for (const Entry &e : std::as_const(entries()))
-            if (e.taken && e.engine == Engine::SQLite && !holders.contains(e.connection)) holders << e.connection;
+            if (e.taken && !e.lost && e.engine == Engine::SQLite && !holders.contains(e.connection)) holders << e.connection;
     }
     QSet<QString> sites;
     for (const QPointer<Connection> &c : holders) {
@@ -453,7 +531,23 @@ bool RecordLocks::isHeld(Token token)
 {
     QMutexLocker lock(&mutex());
     const auto it = entries().constFind(token);
-    return it != entries().constEnd() && it->taken;
+    return it != entries().constEnd() && it->taken && !it->lost;
+}
+
+bool RecordLocks::isLost(Token token, RecordLockInfo *holder, bool *holderKnown)
+{
+    QMutexLocker lock(&mutex());
+    const auto it = entries().constFind(token);
+    if (it == entries().constEnd() || !it->lost) return false;
+    if (holder) *holder = it->holder;
+    if (holderKnown) *holderKnown = it->holderKnown;
+    return true;
+}
+
+RecordLockEvents &RecordLockEvents::instance()
+{
+    static RecordLockEvents events;
+    return events;
 }
 
 } // namespace plat

@@ -17,17 +17,110 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
 namespace plat {
+
+namespace {
+
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+bool isPasswordKey(const QString &name)
+{
+    const QString k = name.trimmed().toLower();
+    return k == u"password" || k == u"pwd";
+}
+
+const QString kUnclosedQuote = QStringLiteral("A value of the connection string opens a quote and never closes it.");
+
+// From `at` (just after an opening quote `quote`) to the closing one: the
+// value with each doubled quote made one, and the position after the close.
+QString readQuoted(const QString &text, qsizetype at, QChar quote, qsizetype *end)
+{
+    QString value;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        if (text.at(i) != quote) {
+            value += text.at(i);
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == quote) {
+            value += quote;
+            ++i;
+            continue;
+        }
+        *end = i + 1;
+        return value;
+    }
+    throw DbError(kUnclosedQuote);
+}
+
+} // namespace
+
+QStringList connectionStringItems(const QString &text)
+{
+    QStringList items;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype i = start;
+        while (i < text.size() && text.at(i) != u';' && text.at(i) != u'=') ++i;
+        if (i < text.size() && text.at(i) == u'=') {
+            qsizetype v = i + 1;
+            while (v < text.size() && text.at(v).isSpace()) ++v;
+            if (v < text.size() && isQuote(text.at(v))) {
+                qsizetype end = 0;
+                readQuoted(text, v + 1, text.at(v), &end);
+                i = end;
+            }
+            while (i < text.size() && text.at(i) != u';') ++i;
+        }
+        items << text.mid(start, i - start);
+        start = i + 1;
+    }
+    return items;
+}
+
+QPair<QString, QString> connectionStringPair(const QString &item)
+{
+    const qsizetype eq = item.indexOf(u'=');
+    if (eq < 0) return {item.trimmed(), QString()};
+    const QString name = item.left(eq).trimmed();
+    qsizetype v = eq + 1;
+    while (v < item.size() && item.at(v).isSpace()) ++v;
+    if (v < item.size() && isQuote(item.at(v))) {
+        qsizetype end = 0;
+        const QString value = readQuoted(item, v + 1, item.at(v), &end);
+        if (!item.mid(end).trimmed().isEmpty())
+            throw DbError(QStringLiteral("A quoted value of the connection string (%1) is followed by more text before the next \";\".")
+                              .arg(name));
+        return {name, value};
+    }
+    const QString value = item.mid(eq + 1);
+    return {name, isPasswordKey(name) ? value : value.trimmed()};
+}
+
+QString connectionStringItem(const QString &name, const QString &value)
+{
+    const bool plain = !value.contains(u';') && (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace() &&
+                                                                     !isQuote(value.front())));
+    if (plain) return name + u'=' + value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return name + QStringLiteral("=\"") + quoted + u'"';
+}
 
 QList<QPair<QString, QString>> splitConnectionString(const QString &text)
 {
     QList<QPair<QString, QString>> out;
-    for (const QString &item : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq < 0) out.append({item.trimmed(), QString()});
-        else out.append({item.left(eq).trimmed(), item.mid(eq + 1).trimmed()});
+    for (const QString &item : connectionStringItems(text)) {
+        if (item.trimmed().isEmpty()) continue;
+        out.append(connectionStringPair(item));
     }
     return out;
 }
@@ -63,6 +156,11 @@ SiteAddress SiteAddress::parse(const QString &connectionString)
             const int seconds = value.toInt(&ok);
             if (!ok || seconds < 1) throw DbError(QStringLiteral("The connect timeout \"%1\" is not a number of seconds.").arg(value));
             a.connectTimeout = seconds;
+        } else if (k == u"command timeout") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 0) throw DbError(QStringLiteral("The command timeout \"%1\" is not a number of seconds.").arg(value));
+            a.commandTimeout = seconds;
         }
     }
     return a;
@@ -140,6 +238,90 @@ struct Connecting {
     bool &m_flag;
 };
 
+// Seconds past the command timeout before a silent server is taken as gone:
+// the server's own statement timeout answers first when the server runs.
+int graceSeconds(int timeout) { return std::max(10, timeout / 4); }
+
+// A thread that ends PostgreSQL connections whose server has not answered a
+// statement in time. A server that stops answering (a machine gone from the
+// network, a stopped process) would leave the blocking call waiting without
+// limit: TCP keepalives find a vanished peer only, and the statement timeout
+// is the server's own. Shutting the socket down makes the call return, and
+// the session reports the server as not answering.
+class AnswerWatch {
+public:
+    static AnswerWatch &instance()
+    {
+        // Never destroyed: its thread may still wait when the program ends.
+        static auto *watch = new AnswerWatch;
+        return *watch;
+    }
+    quint64 arm(int socket, int seconds, std::shared_ptr<std::atomic<bool>> fired)
+    {
+        // The thread looks once a second: a statement costs no wake-up.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const quint64 id = ++m_next;
+        m_items.emplace(id, Item{socket, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), std::move(fired)});
+        return id;
+    }
+    void disarm(quint64 id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.erase(id);
+    }
+
+private:
+    struct Item {
+        int socket;
+        std::chrono::steady_clock::time_point deadline;
+        std::shared_ptr<std::atomic<bool>> fired;
+    };
+    AnswerWatch()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait_for(lock, std::chrono::seconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = m_items.begin(); it != m_items.end();) {
+                if (it->second.deadline <= now) {
+                    *it->second.fired = true;
+                    ::shutdown(it->second.socket, SHUT_RDWR);
+                    it = m_items.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Item> m_items;
+    quint64 m_next = 0;
+};
+
+// Watches one statement of a PostgreSQL session while it runs.
+class WatchedStatement {
+public:
+    WatchedStatement(PGconn *conn, int timeout, const std::shared_ptr<std::atomic<bool>> &fired)
+    {
+        if (!conn || timeout <= 0 || PQsocket(conn) < 0) return;
+        m_id = AnswerWatch::instance().arm(PQsocket(conn), timeout + graceSeconds(timeout), fired);
+    }
+    ~WatchedStatement()
+    {
+        if (m_id) AnswerWatch::instance().disarm(m_id);
+    }
+    WatchedStatement(const WatchedStatement &) = delete;
+    WatchedStatement &operator=(const WatchedStatement &) = delete;
+
+private:
+    quint64 m_id = 0;
+};
+
 sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
 {
     if (!db.driver()) return nullptr;
@@ -159,6 +341,12 @@ QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
 {
     static QList<std::shared_ptr<ScalarFunction>> fns;
     return fns;
+}
+
+QList<Session::ReopenHook> &reopenHooks()
+{
+    static QList<Session::ReopenHook> hooks;
+    return hooks;
 }
 
 QHash<QString, std::weak_ptr<Session>> &sharedSessions()
@@ -385,15 +573,15 @@ void Session::openSqlite(Mode mode)
     if (m_address.dataSource.isEmpty() || !folder.exists()) {
         if (mode == Mode::CreateIfMissing && !m_address.dataSource.isEmpty()) {
             if (!QDir().mkpath(m_address.dataSource))
-                throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(m_address.dataSource));
+                throw SiteRefusal(QStringLiteral("Cannot create the database folder %1.").arg(m_address.dataSource));
         } else {
-            throw DbError(QStringLiteral("The database folder %1 was not found.").arg(m_address.dataSource));
+            throw SiteRefusal(QStringLiteral("The database folder %1 was not found.").arg(m_address.dataSource));
         }
     }
     auto fileOf = [&](const QString &db) { return folder.absoluteFilePath(db.toLower() + QStringLiteral(".db")); };
     const QString main = fileOf(QStringLiteral("JAIL"));
     if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
-        throw DbError(QStringLiteral("No database was found in %1.").arg(folder.absolutePath()));
+        throw SiteRefusal(QStringLiteral("No database was found in %1.").arg(folder.absolutePath()));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(main);
@@ -410,8 +598,8 @@ void Session::connectSqlite(Mode mode)
     auto fileOf = [&](const QString &name) { return folder.absoluteFilePath(name.toLower() + QStringLiteral(".db")); };
     // Opening a missing file would make an empty database in its place.
     if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
-        throw DbError(QStringLiteral("The database file %1 is missing.").arg(main));
-    if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
+        throw SiteRefusal(QStringLiteral("The database file %1 is missing.").arg(main));
+    if (!db.open()) throw SiteRefusal(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
     sqlite3 *h = sqliteHandleOf(db);
     if (!h) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
     // Before any statement reads a table whose names use it.
@@ -427,7 +615,7 @@ void Session::connectSqlite(Mode mode)
         if (name == u"JAIL") continue;
         const QString file = fileOf(name);
         if (mode == Mode::OpenExisting && !QFileInfo::exists(file))
-            throw DbError(QStringLiteral("The database file %1 is missing.").arg(file));
+            throw SiteRefusal(QStringLiteral("The database file %1 is missing.").arg(file));
         exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
     }
 
@@ -468,6 +656,13 @@ void Session::openPostgres()
     // The driver passes these options as they are: every value is quoted.
     QStringList options;
     options << QStringLiteral("connect_timeout=") + pgQuoted(QString::number(m_address.connectTimeout));
+    // A server gone from the network is noticed within about a minute, also
+    // while the session is idle or a statement waits for its answer.
+    options << QStringLiteral("keepalives=") + pgQuoted(QStringLiteral("1"))
+            << QStringLiteral("keepalives_idle=") + pgQuoted(QStringLiteral("30"))
+            << QStringLiteral("keepalives_interval=") + pgQuoted(QStringLiteral("10"))
+            << QStringLiteral("keepalives_count=") + pgQuoted(QStringLiteral("3"))
+            << QStringLiteral("tcp_user_timeout=") + pgQuoted(QStringLiteral("60000"));
     if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + pgQuoted(m_address.sslMode);
     const QString app = m_address.applicationName.isEmpty() ? QCoreApplication::applicationName() : m_address.applicationName;
     if (!app.isEmpty()) options << QStringLiteral("application_name=") + pgQuoted(app);
@@ -480,13 +675,15 @@ void Session::connectPostgres()
     QSqlDatabase db = database();
     const Connecting connecting(m_connecting);
     if (!db.open())
-        throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+        throw SiteRefusal(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
     QStringList schemas;
     for (const QString &n : siteDatabases()) schemas << n.toLower();
     schemas << QStringLiteral("public");
     exec(QStringLiteral("SET client_min_messages TO warning"));
     exec(QStringLiteral("SET datestyle TO ISO, MDY"));
     exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
+    // The server ends a statement that runs longer than the command timeout.
+    exec(QStringLiteral("SET statement_timeout TO %1").arg(qint64(m_address.commandTimeout) * 1000));
     QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
 }
@@ -508,6 +705,7 @@ void Session::ensureConnected()
             throw DbError(QStringLiteral("A database file of the %1 was replaced and could not be opened again. %2")
                               .arg(m_address.describe(), e.message()));
         }
+        runReopenHooks();
         emit SessionEvents::instance().databaseReopened(m_address.describe());
         return;
     }
@@ -518,7 +716,10 @@ void Session::ensureConnected()
         bool alive = conn && PQstatus(conn) == CONNECTION_OK;
         for (int read = 0; alive && read < 4; ++read) {
             pollfd socket{PQsocket(conn), POLLIN, 0};
-            if (::poll(&socket, 1, 0) <= 0) break; // nothing pending: the usual case
+            // Nothing pending is the usual case. After a message of the idle
+            // server (the last word of one that ends the connection) its
+            // closing follows a moment later.
+            if (::poll(&socket, 1, read == 0 ? 0 : 50) <= 0) break;
             alive = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
         }
         if (alive) return;
@@ -537,7 +738,24 @@ void Session::ensureConnected()
                           .arg(e.message()));
     }
     m_lost = false;
+    runReopenHooks();
     emit SessionEvents::instance().connectionRestored(m_address.describe());
+}
+
+void Session::addReopenHook(ReopenHook hook)
+{
+    QMutexLocker lock(&registryMutex());
+    reopenHooks().append(std::move(hook));
+}
+
+void Session::runReopenHooks()
+{
+    QList<ReopenHook> hooks;
+    {
+        QMutexLocker lock(&registryMutex());
+        hooks = reopenHooks();
+    }
+    for (const ReopenHook &hook : std::as_const(hooks)) hook(*this);
 }
 
 bool Session::connectionLost()
@@ -550,7 +768,22 @@ bool Session::connectionLost()
 
 DbError Session::statementError(const QString &text, const QString &code)
 {
-    if (connectionLost()) return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+    if (connectionLost()) {
+        if (m_noAnswer->exchange(false))
+            return DbError(QStringLiteral("The database server did not answer for %1 seconds and the connection to it was ended. %2")
+                               .arg(m_address.commandTimeout + graceSeconds(m_address.commandTimeout))
+                               .arg(m_depth > 0 ? QStringLiteral("The changes in progress were rolled back and not saved; the "
+                                                                 "connection is opened again at the next command.")
+                                                : QStringLiteral("The command may not have been completed; the connection is "
+                                                                 "opened again at the next command.")),
+                           code);
+        return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+    }
+    // The server's statement timeout (query_canceled).
+    if (code == u"57014" && m_engine == Engine::PostgreSQL)
+        return DbError(QStringLiteral("The database server did not finish the command within %1 seconds and cancelled it.")
+                           .arg(m_address.commandTimeout),
+                       code);
     // The server's first line is the message; what follows quotes the
     // statement, with the values of a driver that inlines them.
     QString message = text.trimmed();
@@ -565,9 +798,22 @@ DbError Session::statementError(const QString &text, const QString &code)
 void Session::checkText(const QVariant &value, const QString &what)
 {
     if (value.metaType().id() != QMetaType::QString) return;
-    for (const QChar c : value.toString()) {
+    const QString text = value.toString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
             throw FieldValueError(QStringLiteral("%1 holds a control character (code %2), which cannot be stored. "
+                                                 "Remove it and try again.")
+                                      .arg(what)
+                                      .arg(c.unicode()));
+        // Half of a character pair is no character: each engine would store
+        // something else in its place.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            throw FieldValueError(QStringLiteral("%1 holds half of a character (code %2), which cannot be stored. "
                                                  "Remove it and try again.")
                                       .arg(what)
                                       .arg(c.unicode()));
@@ -604,6 +850,7 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     q.setForwardOnly(m_engine == Engine::SQLite);
     // Exact decimals (money) arrive as text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const WatchedStatement watched(m_engine == Engine::PostgreSQL ? pgConnectionOf(db) : nullptr, m_address.commandTimeout, m_noAnswer);
     bool ok;
     if (values.isEmpty()) {
         ok = q.exec(sql);
@@ -843,6 +1090,7 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
         ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
     }
     const QByteArray text = numbered.toUtf8();
+    const WatchedStatement watched(conn, m_address.commandTimeout, m_noAnswer);
     PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
                                  formats.constData(), binaryFirstValue ? 1 : 0);
     struct Clear {

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 
 #include <QHash>
+#include <atomic>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,8 +25,11 @@ namespace plat {
 //   Initial Catalog  the program database the logical connection works in (JAIL, CFG, ...)
 //   Application Name shown to the server
 //   Connect Timeout  PostgreSQL: seconds to wait for the server to answer a connect
+//   Command Timeout  PostgreSQL: seconds a statement may run (0: no limit); a
+//                    server that sends nothing for longer is taken as gone
 struct SiteAddress {
     static constexpr int kDefaultConnectTimeout = 10;
+    static constexpr int kDefaultCommandTimeout = 120;
 
     Engine engine = Engine::SQLite;
     QString dataSource;
@@ -37,6 +41,7 @@ struct SiteAddress {
     QString catalog;
     QString applicationName;
     int connectTimeout = kDefaultConnectTimeout;
+    int commandTimeout = kDefaultCommandTimeout;
 
     static SiteAddress parse(const QString &connectionString);
     // Identifies one physical site: logical connections with the same key share a session.
@@ -45,7 +50,20 @@ struct SiteAddress {
     QString describe() const;
 };
 
-// Splits "a=b;c=d" into ordered pairs; names keep their spelling.
+// Connection strings are "Name=value" items joined by ";". A value that holds
+// ";", begins with a quote or has blanks at either end is written in double
+// (or single) quotes, the quote character doubled inside. An unquoted value is
+// taken without blanks around it, except a password, which is never trimmed.
+
+// The items as written, split at each ";" outside quotes; empty items between
+// two ";" are kept, a trailing ";" adds none. Throws DbError for a quote that
+// is never closed.
+QStringList connectionStringItems(const QString &text);
+// One item's name and value, the value's quotes taken off.
+QPair<QString, QString> connectionStringPair(const QString &item);
+// "Name=value", the value quoted when it needs to be.
+QString connectionStringItem(const QString &name, const QString &value);
+// The non-empty items as (name, value) pairs in order; names keep their spelling.
 QList<QPair<QString, QString>> splitConnectionString(const QString &text);
 
 // The databases of a site, one per program name, plus the admin database.
@@ -131,6 +149,13 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // Runs after a session opened its connection again (PostgreSQL: one the
+    // server ended; SQLite: a replaced database file) and before the program
+    // is told: what lived in the old connection, the record locks, is taken
+    // again there. A hook must not throw.
+    using ReopenHook = std::function<void(Session &)>;
+    static void addReopenHook(ReopenHook hook);
+
     // A statement error as a person can read it.
     static QString errorText(const QSqlError &error);
     // Refuses text values holding control characters other than tab and line
@@ -156,6 +181,10 @@ private:
     // PostgreSQL: after a failed statement, whether the connection went with it.
     bool connectionLost();
     DbError statementError(const QString &text, const QString &code);
+    void runReopenHooks();
+    // PostgreSQL: set when the connection was ended because the server did
+    // not answer a statement for the command timeout and a grace.
+    std::shared_ptr<std::atomic<bool>> m_noAnswer = std::make_shared<std::atomic<bool>>(false);
     bool m_lost = false;
     bool m_connecting = false;
 

@@ -276,7 +276,15 @@ TEST_F(DeskLayouts, TheSelectedPersonsReports)
         const QString inmate = TPXReportCommands::InmateCaptionName(v.tblHoldmark);
         const QString person = TPXReportCommands::VisitorCaptionName(v.qryFilteredVisit);
         EXPECT_EQ(w.actVisitorLog->text(), QStringLiteral("Visitor [%1] Log").arg(person));
-        EXPECT_FALSE(person.contains(u' ')) << "the visitor's names are written together";
+        // "LAST, FIRST MIDDLE": a blank after the comma and between the names.
+        const auto caption = [](plat::Dataset *d) {
+            QStringList rest;
+            for (const char *f : {"FNAME", "MNAME"}) rest << d->fieldByName(QLatin1String(f)).asString().trimmed();
+            rest.removeAll(QString());
+            return d->fieldByName(QStringLiteral("LNAME")).asString().trimmed() + QStringLiteral(", ") + rest.join(u' ');
+        };
+        EXPECT_EQ(person, caption(v.qryFilteredVisit));
+        EXPECT_EQ(inmate, caption(v.tblHoldmark));
         EXPECT_EQ(w.actInmateVisitorLog->text(), QStringLiteral("Inmate [%1] Visitor Log").arg(inmate));
         EXPECT_EQ(w.actInmateVisitationForm->text(), QStringLiteral("Inmate [%1] Visitation Form").arg(inmate));
         EXPECT_TRUE(w.actVisitorLog->isEnabled() && w.actInmateVisitorLog->isEnabled() && w.actInmateVisitationForm->isEnabled());

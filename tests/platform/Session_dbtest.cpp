@@ -13,10 +13,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace plat;
@@ -51,6 +58,10 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
         {QStringLiteral("bell") + QChar(7), false},
         {QStringLiteral("delete") + QChar(0x7f), false},
         {QStringLiteral("c1") + QChar(0x85), false},
+        // A character pair is a character; half of one is refused on both engines.
+        {QStringLiteral("pair ") + QString::fromUcs4(U"\U0001F600"), true},
+        {QStringLiteral("high ") + QChar(0xD83D), false},
+        {QChar(0xDE00) + QStringLiteral(" low"), false},
     };
     int key = 0;
     for (const Case &c : cases) {
@@ -72,7 +83,7 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
                       c.body);
         } catch (const FieldValueError &e) {
             EXPECT_FALSE(c.stored);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The value of BODY holds a control character"), Qt::CaseInsensitive)) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The value of BODY holds "), Qt::CaseInsensitive)) << qPrintable(e.message());
             ds.cancel();
         }
         // A statement of the program's own is refused alike, without its text or values.
@@ -88,7 +99,16 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
             EXPECT_FALSE(e.message().contains(QStringLiteral("INSERT"))) << qPrintable(e.message());
         }
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTE")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTE")).toInt(), 4);
+
+    // Bytes are no text: a text field refuses them, whatever they hold.
+    Dataset ds;
+    ds.setConnection(&db);
+    ds.setSql(QStringLiteral("SELECT * FROM TNOTE"));
+    ds.open();
+    ds.append();
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("BODY")).setValue(QByteArray("text")), FieldValueError);
+    ds.cancel();
 }
 
 // A statement error shows the server's message, never the statement (with the
@@ -210,6 +230,115 @@ TEST(PostgresConnect, ValuesCannotAddConnectionKeywords)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("sslmode"))) << qPrintable(e.message());
     }
+}
+
+// A way to the test server over the loopback that can stop passing anything
+// on while keeping its connections open: a server that stops answering, as a
+// machine gone from the network or a stopped server process looks.
+class FreezingProxy {
+public:
+    explicit FreezingProxy(const SiteAddress &server)
+        : m_socketPath(QFile::encodeName(QStringLiteral("%1/.s.PGSQL.%2").arg(server.dataSource).arg(server.port)))
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(m_listen, 8) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { relay(); });
+    }
+    ~FreezingProxy()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    void freeze(bool on) { m_frozen = on; }
+
+private:
+    void relay()
+    {
+        std::vector<std::pair<int, int>> pairs; // client, server
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            if (!m_frozen)
+                for (const auto &[c, sv] : pairs) fds.insert(fds.end(), {{c, POLLIN, 0}, {sv, POLLIN, 0}});
+            if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept(m_listen, nullptr, nullptr);
+                const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un u{};
+                u.sun_family = AF_UNIX;
+                std::strncpy(u.sun_path, m_socketPath.constData(), sizeof u.sun_path - 1);
+                if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&u), sizeof u) == 0) pairs.emplace_back(client, server);
+            }
+            std::vector<std::pair<int, int>> ended;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const auto pair = pairs[(i - 1) / 2];
+                const int from = fds[i].fd, to = from == pair.first ? pair.second : pair.first;
+                char buffer[16384];
+                const ssize_t n = ::read(from, buffer, sizeof buffer);
+                if (n > 0 && ::write(to, buffer, size_t(n)) == n) continue;
+                if (std::find(ended.begin(), ended.end(), pair) == ended.end()) ended.push_back(pair);
+            }
+            for (const auto &pair : ended) {
+                ::close(pair.first);
+                ::close(pair.second);
+                pairs.erase(std::find(pairs.begin(), pairs.end(), pair));
+            }
+        }
+        for (const auto &[c, sv] : pairs) {
+            ::close(c);
+            ::close(sv);
+        }
+    }
+    QByteArray m_socketPath;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_frozen{false}, m_stop{false};
+    std::thread m_thread;
+};
+
+// A server that stops answering in the middle of a session ends the statement
+// after the command timeout and a grace, with a message that says so; the
+// next command opens the connection again. A statement the server runs too
+// long is ended by the server itself after the command timeout.
+TEST(PostgresConnect, AServerThatStopsAnsweringEndsTheStatement)
+{
+    TestSite site;
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    const SiteAddress server = site.address();
+    FreezingProxy proxy(server);
+    const QString text = QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=%2;User ID=%3;Command Timeout=1")
+                             .arg(proxy.port())
+                             .arg(server.database, server.user);
+    auto s = Session::openPrivate(SiteAddress::parse(text));
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1);
+    try {
+        s->exec(QStringLiteral("SELECT pg_sleep(5)"));
+        ADD_FAILURE() << "a statement ran past the command timeout";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The database server did not finish the command within 1 seconds and cancelled it."));
+    }
+
+    proxy.freeze(true);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        s->exec(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a statement was answered by a server that answers nothing";
+    } catch (const DbError &e) {
+        EXPECT_LT(clock.elapsed(), 40000);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database server did not answer for "))) << qPrintable(e.message());
+    }
+    proxy.freeze(false);
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the next command connects again";
 }
 
 // A PostgreSQL server of the test's own, which it may restart.

@@ -1,3 +1,4 @@
+#include "platform/db/Value.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/utQvCrystalEx.h"
 #include "tests/reports/LibraryWorkstation.h"
@@ -46,10 +47,12 @@ protected:
         auto ws = m_site.newWorkstation();
         int key = 0;
         auto visit = [&](const char *book, const char *inmate, const char *visitor, const char *facility, const QDateTime &at) {
-            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, TIMEIN, BOOTH, FACICODE, UNIQUEKEY) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at, at,
-                      QStringLiteral("B1"), QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
+            // As the desk logs a visit: the day in LOGENTRYDATE, the time of day in TIMEIN.
+            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, LOGENTRYDATE, TIMEIN, BOOTH, FACICODE, "
+                                    "UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at,
+                      QDateTime(at.date(), QTime(0, 0)), QDateTime(plat::Values::timeOnlyDay(), at.time()), QStringLiteral("B1"),
+                      QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
         };
         const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
         visit("B100", "ADAMS", "VISITORA", "MAIN", day);
@@ -167,7 +170,7 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
 
 // The templates the demo site's catalogue ships run on a site of either
 // engine with the catalogue's parameters (facility, first day, day after the
-// last, dates as text in the short format).
+// last, dates in ISO 8601).
 TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 {
     const struct {
@@ -175,7 +178,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         QStringList expected;
     } cases[] = {
         {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISITOR", "3/4/2026 10:00 AM"}},
-        {"VisitLog.rpt", {"Visit Log", "Booth B1", "VISITORA", "VISITORB", "VISITORC"}},
+        {"VisitLog.rpt", {"Visit Log", "B1", "VISITORA", "VISITORB", "VISITORC"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -183,7 +186,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         QFile::remove(pdf);
         engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
                                      AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),
-                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("3/1/2026"), QStringLiteral("3/10/2026")});
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10")});
         const QString text = testsupport::pdfPages(pdf).join(u'\f');
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));
