@@ -360,8 +360,8 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryDOCTotals = child("qryDOCTotals", QStringLiteral("SELECT * FROM HMDOCTotals ORDER BY Juvenile"), QStringLiteral("HMDOCTotals"));
     qryPriorConvictions = list(
         "qryPriorConvictions",
-        QStringLiteral("SELECT H.BOOKNO, H.VORNID, H.BOOKDATE, H.RELDATE, K.CASENO, K.OBTS, K.COURTCASENUM, C.CHARGENO, C.FSN, "
-                       "C.FSDESC, C.COUNTS, S.CHARGE_STATUS_DESC FROM HMHISTO H "
+        QStringLiteral("SELECT H.BOOKNO, H.VORNID, H.LNAME, H.FNAME, H.MNAME, H.BOOKDATE, H.RELDATE, H.JUVENILE, K.CASENO, K.OBTS, K.COURTCASENUM, "
+                       "C.CHARGENO, C.FSN, C.FSDESC, C.FCICCODEV, C.COUNTS, S.CHARGE_STATUS_DESC FROM HMHISTO H "
                        "JOIN HMCASE K ON K.BOOKNO = H.BOOKNO AND K.CANCEL = 0 "
                        "JOIN HMCHARGE C ON C.BOOKNO = K.BOOKNO AND C.CASENO = K.CASENO "
                        "JOIN CFGCHRST S ON S.CHARGE_STATUS_CODE = C.CHARGESTATUS AND S.IncludeOnPriorCharges = 1 "

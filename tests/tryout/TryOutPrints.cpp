@@ -5,7 +5,9 @@
 #include "tests/tryout/TryOutPrints.h"
 
 #include "booking/dmHoldmark.h"
+#include "custody/classification/CustodyClassification.h"
 #include "custody/classification/dmCustodyAssessReport.h"
+#include "custody/classification/fmInitialCustody.h"
 #include "custody/classification/fmHousingUnitSelection.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
@@ -68,6 +70,33 @@ QList<TTryOutPrint> TryOutPrints()
              assessment.edit();
              assessment.fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(m.xsHousingUnit);
              assessment.post();
+         }},
+        // A new custody assessment of the kind chosen, as the assessment records selection adds it.
+        {QStringLiteral("Custody Assessment"),
+         [] {
+             TdtmHoldmark &m = *dtmHoldmark;
+             const QString type = TCustodyAssessments::ChooseAssessmentType(m);
+             if (type.isEmpty()) return;
+             ReopenWithParam(*m.qryHMCUSTODYASSESS, QStringLiteral("BookNo"), m.xsHMNO);
+             TCustodyAssessments::AppendCustodyAssessRec(m, type);
+             try {
+                 TfrmInitialCustody window(QApplication::activeWindow());
+                 window.exec();
+             } catch (...) {
+                 m.qryHMCUSTODYASSESS->cancel();
+                 TCustodyAssessments::SetKindFlags(m, QString());
+                 throw;
+             }
+             TCustodyAssessments::SetKindFlags(m, QString());
+         }},
+        // The newest custody assessment, as the selection views it.
+        {QStringLiteral("View Custody Assessment"),
+         [] {
+             if (!custodyAssessmentInHand()) return;
+             TdtmHoldmark &m = *dtmHoldmark;
+             TCustodyAssessments::SetKindFlags(m, m.qryHMCUSTODYASSESS->value(QStringLiteral("CLASSIFICATIONTYPE")).toString());
+             ViewInitialCustody();
+             TCustodyAssessments::SetKindFlags(m, QString());
          }},
     };
 }

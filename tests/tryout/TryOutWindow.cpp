@@ -3,6 +3,7 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/tryout/TryOutPrints.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
 {
@@ -73,6 +75,16 @@ void TTryOutWindow::TakeBooking()
     m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
     m.xsFacilityDesc = row->value(QStringLiteral("FACILITY")).toString();
     m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+    // The user's rights over custody assessments, as the record window's Classification tab reads them.
+    using H = TdtmHoldmark;
+    const QList<std::tuple<const char *, const char *, QString H::*>> rights{
+        {"JAILCLASSI", "AddEditCustRecs", &H::xsAddEditCustodyAssess},   {"JAILCLASSI", "DeleteCustRecs", &H::xsDeleteCustodyAssess},
+        {"JAILCLASSI", "ViewCustRecs", &H::xsViewCustodyAssess},         {"JAILCLASSI", "OverrideCustody", &H::xsOverrideRecommendedCustodyLevel},
+        {"JAILCLASSI", "ApproveOverride", &H::xsApproveDisapproveOverride}, {"HOLDMARK", "EDIT_RELEASED", &H::xsEditReleasedInmate},
+        {"ALL_APPS", "VIEWJUV", &H::xsHMViewJuvenileInfoAccessLevel}};
+    for (const auto &[module, section, field] : rights)
+        m.*field = dtmAccess ? dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section))
+                             : QStringLiteral("XX");
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));
