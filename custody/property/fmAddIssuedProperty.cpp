@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -84,10 +85,13 @@ TfrmAddIssuedProperty::TfrmAddIssuedProperty(QWidget *parent) : TQelThemeForm(pa
         AddRow(i, xIssuePropertyItemRecs.at(i), box);
         anyDefaulted = anyDefaulted || xIssuePropertyItemRecs.at(i).Used;
     }
-    box->setMinimumSize(580, kRowHeight * int(xIssuePropertyItemRecs.size()) + 10);
+    box->setMinimumHeight(kRowHeight * int(xIssuePropertyItemRecs.size()) + 10);
+    box->setMinimumWidth(std::max(580, box->minimumWidth()));
+    // The white box fills the scroll box; it scrolls once the rows need more.
+    sbIssueProp->setWidgetResizable(true);
     sbIssueProp->setWidget(box);
     btnIssueProperty->setEnabled(anyDefaulted);
-    resize(640, 460);
+    resize(std::max(640, box->minimumWidth() + 60), 460);
 }
 
 TfrmAddIssuedProperty::~TfrmAddIssuedProperty() { CloseTables(); }
@@ -120,7 +124,9 @@ void TfrmAddIssuedProperty::AddRow(int Index, const TIssuePropertyItem &Item, QW
     quantity->setGeometry(100, top + 21, 60, 22);
     quantityLabel->setBuddy(quantity);
     auto *sizeLabel = new QLabel(QStringLiteral("Select Size (If applicable):"), Box);
-    sizeLabel->setGeometry(175, top + 25, 200, 17);
+    // The size list starts after its caption, however wide the font makes it.
+    const int sizeLabelWidth = sizeLabel->fontMetrics().horizontalAdvance(sizeLabel->text()) + 4;
+    sizeLabel->setGeometry(175, top + 25, sizeLabelWidth, 17);
     auto *size = new QComboBox(Box);
     size->setObjectName(QStringLiteral("dcbSize%1").arg(Index + 1));
     // Empty at first: no size.
@@ -128,7 +134,8 @@ void TfrmAddIssuedProperty::AddRow(int Index, const TIssuePropertyItem &Item, QW
     if (dtmJAILCFG)
         for (const TIssuePropertySize &s : TIssuedProperty::SizesOf(*dtmJAILCFG->tblCfgIssuePropSize, Item.KeyValue))
             size->addItem(s.Description, s.KeyValue);
-    size->setGeometry(310, top + 21, 250, 22);
+    size->setGeometry(std::max(310, 175 + sizeLabelWidth + 6), top + 21, 250, 22);
+    Box->setMinimumWidth(std::max(Box->minimumWidth(), size->geometry().right() + 20));
     sizeLabel->setBuddy(size);
     ckIssueProp.push_back(check);
     lblSpinEdit.push_back(quantityLabel);

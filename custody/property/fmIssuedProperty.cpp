@@ -115,6 +115,8 @@ void TfrmIssuedProperty::dcbIssuePropChange()
 {
     plat::Dataset &ds = Row();
     const QVariant key = dcbIssueProp->currentData();
+    // The empty choice no longer shows the name of an item gone from the configuration.
+    if (key.isNull()) dcbIssueProp->setItemText(0, QString());
     if (!ds.isEditing()) ds.edit();
     ds.fieldByName(QStringLiteral("CfgIssuePropFKey")).setValue(key.isNull() ? noText() : key);
     ds.fieldByName(QStringLiteral("Item")).setValue(key.isNull() ? noText() : QVariant(dcbIssueProp->currentText()));
@@ -128,6 +130,7 @@ void TfrmIssuedProperty::dcbIssuePropSizeChange()
 {
     plat::Dataset &ds = Row();
     const QVariant key = dcbIssuePropSize->currentData();
+    if (key.isNull()) dcbIssuePropSize->setItemText(0, QString());
     if (!ds.isEditing()) ds.edit();
     ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(key.isNull() ? noText() : key);
     ds.fieldByName(QStringLiteral("Size")).setValue(key.isNull() ? noText() : QVariant(dcbIssuePropSize->currentText()));

@@ -94,8 +94,21 @@ int main(int argc, char **argv)
         dtmJailMNI = CreateByApplication<TdtmJailMNI>(nullptr);
         dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
-        // The login signs the booking user in.
+        // The login signs the booking user in. A site that maps no login to
+        // this user shows the login dialog first: a run for a screenshot
+        // saves that screen and ends rather than waiting for a password.
+        bool loggedIn = false;
+        if (!screenshot.isEmpty())
+            QTimer::singleShot(5000, qApp, [&loggedIn, screenshot] {
+                if (loggedIn) return;
+                QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG");
+                std::fprintf(stderr, "The login dialog is up: the site maps no login to the user %s (make the site as this user, "
+                                     "or run without --screenshot and log in).\n",
+                             qPrintable(plat::System::current().userName()));
+                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+            });
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
+        loggedIn = true;
         dtmHoldmark->TurnOnMastCFGTables();
         TTryOutWindow window;
         window.resize(1000, 600);
