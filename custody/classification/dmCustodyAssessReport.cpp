@@ -202,10 +202,11 @@ void TdtmCustodyAssessReport::BuildLayout()
     i.items.push_back(valueOf(h, "MNAME", 102, 6, 30));
     i.items.push_back(text(140, 6, 14, QStringLiteral("MNI #:"), true));
     i.items.push_back(valueOf(a, "MNINO", 155, 6, w - 155));
-    i.items.push_back(text(0, 12, 70, QStringLiteral("Most Serious Current Charges/Offenses: "), true));
-    i.items.push_back(memoOf(a, "SERIOUSCURRENTCHARGES", 70, 12.7, w - 70, 9));
-    i.items.push_back(text(0, 22, 70, QStringLiteral("Most Serious Detainer/Charges: "), true));
-    i.items.push_back(memoOf(a, "SERIOUSDETAINERCHARGES", 70, 22.7, w - 70, 9));
+    // The charges start after the longer caption.
+    i.items.push_back(text(0, 12, 80, QStringLiteral("Most Serious Current Charges/Offenses: "), true));
+    i.items.push_back(memoOf(a, "SERIOUSCURRENTCHARGES", 80, 12.7, w - 80, 9));
+    i.items.push_back(text(0, 22, 80, QStringLiteral("Most Serious Detainer/Charges: "), true));
+    i.items.push_back(memoOf(a, "SERIOUSDETAINERCHARGES", 80, 22.7, w - 80, 9));
     i.items.push_back(text(0, 32, 26, QStringLiteral("Legal Status:    "), true));
     struct LegalStatus {
         const char *field, *caption;
