@@ -132,6 +132,8 @@ QByteArray itemPhoto(const QColor &colour)
     buffer.open(QIODevice::WriteOnly);
     photo.save(&buffer, "JPG", 85);
     return bytes;
+}
+
 // The jail property an inmate may be issued, with the sizes of those that
 // come in sizes; the jumpsuit and the blanket are ticked for every new issue.
 struct IssuableItem {
@@ -345,9 +347,9 @@ void demoBookingRecords(OpenSite &site)
                              QStringLiteral("PRETRIAL"), QStringLiteral("SERIOUSCURRENTCHARGES"), QStringLiteral("SUPERVISORAPPROVAL"),
                              QStringLiteral("FINALCUSTODYLEVEL"), QStringLiteral("ASSESSOFFICERNAME"), QStringLiteral("ASSESSOFFICERNO"),
                              QStringLiteral("HOUSINGUNIT"), QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
-    QHash<QString, QString> officerNames;
+    QHash<QString, QString> officerNameOf;
     for (const QList<QVariant> &row : s.fetchAll(QStringLiteral("SELECT PERNO, NAME FROM EmpMast")).rows)
-        officerNames.insert(row.at(0).toString(), row.at(1).toString());
+        officerNameOf.insert(row.at(0).toString(), row.at(1).toString());
     BatchInsert skills(s, QStringLiteral("InmateSkillsXRef"), {QStringLiteral("UniqueKey"), QStringLiteral("SkillFKey"), QStringLiteral("InmateFKey")});
 
     const QList<QPair<const char *, const char *>> statutes = {
@@ -446,7 +448,7 @@ void demoBookingRecords(OpenSite &site)
         for (const QString &a : answers) row << a;
         for (int p : points) row << p;
         row << subtotal1 << total - subtotal1 << total << total << 1 << QStringLiteral("DRIVING UNDER THE INFLUENCE") << QStringLiteral("F")
-            << (level.isEmpty() ? noText : QVariant(level)) << officerNames.value(assessor) << assessor
+            << (level.isEmpty() ? noText : QVariant(level)) << officerNameOf.value(assessor) << assessor
             << (b.cellKey != 0 ? QVariant(housing.value(b.cellKey)) : noText)
             << (assessDice.chance(30) ? QVariant(QStringLiteral("Cooperative during the interview.")) : noText) << GetUniqueID();
         assessments.add(row);
