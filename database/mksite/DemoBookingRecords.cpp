@@ -229,7 +229,7 @@ QHash<QString, CustodyAnswers> custodyScale(plat::Session &s)
                {QLatin1String(id), QString::number(value), GetUniqueID()});
     for (const auto &[code, description] : QList<QPair<const char *, const char *>>{{"GP", "General Population"},
                                                                                    {"PC", "Protective Custody"},
-                                                                                   {"AS", "Administrative Segregation"},
+                                                                                   {"AS", "Admin Segregation"},
                                                                                    {"DS", "Disciplinary Segregation"},
                                                                                    {"MH", "Mental Health"},
                                                                                    {"TR", "Trusty"}})
