@@ -159,16 +159,21 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
         return 1;
     }
 
-    // The booth the officer picks: the first offered (the run's booths take several inmates).
-    v.CheckInDialogs.SelectBooth = [](plat::Dataset &booths, QString &name) {
+    // The booth the officer picks: one of the run's booths with a free seat
+    // (the list offers full ones too), each desk starting at booths of its
+    // own, as desks at one counter do not all seat their visitors in the same
+    // booth first.
+    v.CheckInDialogs.SelectBooth = [desk](plat::Dataset &booths, QString &name) {
+        QStringList free;
         for (booths.first(); !booths.eof(); booths.next()) {
             const QString booth = booths.fieldByName(QStringLiteral("BoothName")).asString();
-            if (booth.startsWith(kBoothPrefix)) {
-                name = booth;
-                return true;
-            }
+            if (booth.startsWith(kBoothPrefix) &&
+                booths.fieldByName(QStringLiteral("VisitorsIn")).asInt() < booths.fieldByName(QStringLiteral("MaxVisitors")).asInt())
+                free << booth;
         }
-        return false;
+        if (free.isEmpty()) return false;
+        name = free.at((2 * desk) % free.size());
+        return true;
     };
     v.CheckInDialogs.SelectScheduledVisit = [](plat::Dataset &) {};
     v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &now) { return now; };
