@@ -12,3 +12,16 @@ void ShowReport(const plat::report::Document &Document)
     if (!screen) throw plat::report::ReportError(QStringLiteral("No report preview is installed."));
     screen(Document);
 }
+
+TReportPrinter &ReportPrinter()
+{
+    static TReportPrinter printer;
+    return printer;
+}
+
+void PrintReportOnPrinter(const plat::report::Document &Document)
+{
+    const TReportPrinter &printer = ReportPrinter();
+    if (!printer) throw plat::report::ReportError(QStringLiteral("No printer is installed."));
+    printer(Document);
+}

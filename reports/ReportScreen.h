@@ -14,3 +14,13 @@ TReportScreen &ReportScreen();
 
 // Shows the report on the installed screen; ReportError when none is installed.
 void ShowReport(const plat::report::Document &Document);
+
+// Where a report printed straight to a printer goes (a release sheet): the
+// program's asks for the printer and the pages through the previewer's printer
+// seam (TReportPrinters, reports/faReportPreviewer) and prints them there; tests
+// put a PDF writer here.
+using TReportPrinter = std::function<void(const plat::report::Document &)>;
+TReportPrinter &ReportPrinter();
+
+// Prints the report on the installed printer; ReportError when none is installed.
+void PrintReportOnPrinter(const plat::report::Document &Document);

@@ -440,4 +440,43 @@ void TfraReportPreviewer::actPrintExecute()
 void InstallReportScreen()
 {
     ReportScreen() = [](const plat::report::Document &doc) { plat::ReportPreview::preview(doc, nullptr); };
+    ReportPrinter() = [](const plat::report::Document &doc) { PrintOnChosenPrinter(doc, ReportPrinters()); };
+}
+
+TReportPrinters &ReportPrinters()
+{
+    static TReportPrinters printers = TReportPrinters::system();
+    return printers;
+}
+
+bool PrintOnChosenPrinter(const plat::report::Document &Report, const TReportPrinters &Printers)
+{
+    if (!Printers.names || Printers.names().isEmpty()) {
+        plat::Prompt::current().warning(QStringLiteral("An installed printer was not detected.\n"
+                                                       "A printer must be installed to view or print reports."));
+        return false;
+    }
+    const int pages = int(Report.pages.size());
+    if (pages == 0) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Report.title.isEmpty() ? QStringLiteral("Report") : Report.title);
+    printer.setFullPage(true);
+    TReportPrinters::Choice choice;
+    choice.to = pages;
+    if (!Printers.ask || !Printers.ask(printer, pages, choice)) return false;
+    int first = 0, last = pages - 1;
+    if (choice.range == TReportPrinters::Choice::PageRange) {
+        first = qBound(0, choice.from - 1, pages - 1);
+        last = qBound(first, choice.to - 1, pages - 1);
+    }
+    plat::report::Document chosen;
+    chosen.title = Report.title;
+    chosen.pages.assign(Report.pages.begin() + first, Report.pages.begin() + last + 1);
+    plat::report::paintDocument(chosen, printer);
+    if (Report.afterPrint) {
+        plat::report::Document printed = Report;
+        printed.deviceType = QStringLiteral("Printer");
+        Report.afterPrint(printed);
+    }
+    return true;
 }

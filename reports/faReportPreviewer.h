@@ -117,5 +117,14 @@ private:
     int FZoomPercent = 100;
 };
 
-// Puts the modal, maximised preview (plat::ReportPreview) behind ReportScreen().
+// Puts the modal, maximised preview (plat::ReportPreview) behind ReportScreen(),
+// and behind ReportPrinter() the print dialog of ReportPrinters() and its printer.
 void InstallReportScreen();
+
+// The printers a report printed without a preview goes to: the machine's,
+// unless a test puts its own (a PDF printer) here.
+TReportPrinters &ReportPrinters();
+// Prints the pages the user chooses on the printer he chooses through
+// Printers. False when no printer is installed (he is told) or the dialog was
+// cancelled; the report's after-print event runs after a print.
+bool PrintOnChosenPrinter(const plat::report::Document &Report, const TReportPrinters &Printers);

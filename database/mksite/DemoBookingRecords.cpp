@@ -351,6 +351,16 @@ void demoBookingRecords(OpenSite &site)
     for (const QList<QVariant> &row : s.fetchAll(QStringLiteral("SELECT PERNO, NAME FROM EmpMast")).rows)
         officerNameOf.insert(row.at(0).toString(), row.at(1).toString());
     BatchInsert skills(s, QStringLiteral("InmateSkillsXRef"), {QStringLiteral("UniqueKey"), QStringLiteral("SkillFKey"), QStringLiteral("InmateFKey")});
+    // Gain time earned or lost, drawn from their own dice; one may count for two cases.
+    Dice adjustmentDice(41);
+    BatchInsert adjustments(s, QStringLiteral("SENTENCEADJUSTMENTS"),
+                            {QStringLiteral("BookNo"), QStringLiteral("AdjustmentID"), QStringLiteral("AdjustmentKind"),
+                             QStringLiteral("AdjustmentAmount"), QStringLiteral("AdjustmentTime"), QStringLiteral("AdjustmentComments"),
+                             QStringLiteral("AdjusterID"), QStringLiteral("AdjusterName"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert adjustedCases(s, QStringLiteral("SENTENCEADJCASELIST"),
+                              {QStringLiteral("AdjustmentID"), QStringLiteral("BookNo"), QStringLiteral("CaseNo"), QStringLiteral("UNIQUEKEY")});
+    const QStringList adjustmentComments = {QStringLiteral("Kitchen detail, five shifts."), QStringLiteral("Fight in the day room."),
+                                            QStringLiteral("Good conduct for the month.")};
 
     const QList<QPair<const char *, const char *>> statutes = {
         {"316.193", "DRIVING UNDER THE INFLUENCE"}, {"812.014", "THEFT"}, {"784.03", "BATTERY"},
@@ -459,13 +469,20 @@ void demoBookingRecords(OpenSite &site)
             watches.add({b.bookNo, b.vornid, QStringLiteral("DEMOWATCH%1").arg(1 + dice.below(3)), booked.addSecs(5400), officers.at(officer),
                          GetUniqueID()});
         if (dice.chance(20)) skills.add({GetUniqueID(), QStringLiteral("DEMOSKILL%1").arg(1 + dice.below(5)), b.key});
+        if (adjustmentDice.chance(30)) {
+            const QString id = GetUniqueID();
+            const int kind = 1 + adjustmentDice.below(5);
+            adjustments.add({b.bookNo, id, kind, (1 + adjustmentDice.below(12)) / 4.0, booked.addDays(2), adjustmentDice.pick(adjustmentComments),
+                             officers.at(officer), officerNames.at(officer), GetUniqueID()});
+            for (int c = 1; c <= caseCount; ++c) adjustedCases.add({id, b.bookNo, number("CASE", c, 4), GetUniqueID()});
+        }
     }
     // Spare containers of the property room, free for the next inmates.
     for (int spare = 1; spare <= 10; ++spare)
         containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
                         GetUniqueID()});
     for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &pictures, &issued,
-                               &watches, &assessments, &skills})
+                               &watches, &assessments, &skills, &adjustments, &adjustedCases})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
 }

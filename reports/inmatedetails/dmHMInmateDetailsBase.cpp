@@ -5,6 +5,7 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/utJailDateTimeLib.h"
@@ -67,6 +68,11 @@ TdtmHMInmateDetailsBase::TdtmHMInmateDetailsBase(const QString &ClassName, const
     dsWitnessSignature.setObjectName(QStringLiteral("dsWitnessSignature"));
     // Creation registers the signature datasets (the signed print does it
     // again, in case another report registered its own meanwhile).
+    RegisterSignatureDataSets();
+}
+
+void TdtmHMInmateDetailsBase::RegisterSignatureDataSets()
+{
     if (const auto &add = SignedReportRunner().AddSignatureDataSets) add(SignatureDataSets());
 }
 
@@ -136,7 +142,7 @@ void TdtmHMInmateDetailsBase::varUserNameGetText(QString &Text)
 
 void TdtmHMInmateDetailsBase::BeforePrint()
 {
-    const bool witness = dtmHoldmark && dtmHoldmark->ShowWitnessSignatures;
+    const bool witness = FHasWitnessSignature && dtmHoldmark && dtmHoldmark->ShowWitnessSignatures;
     for (size_t i : FWitnessItems) rptSignatures.titleBand.items[i].visible = witness;
 }
 
@@ -342,14 +348,7 @@ void TdtmHMInmateDetailsBase::SelectInto(TQvMSQuery &Query, const QString &Sql, 
 
 bool TdtmHMInmateDetailsBase::SelectBookingRow(TBookingTable Table, const QString &BookNo, const QString &FacilityId)
 {
-    TdtmHoldmark &m = holdmark();
-    SelectInto(*m.qryGeneric,
-               QStringLiteral("SELECT %1 FROM %2 WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO")
-                   .arg(BookingColumns(), BookingTableName(Table)),
-               {{QStringLiteral("FACICODE"), FacilityId.trimmed()}, {QStringLiteral("BOOKNO"), BookNo}});
-    if (!m.qryGeneric->isEmpty()) return true;
-    plat::Prompt::current().information(QStringLiteral("The booking record could not be found."));
-    return false;
+    return SelectBookingRowBy(BookingRowSql(Table), BookNo, FacilityId);
 }
 
 void TdtmHMInmateDetailsBase::BindBooking()
@@ -368,13 +367,97 @@ void TdtmHMInmateDetailsBase::LogPrint(const QString &EventTable, const QString 
 
 void TdtmHMInmateDetailsBase::PrintReport(bool BookingIsCurrent, const QString &OwnerKey)
 {
+    PrintReportAs(SignedPrint(BookingIsCurrent, FSignatureReportKey), OwnerKey, false);
+}
+
+void TdtmHMInmateDetailsBase::PrintReportAs(bool Signed, const QString &OwnerKey, bool ToPrinter)
+{
     BeforePrint();
-    if (SignedPrint(BookingIsCurrent, FSignatureReportKey)) {
+    if (Signed) {
         const TSignedReportRunner &runner = SignedReportRunner();
         if (!runner.RunBuiltInReport) throw plat::DbError(QStringLiteral("Signed reports cannot be taken on this workstation."));
         if (runner.AddSignatureDataSets) runner.AddSignatureDataSets(SignatureDataSets());
         runner.RunBuiltInReport(QStringLiteral("Jail Signature Reports"), FSignatureReportKey, &FReport, OwnerKey, {});
         return;
     }
-    ShowReport(FReport.run(plat::Clock::current().now()));
+    const plat::report::Document pages = FReport.run(plat::Clock::current().now());
+    if (ToPrinter)
+        PrintReportOnPrinter(pages);
+    else
+        ShowReport(pages);
+}
+
+// ---------------------------------------------------------------- the record window's items
+
+TdtmHMInmateDetailsBase::TBookingTable TdtmHMInmateDetailsBase::BookingTableInUse()
+{
+    return BookingInUseIsCurrent() ? TBookingTable::Current : TBookingTable::Released;
+}
+
+QString TdtmHMInmateDetailsBase::BookNoInUse()
+{
+    const TdtmHoldmark &m = holdmark();
+    const plat::Dataset *inUse = m.xsJailDataSourceInUse.data();
+    if (!inUse || !inUse->isActive() || inUse->isEmpty()) throw plat::DbError(QStringLiteral("No booking is shown."));
+    return inUse->value(QStringLiteral("BOOKNO")).toString();
+}
+
+void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
+                                                const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps)
+{
+    try {
+        plat::BusyCursor busy;
+        TScratchQueries closeWhenDone;
+        TdtmHoldmark &m = holdmark();
+        Steps(m, BookingTableInUse(), BookNoInUse());
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &) {
+        ShowFailure(QLatin1String(Routine), std::current_exception());
+    }
+}
+
+bool TdtmHMInmateDetailsBase::SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId,
+                                                 const QString &NotFound)
+{
+    TdtmHoldmark &m = holdmark();
+    SelectInto(*m.qryGeneric, Sql, {{QStringLiteral("FACICODE"), FacilityId.trimmed()}, {QStringLiteral("BOOKNO"), BookNo}});
+    if (!m.qryGeneric->isEmpty()) return true;
+    plat::Prompt::current().information(NotFound.isEmpty() ? QStringLiteral("The booking record could not be found.") : NotFound);
+    return false;
+}
+
+QString TdtmHMInmateDetailsBase::BookingRowSql(TBookingTable Table)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO").arg(BookingColumns(), BookingTableName(Table));
+}
+
+QString TdtmHMInmateDetailsBase::ReadCustomText(const QString &Key)
+{
+    // Read once: the layout asks for it in both passes.
+    const auto known = FCustomTexts.constFind(Key);
+    if (known != FCustomTexts.constEnd()) return *known;
+    if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
+    const QString text = dtmJAILCFG->GetCustomReportText(Key);
+    FCustomTexts.insert(Key, text);
+    return text;
+}
+
+Item TdtmHMInmateDetailsBase::CheckBoxOf(plat::report::Pipeline *Pipeline, const QString &Field, double X, double Y)
+{
+    Item box = plat::report::field(QRectF(X, Y + 0.75, 3.5, 3.5), Pipeline, Field);
+    box.kind = Item::Kind::CheckBox;
+    return box;
+}
+
+Item TdtmHMInmateDetailsBase::CustomTextOf(const QString &Key, double X, double Y, double Width, const char *Handler)
+{
+    Item custom = plat::report::memo(QRectF(X, Y, Width, kRow), nullptr, QString());
+    custom.kind = Item::Kind::RichText;
+    custom.onGetText = [this, Key, Handler](QString &t) {
+        Guarded(Handler, t, [this, &Key](QString &text) {
+            const QString stored = ReadCustomText(Key);
+            text = stored.isEmpty() ? QString() : CustomTextAsHtml(stored);
+        });
+    };
+    return custom;
 }

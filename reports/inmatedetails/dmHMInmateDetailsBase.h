@@ -13,6 +13,7 @@
 #include <vector>
 
 class TQvMSQuery;
+class TdtmHoldmark;
 
 // What the inmate-detail report modules share (docs/reports.md): each prints
 // the records of one booking from the booking data module's scratch queries
@@ -76,7 +77,7 @@ public:
     static QString CustomTextAsHtml(const QString &Text);
 
     // The datasets handed to the signatures module.
-    QList<plat::Dataset *> SignatureDataSets();
+    virtual QList<plat::Dataset *> SignatureDataSets();
     // An in-memory dataset of the signature rows the signatures module
     // writes, shown only for one signature type, and its pipeline over it.
     static void SetUpSignatureDataSet(plat::Dataset &DataSet, plat::report::Pipeline &Pipeline, int SignatureType);
@@ -138,12 +139,44 @@ protected:
         TScratchQueries &operator=(const TScratchQueries &) = delete;
     };
 
+    // --- the steps the inmate record window's items share
+    // The booking the booking data module shows: HMHISTO when its data
+    // source in use is the released bookings', else HOLDMARK; and its BOOKNO.
+    static TBookingTable BookingTableInUse();
+    static QString BookNoInUse();
+    // Runs a print of the booking shown: the busy cursor, the scratch queries
+    // closed however it ends, a failure shown naming the routine. The steps
+    // get the booking module, the booking table and the booking number.
+    void PrintBookingInUse(const char *Routine,
+                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps);
+    // The booking row selected by a module's own SQL into qryGeneric, with
+    // the parameters FACICODE (trimmed) and BOOKNO; false, after NotFound
+    // ("The booking record could not be found." unless given), when there is none.
+    bool SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId, const QString &NotFound = {});
+    // The select of the booking row from that table.
+    static QString BookingRowSql(TBookingTable Table);
+    // The print on the device chosen: the signed road when Signed, else the
+    // report screen or, with ToPrinter, straight to the printer.
+    void PrintReportAs(bool Signed, const QString &OwnerKey, bool ToPrinter);
+    // A site's custom report text, read once per module.
+    QString ReadCustomText(const QString &Key);
+    // A printed check box of a Boolean field.
+    static plat::report::Item CheckBoxOf(plat::report::Pipeline *Pipeline, const QString &Field, double X, double Y);
+    // The custom text as a stretching rich-text item at (X, Y).
+    plat::report::Item CustomTextOf(const QString &Key, double X, double Y, double Width, const char *Handler);
+    // Hands SignatureDataSets() to the signatures module: at creation, and
+    // again by a module whose datasets differ from the common three.
+    void RegisterSignatureDataSets();
+    // False for a report whose layout has no witness signature.
+    bool FHasWitnessSignature = true;
+
 private:
     void LoadSignaturePictures();
     QString ErrorLogUser() const;
 
     QString FClassName, FTitle, FSignatureReportKey;
     QString FAgencyName;
+    QHash<QString, QString> FCustomTexts;
     plat::report::Report FReport;
     // The indexes in rptSignatures' band of the three pictures and of the witness items.
     std::vector<size_t> FSignaturePictures, FWitnessItems;

@@ -50,6 +50,15 @@ protected:
             plat::report::writePdf(doc, file);
             m_printed << file;
             m_scratchOpenWhileShown = dtmHoldmark->qryGeneric->isActive();
+            m_documents.push_back(doc);
+        };
+        // What goes straight to the printer is written to a PDF as well.
+        m_savedPrinter = ReportPrinter();
+        ReportPrinter() = [this](const plat::report::Document &doc) {
+            const QString file = m_pdfFolder.filePath(QStringLiteral("printer-%1.pdf").arg(m_toPrinter.size() + 1));
+            plat::report::writePdf(doc, file);
+            m_toPrinter << file;
+            m_documents.push_back(doc);
         };
         m_savedRunner = SignedReportRunner();
         TSignedReportRunner &runner = SignedReportRunner();
@@ -66,7 +75,8 @@ protected:
             m_calls << QStringList{QStringLiteral("RunBuiltInReport"), caption, key, owner}.join(u'|');
             // The report the window would show, laid out as it would lay it out.
             const QString file = m_pdfFolder.filePath(QStringLiteral("signed-%1.pdf").arg(m_signed.size() + 1));
-            plat::report::writePdf(report->run(), file);
+            m_documents.push_back(report->run());
+            plat::report::writePdf(m_documents.back(), file);
             m_signed << file;
         };
     }
@@ -74,6 +84,7 @@ protected:
     {
         SignedReportRunner() = m_savedRunner;
         ReportScreen() = m_savedScreen;
+        ReportPrinter() = m_savedPrinter;
         FreeSignatures();
         dtmHoldmark = nullptr;
         dtmJAILCFG = nullptr;
@@ -130,14 +141,17 @@ protected:
     std::unique_ptr<TdtmMastCfg> m_mastCfg;
     std::unique_ptr<TdtmJAILCFG> m_jailCfg;
     QTemporaryDir m_pdfFolder;
-    // The PDFs of the plain prints and of the signed prints, in order.
-    QStringList m_printed, m_signed;
+    // The PDFs of the plain prints, of the signed prints and of the prints
+    // straight to the printer, in order; the laid-out reports of all of them.
+    QStringList m_printed, m_signed, m_toPrinter;
+    std::vector<plat::report::Document> m_documents;
     // What the signed road was asked, in order.
     QStringList m_calls;
     bool m_scratchOpenWhileShown = false;
 
 private:
     TReportScreen m_savedScreen;
+    TReportPrinter m_savedPrinter;
     TSignedReportRunner m_savedRunner;
 };
 

@@ -15,8 +15,15 @@
 #include "platform/seam/Prompt.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/utIdentificationPrints.h"
+#include "reports/inmatedetails/dmHMInmateDetailsCaseAdjustmentReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsClassificationReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsFaceSheet.h"
 #include "reports/inmatedetails/dmHMInmateDetailsIssuedPropertyReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsMoveReport.h"
 #include "reports/inmatedetails/dmHMInmateDetailsPropertyReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsVisitorsReport.h"
+#include "reports/inmatedetails/dmInmateDetailsEventReport.h"
 #include "tests/tryout/TryOutIssuedProperty.h"
 
 #include <QApplication>
@@ -47,6 +54,30 @@ QList<TTryOutPrint> TryOutPrints()
                  report.GenerateHMInmateDetailsPropertyReport(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
              });
          }},
+        // "Reports > ...": the inmate-detail reports of the booking in hand.
+        {QStringLiteral("Events"),
+         [] { WithReportModule(dtmHMInmateDetailsEventReport, [](TdtmHMInmateDetailsEventReport &r) { r.PrintEventReport(); }); }},
+        {QStringLiteral("Movement"),
+         [] { WithReportModule(dtmHMInmateDetailsMoveReports, [](TdtmHMInmateDetailsMoveReports &r) { r.PrintMoveReport(); }); }},
+        {QStringLiteral("Visitor List"),
+         [] { WithReportModule(dtmHMInmateDetailsVisitorsReport, [](TdtmHMInmateDetailsVisitorsReport &r) { r.PrintVisitorsReport(); }); }},
+        {QStringLiteral("Classification"),
+         [] {
+             WithReportModule(dtmHMInmateDetailsClassificationReport,
+                              [](TdtmHMInmateDetailsClassificationReport &r) { r.PrintClassificationReport(); });
+         }},
+        {QStringLiteral("Case Adjustments"),
+         [] {
+             WithReportModule(dtmHMInmateDetailsCaseAdjustmentReport,
+                              [](TdtmHMInmateDetailsCaseAdjustmentReport &r) { r.PrintCaseAdjustmentReport(); });
+         }},
+        {QStringLiteral("Release Sheet"),
+         [] {
+             if (TdtmHMInmateDetailsReleaseReport::Printing()) return;
+             WithReportModule(dtmHMInmateDetailsReleaseReport, [](TdtmHMInmateDetailsReleaseReport &r) { r.PrintReleaseReport(); });
+         }},
+        {QStringLiteral("Face Sheet"),
+         [] { WithReportModule(dtmHMInmateDetailsFaceSheet, [](TdtmHMInmateDetailsFaceSheet &r) { r.PrintFaceSheet(); }); }},
         // "&File > Identifications".
         {QStringLiteral("ID Card For Card Printer"), [] { PrintInmateIDCard(TIDCardPrinter::CardPrinter); }},
         {QStringLiteral("ID Card For Deskjet/Laser Printer"), [] { PrintInmateIDCard(TIDCardPrinter::DeskjetLaser); }},
