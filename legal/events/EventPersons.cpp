@@ -3,7 +3,6 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailEmpMast.h"
-#include "booking/dmJailMNI.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -21,13 +20,6 @@ QString str(const plat::Dataset &row, const char *field)
 {
     const plat::Field *f = row.findField(QLatin1String(field));
     return f ? f->asString() : QString();
-}
-
-int weightOf(const QString &text)
-{
-    bool ok = false;
-    const int w = text.trimmed().toInt(&ok);
-    return ok ? w : 0;
 }
 
 } // namespace
@@ -70,60 +62,22 @@ QString TEventPersons::ChosenId(TPersonType Type)
 
 TInvolvedPerson TEventPersons::PersonFromSearch(TPersonType Type)
 {
-    TInvolvedPerson p;
-    p.Id = ChosenId(Type);
-    if (Type == TPersonType::Inmate) {
-        const plat::Dataset &row = *FHoldmark.qryEvntPersonSelect;
-        p.Type = QStringLiteral("I");
-        p.BookNo = str(row, "BOOKNO").trimmed();
-        p.LName = str(row, "LNAME");
-        p.FName = str(row, "FNAME");
-        p.MName = str(row, "MNAME");
-        p.Address = str(row, "PHYSICALADDRESS");
-        for (auto [field, target] : {std::pair{"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip}, {"PHONE", &p.Phone},
-                                     {"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes},
-                                     {"SSN", &p.SSN}})
-            *target = str(row, field);
-        p.Weight = weightOf(str(row, "WEIGHT"));
-    } else if (Type == TPersonType::Officer) {
+    switch (Type) {
+    case TPersonType::Inmate:
+        return InvolvedInmate(*FHoldmark.qryEvntPersonSelect);
+    case TPersonType::Officer: {
         plat::Dataset &officer = *dtmJailEmpMast()->qryEmpMast_Select;
-        ReopenWithParam(officer, QStringLiteral("PERNO"), p.Id);
+        ReopenWithParam(officer, QStringLiteral("PERNO"), ChosenId(Type));
+        TInvolvedPerson p = officer.isEmpty() ? TInvolvedPerson() : InvolvedOfficer(officer);
         p.Type = QStringLiteral("O");
-        if (!officer.isEmpty()) {
-            p.LName = str(officer, "LNAME");
-            p.FName = str(officer, "FNAME");
-            p.MName = str(officer, "MNAME");
-            for (auto [field, target] : {std::pair{"ADDRESS", &p.Address}, {"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip},
-                                         {"PHONE", &p.Phone}, {"RACE", &p.Race}, {"SEX", &p.Sex}})
-                *target = str(officer, field);
-        }
+        p.Id = ChosenId(Type);
         officer.close();
-    } else {
-        TdtmJailMNI &mni = hmsupport::personIndex();
-        p.Type = QStringLiteral("V");
-        ReopenWithParam(*mni.qryMNI_Select, QStringLiteral("VORNID"), p.Id);
-        ReopenWithParam(*mni.qryMNI_Add_Select, QStringLiteral("VORNID"), p.Id);
-        const plat::Dataset &person = *mni.qryMNI_Select;
-        if (!person.isEmpty()) {
-            p.LName = str(person, "LNAME");
-            p.FName = str(person, "FNAME");
-            p.MName = str(person, "MNAME");
-            for (auto [field, target] : {std::pair{"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes}})
-                *target = str(person, field);
-            p.Weight = weightOf(str(person, "WEIGHT"));
-        }
-        const plat::Dataset &address = *mni.qryMNI_Add_Select;
-        if (!address.isEmpty()) {
-            p.Address = str(address, "HOUSENU") + u' ' + str(address, "QUAD") + u' ' + str(address, "STREET");
-            p.City = str(address, "CITY");
-            p.State = str(address, "STATE");
-            p.Zip = str(address, "ZIP");
-        }
-        p.Phone = mni.GetMNIMainPhone(p.Id);
-        mni.qryMNI_Select->close();
-        mni.qryMNI_Add_Select->close();
+        return p;
     }
-    return p;
+    case TPersonType::Visitor:
+        break;
+    }
+    return InvolvedVisitor(ChosenId(Type), true);
 }
 
 bool TEventPersons::PersonAlreadyOnList(const QString &PersonId) const

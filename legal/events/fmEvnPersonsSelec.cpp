@@ -9,10 +9,8 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,13 +63,7 @@ TfrmEvnPersonsSelection::TfrmEvnPersonsSelection(TdtmHoldmark &Holdmark, const Q
 {
     setObjectName(QStringLiteral("frmEvnPersonsSelection"));
     setWindowTitle(QStringLiteral("Persons"));
-    rgTypeOfPerson = new QGroupBox(QStringLiteral("Type of Person"), this);
-    rbInmate = new QRadioButton(QStringLiteral("Inmate"), rgTypeOfPerson);
-    rbOfficer = new QRadioButton(QStringLiteral("Officer"), rgTypeOfPerson);
-    rbVisitor = new QRadioButton(QStringLiteral("Visitor"), rgTypeOfPerson);
-    rbInmate->setChecked(true);
-    auto *types = new QHBoxLayout(rgTypeOfPerson);
-    for (QRadioButton *b : {rbInmate, rbOfficer, rbVisitor}) types->addWidget(b);
+    rgTypeOfPerson = new TfraPersonType(this);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
@@ -90,8 +82,8 @@ TfrmEvnPersonsSelection::TfrmEvnPersonsSelection(TdtmHoldmark &Holdmark, const Q
 
 TEventPersons::TPersonType TfrmEvnPersonsSelection::ChosenType() const
 {
-    if (rbOfficer->isChecked()) return TEventPersons::TPersonType::Officer;
-    if (rbVisitor->isChecked()) return TEventPersons::TPersonType::Visitor;
+    if (rgTypeOfPerson->OfficerChosen()) return TEventPersons::TPersonType::Officer;
+    if (rgTypeOfPerson->VisitorChosen()) return TEventPersons::TPersonType::Visitor;
     return TEventPersons::TPersonType::Inmate;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "foundation/utThemeSupport.h"
+#include "legal/incidents/faPersonType.h"
 #include "legal/events/EventPersons.h"
 
 class QPushButton;
-class QRadioButton;
-class QGroupBox;
 class TdtmHoldmark;
 
 // "Persons": one person added to the event in hand. The officer picks the
@@ -21,8 +20,7 @@ public:
     // Escape is "Cancel".
     void reject() override { done(2); }
 
-    QGroupBox *rgTypeOfPerson;
-    QRadioButton *rbInmate, *rbOfficer, *rbVisitor;
+    TfraPersonType *rgTypeOfPerson;
     QPushButton *Button1, *Button2;
     QString FxsEvent_UniqueKey;
 

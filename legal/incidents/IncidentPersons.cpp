@@ -1,7 +1,6 @@
 #include "legal/incidents/IncidentPersons.h"
 
 #include "booking/HoldmarkSupport.h"
-#include "booking/dmJailMNI.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -24,78 +23,15 @@ QString str(const plat::Dataset &row, const char *field)
     return f ? f->asString() : QString();
 }
 
-int weightOf(const QString &text)
-{
-    bool ok = false;
-    const int w = text.trimmed().toInt(&ok);
-    return ok ? w : 0;
-}
-
 } // namespace
 
 TIncidentPersons::TIncidentPersons(TdtmHMIncident &Incident) : FIncident(Incident) {}
 
-TInvolvedPerson TIncidentPersons::InmateFromList(const plat::Dataset &Row)
-{
-    TInvolvedPerson p;
-    p.Type = QStringLiteral("I");
-    p.Id = str(Row, "VORNID").trimmed();
-    p.BookNo = str(Row, "BOOKNO").trimmed();
-    p.LName = str(Row, "LNAME");
-    p.FName = str(Row, "FNAME");
-    p.MName = str(Row, "MNAME");
-    p.Address = str(Row, "PHYSICALADDRESS");
-    for (auto [field, target] : {std::pair{"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip}, {"PHONE", &p.Phone},
-                                 {"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes},
-                                 {"SSN", &p.SSN}})
-        *target = str(Row, field);
-    p.Weight = weightOf(str(Row, "WEIGHT"));
-    return p;
-}
+TInvolvedPerson TIncidentPersons::InmateFromList(const plat::Dataset &Row) { return InvolvedInmate(Row); }
 
-TInvolvedPerson TIncidentPersons::OfficerFromList(const plat::Dataset &Row)
-{
-    TInvolvedPerson p;
-    p.Type = QStringLiteral("O");
-    p.Id = str(Row, "PERNO").trimmed();
-    p.LName = str(Row, "LNAME");
-    p.FName = str(Row, "FNAME");
-    p.MName = str(Row, "MNAME");
-    for (auto [field, target] : {std::pair{"ADDRESS", &p.Address}, {"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip},
-                                 {"PHONE", &p.Phone}, {"RACE", &p.Race}, {"SEX", &p.Sex}})
-        *target = str(Row, field);
-    return p;
-}
+TInvolvedPerson TIncidentPersons::OfficerFromList(const plat::Dataset &Row) { return InvolvedOfficer(Row); }
 
-TInvolvedPerson TIncidentPersons::VisitorFromIndex(const QString &VisitorMNINo)
-{
-    TdtmJailMNI &mni = hmsupport::personIndex();
-    TInvolvedPerson p;
-    p.Type = QStringLiteral("V");
-    p.Id = VisitorMNINo.trimmed();
-    ReopenWithParam(*mni.qryMNI_Select, QStringLiteral("VORNID"), p.Id);
-    ReopenWithParam(*mni.qryMNI_Add_Select, QStringLiteral("VORNID"), p.Id);
-    const plat::Dataset &person = *mni.qryMNI_Select;
-    if (!person.isEmpty()) {
-        p.LName = str(person, "LNAME");
-        p.FName = str(person, "FNAME");
-        p.MName = str(person, "MNAME");
-        for (auto [field, target] : {std::pair{"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes}})
-            *target = str(person, field);
-        p.Weight = weightOf(str(person, "WEIGHT"));
-    }
-    const plat::Dataset &address = *mni.qryMNI_Add_Select;
-    if (!address.isEmpty()) {
-        p.Address = str(address, "HOUSENU") + u' ' + str(address, "STREET");
-        p.City = str(address, "CITY");
-        p.State = str(address, "STATE");
-        p.Zip = str(address, "ZIP");
-    }
-    p.Phone = mni.GetMNIMainPhone(p.Id);
-    mni.qryMNI_Select->close();
-    mni.qryMNI_Add_Select->close();
-    return p;
-}
+TInvolvedPerson TIncidentPersons::VisitorFromIndex(const QString &VisitorMNINo) { return InvolvedVisitor(VisitorMNINo, false); }
 
 TIncidentLink TIncidentPersons::Link() const
 {

@@ -8,10 +8,8 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 TfrmPersonsSelection::TfrmPersonsSelection(TdtmHMIncident &Incident, QWidget *parent)
@@ -19,13 +17,7 @@ TfrmPersonsSelection::TfrmPersonsSelection(TdtmHMIncident &Incident, QWidget *pa
 {
     setObjectName(QStringLiteral("frmPersonsSelection"));
     setWindowTitle(QStringLiteral("Persons"));
-    rgTypeOfPerson = new QGroupBox(QStringLiteral("Type of Person"), this);
-    rbInmate = new QRadioButton(QStringLiteral("Inmate"), rgTypeOfPerson);
-    rbOfficer = new QRadioButton(QStringLiteral("Officer"), rgTypeOfPerson);
-    rbVisitor = new QRadioButton(QStringLiteral("Visitor"), rgTypeOfPerson);
-    rbInmate->setChecked(true);
-    auto *types = new QHBoxLayout(rgTypeOfPerson);
-    for (QRadioButton *b : {rbInmate, rbOfficer, rbVisitor}) types->addWidget(b);
+    rgTypeOfPerson = new TfraPersonType(this);
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
@@ -50,7 +42,7 @@ void TfrmPersonsSelection::btnOkClick()
         plat::Dataset *list = nullptr;
         plat::LookupRequest search;
         search.focusSearch = true;
-        if (rbOfficer->isChecked()) {
+        if (rgTypeOfPerson->OfficerChosen()) {
             plat::BusyCursor busy;
             FIncident.SetTablesActive();
             FIncident.tblEmpMast->refresh();
@@ -60,7 +52,7 @@ void TfrmPersonsSelection::btnOkClick()
                               {QStringLiteral("LNAME"), QStringLiteral("Last Name"), 15},
                               {QStringLiteral("FNAME"), QStringLiteral("First Name"), 15},
                               {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), 15}};
-        } else if (rbVisitor->isChecked()) {
+        } else if (rgTypeOfPerson->VisitorChosen()) {
             plat::BusyCursor busy;
             if (FIncident.qrySelectVisitorNames->isActive()) FIncident.qrySelectVisitorNames->refresh();
             else FIncident.qrySelectVisitorNames->open();
@@ -86,8 +78,8 @@ void TfrmPersonsSelection::btnOkClick()
         const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(*list, search);
         if (chosen.accepted && !list->isEmpty()) {
             TInvolvedPerson person;
-            if (rbOfficer->isChecked()) person = TIncidentPersons::OfficerFromList(*list);
-            else if (rbVisitor->isChecked()) person = TIncidentPersons::VisitorFromIndex(list->fieldByName(QStringLiteral("VVORNID")).asString());
+            if (rgTypeOfPerson->OfficerChosen()) person = TIncidentPersons::OfficerFromList(*list);
+            else if (rgTypeOfPerson->VisitorChosen()) person = TIncidentPersons::VisitorFromIndex(list->fieldByName(QStringLiteral("VVORNID")).asString());
             else person = TIncidentPersons::InmateFromList(*list);
             if (FPersons.PersonAlreadyListed(person.Id)) {
                 plat::Prompt::current().warning(TIncidentPersons::kAlreadyListed);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "foundation/utThemeSupport.h"
+#include "legal/incidents/faPersonType.h"
 #include "legal/incidents/IncidentPersons.h"
 
-class QGroupBox;
 class QPushButton;
-class QRadioButton;
 class TdtmHMIncident;
 
 // "Persons": one person added to the incident in work. The officer picks the
@@ -22,8 +21,7 @@ public:
     // Escape is "&Cancel".
     void reject() override { btnCancelClick(); }
 
-    QGroupBox *rgTypeOfPerson;
-    QRadioButton *rbInmate, *rbOfficer, *rbVisitor;
+    TfraPersonType *rgTypeOfPerson;
     QPushButton *btnOk, *btnCancel;
     // The key of the person row added last.
     QString FKeyOfAddedPerson;

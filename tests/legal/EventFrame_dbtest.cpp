@@ -1,6 +1,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "legal/events/EventPersons.h"
 #include "legal/events/faEvents.h"
+#include "legal/events/fmEvnPersonsSelec.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using legaltest::LegalSite;
@@ -263,4 +265,36 @@ TEST_F(EventFrame, PersonsAreAddedToTheEventOnce)
               QStringLiteral("OOFFICER/-"));
     persons.CloseSearch();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1'")), 6);
+}
+
+// The dialog: a person the event lists already is refused and the dialog
+// stays for another choice; a cancelled list keeps it open too; an added
+// person closes it.
+TEST_F(EventFrame, TheEventPersonsDialogKeepsItsChoiceOpenUntilAPersonIsAdded)
+{
+    TdtmHoldmark &m = module();
+    m.xsHMEVNNO = QStringLiteral("EVN0001");
+    ReopenAllWithParam({m.qryEvnPer}, QStringLiteral("EVNT_UNIQUEKEY"), QStringLiteral("EV-1"));
+    legaltest::PickByValue lists;
+    plat::LookupDialogScope scope(lists);
+    lists.answers = {{QStringLiteral("PERNO"), QStringLiteral("E200")}, {QString(), QString()}, {QStringLiteral("PERNO"), QStringLiteral("E100")}};
+    bool openAfterRefusal = false, openAfterCancel = false;
+    uitest::onModal([&](QWidget *dialog) {
+        auto *persons = qobject_cast<TfrmEvnPersonsSelection *>(dialog);
+        ASSERT_NE(persons, nullptr);
+        EXPECT_EQ(persons->windowTitle(), QStringLiteral("Persons"));
+        persons->rgTypeOfPerson->rbOfficer->setChecked(true);
+        persons->Button1->click();
+        openAfterRefusal = persons->isVisible();
+        EXPECT_EQ(m_prompt.texts().last(), TEventPersons::kAlreadyOnList);
+        persons->Button1->click();
+        openAfterCancel = persons->isVisible();
+        persons->Button1->click();
+    });
+    EXPECT_EQ(ViewEventPersonsSelection(QStringLiteral("EV-1")), 2);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(lists.captions, QStringList(3, QStringLiteral("Search for Officers")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1' AND PERVORNID = 'E100'")), 1);
+    EXPECT_EQ(m.qryEvnPer->recordCount(), 4) << "the list shows the new person";
 }

@@ -3,9 +3,37 @@
 #include "booking/dmJailEmpMast.h"
 #include "booking/dmJailGetNextNumber.h"
 #include "legal/incidents/dmHMIncident.h"
+#include "platform/seam/LookupDialog.h"
 #include "tests/recordview/RecordSite.h"
 
 namespace legaltest {
+
+// The lists the persons dialogs show: each answer picks the row whose field
+// has the value (an empty field cancels); the captions shown are kept.
+class PickByValue : public plat::LookupDialog {
+public:
+    QList<std::pair<QString, QString>> answers;
+    QStringList captions;
+    Result execute(plat::Dataset &rows, const plat::LookupRequest &request) override
+    {
+        captions << request.caption;
+        Result r;
+        if (answers.isEmpty()) {
+            ADD_FAILURE() << "unexpected list " << request.caption.toStdString();
+            return r;
+        }
+        const auto [field, value] = answers.takeFirst();
+        if (field.isEmpty()) return r;
+        for (rows.first(); !rows.eof(); rows.next())
+            if (rows.fieldByName(field).asString().trimmed() == value) {
+                r.accepted = true;
+                r.selected << rows.bookmark();
+                return r;
+            }
+        ADD_FAILURE() << "no row " << value.toStdString() << " in " << request.caption.toStdString();
+        return r;
+    }
+};
 
 // The record window's site with an event: booking B24-0001 of ADAMS, JOHN
 // (P1) in view, its event EVN0001 (key EV-1, use of force, reported by PAT
