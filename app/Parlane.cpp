@@ -12,6 +12,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
+#include "legal/events/faEvents.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/Session.h"
@@ -19,6 +20,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "recordview/RecordViewWindows.h"
+#include "recordview/detail/fmDetails.h"
 #include "recordview/fmHMMainMenu.h"
 #include "visitation/AddVisitorDataModule.h"
 #include "visitation/desk/PXBookingWindows.h"
@@ -104,6 +106,7 @@ void InstallBookingWindows()
 {
     if (!dtmHoldmark) return;
     InstallRecordViewWindows(*dtmHoldmark);
+    DetailLegalFrames().CreateEventFrame = CreateEventFrame;
     PXBookingWindows().ShowBookings = ShowBookings;
     PXBookingWindows().ViewInmateRecord = [](const QString &BookNo, const QString &UniqueKey, bool Released) {
         ViewBookingRecord(BookNo, UniqueKey, Released);

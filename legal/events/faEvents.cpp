@@ -1,0 +1,713 @@
+#include "legal/events/faEvents.h"
+
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSpellCheck.h"
+#include "legal/events/fmEvnPersonsSelec.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateTimeEdit.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFrame = QStringLiteral("TfraEvents.");
+const QString kNoRecords = QStringLiteral("There are no records available to view.");
+
+plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
+{
+    auto *edit = new plat::DateTimeEdit(kind, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAllowEmpty(true);
+    return edit;
+}
+
+QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPlainTextEdit *memo(const char *name, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+// A box captioned with the question's comments holding its memo.
+QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
+{
+    auto *box = new QGroupBox(caption, parent);
+    auto *layout = new QVBoxLayout(box);
+    edit->setParent(box);
+    layout->addWidget(edit);
+    return box;
+}
+
+QString textOf(const plat::Dataset *ds, const char *field)
+{
+    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
+}
+
+QVariant cellOf(const plat::Dataset &ds, int row, const QString &field)
+{
+    const QStringList names = ds.fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(field, Qt::CaseInsensitive) == 0) return ds.valueAt(row, i);
+    return {};
+}
+
+} // namespace
+
+TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark)
+{
+    setObjectName(QStringLiteral("fraEvents"));
+    FRules = new TEventRecordRules(Holdmark, this);
+    FActions = new plat::ActionList(this);
+    plat::Dataset *event = Holdmark.qryEvent;
+    plat::Dataset *persons = Holdmark.qryEvnPer;
+
+    actEdit = FActions->add("actEdit", QStringLiteral("&Edit Record"));
+    actViewIncident = FActions->add("actViewIncident", QStringLiteral("View Linked Incident Report"));
+    actAddIncident = FActions->add("actAddIncident", QStringLiteral("&Add Incident Report"));
+    actTickets = FActions->add("actTickets", QStringLiteral("[0] Infraction &Warnings"));
+    actDisciplinaryForms = FActions->add("actDisciplinaryForms", QStringLiteral("&Disciplinary Forms"));
+    actPrintEvent = FActions->add("actPrintEvent", QStringLiteral("&Print Event"));
+    actSaveSoFar = FActions->add("actSaveSoFar", QStringLiteral("&Save So Far"));
+    actCancel = FActions->add("actCancel", QStringLiteral("Cancel"));
+    actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"));
+    actSpellCheck = FActions->add("actSpellCheck", QStringLiteral("Spell Chec&k"));
+    actAdjustGainDays = FActions->add("actAdjustGainDays", QStringLiteral("Adjust Gain Or Loss Days"));
+    actAddPerson = FActions->add("actAddPerson", QStringLiteral("&Add Person"));
+    actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("&Delete"));
+    actStatement = FActions->add("actStatement", QStringLiteral("&Statement"));
+    // The incident report, the warnings, the disciplinary forms, printing,
+    // the sentence adjustment and the statements open windows of their own;
+    // they stay off until those windows are part of the program.
+    for (QAction *a : {actViewIncident, actAddIncident, actTickets, actDisciplinaryForms, actPrintEvent, actAdjustGainDays, actStatement})
+        a->setEnabled(false);
+
+    // --- the record page: the event's facts and its persons
+    grpInfo = new QGroupBox(QStringLiteral("Info"), this);
+    grpInfo->setObjectName(QStringLiteral("grpInfo"));
+    dtpReportDate = dateTimeEdit("dtpReportDate", plat::DateTimeInput::Date, grpInfo);
+    dtpReportTime = dateTimeEdit("dtpReportTime", plat::DateTimeInput::Time, grpInfo);
+    dtpOccurFromDate = dateTimeEdit("dtpOccurFromDate", plat::DateTimeInput::Date, grpInfo);
+    dtpOccurFromTime = dateTimeEdit("dtpOccurFromTime", plat::DateTimeInput::Time, grpInfo);
+    dtpOccurToDate = dateTimeEdit("dtpOccurToDate", plat::DateTimeInput::Date, grpInfo);
+    dtpOccurToTime = dateTimeEdit("dtpOccurToTime", plat::DateTimeInput::Time, grpInfo);
+    dlsReportOff = new QComboBox(grpInfo);
+    dlsReportOff->setObjectName(QStringLiteral("dlsReportOff"));
+    dlsSupervisorName = new QComboBox(grpInfo);
+    dlsSupervisorName->setObjectName(QStringLiteral("dlsSupervisorName"));
+    dlsIncidentLocation = new QComboBox(grpInfo);
+    dlsIncidentLocation->setObjectName(QStringLiteral("dlsIncidentLocation"));
+    edtReportOffNo = readOnlyEdit("edtReportOffNo", grpInfo);
+    edtSupervisorNo = readOnlyEdit("edtSupervisorNo", grpInfo);
+    edtLocation = readOnlyEdit("edtLocation", grpInfo);
+    chkIncident = checkBox("chkIncident", QStringLiteral("Incident"), grpInfo);
+    chkDiscipline = checkBox("chkDiscipline", QStringLiteral("Discipline"), grpInfo);
+    chkUseOfForce = checkBox("chkUseOfForce", QStringLiteral("Use of Force Involved"), grpInfo);
+    btnAdjustGain = plat::ActionList::button("btnAdjustGain", actAdjustGainDays->text(), actAdjustGainDays, grpInfo);
+
+    auto *info = new QGridLayout(grpInfo);
+    const auto label = [this](const QString &caption) {
+        auto *l = new QLabel(caption, grpInfo);
+        return l;
+    };
+    info->addWidget(label(QStringLiteral("Report Date")), 0, 0);
+    info->addWidget(dtpReportDate, 0, 1);
+    info->addWidget(label(QStringLiteral("Report Time")), 0, 2);
+    info->addWidget(dtpReportTime, 0, 3);
+    info->addWidget(label(QStringLiteral("Occur From Date")), 1, 0);
+    info->addWidget(dtpOccurFromDate, 1, 1);
+    info->addWidget(label(QStringLiteral("Occur From Time")), 1, 2);
+    info->addWidget(dtpOccurFromTime, 1, 3);
+    info->addWidget(label(QStringLiteral("Occur To Date")), 2, 0);
+    info->addWidget(dtpOccurToDate, 2, 1);
+    info->addWidget(label(QStringLiteral("Occur To Time")), 2, 2);
+    info->addWidget(dtpOccurToTime, 2, 3);
+    info->addWidget(label(QStringLiteral("Report Officer Name")), 0, 4);
+    info->addWidget(dlsReportOff, 0, 5);
+    info->addWidget(label(QStringLiteral("Report Officer No")), 0, 6);
+    info->addWidget(edtReportOffNo, 0, 7);
+    info->addWidget(label(QStringLiteral("Supervisor Name")), 1, 4);
+    info->addWidget(dlsSupervisorName, 1, 5);
+    info->addWidget(label(QStringLiteral("Supervisor No")), 1, 6);
+    info->addWidget(edtSupervisorNo, 1, 7);
+    info->addWidget(label(QStringLiteral("Location of Incident ")), 2, 4);
+    info->addWidget(dlsIncidentLocation, 2, 5, 1, 3);
+    info->addWidget(label(QStringLiteral("Location of Incident (Backward Compatibility)")), 3, 0, 1, 2);
+    info->addWidget(edtLocation, 3, 2, 1, 2);
+    auto *flags = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{chkIncident, chkDiscipline, chkUseOfForce}) flags->addWidget(w);
+    flags->addStretch(1);
+    flags->addWidget(btnAdjustGain);
+    info->addLayout(flags, 3, 4, 1, 4);
+    info->setColumnStretch(5, 1);
+
+    grpPersons = new QGroupBox(QStringLiteral("Persons Involved"), this);
+    grpPersons->setObjectName(QStringLiteral("grpPersons"));
+    const auto dateOnly = [](const QVariant &value, int role) -> std::optional<QVariant> {
+        if (role != Qt::DisplayRole) return std::nullopt;
+        return value.isNull() ? QString() : value.toDateTime().date().toString(plat::DateTimeEdit::displayFormatFor(plat::DateTimeInput::Date));
+    };
+    const auto timeOnly = [](const QVariant &value, int role) -> std::optional<QVariant> {
+        if (role != Qt::DisplayRole) return std::nullopt;
+        return value.isNull() ? QString() : value.toDateTime().time().toString(plat::DateTimeEdit::displayFormatFor(plat::DateTimeInput::Time));
+    };
+    const auto noText = [](const QVariant &, int role) -> std::optional<QVariant> {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QVariant(QString());
+        return std::nullopt;
+    };
+    dgrdEVNPer = new plat::DataGrid(QStringLiteral("dgrdEVNPer"),
+                                    {{QStringLiteral("INCDNT_GENERATED"), QStringLiteral("Incident"), {}, plat::GridColumn::Text, 6, noText},
+                                     {QStringLiteral("ST_DATE"), QStringLiteral("Entry Date"), {}, plat::GridColumn::Text, 10, dateOnly},
+                                     {QStringLiteral("ST_TIME"), QStringLiteral("Entry Time"), {}, plat::GridColumn::Text, 8, timeOnly},
+                                     {QStringLiteral("PERVORNID"), QStringLiteral("MNI No."), {}, plat::GridColumn::Text, 12},
+                                     {QStringLiteral("PERSONTYPE"), QStringLiteral("Type")},
+                                     {QStringLiteral("LNAME"), QStringLiteral("Last Name"), {}, plat::GridColumn::Text, 16},
+                                     {QStringLiteral("FNAME"), QStringLiteral("First Name"), {}, plat::GridColumn::Text, 14},
+                                     {QStringLiteral("MNAME"), QStringLiteral("Middle Name"), {}, plat::GridColumn::Text, 12},
+                                     {QStringLiteral("SSN"), QStringLiteral("SSN"), {}, plat::GridColumn::Text, 11}},
+                                    grpPersons);
+    dgrdEVNPer->setCellLook([this](int row, const QString &field, int role) { return PersonCell(row, field, role); });
+    dgrdEVNPer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgrdEVNPer->installEventFilter(this);
+    pbAddInc_Per = plat::ActionList::button("pbAddInc_Per", actAddPerson->text(), actAddPerson, grpPersons);
+    pbDelInc_Per = plat::ActionList::button("pbDelInc_Per", actDeletePerson->text(), actDeletePerson, grpPersons);
+    pbIncState = plat::ActionList::button("pbIncState", actStatement->text(), actStatement, grpPersons);
+    auto *personButtons = new QHBoxLayout;
+    for (QPushButton *b : {pbAddInc_Per, pbDelInc_Per, pbIncState}) personButtons->addWidget(b);
+    personButtons->addStretch(1);
+    personButtons->addWidget(new QLabel(QStringLiteral("Type of Person:"), grpPersons));
+    for (auto [caption, colour] : {std::pair{"Inmate", "red"}, {"Officer", "green"}, {"Visitor", "blue"}, {"Original Inmate", "grey"}}) {
+        auto *legend = new QLabel(QLatin1String(caption), grpPersons);
+        legend->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
+        personButtons->addWidget(legend);
+    }
+    auto *personsLayout = new QVBoxLayout(grpPersons);
+    personsLayout->addWidget(dgrdEVNPer, 1);
+    personsLayout->addLayout(personButtons);
+
+    auto *recordPage = new QWidget(this);
+    auto *recordLayout = new QVBoxLayout(recordPage);
+    recordLayout->addWidget(grpInfo);
+    recordLayout->addWidget(grpPersons, 1);
+
+    // --- the use-of-force page: seven questions, one button each
+    pgUseOfForce = new QWidget(this);
+    pgUseOfForce->setObjectName(QStringLiteral("pgUseOfForce"));
+    bgUseOfForce = new QButtonGroup(this);
+    bgUseOfForce->setExclusive(true);
+    pgctrlUseOfForce = new QStackedWidget(pgUseOfForce);
+    pgctrlUseOfForce->setObjectName(QStringLiteral("pgctrlUseOfForce"));
+    mmoStaffInjuries = memo("mmoStaffInjuries", this);
+    mmoInmateInjuries = memo("mmoInmateInjuries", this);
+    mmoPriorInjuries = memo("mmoPriorInjuries", this);
+    mmoTreatmentOffered = memo("mmoTreatmentOffered", this);
+    mmoTreatmentType = memo("mmoTreatmentType", this);
+    mmoTreatmentPersonal = memo("mmoTreatmentPersonal", this);
+    mmoJustification = memo("mmoJustification", this);
+    mmoInterview = memo("mmoInterview", this);
+    mmoComments = memo("mmoComments", this);
+    chkJailHospital = checkBox("chkJailHospital", QStringLiteral("Jail Hospital"), this);
+    chkEMS = checkBox("chkEMS", QStringLiteral("E.M.S"), this);
+    chkHospitalER = checkBox("chkHospitalER", QStringLiteral("Hospital E.R."), this);
+    chkMedicalClinic = checkBox("chkMedicalClinic", QStringLiteral("Medical Clinic"), this);
+    chkInjuriesPicture = checkBox("chkInjuriesPicture", QStringLiteral("Was a Picture Taken Prior To Medical Treatment"), this);
+
+    const auto questionPage = [this](int number, QPlainTextEdit *comments, QWidget *above, QWidget *below) {
+        auto *page = new QWidget(pgctrlUseOfForce);
+        auto *layout = new QVBoxLayout(page);
+        if (above) {
+            above->setParent(page);
+            layout->addWidget(above);
+        }
+        layout->addWidget(commentsBox(QStringLiteral("Question (%1) Comments").arg(number), comments, page), 1);
+        if (below) {
+            below->setParent(page);
+            layout->addWidget(below, 1);
+        }
+        return page;
+    };
+    auto *treatmentPlace = new QGroupBox(QStringLiteral("Where was treatment received?"));
+    auto *placeLayout = new QHBoxLayout(treatmentPlace);
+    for (QCheckBox *b : {chkJailHospital, chkEMS, chkHospitalER, chkMedicalClinic}) {
+        b->setParent(treatmentPlace);
+        placeLayout->addWidget(b);
+    }
+    placeLayout->addStretch(1);
+    QWidget *treatmentType = commentsBox(QStringLiteral("What type of treatment inmate received (X-ray, cast, etc.)"), mmoTreatmentType, nullptr);
+    const QList<std::pair<QString, QWidget *>> questions{
+        {QStringLiteral("(1) Injuries suffered by staff"), questionPage(1, mmoStaffInjuries, nullptr, nullptr)},
+        {QStringLiteral("(2)  Injuries sustained by the inmate during the incident"), questionPage(2, mmoInmateInjuries, nullptr, nullptr)},
+        {QStringLiteral("(3) Injuries noted on inmate prior to use of force"), questionPage(3, mmoPriorInjuries, nullptr, nullptr)},
+        {QStringLiteral("(4) Medical treatment offered to inmate"), questionPage(4, mmoTreatmentOffered, treatmentPlace, treatmentType)},
+        {QStringLiteral("(5) List medical personnel administering medical treatment"),
+         questionPage(5, mmoTreatmentPersonal, nullptr, chkInjuriesPicture)},
+        {QStringLiteral("(6) Narrative justification for the use of force"), questionPage(6, mmoJustification, nullptr, nullptr)},
+        {QStringLiteral("(7) Oral interview with inmate involved"), questionPage(7, mmoInterview, nullptr, nullptr)}};
+    auto *questionButtons = new QVBoxLayout;
+    for (int i = 0; i < questions.size(); ++i) {
+        auto *button = new QPushButton(questions.at(i).first, pgUseOfForce);
+        button->setObjectName(QStringLiteral("btnQuestion%1").arg(i + 1));
+        button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
+        bgUseOfForce->addButton(button, i);
+        questionButtons->addWidget(button);
+        pgctrlUseOfForce->addWidget(questions.at(i).second);
+    }
+    questionButtons->addStretch(1);
+    bgUseOfForce->button(0)->setChecked(true);
+    connect(bgUseOfForce, &QButtonGroup::idClicked, pgctrlUseOfForce, &QStackedWidget::setCurrentIndex);
+    connect(pgctrlUseOfForce, &QStackedWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
+    auto *forceLayout = new QHBoxLayout(pgUseOfForce);
+    forceLayout->addLayout(questionButtons);
+    forceLayout->addWidget(pgctrlUseOfForce, 1);
+
+    // --- the comments page
+    auto *commentsPage = new QWidget(this);
+    grpComments = new QGroupBox(QStringLiteral("Comments"), commentsPage);
+    grpComments->setObjectName(QStringLiteral("grpComments"));
+    mmoComments->setParent(grpComments);
+    auto *commentsLayout = new QVBoxLayout(grpComments);
+    commentsLayout->addWidget(mmoComments);
+    auto *commentsPageLayout = new QVBoxLayout(commentsPage);
+    commentsPageLayout->addWidget(grpComments);
+
+    pgctrlEvents = new QTabWidget(this);
+    pgctrlEvents->setObjectName(QStringLiteral("pgctrlEvents"));
+    pgctrlEvents->addTab(recordPage, QStringLiteral("Record"));
+    pgctrlEvents->addTab(pgUseOfForce, QStringLiteral("Use of force"));
+    pgctrlEvents->addTab(commentsPage, QStringLiteral("Comments"));
+
+    // --- the command panel
+    bbEdtEvent = plat::ActionList::button("bbEdtEvent", actEdit->text(), actEdit, this);
+    bbViewIncident = plat::ActionList::button("bbViewIncident", actViewIncident->text(), actViewIncident, this);
+    bbAddIncident = plat::ActionList::button("bbAddIncident", actAddIncident->text(), actAddIncident, this);
+    bbViewOrPrintTickets = plat::ActionList::button("bbViewOrPrintTickets", actTickets->text(), actTickets, this);
+    bbDisciplinaryForms = plat::ActionList::button("bbDisciplinaryForms", actDisciplinaryForms->text(), actDisciplinaryForms, this);
+    bbPrintEvent = plat::ActionList::button("bbPrintEvent", actPrintEvent->text(), actPrintEvent, this);
+    bbSaveEvent = plat::ActionList::button("bbSaveEvent", actSaveSoFar->text(), actSaveSoFar, this);
+    bbEXIT = plat::ActionList::button("bbEXIT", actCancel->text(), actCancel, this);
+    bbSaveAndExit = plat::ActionList::button("bbSaveAndExit", actSaveAndExit->text(), actSaveAndExit, this);
+    bbSpellCheck = plat::ActionList::button("bbSpellCheck", actSpellCheck->text(), actSpellCheck, this);
+    for (auto [action, button] : {std::pair{actAddIncident, bbAddIncident}, {actTickets, bbViewOrPrintTickets}})
+        connect(action, &QAction::changed, button, [action = action, button = button] { button->setText(action->text()); });
+    auto *side = new QVBoxLayout;
+    for (QPushButton *b : {bbEdtEvent, bbViewIncident, bbAddIncident, bbViewOrPrintTickets, bbDisciplinaryForms, bbPrintEvent, bbSaveEvent, bbEXIT,
+                           bbSaveAndExit, bbSpellCheck})
+        side->addWidget(b);
+    side->addStretch(1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pgctrlEvents, 1);
+    layout->addLayout(side);
+
+    // --- bindings
+    plat::bindField(dtpReportDate, event, QStringLiteral("REPORTDATE"))->setReadOnly(true);
+    plat::bindField(dtpReportTime, event, QStringLiteral("REPORTTIME"))->setReadOnly(true);
+    plat::bindField(dtpOccurFromDate, event, QStringLiteral("OCCURFROMD"));
+    plat::bindField(dtpOccurFromTime, event, QStringLiteral("OCCURFROMT"));
+    plat::bindField(dtpOccurToDate, event, QStringLiteral("OCCURTOD"));
+    plat::bindField(dtpOccurToTime, event, QStringLiteral("OCCURTOT"));
+    plat::bindField(edtReportOffNo, event, QStringLiteral("REPOFFNO"))->setReadOnly(true);
+    plat::bindField(edtSupervisorNo, event, QStringLiteral("SUPOFFNO"))->setReadOnly(true);
+    plat::bindField(edtLocation, event, QStringLiteral("LOCATION"))->setReadOnly(true);
+    FillLists();
+    plat::bindField(dlsIncidentLocation, event, QStringLiteral("FK_CFGMOVE"));
+    for (auto [box, field] : {std::pair{chkIncident, "INCIDENT"}, {chkDiscipline, "DISCIPLINE"}, {chkUseOfForce, "USEOFFORCE"},
+                              {chkJailHospital, "JAILHOSPITAL"}, {chkEMS, "EMS"}, {chkHospitalER, "HOSPITAL_ER"},
+                              {chkMedicalClinic, "MEDICALCLINIC"}, {chkInjuriesPicture, "INJURIESPICTURE"}})
+        plat::bindField(box, event, QLatin1String(field), 1, 0);
+    for (auto [edit, field] : {std::pair{mmoStaffInjuries, "STAFFINJURIES"}, {mmoInmateInjuries, "INMATEINJURIES"},
+                               {mmoPriorInjuries, "PRIORINMATEINJURIES"}, {mmoTreatmentOffered, "MEDICALTREATMENTOFFERED"},
+                               {mmoTreatmentType, "MEDICALTREATMENTTYPE"}, {mmoTreatmentPersonal, "TREATMENTPERSONAL"},
+                               {mmoJustification, "USEOFFORCEJUSTIF"}, {mmoInterview, "INMATEINTERVIEW"}, {mmoComments, "COMMENTS"}}) {
+        plat::bindField(edit, event, QLatin1String(field));
+        edit->installEventFilter(this);
+        // After every change nothing stays selected.
+        connect(edit, &QPlainTextEdit::textChanged, edit, [edit = edit] {
+            QTextCursor c = edit->textCursor();
+            if (c.hasSelection()) {
+                c.clearSelection();
+                edit->setTextCursor(c);
+            }
+        });
+    }
+    dgrdEVNPer->setDataSet(persons);
+
+    // Read-only until "&Edit Record".
+    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) w->setEnabled(false);
+    dgrdEVNPer->setEnabled(true);
+
+    // --- commands
+    FActions->bind(actEdit, [this] { bbEdtEventClick(); }, [this] { return FullEditing(); }, kFrame + QStringLiteral("bbEdtEventClick"));
+    FActions->bind(actSaveSoFar, [this] { bbSaveEventClick(); }, [this] { return FullEditing(); }, kFrame + QStringLiteral("bbSaveEventClick"));
+    FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, [this] { return FullEditing(); },
+                   kFrame + QStringLiteral("bbSaveAndExitClick"));
+    FActions->bind(actCancel, [this] { bbEXITClick(); }, [] { return true; }, kFrame + QStringLiteral("bbEXITClick"));
+    FActions->bind(actAddPerson, [this] { pbAddInc_PerClick(); }, [this] { return FEditUnlocked; }, kFrame + QStringLiteral("pbAddInc_PerClick"));
+    FActions->bind(actDeletePerson, [this] { pbDelInc_PerClick(); }, [this] { return FEditUnlocked; },
+                   kFrame + QStringLiteral("pbDelInc_PerClick"));
+    FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
+                   [this] { return FHoldmark.qryEvent->isEditing() && pgctrlEvents->currentIndex() >= 1; },
+                   kFrame + QStringLiteral("actSpellCheckExecute"));
+    for (plat::Dataset *ds : {event, persons}) {
+        connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
+        connect(ds, &plat::Dataset::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
+        connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+    }
+    connect(event, &plat::Dataset::currentChanged, this, [this] { ShowOfficers(); });
+    connect(event, &plat::Dataset::reset, this, [this] { ShowOfficers(); });
+    connect(persons, &plat::Dataset::reset, this, [this] {
+        FOwnerRows = FRules->OwnerRows();
+        dgrdEVNPer->refreshLook();
+    });
+    connect(pgctrlEvents, &QTabWidget::currentChanged, this, [this](int page) {
+        // The use-of-force page opens on its first question.
+        if (page == 1) {
+            bgUseOfForce->button(0)->setChecked(true);
+            pgctrlUseOfForce->setCurrentIndex(0);
+        }
+        FActions->scheduleUpdate();
+    });
+    connect(dlsReportOff, &QComboBox::activated, this,
+            [this] { plat::ActionList::guard([this] { dlsReportOffCloseUp(); }, kFrame + QStringLiteral("dlsReportOffCloseUp")); });
+    connect(dlsSupervisorName, &QComboBox::activated, this,
+            [this] { plat::ActionList::guard([this] { dlsSupervisorNameCloseUp(); }, kFrame + QStringLiteral("dlsSupervisorNameCloseUp")); });
+    connect(dlsIncidentLocation, &QComboBox::activated, this,
+            [this] { plat::ActionList::guard([this] { dlsIncidentLocationCloseUp(); }, kFrame + QStringLiteral("dlsIncidentLocationCloseUp")); });
+    ShowOfficers();
+    FOwnerRows = FRules->OwnerRows();
+    FActions->update();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TfraEvents::FillLists()
+{
+    // The officers carry their personnel numbers; the locations their keys.
+    for (QComboBox *combo : {dlsReportOff, dlsSupervisorName}) {
+        combo->clear();
+        combo->addItem(QString(), QString());
+    }
+    if (dtmMastCfg) {
+        plat::Dataset &employees = *dtmMastCfg->tblEmpMast;
+        if (!employees.isActive()) employees.open();
+        for (employees.first(); !employees.eof(); employees.next()) {
+            const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed();
+            if (name.isEmpty()) continue;
+            const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
+            dlsReportOff->addItem(name, perNo);
+            dlsSupervisorName->addItem(name, perNo);
+        }
+    }
+    dlsIncidentLocation->clear();
+    dlsIncidentLocation->addItem(QString(), QVariant(QMetaType::fromType<QString>()));
+    if (dtmJAILCFG) {
+        plat::Dataset &locations = *dtmJAILCFG->tblCFGMOVE;
+        if (!locations.isActive()) locations.open();
+        for (locations.first(); !locations.eof(); locations.next())
+            dlsIncidentLocation->addItem(locations.fieldByName(QStringLiteral("DESCRIPT")).asString().trimmed(),
+                                         locations.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+    }
+}
+
+void TfraEvents::ShowOfficers()
+{
+    const plat::Dataset *event = FHoldmark.qryEvent;
+    for (auto [combo, field] : {std::pair{dlsReportOff, "REPOFFNAME"}, std::pair{dlsSupervisorName, "SUPOFFNAME"}}) {
+        const QString name = textOf(event, field);
+        int at = combo->findText(name);
+        if (at < 0) {
+            // An officer no longer listed keeps his name on the event.
+            combo->addItem(name, QString());
+            at = combo->count() - 1;
+        }
+        combo->setCurrentIndex(at);
+    }
+}
+
+void TfraEvents::InitializeEventRecordSecurity()
+{
+    sAddSentenceAdjustmentAccess = dtmAccess ? dtmAccess->GetAccessLevel(FHoldmark.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("SENTENCING"),
+                                                                         QStringLiteral("ADJUST_SENTENCE"))
+                                             : QStringLiteral("XX");
+    SetIncidentForThisEvent(FRules->IncidentForThisEvent());
+    FActions->update();
+}
+
+void TfraEvents::SetIncidentForThisEvent(bool Value)
+{
+    FIncidentForThisEvent = Value;
+    actAddIncident->setText(Value ? QStringLiteral("Incident Report Exist") : QStringLiteral("&Add Incident Report"));
+}
+
+bool TfraEvents::FullEditing() const { return TEventRecordRules::FullEditing(FRules->ModuleState()); }
+
+QList<QPlainTextEdit *> TfraEvents::Memos() const
+{
+    return {mmoStaffInjuries, mmoInmateInjuries,  mmoPriorInjuries, mmoTreatmentOffered, mmoTreatmentType,
+            mmoTreatmentPersonal, mmoJustification, mmoInterview, mmoComments};
+}
+
+void TfraEvents::CloseHost(int Result)
+{
+    if (auto *host = qobject_cast<QDialog *>(window())) host->done(Result);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TfraEvents::SetEventEdit()
+{
+    if (FullEditing()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) w->setEnabled(true);
+        FEditUnlocked = true;
+        switch (pgctrlEvents->currentIndex()) {
+        case 0:
+            dtpOccurFromDate->setFocus();
+            break;
+        case 1:
+            SetFocusOnUseOfForcetab();
+            break;
+        default:
+            mmoComments->setFocus();
+        }
+    }
+    plat::Dataset &event = *FHoldmark.qryEvent;
+    if (!event.isEditing()) event.edit();
+    FActions->update();
+}
+
+void TfraEvents::SetFocusOnUseOfForcetab()
+{
+    const QList<QPlainTextEdit *> memos{mmoStaffInjuries, mmoInmateInjuries, mmoPriorInjuries, mmoTreatmentOffered,
+                                        mmoTreatmentPersonal, mmoJustification, mmoInterview};
+    const int page = pgctrlUseOfForce->currentIndex();
+    if (page >= 0 && page < memos.size()) memos.at(page)->setFocus();
+}
+
+bool TfraEvents::EventHasMinimalInfo()
+{
+    TEventMinimalInfo shown;
+    shown.OccurFromDate = dtpOccurFromDate->valueText();
+    shown.ReportOfficerNo = edtReportOffNo->text();
+    shown.ReportOfficerName = dlsReportOff->currentText();
+    shown.Location = dlsIncidentLocation->currentText();
+    shown.OldLocation = edtLocation->text();
+    if (TEventRecordRules::HasMinimalInfo(shown)) return true;
+    plat::Prompt::current().information(TEventRecordRules::kNotAllInfo);
+    return false;
+}
+
+void TfraEvents::bbEdtEventClick()
+{
+    SetEventEdit();
+    if (FHoldmark.qryEvnPer->isActive()) RefreshDataSet(*FHoldmark.qryEvnPer);
+    FRules->Log(QStringLiteral("Edit Incidents"), QStringLiteral("HMINCIDE"), etUpdate);
+}
+
+void TfraEvents::bbSaveEventClick()
+{
+    plat::BusyCursor busy;
+    FRules->Save(QStringLiteral("Save So Far"));
+}
+
+void TfraEvents::bbSaveAndExitClick()
+{
+    // Only the click saves, and only a record with its minimal information.
+    if (!EventHasMinimalInfo()) return;
+    {
+        plat::BusyCursor busy;
+        FRules->Save(QStringLiteral("Save and Exit"));
+    }
+    CloseHost(3);
+}
+
+void TfraEvents::bbEXITClick()
+{
+    FRules->Cancel();
+    CloseHost(3);
+}
+
+void TfraEvents::OfficerChosen(bool Supervisor)
+{
+    QComboBox *combo = Supervisor ? dlsSupervisorName : dlsReportOff;
+    FRules->SetOfficer(Supervisor, combo->currentText().trimmed(), combo->currentData().toString());
+}
+
+void TfraEvents::dlsReportOffCloseUp() { OfficerChosen(false); }
+void TfraEvents::dlsSupervisorNameCloseUp() { OfficerChosen(true); }
+
+void TfraEvents::dlsIncidentLocationCloseUp() { FRules->LocationChosen(dlsIncidentLocation->currentData().toString()); }
+
+// ---------------------------------------------------------------- persons
+
+void TfraEvents::pbAddInc_PerClick()
+{
+    plat::Dataset &event = *FHoldmark.qryEvent;
+    if (!event.isActive() || event.isEmpty()) {
+        plat::Prompt::current().information(kNoRecords);
+        return;
+    }
+    if (!EventHasMinimalInfo()) return;
+    bbSaveEventClick();
+    // The persons listed are those of the event this one was copied from, if any.
+    const QString eventKey = FHoldmark.qryEvnPer->params().value(QStringLiteral("EVNT_UNIQUEKEY")).toString();
+    ViewEventPersonsSelection(eventKey.isEmpty() ? event.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : eventKey);
+    FRules->Log(QStringLiteral("View Event Persons Involved"), QStringLiteral("HMEVNPER"), etView, FRules->CurrentPersonId());
+}
+
+void TfraEvents::pbDelInc_PerClick()
+{
+    FRules->DeletePerson();
+    FOwnerRows = FRules->OwnerRows();
+    dgrdEVNPer->refreshLook();
+}
+
+std::optional<QVariant> TfraEvents::PersonCell(int Row, const QString &Field, int Role)
+{
+    const plat::Dataset &persons = *FHoldmark.qryEvnPer;
+    if (!persons.isActive() || Row < 0 || Row >= persons.rowCountForView()) return std::nullopt;
+    const bool owner = FOwnerRows.contains(cellOf(persons, Row, QStringLiteral("UNIQUEKEY")).toString());
+    const bool entryDate = Field.compare(u"ST_DATE", Qt::CaseInsensitive) == 0;
+    if (Field.compare(u"INCDNT_GENERATED", Qt::CaseInsensitive) == 0 && (Role == Qt::DecorationRole || Role == Qt::ToolTipRole)) {
+        const bool incident = cellOf(persons, Row, QStringLiteral("INCDNT_GENERATED")).toInt() > 0;
+        const bool copied = cellOf(persons, Row, QStringLiteral("EVNT_GENERATED")).toInt() > 0;
+        if (!incident && !copied) return QVariant();
+        if (Role == Qt::ToolTipRole)
+            return incident ? QStringLiteral("Taken over by an incident report") : QStringLiteral("The person's copy of the event was made");
+        return style()->standardIcon(incident ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileLinkIcon);
+    }
+    switch (Role) {
+    case Qt::BackgroundRole:
+        if (entryDate && owner) return QColor(Qt::lightGray);
+        return std::nullopt;
+    case Qt::ForegroundRole: {
+        if (entryDate && owner) return QColor(Qt::black);
+        const QString type = cellOf(persons, Row, QStringLiteral("PERSONTYPE")).toString().trimmed();
+        if (type == u"I") return QColor(Qt::red);
+        if (type == u"O") return QColor(Qt::darkGreen);
+        if (type == u"V") return QColor(0, 0, 128);
+        return std::nullopt;
+    }
+    case Qt::FontRole: {
+        if (cellOf(persons, Row, QStringLiteral("STATEMENT")).toString().isEmpty()) return std::nullopt;
+        QFont font = dgrdEVNPer->font();
+        font.setItalic(true);
+        return font;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------- spell check
+
+void TfraEvents::actSpellCheckExecute()
+{
+    QPlainTextEdit *edit = mmoComments;
+    if (pgctrlEvents->currentIndex() == 1) {
+        const int question = pgctrlUseOfForce->currentIndex();
+        if (question == 3) {
+            const int choice = plat::Prompt::current().choose(
+                plat::MessageKind::Confirmation, QStringLiteral("Spell Check Options"),
+                QStringLiteral("Do you want to spell check Question 4 Comments or Type of Treatment notes?"),
+                {QStringLiteral(" Question 4 Comments "), QStringLiteral(" Type of Treatment Notes "), QStringLiteral(" Cancel ")});
+            if (choice == 1) edit = mmoTreatmentOffered;
+            else if (choice == 2) edit = mmoTreatmentType;
+            else return;
+        } else {
+            const QList<QPlainTextEdit *> memos{mmoStaffInjuries, mmoInmateInjuries, mmoPriorInjuries, mmoTreatmentOffered,
+                                                mmoTreatmentPersonal, mmoJustification, mmoInterview};
+            edit = memos.value(question, mmoStaffInjuries);
+        }
+    }
+    if (edit->toPlainText().trimmed().isEmpty()) {
+        plat::Prompt::current().information(QStringLiteral("There are no comments to spell check."));
+        return;
+    }
+    if (!edit->isReadOnly()) TdtmSpellCheck::CheckSpelling(edit);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TfraEvents::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (QWidget *host = window(); host && host != this) host->installEventFilter(this);
+    if (!FSpellChecking) {
+        for (QPlainTextEdit *edit : Memos()) FSpellChecking = TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, edit) || FSpellChecking;
+        FSpellChecking = true;
+    }
+}
+
+bool TfraEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // The Delete key deletes the person; the memos keep Escape to themselves.
+        if (watched == dgrdEVNPer && key == Qt::Key_Delete) {
+            if (actDeletePerson->isEnabled()) actDeletePerson->trigger();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            for (QPlainTextEdit *edit : Memos())
+                if (watched == edit) return true;
+            if (watched == window()) {
+                // Outside the memos Escape is "Cancel".
+                actCancel->trigger();
+                return true;
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the host
+
+QWidget *CreateEventFrame(QWidget *Owner, const QString &TicketsCaption)
+{
+    if (!dtmHoldmark) return nullptr;
+    auto *frame = new TfraEvents(*dtmHoldmark, Owner);
+    frame->actTickets->setText(TicketsCaption.isEmpty() ? frame->actTickets->text()
+                                                        : QString(TicketsCaption).replace(QStringLiteral("Infraction Warnings"),
+                                                                                          QStringLiteral("Infraction &Warnings")));
+    frame->InitializeEventRecordSecurity();
+    return frame;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+#include "legal/incidents/faPersonType.h"
+#include "legal/incidents/IncidentPersons.h"
+
+class QPushButton;
+class TdtmHMIncident;
+
+// "Persons": one person added to the incident in work. The officer picks the
+// type of person and a person of that type from its list; an inmate may be
+// made the report's primary person, and a person added to an incident linked
+// to an event is mirrored into it (TIncidentPersons).
+class TfrmPersonsSelection : public TQelThemeForm {
+    Q_OBJECT
+public:
+    explicit TfrmPersonsSelection(TdtmHMIncident &Incident, QWidget *parent = nullptr);
+
+    void btnOkClick();
+    void btnCancelClick();
+    // Escape is "&Cancel".
+    void reject() override { btnCancelClick(); }
+
+    TfraPersonType *rgTypeOfPerson;
+    QPushButton *btnOk, *btnCancel;
+    // The key of the person row added last.
+    QString FKeyOfAddedPerson;
+
+private:
+    TdtmHMIncident &FIncident;
+    TIncidentPersons FPersons;
+};
+
+// Shows the dialog over the incident in work; Key is the added person's row
+// key when it closes with OK, else empty.
+int ViewPersonsSelection(QString &Key);

@@ -1,0 +1,300 @@
+#include "foundation/QvDataSetLib.h"
+#include "legal/events/EventPersons.h"
+#include "legal/events/faEvents.h"
+#include "legal/events/fmEvnPersonsSelec.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "recordview/detail/fmDetails.h"
+#include "tests/legal/LegalSite.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using legaltest::LegalSite;
+using plat::Button;
+
+class EventFrame : public LegalSite {
+protected:
+    void SetUp() override
+    {
+        LegalSite::SetUp();
+        exec(QStringLiteral("INSERT INTO CFGMOVE (MOVEMENT, DESCRIPT, IsMovement, UNIQUEKEY) VALUES ('YARD', 'Recreation Yard', 0, 'MV-YARD')"));
+        DetailLegalFrames().CreateEventFrame = CreateEventFrame;
+        TdtmHoldmark &m = module();
+        m.xsHMAccessLevel = QStringLiteral("FA");
+        m.xsHMINSIDAccessLevel = QStringLiteral("FA");
+        ReopenAllWithParam({m.qryEvent}, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+    }
+    void TearDown() override
+    {
+        DetailLegalFrames() = TDetailLegalFrames();
+        LegalSite::TearDown();
+    }
+    // Shows the event in the detail window, runs `act` on its frame; answers the window's result.
+    int inFrame(const std::function<void(TfraEvents &)> &act)
+    {
+        uitest::onModal([act](QWidget *dialog) {
+            auto *frame = dialog->findChild<TfraEvents *>();
+            ASSERT_NE(frame, nullptr) << "no event frame";
+            frame->Actions()->update();
+            act(*frame);
+        });
+        return ViewDetails(tabEvents, false);
+    }
+    int logRows(const char *note)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :N"), {{QStringLiteral("N"), QLatin1String(note)}});
+    }
+    static void key(QWidget *to, int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+    }
+};
+
+// Full editing needs both levels "FA", a current booking and a record that
+// is not view only; anything less leaves the frame read-only.
+TEST_F(EventFrame, FullEditingNeedsBothLevelsAndACurrentBooking)
+{
+    struct Case {
+        const char *hm, *insid;
+        bool released, viewOnly, full;
+    };
+    for (const Case &c : {Case{"FA", "FA", false, false, true}, Case{"FA", "LA", false, false, false}, Case{"LA", "FA", false, false, false},
+                          Case{"FA", "FA", true, false, false}, Case{"FA", "FA", false, true, false}}) {
+        TEventFrameState s;
+        s.HMAccessLevel = QLatin1String(c.hm);
+        s.INSIDAccessLevel = QLatin1String(c.insid);
+        s.IsRelease = c.released;
+        s.ViewMode = c.viewOnly;
+        EXPECT_EQ(TEventRecordRules::FullEditing(s), c.full) << c.hm << '/' << c.insid << ' ' << c.released << c.viewOnly;
+    }
+    // The location list's entry, else the old typed one, counts as a location.
+    TEventMinimalInfo info{QStringLiteral("06/13/2024"), QStringLiteral("E100"), QStringLiteral("PAT OFFICER"), QString(), QStringLiteral("YARD")};
+    EXPECT_TRUE(TEventRecordRules::HasMinimalInfo(info));
+    info.OldLocation.clear();
+    EXPECT_FALSE(TEventRecordRules::HasMinimalInfo(info));
+    info.Location = QStringLiteral("Recreation Yard");
+    EXPECT_TRUE(TEventRecordRules::HasMinimalInfo(info));
+    info.OccurFromDate.clear();
+    EXPECT_FALSE(TEventRecordRules::HasMinimalInfo(info));
+}
+
+// Booking "FA" with incident "LA": the event shows read-only; only Cancel works.
+TEST_F(EventFrame, ALimitedIncidentLevelShowsTheEventReadOnly)
+{
+    module().xsHMINSIDAccessLevel = QStringLiteral("LA");
+    EXPECT_EQ(inFrame([](TfraEvents &f) {
+                  EXPECT_FALSE(f.actEdit->isEnabled());
+                  EXPECT_FALSE(f.actSaveSoFar->isEnabled());
+                  EXPECT_FALSE(f.actSaveAndExit->isEnabled());
+                  EXPECT_TRUE(f.actCancel->isEnabled());
+                  EXPECT_FALSE(f.grpInfo->isEnabled());
+                  EXPECT_FALSE(f.pgUseOfForce->isEnabled());
+                  EXPECT_FALSE(f.actAddPerson->isEnabled());
+                  EXPECT_EQ(f.dtpOccurFromDate->value().date(), QDate(2024, 6, 13));
+                  EXPECT_EQ(f.edtLocation->text(), QStringLiteral("YARD"));
+                  EXPECT_EQ(f.dlsReportOff->currentText(), QStringLiteral("PAT OFFICER"));
+                  f.bbEXIT->click();
+              }),
+              3);
+    EXPECT_EQ(logRows("Edit Incidents"), 0);
+}
+
+// "Save And Exit" with an empty occurrence date says so and keeps the window;
+// filled, the event is posted with its log row and the window closes.
+TEST_F(EventFrame, SaveAndExitNeedsTheMinimalInformation)
+{
+    bool stayed = false;
+    EXPECT_EQ(inFrame([&](TfraEvents &f) {
+                  f.bbEdtEvent->click();
+                  EXPECT_TRUE(f.grpInfo->isEnabled());
+                  EXPECT_EQ(logRows("Edit Incidents"), 1);
+                  f.dtpOccurFromDate->setValue(QDateTime());
+                  // Reaching the button by the keyboard saves nothing.
+                  f.bbSaveAndExit->setFocus();
+                  EXPECT_EQ(logRows("Save and Exit"), 0);
+                  f.bbSaveAndExit->click();
+                  stayed = f.window()->isVisible();
+                  EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Not all info has been entered."));
+                  EXPECT_EQ(logRows("Save and Exit"), 0);
+                  f.dtpOccurFromDate->setValue(QDateTime(QDate(2024, 6, 12), QTime(0, 0)));
+                  f.mmoComments->setPlainText(QStringLiteral("Both inmates separated."));
+                  f.dlsIncidentLocation->setCurrentIndex(f.dlsIncidentLocation->findText(QStringLiteral("Recreation Yard")));
+                  f.dlsIncidentLocationCloseUp();
+                  f.bbSaveAndExit->click();
+              }),
+              3);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(logRows("Save and Exit"), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT COMMENTS || '/' || FK_CFGMOVE || '/' || COALESCE(LOCATION, '-') FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")),
+              QStringLiteral("Both inmates separated./MV-YARD/-"))
+        << "a location from the list clears the typed one";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OCCURFROMD FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")).toDateTime().date(), QDate(2024, 6, 12));
+}
+
+// Deleting a person needs HMDELETEEVENTS "FA": without it nothing is deleted
+// and nothing logged. With it the row is logged first and, once the officer
+// agrees, goes with his incident row and his copy of the event. The Delete
+// key deletes; a full stop does not.
+TEST_F(EventFrame, DeletingAPersonNeedsTheRight)
+{
+    incident(QStringLiteral("HCS24JIN000009"), QStringLiteral("EV-1"));
+    exec(QStringLiteral("INSERT INTO HMINCPER (INCIDENTNO, EVNT_UNIQUEKEY, PERVORNID, PERSONTYPE, UNIQUEKEY) "
+                        "VALUES ('HCS24JIN000009', 'EV-1', 'E200', 'O', 'IP-1')"));
+    exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, LINK_TO_HMEVNPER, UNIQUEKEY) "
+                        "VALUES ('', 'E200', '', 0, 'EV-1', 'EV-COPY')"));
+    const auto persons = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1'")); };
+    inFrame([&](TfraEvents &f) {
+        f.bbEdtEvent->click();
+        ASSERT_TRUE(module().qryEvnPer->locate(QStringLiteral("PERVORNID"), QStringLiteral("E200")));
+        f.pbDelInc_Per->click();
+        EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("You do not have access to delete events."));
+        EXPECT_EQ(logRows("Delete Persons Involved"), 0);
+        EXPECT_EQ(persons(), 3);
+
+        m_accessModule->SetUserName(QStringLiteral("SERGEANT"), true);
+        key(f.dgrdEVNPer, Qt::Key_Period);
+        EXPECT_EQ(logRows("Delete Persons Involved"), 0) << "a full stop deletes nothing";
+        m_prompt.answerButton(Button::Yes);
+        key(f.dgrdEVNPer, Qt::Key_Delete);
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(logRows("Delete Persons Involved"), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Persons Involved'")), QStringLiteral("E200"));
+    EXPECT_EQ(persons(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINCPER WHERE UNIQUEKEY = 'IP-1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = 'EV-COPY'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")), 1);
+}
+
+// Escape inside a memo keeps the window; outside the memos it is "Cancel".
+// The persons grid marks the event's own inmate and colours by type.
+TEST_F(EventFrame, EscapeInAMemoDoesNotClose)
+{
+    bool openAfterMemoEscape = false;
+    EXPECT_EQ(inFrame([&](TfraEvents &f) {
+                  f.bbEdtEvent->click();
+                  f.pgctrlEvents->setCurrentIndex(1);
+                  f.bgUseOfForce->button(5)->click();
+                  f.SetFocusOnUseOfForcetab();
+                  f.mmoJustification->insertPlainText(QStringLiteral("Inmate refused to return to his cell."));
+                  key(f.mmoJustification, Qt::Key_Escape);
+                  openAfterMemoEscape = f.window()->isVisible();
+                  EXPECT_TRUE(module().qryEvent->isEditing());
+                  if (const QString shot = qEnvironmentVariable("PARLANE_EVENT_FRAME_SCREENSHOT"); !shot.isEmpty()) {
+                      f.Actions()->update();
+                      f.window()->grab().save(shot);
+                  }
+
+                  // The grid: the inmate who owns the event grey, officers green.
+                  const plat::Dataset &rows = *module().qryEvnPer;
+                  for (int r = 0; r < rows.rowCountForView(); ++r) {
+                      const QString id = rows.valueAt(r, int(rows.fieldNames().indexOf(QStringLiteral("PERVORNID")))).toString().trimmed();
+                      const QModelIndex date = f.dgrdEVNPer->model()->index(r, 1);
+                      const QModelIndex name = f.dgrdEVNPer->model()->index(r, 5);
+                      if (id == u"P1") {
+                          EXPECT_EQ(date.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::lightGray));
+                      }
+                      if (id == u"E200") {
+                          EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen));
+                      }
+                  }
+                  f.dgrdEVNPer->setFocus();
+                  key(f.window(), Qt::Key_Escape);
+              }),
+              3);
+    EXPECT_TRUE(openAfterMemoEscape);
+    EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(USEOFFORCEJUSTIF, '-') FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")), QStringLiteral("-"))
+        << "cancelled: nothing stored";
+}
+
+// The event's persons dialog: the facility's current inmates only, a visitor's
+// address with the quadrant, an officer from the employee master, and an id
+// the event lists already refused.
+TEST_F(EventFrame, PersonsAreAddedToTheEventOnce)
+{
+    store({QStringLiteral("B24-0003"), QStringLiteral("P3"), QStringLiteral("COLE"), QStringLiteral("CARL"), {}, QStringLiteral("NORTH")});
+    store({QStringLiteral("B23-0009"), QStringLiteral("P4"), QStringLiteral("DEAN"), QStringLiteral("DAN"), {}, QStringLiteral("MAIN"),
+           QDate(2023, 1, 1), 1, 0, QDate(1990, 1, 1), 0, {}, QDateTime(QDate(2023, 2, 1), QTime(9, 0))});
+    TdtmHoldmark &m = module();
+    m.xsHMEVNNO = QStringLiteral("EVN0001");
+    ReopenAllWithParam({m.qryEvnPer}, QStringLiteral("EVNT_UNIQUEKEY"), QStringLiteral("EV-1"));
+    TEventPersons persons(m, QStringLiteral("EV-1"));
+    using T = TEventPersons::TPersonType;
+
+    plat::Dataset &inmates = persons.OpenSearch(T::Inmate);
+    QStringList books;
+    for (inmates.first(); !inmates.eof(); inmates.next()) books << inmates.fieldByName(QStringLiteral("BOOKNO")).asString().trimmed();
+    books.sort();
+    EXPECT_EQ(books, (QStringList{QStringLiteral("B24-0001"), QStringLiteral("B24-0002")})) << "current inmates of the facility only";
+    ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), QStringLiteral("B24-0002")));
+    EXPECT_FALSE(persons.PersonAlreadyOnList(persons.ChosenId(T::Inmate)));
+    ASSERT_TRUE(persons.AddSelectedPerson(persons.PersonFromSearch(T::Inmate)));
+    EXPECT_EQ(text(QStringLiteral("SELECT PERSONTYPE || '/' || INVOVLED_BOOKNO || '/' || LINKTOEVN || '/' || LINKTOHM || '/' || LINKINMNI "
+                                  "FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1' AND PERVORNID = 'P2'")),
+              QStringLiteral("I/B24-0002/EVN0001/B24-0001/P1"));
+    EXPECT_TRUE(persons.PersonAlreadyOnList(QStringLiteral("P2")));
+    EXPECT_FALSE(persons.AddSelectedPerson(persons.PersonFromSearch(T::Inmate))) << "refused inside the write too";
+
+    exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, UNIQUEKEY) "
+                        "VALUES ('B24-0002', 'P2', 'V8', 'WEST', 'WANDA', 1, 'VI-8')"));
+    person(QStringLiteral("V8"), QStringLiteral("WEST"), QStringLiteral("WANDA"));
+    exec(QStringLiteral("INSERT INTO MNI_Add (VORNID, HouseNu, Quad, Street, City, State, Zip, CurrentAdd, UNIQUEKEY) "
+                        "VALUES ('V8', '40', 'SW', 'OAK AVE', 'HARBOR', 'FL', '33102', 1, 'AD-8')"));
+    plat::Dataset &visitors = persons.OpenSearch(T::Visitor);
+    ASSERT_TRUE(visitors.locate(QStringLiteral("VVORNID"), QStringLiteral("V8")));
+    const TInvolvedPerson wanda = persons.PersonFromSearch(T::Visitor);
+    EXPECT_EQ(wanda.Address, QStringLiteral("40 SW OAK AVE"));
+    ASSERT_TRUE(persons.AddSelectedPerson(wanda));
+
+    plat::Dataset &officers = persons.OpenSearch(T::Officer);
+    ASSERT_TRUE(officers.locate(QStringLiteral("PERNO"), QStringLiteral("E100")));
+    ASSERT_TRUE(persons.AddSelectedPerson(persons.PersonFromSearch(T::Officer)));
+    EXPECT_EQ(text(QStringLiteral("SELECT PERSONTYPE || LNAME || '/' || COALESCE(HAIR, '-') FROM HMEVNPER WHERE PERVORNID = 'E100'")),
+              QStringLiteral("OOFFICER/-"));
+    persons.CloseSearch();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1'")), 6);
+}
+
+// The dialog: a person the event lists already is refused and the dialog
+// stays for another choice; a cancelled list keeps it open too; an added
+// person closes it.
+TEST_F(EventFrame, TheEventPersonsDialogKeepsItsChoiceOpenUntilAPersonIsAdded)
+{
+    TdtmHoldmark &m = module();
+    m.xsHMEVNNO = QStringLiteral("EVN0001");
+    ReopenAllWithParam({m.qryEvnPer}, QStringLiteral("EVNT_UNIQUEKEY"), QStringLiteral("EV-1"));
+    legaltest::PickByValue lists;
+    plat::LookupDialogScope scope(lists);
+    lists.answers = {{QStringLiteral("PERNO"), QStringLiteral("E200")}, {QString(), QString()}, {QStringLiteral("PERNO"), QStringLiteral("E100")}};
+    bool openAfterRefusal = false, openAfterCancel = false;
+    uitest::onModal([&](QWidget *dialog) {
+        auto *persons = qobject_cast<TfrmEvnPersonsSelection *>(dialog);
+        ASSERT_NE(persons, nullptr);
+        EXPECT_EQ(persons->windowTitle(), QStringLiteral("Persons"));
+        persons->rgTypeOfPerson->rbOfficer->setChecked(true);
+        persons->Button1->click();
+        openAfterRefusal = persons->isVisible();
+        EXPECT_EQ(m_prompt.texts().last(), TEventPersons::kAlreadyOnList);
+        persons->Button1->click();
+        openAfterCancel = persons->isVisible();
+        persons->Button1->click();
+    });
+    EXPECT_EQ(ViewEventPersonsSelection(QStringLiteral("EV-1")), 2);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(lists.captions, QStringList(3, QStringLiteral("Search for Officers")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1' AND PERVORNID = 'E100'")), 1);
+    EXPECT_EQ(m.qryEvnPer->recordCount(), 4) << "the list shows the new person";
+}
