@@ -632,16 +632,16 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         f.height = 7;
     }
 
-    auto memo = [this, p](TFormSheet &S, const char *Handler, const char *Field) {
-        Item m = plat::report::memo(QRectF(0, S.Y(), S.Width(), kRow), p, QLatin1String(Field));
+    auto memo = [this](TFormSheet &S, const char *Handler, const char *Field) {
+        Item m = plat::report::memo(QRectF(0, S.Y(), S.Width(), kRow), nullptr, QString());
         m.stretch = true;
         m.font = font(8.5);
         m.onGetText = [this, Handler, Field](QString &t) { DisciplinaryMemo(Handler, Field, t); };
         S.Add(m);
         S.NewLine(kRow + 1);
     };
-    auto question = [this, Completed, p](TFormSheet &S, const TChecklistItem &Q) {
-        Pipeline *bound = Completed ? p : nullptr;
+    auto question = [this, Completed](TFormSheet &S, const TChecklistItem &Q) {
+        Pipeline *bound = Completed ? &ppDISPLNSections : nullptr;
         if (!Q.wording) {
             const QString *caption = Q.number == 3 ? (Completed ? &lblDisciplinaryQuestion3 : &lblDisciplinaryQuestion3Blank)
                                                    : (Completed ? &lblDisciplinaryQuestion6 : &lblDisciplinaryQuestion6Blank);
@@ -661,6 +661,7 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         S.Add(c);
     };
     auto signaturesFirst = [this] {
+        ppDISPLNSections.first();
         for (Pipeline *sig : {&ppInmateSig, &ppReportingOfficerSig, &ppInmateGivenSig, &ppChairpersonSig, &ppCommittee1Sig,
                               &ppCommittee2Sig, &ppCommanderSig})
             sig->first();
@@ -754,7 +755,9 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
     }
 
     // The sections: footers of groups on BOOKNO, so each prints once after
-    // the detail; the innermost group's footer prints first.
+    // the detail; the innermost group's footer prints first. They read the
+    // row through their own pipeline, set on it before each prints.
+    p = &ppDISPLNSections;
     std::vector<std::function<void(TFormSheet &)>> sections;
     sections.push_back([=, this](TFormSheet &s) {
         s.Field(0, 110, QStringLiteral("REPORTING OFFICER"), p, "REPT_BY");
@@ -971,7 +974,10 @@ void TfrmJailForms::ppCustomReportTextPrint(QString &Text)
 void TfrmJailForms::DisciplinaryMemo(const char *Handler, const char *Field, QString &Text)
 {
     FGuard.Run(Handler, Text, [this, Field](QString &t) {
-        const QVariant v = ppDISPLN.value(QLatin1String(Field));
+        // The row itself: the memos print in the detail and in the sections after it.
+        const plat::Dataset *row = FDisciplinaryRow.get();
+        const plat::Field *f = row ? row->findField(QLatin1String(Field)) : nullptr;
+        const QVariant v = f && row->rowCountForView() > 0 ? row->valueAt(0, f->index()) : QVariant();
         t = v.isNull() ? QString() : v.toString();
     });
 }
@@ -1028,6 +1034,7 @@ void TfrmJailForms::TakeDisciplinaryRow()
         row->appendRecord(values);
     }
     ppDISPLN.setDataset(row.get());
+    ppDISPLNSections.setDataset(row.get());
     FDisciplinaryRow = std::move(row);
 }
 

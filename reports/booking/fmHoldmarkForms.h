@@ -27,6 +27,9 @@ public:
     // --- pipelines
     plat::report::Pipeline ppHoldmark; // the booking row (the record window points it at qryGeneric)
     plat::report::Pipeline ppDISPLN;   // the disciplinary row in hand of qryHMDispln, taken at each print
+    // The same row for the sections that print after it (group footers, where
+    // the report's own pipeline has passed its row).
+    plat::report::Pipeline ppDISPLNSections;
     // The captured signatures of the disciplinary report, one dataset per
     // signer: inmate (type 1, place 1), reporting officer (2, 2), inmate on
     // receipt of the completed report (1, 3), chairperson (7, 4), committee

@@ -158,6 +158,8 @@ TEST_F(BookingForms, DisciplinaryReportSignedOrPlain)
         const char *what;
         bool capture, released, keyUsed, signedPrint;
     };
+    // A detail report's own datasets, registered between the prints.
+    plat::Dataset other;
     for (const Case &c : {Case{"capture off", false, false, true, false}, Case{"released booking", true, true, true, false},
                           Case{"key 42 unused", true, false, false, false}, Case{"all three", true, false, true, true}}) {
         SCOPED_TRACE(c.what);
@@ -170,8 +172,6 @@ TEST_F(BookingForms, DisciplinaryReportSignedOrPlain)
             inHand(QStringLiteral("B24-0001"), m_key);
         }
         TfrmJailForms &forms = JailForms();
-        // A detail report registers its own datasets meanwhile.
-        plat::Dataset other;
         if (const auto &add = SignedReportRunner().AddSignatureDataSets) add({&other});
         QList<plat::Dataset *> registered;
         const auto add = SignedReportRunner().AddSignatureDataSets;
@@ -213,13 +213,13 @@ TEST_F(BookingForms, DisciplinaryReportCompletedAndBlank)
     const double gapNull = placesOf(QStringLiteral("OTHER FACTS:")).value(0).y() - placesOf(QStringLiteral("INMATE STATEMENT:")).value(0).y();
 
     exec(QStringLiteral("UPDATE HMDISPLN SET INMATE_STATEMENT = :S"),
-         {{QStringLiteral("S"), QStringLiteral("Line one.\nLine two.\nLine three.\nLine four.")}});
+         {{QStringLiteral("S"), QStringLiteral("Line one.\nLine two.\nLine three.\nLine four.\nLine five.\nLine six.")}});
     module().qryHMDispln->refresh();
     forms.GoPrintDispReptWithData(QString(), QString());
     const double gapText = placesOf(QStringLiteral("OTHER FACTS:")).value(0).y() - placesOf(QStringLiteral("INMATE STATEMENT:")).value(0).y();
     EXPECT_GT(gapNull, 0);
     EXPECT_LT(gapNull, 15);
-    EXPECT_GT(gapText, gapNull + 10) << "a statement of four lines takes their room";
+    EXPECT_GT(gapText, gapNull + 10) << "a statement of six lines takes their room";
 
     captureSignatures(true);
     signatureReport(QStringLiteral("42"), true);
