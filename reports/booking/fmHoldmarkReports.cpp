@@ -19,6 +19,8 @@
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 
+#include <stdexcept>
+
 using plat::report::Item;
 namespace texts = HoldmarkReportTexts;
 
@@ -114,6 +116,7 @@ TfrmHoldmarkReports::TfrmHoldmarkReports(QObject *Owner) : QObject(Owner)
     }
     BuildCardCount();
     BuildPropertyTag();
+    BuildListings();
 }
 
 TfrmHoldmarkReports::~TfrmHoldmarkReports() = default;
@@ -217,6 +220,315 @@ void TfrmHoldmarkReports::BuildPropertyTag()
     Item bars = plat::report::field(QRectF(0, 19.5, w, 14), &ppHoldmark, QStringLiteral("BOOKNO"));
     bars.kind = Item::Kind::Barcode;
     d.items.push_back(bars);
+}
+
+// ---------------------------------------------------------------- listings
+
+namespace {
+
+using TextHandler = void (TfrmHoldmarkReports::*)(QString &);
+using FontHandler = void (TfrmHoldmarkReports::*)(QFont &);
+using CalcHandler = void (TfrmHoldmarkReports::*)(QVariant &);
+using PipelineOf = plat::report::Pipeline TfrmHoldmarkReports::*;
+
+// One column of a listing's rows: its caption, the column it prints (or the
+// handler that makes its text), its width in millimetres and its kind.
+struct TListingColumn {
+    enum class Kind { Text, Date, Time, CheckBox };
+    const char *caption;
+    const char *field;
+    double width;
+    TextHandler handler = nullptr;
+    Kind kind = Kind::Text;
+    FontHandler font = nullptr;
+};
+
+// A group of the rows on a column: its heading (caption and the value, or
+// the handler's text) and, when footer is given, the count of its rows.
+struct TListingGroup {
+    const char *field;
+    const char *caption;
+    TextHandler handler = nullptr;
+    const char *footer = nullptr;
+};
+
+// A listing as data. The title total is the dataset's record count (or
+// what titleCalc makes of the rows), known before the rows print; the
+// summary is the listing's own row count.
+struct TListing {
+    const char *name;
+    const char *title; // nullptr: the caller's ListingCaption
+    bool landscape;
+    PipelineOf pipeline;
+    std::vector<TListingGroup> groups;
+    std::vector<TListingColumn> columns;
+    const char *titleTotal = nullptr;
+    CalcHandler titleCalc = nullptr;
+    const char *summary = nullptr;
+    bool dateRange = false, cellRange = false;
+};
+
+using C = TListingColumn;
+using K = TListingColumn::Kind;
+using R = TfrmHoldmarkReports;
+
+const C kName{"Name", nullptr, 52, &R::ppvarActiveInmNameGetText};
+const C kBookNo{"Booking No", "BOOKNO", 26};
+const C kMni{"MNI No", "VORNID", 26};
+const C kRace{"Race", "RACE", 10};
+const C kAge{"Age", "AGE", 10};
+const C kSex{"Sex", "SEX", 10};
+const C kCell{"Cell No", "CELLNO", 26, &R::dtxCellNoGetText};
+
+std::vector<TListing> listings()
+{
+    return {
+        {"rptInmFacility", "Active Inmate Listing by Facility", false, &R::ppHoldmark2,
+         {{"POD", "Pod:", &R::dtxActivePODGetText, "Inmates In Pod:"}, {"CELLKEY", "Cell No:", &R::dtxInmCellNoGetText}},
+         {kName, kBookNo, kMni, {"Classification", "CLASSCODEDESC", 36, &R::dtxActCLASSCODEDESCGetText}, kRace, kAge, kSex, kCell},
+         "Total Inmates:", &R::ppVariable65Calc, "Total Inmates:"},
+        {"rptInmCell", nullptr, false, &R::ppHoldmark2,
+         {{"POD", "POD:", &R::ppDBText5GetText, "Inmates In Pod:"}, {"CELLKEY", "Cell No:", &R::dtxInmateByCellNoGetText, "Inmates In Cell:"}},
+         {kBookNo, kName, {"Cell No", "CELLNO", 30, &R::ppDBText131GetText}, {"Class", "CLASSCODE", 12}, {"Classification", "CLASSCODEDESC", 30},
+          kSex, kRace, kAge, {"Booked", "BOOKDATE", 20, nullptr, K::Date}},
+         "Total Inmates:", &R::ppVariable65Calc, "Total Inmates:", false, true},
+        {"rptInmDorm", "Inmate Listing by Dorm", false, &R::ppHoldmark2,
+         {{"POD", "Dorm:", &R::dtxActivePODGetText, "Inmates In Dorm:"}, {"CELLKEY", "Cell No:", &R::dtxInmCellNoGetText}},
+         {kName, kBookNo, kMni, {"Classification", "CLASSCODEDESC", 36}, kSex, kRace, kAge, kCell},
+         "Total Inmates In Jail:", &R::ppVariable65Calc, "Total Inmates In Jail:"},
+        {"rptInmDormNoCell", "Inmate Listing by Dorm", false, &R::ppHoldmark2,
+         {{"POD", "Dorm:", &R::dtxActivePODGetText, "Inmates In Dorm:"}},
+         {kName, kBookNo, kMni, {"Classification", "CLASSCODEDESC", 36}, kSex, kRace, kAge, kCell},
+         "Total Inmates In Jail:", &R::ppVariable65Calc, "Total Inmates In Jail:"},
+        {"rptWorkers", "Work Release Report", false, &R::ppHoldmark2,
+         {{"WORKRELTYPE", "Work Release:", &R::dtxActWORKRELTYPEGetText, "Inmates:"}},
+         {kName, kBookNo, kMni, kRace, kAge, kSex, kCell}},
+        {"rptInmRoster", nullptr, true, &R::ppHoldmark2, {},
+         {kName, kCell, kMni, {"DOB", "DOB", 20, nullptr, K::Date}, {"Trusty", "TRUSTYSTATUS", 14}, {"Class", "CLASSCODE", 14},
+          {"Work Rel.", "WORKRELEASE", 16, nullptr, K::CheckBox}, {"Hold", "HOLD", 10, nullptr, K::CheckBox}, kBookNo,
+          {"Demanding Agency", "RELDEMANDAGNCYDESC", 40, &R::dtxRELDEMANDAGNCYDESCGetText}, {"Booked", "BOOKDATE", 20, nullptr, K::Date}},
+         "Total Inmates:", &R::ppVariable65Calc, "Total Inmates:"},
+        {"rptHeadCountDiscrep", "Head Count Discrepancy Report", true, &R::ppHoldmark2, {},
+         {{"Name", nullptr, 60, &R::ppVariable71GetText}, kMni, kCell, kBookNo, {"DOB", "DOB", 22, nullptr, K::Date},
+          {"Booked", "BOOKDATE", 22, nullptr, K::Date}},
+         nullptr, nullptr, "Total Inmates:"},
+        {"rptBookDateShort", "Active Inmates By Booking Date/Time", true, &R::ppHoldmark2,
+         {{"BOOKDATE", "Booking Date:", nullptr, "Inmates Booked:"}},
+         {kName, kBookNo, kMni, {"Classification", "CLASSCODEDESC", 40}, kRace, kAge, kSex, kCell, {"Time", "BOOKTIME", 18, nullptr, K::Time}},
+         nullptr, nullptr, "Total Inmates:", true},
+        {"rptBookDateRelShort", "Inactive Inmates By Booking Date/Time", true, &R::dbpJailHistory,
+         {{"BOOKDATE", "Booking Date:", nullptr, "Inmates Booked:"}},
+         {{"Name", nullptr, 52, &R::ppvarInactiveInmNameGetText, K::Text, &R::ppvarInactiveInmNameGetFont}, kBookNo, kMni,
+          {"Classification", "CLASSCODEDESC", 36, &R::dtxInactiveCLASSCODEDESCGetText}, kRace, kAge, kSex, {"Cell No", "CELLNO", 26},
+          {"Released", "RELDATE", 20, nullptr, K::Date}, {"Time", "BOOKTIME", 18, nullptr, K::Time}},
+         nullptr, nullptr, "Total Inmates:", true},
+        {"rptInmFacilityRel", "Inactive Inmate Listing by Facility", false, &R::dbpJailHistory,
+         {{"POD", "Pod:", &R::dtxInactivePODGetText, "Inmates In Pod:"}, {"CELLKEY", "Cell No:", &R::ppdbtInactiveInmCellnoGetText}},
+         {{"Name", nullptr, 52, &R::ppvarInactiveInmNameGetText, K::Text, &R::ppvarInactiveInmNameGetFont}, kBookNo, kMni,
+          {"Classification", "CLASSCODEDESC", 36}, kRace, kAge, kSex, {"Cell No", "CELLNO", 26}},
+         "Total Inmates:", &R::ppVariable84Calc, "Total Inmates:"},
+        {"rptInmateCountAsofDate", nullptr, false, &R::ppHoldmark2,
+         {{"SEX", "Gender:", &R::ppDBText79GetText, "Total Gender Count:"}},
+         {{"Name", nullptr, 70, &R::ppvarActiveInmNameGetText}, {"Booking #", "BOOKNO", 30}, {"MNI No", "VORNID", 30}},
+         "Total:", &R::ppvarTotalInmates1Calc},
+    };
+}
+
+} // namespace
+
+QStringList TfrmHoldmarkReports::ListingNames() const
+{
+    QStringList names;
+    for (const auto &[name, report] : FListings) names << name;
+    return names;
+}
+
+plat::report::Report &TfrmHoldmarkReports::Listing(const QString &Name)
+{
+    const auto it = FListings.find(Name);
+    if (it == FListings.end()) throw std::invalid_argument("There is no listing " + Name.toStdString() + ".");
+    return *it->second;
+}
+
+void TfrmHoldmarkReports::BuildListings()
+{
+    const QString date = QvDateTimeFormats::ShortDate(), time = QvDateTimeFormats::ShortTime();
+    QImage logo;
+    if (dtmMastCfg) {
+        try {
+            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
+        } catch (const std::exception &) {
+            // A logo that cannot be read leaves its places empty.
+        }
+    }
+    for (const TListing &def : listings()) {
+        auto report = std::make_unique<plat::report::Report>();
+        plat::report::Report &r = *report;
+        plat::report::Pipeline *p = &(this->*def.pipeline);
+        r.title = def.title ? QLatin1String(def.title) : QString();
+        r.pageSize = def.landscape ? QSizeF(279.4, 215.9) : QSizeF(215.9, 279.4);
+        r.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+        r.pipeline = p;
+        const double w = r.contentWidth();
+
+        // Title: logos, agency, facility, title, ranges and the listing's total.
+        plat::report::Band &t = r.titleBand;
+        for (double x : {0.0, w - 25}) {
+            Item pic;
+            pic.kind = Item::Kind::Picture;
+            pic.rect = QRectF(x, 0, 25, 19);
+            pic.picture = logo;
+            t.items.push_back(pic);
+        }
+        Item agency = plat::report::label(QRectF(30, 0, w - 60, 6), QString(), Qt::AlignCenter);
+        agency.font = font(12, true);
+        agency.onGetText = [this](QString &s) { ppDBAgencyGetText(s); };
+        t.items.push_back(agency);
+        Item facility = plat::report::label(QRectF(30, 6.5, w - 60, 5), QString(), Qt::AlignCenter);
+        facility.font = font(10, true);
+        facility.onGetText = [p](QString &s) {
+            // The first row's facility: the title prints before the rows.
+            const plat::Dataset *rows = p->dataset();
+            const plat::Field *f = rows && rows->isActive() && rows->rowCountForView() > 0 ? rows->findField(QStringLiteral("FACILITY")) : nullptr;
+            s = f ? rows->valueAt(0, f->index()).toString().trimmed() : QString();
+        };
+        t.items.push_back(facility);
+        Item title = plat::report::label(QRectF(30, 12, w - 60, 6), r.title, Qt::AlignCenter);
+        title.font = font(11, true);
+        if (!def.title) title.onGetText = [this](QString &s) { s = ListingCaption; };
+        t.items.push_back(title);
+        double y = 20;
+        if (def.dateRange || def.cellRange) {
+            const bool dates = def.dateRange;
+            double x = caption(t, 0, y, dates ? QStringLiteral("From:") : QStringLiteral("From Cell:"));
+            Item from = plat::report::label(QRectF(x, y, 40, 4.5), QString());
+            from.onGetText = dates ? std::function<void(QString &)>([this](QString &s) { pplblFromDateGetText(s); })
+                                   : std::function<void(QString &)>([this](QString &s) { pplblFromCellGetText(s); });
+            t.items.push_back(from);
+            x = caption(t, x + 42, y, dates ? QStringLiteral("To:") : QStringLiteral("To Cell:"));
+            Item to = plat::report::label(QRectF(x, y, 40, 4.5), QString());
+            to.onGetText = dates ? std::function<void(QString &)>([this](QString &s) { pplblToDateGetText(s); })
+                                 : std::function<void(QString &)>([this](QString &s) { pplblToCellGetText(s); });
+            t.items.push_back(to);
+        }
+        if (def.titleTotal) {
+            plat::report::Variable total;
+            total.name = QStringLiteral("TitleTotal");
+            total.calc = plat::report::Variable::Calc::Custom;
+            const CalcHandler calc = def.titleCalc;
+            total.onCalc = [this, calc](QVariant &v) { (this->*calc)(v); };
+            total.lookahead = true;
+            r.variables.push_back(total);
+            const double x = caption(t, w - 60, y, QLatin1String(def.titleTotal));
+            Item value = plat::report::variableItem(QRectF(x, y, w - x, 4.5), total.name, Qt::AlignLeft | Qt::AlignVCenter);
+            // An empty listing totals 0.
+            value.onGetText = [](QString &s) {
+                if (s.isEmpty()) s = QStringLiteral("0");
+            };
+            t.items.push_back(value);
+        }
+        t.height = y + 6;
+
+        // Page header: the column captions.
+        plat::report::Band &h = r.pageHeader;
+        h.height = 7;
+        double x = 0;
+        for (const TListingColumn &c : def.columns) {
+            Item cap = plat::report::label(QRectF(x, 0.5, c.width - 1, 4.5), QLatin1String(c.caption));
+            cap.font = font(8, true);
+            h.items.push_back(cap);
+            x += c.width;
+        }
+        h.items.push_back(lineFrom(0, w, 6));
+
+        // Groups: heading, and the count of the group's rows after them.
+        for (const TListingGroup &g : def.groups) {
+            plat::report::Group group;
+            group.field = QLatin1String(g.field);
+            group.header.height = 6;
+            const double cx = caption(group.header, 0, 0.5, QLatin1String(g.caption));
+            Item value = plat::report::field(QRectF(cx, 0.5, w - cx, 4.5), p, QLatin1String(g.field));
+            value.font = font(8.5, true);
+            if (QLatin1String(g.field) == QLatin1String("BOOKDATE")) value.displayFormat = date;
+            if (g.handler) {
+                const TextHandler handler = g.handler;
+                value.onGetText = [this, handler](QString &s) { (this->*handler)(s); };
+            }
+            group.header.items.push_back(value);
+            if (g.footer) {
+                plat::report::Variable count;
+                count.name = QStringLiteral("Count") + QLatin1String(g.field);
+                count.calc = plat::report::Variable::Calc::Count;
+                count.reset = plat::report::Variable::Reset::Group;
+                count.resetGroup = group.field;
+                r.variables.push_back(count);
+                group.footer.height = 7;
+                const double fx = caption(group.footer, 0, 1, QLatin1String(g.footer));
+                group.footer.items.push_back(
+                    plat::report::variableItem(QRectF(fx, 1, 20, 4.5), count.name, Qt::AlignLeft | Qt::AlignVCenter));
+            }
+            r.groups.push_back(std::move(group));
+        }
+
+        // The rows.
+        plat::report::Band &d = r.detail;
+        d.height = 5;
+        x = 0;
+        for (const TListingColumn &c : def.columns) {
+            Item i = c.field ? plat::report::field(QRectF(x, 0, c.width - 1, 4.5), p, QLatin1String(c.field))
+                             : plat::report::label(QRectF(x, 0, c.width - 1, 4.5), QString());
+            i.font = font(8);
+            if (c.kind == TListingColumn::Kind::Date) i.displayFormat = date;
+            if (c.kind == TListingColumn::Kind::Time) i.displayFormat = time;
+            if (c.kind == TListingColumn::Kind::CheckBox) {
+                i.kind = Item::Kind::CheckBox;
+                i.rect = QRectF(x + 1, 0.5, 3.5, 3.5);
+            }
+            if (c.handler) {
+                const TextHandler handler = c.handler;
+                i.onGetText = [this, handler](QString &s) { (this->*handler)(s); };
+            }
+            if (c.font) {
+                const FontHandler handler = c.font;
+                i.onGetFont = [this, handler](QFont &f) { (this->*handler)(f); };
+            }
+            d.items.push_back(i);
+            x += c.width;
+        }
+
+        // Summary: the listing's own row count.
+        if (def.summary) {
+            plat::report::Variable rows;
+            rows.name = QStringLiteral("RowCount");
+            rows.calc = plat::report::Variable::Calc::Count;
+            r.variables.push_back(rows);
+            plat::report::Band &s = r.summary;
+            s.height = 8;
+            s.items.push_back(lineFrom(0, w, 1));
+            const double sx = caption(s, 0, 2.5, QLatin1String(def.summary));
+            Item value = plat::report::variableItem(QRectF(sx, 2.5, 20, 4.5), rows.name, Qt::AlignLeft | Qt::AlignVCenter);
+            value.onGetText = [](QString &v) {
+                if (v.isEmpty()) v = QStringLiteral("0");
+            };
+            s.items.push_back(value);
+        }
+
+        // Page footer: page n of m, when and by whom.
+        plat::report::Band &f = r.pageFooter;
+        f.height = 7;
+        f.items.push_back(lineFrom(0, w, 0.5));
+        f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, 4.5)));
+        double fx = caption(f, w / 2 - 40, 1.5, QStringLiteral("Printed On:"));
+        Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(fx, 1.5, 40, 4.5));
+        printed.displayFormat = QvDateTimeFormats::ShortDateTime();
+        f.items.push_back(printed);
+        fx = caption(f, w - 60, 1.5, QStringLiteral("User Name:"));
+        Item user = plat::report::label(QRectF(fx, 1.5, w - fx, 4.5), QString());
+        user.onGetText = [this](QString &s) { ppvarHMUserNameGetText(s); };
+        f.items.push_back(user);
+
+        FListings.emplace(QLatin1String(def.name), std::move(report));
+    }
 }
 
 // ---------------------------------------------------------------- printing

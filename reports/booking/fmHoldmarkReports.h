@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <map>
+#include <memory>
 #include <vector>
 
 // The booking module's report layouts ("Holdmark Reports"), with the
@@ -47,6 +49,18 @@ public:
     plat::report::Report rptCardCount;
     // The tag of the booking's property bag (81.28 x 48.26 mm).
     plat::report::Report rptPropertyTag;
+
+    // The listings of the booking module (rptInmDorm, rptInmCell ...), laid
+    // out from their descriptions in one frame: agency, logos, facility,
+    // title and the listing's total; column captions; groups with their
+    // counts; the summary; page n of m, the print time and the user. A
+    // caller fills the listing's dataset (most: the booking module's
+    // qryGeneric) and prints it. std::invalid_argument for another name.
+    plat::report::Report &Listing(const QString &Name);
+    QStringList ListingNames() const;
+    // The title of the listings whose caption the caller sets (rptInmCell,
+    // rptInmRoster, rptInmateCountAsofDate).
+    QString ListingCaption;
 
     // Lays a layout out and shows it on the report screen. A print starts
     // afresh: a failing handler warns once in it.
@@ -155,6 +169,7 @@ public:
     void rptWarrantBeforePrint(const std::vector<plat::report::Item *> &RangeItems);
 
 private:
+    void BuildListings();
     void BuildCardCount();
     void BuildPropertyTag();
     // Runs a handler under the guard.
@@ -167,6 +182,7 @@ private:
 
     TReportHandlerGuard FGuard{QStringLiteral("TfrmHoldmarkReports")};
     QString FAgencyName;
+    std::map<QString, std::unique_ptr<plat::report::Report>> FListings;
 };
 
 // The window of the run once made.

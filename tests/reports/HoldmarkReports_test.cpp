@@ -179,3 +179,44 @@ TEST(HoldmarkReports, EachPrintStartsAfresh)
     EXPECT_EQ(prompt.texts(), QStringList({warning, warning}));
     dtmHoldmark = savedHoldmark;
 }
+
+// The listings' frame and counts: an empty listing prints its frame and 0;
+// a pod of three rows counts 3 and the next pod starts again; the summary
+// counts the listing's own rows, also after another listing printed.
+TEST(HoldmarkReports, ListingsCountTheirRows)
+{
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope scope(prompt);
+    TdtmHoldmark *const savedHoldmark = dtmHoldmark;
+    dtmHoldmark = nullptr;
+    TfrmHoldmarkReports holder;
+    EXPECT_EQ(holder.ListingNames().size(), 11);
+    EXPECT_THROW(holder.Listing(QStringLiteral("rptNoSuch")), std::invalid_argument);
+
+    plat::Dataset rows;
+    for (const char *f : {"BOOKNO", "VORNID", "LNAME", "FNAME", "MNAME", "TITLE", "POD", "CELLKEY", "CELLNO", "FACILITY"})
+        rows.addField(QLatin1String(f), plat::DataType::String);
+    rows.createDataSet();
+    holder.ppHoldmark2.setDataset(&rows);
+    const QString empty = plat::report::documentText(holder.Run(holder.Listing(QStringLiteral("rptInmDorm"))));
+    EXPECT_TRUE(empty.contains(QStringLiteral("Inmate Listing by Dorm"))) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(QStringLiteral("Total Inmates In Jail: 0"))) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(QStringLiteral("Dorm:"))) << "no groups";
+
+    int n = 0;
+    for (const char *pod : {"P1", "P1", "P1", "P2", "P2"}) {
+        ++n;
+        rows.appendRecord({QStringLiteral("B%1").arg(n), QStringLiteral("V%1").arg(n), QStringLiteral("LAST%1").arg(n), QStringLiteral("FIRST"),
+                           QString(), QString(), QLatin1String(pod), QStringLiteral("%1").arg(n), QStringLiteral("C%1*1").arg(n),
+                           QStringLiteral("MAIN JAIL")});
+    }
+    holder.Run(holder.Listing(QStringLiteral("rptInmRoster")));
+    const QString dorm = plat::report::documentText(holder.Run(holder.Listing(QStringLiteral("rptInmDorm"))));
+    EXPECT_TRUE(dorm.contains(QStringLiteral("Inmates In Dorm: 3"))) << dorm.toStdString();
+    EXPECT_TRUE(dorm.contains(QStringLiteral("Inmates In Dorm: 2"))) << dorm.toStdString();
+    EXPECT_EQ(dorm.count(QStringLiteral("Total Inmates In Jail: 5")), 2) << "the title's record count and the summary's row count";
+    EXPECT_TRUE(dorm.contains(QStringLiteral("MAIN JAIL")));
+    EXPECT_TRUE(dorm.contains(QStringLiteral("LAST1, FIRST")));
+    dtmHoldmark = savedHoldmark;
+}
