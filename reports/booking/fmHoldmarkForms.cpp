@@ -718,13 +718,19 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         return;
     }
 
-    // Page header: who the report is about, on every page.
+    // Page header: who the report is about, on every page (the first one
+    // starts before the report reaches its row).
     {
         Band &h = R.pageHeader;
         TFormSheet s(h, w);
-        s.Field(0, 90, QStringLiteral("Inmate Name"), p, "INMATE_NAME");
-        s.Field(94, 140, QStringLiteral("Booking No."), p, "BOOKNO");
-        s.Field(144, w, QStringLiteral("MNI No."), p, "MNINO");
+        Pipeline *row = &ppDISPLNSections;
+        h.printIf = [row] {
+            row->first();
+            return true;
+        };
+        s.Field(0, 90, QStringLiteral("Inmate Name"), row, "INMATE_NAME");
+        s.Field(94, 140, QStringLiteral("Booking No."), row, "BOOKNO");
+        s.Field(144, w, QStringLiteral("MNI No."), row, "MNINO");
         s.NewLine(kRow + 0.5);
         s.Rule();
         s.Close();

@@ -6,6 +6,7 @@
 #include "reports/booking/fmInMateDaysWorked.h"
 #include "tests/reports/InmateDetailsSite.h"
 
+#include <QLocale>
 #include <QSet>
 
 using namespace inmatedetailstest;
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         InmateDetailsSite::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_key = store({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
         exec(QStringLiteral("UPDATE HOLDMARK SET HOUSENO = '12', QUAD = NULL, STREET = 'MAIN ST', CELLNO = 'A-1*2', "
                             "TRUSTYSTATUS = 'T1' WHERE BOOKNO = 'B24-0001'"));
@@ -33,6 +35,7 @@ protected:
     {
         ReportScreen() = m_screen;
         delete frmJailForms.data();
+        QLocale::setDefault(m_locale);
         InmateDetailsSite::TearDown();
     }
     void inHand(const QString &bookNo, const QString &key, bool released = false)
@@ -78,6 +81,7 @@ protected:
     }
 
     QString m_key;
+    QLocale m_locale;
     TReportScreen m_screen;
     std::vector<plat::report::Document> m_documents;
 };
@@ -206,6 +210,7 @@ TEST_F(BookingForms, DisciplinaryReportCompletedAndBlank)
     EXPECT_EQ(forms.lblDisciplinaryQuestion3, QStringLiteral("3.       "));
     EXPECT_EQ(forms.lblDisciplinaryQuestion6, QStringLiteral("6.       Was the investigation begun within 24 hours?"));
     const QString text = textOf(m_printed.last());
+    EXPECT_TRUE(text.contains(QStringLiteral("Inmate Name ADAMS, JOHN"))) << "the first page's header shows the row";
     for (const char *part : {"Inmate Disciplinary Report", "Struck another inmate.", "Seen by two officers.", "FIGHTING", "R12",
                              "Was the investigation begun within 24 hours?", "COMMITTEE DR PROCESS REVIEW:", "SHIFT COMMANDER"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
