@@ -21,11 +21,11 @@
 #include "recordview/RecordViewWindows.h"
 #include "recordview/fmHMMainMenu.h"
 #include "visitation/AddVisitorDataModule.h"
-#include "visitation/PXBookingWindows.h"
+#include "visitation/desk/PXBookingWindows.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmPXDisallowedExpiration.h"
-#include "visitation/fmPXMainMenu.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/dialogs/fmPXDisallowedExpiration.h"
+#include "visitation/desk/fmPXMainMenu.h"
+#include "visitation/reports/fmParlaneReports.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -18,7 +18,7 @@
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
-#include "visitation/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,6 +47,9 @@ int main(int argc, char **argv)
     // ErrorReporting.ini and carrying the user fields.
     InitErrorReporting();
     plat::CrashReporter::install();
+    // A crash in native code leaves a dump; the next start offers its report.
+    plat::CrashReporter::installNativeHandler();
+    plat::CrashReporter::offerNativeCrashes();
     // Freeze detection: the user-interface thread not answering for 60
     // seconds is reported as a crash is.
     plat::FreezeWatchdog freezeWatchdog(plat::FreezeWatchdog::defaultTimeout);

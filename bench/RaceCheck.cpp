@@ -34,10 +34,10 @@
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
 #include "visitation/AddVisitorDataModule.h"
-#include "visitation/PXBanRules.h"
-#include "visitation/PXBanVisitor.h"
-#include "visitation/PXVisitorCommands.h"
 #include "visitation/QvVisitServerFunctions.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/commands/PXBanVisitor.h"
+#include "visitation/commands/PXVisitorCommands.h"
 #include "visitation/dmVisit.h"
 
 #include <QCoreApplication>

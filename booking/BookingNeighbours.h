@@ -6,6 +6,16 @@
 #include <functional>
 #include <memory>
 
+class IDetailFrameControl;
+class QWidget;
+
+// A record frame made for the booking's detail window: the widget it places
+// on the window and, when the frame takes the window's notices, its interface.
+struct TDetailFrame {
+    QWidget *Widget = nullptr;
+    IDetailFrameControl *Control = nullptr;
+};
+
 // The printed forms of the record window's "&File > Forms".
 enum class TBookingForm {
     ClassificationInterview,
@@ -28,6 +38,11 @@ struct TBookingNeighbours {
     // forms (UseDefForm) or the PREA questionnaire first (DefaultFormPREA);
     // answers the modal result.
     std::function<int(bool UseDefForm, bool DefaultFormPREA)> ViewAssessmentSelection;
+    // The detail window's property frame (kind 1) over the current qryProperty
+    // row, owned by Owner and set up for it; and its medical screening frame
+    // (kind 2) over the current qryMedical row, with the booking's rights.
+    std::function<TDetailFrame(QWidget *Owner)> CreatePropertyFrame;
+    std::function<TDetailFrame(QWidget *Owner)> CreateMedicalScreeningFrame;
 
     // --- reports and printing
     // Arm band labels of the booking in view on the label printer of that

@@ -162,12 +162,18 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryProperty = child("qryProperty", QStringLiteral("SELECT * FROM HMIPROP WHERE BOOKNO = :BOOKNO ORDER BY PROPERTYInt"),
                         QStringLiteral("HMIPROP"));
     qryProperty->afterScroll = [this](plat::Dataset &) { PropertyAfterScroll(); };
+    // The items with their picture (at most one of image type 'Property' per
+    // item): UNIKEY is the picture row's key.
     qryPropItems = child("qryPropItems",
-                         QStringLiteral("SELECT P.*, (SELECT I.IMAGE FROM HMIMAGES I WHERE I.FK_UNIQUEKEY = P.UNIQUEKEY "
-                                        "ORDER BY I.UNIQUEKEY LIMIT 1) AS ITEMIMAGE FROM HMPITEMS P "
+                         QStringLiteral("SELECT P.*, I.UNIQUEKEY AS UNIKEY, I.FK_UNIQUEKEY, I.PIMAGE, I.IMAGE_TYPE FROM HMPITEMS P "
+                                        "LEFT JOIN HMIMAGES I ON I.FK_UNIQUEKEY = P.UNIQUEKEY AND I.IMAGE_TYPE = 'Property' "
                                         "WHERE P.BOOKNO = :BookNo AND P.PROPERTYNO = :PropertyNo ORDER BY P.PROPITEMInt"),
                          QStringLiteral("HMPITEMS"));
-    qryPropItems->addField(QStringLiteral("ITEMIMAGE"), plat::DataType::Blob).setReadOnly(true);
+    for (const char *picture : {"UNIKEY", "FK_UNIQUEKEY", "IMAGE_TYPE"})
+        qryPropItems->addField(QLatin1String(picture), plat::DataType::String).setReadOnly(true);
+    qryPropItems->addField(QStringLiteral("PIMAGE"), plat::DataType::Blob).setReadOnly(true);
+    // Ticked in the property frame's item grid.
+    qryPropItems->addField(QStringLiteral("Selected"), plat::DataType::Boolean, plat::FieldKind::Calculated);
     // The item's type: the long description of its choice, from the agency
     // configuration's choices once they are open (TurnOnMastCFGTables).
     if (dtmMastCfg)

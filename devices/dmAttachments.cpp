@@ -114,7 +114,10 @@ void TdtmAttachments::reopenList()
     QString where;
     for (int i = 0; i < m_owner.fields.size(); ++i) where += QStringLiteral(" AND %1 = :KEY%2").arg(m_owner.fields.at(i)).arg(i + 1);
     qryAttachmentList->close();
+    // The order the list was given (a title click) outlives a change of owner.
+    const QString order = qryAttachmentList->sql().isEmpty() ? QString() : qryAttachmentList->orderBy();
     qryAttachmentList->setSql(kListSql.arg(extra, m_tableName, where));
+    if (!order.isEmpty()) qryAttachmentList->setOrderBy(order);
     for (int i = 0; i < m_owner.values.size(); ++i)
         qryAttachmentList->paramByName(QStringLiteral("KEY%1").arg(i + 1)).value = m_owner.values.at(i);
     qryAttachmentList->open();

@@ -10,6 +10,7 @@
 #include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Picture.h"
 #include "platform/seam/Prompt.h"
 
 #include <QGuiApplication>
@@ -407,9 +408,8 @@ void TdtmMastCfg::tblCFGAGNCYAfterScroll(plat::Dataset &DataSet)
 
 QString TdtmMastCfg::GetAgencyName() { return GetAgencyInfo(QStringLiteral("NAME")); }
 
-const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
+std::optional<QByteArray> TdtmMastCfg::ReadLogoBytes()
 {
-    if (FPrimaryAgencyLogo) return FPrimaryAgencyLogo.get();
     const bool wasOpen = tblCFGLOGO->isActive();
     struct CloseAgain {
         plat::Dataset &ds;
@@ -421,13 +421,32 @@ const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
     } closeAgain{*tblCFGLOGO, wasOpen};
     if (!wasOpen) tblCFGLOGO->open();
     tblCFGLOGO->first();
-    if (tblCFGLOGO->isEmpty()) return nullptr;
+    if (tblCFGLOGO->isEmpty()) return std::nullopt;
     const plat::Field &logo = tblCFGLOGO->fieldByName(QStringLiteral("AgencyLogo"));
-    if (logo.isNull()) return nullptr;
+    if (logo.isNull()) return std::nullopt;
+    return logo.asBlob();
+}
+
+const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
+{
+    if (FPrimaryAgencyLogo) return FPrimaryAgencyLogo.get();
+    const std::optional<QByteArray> bytes = ReadLogoBytes();
+    if (!bytes) return nullptr;
     auto image = std::make_unique<plat::JpegImage>();
-    image->loadFromData(logo.asBlob());
+    image->loadFromData(*bytes);
     FPrimaryAgencyLogo = std::move(image);
     return FPrimaryAgencyLogo.get();
+}
+
+QImage TdtmMastCfg::GetLogoPicture()
+{
+    if (!FPrimaryAgencyLogoPicture) {
+        const std::optional<QByteArray> bytes = ReadLogoBytes();
+        // No logo is asked for again next time; a logo that cannot be drawn stays empty.
+        if (!bytes) return {};
+        FPrimaryAgencyLogoPicture = plat::decodePicture(*bytes);
+    }
+    return *FPrimaryAgencyLogoPicture;
 }
 
 QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAgency)

@@ -37,6 +37,17 @@ public:
     void NavigateTabs(int iIndex);
     // "Add Inmate From MNI": picks the person and completes the new booking from the index.
     void acAddInmateExecute();
+    // Whether "Add Inmate From MNI" may run; the Info tab's booking group and
+    // the public-record label follow the same rights.
+    bool acAddInmateUpdate();
+    // "View Inmate MNI": the person's index record, the booking brought up to it.
+    void acViewInmateExecute();
+    // Before printing: a changed keep-from comment is saved after a Yes, put
+    // back after a No. False when the save failed.
+    bool CheckUnsavedKeepFromComment();
+    // The site's required jurisdiction and status: each missing one is told
+    // and shown; false keeps the window open.
+    bool CheckRequiredStatusAndJurisdiction();
     // Whether the booking in hand is stored (a new one once its person was taken).
     bool Booked() const { return FBooked; }
 
@@ -97,6 +108,8 @@ private:
     void actSaveInmateSoFarExecute();
     void actSaveAndExitExecute();
     void actInmateRecordCancelExecute();
+    void SetInitialRecordSecurity();
+    void lblPublicRecordDblClick();
 
     TInmateRecord FRecord;
     plat::ActionList *FActions = nullptr;

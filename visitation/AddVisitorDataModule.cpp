@@ -13,9 +13,9 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
-#include "visitation/PXBanRules.h"
-#include "visitation/PXDeskEnabling.h"
-#include "visitation/PXDeskLists.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/desk/PXDeskEnabling.h"
+#include "visitation/desk/PXDeskLists.h"
 #include "visitation/dmVisit.h"
 
 #include <QSqlQuery>

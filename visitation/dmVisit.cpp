@@ -208,14 +208,21 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // The remaining visit time of every inmate at once: the allowances, less the
     // milliseconds inside the day and the week when the booking had a visit
     // running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
-    // for the whole list in one pass rather than asked inmate by inmate).
+    // for the whole list in one pass rather than asked inmate by inmate). The
+    // week's visits are sorted, grouped and joined by their booking number in
+    // lower case, and the list is ordered by it within a cell: the grouping
+    // and the order of the booking numbers without regard to case, on plain
+    // text, whose comparisons cost far less than those of a names column
+    // (BOOKNO_ORDER sits near the front of the row, where the sort finds it
+    // quickly).
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
                        "AS TimeRemainTodayTemp, "
                        "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
                        "AS TimeRemainWeek, "
-                       "HM.BOOKNO, HM.CELLKEY, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, HM.MNAME, HM.TITLE, %1, "
+                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO) AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
+                       "HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
@@ -224,14 +231,14 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        // The week's visits: checked out since Sunday, and the open ones, each read by its index.
                        // Visits that overlap count once: each visit counts from the latest end of
                        // the booking's visits that began before it.
-                       "LEFT JOIN (SELECT W.BOOKNO, "
+                       "LEFT JOIN (SELECT W.BK, "
                        "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
                        "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
                        "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
                        "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
-                       "FROM (SELECT I.BOOKNO, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BOOKNO ORDER BY I.S, I.E "
+                       "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
                        "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-                       "FROM (SELECT L.BOOKNO, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+                       "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
                        "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
                        "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
@@ -239,14 +246,17 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE COMPLETED = 0) L) I "
                        "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-                       "GROUP BY W.BOOKNO) U ON U.BOOKNO = HM.BOOKNO\n"
+                       "GROUP BY W.BK) U ON U.BK = LOWER(HM.BOOKNO)\n"
                        "WHERE\n1 = 1\n&UserFilter\n"
-                       "ORDER BY HM.CELLKEY, HM.BOOKNO")
+                       "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
     tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer).setReadOnly(true);
+    plat::Field &bookNoOrder = tblHoldmark->addField(QStringLiteral("BOOKNO_ORDER"), plat::DataType::String);
+    bookNoOrder.setReadOnly(true);
+    bookNoOrder.setVisible(false);
     for (const QString &day : kVisitingDays)
         declareDateTimes(*tblHoldmark, {day + QStringLiteral("_FROM"), day + QStringLiteral("_TO")}, QStringLiteral("t"));
     for (const char *name : {"CalculatedRemainingToday", "CalculatedRemainingWeek"})
@@ -427,6 +437,20 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                            qryWaitingList, qryUpdateBannedVisitors, qryOnWaitingList})
         ds->afterInsert = [this](plat::Dataset &d) { AllDataSetsAfterInsert(d); };
 
+    // What each list reads (fnqv_VisitAllowance reads SharedINI, the remaining
+    // time HMVSTLOG, the view of qryAllVisitors HOLDMARK and HMHISTO).
+    m_listTables = {
+        {qryFilteredVisit, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK"), QStringLiteral("HMVICTIM"),
+                            QStringLiteral("HMVisitScheduled")}},
+        {qryAllVisitors, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK"), QStringLiteral("HMHISTO")}},
+        {qryBanVisitors, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK")}},
+        {tblHoldmark, {QStringLiteral("HOLDMARK"), QStringLiteral("CFGCELL"), QStringLiteral("HMVSTLOG"), QStringLiteral("SharedINI")}},
+        {qryJailHistory, {QStringLiteral("HMHISTO")}},
+        {qryVSTLog, {QStringLiteral("HMVSTLOG"), QStringLiteral("HMVisitScheduled")}},
+        {qryCurrentlyVisiting, {QStringLiteral("HMVSTLOG"), QStringLiteral("HOLDMARK"), QStringLiteral("SharedINI")}},
+        {qryWaitingList, {QStringLiteral("HMVisitWaiting"), QStringLiteral("HMVISIT"), QStringLiteral("HOLDMARK")}},
+    };
+
     // --- data sources
     dtsFilteredVisit = newDataSource("dtsFilteredVisit", qryFilteredVisit);
     dtsVSTLog = newDataSource("dtsVSTLog", qryVSTLog);
@@ -483,6 +507,13 @@ void TdtmVisit::DataModuleCreate()
     qryFilteredVisit->fieldByName(QStringLiteral("ScheduledDateTime")).setDisplayFormat(dateAndTime);
     qryVSTLog->fieldByName(QStringLiteral("ScheduledDateTime")).setDisplayFormat(dateAndTime);
     qryVSTLog->fieldByName(QStringLiteral("LOGENTRYDATETIME")).setDisplayFormat(dateAndTime);
+}
+
+QStringList TdtmVisit::ListTables(const plat::Dataset *list) const
+{
+    if (dtmHoldmark && list == dtmHoldmark->qryHMVisitRestrictionLog)
+        return {QStringLiteral("HMVisitRestrictionLog"), QStringLiteral("EmpMast")};
+    return m_listTables.value(list);
 }
 
 void TdtmVisit::SetTblVisit(TQvMSQuery *visitorList)
@@ -595,7 +626,7 @@ const TdtmVisit::BoothTimes *TdtmVisit::BoothTimesOf(const QVariant &bookNo)
             }
         }
     }
-    if (bookNo.isNull()) return nullptr;
+    if (bookNo.isNull() || m_boothTimes->isEmpty()) return nullptr;
     const auto it = m_boothTimes->constFind(bookNo.toString().toCaseFolded());
     return it == m_boothTimes->constEnd() ? nullptr : &it.value();
 }
@@ -1167,7 +1198,8 @@ bool TdtmVisit::BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QStrin
     if (dbJail->engine() == plat::Engine::PostgreSQL) {
         // The booth's row is held until commit: a second officer's check-in
         // into the booth waits here and then counts this one's visit. (SQLite
-        // transactions begin IMMEDIATE: one writer at a time.) The booking's
+        // transactions hold the jail file's write lock from their start: one
+        // writer at a time.) The booking's
         // row is taken first, so the inmate's visitors are written one at a time.
         dbJail->exec(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"), params);
         dbJail->exec(QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :FaciUniqueKey AND BoothName = :Booth "

@@ -255,6 +255,11 @@ public:
     void lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog);
 
     // The fixed fragments the desk's macros are made of.
+    // The tables a list of the desk reads, its functions' included (empty for
+    // any other dataset): the 60-second re-read passes over a list none of
+    // them changed in.
+    QStringList ListTables(const plat::Dataset *list) const;
+
     static const QString kFacilityFilter;       // UserFilter of the inmate lists (:FACICODE)
     static const QString kVisitingFilter;       // IsVisitingFilter: visitors in a booth
     static const QString kVisitingVisitorFilter; // IsVisitingFilter: one visitor in a booth (:VISITINGVORNID)
@@ -271,6 +276,7 @@ private:
     };
     const BoothTimes *BoothTimesOf(const QVariant &bookNo);
     std::optional<QHash<QString, BoothTimes>> m_boothTimes;
+    QHash<const plat::Dataset *, QStringList> m_listTables;
 
     plat::Dataset *newStatement(const char *name, const QString &sql);
     TPXDataSource *newDataSource(const char *name, plat::Dataset *dataSet);

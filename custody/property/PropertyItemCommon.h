@@ -119,6 +119,9 @@ public:
 
     // Whether a container name counts as a number: digits only.
     static bool IsNumericName(const QString &name);
+    // The first row of a container list whose name starts with the text (case
+    // counts), in the list's order; -1 when none does or the text is empty.
+    static int FirstContainerStartingWith(const plat::Dataset &containers, const QString &text);
 };
 
 // The instance of the dialog that holds it; made and freed by that dialog.

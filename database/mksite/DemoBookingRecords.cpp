@@ -8,7 +8,10 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QSqlQuery>
 
 namespace parlane {
@@ -105,6 +108,29 @@ PropertyStorage propertyCodeLists(plat::Session &s)
     return storage;
 }
 
+// A photograph of a belonging as the property room takes one: the item (a
+// rounded shape in its colour) on the grey counter, as JPEG.
+QByteArray itemPhoto(const QColor &colour)
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(0x9a, 0x9a, 0x96));
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x6e, 0x6e, 0x6a));
+    p.drawRoundedRect(QRectF(34, 30, 100, 70), 12, 12);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(28, 22, 100, 70), 12, 12);
+    p.setBrush(colour.lighter(150));
+    p.drawEllipse(QRectF(48, 36, 28, 20));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
 } // namespace
 
 void demoBookingRecords(OpenSite &site)
@@ -122,16 +148,18 @@ void demoBookingRecords(OpenSite &site)
          s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, UNIQUEKEY, FACICODE, CELLKEY, BOOKTIMESTAMP FROM HOLDMARK ORDER BY BOOKNO")).rows)
         bookings.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString(), row.at(4).toLongLong(),
                          row.at(5).toDateTime()});
-    QStringList officers, officerKeys;
+    QStringList officers, officerNames, officerKeys;
     {
         QSqlQuery q = s.exec(QStringLiteral("SELECT PERNO, NAME, UNIQUEKEY FROM EmpMast ORDER BY PERNO"));
         while (q.next()) {
             officers << q.value(0).toString();
+            officerNames << q.value(1).toString().trimmed().toUpper();
             officerKeys << q.value(2).toString();
         }
     }
     if (officers.isEmpty()) {
         officers << QString();
+        officerNames << QString();
         officerKeys << QString();
     }
 
@@ -160,7 +188,8 @@ void demoBookingRecords(OpenSite &site)
                         QStringLiteral("UNIQUEKEY")});
     BatchInsert property(s, QStringLiteral("HMIPROP"),
                          {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("PROPERTYNO"), QStringLiteral("PROPERTYInt"),
-                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("LOCATION"),
+                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("RECOFFNAME"),
+                          QStringLiteral("LOCATION"),
                           QStringLiteral("LOCATIONCODE"), QStringLiteral("LOCKEY"), QStringLiteral("UNIQUEKEY")});
     BatchInsert containers(s, QStringLiteral("CFGPROPC"),
                            {QStringLiteral("CONTAINERID"), QStringLiteral("LOCKEY"), QStringLiteral("LOCATIONCODE"), QStringLiteral("CONTAINER"),
@@ -172,6 +201,11 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("CASHAMOUNT"), QStringLiteral("KeptByInmate"), QStringLiteral("InInmateAccount"),
                        QStringLiteral("RELEASE"), QStringLiteral("RELEASENAME"), QStringLiteral("ReleasedDateTime"),
                        QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
+    const QByteArray jewelryPhoto = itemPhoto(QColor(0xc8, 0xa2, 0x3c)), electronicsPhoto = itemPhoto(QColor(0x2b, 0x3a, 0x55)),
+                     personalPhoto = itemPhoto(QColor(0x7a, 0x4a, 0x2a));
+    BatchInsert pictures(s, QStringLiteral("HMIMAGES"),
+                         {QStringLiteral("UNIQUEKEY"), QStringLiteral("FK_UNIQUEKEY"), QStringLiteral("PIMAGE"), QStringLiteral("IMAGE_TYPE"),
+                          QStringLiteral("AddedBy"), QStringLiteral("AddedOn"), QStringLiteral("PictureDate")});
     const QList<QPair<const char *, const char *>> belongings = {
         {"BLUE JEANS", "20002"},  {"BLACK T-SHIRT", "20002"}, {"WHITE SNEAKERS", "20002"}, {"LEATHER BELT", "20002"},
         {"WRISTWATCH", "20003"},  {"WEDDING RING", "20003"},  {"DRIVER LICENSE", "20004"}, {"CELL PHONE", "20005"},
@@ -222,7 +256,7 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("Cell assignment"), QStringLiteral("C"), 1, officerKeys.at(officer), b.facility, GetUniqueID()});
         const QString propertyNo = number("PROP", 1, 4);
         property.add({b.bookNo, b.vornid, propertyNo, 1, dayOf(booked), timeOf(booked.addSecs(1800)), officers.at(officer),
-                      QStringLiteral("Property Room"), QStringLiteral("PROP"), storage.roomKey, GetUniqueID()});
+                      officerNames.at(officer), QStringLiteral("Property Room"), QStringLiteral("PROP"), storage.roomKey, GetUniqueID()});
         // The inmate's belongings in a numbered container of the property room, his
         // glasses kept on him, and his cash in the container or in his account.
         const int containerId = 10000 + ++containerNo;
@@ -233,11 +267,17 @@ void demoBookingRecords(OpenSite &site)
         auto addItem = [&](const QString &groupId, const QVariant &qty, const QString &description, bool inContainer, bool cash,
                            const QVariant &amount, bool kept, const QVariant &inAccount, bool released, const QVariant &comments) {
             ++itemNo;
+            const QString itemKey = GetUniqueID();
+            // Valuables and personal items are photographed when they are taken in.
+            if (groupId == u"20003" || groupId == u"20005" || groupId == u"20006")
+                pictures.add({GetUniqueID(), itemKey,
+                              groupId == u"20003" ? jewelryPhoto : groupId == u"20005" ? electronicsPhoto : personalPhoto,
+                              QStringLiteral("Property"), QStringLiteral("DEMO"), booked.addSecs(1800), booked.addSecs(1800)});
             items.add({number("PROPITEM", itemNo, 4), itemNo, propertyNo, b.bookNo, b.vornid, groupId, qty, description,
                        inContainer ? QVariant(container) : none, inContainer ? QVariant(storage.roomKey) : QVariant(0),
                        inContainer ? containerId : 0, cash ? 1 : 0, amount, kept ? 1 : 0, inAccount, released ? 1 : 0,
                        released ? QVariant(QStringLiteral("SELF")) : none, released ? QVariant(booked.addDays(1)) : none, comments,
-                       GetUniqueID()});
+                       itemKey});
         };
         const int count = 2 + itemDice.below(3);
         for (int i = 0; i < count; ++i) {
@@ -279,8 +319,8 @@ void demoBookingRecords(OpenSite &site)
     for (int spare = 1; spare <= 10; ++spare)
         containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
                         GetUniqueID()});
-    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &issued, &watches,
-                               &assessments, &skills, &discipline, &workLog})
+    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &pictures, &issued,
+                               &watches, &assessments, &skills, &discipline, &workLog})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
 }

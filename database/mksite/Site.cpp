@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("Quorvane.Cfg/Quorvane.ini");
 const QString kSecretKeyFile = QStringLiteral("Quorvane.Cfg/Site.key");
+const QString kErrorReportingFile = QStringLiteral("Quorvane.Cfg/ErrorReporting.ini");
 
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
@@ -195,10 +197,34 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "SecretKeyFile=%3\n")
                               .arg(site.root, site.connectionString(QStringLiteral("QVADMIN")), QFileInfo(keyFile).fileName()) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
+    // Crash reports travel in archives under a password of the site's own;
+    // nothing is sent until the site names where (Method and its keys).
+    writeSettingsFile(site.root + u'/' + kErrorReportingFile,
+                      QStringLiteral("; How crash reports of the Parlane site in %1 are sent\n"
+                                     "[ErrorReporting]\n"
+                                     "ArchivePassword=%2\n")
+                          .arg(site.root, QUuid::createUuid().toString(QUuid::WithBraces)));
     result.notes = site.notes;
     result.settings = site.settings;
     restrictSiteTree(site.root);
     return result;
+}
+
+// The planner's costs of the site's database, as the database's own setting
+// (the server's stay as they are): a site's tables and indexes are read from
+// memory or a fast disk, where a row read by an index costs little more than
+// one read in order; with the server's default the list of one inmate's
+// visitors reads the whole person index to join it.
+void tunePostgresSite(OpenSite &site)
+{
+    try {
+        site.session->exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET random_page_cost = 1.1', "
+                                          "current_database()); END $$"));
+    } catch (const plat::DbError &e) {
+        site.notes << QStringLiteral("The database's planner costs were not set (%1): ask its owner to run "
+                                     "ALTER DATABASE ... SET random_page_cost = 1.1.")
+                          .arg(e.message());
+    }
 }
 
 } // namespace
@@ -259,6 +285,7 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
         tx.commit();
     }
     OpenSite site{root, place.base, session};
+    if (place.postgres) tunePostgresSite(site);
     plat::Transaction tx(*session);
     for (const SiteStep &step : steps) {
         if (options.progress) options.progress(step.name);

@@ -1,10 +1,12 @@
 #include "platform/db/RecordLock.h"
+#include "platform/db/TransactionEnd.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -46,6 +48,13 @@ struct Entry {
     RecordLockInfo info;
     Engine engine = Engine::SQLite;
     bool taken = false; // false while the store is being written
+    // SQLite: taken inside a transaction and only checked there; its row is
+    // written when the transaction ends (settlePending), or never when the
+    // lock is released before.
+    bool rowPending = false;
+    // SQLite: the row was written inside the transaction still open, which
+    // a rollback undoes.
+    bool rowUncommitted = false;
     // Lost with the server session to another workstation, now `holder`.
     bool lost = false;
     RecordLockInfo holder;
@@ -191,6 +200,36 @@ QVariantList rowValues(const Identity &id, const RecordLockInfo &me, qint64 proc
             hostName(), processId, mark, lockKey};
 }
 
+// The holder of a SQLite lock row, as its row names it.
+struct SqliteHolder {
+    RecordLockInfo info;
+    QString host;
+    qint64 pid = 0;
+    QString mark;
+    bool gone = false;
+};
+
+// The row of that identity, if there is one. Throws RecordLockRefused when
+// its holder lives.
+std::optional<SqliteHolder> sqliteHolder(Session &s, const Identity &id)
+{
+    QSqlQuery q = s.exec(QStringLiteral("SELECT %1, Heartbeat FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? "
+                                        "AND UniqueKey = ?")
+                             .arg(kColumns),
+                         {id.database, id.table, id.key});
+    if (!q.next()) return std::nullopt;
+    SqliteHolder holder;
+    holder.info = infoOf(q);
+    holder.host = q.value(7).toString();
+    holder.pid = q.value(8).toLongLong();
+    holder.mark = q.value(9).toString();
+    const QDateTime heartbeat = storedHeartbeat(q.value(11));
+    q.finish();
+    if (!holderGone(holder.host, holder.pid, holder.mark, heartbeat)) throw RecordLockRefused(holder.info, true);
+    holder.gone = true;
+    return holder;
+}
+
 void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 pid = ::getpid();
@@ -201,22 +240,12 @@ void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
                                rowValues(id, me, pid, myProcessMark(), QVariant(QMetaType::fromType<qlonglong>()))
                                    << QVariant(heartbeatTime()));
         if (ins.numRowsAffected() == 1) return;
-        QSqlQuery q = s.exec(QStringLiteral("SELECT %1, Heartbeat FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? "
-                                            "AND UniqueKey = ?")
-                                 .arg(kColumns),
-                             {id.database, id.table, id.key});
-        if (!q.next()) continue; // released in between
-        const RecordLockInfo holder = infoOf(q);
-        const QString host = q.value(7).toString();
-        const qint64 holderPid = q.value(8).toLongLong();
-        const QString holderMark = q.value(9).toString();
-        const QDateTime heartbeat = storedHeartbeat(q.value(11));
-        q.finish();
-        if (!holderGone(host, holderPid, holderMark, heartbeat)) throw RecordLockRefused(holder, true);
+        const std::optional<SqliteHolder> holder = sqliteHolder(s, id);
+        if (!holder) continue; // released in between
         // Only that holder's row goes: a newer holder that came in between stays.
         s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
                               "AND COALESCE(HostName, '') = COALESCE(?, '') AND ProcessId = ? AND COALESCE(ProcessStart, '') = COALESCE(?, '')"),
-               {id.database, id.table, id.key, host, holderPid, holderMark});
+               {id.database, id.table, id.key, holder->host, holder->pid, holder->mark});
     }
     throw RecordLockRefused({}, false);
 }
@@ -248,6 +277,49 @@ void pgRefuse(Session &s, const Identity &id)
     throw RecordLockRefused({}, false);
 }
 
+// The sweep of stale PostgreSQL info rows: at a process's first lock of a
+// site, then at most every kSweepSeconds. Stale rows are never shown (a
+// refusal reads the row of the backend holding the advisory lock), so the
+// sweep only keeps the table small, off the path of every lock.
+constexpr qint64 kSweepSeconds = 300;
+
+bool sweepDue(const QString &site)
+{
+    static QElapsedTimer clock;
+    static QHash<QString, qint64> lastSweep;
+    QMutexLocker lock(&mutex());
+    if (!clock.isValid()) clock.start();
+    const qint64 now = clock.elapsed();
+    const auto it = lastSweep.constFind(site);
+    if (it != lastSweep.constEnd() && now - it.value() < kSweepSeconds * 1000) return false;
+    lastSweep.insert(site, now);
+    return true;
+}
+
+// Writes the info row of this backend for a lock it holds.
+void pgWriteRow(Session &s, const Identity &id, const RecordLockInfo &me)
+{
+    // Info rows of ended backends and of released locks go, now and then
+    // (sweepDue); rows another session is changing right now are left to it.
+    if (sweepDue(s.address().siteKey()))
+        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+                              "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
+               + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
+    // Rows of this record of other backends are stale (this one holds the
+    // advisory lock) and go with the writing of this backend's row.
+    s.exec(QStringLiteral("WITH stale AS (DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+                          "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND r.ProcessId <> pg_backend_pid() "
+                          "FOR UPDATE SKIP LOCKED)) "
+                          "INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
+                          "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
+                          "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
+                          "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
+                          "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
+               .arg(kColumns),
+           {id.database, id.table, id.key, id.database, id.table, id.key, me.computerName, me.userName, me.programName,
+            me.timeLocked, hostName(), QString(), advisoryKey(id)});
+}
+
 // Takes the advisory lock and writes the info row of this backend; refused
 // (RecordLockRefused) when another session holds the lock.
 void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
@@ -258,19 +330,7 @@ void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
     got.finish();
     if (!taken) pgRefuse(s, id);
     try {
-        // Info rows of ended backends and of released locks go; rows another
-        // session is changing right now are left to it.
-        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
-                              "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
-               + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
-        s.exec(QStringLiteral("INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
-                              "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
-                              "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
-                              "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
-                              "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
-                   .arg(kColumns),
-               {id.database, id.table, id.key, me.computerName, me.userName, me.programName, me.timeLocked, hostName(),
-                QString(), key});
+        pgWriteRow(s, id, me);
     } catch (...) {
         try {
             s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {key});
@@ -282,10 +342,10 @@ void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 
 void pgRelease(Session &s, const Identity &id)
 {
-    s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
-                          "AND ProcessId = pg_backend_pid()"),
-           {id.database, id.table, id.key});
-    s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {advisoryKey(id)});
+    // The row and the advisory lock in one statement.
+    s.exec(QStringLiteral("WITH mine AS (DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
+                          "AND ProcessId = pg_backend_pid()) SELECT pg_advisory_unlock(CAST(? AS bigint))"),
+           {id.database, id.table, id.key, advisoryKey(id)});
 }
 
 // Deletes again, outside a transaction, lock rows of this process whose delete
@@ -317,8 +377,10 @@ void settle(Session &s)
 void releaseEntry(const Entry &e) noexcept
 {
     Connection *c = e.connection.data();
-    // A lost lock is another workstation's now: nothing of it is ours to delete.
-    if (!c || !c->isOpen() || e.lost) return;
+    // A lost lock is another workstation's now: nothing of it is ours to
+    // delete; one whose row waits for its transaction's end has none (and a
+    // delete would make the lock file part of that transaction).
+    if (!c || !c->isOpen() || e.lost || e.rowPending) return;
     try {
         Session &s = c->session();
         if (e.engine == Engine::SQLite) {
@@ -410,6 +472,69 @@ void retake(Session &s)
     }
 }
 
+// The end of the transaction a lock was taken in (atTransactionEnd). SQLite:
+// before its COMMIT the row of a lock still held is written inside it; after a
+// rollback, which undid or never saw it, the row is written on its own.
+// PostgreSQL: the advisory lock outlives a rollback, the info row written in
+// the transaction does not: it is written again. A lock whose row cannot be
+// written after a rollback is lost, and its holder told.
+void settlePending(Session &s, RecordLocks::Token token, TransactionEnd end)
+{
+    Entry e;
+    {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end() || !it->taken || it->lost) return;
+        if (end == TransactionEnd::Committed) {
+            it->rowUncommitted = false;
+            return;
+        }
+        if (!it->rowPending && !(end == TransactionEnd::RolledBack && it->rowUncommitted)) return;
+        e = *it;
+    }
+    auto written = [token](bool uncommitted) {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end()) return;
+        it->rowPending = false;
+        it->rowUncommitted = uncommitted;
+    };
+    if (end == TransactionEnd::Committing) {
+        // Throws when the row cannot be written: the transaction is rolled back.
+        sqliteAcquire(s, e.id, e.info);
+        written(true);
+        return;
+    }
+    RecordLockInfo holder;
+    bool known = false;
+    try {
+        if (e.engine == Engine::PostgreSQL) pgWriteRow(s, e.id, e.info);
+        else sqliteAcquire(s, e.id, e.info);
+        written(false);
+        return;
+    } catch (const RecordLockRefused &refused) {
+        holder = refused.holder();
+        known = refused.holderKnown();
+    } catch (...) {
+        // PostgreSQL: the advisory lock still holds (or, with a lost
+        // connection, is taken again with its row when the session opens it
+        // again); only its holder's details are missing meanwhile.
+        if (e.engine == Engine::PostgreSQL) return;
+        // SQLite: the store cannot be reached: the lock is not held, by anyone known.
+    }
+    {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end()) return;
+        it->rowPending = false;
+        it->rowUncommitted = false;
+        it->lost = true;
+        it->holder = holder;
+        it->holderKnown = known;
+    }
+    emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+}
+
 void hookReopen()
 {
     static const bool hooked = [] {
@@ -465,10 +590,24 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
             if (e.id == id) throw RecordLockRefused(e.lost ? e.holder : e.info, e.lost ? e.holderKnown : true);
         entries().insert(token, Entry{id, &connection, me, session.engine(), false});
     }
+    const bool inTransaction = session.transactionDepth() > 0;
+    bool pending = false;
     try {
         settle(session);
-        if (session.engine() == Engine::SQLite) sqliteAcquire(session, id, me);
-        else pgAcquire(session, id, me);
+        if (session.engine() == Engine::PostgreSQL) {
+            pgAcquire(session, id, me);
+        } else if (inTransaction) {
+            // The open transaction holds the site's write lock: no other
+            // writer can take the row before it ends. The row is only
+            // checked now and written at the end, if the lock is still held:
+            // a lock taken and given back inside the transaction writes
+            // nothing, and a transaction that writes the jail file alone
+            // commits that file alone.
+            sqliteHolder(session, id);
+            pending = true;
+        } else {
+            sqliteAcquire(session, id, me);
+        }
     } catch (...) {
         QMutexLocker lock(&mutex());
         entries().remove(token);
@@ -476,7 +615,14 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
     }
     {
         QMutexLocker lock(&mutex());
-        entries()[token].taken = true;
+        Entry &e = entries()[token];
+        e.taken = true;
+        e.rowPending = pending;
+        e.rowUncommitted = inTransaction && !pending;
+    }
+    if (inTransaction) {
+        Session *s = &session;
+        atTransactionEnd(session, [s, token](TransactionEnd end) { settlePending(*s, token, end); });
     }
     hook(connection);
     if (session.engine() == Engine::SQLite) startRenewing();

@@ -45,7 +45,7 @@ private:
 // PostgreSQL: a session advisory lock on a 64-bit hash of the row's identity
 // gives exclusivity; an info row in QVADMIN.RecordLock, written on the same
 // session, names the holder. Rows whose backend no longer holds the advisory
-// lock are ignored and purged. The advisory locks end with the server
+// lock are ignored, and purged now and then. The advisory locks end with the server
 // session: when a session opens its connection again, every lock it held is
 // taken again at once. One that another workstation took meanwhile is lost:
 // the holder is told (RecordLockEvents) and isLost() says so from then on.
@@ -57,9 +57,9 @@ private:
 // cannot be looked at, when its holder has not renewed the heartbeat for
 // kStaleSeconds (the holder renews every kRenewSeconds).
 //
-// A lock written inside an open transaction is part of it on SQLite (the site
-// has one writer at a time there); a release whose delete a rollback undid is
-// done again at the next lock operation outside a transaction.
+// SQLite: a lock taken inside a transaction is checked there, its row written at
+// the transaction's end if still held (RecordLock.cpp); a release whose delete a
+// rollback undid is done again at the next lock operation outside a transaction.
 class RecordLocks {
 public:
     using Token = quint64;

@@ -1,7 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/os/JpegImage.h"
+#include "platform/os/Picture.h"
 #include "platform/report/Code128.h"
 
 #include <QFontMetricsF>
@@ -181,7 +181,10 @@ const QImage &measureDevice()
 
 class Engine {
 public:
-    Engine(Report &root, const QDateTime &printed) : m_root(root), m_printed(printed) {}
+    Engine(Report &root, const QDateTime &printed, Report::Progress progress)
+        : m_root(root), m_printed(printed), m_progress(std::move(progress))
+    {
+    }
 
     Document run()
     {
@@ -209,7 +212,9 @@ private:
     void pass(bool first)
     {
         m_first = first;
-        m_doc = Document{m_root.title, {}};
+        m_doc = Document{};
+        m_doc.title = m_root.title;
+        m_doc.afterPrint = m_root.afterPrint;
         m_pageNo = 0;
         m_values.clear();
         m_instance.clear();
@@ -247,6 +252,7 @@ private:
         }
         for (const Variable &v : m_root.variables)
             if (v.reset == Variable::Reset::Page) endInstance(v);
+        if (m_progress && !m_dry && !m_progress(m_first ? 1 : 2, m_pageNo)) throw ReportCancelled();
     }
 
     void newPage()
@@ -444,12 +450,8 @@ private:
         case Item::Kind::Picture: {
             out.kind = PageItem::Kind::Image;
             if (i.pipeline) {
-                const QByteArray data = i.pipeline->value(i.text).toByteArray();
-                try {
-                    out.image = JpegImage::decode(data);
-                } catch (const JpegError &) {
-                    // A picture that does not decode prints as an empty place.
-                }
+                // Any format the program draws; a picture that does not decode prints as an empty place.
+                out.image = decodePicture(i.pipeline->value(i.text).toByteArray());
             } else {
                 out.image = i.picture;
             }
@@ -626,6 +628,7 @@ private:
 
     Report &m_root;
     QDateTime m_printed;
+    Report::Progress m_progress;
     Document m_doc;
     bool m_first = true;
     bool m_dry = false;
@@ -641,11 +644,11 @@ private:
 
 } // namespace
 
-Document Report::run(const QDateTime &printed)
+Document Report::run(const QDateTime &printed, const Progress &progress)
 {
     if (pageSize.width() <= margins.left() + margins.right() || pageSize.height() <= margins.top() + margins.bottom())
         throw ReportError(QStringLiteral("The report's page is smaller than its margins."));
-    Engine engine(*this, printed);
+    Engine engine(*this, printed, progress);
     return engine.run();
 }
 

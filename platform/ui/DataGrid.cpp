@@ -190,6 +190,10 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
     });
+    // A double click on a row asks for it as Enter does; in an editable grid it edits.
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && !m_editable) emit rowActivated();
+    });
 }
 
 void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
@@ -269,6 +273,15 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         m_popup->popup(viewport()->mapToGlobal(at));
         event->accept();
         return;
+    }
+    // Enter asks for the row; the view then passes the key on as it does
+    // (a dialog's default button still takes it).
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && !m_editable && currentIndex().isValid()) {
+        QPointer<DataGrid> alive(this);
+        emit rowActivated();
+        if (!alive) return;
     }
     QTableView::keyPressEvent(event);
 }

@@ -52,7 +52,7 @@ void BuildInmateVisitationForm(plat::report::Report &Report, const TInmateVisita
     QImage logo;
     if (dtmMastCfg) {
         try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
+            logo = dtmMastCfg->GetLogoPicture();
         } catch (const std::exception &) {
             // A logo that cannot be read leaves its places empty.
         }

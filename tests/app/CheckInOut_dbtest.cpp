@@ -4,9 +4,9 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmSharedINI.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/PXDeskPanels.h"
+#include "visitation/desk/PXDeskPanels.h"
 #include "visitation/dmVisit.h"
-#include "visitation/faPXInmateSearch.h"
+#include "visitation/desk/faPXInmateSearch.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,13 +5,13 @@
 #include "foundation/faSavedSearches.h"
 #include "platform/db/DbError.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/PXDeskPanels.h"
-#include "visitation/PXDeskRefresh.h"
-#include "visitation/PXGridLook.h"
+#include "visitation/desk/PXDeskPanels.h"
+#include "visitation/desk/PXDeskRefresh.h"
+#include "visitation/desk/PXGridLook.h"
 #include "visitation/dmVisit.h"
-#include "visitation/faPXInmateSearch.h"
-#include "visitation/faPXVisitingSearch.h"
-#include "visitation/faPXVisitorSearch.h"
+#include "visitation/desk/faPXInmateSearch.h"
+#include "visitation/desk/faPXVisitingSearch.h"
+#include "visitation/desk/faPXVisitorSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>

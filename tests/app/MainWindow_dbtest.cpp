@@ -3,14 +3,19 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvUniqueID.h"
 #include "tests/app/DeskSite.h"
+#include "tests/platform/UiDriver.h"
 #include "platform/os/DocumentViewer.h"
-#include "visitation/PXDeskHelp.h"
-#include "visitation/fmSelectBooth.h"
+#include "visitation/desk/PXDeskHelp.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +173,78 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
+}
+
+// Enter on a visitor of the all-visitors page, or a double click on one of
+// the selected inmate's visitors, opens the visitor record window as View
+// does; a double click on a visit shows the inmate's restriction comment.
+TEST_F(DeskWindow, EnterOnAVisitorOpensTheVisitorWindow)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    const InmateWithVisits chosen = inmateWithVisits(QStringLiteral("MAIN"));
+    ASSERT_FALSE(chosen.visitor.isEmpty());
+    m_jail.exec(QStringLiteral("DELETE FROM HMVisitRestrictionLog WHERE BookNo = :B"), p(QStringLiteral("B"), chosen.bookNo));
+    m_jail.exec(QStringLiteral("INSERT INTO HMVisitRestrictionLog (BookNo, Status, Comment, EnteredOn, UniqueKey) "
+                               "VALUES (:B, 2, 'Fought in the yard', :T, :K)"),
+                {{QStringLiteral("B"), chosen.bookNo}, {QStringLiteral("T"), madeAt()}, {QStringLiteral("K"), GetUniqueID()}});
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        QStringList opened;
+        // The next modal window is noted and closed.
+        const auto closeNextWindow = [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                opened << (modal ? modal->objectName() : QStringLiteral("<none>"));
+                if (modal) modal->close();
+            });
+        };
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        QAbstractItemModel *all = w.dbgrdVisitors2->model();
+        if (!all || all->rowCount() == 0) {
+            ADD_FAILURE() << "no visitors";
+            return 0;
+        }
+        w.dbgrdVisitors2->setFocus();
+        w.dbgrdVisitors2->setCurrentIndex(all->index(0, 0));
+        const QString first = v.qryAllVisitors->fieldByName(QStringLiteral("VVORNID")).asString();
+        closeNextWindow();
+        QTest::keyClick(w.dbgrdVisitors2, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{QStringLiteral("frmPXVisitLog")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Visitor' AND KEY1 = :V"),
+                        p(QStringLiteral("V"), first)),
+                  1);
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), chosen.bookNo) ||
+            !v.qryFilteredVisit->locate(QStringLiteral("VVORNID"), chosen.visitor)) {
+            ADD_FAILURE() << "no booking " << chosen.bookNo.toStdString();
+            return 0;
+        }
+        QCoreApplication::processEvents();
+        const QModelIndex row = w.dbgrdVisitors1->currentIndex();
+        closeNextWindow();
+        uitest::doubleClick(w.dbgrdVisitors1->viewport(), w.dbgrdVisitors1->visualRect(row).center());
+        EXPECT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened.value(1), QStringLiteral("frmPXVisitLog"));
+
+        w.pgctrlVisitorsAndLog->setCurrentIndex(TfrmPXMainMenu::dtVisitorLog);
+        QCoreApplication::processEvents();
+        QAbstractItemModel *visits = w.DBgrdHistoricalVisits->model();
+        if (!visits || visits->rowCount() == 0) {
+            ADD_FAILURE() << "no visits";
+            return 0;
+        }
+        QString comment;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *memo = modal ? modal->findChild<QPlainTextEdit *>() : nullptr) comment = memo->toPlainText();
+            if (modal) modal->close();
+        });
+        uitest::doubleClick(w.DBgrdHistoricalVisits->viewport(), w.DBgrdHistoricalVisits->visualRect(visits->index(0, 0)).center());
+        EXPECT_EQ(comment, QStringLiteral("Fought in the yard"));
+        return 0;
+    });
 }
 
 // Every command is there with its caption and keys; those whose work comes

@@ -2,8 +2,8 @@
 #include "foundation/fmDateRangeEntry.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/PdfText.h"
-#include "visitation/PXReportCommands.h"
-#include "visitation/PXReportsMenu.h"
+#include "visitation/reports/PXReportCommands.h"
+#include "visitation/reports/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/reports/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/platform/UiDriver.h"
 #include "visitation/dmVisit.h"
@@ -190,7 +190,8 @@ TEST_F(DeskSite, ACancelledLoginEndsTheProgram)
 }
 
 // On the command line, a login name with no level, the level "XX" or an
-// unknown code is refused with the message; none writes a log-in row.
+// unknown code is refused with the message; none writes a log-in row, and
+// the program ends as a failed start (non-zero).
 TEST_F(DeskSite, ACommandLineWithoutTheRightEndsWithTheMessage)
 {
     const QList<QStringList> refused{{QStringLiteral("JPRICE")},
@@ -200,7 +201,7 @@ TEST_F(DeskSite, ACommandLineWithoutTheRightEndsWithTheMessage)
         SCOPED_TRACE(parameters.join(u' ').toStdString());
         m_prompt.clear();
         m_prompt.answerButton(plat::Button::Ok);
-        EXPECT_EQ(start(parameters, {}), 0);
+        EXPECT_EQ(start(parameters, {}), 1);
         ASSERT_EQ(m_prompt.calls().size(), 1);
         EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Error);
         EXPECT_EQ(m_prompt.last().text,

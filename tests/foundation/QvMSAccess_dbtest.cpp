@@ -1,6 +1,7 @@
 #include "foundation/QvMSAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordLock.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "tests/support/TestSite.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -473,6 +475,81 @@ TEST_F(RecordLockTest, AReleaseUndoneByARollbackIsDoneAgain)
     qa.cancel();
     ChildDesk other(site);
     EXPECT_TRUE(other.waitFor("locked")) << other.seen().constData();
+}
+
+// A lock taken inside a transaction holds from that moment, and its row is
+// written when the transaction ends: before it commits, or on its own after a
+// rollback (the lock is still held then). On SQLite a lock taken and given back
+// inside one transaction leaves the lock file unwritten, so that a transaction
+// writing the jail file alone commits that file alone.
+TEST_F(RecordLockTest, ALockTakenInsideATransactionHoldsBeyondIt)
+{
+    const bool sqlite = testsupport::testEngine() == plat::Engine::SQLite;
+    auto other = site.newWorkstation();
+    // Moves when another connection commits a change to the lock file (SQLite).
+    auto lockFileVersion = [&] {
+        QSqlQuery q = other->exec(QStringLiteral("PRAGMA QVADMIN.data_version"));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    const qlonglong before = sqlite ? lockFileVersion() : 0;
+    a.conn.startTransaction();
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    qa.post();
+    a.conn.commit();
+    if (sqlite) {
+        EXPECT_EQ(lockFileVersion(), before) << "a lock given back inside the transaction wrote the lock file";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 41);
+    EXPECT_EQ(lockRows(), 0);
+
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        a.conn.startTransaction();
+        qa.edit();
+        if (commit) a.conn.commit();
+        else a.conn.rollback();
+        EXPECT_TRUE(qa.holdsLock());
+        EXPECT_EQ(lockRows(), 1);
+        {
+            ChildDesk b(site);
+            EXPECT_TRUE(b.waitFor("refused")) << b.seen().constData();
+        }
+        qa.cancel();
+        EXPECT_EQ(lockRows(), 0);
+    }
+
+    // Another workstation's lock is refused inside a transaction too, with its holder.
+    ChildDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
+    ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
+    a.conn.startTransaction();
+    EXPECT_EQ(editRefused(qa).ComputerName, QStringLiteral("VISIT-DESK-B"));
+    a.conn.rollback();
+    EXPECT_EQ(lockRows(), 1);
+}
+
+// PostgreSQL: the stale-row sweep (every server session's activity read) is
+// not part of every lock.
+TEST_F(RecordLockTest, LocksDoNotSweepEveryTime)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "SQLite rows are looked at one by one";
+    int sweeps = 0;
+    plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("pg_stat_activity"))) ++sweeps;
+    });
+    struct Unobserve {
+        ~Unobserve() { plat::setStatementObserver({}); }
+    } unobserve;
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    for (int i = 0; i < 3; ++i) {
+        qa.edit();
+        qa.cancel();
+    }
+    EXPECT_LE(sweeps, 1);
+    EXPECT_EQ(lockRows(), 0);
 }
 
 TEST_F(RecordLockTest, DeletingARowAnotherEditsDeletesNothing)

@@ -1,3 +1,4 @@
+#include "platform/db/ChangeWatch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -473,6 +475,108 @@ TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
     EXPECT_FALSE(QFileInfo::exists(jail)) << "a removed file was made anew";
     EXPECT_TRUE(reopened.isEmpty());
     QObject::disconnect(told);
+}
+
+// A desk killed in the middle of a commit over several files can leave the
+// main file's super-journal with no journal naming it. The next start removes
+// it, unless another desk holds the site: then it waits for a later start.
+TEST(SqliteSuperJournal, AnOrphanIsRemovedAtTheNextStart)
+{
+    if (testsupport::testEngine() != Engine::SQLite) GTEST_SKIP() << "SQLite files";
+    TestSite site;
+    const QString folder = site.folder();
+    const QString orphan = folder + QStringLiteral("/jail.db-mj1A2B3C9D4");
+    const auto leaveOrphan = [&] {
+        QFile f(orphan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // What SQLite writes there: the names of the journals of the commit.
+        f.write(QFile::encodeName(folder + QStringLiteral("/jail.db-journal")) + '\0' +
+                QFile::encodeName(folder + QStringLiteral("/cfg.db-journal")) + '\0');
+    };
+    QFile other(folder + QStringLiteral("/jail.db-notes"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    {
+        auto busy = site.newWorkstation();
+        Transaction held(*busy);
+        busy->exec(QStringLiteral("CREATE TABLE held (x integer)"));
+        leaveOrphan();
+        auto second = site.newWorkstation();
+        EXPECT_TRUE(QFileInfo::exists(orphan)) << "another desk holds the site";
+        held.rollback();
+    }
+    auto s = site.newWorkstation();
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(other.fileName())) << "only super-journals are removed";
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.value(0).value(0).toInt(), 1);
+}
+
+// A statement run again runs as prepared before, and follows its table: a
+// column added through this session or through another workstation shows at
+// the next run. (Qt's SQLite driver sizes a row by the columns the statement
+// had when it prepared it: a read through exec follows another workstation's
+// change on PostgreSQL only; the datasets' road follows it on both.)
+TEST_F(SessionTable, KeptStatementsFollowTheTable)
+{
+    create("CREATE TABLE {S}TKEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME {NAME(10)});");
+    Session &s = db.session();
+    s.exec(QStringLiteral("INSERT INTO TKEPT (ID, NAME) VALUES (?, ?)"), {1, QStringLiteral("Ann")});
+    const auto columns = [&] {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1});
+        return q.next() ? q.record().count() : -1;
+    };
+    EXPECT_EQ(columns(), 2);
+    EXPECT_EQ(columns(), 2);
+    s.exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN EXTRA INTEGER"));
+    EXPECT_EQ(columns(), 3) << "changed through this session";
+    const auto read = [&] { return s.fetchAll(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1}); };
+    EXPECT_EQ(read().names.size(), 3);
+    auto other = site.newWorkstation();
+    other->exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN MORE INTEGER"));
+    const Session::Rows after = read();
+    EXPECT_EQ(after.names.size(), 4) << "changed through another";
+    ASSERT_EQ(after.rows.size(), 1);
+    EXPECT_EQ(after.rows.first().size(), 4);
+    if (s.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(columns(), 4) << "changed through another";
+    }
+}
+
+// What one workstation writes shows in the change stamps of another, on
+// PostgreSQL for the tables written alone, on SQLite for every table; so do a
+// session's own writes; nothing written, nothing changed.
+TEST_F(SessionTable, ChangesShowWhatWasWritten)
+{
+    create("CREATE TABLE {S}TCHANGED (ID INTEGER NOT NULL PRIMARY KEY);\n"
+           "CREATE TABLE {S}TQUIET (ID INTEGER NOT NULL PRIMARY KEY);\n"
+           "-- @postgres\n"
+           "CREATE TRIGGER TCHANGED_NotifyChange AFTER INSERT OR UPDATE OR DELETE ON TCHANGED FOR EACH ROW\n"
+           "  EXECUTE FUNCTION qvadmin.fnqv_NotifyChange();\n"
+           "CREATE TRIGGER TQUIET_NotifyChange AFTER INSERT OR UPDATE OR DELETE ON TQUIET FOR EACH ROW\n"
+           "  EXECUTE FUNCTION qvadmin.fnqv_NotifyChange();\n");
+    Session &mine = db.session();
+    auto other = site.newWorkstation();
+    const QStringList changed{QStringLiteral("TChanged")}, quiet{QStringLiteral("TQUIET")};
+    ChangeWatch watch(changed);
+    EXPECT_TRUE(watch.changed(mine.changes())) << "never read";
+    const ChangeStamps before = mine.changes();
+    watch.read(before);
+    EXPECT_FALSE(watch.changed(mine.changes()));
+    EXPECT_EQ(mine.changes().of(changed), before.of(changed)) << "nothing written";
+
+    other->exec(QStringLiteral("INSERT INTO TCHANGED (ID) VALUES (1)"));
+    const ChangeStamps after = mine.changes();
+    EXPECT_NE(after.of(changed), before.of(changed));
+    EXPECT_TRUE(watch.changed(after));
+    if (mine.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(after.of(quiet), before.of(quiet)) << "a table nobody wrote";
+    }
+
+    mine.exec(QStringLiteral("INSERT INTO TQUIET (ID) VALUES (1)"));
+    EXPECT_NE(mine.changes().of(quiet), after.of(quiet)) << "the session's own write";
+    watch.read(mine.changes());
+    EXPECT_FALSE(watch.changed(mine.changes()));
 }
 
 } // namespace

@@ -141,8 +141,9 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
         QVariant values;
         QString error;
     } cases[] = {
-        {m_template, HTML40, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "2026-03-01"},
-         QStringLiteral("The report engine cannot export to HTML40; it exports to AdobeAcrobatPDF, MSExcel (.xlsx) and TextFormat.")},
+        {m_template, MSWord, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "2026-03-01"},
+         QStringLiteral("The report engine cannot export to MSWord; it exports to AdobeAcrobatPDF, HTML32, HTML40, MSExcel (.xlsx), "
+                        "RichText, SeparatedValues, TabSeparatedText, TextFormat and XML1.")},
         {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode"), QStringLiteral("MAIN"),
          QStringLiteral("The report parameter FromDate has no value.")},
         {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "someday"},
@@ -161,11 +162,52 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(QFile::exists(pdf));
     }
+    // A workbook is never written under the older format's name.
+    const QString xls = m_ws.path() + QStringLiteral("/refused.xls");
+    try {
+        engine().PassParamsAndExport(nullptr, {}, m_template, xls, MSExcel, QStringLiteral("FaciCode;FromDate"),
+                                     QStringList{"MAIN", "2026-03-01"});
+        ADD_FAILURE() << "an .xls file was written";
+    } catch (const EQvCrystalError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Spreadsheets are written as Excel workbooks (.xlsx); a .xls file cannot be written."));
+    }
+    EXPECT_FALSE(QFile::exists(xls));
     // The refused statements did not run.
     QSqlQuery count = m_site.newWorkstation()->exec(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG"));
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 6);
     EXPECT_EQ(engine().GetReportDescription(m_template), QStringLiteral("Visits of a facility from a day on"));
+}
+
+// Every export type the engine writes gives a file of its kind with the
+// template's rows; rich text is what a signed report of a template set up for
+// RTF stores.
+TEST_F(CrystalEngine, EachExportTypeWritesItsKind)
+{
+    const struct {
+        TQvCrExportType type;
+        const char *ending;
+        QByteArray start;
+        QByteArray row;
+    } cases[] = {
+        {RichText, "rtf", "{\\rtf1", "VISITORA"},
+        {SeparatedValues, "csv", {}, "\"VISITORA\""},
+        {TabSeparatedText, "tsv", {}, "VISITORA\t"},
+        {HTML32, "htm", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">", "<td>VISITORA</td>"},
+        {HTML40, "html", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"", "<td>VISITORA</td>"},
+        {XML1, "xml", "<?xml", ">VISITORA</text>"},
+        {MSExcel, "xlsx", "PK", {}},
+    };
+    for (const auto &c : cases) {
+        const QString file = m_ws.path() + QStringLiteral("/out.") + QLatin1String(c.ending);
+        engine().PassParamsAndExport(nullptr, {}, m_template, file, c.type, QStringLiteral("FaciCode;FromDate"),
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01")});
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.ending;
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start)) << c.ending << ": " << bytes.left(60).toStdString();
+        EXPECT_TRUE(c.row.isEmpty() || bytes.contains(c.row)) << c.ending;
+    }
 }
 
 // The templates the demo site's catalogue ships run on a site of either

@@ -1,8 +1,11 @@
-// parlane-try [site folder] [--press CAPTION] [--screenshot FILE]: the booking
-// side's prints on a site, by default the demo site of scripts/run. The user
-// is logged in as the desk logs him in (a login mapped to him needs no
-// password). --press clicks a print's button once the window shows;
-// --screenshot saves the screen two seconds later as PNG and ends the program.
+// parlane-try [site folder] [--booking BOOKNO] [--press CAPTION[|CAPTION...]]
+// [--screenshot FILE]: the booking side's screens and prints on a site, by
+// default the demo site of scripts/run. The user is logged in as the desk logs
+// him in (a login mapped to him needs no password). --booking selects that
+// booking; --press clicks a button of the window once it shows, and each
+// further caption a button of the window then in front, a second apart;
+// --screenshot saves the screen two seconds after the last click as PNG and
+// ends the program.
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "database/Schema.h"
@@ -26,6 +29,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
+#include <QDialog>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -66,6 +71,7 @@ int main(int argc, char **argv)
     };
     const QString press = option(QStringLiteral("--press"));
     const QString screenshot = option(QStringLiteral("--screenshot"));
+    const QString booking = option(QStringLiteral("--booking"));
     const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
     if (!QFileInfo::exists(site + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"))) {
         std::fprintf(stderr, "No site in %s: make one with scripts/run or parlane-mksite.\n", qPrintable(site));
@@ -93,18 +99,36 @@ int main(int argc, char **argv)
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
         dtmHoldmark->TurnOnMastCFGTables();
         TTryOutWindow window;
+        if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
+            std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));
         window.resize(1000, 600);
         window.show();
-        if (!press.isEmpty())
-            QTimer::singleShot(500, &window, [&window, press] {
-                if (!window.Press(press)) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(press));
+        const QStringList presses = press.isEmpty() ? QStringList() : press.split(u'|');
+        for (qsizetype i = 0; i < presses.size(); ++i)
+            QTimer::singleShot(500 + 1000 * int(i), &window, [&window, caption = presses.at(i), first = i == 0] {
+                bool pressed = false;
+                if (first) {
+                    pressed = window.Press(caption);
+                } else if (QWidget *front = QApplication::activeModalWidget()) {
+                    for (QPushButton *b : front->findChildren<QPushButton *>())
+                        if (b->isVisible() && b->text().remove(u'&') == caption) {
+                            b->click();
+                            pressed = true;
+                            break;
+                        }
+                }
+                if (!pressed) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(caption));
             });
         if (!screenshot.isEmpty())
-            QTimer::singleShot(2500, qApp, [screenshot] {
+            QTimer::singleShot(2500 + 1000 * int(qMax<qsizetype>(0, presses.size() - 1)), qApp, [screenshot] {
                 if (!QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG"))
                     std::fprintf(stderr, "Cannot write %s.\n", qPrintable(screenshot));
-                // Out of a modal preview first, then out of the program.
-                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+                // Out of the modal windows first, then out of the program.
+                for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    modal->hide();
+                    if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->done(0);
+                }
                 QTimer::singleShot(0, qApp, &QApplication::quit);
             });
         exitCode = QApplication::exec();

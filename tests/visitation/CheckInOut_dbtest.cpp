@@ -8,13 +8,15 @@
 #include "platform/db/Value.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/fmSelectBooth.h"
-#include "visitation/fmSelectScheduledVisit.h"
+#include "visitation/desk/PXDeskRefresh.h"
+#include "visitation/dialogs/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectScheduledVisit.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -810,6 +812,130 @@ TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
         EXPECT_LE(openIn(QStringLiteral("Family Room")), 2);
     }
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
+// The 60-second re-read of the inmate page at one desk while another desk,
+// with a session of its own, checks a visitor in and out: each change shows
+// at the next tick, a tick that finds nothing changed and nobody visiting
+// reads nothing again, and while a visit runs the time left is read at
+// every tick.
+TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
+{
+    TdtmVisit other;
+    other.dbJail->setPrivateSession(true);
+    other.xsFACICODE = visit().xsFACICODE;
+    other.xsFACIDESC = visit().xsFACIDESC;
+    other.xsFACIUKey = visit().xsFACIUKey;
+    other.xsPXLoginName = QStringLiteral("ASMITH");
+    Officer otherOfficer;
+    otherOfficer.install(other);
+    ASSERT_NE(&other.dbJail->session(), &visit().dbJail->session()) << "two workstations";
+
+    // This desk as it starts: the facility's lists, the inmate page, one inmate in front.
+    TdtmVisit &v = visit();
+    v.qryCurrentlyVisiting->params().set(QStringLiteral("FACICODE"), v.xsFACICODE);
+    v.qryCurrentlyVisiting->open();
+    v.SetInmateFacility(*v.tblHoldmark, v.xsFACICODE);
+    v.tblHoldmark->open();
+    v.qryWaitingList->params().set(QStringLiteral("FaciCode"), v.xsFACICODE);
+    v.qryWaitingList->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    const QString row = visitorRow(0, 0);
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+    int waitingReads = 0;
+    TPXRefreshDesk desk;
+    desk.Page = [] { return 0; };
+    desk.RereadWaitingList = [&] {
+        ++waitingReads;
+        RefreshQuery(*v.qryWaitingList, true);
+    };
+    TPXDeskRefresh refresh(v, desk);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(waitingReads, 1) << "the first tick reads every list";
+
+    QSignalSpy inmatesRead(v.tblHoldmark, &plat::Dataset::reset);
+    QSignalSpy visitingRead(v.qryCurrentlyVisiting, &plat::Dataset::reset);
+    QSignalSpy visitorsRead(v.qryFilteredVisit, &plat::Dataset::reset);
+    auto reads = [&] { return inmatesRead.count() + visitingRead.count() + visitorsRead.count() + waitingReads; };
+    auto remainingToday = [&] { return v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).value(); };
+    const QVariant before = remainingToday();
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(reads(), 1) << "nothing changed and nobody visits: nothing is read again";
+
+    // The other desk checks the visitor in at 10:00.
+    show(other, row);
+    otherOfficer.booth = QStringLiteral("Booth 1");
+    otherOfficer.times = {QTime(10, 0)};
+    QString booth;
+    ASSERT_EQ(checkIn(other, booth), svrSuccess);
+    m_clock.set(at(QTime(10, 20)));
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 1);
+    EXPECT_EQ(v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString(), inmates.at(0)) << "the inmate in front stays";
+    EXPECT_EQ(v.qryFilteredVisit->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), row) << "so does the visitor";
+    EXPECT_TRUE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    const QVariant during = remainingToday();
+    ASSERT_FALSE(during.isNull()) << "the demo site sets the minutes of a day";
+    if (!before.isNull()) {
+        EXPECT_EQ(during.toInt(), before.toInt() - 20);
+    }
+
+    // Nothing written, but the visit runs on: its time is read again.
+    const int inmateReads = int(inmatesRead.count());
+    m_clock.set(at(QTime(10, 30)));
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_GT(inmatesRead.count(), inmateReads);
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+
+    // The other desk checks the visitor out.
+    otherOfficer.times = {QTime(10, 30)};
+    show(other, row);
+    QString none;
+    ASSERT_EQ(other.UpdateVisitorLog(QStringLiteral("COMPLETE"), none), svrSuccess);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 0);
+    EXPECT_FALSE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
+// SQLite: a check-in and its check-out write the jail file alone (the record
+// lock of the visitor row taken and given back inside the transaction writes
+// no lock row), so each commits that file with its own syncs, not the commit
+// over every file of the site.
+TEST_F(CheckIn, CheckInAndOutWriteTheJailFileAlone)
+{
+    if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "one file per database on SQLite only";
+    auto other = m_site->newWorkstation();
+    const QStringList databases = plat::siteDatabases();
+    // Each file's data version, which moves when another connection commits to it.
+    auto versions = [&] {
+        QList<qlonglong> out;
+        for (const QString &db : databases) {
+            QSqlQuery q = other->exec(QStringLiteral("PRAGMA %1.data_version").arg(db == u"JAIL" ? QStringLiteral("main") : db));
+            out << (q.next() ? q.value(0).toLongLong() : -1);
+        }
+        return out;
+    };
+    const QString row = visitorRow(0, 0);
+    show(row);
+    officer.booth = QStringLiteral("Booth 1");
+    officer.times = {QTime(9, 45)};
+    const QList<qlonglong> before = versions();
+    QString booth;
+    ASSERT_EQ(checkIn(visit(), booth), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    officer.times = {QTime(10, 15)};
+    show(row);
+    ASSERT_EQ(checkOut(), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    const QList<qlonglong> after = versions();
+    for (qsizetype i = 0; i < databases.size(); ++i) {
+        if (databases.at(i) == u"JAIL") {
+            EXPECT_NE(after.at(i), before.at(i)) << "the visit is written";
+        } else {
+            EXPECT_EQ(after.at(i), before.at(i)) << databases.at(i).toStdString() << " was written";
+        }
+    }
+    EXPECT_EQ(logRows(row, QStringLiteral("AND L.COMPLETED = 1")).size(), 1);
 }
 
 TEST_F(CheckIn, VisitingHoursOfTheInmatesCell)

@@ -5,7 +5,7 @@
 #include "foundation/dmSharedINI.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/CheckInWalk.h"
+#include "visitation/commands/CheckInWalk.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "visitation/PXDeskEnabling.h"
+#include "visitation/desk/PXDeskEnabling.h"
 
 #include <QStringList>
 #include <functional>

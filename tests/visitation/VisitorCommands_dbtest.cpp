@@ -3,7 +3,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitorCommands.h"
+#include "visitation/commands/PXVisitorCommands.h"
 
 // The visitor commands on the demo site of both engines: lifting a ban on
 // every row of the person with its history, a failure that leaves everything

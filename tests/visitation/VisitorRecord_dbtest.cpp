@@ -11,8 +11,8 @@
 #include "platform/ui/RecordViewPanel.h"
 #include "tests/platform/UiDriver.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitorRecord.h"
-#include "visitation/fmPXVisitLog.h"
+#include "visitation/commands/PXVisitorRecord.h"
+#include "visitation/dialogs/fmPXVisitLog.h"
 
 #include <QLabel>
 #include <QScreen>
