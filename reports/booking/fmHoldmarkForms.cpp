@@ -5,8 +5,8 @@
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvMSAccess.h"
-#include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
+#include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
@@ -41,17 +41,6 @@ QFont font(double Points, bool Bold = false)
     f.setPointSizeF(Points);
     f.setBold(Bold);
     return f;
-}
-
-QImage agencyLogo()
-{
-    if (!dtmMastCfg) return {};
-    try {
-        if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) return jpeg->image();
-    } catch (const std::exception &) {
-        // A logo that cannot be read leaves its places empty.
-    }
-    return {};
 }
 
 // Lays a paper form out top to bottom in one band: captions with their
@@ -203,7 +192,7 @@ void formTitle(TFormSheet &S, std::function<void(QString &)> Agency, const QStri
 {
     const double w = S.Width();
     if (Logos) {
-        const QImage logo = agencyLogo();
+        const QImage logo = HoldmarkReportTexts::AgencyLogo();
         for (double x : {0.0, w - 25}) {
             Item pic;
             pic.kind = Item::Kind::Picture;

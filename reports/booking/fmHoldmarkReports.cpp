@@ -353,14 +353,7 @@ plat::report::Report &TfrmHoldmarkReports::Listing(const QString &Name)
 void TfrmHoldmarkReports::BuildListings()
 {
     const QString date = QvDateTimeFormats::ShortDate(), time = QvDateTimeFormats::ShortTime();
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
+    const QImage logo = texts::AgencyLogo();
     for (const TListing &def : listings()) {
         auto report = std::make_unique<plat::report::Report>();
         plat::report::Report &r = *report;

@@ -14,6 +14,7 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/dmInmateWrkLog.h"
+#include "reports/booking/utHoldmarkReportTexts.h"
 
 #include <memory>
 
@@ -77,14 +78,7 @@ void TfrmInMateDaysWorked::Build()
 
     plat::report::Band &h = r.pageHeader;
     h.height = 50;
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
+    const QImage logo = HoldmarkReportTexts::AgencyLogo();
     for (double x : {0.0, w - 25}) {
         Item pic;
         pic.kind = Item::Kind::Picture;

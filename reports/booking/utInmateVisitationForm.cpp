@@ -1,7 +1,6 @@
 #include "reports/booking/utInmateVisitationForm.h"
 
 #include "foundation/QvDateTimeFormats.h"
-#include "foundation/dmMastCfg.h"
 #include "platform/os/Clock.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
 
@@ -49,14 +48,7 @@ void BuildInmateVisitationForm(plat::report::Report &Report, const TInmateVisita
     agency.font = bold(12);
     agency.rect.setHeight(6);
     b.items.push_back(agency);
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            logo = dtmMastCfg->GetLogoPicture();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
+    const QImage logo = HoldmarkReportTexts::AgencyLogo();
     for (double x : {0.0, w - 22}) {
         Item pic;
         pic.kind = Item::Kind::Picture;
