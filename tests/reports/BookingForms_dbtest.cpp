@@ -258,9 +258,12 @@ TEST_F(BookingForms, DaysWorked)
     for (const char *part : {"Total Days Worked: 12", "Book Number: B24-0001", "MNI: P1", "Cell No: A-1*2", "Trusty Status: T1",
                              "Trusty Status Desc: Kitchen worker", "User Name: POFFICER", "ADAMS, JOHN"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+    // The days above the total (the print date below is a June day too).
+    const double totalAt = placesOf(QStringLiteral("Total Days Worked:")).value(0).y();
     QSet<int> columns;
-    for (const QPointF &at : placesOf(QStringLiteral("6/"))) columns.insert(qRound(at.x()));
-    EXPECT_EQ(columns.size(), 5);
+    for (const QPointF &at : placesOf(QStringLiteral("6/")))
+        if (at.y() < totalAt) columns.insert(qRound(at.x()));
+    EXPECT_EQ(columns.size(), 5) << text.toStdString();
 
     // One day: its first moment, a shift late in the day, not the next day.
     workDay(QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
