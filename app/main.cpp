@@ -14,6 +14,7 @@
 #include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/booking/fmHoldmarkForms.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     InstallSignedReportRunner();
     InstallIdentificationPrints();
     InstallBookingReports();
+    InstallBookingForms();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -16,6 +16,17 @@ struct TDetailFrame {
     IDetailFrameControl *Control = nullptr;
 };
 
+// The printed forms of the record window's "&File > Forms".
+enum class TBookingForm {
+    ClassificationInterview,
+    InmateVisitation,
+    PhysicalInformation,
+    MedicalReceivingScreening,
+    IntakeReleaseInformation,
+    Protective,
+    Administrative
+};
+
 // What the booking side's record screens use of the subsystems above the
 // booking layer (property, screening and assessments; reports and printing;
 // the state query link), as a table of functions: the subsystem that builds
@@ -43,6 +54,12 @@ struct TBookingNeighbours {
     // The card of the card file and the property bag's tag of the booking in view.
     std::function<void()> PrintCardCount;
     std::function<void()> PrintPropertyTag;
+    // A printed form of the booking in view (the confinement placement forms
+    // carry no booking data).
+    std::function<void(TBookingForm Form)> PrintBookingForm;
+    // The days the inmate of the booking in view worked, in a range of days
+    // the officer picks.
+    std::function<void()> PrintDaysWorked;
 
     // --- the state query link
     // A new state query service; throws when the service cannot be reached

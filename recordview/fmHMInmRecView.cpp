@@ -164,7 +164,8 @@ void TfrmHMInmRecView::BuildMenus()
     mnuFile->addSeparator();
     // The printed forms and identifications come with the record's reports.
     mnuForms = mnuFile->addMenu(QStringLiteral("Forms"));
-    mnuForms->setEnabled(false);
+    mnuForms->setObjectName(QStringLiteral("mnuForms"));
+    BuildFormsMenu();
     mnuIdentifications = mnuFile->addMenu(QStringLiteral("Identifications"));
     mnuIdentifications->setObjectName(QStringLiteral("mnuIdentifications"));
     BuildIdentificationsMenu();
@@ -198,7 +199,9 @@ void TfrmHMInmRecView::BuildMenus()
     mnuOptions->addAction(actAssignCell);
     mnuOptions->addAction(actChangeBookingDate);
     mnuReports = MainMenu1->addMenu(QStringLiteral("&Reports"));
-    mnuReports->setEnabled(false);
+    mnuReports->setObjectName(QStringLiteral("mnuReports"));
+    const TBookingNeighbours &n = BookingNeighbours();
+    miDaysWorked = AddPrintItem(mnuReports, "miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked);
     mnuHelp = MainMenu1->addMenu(QStringLiteral("&Help"));
     mnuHelp->addAction(actHelp);
     mnuHelp->addAction(actAbout);
@@ -306,6 +309,26 @@ QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const char *Name, const QSt
     const QString handler = QStringLiteral("TfrmHMInmRecView.") + QLatin1String(Name) + QStringLiteral("Click");
     connect(item, &QAction::triggered, this, [Print, handler] { plat::ActionList::guard(Print, handler); });
     return item;
+}
+
+void TfrmHMInmRecView::BuildFormsMenu()
+{
+    const TBookingNeighbours &n = BookingNeighbours();
+    auto form = [&n](TBookingForm Form) -> std::function<void()> {
+        if (!n.PrintBookingForm) return {};
+        return [Form] { BookingNeighbours().PrintBookingForm(Form); };
+    };
+    ClassificationInterview1 = AddPrintItem(mnuForms, "ClassificationInterview1", QStringLiteral("Classification Interview"),
+                                            form(TBookingForm::ClassificationInterview));
+    InmateVisitorsForm1 = AddPrintItem(mnuForms, "InmateVisitorsForm1", QStringLiteral("Inmate Visitation Form"), form(TBookingForm::InmateVisitation));
+    PhisicalInfoForms1 = AddPrintItem(mnuForms, "PhisicalInfoForms1", QStringLiteral("Physical Information"), form(TBookingForm::PhysicalInformation));
+    MedicalReceivingScreening1 = AddPrintItem(mnuForms, "MedicalReceivingScreening1", QStringLiteral("Medical Receiving Screening"),
+                                              form(TBookingForm::MedicalReceivingScreening));
+    IntakeReleaseInformation1 = AddPrintItem(mnuForms, "IntakeReleaseInformation1", QStringLiteral("Intake/Release Information"),
+                                             form(TBookingForm::IntakeReleaseInformation));
+    QMenu *placement = mnuForms->addMenu(QStringLiteral("Confinement Placement"));
+    Protective1 = AddPrintItem(placement, "Protective1", QStringLiteral("Protective"), form(TBookingForm::Protective));
+    Administrative1 = AddPrintItem(placement, "Administrative1", QStringLiteral("Administrative"), form(TBookingForm::Administrative));
 }
 
 void TfrmHMInmRecView::BuildIdentificationsMenu()

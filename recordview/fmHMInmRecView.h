@@ -61,6 +61,10 @@ public:
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
     // "&File > Identifications".
+    // "&File > Forms" and "Reports > Days Worked".
+    QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,
+            *MedicalReceivingScreening1 = nullptr, *IntakeReleaseInformation1 = nullptr, *Protective1 = nullptr,
+            *Administrative1 = nullptr, *miDaysWorked = nullptr;
     QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;
     // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
     QList<QAction *> TabJumps;
@@ -95,6 +99,7 @@ private:
     void FormClose();
     void BuildArmBandMenu();
     void BuildIdentificationsMenu();
+    void BuildFormsMenu();
     QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
     void UserDefinedClassification();
     void SetTabStyle(QAction *Style);

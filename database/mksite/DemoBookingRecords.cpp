@@ -361,6 +361,15 @@ void demoBookingRecords(OpenSite &site)
                               {QStringLiteral("AdjustmentID"), QStringLiteral("BookNo"), QStringLiteral("CaseNo"), QStringLiteral("UNIQUEKEY")});
     const QStringList adjustmentComments = {QStringLiteral("Kitchen detail, five shifts."), QStringLiteral("Fight in the day room."),
                                             QStringLiteral("Good conduct for the month.")};
+    // Disciplinary reports of some events, and the days some inmates worked;
+    // their own dice keep the other records as they were.
+    Dice workDice(37);
+    BatchInsert discipline(s, QStringLiteral("HMDISPLN"),
+                           {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("EVENTNO"), QStringLiteral("DISPLNNO"),
+                            QStringLiteral("MNINO"), QStringLiteral("RULE_NUM"), QStringLiteral("RULE_CHARGE"), QStringLiteral("STMT_OF_FACTS"),
+                            QStringLiteral("INCIDENT_DATE"), QStringLiteral("INCIDENT_TIME"), QStringLiteral("UNIQUEKEY")});
+    BatchInsert workLog(s, QStringLiteral("WorkLog"),
+                        {QStringLiteral("BookNo"), QStringLiteral("VORNID"), QStringLiteral("WORKLOGDATE"), QStringLiteral("UNIQUEKEY")});
 
     const QList<QPair<const char *, const char *>> statutes = {
         {"316.193", "DRIVING UNDER THE INFLUENCE"}, {"812.014", "THEFT"}, {"784.03", "BATTERY"},
@@ -462,9 +471,22 @@ void demoBookingRecords(OpenSite &site)
             << (b.cellKey != 0 ? QVariant(housing.value(b.cellKey)) : noText)
             << (assessDice.chance(30) ? QVariant(QStringLiteral("Cooperative during the interview.")) : noText) << GetUniqueID();
         assessments.add(row);
-        if (dice.chance(15))
+        if (dice.chance(15)) {
             events.add({b.bookNo, b.vornid, number("EVN", 1, 4), 1, dayOf(booked.addDays(1)), timeOf(booked.addDays(1)),
                         QStringLiteral("Verbal altercation in the day room."), 1, GetUniqueID()});
+            if (workDice.chance(50))
+                discipline.add({b.bookNo, b.vornid, number("EVN", 1, 4), number("DR", 1, 4), b.vornid, QStringLiteral("2-11"),
+                                 QStringLiteral("DISRESPECT TO STAFF"),
+                                 QStringLiteral("The inmate argued with the officer and refused to return to his cell."),
+                                 dayOf(booked.addDays(1)), timeOf(booked.addDays(1)), GetUniqueID()});
+        }
+        if (workDice.chance(20)) {
+            const int days = 5 + workDice.below(10);
+            for (int d = days; d >= 1; --d) {
+                const QDateTime worked(plat::Clock::current().today().addDays(-d), QTime(7, 0));
+                if (worked > booked) workLog.add({b.bookNo, b.vornid, worked, GetUniqueID()});
+            }
+        }
         if (dice.chance(5))
             watches.add({b.bookNo, b.vornid, QStringLiteral("DEMOWATCH%1").arg(1 + dice.below(3)), booked.addSecs(5400), officers.at(officer),
                          GetUniqueID()});
@@ -482,7 +504,7 @@ void demoBookingRecords(OpenSite &site)
         containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
                         GetUniqueID()});
     for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &pictures, &issued,
-                               &watches, &assessments, &skills, &adjustments, &adjustedCases})
+                               &watches, &assessments, &skills, &adjustments, &adjustedCases, &discipline, &workLog})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
 }

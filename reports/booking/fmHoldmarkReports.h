@@ -7,7 +7,20 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
+
+// What a listing sets before it runs: the masters of the pipelines of
+// its sub-layouts (a pipeline serves several listings, under different masters),
+// the pipeline of the current case, and the range items shown on request.
+struct THoldmarkListingRun {
+    std::vector<std::tuple<plat::report::Pipeline *, plat::report::Pipeline *, QString>> links;
+    plat::report::Pipeline *caseRow = nullptr;
+    std::vector<size_t> rangeItems;
+    bool rangeOnRequest = false;
+};
 
 // The booking module's report layouts ("Holdmark Reports"), with the
 // pipelines that feed them and the text and calculation handlers they print
@@ -47,6 +60,20 @@ public:
     plat::report::Report rptCardCount;
     // The tag of the booking's property bag (81.28 x 48.26 mm).
     plat::report::Report rptPropertyTag;
+
+    // The listings of the booking module (rptInmDorm, rptInmCell ...), laid
+    // out from their descriptions in one frame: agency, logos, facility,
+    // title, ranges and the listing's total; column captions; groups with
+    // their counts and sums; rows as a table or a block with the cases,
+    // charges, accounts or adjustments under each; the summary with its
+    // sums; page n of m, the print time and the user. A
+    // caller fills the listing's dataset (most: the booking module's
+    // qryGeneric) and prints it. std::invalid_argument for another name.
+    plat::report::Report &Listing(const QString &Name);
+    QStringList ListingNames() const;
+    // The title of the listings whose caption the caller sets (rptInmCell,
+    // rptInmCellPicture, rptInmRoster, rptInmateCountAsofDate).
+    QString ListingCaption;
 
     // Lays a layout out and shows it on the report screen. A print starts
     // afresh: a failing handler warns once in it.
@@ -118,7 +145,8 @@ public:
     void pplblFromCellGetText(QString &Text);
     void pplblToCellGetText(QString &Text);
     void ppLabel1023GetText(QString &Text);
-    // Durations of the case rows ("%dd %dh %dm"; time worked "%dh %dm").
+    // Durations of the current case ("%dd %dh %dm"; time worked "%dh %dm"):
+    // a row of ppCases, or in the DOC listings the listing's own row.
     void ppdbtCaseLengthGetText(QString &Text);
     void ppdbtCaseCreditForTimeServedGetText(QString &Text);
     void ppdbtCaseTimeServedGetText(QString &Text);
@@ -136,6 +164,11 @@ public:
     // A group sum of BONDCHARGEAMOUNT (the variable's value) in the currency format.
     void ppDBChargeBondAmtGetText(QString &Text);
     void ppDBCalc1GetText(QString &Text) { ppDBChargeBondAmtGetText(Text); }
+    // A commissary transaction's amount: "Bond Out Amount: " and BONDAMT, or
+    // when that is null "Amount: " and TRNAMT, in the currency format.
+    void ppDBText477GetText(QString &Text);
+    // The inmate count's row: males, females and unknown added up.
+    void ppTotalBookedDetailGetText(QString &Text);
 
     // --- calculations (variables whose handler computes their value)
     // Row numbers and counters: one more per row.
@@ -147,6 +180,8 @@ public:
     // The row's TotalInmCount (ppvarTotalInmatesCalc only when the dataset has rows).
     void varTotalOfInmatesCalc(QVariant &Value);
     void ppvarTotalInmatesCalc(QVariant &Value);
+    // Adds the row's males, females and unknown.
+    void ppvarTotalInmates2Calc(QVariant &Value);
     // Adds the row's NUMBER.
     void ppvarGenderCountCalc(QVariant &Value);
     // The head count's age group caption: "Juveniles" or "Adults".
@@ -155,6 +190,7 @@ public:
     void rptWarrantBeforePrint(const std::vector<plat::report::Item *> &RangeItems);
 
 private:
+    void BuildListings();
     void BuildCardCount();
     void BuildPropertyTag();
     // Runs a handler under the guard.
@@ -167,6 +203,10 @@ private:
 
     TReportHandlerGuard FGuard{QStringLiteral("TfrmHoldmarkReports")};
     QString FAgencyName;
+    std::map<QString, std::unique_ptr<plat::report::Report>> FListings;
+    std::vector<std::unique_ptr<plat::report::Report>> FListingParts;
+    std::map<const plat::report::Report *, THoldmarkListingRun> FListingRuns;
+    plat::report::Pipeline *FCaseRow = &ppCases;
 };
 
 // The window of the run once made.

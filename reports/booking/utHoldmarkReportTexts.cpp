@@ -1,6 +1,7 @@
 #include "reports/booking/utHoldmarkReportTexts.h"
 
 #include "foundation/QvGeneralLib.h"
+#include "foundation/dmMastCfg.h"
 #include "foundation/utJailDateTimeLib.h"
 #include "platform/db/Value.h"
 
@@ -138,6 +139,16 @@ QString BondGiven(bool BondLeo, const QVariant &LeoAuthority, bool BondJud, cons
 QString PersonName(const QVariant &First, const QVariant &Middle, const QVariant &Last, const QVariant &Suffix)
 {
     return FormatPersonName(First.toString(), Middle.toString(), Last.toString(), Suffix.toString(), 0);
+}
+
+QImage AgencyLogo()
+{
+    if (!dtmMastCfg) return {};
+    try {
+        return dtmMastCfg->GetLogoPicture();
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 } // namespace HoldmarkReportTexts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -51,5 +52,9 @@ QString Currency(const QVariant &Amount, const QString &Empty);
 
 // "Last Suffix, First Middle".
 QString PersonName(const QVariant &First, const QVariant &Middle, const QVariant &Last, const QVariant &Suffix);
+
+// The primary agency's logo in any stored picture kind; empty when there is
+// none or it cannot be read (its places print empty).
+QImage AgencyLogo();
 
 } // namespace HoldmarkReportTexts

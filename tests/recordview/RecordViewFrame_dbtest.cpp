@@ -231,6 +231,40 @@ TEST_F(RecordViewFrame, IdentificationItemsRunTheProgramsPrints)
                                 QStringLiteral("property tag")}));
 }
 
+// "&File > Forms" and "Reports > Days Worked": disabled until the program
+// has its prints, then each item prints its form for the booking in view.
+TEST_F(RecordViewFrame, FormItemsAndDaysWorkedRunTheProgramsPrints)
+{
+    QList<TBookingForm> forms;
+    int daysWorked = 0;
+    bool enabledWithout = true;
+    inWindow([&](TfrmHMInmRecView &w) {
+        enabledWithout = w.ClassificationInterview1->isEnabled() || w.Administrative1->isEnabled() || w.miDaysWorked->isEnabled();
+        w.fraJailButton->click();
+    });
+    EXPECT_FALSE(enabledWithout);
+
+    BookingNeighbours().PrintBookingForm = [&](TBookingForm f) { forms << f; };
+    BookingNeighbours().PrintDaysWorked = [&] { ++daysWorked; };
+    QStringList captions;
+    inWindow([&](TfrmHMInmRecView &w) {
+        for (QAction *a : {w.ClassificationInterview1, w.InmateVisitorsForm1, w.PhisicalInfoForms1, w.MedicalReceivingScreening1,
+                           w.IntakeReleaseInformation1, w.Protective1, w.Administrative1, w.miDaysWorked}) {
+            captions << a->text();
+            a->trigger();
+        }
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Classification Interview"), QStringLiteral("Inmate Visitation Form"),
+                                     QStringLiteral("Physical Information"), QStringLiteral("Medical Receiving Screening"),
+                                     QStringLiteral("Intake/Release Information"), QStringLiteral("Protective"),
+                                     QStringLiteral("Administrative"), QStringLiteral("Days Worked")}));
+    EXPECT_EQ(forms, (QList<TBookingForm>{TBookingForm::ClassificationInterview, TBookingForm::InmateVisitation,
+                                          TBookingForm::PhysicalInformation, TBookingForm::MedicalReceivingScreening,
+                                          TBookingForm::IntakeReleaseInformation, TBookingForm::Protective, TBookingForm::Administrative}));
+    EXPECT_EQ(daysWorked, 1);
+}
+
 // A bond option the site has not named has no column; a named one is titled
 // "Judge " or "LEO " and the name.
 TEST_F(RecordViewFrame, BondOptionColumnsFollowTheSitesNames)

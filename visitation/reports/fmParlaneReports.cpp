@@ -11,6 +11,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
+#include "reports/booking/utInmateVisitationForm.h"
 #include "foundation/QvMSAccess.h"
 #include "visitation/dmVisit.h"
 
@@ -835,50 +836,15 @@ void TfrmParlaneReports::BuildLayouts()
     // --- the visitation form: one page for the selected inmate, with the site's text
     {
         TLayout &l = make(QStringLiteral("rptInmVisitorsListForm"), QStringLiteral("INMATE VISITATION FORM"), QString());
-        l.report.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
         Pipeline *p = &dbpHoldmark2;
-        auto v = [p](const char *f) { return firstValue(*p, QLatin1String(f)).toString().trimmed(); };
-        Band &b = l.report.titleBand;
-        b.height = 36 + 182;
-        Item agency = textOf(30, 2, kWidth - 60, [this](QString &t) { t = AgencyName(); }, Qt::AlignCenter);
-        agency.font = bold(12);
-        agency.rect.setHeight(6);
-        b.items.push_back(agency);
-        const QImage logo = AgencyLogo();
-        for (double x : {0.0, kWidth - 22}) {
-            Item pic;
-            pic.kind = Item::Kind::Picture;
-            pic.rect = {x, 0, 22, 14};
-            pic.picture = logo;
-            b.items.push_back(pic);
-        }
-        TLayout *lp = &l;
-        Item title = textOf(30, 9, kWidth - 60, [lp](QString &t) { t = lp->title; }, Qt::AlignCenter);
-        title.font = bold(12);
-        title.rect.setHeight(6);
-        b.items.push_back(title);
-        b.items.push_back(caption(0, 19, 14, QStringLiteral("DATE:"), true));
-        b.items.push_back(textOf(14, 19, 30, [](QString &t) { t = plat::Clock::current().today().toString(QvDateTimeFormats::ShortDate()); }));
-        b.items.push_back(caption(50, 19, 14, QStringLiteral("NAME:"), true));
-        b.items.push_back(textOf(64, 19, 90, [v](QString &t) { t = personName(v("FNAME"), v("MNAME"), v("LNAME"), v("TITLE")); }));
-        b.items.push_back(caption(0, 25, 27, QStringLiteral("CELL NUMBER:"), true));
-        b.items.push_back(textOf(28, 25, 50, [v](QString &t) { t = v("CELLNO"); }));
-        b.items.push_back(caption(80, 25, 15, QStringLiteral("MNINO:"), true));
-        b.items.push_back(textOf(96, 25, 40, [v](QString &t) { t = v("VORNID"); }));
-        b.items.push_back(caption(140, 25, 50, QStringLiteral("MONTH: __________"), true));
-        Item text;
-        text.kind = Item::Kind::RichText;
-        text.rect = {0, 33, kWidth, 182};
-        text.alignment = Qt::AlignLeft | Qt::AlignTop;
-        text.onGetText = [this](QString &t) {
-            // Read once per print, though both passes lay the text out.
-            if (!FCustomTextRead) {
-                FCustomText = CustomReportText();
-                FCustomTextRead = true;
-            }
-            const QString &custom = FCustomText;
-            t = Qt::mightBeRichText(custom) ? custom : Qt::convertFromPlainText(custom);
-        };
-        b.items.push_back(text);
+        BuildInmateVisitationForm(l.report, {[this] { return AgencyName(); }, [p](const QString &f) { return firstValue(*p, f); },
+                                             [this] {
+                                                 // Read once per print, though both passes lay the text out.
+                                                 if (!FCustomTextRead) {
+                                                     FCustomText = CustomReportText();
+                                                     FCustomTextRead = true;
+                                                 }
+                                                 return FCustomText;
+                                             }});
     }
 }
