@@ -43,6 +43,14 @@ struct TItemForRelease {
     QString BookMark;
 };
 
+// To whom the release dialog releases: a person of the person index
+// (MniNumber his number) or a typed name (MniNumber empty). An empty
+// PersonName releases nothing.
+struct TMniResult {
+    QString MniNumber;
+    QString PersonName;
+};
+
 // Reading an empty TIntegerId.
 class ENullableValue : public std::runtime_error {
 public:

@@ -28,6 +28,21 @@ const QString kItems = QStringLiteral("HMPITEMS");
 
 } // namespace
 
+TGroupItemsLock::TGroupItemsLock(TdtmHoldmark &Holdmark, const QString &GroupNumber)
+    : FConnection(Holdmark.qryPropItems->connection() ? Holdmark.qryPropItems->connection() : Holdmark.dbJAIL),
+      FWhere{{QStringLiteral("BOOKNO"), Holdmark.xsHMNO}, {QStringLiteral("PROPERTYNO"), GroupNumber}}
+{
+    LockRecordsWhere(*FConnection, kItems, FWhere);
+}
+
+TGroupItemsLock::~TGroupItemsLock()
+{
+    try {
+        UnlockRecordsWhere(*FConnection, kItems, FWhere);
+    } catch (...) {
+    }
+}
+
 const QString TPropertyRecordRules::kChangeLocationQuestion =
     QStringLiteral("If you change the actual location, the related Items will lose their actual containers and you will need to "
                    "reassign them.\r\n\r\nAre you sure you want to change the Location?");
@@ -85,6 +100,10 @@ TPropertyFrameState TPropertyRecordRules::ModuleState() const
     s.LocationFilled = !text(*m.qryProperty, "LOCATION").isEmpty();
     s.OfficerNameFilled = !text(*m.qryProperty, "RECOFFNAME").isEmpty();
     s.OfficerNoFilled = !text(*m.qryProperty, "RECOFFNO").isEmpty();
+    s.ReleaseProperty = m.xsReleaseProperty;
+    const plat::Dataset &p = *m.qryProperty;
+    s.ReturnFilled = p.isActive() && !p.isEmpty() && !p.fieldByName(QStringLiteral("RETDATE")).isNull() &&
+                     !p.fieldByName(QStringLiteral("RETTIME")).isNull() && !text(p, "RETOFFNAME").isEmpty();
     return s;
 }
 
@@ -188,16 +207,7 @@ bool TPropertyRecordRules::ChangeLocation(const TPickedLocation &picked)
     TdtmHoldmark &m = FHoldmark;
     plat::Dataset &p = *m.qryProperty;
     const QString group = GroupNumber();
-    plat::Connection *itemConnection = m.qryPropItems->connection() ? m.qryPropItems->connection() : m.dbJAIL;
-    const TQvColumnValues where{{QStringLiteral("BOOKNO"), m.xsHMNO}, {QStringLiteral("PROPERTYNO"), group}};
-    // A row held elsewhere ends the step here; the rows this call locked are free again.
-    LockRecordsWhere(*itemConnection, kItems, where);
-    const auto unlock = qScopeGuard([&] {
-        try {
-            UnlockRecordsWhere(*itemConnection, kItems, where);
-        } catch (...) {
-        }
-    });
+    const TGroupItemsLock lock(m, group);
     TakeActualLocation();
     const bool hasItems = m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
                                            {{QStringLiteral("BOOKNO"), m.xsHMNO}, {QStringLiteral("PROPERTYNO"), group}})

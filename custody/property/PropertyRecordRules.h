@@ -1,12 +1,16 @@
 #pragma once
 
 #include "custody/property/PropertyItemCommon.h"
+#include "foundation/QvDataSetLib.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class TdtmHoldmark;
+namespace plat {
+class Connection;
+}
 
 // What the property record frame's commands are enabled by: the booking
 // module's rights and modes, the record and its items, and what the frame
@@ -21,6 +25,29 @@ struct TPropertyFrameState {
     int SelectedCount = 0;
     bool LocationFilled = false, OfficerNameFilled = false, OfficerNoFilled = false;
     bool CommentsPageShown = false;
+    // The release commands: the right, what the chosen rows hold (one may be
+    // released; one is released), the "Release All Items" box and whether
+    // the return date, time and officer are typed.
+    QString ReleaseProperty;
+    bool ChosenReleasable = false, ChosenReleased = false;
+    bool ReleaseAllTicked = false;
+    bool ReturnFilled = false;
+};
+
+// Record locks on the items of one property record of the booking in hand,
+// for the span of a command: a row another workstation holds ends the
+// command with EQvDBLockError before anything is written (the rows this
+// lock took are free again); otherwise all are freed when it goes.
+class TGroupItemsLock {
+public:
+    TGroupItemsLock(TdtmHoldmark &Holdmark, const QString &GroupNumber);
+    ~TGroupItemsLock();
+    TGroupItemsLock(const TGroupItemsLock &) = delete;
+    TGroupItemsLock &operator=(const TGroupItemsLock &) = delete;
+
+private:
+    plat::Connection *FConnection;
+    TQvColumnValues FWhere;
 };
 
 // A property location picked for the record: its key, code and description;

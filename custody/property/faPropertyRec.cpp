@@ -2,6 +2,8 @@
 
 #include "booking/dmHoldmark.h"
 #include "custody/property/PropertyItemAddEditForm.h"
+#include "custody/property/PropertyReleaseDialog.h"
+#include "custody/property/PropertySwitchContainerDialog.h"
 #include "foundation/GraphicSupport.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +69,7 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
 {
     setObjectName(QStringLiteral("fraPropertyRec"));
     FRules = new TPropertyRecordRules(Holdmark, this);
+    FReleaseActions = new TPropertyReleaseActions(Holdmark, *FRules, {GetPropertyReleaseRecipient, SelectSwapContainer}, this);
     FActions = new plat::ActionList(this);
     plat::Dataset *record = Holdmark.qryProperty;
     plat::Dataset *items = Holdmark.qryPropItems;
@@ -87,8 +91,6 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     actReleaseToRelative = FActions->add("actReleaseToRelative", QStringLiteral("Release To A Relative"));
     actUnrelease = FActions->add("actUnrelease", QStringLiteral("Unrelease Selected Items"));
     actSwapContainer = FActions->add("actSwapContainer", QStringLiteral("Change Item Container"));
-    for (QAction *a : {actReleaseSelectedItem, actReleaseAllProperties, actReleaseToInmate, actReleaseToRelative, actUnrelease, actSwapContainer})
-        a->setEnabled(false);
 
     // --- the record
     grpRecord = new QGroupBox(this);
@@ -117,6 +119,7 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     edtReleaseToName = readOnlyEdit("edtReleaseToName", grpRecord);
     edtReleaseToMNI = readOnlyEdit("edtReleaseToMNI", grpRecord);
     // The check box is the release command's own control: it follows the command's state.
+    actReleaseAllProperties->setEnabled(false);
     chkReleaseAll->setEnabled(false);
     connect(actReleaseAllProperties, &QAction::changed, chkReleaseAll, [this] { chkReleaseAll->setEnabled(actReleaseAllProperties->isEnabled()); });
     connect(chkReleaseAll, &QCheckBox::clicked, actReleaseAllProperties, [this] { actReleaseAllProperties->trigger(); });
@@ -131,8 +134,9 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     received->addRow(QStringLiteral("Receiving Officer Name"), cmbRecOfficer);
     received->addRow(QStringLiteral("Receiving Officer No"), edtRecOffNo);
     received->addRow(QString(), chkReleaseAll);
-    auto *returned = new QGroupBox(QStringLiteral("Return"), grpRecord);
-    auto *returnForm = new QFormLayout(returned);
+    grpReturn = new QGroupBox(QStringLiteral("Return"), grpRecord);
+    grpReturn->setObjectName(QStringLiteral("grpReturn"));
+    auto *returnForm = new QFormLayout(grpReturn);
     returnForm->addRow(QStringLiteral("Return Date"), dtpRetDate);
     returnForm->addRow(QStringLiteral("Return Time"), dtpRetTime);
     returnForm->addRow(QStringLiteral("Returning Officer Name"), cmbRetOfficer);
@@ -145,7 +149,7 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     returnForm->addRow(QStringLiteral("Person MNI No:"), edtReleaseToMNI);
     auto *recordLayout = new QHBoxLayout(grpRecord);
     recordLayout->addLayout(received, 1);
-    recordLayout->addWidget(returned, 1);
+    recordLayout->addWidget(grpReturn, 1);
 
     // --- the items
     grpItems = new QGroupBox(QStringLiteral("Property Items (Italics indicate an Item with Comments)"), this);
@@ -292,6 +296,29 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
         connect(ds, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
     }
+    auto chosen = [this] {
+        TPropertyFrameState s = FrameState();
+        FReleaseActions->DescribeChosen(ChosenItems(), s);
+        return s;
+    };
+    FActions->bind(actReleaseSelectedItem, [this] { FReleaseActions->ReleaseSelectedItems(ChosenItems()); },
+                   [chosen] { return TPropertyReleaseActions::ReleaseSelectedEnabled(chosen()); },
+                   kFrame + QStringLiteral("actReleaseSelectedItemExecute"));
+    FActions->bind(actUnrelease, [this] { FReleaseActions->UnreleaseSelectedItems(ChosenItems()); },
+                   [chosen] { return TPropertyReleaseActions::UnreleaseEnabled(chosen()); }, kFrame + QStringLiteral("actUnreleaseExecute"));
+    FActions->bind(actSwapContainer, [this] { FReleaseActions->SwapContainer(ChosenItems()); },
+                   [chosen] { return TPropertyReleaseActions::SwapContainerEnabled(chosen()); },
+                   kFrame + QStringLiteral("actSwapContainerExecute"));
+    FActions->bind(actReleaseAllProperties, [this] { actReleaseAllPropertiesExecute(); },
+                   [state] { return TPropertyReleaseActions::ReleaseAllEnabled(state()); },
+                   kFrame + QStringLiteral("actReleaseAllPropertiesExecute"));
+    FActions->bind(actReleaseToInmate, [this] { ReleaseGroup(true); },
+                   [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
+                   kFrame + QStringLiteral("actReleaseToInmateExecute"));
+    FActions->bind(actReleaseToRelative, [this] { ReleaseGroup(false); },
+                   [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
+                   kFrame + QStringLiteral("actReleaseToRelativeExecute"));
+
     connect(record, &plat::Dataset::currentChanged, this, [this] { ShowRecord(); });
     connect(record, &plat::Dataset::rowChanged, this, [this] { ShowRecord(); });
     connect(record, &plat::Dataset::reset, this, [this] { ShowRecord(); });
@@ -339,6 +366,7 @@ void TfraPropertyRec::InitializePropGUI()
 {
     TdtmHoldmark &m = FHoldmark;
     chkReleaseAll->setChecked(FRules->GroupReleased());
+    ShowReturnInputs(chkReleaseAll->isChecked());
     FRules->InitializeGroup();
     FillOfficers();
     if (!m.qryPropItems->isActive() && m.qryProperty->state() != plat::Dataset::State::Insert) FRules->ReloadItems();
@@ -379,7 +407,42 @@ void TfraPropertyRec::ShowRecord()
         }
         combo->setCurrentIndex(at);
     }
-    chkReleaseAll->setChecked(FRules->GroupReleased());
+}
+
+void TfraPropertyRec::ShowReturnInputs(bool open)
+{
+    grpReturn->setEnabled(open);
+    // Closed, the return date, time and officer boxes are silver.
+    for (QWidget *w : std::initializer_list<QWidget *>{dtpRetDate, dtpRetTime, cmbRetOfficer}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Base, open ? this->palette().color(QPalette::Base) : QColor(0xC0, 0xC0, 0xC0));
+        w->setPalette(palette);
+    }
+}
+
+void TfraPropertyRec::actReleaseAllPropertiesExecute()
+{
+    if (chkReleaseAll->isChecked()) {
+        ShowReturnInputs(true);
+        return;
+    }
+    bool cleared = false;
+    const auto keepTicked = qScopeGuard([this, &cleared] {
+        // Answered No, or failed: the box is ticked again.
+        if (!cleared) chkReleaseAll->setChecked(true);
+        ShowReturnInputs(chkReleaseAll->isChecked());
+        FActions->scheduleUpdate();
+    });
+    cleared = FReleaseActions->ReleaseAllCleared();
+}
+
+void TfraPropertyRec::ReleaseGroup(bool toInmate)
+{
+    const bool released = toInmate ? FReleaseActions->ReleaseToInmate() : FReleaseActions->ReleaseToRelative();
+    if (!released) return;
+    FGroupClosed = true;
+    grpRecord->setEnabled(false);
+    FActions->scheduleUpdate();
 }
 
 TPropertyFrameState TfraPropertyRec::FrameState() const
@@ -387,6 +450,7 @@ TPropertyFrameState TfraPropertyRec::FrameState() const
     TPropertyFrameState s = FRules->ModuleState();
     s.SelectedCount = int(dbgPropItems->markedKeys().size());
     s.CommentsPageShown = pcProperty->currentIndex() == 1;
+    s.ReleaseAllTicked = chkReleaseAll->isChecked();
     return s;
 }
 
@@ -528,7 +592,7 @@ void TfraPropertyRec::OfficerChosen(bool receiving)
 void TfraPropertyRec::actEditExecute()
 {
     if (FHoldmark.xsAddProperty == u"FA") {
-        grpRecord->setEnabled(true);
+        grpRecord->setEnabled(!FGroupClosed);
         grpItems->setEnabled(true);
         grpComments->setEnabled(true);
     }

@@ -2,6 +2,7 @@
 
 #include "booking/EditableFrameInterface.h"
 #include "custody/property/PropertyRecordRules.h"
+#include "custody/property/PropertyReleaseActions.h"
 
 #include <QFrame>
 #include <QHash>
@@ -56,6 +57,7 @@ public:
     QStringList ChosenItems() const;
 
     TPropertyRecordRules *Rules() const { return FRules; }
+    TPropertyReleaseActions *ReleaseActions() const { return FReleaseActions; }
     plat::ActionList *Actions() const { return FActions; }
 
     QTabWidget *pcProperty;
@@ -65,6 +67,7 @@ public:
     QPushButton *btnLocation;
     QComboBox *cmbRecOfficer, *cmbRetOfficer;
     QLineEdit *edtRecOffNo, *edtRetOffNo, *edtReleaseToName, *edtReleaseToMNI;
+    QGroupBox *grpReturn;
     QCheckBox *chkReleaseAll;
     QPushButton *btnReleaseToInmate, *btnReleaseToRelative;
     plat::DataGrid *dbgPropItems;
@@ -75,7 +78,7 @@ public:
 
     QAction *actEdit, *actSaveSoFar, *actSaveAndExit, *actCancel, *actAddPropertyItems, *actDeletePropertyItems,
         *actViewPropertyItem, *actSelectAll, *actClearSelected, *actPrintProperty, *actSpellCheck;
-    // The release and container commands of the record; enabled once bound.
+    // The release and container commands of the record (TPropertyReleaseActions).
     QAction *actReleaseSelectedItem, *actReleaseAllProperties, *actReleaseToInmate, *actReleaseToRelative, *actUnrelease,
         *actSwapContainer;
 
@@ -89,6 +92,10 @@ public:
     void actDeletePropertyItemsExecute();
     void actPrintPropertyExecute();
     void actSpellCheckExecute();
+    // "Release All Items" clicked: the box's new state is the command's.
+    void actReleaseAllPropertiesExecute();
+    // "Release To Inmate" and "Release To A Relative".
+    void ReleaseGroup(bool toInmate);
     // The location box: the location dialog's pick, or an emptied box.
     void ChooseLocation();
     void ClearLocation();
@@ -102,11 +109,16 @@ private:
     void OfficerChosen(bool receiving);
     void CloseHost(int result);
     void SelectAllItems();
+    // The return data open (the box ticked) or closed (silver).
+    void ShowReturnInputs(bool open);
     std::optional<QVariant> PictureCell(const QVariant &value, int role);
     std::optional<QVariant> CellLook(int row, const QString &field, int role) const;
 
     TdtmHoldmark &FHoldmark;
     TPropertyRecordRules *FRules;
+    TPropertyReleaseActions *FReleaseActions;
+    // The record went to the inmate or a relative: its group stays closed.
+    bool FGroupClosed = false;
     plat::ActionList *FActions;
     QHash<size_t, QPixmap> FPictures;
     bool FSpellChecking = false;

@@ -4,6 +4,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/tryout/TryOutDetailHost.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
 {
@@ -107,6 +109,16 @@ void TTryOutWindow::TakeBooking()
     m.qryCases->close();
     m.qryCases->params().set(QStringLiteral("BookNo"), m.xsHMNO);
     m.qryCases->open();
+    // The user's rights over custody assessments, as the record window's Classification tab reads them.
+    using H = TdtmHoldmark;
+    const QList<std::tuple<const char *, const char *, QString H::*>> rights{
+        {"JAILCLASSI", "AddEditCustRecs", &H::xsAddEditCustodyAssess},   {"JAILCLASSI", "DeleteCustRecs", &H::xsDeleteCustodyAssess},
+        {"JAILCLASSI", "ViewCustRecs", &H::xsViewCustodyAssess},         {"JAILCLASSI", "OverrideCustody", &H::xsOverrideRecommendedCustodyLevel},
+        {"JAILCLASSI", "ApproveOverride", &H::xsApproveDisapproveOverride}, {"HOLDMARK", "EDIT_RELEASED", &H::xsEditReleasedInmate},
+        {"ALL_APPS", "VIEWJUV", &H::xsHMViewJuvenileInfoAccessLevel}};
+    for (const auto &[module, section, field] : rights)
+        m.*field = dtmAccess ? dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section))
+                             : QStringLiteral("XX");
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));

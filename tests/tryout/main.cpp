@@ -1,9 +1,10 @@
-// parlane-try [site folder] [--booking BOOKNO] [--press CAPTION[|CAPTION...]]
+// parlane-try [site folder] [--booking BOOKNO] [--press CAPTION[|CAPTION...]]...
 // [--screenshot FILE]: the booking side's screens and prints on a site, by
 // default the demo site of scripts/run. The user is logged in as the desk logs
 // him in (a login mapped to him needs no password). --booking selects that
 // booking; --press clicks a button of the window once it shows, and each
-// further caption a button of the window then in front, a second apart;
+// further caption (after a bar or in a further --press) a button of the window
+// then in front, a second apart;
 // --screenshot saves the screen two seconds after the last click as PNG and
 // ends the program.
 #include "booking/dmHoldmark.h"
@@ -29,10 +30,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QPushButton>
 #include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -69,7 +71,8 @@ int main(int argc, char **argv)
         args.remove(at, 2);
         return value;
     };
-    const QString press = option(QStringLiteral("--press"));
+    QStringList presses;
+    for (QString press = option(QStringLiteral("--press")); !press.isEmpty(); press = option(QStringLiteral("--press"))) presses << press.split(u'|');
     const QString screenshot = option(QStringLiteral("--screenshot"));
     const QString booking = option(QStringLiteral("--booking"));
     const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
@@ -95,15 +98,27 @@ int main(int argc, char **argv)
         dtmJailMNI = CreateByApplication<TdtmJailMNI>(nullptr);
         dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
-        // The login signs the booking user in.
+        // The login signs the booking user in. A site that maps no login to
+        // this user shows the login dialog first: a run for a screenshot
+        // saves that screen and ends rather than waiting for a password.
+        bool loggedIn = false;
+        if (!screenshot.isEmpty())
+            QTimer::singleShot(5000, qApp, [&loggedIn, screenshot] {
+                if (loggedIn) return;
+                QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG");
+                std::fprintf(stderr, "The login dialog is up: the site maps no login to the user %s (make the site as this user, "
+                                     "or run without --screenshot and log in).\n",
+                             qPrintable(plat::System::current().userName()));
+                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+            });
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
+        loggedIn = true;
         dtmHoldmark->TurnOnMastCFGTables();
         TTryOutWindow window;
         if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
             std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));
         window.resize(1000, 600);
         window.show();
-        const QStringList presses = press.isEmpty() ? QStringList() : press.split(u'|');
         for (qsizetype i = 0; i < presses.size(); ++i)
             QTimer::singleShot(500 + 1000 * int(i), &window, [&window, caption = presses.at(i), first = i == 0] {
                 bool pressed = false;
