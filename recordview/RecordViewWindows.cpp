@@ -1,6 +1,8 @@
 #include "recordview/RecordViewWindows.h"
 
 #include "booking/dmHoldmark.h"
+#include "legal/cases/faCases.h"
+#include "recordview/detail/fmDetails.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/fmHMInmRecView.h"
 
@@ -17,6 +19,9 @@ void InstallRecordViewWindows(TdtmHoldmark &Holdmark)
 {
     static TInmateRecordWindow window;
     Holdmark.InmateRecordView = &window;
+    // The detail window's case frame (kind 5) over the module's current case.
+    TdtmHoldmark *module = &Holdmark;
+    DetailLegalFrames().CreateCaseFrame = [module] { return CreateCaseFrame(*module); };
 }
 
 int ViewBookingRecord(const QString &BookNo, const QString &UniqueKey, bool Released)

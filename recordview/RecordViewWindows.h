@@ -6,7 +6,8 @@ class QWidget;
 class TdtmHoldmark;
 
 // Puts the inmate record window behind the booking module's seam
-// (IInmateRecordView): a new booking is completed in it.
+// (IInmateRecordView): a new booking is completed in it. The detail window
+// shows the module's cases in the case frame.
 void InstallRecordViewWindows(TdtmHoldmark &Holdmark);
 
 // Shows the booking of that number and key in the inmate record window: a

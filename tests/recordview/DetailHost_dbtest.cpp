@@ -1,8 +1,12 @@
 #include "booking/EditableFrameInterface.h"
+#include "foundation/faJailButton.h"
+#include "legal/cases/faCases.h"
 #include "recordview/detail/fmDetails.h"
 #include "tests/recordview/RecordSite.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 
 using recordtest::RecordSite;
 
@@ -119,5 +123,28 @@ TEST_F(DetailHost, TheCaseFrameIsAskedBeforeTheWindowCloses)
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(notes, (QStringList{QStringLiteral("setup frmDetails"), QStringLiteral("show 0"), QStringLiteral("close? 1"),
                                   QStringLiteral("close? 1"), QStringLiteral("after hide"), QStringLiteral("freed")}));
+    EXPECT_TRUE(frmDetails.isNull());
+}
+
+// The Cases tab's road: the program's case frame on the window, captioned
+// with the case, the inmate and the booking (a blank only before the last
+// bracket), read-only until edited.
+TEST_F(DetailHost, TheCaseFrameShowsTheCaseInHand)
+{
+    TdtmHoldmark &m = module();
+    exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', 1, 'CA-1')"));
+    ReopenAllWithParam({m.qryCases}, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+    QString title;
+    bool readOnly = false;
+    uitest::onModal([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        auto *frame = dialog->findChild<TfraCases *>();
+        ASSERT_NE(frame, nullptr);
+        readOnly = !frame->grpGeneral->isEnabled();
+        frame->fraJailCloseCancelBtn->bbButton->click();
+    });
+    EXPECT_EQ(ViewDetails(tabCases, false), 3);
+    EXPECT_EQ(title, QStringLiteral("Case Record # [CASE0001] / Inmate: [ADAMS JOHN] Book No # [B24-0001 ]"));
+    EXPECT_TRUE(readOnly);
     EXPECT_TRUE(frmDetails.isNull());
 }

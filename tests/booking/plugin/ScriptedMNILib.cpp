@@ -1,5 +1,7 @@
 // A person index library for tests: no window, it answers the person number
-// the test set and keeps what it was asked.
+// the test set and keeps what it was asked. It answers as a business index
+// library too (the business's number, and the business type asked in place of
+// the key).
 
 #include "foundation/QvLinkDllAbi.h"
 
@@ -31,6 +33,12 @@ EXPORT void MasterNameIndex_Linked(const char *key, const char *userName, const 
     g_user = userName ? userName : "";
     g_description = description ? description : "";
     copyOut(g_answer, result, QV_LINK_RESULT_SIZE);
+}
+
+EXPORT void MasterBusinessIndex_LinkedByType(const char *key, const char *userName, const char *description, const char *typeKey,
+                                             char *result)
+{
+    MasterNameIndex_Linked(typeKey ? typeKey : key, userName, description, result);
 }
 
 // The next picks answer this number (empty: nothing chosen); the count of picks starts again.

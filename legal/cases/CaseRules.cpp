@@ -1,0 +1,286 @@
+#include "legal/cases/CaseRules.h"
+
+#include "booking/BookingIniProvider.h"
+#include "booking/HoldmarkSupport.h"
+#include "booking/dmHoldmark.h"
+#include "booking/dmJailArrest.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmSharedINI.h"
+#include "legal/cases/CaseBonds.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+
+namespace {
+
+const QString kFull = QStringLiteral("FA");
+const QString kRightGone = QStringLiteral("Your rights to change this case have changed. The case was not saved.");
+
+bool editing(const plat::Dataset *ds) { return ds && ds->isActive() && ds->isEditing(); }
+
+} // namespace
+
+const QString TCaseRules::kCaseLevelRequired =
+    QStringLiteral("If you have added charges, Case Level is required. Please enter info under CASE RECORD tab.");
+
+TCaseRules::TCaseRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark) {}
+
+// ---------------------------------------------------------------- enabling
+
+bool TCaseRules::EditEnabled(const TCaseFrameState &s)
+{
+    if (s.ViewMode) return false;
+    if (s.IsRelease) return s.EditReleasedInmate == kFull && s.HMAccessLevel == kFull && s.Add_EditCasesAccess == kFull;
+    return s.Add_EditCasesAccess == kFull && s.HMAccessLevel == kFull;
+}
+
+bool TCaseRules::WorkingOnBooking(const TCaseFrameState &s) { return s.HMAccessLevel == kFull && !s.IsRelease && !s.ViewMode; }
+
+bool TCaseRules::FirstAppearanceEnabled(const TCaseFrameState &s) { return WorkingOnBooking(s) && s.Add_EditCasesAccess == kFull; }
+
+TCaseFrameState TCaseRules::ModuleState() const
+{
+    const TdtmHoldmark &m = FHoldmark;
+    TCaseFrameState s;
+    s.ViewMode = m.xbViewMode;
+    s.IsRelease = m.xbIsRelease;
+    s.HMAccessLevel = m.xsHMAccessLevel.trimmed();
+    s.Add_EditCasesAccess = m.xsAdd_EditCasesAccess.trimmed();
+    s.EditReleasedInmate = m.xsEditReleasedInmate.trimmed();
+    s.Editing = editing(m.qryCases) || editing(m.qryHMDispo) || editing(m.qryVictims);
+    return s;
+}
+
+// ---------------------------------------------------------------- the case in hand
+
+QString TCaseRules::CaseNo() const
+{
+    const plat::Dataset &cases = *FHoldmark.qryCases;
+    return cases.isActive() && !cases.isEmpty() ? cases.fieldByName(QStringLiteral("CASENO")).asString().trimmed() : QString();
+}
+
+QString TCaseRules::Caption() const
+{
+    const TdtmHoldmark &m = FHoldmark;
+    return QStringLiteral("Case Record # [") + CaseNo() + QStringLiteral("] / ") + QStringLiteral("Inmate: [") + m.xsInmateFullName +
+           QStringLiteral("] Book No # [") + m.xsHMNO + QStringLiteral(" ]");
+}
+
+void TCaseRules::OpenCaseDatasets()
+{
+    TdtmHoldmark &m = FHoldmark;
+    m.xsHMCASENO = CaseNo();
+    // The victims of this case only, by bound values.
+    m.SetVictimsWhere(m.xsHMNO, m.xsHMCASENO);
+    if (!m.qryVictims->isActive()) m.qryVictims->open();
+    ReopenAllWithParam({m.qryCharges, m.qryHMDispo}, QStringLiteral("BookNo;CaseNo"), QVariantList{m.xsHMNO, m.xsHMCASENO});
+    if (dtmJailArrest) ReopenAllWithParam({dtmJailArrest->qryArrest}, QStringLiteral("VORNID"), m.xsHMMNINO);
+}
+
+void TCaseRules::LoadRights()
+{
+    TdtmHoldmark &m = FHoldmark;
+    auto level = [&m](const char *module, const char *section) {
+        if (!dtmAccess || m.xsHMUserName.isEmpty()) return QStringLiteral("XX");
+        return dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section));
+    };
+    m.xsViewVictimAccessLevel = level("HOLDMARK", "VIEW_VICTIM");
+    m.xsAddVictimAccessLevel = level("HOLDMARK", "ADD_VICTIM");
+    m.xsDeleteVictimAccessLevel = level("HOLDMARK", "DELETE_VICTIM");
+    m.xsHMViewJuvenileInfoAccessLevel = level("ALL_APPS", "VIEWJUV");
+    m.xsHMCHARGENO.clear();
+}
+
+void TCaseRules::RefreshCaseInfo()
+{
+    TdtmHoldmark &m = FHoldmark;
+    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(m.qryCharges), static_cast<plat::Dataset *>(m.qryVictims),
+                              static_cast<plat::Dataset *>(m.qryHMDispo)})
+        if (ds->isActive() && !ds->isEditing()) RefreshDataSet(*ds);
+}
+
+bool TCaseRules::CaseHasCharges() const
+{
+    const plat::Dataset &charges = *FHoldmark.qryCharges;
+    return charges.isActive() && charges.recordCount() > 0;
+}
+
+// ---------------------------------------------------------------- the case level
+
+bool TCaseRules::IsCaseLevelOk(const QString &level)
+{
+    if (!level.trimmed().isEmpty()) return true;
+    return !BookingIniProvider::GetCaseLevelMandatory(true);
+}
+
+bool TCaseRules::CaseLevelBlocks(const QString &level) const { return !IsCaseLevelOk(level) && CaseHasCharges(); }
+
+// ---------------------------------------------------------------- saving and closing
+
+bool TCaseRules::RightToEditStands() const
+{
+    const TdtmHoldmark &m = FHoldmark;
+    if (m.xbViewMode || !dtmAccess || m.xsHMUserName.isEmpty()) return false;
+    auto level = [&m](const char *section) {
+        return dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section));
+    };
+    if (level("ADD_EDIT_CASES") != kFull || level("RUN") != kFull) return false;
+    return !m.xbIsRelease || level("EDIT_RELEASED") == kFull;
+}
+
+void TCaseRules::EditCase()
+{
+    plat::Dataset &cases = *FHoldmark.qryCases;
+    if (!cases.isEditing()) cases.edit();
+}
+
+void TCaseRules::SetCaseValue(const QString &column, const QVariant &value)
+{
+    EditCase();
+    FHoldmark.qryCases->fieldByName(column).setValue(value);
+}
+
+bool TCaseRules::SaveCaseRecord()
+{
+    TdtmHoldmark &m = FHoldmark;
+    plat::Dataset &cases = *m.qryCases;
+    try {
+        plat::BusyCursor busy;
+        if (!cases.isActive() || cases.isEmpty()) return false;
+        const bool wasEditing = cases.isEditing();
+        EditCase();
+        m.xcBONJUDAMOUNTTOTAL = m.xcBONLEOAMOUNTTOTAL = m.xcBONDAMOUNTSTOTAL = plat::Money();
+        TCaseBonds bonds(m);
+        // Only the colour and the module's flag follow from it; a failed check never blocks.
+        bonds.CheckAndSetCaseBond(cases.fieldByName(QStringLiteral("BONDLEO")).asBoolean() ? TCaseBonds::kLeo : TCaseBonds::kJudge);
+        if (cases.fieldByName(QStringLiteral("COURTCASENUM")).asString().trimmed().isEmpty())
+            cases.fieldByName(QStringLiteral("COURTCASENUM")).setValue(QStringLiteral("000-0000"));
+        for (auto [name, number] : {std::pair{"ARROFFNAME", "ARROFFNO"}, std::pair{"ADDBY", "ADDBYNO"}, std::pair{"PRINTBY", "PRINTBYNO"}})
+            if (cases.fieldByName(QLatin1String(name)).asString().trimmed().isEmpty())
+                cases.fieldByName(QLatin1String(number)).setValue(QVariant(QMetaType::fromType<QString>()));
+        if (dtmSharedINI && !dtmSharedINI->GetBooleanValue(QStringLiteral("CaseOptions"), QStringLiteral("BondFineEditable"), true))
+            bonds.TakeTotalsFromCharges();
+        {
+            plat::Transaction transaction(*m.dbJAIL);
+            // The right may have been taken away since the frame opened.
+            if (!RightToEditStands()) {
+                transaction.rollback();
+                // A case that held no edits is left as it was.
+                if (!wasEditing) cases.cancel();
+                plat::Prompt::current().warning(kRightGone);
+                return false;
+            }
+            cases.post();
+            if (editing(m.qryVictims)) m.qryVictims->post();
+            if (editing(m.qryHMDispo)) m.qryHMDispo->post();
+            transaction.commit();
+        }
+        RefreshDataSet(cases);
+        return !m.qryHMDispo->isActive() || !m.qryHMDispo->isEditing();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
+        return false;
+    }
+}
+
+bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)
+{
+    TdtmHoldmark &m = FHoldmark;
+    if (CaseLevelBlocks(level)) {
+        plat::Prompt::current().information(kCaseLevelRequired);
+        return false;
+    }
+    const QList<plat::Dataset *> pending{m.qryCases, m.qryVictims, m.qryHMDispo};
+    if (ContainerModalResult == 2) {
+        for (plat::Dataset *ds : pending)
+            if (editing(ds)) ds->cancel();
+        return true;
+    }
+    if (!std::any_of(pending.begin(), pending.end(), editing)) return true;
+    plat::Transaction transaction(*m.dbJAIL);
+    if (!RightToEditStands()) {
+        transaction.rollback();
+        plat::Prompt::current().warning(kRightGone);
+        return false;
+    }
+    for (plat::Dataset *ds : pending)
+        if (editing(ds)) ds->post();
+    transaction.commit();
+    return true;
+}
+
+void TCaseRules::AfterHide()
+{
+    TdtmHoldmark &m = FHoldmark;
+    m.CheckIfCasesPending();
+    m.qryVictims->close();
+    m.qryHMDispo->close();
+    if (dtmJailArrest) dtmJailArrest->qryArrest->close();
+    RefreshQuery(*m.qryCases, true);
+}
+
+// ---------------------------------------------------------------- sealing and fields
+
+bool TCaseRules::IsCaseSealed() const
+{
+    const plat::Dataset &cases = *FHoldmark.qryCases;
+    return cases.isActive() && !cases.isEmpty() && cases.fieldByName(QStringLiteral("SEAL")).asBoolean();
+}
+
+void TCaseRules::ToggleSeal() { SetCaseValue(QStringLiteral("SEAL"), !IsCaseSealed()); }
+
+void TCaseRules::OfficerChosen(const QString &nameColumn, const QString &numberColumn, const QString &text, const QString &pickedName,
+                               const QString &pickedPerNo)
+{
+    EditCase();
+    plat::Dataset &cases = *FHoldmark.qryCases;
+    const QString name = cases.fieldByName(nameColumn).asString().trimmed().toUpper();
+    const bool matches = !text.trimmed().isEmpty() && !name.isEmpty() && name == pickedName.trimmed().toUpper();
+    cases.fieldByName(numberColumn).setValue(matches ? QVariant(pickedPerNo) : QVariant(QMetaType::fromType<QString>()));
+}
+
+void TCaseRules::AgencyChosen(const QString &text, const QString &abbreviation)
+{
+    SetCaseValue(QStringLiteral("AGENCY"), text.trimmed().isEmpty() ? QString() : abbreviation);
+}
+
+bool TCaseRules::CaseLevelChosen(const QString &code, const QString &description)
+{
+    if (code.trimmed().isEmpty()) return true;
+    EditCase();
+    FHoldmark.qryCases->fieldByName(QStringLiteral("STATUS")).setValue(code.trimmed().toUpper());
+    FHoldmark.qryCases->fieldByName(QStringLiteral("STATUSDESC")).setValue(description);
+    return SaveCaseRecord();
+}
+
+void TCaseRules::CheckedExclusive(const QString &column)
+{
+    static const QList<std::pair<QString, QString>> pairs{
+        {QStringLiteral("RETAINPRIVATEATTORNEY"), QStringLiteral("PUBLICDEFENDERASSIGNED")},
+        {QStringLiteral("PROBABLECAUSE"), QStringLiteral("NOPROBABLECAUSE")}};
+    for (const auto &[a, b] : pairs) {
+        if (column.compare(a, Qt::CaseInsensitive) == 0) SetCaseValue(b, false);
+        else if (column.compare(b, Qt::CaseInsensitive) == 0) SetCaseValue(a, false);
+    }
+}
+
+bool TCaseRules::AttorneyNameOpen()
+{
+    plat::Dataset &cases = *FHoldmark.qryCases;
+    if (!cases.isActive() || cases.isEmpty()) return false;
+    const bool open = cases.fieldByName(QStringLiteral("RETAINPRIVATEATTORNEY")).asBoolean() ||
+                      cases.fieldByName(QStringLiteral("PUBLICDEFENDERASSIGNED")).asBoolean();
+    if (!open && cases.isEditing() && !cases.fieldByName(QStringLiteral("AttorneyName")).asString().isEmpty())
+        cases.fieldByName(QStringLiteral("AttorneyName")).setValue(QString());
+    return open;
+}
+
+bool TCaseRules::MarkFirstAppearanceDone()
+{
+    TdtmHoldmark &m = FHoldmark;
+    if (!m.SetPendingInmMovesDone(m.xsHMNO, m.xsHMMNINO)) return false;
+    plat::Prompt::current().information(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
+    return true;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TdtmHoldmark;
+
+// What the case frame's commands are enabled by: the booking module's modes
+// and the booking user's levels. Only "FA" grants a right.
+struct TCaseFrameState {
+    bool ViewMode = false;  // the record window shows the booking for viewing only
+    bool IsRelease = false; // the booking is a released one
+    QString HMAccessLevel, Add_EditCasesAccess, EditReleasedInmate;
+    bool Editing = false; // the case, a disposition or a victim is being edited or inserted
+};
+
+// The rules of the case frame on the booking module's current case
+// (qryCases) with its charges, dispositions and victims: no widgets, so they
+// are tested without a screen.
+class TCaseRules : public QObject {
+    Q_OBJECT
+public:
+    explicit TCaseRules(TdtmHoldmark &Holdmark, QObject *owner = nullptr);
+
+    // --- enabling
+    // "&Edit Case Record": not view only; a released booking also needs EDIT_RELEASED.
+    static bool EditEnabled(const TCaseFrameState &s);
+    static bool SaveEnabled(const TCaseFrameState &s) { return s.Editing; }
+    // The close button reads "&Cancel" (result 2) while anything is being
+    // edited, else "&Close" (result 3).
+    static bool CloseIsCancel(const TCaseFrameState &s) { return s.Editing; }
+    // The frame's editing buttons and the option groups are opened for a
+    // current booking shown for working on it, with the booking level "FA".
+    static bool WorkingOnBooking(const TCaseFrameState &s);
+    // The "FAD" box: as above, and the cases level "FA".
+    static bool FirstAppearanceEnabled(const TCaseFrameState &s);
+    // Edit mode opens the frame's groups only with the cases level "FA".
+    static bool MayEditCase(const TCaseFrameState &s) { return s.Add_EditCasesAccess == u"FA"; }
+    TCaseFrameState ModuleState() const;
+
+    // --- the case in hand
+    QString CaseNo() const;
+    // "Case Record # [C1] / Inmate: [name] Book No # [B1 ]".
+    QString Caption() const;
+    // Takes the case as the module's case in hand and reads its victims,
+    // charges and dispositions (bound booking and case), and the person's
+    // arrest reports.
+    void OpenCaseDatasets();
+    // The booking user's victim and juvenile levels into the module; the
+    // charge in hand is cleared.
+    void LoadRights();
+    // The charges, victims and dispositions read again, unless being edited.
+    void RefreshCaseInfo();
+    bool CaseHasCharges() const;
+
+    // --- the case level
+    // A level is chosen, or the site does not require one (Booking /
+    // CaseLevelMandatory, on by default).
+    static bool IsCaseLevelOk(const QString &level);
+    // The level is missing while the case has charges: the officer is told
+    // (kCaseLevelRequired) and kept on the case.
+    bool CaseLevelBlocks(const QString &level) const;
+    static const QString kCaseLevelRequired;
+
+    // --- saving and closing
+    // Saves the case: an empty court case number becomes "000-0000", the
+    // officer numbers of empty officer names are cleared, the totals are taken
+    // from the charges where the site does not let them be typed, and the
+    // case, its victims and dispositions are posted in one transaction, the
+    // cases right asked again inside it. False after a refusal or a shown
+    // failure (the edits stay).
+    bool SaveCaseRecord();
+    // The window closes with that result: a missing level with charges keeps
+    // it open (told); Cancel (2) drops the pending edits, any other result
+    // posts them.
+    bool CloseQuery(int ContainerModalResult, const QString &level);
+    // After the window has gone: the booking's cases-pending flag, the case
+    // lists closed and the cases read again.
+    void AfterHide();
+
+    // --- sealing and the case's own fields
+    bool IsCaseSealed() const;
+    void ToggleSeal();
+    // An officer drop-down closed up: the number column follows the name of
+    // the employee picked, or is cleared when the name is no employee's.
+    void OfficerChosen(const QString &nameColumn, const QString &numberColumn, const QString &text, const QString &pickedName,
+                       const QString &pickedPerNo);
+    // The arresting agency closed up: its abbreviation, or none.
+    void AgencyChosen(const QString &text, const QString &abbreviation);
+    // A case level chosen: its description, and the case saved at once.
+    bool CaseLevelChosen(const QString &code, const QString &description);
+    // Checking one box of an exclusive pair clears the other ("Will Retain
+    // Private Attorney" / "Public Defender Assigned", "Probable cause" / "No
+    // probable cause").
+    void CheckedExclusive(const QString &column);
+    // The attorney name is open while a private attorney or the public
+    // defender is chosen; otherwise a name of a case being edited is cleared.
+    bool AttorneyNameOpen();
+    // "FAD" checked: the booking's pending first-appearance movements complete.
+    bool MarkFirstAppearanceDone();
+
+private:
+    void SetCaseValue(const QString &column, const QVariant &value);
+    void EditCase();
+    bool RightToEditStands() const;
+
+    TdtmHoldmark &FHoldmark;
+};

@@ -1,0 +1,1031 @@
+#include "legal/cases/faCases.h"
+
+#include "booking/BookingIniProvider.h"
+#include "booking/HoldmarkSupport.h"
+#include "booking/dmHoldmark.h"
+#include "foundation/JailPermissions.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvGeneralLib.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
+#include "foundation/dmSpellCheck.h"
+#include "foundation/faJailButton.h"
+#include "foundation/utQVLinkDll.h"
+#include "legal/charges/fmHMCharges.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateTimeEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFrame = QStringLiteral("TfraCases.");
+// The bond amounts against the charges: agreeing, or not.
+const QString kAqua = QStringLiteral("QLineEdit { background-color: #00FFFF; }");
+const QString kRed = QStringLiteral("QLineEdit { background-color: #FF0000; }");
+
+// The twenty option boxes: the nine judge options and the judge's "None", the
+// nine officer's options and the officer's "None".
+const QStringList kOptionColumns{QStringLiteral("BONDCASH"),    QStringLiteral("BONDANY"),     QStringLiteral("BONDPRO"),
+                                 QStringLiteral("BONDPTRIQ"),   QStringLiteral("BONDROR"),     QStringLiteral("BONDPTR"),
+                                 QStringLiteral("JUDOPTION8"),  QStringLiteral("JUDOPTION9"),  QStringLiteral("JUDOPTION10"),
+                                 QStringLiteral("BONDNONE"),    QStringLiteral("LEO_ROR"),     QStringLiteral("LEO_OPTION3"),
+                                 QStringLiteral("LEO_OPTION4"), QStringLiteral("LEO_OPTION5"), QStringLiteral("LEO_OPTION6"),
+                                 QStringLiteral("LEO_OPTION7"), QStringLiteral("LEO_OPTION8"), QStringLiteral("LEO_OPTION9"),
+                                 QStringLiteral("LEO_OPTION10"), QStringLiteral("BONDNONE")};
+
+QLineEdit *lineEdit(const char *name, QWidget *parent, bool upper = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (upper)
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            if (text == text.toUpper()) return;
+            const int at = edit->cursorPosition();
+            edit->setText(text.toUpper());
+            edit->setCursorPosition(at);
+        });
+    return edit;
+}
+
+QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QComboBox *comboBox(const char *name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QString textOf(const plat::Dataset &ds, const QString &field)
+{
+    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(field).asString().trimmed() : QString();
+}
+
+void openIfClosed(plat::Dataset *ds)
+{
+    if (ds && !ds->isActive()) ds->open();
+}
+
+} // namespace
+
+std::unique_ptr<IDetailFrameControl> CreateCaseFrame(TdtmHoldmark &Holdmark) { return std::make_unique<TfraCases>(Holdmark); }
+
+TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark)
+{
+    setObjectName(QStringLiteral("fraCases"));
+    FRules = new TCaseRules(Holdmark, this);
+    FActions = new plat::ActionList(this);
+
+    actEditCaseRecord = FActions->add("actEditCaseRecord", QStringLiteral("&Edit Case Record"));
+    actSaveSoFar = FActions->add("actSaveSoFar", QStringLiteral("&Save So Far"));
+    actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"));
+    actClose = FActions->add("actClose", QStringLiteral("&Close"));
+    actSpellCheck = FActions->add("actSpellCheck", QStringLiteral("Spell Chec&k"));
+    actSealCase = FActions->add("actSealCase", QStringLiteral("Seal Case"));
+    actViewCharge = FActions->add("actViewCharge", QStringLiteral("&View Charge"));
+    actAddCharge = FActions->add("actAddCharge", QStringLiteral("&Add Charge"));
+    actDeleteCharge = FActions->add("actDeleteCharge", QStringLiteral("&Delete Charge"));
+    actImportArrestCharges = FActions->add("actImportArrestCharges", QStringLiteral("&Import Arrest Charges"));
+    actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Scan &Arrest Reports"));
+    actBondForms = FActions->add("actBondForms", QStringLiteral("&Bond Forms"));
+    actTransmitToCourt = FActions->add("actTransmitToCourt", QStringLiteral("Transmit To Court"));
+    for (QAction *a : {actImportArrestCharges, actScanArrestReports, actBondForms, actTransmitToCourt}) a->setEnabled(false);
+
+    pgctrlCaseRecordEdit = new QTabWidget(this);
+    pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
+    auto page = [this](const QString &caption) {
+        auto *w = new QWidget(pgctrlCaseRecordEdit);
+        pgctrlCaseRecordEdit->addTab(w, caption);
+        return w;
+    };
+    BuildCaseRecordPage(page(QStringLiteral("Case Record")));
+    BuildBondPage(page(QStringLiteral("Bond Options")));
+    BuildFirstAppearancePage(page(QStringLiteral("First Appearance")));
+
+    using plat::GridColumn;
+    QWidget *dispoPage = page(QStringLiteral("Disposition"));
+    dbgDispositions = new plat::DataGrid(QStringLiteral("dbgDispositions"),
+                                         {{QStringLiteral("NEXTDISPODAY"), QStringLiteral("Next Date")},
+                                          {QStringLiteral("NEXTDISPOTIME"), QStringLiteral("Next Time")},
+                                          {QStringLiteral("DISPOCODE"), QStringLiteral("Code")},
+                                          {QStringLiteral("DISPOCODEDESC"), QStringLiteral("Disposition"), {}, GridColumn::Text, 30},
+                                          {QStringLiteral("ENTRYBYOFF"), QStringLiteral("Entered By"), {}, GridColumn::Text, 20}},
+                                         dispoPage);
+    dbgDispositions->setDataSet(Holdmark.qryHMDispo);
+    (new QVBoxLayout(dispoPage))->addWidget(dbgDispositions);
+    QWidget *victimsPage = page(QStringLiteral("Victims List"));
+    dbgVictims = new plat::DataGrid(QStringLiteral("dbgVictims"),
+                                    {{QStringLiteral("VICLNAME"), QStringLiteral("Last Name"), {}, GridColumn::Text, 16},
+                                     {QStringLiteral("VICFNAME"), QStringLiteral("First Name"), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("NOTIFYOFREL"), QStringLiteral("Notify"), {}, GridColumn::Check}},
+                                    victimsPage);
+    dbgVictims->setDataSet(Holdmark.qryVictims);
+    (new QVBoxLayout(victimsPage))->addWidget(dbgVictims);
+    QWidget *commentsPage = page(QStringLiteral("Comments"));
+    mmoComments = new QPlainTextEdit(commentsPage);
+    mmoComments->setObjectName(QStringLiteral("mmoComments"));
+    mmoComments->installEventFilter(this);
+    FCommentsBinding = plat::bindField(mmoComments, Holdmark.qryCases, QStringLiteral("COMMENTS"));
+    FCommentsBinding->setReadOnly(true);
+    (new QVBoxLayout(commentsPage))->addWidget(mmoComments);
+
+    // --- the side panel
+    btnEditCaseRecord = plat::ActionList::button("btnEditCaseRecord", actEditCaseRecord->text(), actEditCaseRecord, this);
+    btnImportArrestCharges = plat::ActionList::button("btnImportArrestCharges", actImportArrestCharges->text(), actImportArrestCharges, this);
+    btnScanArrestReports = plat::ActionList::button("btnScanArrestReports", actScanArrestReports->text(), actScanArrestReports, this);
+    btnSealCase = plat::ActionList::button("btnSealCase", actSealCase->text(), actSealCase, this);
+    btnSpellCheck = plat::ActionList::button("btnSpellCheck", actSpellCheck->text(), actSpellCheck, this);
+    btnBondForms = plat::ActionList::button("btnBondForms", actBondForms->text(), actBondForms, this);
+    btnTransmitToCourt = plat::ActionList::button("btnTransmitToCourt", actTransmitToCourt->text(), actTransmitToCourt, this);
+    btnSaveSoFar = plat::ActionList::button("btnSaveSoFar", actSaveSoFar->text(), actSaveSoFar, this);
+    btnSaveAndExit = plat::ActionList::button("btnSaveAndExit", actSaveAndExit->text(), actSaveAndExit, this);
+    lblSealed = new QLabel(QStringLiteral("Sealed"), this);
+    lblSealed->setObjectName(QStringLiteral("lblSealed"));
+    lblSealed->setStyleSheet(QStringLiteral("QLabel { color: blue; font-weight: bold; }"));
+    lblSealed->setAlignment(Qt::AlignCenter);
+    lblSealed->hide();
+    fraJailCloseCancelBtn = new TfraJailButton(this);
+    fraJailCloseCancelBtn->setObjectName(QStringLiteral("fraJailCloseCancelBtn"));
+    fraJailCloseCancelBtn->SetButtonType(btClose);
+    // The frame decides what a click does (the case level may keep the window open).
+    fraJailCloseCancelBtn->SetAppSetsModalResults(true);
+    connect(fraJailCloseCancelBtn->bbButton, &QToolButton::clicked, actClose, &QAction::trigger);
+    btnBondForms->setVisible(dtmSharedINI &&
+                             dtmSharedINI->GetBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), false));
+    const bool court = !dtmSharedINI || dtmSharedINI->GetBooleanValue(QStringLiteral("CourtInterface"), QStringLiteral("Enabled"), true);
+    btnTransmitToCourt->setVisible(court);
+    edtTransmitStatus->setVisible(court);
+    lblTransmitStatus->setVisible(court);
+    const bool importShown = !dtmSharedINI || dtmSharedINI->GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("ImportOffenseCharges"), 0) == 0;
+    btnImportArrestCharges->setVisible(importShown);
+    auto *side = new QVBoxLayout;
+    for (QPushButton *b : {btnEditCaseRecord, btnImportArrestCharges, btnScanArrestReports, btnSealCase, btnSpellCheck, btnBondForms,
+                           btnTransmitToCourt, btnSaveSoFar, btnSaveAndExit})
+        side->addWidget(b);
+    side->addWidget(lblSealed);
+    side->addStretch(1);
+    side->addWidget(fraJailCloseCancelBtn);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pgctrlCaseRecordEdit, 1);
+    layout->addLayout(side);
+
+    // Read-only until edit mode.
+    for (QWidget *w : std::initializer_list<QWidget *>{grpGeneral, grpCaseLevel, grpHMBondInfo, grpArraignment, grpAttorney, grpProbable})
+        w->setEnabled(false);
+    chkFAD->setEnabled(false);
+
+    // --- commands
+    auto state = [this] { return FRules->ModuleState(); };
+    FActions->bind(actEditCaseRecord, [this] { SetCasesEdit(); }, [state] { return TCaseRules::EditEnabled(state()); },
+                   kFrame + QStringLiteral("actEditCaseRecordExecute"));
+    FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [state] { return TCaseRules::SaveEnabled(state()); },
+                   kFrame + QStringLiteral("actSaveSoFarExecute"));
+    FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, [state] { return TCaseRules::SaveEnabled(state()); },
+                   kFrame + QStringLiteral("actSaveAndExitExecute"));
+    FActions->bind(actClose, [this] { actCloseExecute(); },
+                   [this, state] {
+                       UpdateCloseButton();
+                       return true;
+                   },
+                   kFrame + QStringLiteral("actCloseExecute"));
+    FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
+                   [this] {
+                       const int p = pgctrlCaseRecordEdit->currentIndex();
+                       const bool caseEditing = FHoldmark.qryCases->isEditing();
+                       return p == pgDisposition || ((p == pgBondOptions || p == pgComments) && caseEditing) ||
+                              (p == pgVictims && FHoldmark.qryVictims->isEditing());
+                   },
+                   kFrame + QStringLiteral("actSpellCheckExecute"));
+    FActions->bind(actSealCase,
+                   [this] {
+                       FRules->ToggleSeal();
+                       ShowSealState();
+                   },
+                   [] { return JailPermissionsReader::HasSetSealedFullAccess(); }, kFrame + QStringLiteral("actSealCaseExecute"));
+    FActions->bind(actViewCharge, [this] { actViewChargeExecute(); },
+                   [this] { return FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty(); },
+                   kFrame + QStringLiteral("actViewChargeExecute"));
+    FActions->bind(actAddCharge, [this] { actAddChargeExecute(); },
+                   [this, state] { return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsAdd_EditChargesAccess == u"FA"; },
+                   kFrame + QStringLiteral("actAddChargeExecute"));
+    FActions->bind(actDeleteCharge, [this] { actDeleteChargeExecute(); },
+                   [this, state] {
+                       return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsDeleteChargesAccess == u"FA" &&
+                              FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty();
+                   },
+                   kFrame + QStringLiteral("actDeleteChargeExecute"));
+    for (plat::Dataset *ds : {static_cast<plat::Dataset *>(Holdmark.qryCases), static_cast<plat::Dataset *>(Holdmark.qryHMDispo),
+                              static_cast<plat::Dataset *>(Holdmark.qryVictims), static_cast<plat::Dataset *>(Holdmark.qryCharges)}) {
+        connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
+        connect(ds, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+    }
+    connect(pgctrlCaseRecordEdit, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
+    pgctrlCaseRecordEdit->tabBar()->installEventFilter(this);
+    connect(dbgCharges, &QAbstractItemView::doubleClicked, actViewCharge, &QAction::trigger);
+    FActions->update();
+}
+
+TfraCases::~TfraCases()
+{
+    if (FHost) FHost->removeEventFilter(this);
+}
+
+// ---------------------------------------------------------------- building
+
+void TfraCases::BuildCaseRecordPage(QWidget *page)
+{
+    plat::Dataset *cases = FHoldmark.qryCases;
+    grpGeneral = new QGroupBox(QStringLiteral("General Information"), page);
+    grpGeneral->setObjectName(QStringLiteral("grpGeneral"));
+    edtCourtCaseNum = lineEdit("edtCourtCaseNum", grpGeneral, true);
+    edtOffenseNo = lineEdit("edtOffenseNo", grpGeneral, true);
+    edtArrestNo = lineEdit("edtArrestNo", grpGeneral, true);
+    cmbAgencyName = comboBox("cmbAgencyName", grpGeneral);
+    edtAgency = lineEdit("edtAgency", grpGeneral);
+    edtAgencyNo = lineEdit("edtAgencyNo", grpGeneral);
+    cmbArrOffName = comboBox("cmbArrOffName", grpGeneral);
+    cmbAddBy = comboBox("cmbAddBy", grpGeneral);
+    cmbPrintBy = comboBox("cmbPrintBy", grpGeneral);
+    edtOBTS = lineEdit("edtOBTS", grpGeneral);
+    lblOBTS = new QLabel(QStringLiteral("OBTS / AFIS No."), grpGeneral);
+    dtpArrDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpGeneral);
+    dtpArrDate->setObjectName(QStringLiteral("dtpArrDate"));
+    dtpArrDate->setAllowEmpty(true);
+    dtpArrTime = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpGeneral);
+    dtpArrTime->setObjectName(QStringLiteral("dtpArrTime"));
+    dtpArrTime->setAllowEmpty(true);
+    chkCivil = checkBox("chkCivil", QStringLiteral("Civil Case"), grpGeneral);
+    chkFAD = checkBox("chkFAD", QStringLiteral("FAD"), page);
+    chkExcludeLivescan = checkBox("chkExcludeLivescan", QStringLiteral("Exclude From Livescan"), grpGeneral);
+    edtTransmitStatus = lineEdit("edtTransmitStatus", page);
+    lblTransmitStatus = new QLabel(QStringLiteral("Court Transmit Status:"), page);
+    edtFingerPrint = lineEdit("edtFingerPrint", page);
+
+    auto *left = new QFormLayout;
+    left->addRow(QStringLiteral("Court Case Number"), edtCourtCaseNum);
+    left->addRow(QStringLiteral("Offense Number"), edtOffenseNo);
+    left->addRow(QStringLiteral("Arrest Number"), edtArrestNo);
+    left->addRow(QStringLiteral("Arresting Agency"), cmbAgencyName);
+    left->addRow(QStringLiteral("Agency Code"), edtAgency);
+    left->addRow(QStringLiteral("Agency No."), edtAgencyNo);
+    left->addRow(lblOBTS, edtOBTS);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("Arrest Officer"), cmbArrOffName);
+    right->addRow(QStringLiteral("Add By"), cmbAddBy);
+    right->addRow(QStringLiteral("Print By"), cmbPrintBy);
+    right->addRow(QStringLiteral("Arrest Date"), dtpArrDate);
+    right->addRow(QStringLiteral("Arrest Time"), dtpArrTime);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(chkCivil);
+    boxes->addWidget(chkExcludeLivescan);
+    boxes->addStretch(1);
+    right->addRow(QString(), boxes);
+    auto *general = new QHBoxLayout(grpGeneral);
+    general->addLayout(left, 1);
+    general->addLayout(right, 1);
+
+    grpCaseLevel = new QGroupBox(QStringLiteral("Case Level"), page);
+    grpCaseLevel->setObjectName(QStringLiteral("grpCaseLevel"));
+    cmbCaseLevel = comboBox("cmbCaseLevel", grpCaseLevel);
+    cmbCaseLevel->setEditable(false);
+    edtLevelDesc = lineEdit("edtLevelDesc", grpCaseLevel);
+    auto *level = new QFormLayout(grpCaseLevel);
+    level->addRow(QStringLiteral("Case Level"), cmbCaseLevel);
+    level->addRow(QStringLiteral("Level Description"), edtLevelDesc);
+    auto *status = new QFormLayout;
+    status->addRow(QString(), chkFAD);
+    status->addRow(lblTransmitStatus, edtTransmitStatus);
+    status->addRow(QStringLiteral("Fingerprint Record #:"), edtFingerPrint);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(grpCaseLevel, 1);
+    middle->addLayout(status, 1);
+
+    grpCharges = new QGroupBox(QStringLiteral("Charges"), page);
+    grpCharges->setObjectName(QStringLiteral("grpCharges"));
+    using plat::GridColumn;
+    dbgCharges = new plat::DataGrid(QStringLiteral("dbgCharges"),
+                                    {{QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
+                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge #")},
+                                     {QStringLiteral("FSN"), QStringLiteral("Statute"), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
+                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
+                                     {QStringLiteral("DV"), QStringLiteral("DV ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("HC"), QStringLiteral("HC ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
+                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Bond"), {}, GridColumn::Text, 10,
+                                      [](const QVariant &value, int role) -> std::optional<QVariant> {
+                                          if (role != Qt::DisplayRole) return std::nullopt;
+                                          return value.isNull() ? QVariant(QString()) : QVariant(FormatCurrency(value.value<plat::Money>()));
+                                      }}},
+                                    grpCharges);
+    dbgCharges->setDataSet(FHoldmark.qryCharges);
+    btnViewCharge = plat::ActionList::button("btnViewCharge", actViewCharge->text(), actViewCharge, grpCharges);
+    btnAddCharge = plat::ActionList::button("btnAddCharge", actAddCharge->text(), actAddCharge, grpCharges);
+    btnDeleteCharge = plat::ActionList::button("btnDeleteCharge", actDeleteCharge->text(), actDeleteCharge, grpCharges);
+    auto *chargeButtons = new QHBoxLayout;
+    for (QPushButton *b : {btnViewCharge, btnAddCharge, btnDeleteCharge}) chargeButtons->addWidget(b);
+    chargeButtons->addStretch(1);
+    auto *charges = new QVBoxLayout(grpCharges);
+    charges->addWidget(dbgCharges, 1);
+    charges->addLayout(chargeButtons);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(grpGeneral);
+    layout->addLayout(middle);
+    layout->addWidget(grpCharges, 1);
+
+    plat::bindField(edtCourtCaseNum, cases, QStringLiteral("COURTCASENUM"));
+    plat::bindField(edtOffenseNo, cases, QStringLiteral("OFFENSENO"));
+    plat::bindField(edtArrestNo, cases, QStringLiteral("ARRESTNO"));
+    plat::bindField(cmbAgencyName, cases, QStringLiteral("AGENCYNAME"));
+    plat::bindField(edtAgency, cases, QStringLiteral("AGENCY"))->setReadOnly(true);
+    plat::bindField(edtAgencyNo, cases, QStringLiteral("AGENCYNO"));
+    plat::bindField(cmbArrOffName, cases, QStringLiteral("ARROFFNAME"));
+    plat::bindField(cmbAddBy, cases, QStringLiteral("ADDBY"));
+    plat::bindField(cmbPrintBy, cases, QStringLiteral("PRINTBY"));
+    plat::bindField(edtOBTS, cases, QStringLiteral("OBTS"));
+    plat::bindField(dtpArrDate, cases, QStringLiteral("ARR_DATE"));
+    plat::bindField(dtpArrTime, cases, QStringLiteral("ARR_TIME"));
+    plat::bindField(chkCivil, cases, QStringLiteral("CaseCivilFlag"));
+    plat::bindField(chkFAD, cases, QStringLiteral("FIRSTAPPEARANCEDONE"));
+    plat::bindField(chkExcludeLivescan, cases, QStringLiteral("ExcludeFromLiveScan"));
+    plat::bindField(edtTransmitStatus, cases, QStringLiteral("TransmitStatusKeyDescription"))->setReadOnly(true);
+    plat::bindField(edtFingerPrint, cases, QStringLiteral("FingerPrintDeviceRecordNumber"))->setReadOnly(true);
+    plat::bindField(edtLevelDesc, cases, QStringLiteral("STATUSDESC"))->setReadOnly(true);
+
+    // The drop-downs' close-ups.
+    auto officer = [this](QComboBox *combo, const char *name, const char *number) {
+        connect(combo, &QComboBox::activated, this, [this, combo, name, number] {
+            plat::ActionList::guard(
+                [this, combo, name, number] {
+                    FRules->OfficerChosen(QLatin1String(name), QLatin1String(number), combo->currentText(), combo->currentText(),
+                                          combo->currentData().toString());
+                },
+                kFrame + QStringLiteral("OfficerCloseUp"));
+        });
+    };
+    officer(cmbArrOffName, "ARROFFNAME", "ARROFFNO");
+    officer(cmbAddBy, "ADDBY", "ADDBYNO");
+    officer(cmbPrintBy, "PRINTBY", "PRINTBYNO");
+    connect(cmbAgencyName, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard([this] { FRules->AgencyChosen(cmbAgencyName->currentText(), cmbAgencyName->currentData().toString()); },
+                                kFrame + QStringLiteral("AgencyCloseUp"));
+    });
+    connect(cmbCaseLevel, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard(
+            [this] {
+                FRules->CaseLevelChosen(cmbCaseLevel->currentData().toString(), cmbCaseLevel->currentData(Qt::UserRole + 1).toString());
+                ShowCase();
+            },
+            kFrame + QStringLiteral("CaseLevelCloseUp"));
+    });
+    connect(chkFAD, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked) plat::ActionList::guard([this] { FRules->MarkFirstAppearanceDone(); }, kFrame + QStringLiteral("dchkFADClick"));
+    });
+}
+
+void TfraCases::BuildBondPage(QWidget *page)
+{
+    plat::Dataset *cases = FHoldmark.qryCases;
+    grpHMBondInfo = new QGroupBox(page);
+    grpHMBondInfo->setObjectName(QStringLiteral("grpHMBondInfo"));
+    chkBondLeo = checkBox("chkBondLeo", QStringLiteral("Bond By LEO"), grpHMBondInfo);
+    chkBondJudge = checkBox("chkBondJudge", QStringLiteral("Bond By Judge"), grpHMBondInfo);
+    chkBondNone = checkBox("chkBondNone", QStringLiteral("No Bond"), grpHMBondInfo);
+
+    grpLeoOptions = new QGroupBox(QStringLiteral("Bond LEO Options"), grpHMBondInfo);
+    grpLeoOptions->setObjectName(QStringLiteral("grpLeoOptions"));
+    lblLeoAuth = new QLabel(QStringLiteral("LEO Bond Authority"), grpLeoOptions);
+    edtLeoAuth = lineEdit("edtLeoAuth", grpLeoOptions, true);
+    edtLeoAmount = lineEdit("edtLeoAmount", grpLeoOptions);
+    grpLeoType = new QGroupBox(QStringLiteral("Type of LEO Bond"), grpLeoOptions);
+    grpLeoType->setObjectName(QStringLiteral("grpLeoType"));
+    grpLeoType->setMinimumHeight(15 + 9 * 18 + 8);
+    auto *leo = new QFormLayout(grpLeoOptions);
+    leo->addRow(lblLeoAuth, edtLeoAuth);
+    leo->addRow(QStringLiteral("Bond Amount"), edtLeoAmount);
+    leo->addRow(grpLeoType);
+
+    grpJudgeOptions = new QGroupBox(QStringLiteral("Bond Judge Options"), grpHMBondInfo);
+    grpJudgeOptions->setObjectName(QStringLiteral("grpJudgeOptions"));
+    cmbJudgeName = comboBox("cmbJudgeName", grpJudgeOptions);
+    edtJudgeAmount = lineEdit("edtJudgeAmount", grpJudgeOptions);
+    grpJudgeType = new QGroupBox(QStringLiteral("Type of Judge Bond"), grpJudgeOptions);
+    grpJudgeType->setObjectName(QStringLiteral("grpJudgeType"));
+    grpJudgeType->setMinimumHeight(15 + 9 * 18 + 8);
+    auto *judge = new QFormLayout(grpJudgeOptions);
+    judge->addRow(QStringLiteral("Bond Judge Name"), cmbJudgeName);
+    judge->addRow(QStringLiteral("Bond Amount"), edtJudgeAmount);
+    judge->addRow(grpJudgeType);
+
+    // The option boxes live hidden in the bond group until the site names them.
+    for (int i = 0; i < kOptionColumns.size(); ++i) {
+        auto *box = new QCheckBox(grpHMBondInfo);
+        box->setObjectName(QStringLiteral("chkOption_%1_%2").arg(i < 10 ? QStringLiteral("Judge") : QStringLiteral("Leo"), kOptionColumns.at(i)));
+        box->hide();
+        plat::bindField(box, cases, kOptionColumns.at(i));
+        chkOptions.append(box);
+    }
+
+    grpConditions = new QGroupBox(QStringLiteral("Bond Conditions"), grpHMBondInfo);
+    grpConditions->setObjectName(QStringLiteral("grpConditions"));
+    auto *conditions = new QGridLayout(grpConditions);
+    const QList<std::pair<const char *, const char *>> conditionBoxes{
+        {"BONDCONDNOTVIOLAW", "Not violate any law"},
+        {"BONDCONDNOTALCOHOL", "Not possess or consume any alcoholic beverages"},
+        {"BONDCONDNOTOPVEH", "Not operate a motor vehicle"},
+        {"BONDCONDNVL", "Not commit any acts or threats of violence"},
+        {"BONDCONDNOTVICTIM", "Have no contact, direct or indirect, with victim"},
+        {"BONDCONDNOTLEAVE_C", "Not leave county"},
+        {"BONDCONDPUBDEFEND", "Make appointment with Public Defender upon Release"},
+        {"BONDCONDNOTLEAVE_S", "Not leave state"},
+        {"BONDCONDOTHER", "Other :"}};
+    for (int i = 0; i < conditionBoxes.size(); ++i) {
+        auto *box = new QCheckBox(QLatin1String(conditionBoxes.at(i).second), grpConditions);
+        box->setObjectName(QStringLiteral("chk") + QLatin1String(conditionBoxes.at(i).first));
+        plat::bindField(box, cases, QLatin1String(conditionBoxes.at(i).first));
+        conditions->addWidget(box, i / 2, i % 2);
+    }
+    mmoBondConditions = new QPlainTextEdit(grpConditions);
+    mmoBondConditions->setObjectName(QStringLiteral("mmoBondConditions"));
+    mmoBondConditions->setMaximumHeight(70);
+    mmoBondConditions->installEventFilter(this);
+    plat::bindField(mmoBondConditions, cases, QStringLiteral("BONDCONDCOMMENTS"));
+    conditions->addWidget(mmoBondConditions, 5, 0, 1, 2);
+
+    chkPurge = checkBox("chkPurge", QStringLiteral("Purge"), grpHMBondInfo);
+    chkSurety = checkBox("chkSurety", QStringLiteral("Surety"), grpHMBondInfo);
+    chkBondSatisfied = checkBox("chkBondSatisfied", QStringLiteral("Bond Satisfied"), grpHMBondInfo);
+
+    grpBondPoster = new QGroupBox(QStringLiteral("Bond Posted By"), grpHMBondInfo);
+    grpBondPoster->setObjectName(QStringLiteral("grpBondPoster"));
+    edtBondPaidBy = lineEdit("edtBondPaidBy", grpBondPoster);
+    edtBondPaidBy->setReadOnly(true);
+    btnPickPoster = new QPushButton(QStringLiteral("Pick"), grpBondPoster);
+    btnPickPoster->setObjectName(QStringLiteral("btnPickPoster"));
+    pmPickPoster = new QMenu(btnPickPoster);
+    pmPickPoster->addAction(QStringLiteral("Bond Company"), this, [this] { PickBondPoster(true); });
+    pmPickPoster->addAction(QStringLiteral("Person"), this, [this] { PickBondPoster(false); });
+    btnPickPoster->setMenu(pmPickPoster);
+    btnRemovePoster = new QPushButton(QStringLiteral("Remove"), grpBondPoster);
+    btnRemovePoster->setObjectName(QStringLiteral("btnRemovePoster"));
+    connect(btnRemovePoster, &QPushButton::clicked, this, [this] { RemoveBondPoster(); });
+    auto *poster = new QHBoxLayout(grpBondPoster);
+    poster->addWidget(edtBondPaidBy, 1);
+    poster->addWidget(btnPickPoster);
+    poster->addWidget(btnRemovePoster);
+
+    auto *kinds = new QHBoxLayout;
+    for (QCheckBox *b : {chkBondLeo, chkBondJudge, chkBondNone}) kinds->addWidget(b);
+    kinds->addStretch(1);
+    for (QCheckBox *b : {chkPurge, chkSurety, chkBondSatisfied}) kinds->addWidget(b);
+    auto *options = new QHBoxLayout;
+    options->addWidget(grpLeoOptions, 1);
+    options->addWidget(grpJudgeOptions, 1);
+    auto *bond = new QVBoxLayout(grpHMBondInfo);
+    bond->addLayout(kinds);
+    bond->addLayout(options);
+    bond->addWidget(grpConditions);
+    bond->addWidget(grpBondPoster);
+    bond->addStretch(1);
+    (new QVBoxLayout(page))->addWidget(grpHMBondInfo);
+
+    plat::bindField(chkBondLeo, cases, QStringLiteral("BONDLEO"));
+    plat::bindField(chkBondJudge, cases, QStringLiteral("BONDJUD"));
+    plat::bindField(chkBondNone, cases, QStringLiteral("BONDNONE"));
+    plat::bindField(edtLeoAuth, cases, QStringLiteral("BONDLEOAUTH"));
+    plat::bindField(edtLeoAmount, cases, QStringLiteral("BONDLEOAMOUNT"));
+    plat::bindField(cmbJudgeName, cases, QStringLiteral("BONJUDNAME"));
+    plat::bindField(edtJudgeAmount, cases, QStringLiteral("BONDJUDGEAMOUNT"));
+    plat::bindField(chkPurge, cases, QStringLiteral("BONDPURGE"));
+    plat::bindField(chkSurety, cases, QStringLiteral("BONDSURETY"));
+    plat::bindField(chkBondSatisfied, cases, QStringLiteral("BONDSATISFIED"));
+
+    for (QCheckBox *box : {chkBondLeo, chkBondJudge, chkBondNone})
+        connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { BondKindClicked(box, checked); });
+    connect(edtLeoAmount, &QLineEdit::editingFinished, this, [this] { AmountLeft(QStringLiteral("BONDLEOAMOUNT")); });
+    connect(edtJudgeAmount, &QLineEdit::editingFinished, this, [this] { AmountLeft(QStringLiteral("BONDJUDGEAMOUNT")); });
+}
+
+void TfraCases::BuildFirstAppearancePage(QWidget *page)
+{
+    plat::Dataset *cases = FHoldmark.qryCases;
+    grpArraignment = new QGroupBox(QStringLiteral("Arraignment "), page);
+    grpArraignment->setObjectName(QStringLiteral("grpArraignment"));
+    auto *arraignment = new QGridLayout(grpArraignment);
+    int row = 0;
+    for (auto [court, caption, date, time] : {std::tuple{"ARRAIGCOUNTYCOURT", "County Court", "ARRAIGCOUNTYCOURTDATE", "ARRAIGCOUNTYCOURTTIME"},
+                                              std::tuple{"ARRAIGCIRCUITCOURT", "Circuit Court", "ARRAIGCIRCUITCOURTDATE",
+                                                         "ARRAIGCIRCUITCOURTTIME"}}) {
+        auto *box = new QCheckBox(QLatin1String(caption), grpArraignment);
+        box->setObjectName(QStringLiteral("chk") + QLatin1String(court));
+        auto *day = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpArraignment);
+        day->setObjectName(QStringLiteral("dtp") + QLatin1String(date));
+        day->setAllowEmpty(true);
+        auto *hour = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpArraignment);
+        hour->setObjectName(QStringLiteral("dtp") + QLatin1String(time));
+        hour->setAllowEmpty(true);
+        plat::bindField(box, cases, QLatin1String(court));
+        plat::bindField(day, cases, QLatin1String(date));
+        plat::bindField(hour, cases, QLatin1String(time));
+        arraignment->addWidget(box, row, 0);
+        arraignment->addWidget(day, row, 1);
+        arraignment->addWidget(hour, row, 2);
+        ++row;
+    }
+
+    grpAttorney = new QGroupBox(QStringLiteral("Defendant advised of right to an attorney"), page);
+    grpAttorney->setObjectName(QStringLiteral("grpAttorney"));
+    auto *attorney = new QVBoxLayout(grpAttorney);
+    auto bound = [cases](QWidget *parent, const char *column, const char *caption) {
+        auto *box = new QCheckBox(QLatin1String(caption), parent);
+        box->setObjectName(QStringLiteral("chk") + QLatin1String(column));
+        plat::bindField(box, cases, QLatin1String(column));
+        return box;
+    };
+    chkPublicDefender = bound(grpAttorney, "PUBLICDEFENDERASSIGNED", "Public Defender Assigned");
+    auto *givesUp = bound(grpAttorney, "GIVESUPATTORNEY", "Gives up right to attorney");
+    chkRetainPrivate = bound(grpAttorney, "RETAINPRIVATEATTORNEY", "Will Retain Private Attorney");
+    auto *unable = bound(grpAttorney, "STATESUNABLEAFFORDATTOR", "State unable to afford attorney");
+    auto *undecided = bound(grpAttorney, "UNDECIDEDONATTORN", "Undecided");
+    auto *notQualify = bound(grpAttorney, "NOTQUALIFYFORATTORN", "Does not qualify for appointment of Public Defender");
+    for (QWidget *w : std::initializer_list<QWidget *>{chkPublicDefender, givesUp, chkRetainPrivate, unable, undecided, notQualify})
+        attorney->addWidget(w);
+    lblAttorneyName = new QLabel(QStringLiteral("Name"), grpAttorney);
+    edtAttorneyName = lineEdit("edtAttorneyName", grpAttorney, true);
+    plat::bindField(edtAttorneyName, cases, QStringLiteral("AttorneyName"));
+    auto *name = new QHBoxLayout;
+    name->addWidget(lblAttorneyName);
+    name->addWidget(edtAttorneyName, 1);
+    attorney->addLayout(name);
+
+    grpProbable = new QGroupBox(QStringLiteral("I have examined the evidence in this case and find"), page);
+    grpProbable->setObjectName(QStringLiteral("grpProbable"));
+    chkProbable = bound(grpProbable, "PROBABLECAUSE", "Probable cause");
+    chkNoProbable = bound(grpProbable, "NOPROBABLECAUSE", "No probable cause");
+    auto *probable = new QHBoxLayout(grpProbable);
+    probable->addWidget(chkProbable);
+    probable->addWidget(chkNoProbable);
+    probable->addStretch(1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(grpArraignment);
+    layout->addWidget(grpAttorney);
+    layout->addWidget(grpProbable);
+    layout->addStretch(1);
+
+    for (auto [box, column] : {std::pair{chkRetainPrivate, "RETAINPRIVATEATTORNEY"}, std::pair{chkPublicDefender, "PUBLICDEFENDERASSIGNED"},
+                               std::pair{chkProbable, "PROBABLECAUSE"}, std::pair{chkNoProbable, "NOPROBABLECAUSE"}})
+        connect(box, &QCheckBox::clicked, this, [this, column](bool checked) {
+            plat::ActionList::guard(
+                [this, column, checked] {
+                    if (checked) FRules->CheckedExclusive(QLatin1String(column));
+                    ShowAttorneyName();
+                },
+                kFrame + QStringLiteral("ExclusiveClick"));
+        });
+}
+
+// ---------------------------------------------------------------- the host
+
+void TfraCases::OnContainerShow(bool inAddMode)
+{
+    if (inAddMode) SetCasesEdit();
+}
+
+bool TfraCases::OnContainerCloseQuery(int ContainerModalResult)
+{
+    bool answer = false;
+    plat::ActionList::guard([&] { answer = FRules->CloseQuery(ContainerModalResult, CaseLevel()); },
+                            kFrame + QStringLiteral("OnContainerCloseQuery"));
+    return answer;
+}
+
+void TfraCases::OnContainerSetup(QWidget *aParentForm)
+{
+    setParent(aParentForm);
+    FHost = aParentForm;
+    if (aParentForm && aParentForm->layout()) aParentForm->layout()->addWidget(this);
+    if (aParentForm) aParentForm->installEventFilter(this);
+    plat::ActionList::guard(
+        [this, aParentForm] {
+            btnSealCase->setVisible(BookingIniProvider::GetAllowSealCase());
+            ShowSealState();
+            FRules->OpenCaseDatasets();
+            FillLists();
+            FRules->RefreshCaseInfo();
+            InitializeCaseSecurity();
+            SetupBondChkBxes();
+            ApplyCaptions();
+            if (aParentForm) aParentForm->setWindowTitle(FRules->Caption());
+            TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoComments);
+            TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoBondConditions);
+            EnterFrame();
+            ShowCase();
+        },
+        kFrame + QStringLiteral("OnContainerSetup"));
+    FActions->update();
+}
+
+void TfraCases::OnContainerAfterHide()
+{
+    plat::ActionList::guard([this] { FRules->AfterHide(); }, kFrame + QStringLiteral("OnContainerAfterHide"));
+}
+
+void TfraCases::CloseHost(int result)
+{
+    if (auto *host = qobject_cast<QDialog *>(window())) host->done(result);
+}
+
+// ---------------------------------------------------------------- showing
+
+void TfraCases::FillLists()
+{
+    // Employees: name with the personnel number; agencies: name with the abbreviation.
+    const QString agency = textOf(*FHoldmark.qryCases, QStringLiteral("AGENCYNAME"));
+    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbCaseLevel, cmbJudgeName}) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItem(QString(), QString());
+    }
+    if (dtmMastCfg) {
+        plat::Dataset &employees = *dtmMastCfg->tblEmpMast;
+        if (employees.isActive()) employees.refresh();
+        else employees.open();
+        for (employees.first(); !employees.eof(); employees.next()) {
+            const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed().toUpper();
+            if (name.isEmpty()) continue;
+            const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
+            for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy}) {
+                const QSignalBlocker block(combo);
+                combo->addItem(name, perNo);
+            }
+        }
+        plat::Dataset &agencies = *dtmMastCfg->tblCFGAGNCY;
+        openIfClosed(&agencies);
+        QList<std::pair<QString, QString>> orgs;
+        for (agencies.first(); !agencies.eof(); agencies.next())
+            orgs.append({agencies.fieldByName(QStringLiteral("ORG")).asString().trimmed(),
+                         agencies.fieldByName(QStringLiteral("ORG_ABBREV")).asString().trimmed()});
+        std::sort(orgs.begin(), orgs.end());
+        const QSignalBlocker block(cmbAgencyName);
+        for (const auto &[org, abbrev] : orgs) cmbAgencyName->addItem(org, abbrev);
+    }
+    if (dtmJAILCFG) {
+        plat::Dataset &levels = *dtmJAILCFG->tblCFGCASST;
+        openIfClosed(&levels);
+        const QSignalBlocker block(cmbCaseLevel);
+        for (levels.first(); !levels.eof(); levels.next()) {
+            const QString code = levels.fieldByName(QStringLiteral("CASE_STATUS_CODE")).asString().trimmed().toUpper();
+            const QString desc = levels.fieldByName(QStringLiteral("CASE_STATUS_DESC")).asString().trimmed();
+            cmbCaseLevel->addItem(code + QStringLiteral("  ") + desc, code);
+            cmbCaseLevel->setItemData(cmbCaseLevel->count() - 1, desc, Qt::UserRole + 1);
+        }
+        plat::Dataset &judges = *dtmJAILCFG->tblCFGJUDGE;
+        openIfClosed(&judges);
+        const QSignalBlocker judgeBlock(cmbJudgeName);
+        for (judges.first(); !judges.eof(); judges.next())
+            cmbJudgeName->addItem(judges.fieldByName(QStringLiteral("JUDGE")).asString().trimmed().toUpper());
+        openIfClosed(dtmJAILCFG->tblCfgRelationship);
+    }
+    Q_UNUSED(agency)
+}
+
+void TfraCases::ShowCase()
+{
+    const plat::Dataset &cases = *FHoldmark.qryCases;
+    const QString level = textOf(cases, QStringLiteral("STATUS")).toUpper();
+    const QSignalBlocker block(cmbCaseLevel);
+    int at = cmbCaseLevel->findData(level);
+    if (at < 0 && !level.isEmpty()) {
+        cmbCaseLevel->addItem(level, level);
+        at = cmbCaseLevel->count() - 1;
+    }
+    cmbCaseLevel->setCurrentIndex(qMax(at, 0));
+    ShowSealState();
+    ShowBondPaidBy();
+    ShowBondState();
+    ShowAttorneyName();
+}
+
+QString TfraCases::CaseLevel() const { return cmbCaseLevel->currentData().toString().trimmed(); }
+
+bool TfraCases::IsCaseLevelOk() const { return TCaseRules::IsCaseLevelOk(CaseLevel()); }
+
+void TfraCases::ApplyCaptions()
+{
+    const QString label = TCaseBonds::LeoLabel();
+    grpLeoOptions->setTitle(QStringLiteral("BOND ") + label.toUpper() + QStringLiteral(" OPTIONS"));
+    chkBondLeo->setText(QStringLiteral("Bond By ") + label.toUpper());
+    lblLeoAuth->setText(label + QStringLiteral(" Bond Authority"));
+    grpLeoType->setTitle(QStringLiteral("Type of ") + label + QStringLiteral(" Bond"));
+}
+
+void TfraCases::EnterFrame()
+{
+    FHoldmark.xsHMCASENO = FRules->CaseNo();
+    FBonds.RecheckCaseBond();
+    const QString obts =
+        dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("UserStrings"), QStringLiteral("FingerPrintLabel"), QStringLiteral("OBTS"))
+                     : QStringLiteral("OBTS");
+    lblOBTS->setText(obts);
+}
+
+void TfraCases::InitializeCaseSecurity()
+{
+    pgctrlCaseRecordEdit->setCurrentIndex(pgCaseRecord);
+    const TCaseFrameState s = FRules->ModuleState();
+    if (TCaseRules::WorkingOnBooking(s)) {
+        chkFAD->setEnabled(TCaseRules::FirstAppearanceEnabled(s));
+        FBonds.LeoOptionsEnabled = chkBondLeo->isChecked();
+        FBonds.JudgeOptionsEnabled = chkBondJudge->isChecked() || chkBondNone->isChecked();
+    }
+    FRules->LoadRights();
+}
+
+void TfraCases::SetCasesEdit()
+{
+    if (!TCaseRules::MayEditCase(FRules->ModuleState())) return;
+    FEditMode = true;
+    for (QWidget *w : std::initializer_list<QWidget *>{grpGeneral, grpCaseLevel, grpHMBondInfo, grpArraignment, grpAttorney, grpProbable})
+        w->setEnabled(true);
+    FCommentsBinding->setReadOnly(false);
+    switch (pgctrlCaseRecordEdit->currentIndex()) {
+    case pgCaseRecord: edtCourtCaseNum->setFocus(); break;
+    case pgBondOptions:
+        FBonds.RecheckCaseBond();
+        ShowBondState();
+        break;
+    case pgFirstAppearance: grpAttorney->findChild<QCheckBox *>(QStringLiteral("chkGIVESUPATTORNEY"))->setFocus(); break;
+    case pgDisposition: dbgDispositions->setFocus(); break;
+    case pgVictims: dbgVictims->setFocus(); break;
+    default: break;
+    }
+    ShowBondState();
+    FActions->scheduleUpdate();
+}
+
+void TfraCases::ShowSealState()
+{
+    const bool sealed = FRules->IsCaseSealed();
+    actSealCase->setText(sealed ? QStringLiteral("Unseal Case") : QStringLiteral("Seal Case"));
+    btnSealCase->setText(actSealCase->text());
+    lblSealed->setVisible(sealed);
+}
+
+void TfraCases::SetupBondChkBxes()
+{
+    for (QCheckBox *box : std::as_const(chkOptions)) {
+        box->setParent(grpHMBondInfo);
+        box->hide();
+    }
+    for (const TBondOptionBox &named : TCaseBonds::NamedOptionBoxes()) {
+        const int at = kOptionColumns.indexOf(named.Column, named.Judge ? 0 : 10);
+        if (at < 0) continue;
+        QCheckBox *box = chkOptions.at(at);
+        box->setParent(named.Judge ? grpJudgeType : grpLeoType);
+        box->setText(named.Caption);
+        box->setGeometry(8, named.Top, 260, 18);
+        box->show();
+    }
+}
+
+void TfraCases::ShowBondState()
+{
+    grpLeoOptions->setEnabled(FBonds.LeoOptionsEnabled);
+    grpJudgeType->setEnabled(FBonds.JudgeOptionsEnabled);
+    cmbJudgeName->setEnabled(FBonds.JudgeNameEnabled);
+    edtJudgeAmount->setEnabled(FBonds.JudgeNameEnabled);
+    edtLeoAmount->setStyleSheet(FBonds.LeoPaint == TBondPaint::Aqua ? kAqua : kRed);
+    edtJudgeAmount->setStyleSheet(FBonds.JudgePaint == TBondPaint::Aqua ? kAqua : kRed);
+}
+
+void TfraCases::ShowBondPaidBy() { edtBondPaidBy->setText(FBonds.BondPaidBy()); }
+
+void TfraCases::ShowAttorneyName()
+{
+    bool open = false;
+    plat::ActionList::guard([this, &open] { open = FRules->AttorneyNameOpen(); }, kFrame + QStringLiteral("ShowAttorneyName"));
+    lblAttorneyName->setEnabled(open);
+    edtAttorneyName->setEnabled(open);
+}
+
+void TfraCases::UpdateCloseButton()
+{
+    const bool cancel = TCaseRules::CloseIsCancel(FRules->ModuleState());
+    if (fraJailCloseCancelBtn->ButtonType() != (cancel ? btCancel : btClose)) fraJailCloseCancelBtn->SetButtonType(cancel ? btCancel : btClose);
+    actClose->setText(cancel ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+}
+
+// ---------------------------------------------------------------- pages
+
+bool TfraCases::CaseLevelHolds(bool clickEdit)
+{
+    if (!FRules->CaseLevelBlocks(CaseLevel())) return true;
+    plat::Prompt::current().information(TCaseRules::kCaseLevelRequired);
+    FChangingPage = true;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgCaseRecord);
+    FChangingPage = false;
+    SetCasesEdit();
+    cmbCaseLevel->setFocus();
+    if (clickEdit) actEditCaseRecord->trigger();
+    return false;
+}
+
+void TfraCases::PageChanged(int index)
+{
+    if (FChangingPage) {
+        FCurrentPage = index;
+        return;
+    }
+    // Leaving a page asks the case level first; a refusal keeps the page.
+    if (FCurrentPage != index && FRules->CaseLevelBlocks(CaseLevel())) {
+        plat::Prompt::current().information(TCaseRules::kCaseLevelRequired);
+        FChangingPage = true;
+        pgctrlCaseRecordEdit->setCurrentIndex(FCurrentPage);
+        FChangingPage = false;
+        return;
+    }
+    FCurrentPage = index;
+    plat::ActionList::guard(
+        [this, index] {
+            if (index == pgVictims && FHoldmark.qryVictims->isActive() && !FHoldmark.qryVictims->isEditing())
+                RefreshDataSet(*FHoldmark.qryVictims);
+            if (index == pgBondOptions) {
+                FHoldmark.xsHMCASENO = FRules->CaseNo();
+                if (!FHoldmark.xbCaseBond) FBonds.RecheckCaseBond();
+                ShowBondPaidBy();
+                ShowBondState();
+            }
+            if (index == pgFirstAppearance) ShowAttorneyName();
+        },
+        kFrame + QStringLiteral("pgctrlCaseRecordEditChange"));
+    FActions->scheduleUpdate();
+}
+
+void TfraCases::PageChanging(int, int) {}
+
+// ---------------------------------------------------------------- commands
+
+void TfraCases::actSaveSoFarExecute()
+{
+    if (!CaseLevelHolds(true)) return;
+    FRules->SaveCaseRecord();
+    ShowCase();
+}
+
+void TfraCases::actSaveAndExitExecute()
+{
+    if (FRules->CaseLevelBlocks(CaseLevel())) {
+        FChangingPage = true;
+        pgctrlCaseRecordEdit->setCurrentIndex(pgCaseRecord);
+        FChangingPage = false;
+        SetCasesEdit();
+        cmbCaseLevel->setFocus();
+    } else {
+        FRules->SaveCaseRecord();
+    }
+    // The close query tells a missing level and keeps the window open.
+    CloseHost(IDetailFrameControl::mrAbort);
+}
+
+void TfraCases::actCloseExecute()
+{
+    if (TCaseRules::CloseIsCancel(FRules->ModuleState())) {
+        CloseHost(IDetailFrameControl::mrCancel);
+        return;
+    }
+    // "&Close" saves the case only for whoever may change it; anybody else
+    // just leaves.
+    if (TCaseRules::EditEnabled(FRules->ModuleState())) actSaveAndExitExecute();
+    else CloseHost(IDetailFrameControl::mrAbort);
+}
+
+void TfraCases::actSpellCheckExecute()
+{
+    QPlainTextEdit *memo = nullptr;
+    switch (pgctrlCaseRecordEdit->currentIndex()) {
+    case pgBondOptions: memo = mmoBondConditions; break;
+    case pgComments: memo = mmoComments; break;
+    default: break;
+    }
+    if (!memo || memo->toPlainText().trimmed().isEmpty()) {
+        plat::Prompt::current().information(QStringLiteral("There are no comments to spell check."));
+        return;
+    }
+    if (!memo->isReadOnly()) TdtmSpellCheck::CheckSpelling(memo);
+}
+
+void TfraCases::actAddChargeExecute()
+{
+    if (!CaseLevelHolds(true)) return;
+    TdtmHoldmark &m = FHoldmark;
+    // A new case is stored before it takes charges.
+    if (m.qryCases->state() == plat::Dataset::State::Insert && !FRules->SaveCaseRecord()) return;
+    if (!m.AddCharges()) return;
+    ViewCharges(m);
+    FRules->RefreshCaseInfo();
+    ShowCase();
+}
+
+void TfraCases::actViewChargeExecute()
+{
+    ViewCharges(FHoldmark);
+    FRules->RefreshCaseInfo();
+    ShowCase();
+}
+
+void TfraCases::actDeleteChargeExecute()
+{
+    if (FHoldmark.DeleteCharges()) FRules->RefreshCaseInfo();
+}
+
+void TfraCases::BondKindClicked(QCheckBox *box, bool checked)
+{
+    const QString name = box == chkBondLeo ? QStringLiteral("HandleBondByLeoSelection")
+                         : box == chkBondJudge ? QStringLiteral("HandleBondByJudgeSelection")
+                                               : QStringLiteral("HandleNoBondSelection");
+    plat::ActionList::guard(
+        [this, box, checked] {
+            if (box == chkBondLeo) FBonds.BondByLeo(checked);
+            else if (box == chkBondJudge) FBonds.BondByJudge(checked);
+            else FBonds.NoBond(checked);
+            ShowBondState();
+        },
+        kFrame + name);
+}
+
+void TfraCases::AmountLeft(const QString &column)
+{
+    const QString name = column == u"BONDLEOAMOUNT" ? QStringLiteral("dbedtBondAmountLEOPopupClose")
+                                                     : QStringLiteral("OvcDbBondAmountJudgePopupClose");
+    plat::ActionList::guard([this, column] { FBonds.RefuseNegativeAmount(column); }, kFrame + name);
+}
+
+void TfraCases::PickBondPoster(bool company)
+{
+    plat::ActionList::guard(
+        [this, company] {
+            const QString user = FHoldmark.xsHMUserName;
+            const QString key =
+                company ? LinkMasterBusinessIndexByType(QString(), user, QStringLiteral("Case Bond Company"), TCaseBonds::BondCompanyTypeKey(), false)
+                        : LinkMasterNameIndex(QString(), user, QStringLiteral("Case Bond Person"), false);
+            if (FBonds.SetBondPoster(key)) ShowBondPaidBy();
+        },
+        kFrame + (company ? QStringLiteral("mmiBondCompanyClick") : QStringLiteral("mmiPersonClick")));
+}
+
+void TfraCases::RemoveBondPoster()
+{
+    plat::ActionList::guard(
+        [this] {
+            FBonds.RemoveBondPoster();
+            ShowBondPaidBy();
+        },
+        kFrame + QStringLiteral("btnRemoveBondPosterClick"));
+}
+
+bool TfraCases::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // Escape in a memo does not save and close; elsewhere it is Save And Exit.
+        if (watched == mmoComments || watched == mmoBondConditions) return true;
+        if (watched == FHost) {
+            if (actSaveAndExit->isEnabled()) actSaveAndExit->trigger();
+            else actClose->trigger();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

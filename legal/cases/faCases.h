@@ -1,0 +1,151 @@
+#pragma once
+
+#include "booking/EditableFrameInterface.h"
+#include "legal/cases/CaseBonds.h"
+#include "legal/cases/CaseRules.h"
+
+#include <QFrame>
+#include <QList>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TfraJailButton;
+class TdtmHoldmark;
+namespace plat {
+class ActionList;
+class DataGrid;
+class DateTimeEdit;
+class FieldBinding;
+} // namespace plat
+
+// One case of the booking in hand (the booking module's qryCases, on the
+// case) with its charges, bond, first appearance, dispositions, victims and
+// comments, hosted by the detail window. It holds no data of its own; its
+// rules are TCaseRules' and its bond rules TCaseBonds'. It opens read-only
+// and enters edit mode with "&Edit Case Record" (at once when adding).
+class TfraCases : public QFrame, public IDetailFrameControl {
+    Q_OBJECT
+public:
+    explicit TfraCases(TdtmHoldmark &Holdmark, QWidget *parent = nullptr);
+    ~TfraCases() override;
+
+    // IDetailFrameControl
+    void OnContainerShow(bool inAddMode) override;
+    bool OnContainerCloseQuery(int ContainerModalResult) override;
+    void OnContainerSetup(QWidget *aParentForm) override;
+    void OnContainerAfterHide() override;
+
+    void InitializeCaseSecurity();
+    void SetCasesEdit();
+    bool IsCaseLevelOk() const;
+    bool IsCaseSealed() const { return FRules->IsCaseSealed(); }
+    void ShowSealState();
+    void SetupBondChkBxes();
+    void ShowBondPaidBy();
+    // The bond page's look from the bond rules: groups open, amounts painted.
+    void ShowBondState();
+
+    TCaseRules *Rules() const { return FRules; }
+    TCaseBonds &Bonds() { return FBonds; }
+    plat::ActionList *Actions() const { return FActions; }
+    // The case level shown, empty when none.
+    QString CaseLevel() const;
+
+    enum Page { pgCaseRecord = 0, pgBondOptions = 1, pgFirstAppearance = 2, pgDisposition = 3, pgVictims = 4, pgComments = 5 };
+    QTabWidget *pgctrlCaseRecordEdit;
+
+    // page 0
+    QGroupBox *grpGeneral, *grpCaseLevel, *grpCharges;
+    QLineEdit *edtCourtCaseNum, *edtOffenseNo, *edtArrestNo, *edtAgency, *edtAgencyNo, *edtOBTS, *edtTransmitStatus, *edtFingerPrint,
+        *edtLevelDesc;
+    QLabel *lblOBTS, *lblTransmitStatus;
+    QComboBox *cmbAgencyName, *cmbArrOffName, *cmbAddBy, *cmbPrintBy, *cmbCaseLevel;
+    plat::DateTimeEdit *dtpArrDate, *dtpArrTime;
+    QCheckBox *chkCivil, *chkFAD, *chkExcludeLivescan;
+    plat::DataGrid *dbgCharges;
+    QPushButton *btnViewCharge, *btnAddCharge, *btnDeleteCharge;
+    // page 1
+    QGroupBox *grpHMBondInfo, *grpLeoOptions, *grpLeoType, *grpJudgeOptions, *grpJudgeType, *grpConditions, *grpBondPoster;
+    QCheckBox *chkBondLeo, *chkBondJudge, *chkBondNone, *chkPurge, *chkSurety, *chkBondSatisfied;
+    QLabel *lblLeoAuth;
+    QLineEdit *edtLeoAuth, *edtLeoAmount, *edtJudgeAmount, *edtBondPaidBy;
+    QComboBox *cmbJudgeName;
+    QList<QCheckBox *> chkOptions; // the twenty option boxes, judge options first
+    QPlainTextEdit *mmoBondConditions;
+    QPushButton *btnPickPoster, *btnRemovePoster;
+    QMenu *pmPickPoster;
+    // page 2
+    QGroupBox *grpArraignment, *grpAttorney, *grpProbable;
+    QCheckBox *chkRetainPrivate, *chkPublicDefender, *chkProbable, *chkNoProbable;
+    QLabel *lblAttorneyName;
+    QLineEdit *edtAttorneyName;
+    // pages 3 to 5
+    plat::DataGrid *dbgDispositions, *dbgVictims;
+    QPlainTextEdit *mmoComments;
+    // the side panel
+    QPushButton *btnEditCaseRecord, *btnImportArrestCharges, *btnScanArrestReports, *btnSealCase, *btnSpellCheck, *btnBondForms,
+        *btnTransmitToCourt, *btnSaveSoFar, *btnSaveAndExit;
+    QLabel *lblSealed;
+    TfraJailButton *fraJailCloseCancelBtn;
+
+    QAction *actEditCaseRecord, *actSaveSoFar, *actSaveAndExit, *actClose, *actSpellCheck, *actSealCase, *actViewCharge, *actAddCharge,
+        *actDeleteCharge;
+    // Commands of the arrest reports, bond forms and court; enabled once built.
+    QAction *actImportArrestCharges, *actScanArrestReports, *actBondForms, *actTransmitToCourt;
+
+    // The commands' work.
+    void actSaveSoFarExecute();
+    void actSaveAndExitExecute();
+    void actCloseExecute();
+    void actSpellCheckExecute();
+    void actAddChargeExecute();
+    void actViewChargeExecute();
+    void actDeleteChargeExecute();
+    // The kind boxes, clicked to that state.
+    void BondKindClicked(QCheckBox *box, bool checked);
+    // An amount left: a negative one is refused.
+    void AmountLeft(const QString &column);
+    void PickBondPoster(bool company);
+    void RemoveBondPoster();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildCaseRecordPage(QWidget *page);
+    void BuildBondPage(QWidget *page);
+    void BuildFirstAppearancePage(QWidget *page);
+    void FillLists();
+    void ShowCase();
+    void ApplyCaptions();
+    void UpdateCloseButton();
+    void CloseHost(int result);
+    // The case-level rule for a command: false (told, kept on the case level) when it fails.
+    bool CaseLevelHolds(bool clickEdit);
+    void PageChanging(int from, int to);
+    void PageChanged(int index);
+    void ShowAttorneyName();
+    void EnterFrame();
+
+    TdtmHoldmark &FHoldmark;
+    TCaseRules *FRules;
+    TCaseBonds FBonds;
+    plat::ActionList *FActions;
+    QWidget *FHost = nullptr;
+    plat::FieldBinding *FCommentsBinding = nullptr;
+    int FCurrentPage = 0;
+    bool FChangingPage = false;
+    bool FEditMode = false;
+};
+
+// The case frame of the booking module's current case, for the detail window.
+std::unique_ptr<IDetailFrameControl> CreateCaseFrame(TdtmHoldmark &Holdmark);

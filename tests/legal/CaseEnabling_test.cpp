@@ -1,0 +1,72 @@
+#include "legal/cases/CaseRules.h"
+#include "legal/charges/ChargeRules.h"
+
+#include <gtest/gtest.h>
+
+// Who may edit a case and its first appearance: only "FA" grants; a released
+// booking needs EDIT_RELEASED too; view-only mode never.
+TEST(CaseEnabling, EditingTheCaseNeedsEveryRightAtFull)
+{
+    struct Row {
+        bool viewMode, released;
+        const char *hm, *cases, *editReleased;
+        bool edit, fad;
+    };
+    const QList<Row> rows{
+        {false, false, "FA", "FA", "XX", true, true},
+        {false, false, "FA", "LA", "FA", false, false},
+        {false, false, "LA", "FA", "FA", false, false},
+        {true, false, "FA", "FA", "FA", false, false},
+        {false, true, "FA", "FA", "LA", false, false},
+        {false, true, "FA", "FA", "FA", true, false}, // the first appearance is a current booking's
+    };
+    for (const Row &r : rows) {
+        TCaseFrameState s;
+        s.ViewMode = r.viewMode;
+        s.IsRelease = r.released;
+        s.HMAccessLevel = QLatin1String(r.hm);
+        s.Add_EditCasesAccess = QLatin1String(r.cases);
+        s.EditReleasedInmate = QLatin1String(r.editReleased);
+        EXPECT_EQ(TCaseRules::EditEnabled(s), r.edit) << r.hm << r.cases << r.editReleased << r.viewMode << r.released;
+        EXPECT_EQ(TCaseRules::FirstAppearanceEnabled(s), r.fad) << r.hm << r.cases << r.editReleased << r.viewMode << r.released;
+    }
+}
+
+TEST(CaseEnabling, ChangingAChargeNeedsEveryRightAtFull)
+{
+    struct Row {
+        bool viewMode, released;
+        const char *hm, *charges, *editReleased, *makePublic;
+        bool change, publicLabel;
+    };
+    const QList<Row> rows{
+        {false, false, "FA", "FA", "XX", "FA", true, true},
+        {false, false, "FA", "FA", "XX", "LA", true, false},
+        {false, false, "FA", "LA", "FA", "FA", false, false},
+        {true, false, "FA", "FA", "FA", "FA", false, false},
+        {false, true, "FA", "FA", "LA", "FA", false, false},
+        {false, true, "FA", "FA", "FA", "FA", true, true},
+    };
+    for (const Row &r : rows) {
+        TChargeEditorState s;
+        s.ViewMode = r.viewMode;
+        s.IsRelease = r.released;
+        s.HMAccessLevel = QLatin1String(r.hm);
+        s.Add_EditChargesAccess = QLatin1String(r.charges);
+        s.EditReleasedInmate = QLatin1String(r.editReleased);
+        s.MakeRecordPublic = QLatin1String(r.makePublic);
+        EXPECT_EQ(TChargeRules::MayChange(s), r.change) << r.hm << r.charges << r.editReleased << r.viewMode << r.released;
+        EXPECT_EQ(TChargeRules::PublicRecordEnabled(s), r.publicLabel) << r.makePublic;
+    }
+}
+
+TEST(CaseEnabling, LevelAndDegreeInWords)
+{
+    EXPECT_EQ(TChargeRules::LevelName(QStringLiteral("F")), QStringLiteral("FELONY"));
+    EXPECT_EQ(TChargeRules::LevelName(QStringLiteral("m")), QStringLiteral("MISDEMEANOR"));
+    EXPECT_TRUE(TChargeRules::LevelName(QStringLiteral("X")).isEmpty());
+    EXPECT_EQ(TChargeRules::DegreeName(QStringLiteral("A")), QStringLiteral("FIRST DEGREE"));
+    EXPECT_EQ(TChargeRules::DegreeName(QStringLiteral("B")), QStringLiteral("SECOND DEGREE"));
+    EXPECT_EQ(TChargeRules::DegreeName(QStringLiteral("C")), QStringLiteral("THIRD DEGREE"));
+    EXPECT_TRUE(TChargeRules::DegreeName(QString()).isEmpty());
+}

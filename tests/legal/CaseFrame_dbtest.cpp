@@ -1,0 +1,254 @@
+#include "booking/BookingIniProvider.h"
+#include "foundation/faJailButton.h"
+#include "legal/cases/faCases.h"
+#include "platform/ui/ActionList.h"
+#include "tests/legal/CaseSite.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using legaltest::CaseSite;
+
+namespace {
+
+// A detail window as the record window's: it asks the frame before it closes.
+class Host : public QDialog {
+public:
+    Host() { new QVBoxLayout(this); }
+    void done(int r) override
+    {
+        if (frame && !frame->OnContainerCloseQuery(r)) return;
+        closedWith = r;
+        QDialog::done(r);
+    }
+    IDetailFrameControl *frame = nullptr;
+    int closedWith = -1;
+};
+
+} // namespace
+
+class CaseFrame : public CaseSite {
+protected:
+    // The frame over the current case, set up on its window.
+    TfraCases &open(bool addMode = false)
+    {
+        m_host = std::make_unique<Host>();
+        m_frame = new TfraCases(module());
+        m_host->frame = m_frame;
+        m_frame->OnContainerSetup(m_host.get());
+        m_frame->OnContainerShow(addMode);
+        m_frame->Actions()->update();
+        return *m_frame;
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        CaseSite::TearDown();
+    }
+    int cases() { return count(QStringLiteral("SELECT COUNT(*) FROM HMCASE")); }
+
+    std::unique_ptr<Host> m_host;
+    TfraCases *m_frame = nullptr;
+};
+
+// The window's caption names the case, the inmate and the booking, with a
+// blank only before the last bracket; the frame opens read-only on its first page.
+TEST_F(CaseFrame, OpensReadOnlyUnderItsCaption)
+{
+    TfraCases &f = open();
+    EXPECT_EQ(m_host->windowTitle(), QStringLiteral("Case Record # [CASE0001] / Inmate: [ADAMS, JOHN] Book No # [B24-0001 ]"));
+    EXPECT_EQ(f.pgctrlCaseRecordEdit->currentIndex(), 0);
+    EXPECT_FALSE(f.grpGeneral->isEnabled());
+    EXPECT_TRUE(f.actEditCaseRecord->isEnabled());
+    EXPECT_EQ(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+    f.actEditCaseRecord->trigger();
+    EXPECT_TRUE(f.grpGeneral->isEnabled());
+    EXPECT_TRUE(f.chkFAD->isEnabled());
+    // The bond option captions follow the site's word for its officers.
+    EXPECT_EQ(f.chkBondLeo->text(), QStringLiteral("Bond By LEO"));
+    EXPECT_EQ(f.grpLeoOptions->title(), QStringLiteral("BOND LEO OPTIONS"));
+}
+
+// The booking right alone is not enough: with the cases level "LA" the case is
+// read-only and the first appearance closed; a released booking needs
+// EDIT_RELEASED besides.
+TEST_F(CaseFrame, TheRightsDecideWhetherTheCaseMayChange)
+{
+    module().xsAdd_EditCasesAccess = QStringLiteral("LA");
+    {
+        TfraCases &f = open();
+        EXPECT_FALSE(f.actEditCaseRecord->isEnabled());
+        EXPECT_FALSE(f.chkFAD->isEnabled());
+        f.SetCasesEdit();
+        EXPECT_FALSE(f.grpGeneral->isEnabled());
+        EXPECT_FALSE(f.grpHMBondInfo->isEnabled());
+    }
+    module().xsAdd_EditCasesAccess = QStringLiteral("FA");
+    module().xbIsRelease = true;
+    module().xsEditReleasedInmate = QStringLiteral("LA");
+    EXPECT_FALSE(open().actEditCaseRecord->isEnabled());
+    module().xsEditReleasedInmate = QStringLiteral("FA");
+    TfraCases &f = open();
+    EXPECT_TRUE(f.actEditCaseRecord->isEnabled());
+    EXPECT_FALSE(f.chkFAD->isEnabled());
+}
+
+// Without a case level a case without charges saves and closes; with a
+// charge not even Cancel closes the window, until the site lets it go.
+TEST_F(CaseFrame, ACaseWithChargesNeedsItsLevel)
+{
+    ASSERT_TRUE(BookingIniProvider::GetCaseLevelMandatory(true));
+    {
+        TfraCases &f = open();
+        f.actEditCaseRecord->trigger();
+        f.edtCourtCaseNum->setText(QStringLiteral("24-CF-1"));
+        emit f.edtCourtCaseNum->textEdited(f.edtCourtCaseNum->text());
+        f.Actions()->update();
+        f.actSaveAndExit->trigger();
+        EXPECT_EQ(m_host->closedWith, 3);
+        EXPECT_EQ(caseValue("COURTCASENUM").toString().trimmed(), QStringLiteral("24-CF-1"));
+    }
+    charge(1, QStringLiteral("812.014"), 0);
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    module().qryCases->edit();
+    module().qryCases->fieldByName(QStringLiteral("OFFENSENO")).setValue(QStringLiteral("O-1"));
+    f.Actions()->update();
+    EXPECT_EQ(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
+    m_prompt.clear();
+    f.fraJailCloseCancelBtn->bbButton->click();
+    EXPECT_EQ(m_host->closedWith, -1);
+    EXPECT_EQ(m_prompt.texts(), QStringList{TCaseRules::kCaseLevelRequired});
+    // Another page is refused as well.
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgBondOptions);
+    EXPECT_EQ(f.pgctrlCaseRecordEdit->currentIndex(), TfraCases::pgCaseRecord);
+    setting("Booking", "CaseLevelMandatory", false);
+    f.fraJailCloseCancelBtn->bbButton->click();
+    EXPECT_EQ(m_host->closedWith, 2);
+    EXPECT_TRUE(caseValue("OFFENSENO").isNull());
+}
+
+// A new case: Cancel leaves no row; Save So Far keeps it.
+TEST_F(CaseFrame, ANewCaseIsKeptOnlyWhenSaved)
+{
+    m_prompt.answerButton(plat::Button::Yes);
+    ASSERT_TRUE(module().AddCaseRec());
+    {
+        TfraCases &f = open(true);
+        EXPECT_TRUE(f.grpGeneral->isEnabled());
+        EXPECT_EQ(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
+        f.fraJailCloseCancelBtn->bbButton->click();
+        EXPECT_EQ(m_host->closedWith, 2);
+    }
+    EXPECT_EQ(cases(), 1);
+    m_prompt.answerButton(plat::Button::Yes);
+    ASSERT_TRUE(module().AddCaseRec());
+    TfraCases &f = open(true);
+    f.actSaveSoFar->trigger();
+    EXPECT_EQ(cases(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COURTCASENUM FROM HMCASE WHERE CASENO = 'CASE0002'")).toString().trimmed(), QStringLiteral("000-0000"));
+    f.Actions()->update();
+    EXPECT_EQ(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+}
+
+// Saving: an officer name emptied drops its number; the court case number stays.
+TEST_F(CaseFrame, SavingClearsTheNumbersOfEmptyOfficerNames)
+{
+    exec(QStringLiteral("UPDATE HMCASE SET ARROFFNAME = 'PAT OFFICER', ARROFFNO = 'E100', COURTCASENUM = '24-1'"));
+    openCases();
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    module().qryCases->edit();
+    module().qryCases->fieldByName(QStringLiteral("ARROFFNAME")).setValue(QString());
+    EXPECT_TRUE(f.Rules()->SaveCaseRecord()) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caseValue("ARROFFNO").isNull());
+    EXPECT_EQ(caseValue("COURTCASENUM").toString().trimmed(), QStringLiteral("24-1"));
+}
+
+// The cases right is asked again inside the save: taken away since the frame
+// opened, nothing is stored and the edits stay.
+TEST_F(CaseFrame, SavingAsksTheRightAgain)
+{
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    module().qryCases->edit();
+    module().qryCases->fieldByName(QStringLiteral("OFFENSENO")).setValue(QStringLiteral("O-9"));
+    revoke("ADD_EDIT_CASES");
+    EXPECT_FALSE(f.Rules()->SaveCaseRecord());
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Your rights to change this case have changed. The case was not saved."));
+    EXPECT_TRUE(module().qryCases->isEditing());
+    EXPECT_EQ(module().qryCases->fieldByName(QStringLiteral("OFFENSENO")).asString(), QStringLiteral("O-9"));
+    EXPECT_TRUE(caseValue("OFFENSENO").isNull());
+}
+
+// Picking a case level saves the case at once; sealing turns the button over.
+TEST_F(CaseFrame, ACaseLevelSavesAtOnceAndSealingShows)
+{
+    setting("Booking", "Seal Cases", true);
+    grant("HOLDMARK", "SEAL");
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.cmbCaseLevel->setCurrentIndex(f.cmbCaseLevel->findData(QStringLiteral("MIS")));
+    emit f.cmbCaseLevel->activated(f.cmbCaseLevel->currentIndex());
+    EXPECT_EQ(caseValue("STATUS").toString().trimmed(), QStringLiteral("MIS"));
+    EXPECT_EQ(caseValue("STATUSDESC").toString().trimmed(), QStringLiteral("MISDEMEANOR CASE"));
+    EXPECT_FALSE(f.btnSealCase->isHidden());
+    EXPECT_EQ(f.btnSealCase->text(), QStringLiteral("Seal Case"));
+    f.actSealCase->trigger();
+    EXPECT_EQ(f.btnSealCase->text(), QStringLiteral("Unseal Case"));
+    EXPECT_FALSE(f.lblSealed->isHidden());
+    f.actSealCase->trigger();
+    EXPECT_EQ(f.btnSealCase->text(), QStringLiteral("Seal Case"));
+    EXPECT_TRUE(f.lblSealed->isHidden());
+}
+
+// The attorney and the probable-cause boxes exclude each other; the attorney
+// name is open only with a private attorney or the public defender.
+TEST_F(CaseFrame, ExclusiveFirstAppearanceBoxes)
+{
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgFirstAppearance);
+    EXPECT_FALSE(f.edtAttorneyName->isEnabled());
+    f.chkRetainPrivate->click();
+    EXPECT_TRUE(f.edtAttorneyName->isEnabled());
+    f.chkPublicDefender->click();
+    EXPECT_FALSE(f.chkRetainPrivate->isChecked());
+    EXPECT_TRUE(f.chkPublicDefender->isChecked());
+    f.chkProbable->click();
+    f.chkNoProbable->click();
+    EXPECT_FALSE(module().qryCases->fieldByName(QStringLiteral("PROBABLECAUSE")).asBoolean());
+    EXPECT_TRUE(module().qryCases->fieldByName(QStringLiteral("NOPROBABLECAUSE")).asBoolean());
+}
+
+// The bond page: a kind box runs its rule and the amounts show its verdict.
+TEST_F(CaseFrame, TheBondPagePaintsTheAmounts)
+{
+    charge(1, QStringLiteral("812.014"), 50000);
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgBondOptions);
+    f.chkBondLeo->click();
+    EXPECT_TRUE(f.grpLeoOptions->isEnabled());
+    f.edtLeoAmount->setText(QStringLiteral("400.00"));
+    emit f.edtLeoAmount->textEdited(f.edtLeoAmount->text());
+    emit f.edtLeoAmount->editingFinished();
+    f.Bonds().CheckAndSetCaseBond(TCaseBonds::kLeo);
+    f.ShowBondState();
+    EXPECT_TRUE(f.edtLeoAmount->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_FALSE(module().xbCaseBond);
+    f.edtLeoAmount->setText(QStringLiteral("-0.50"));
+    emit f.edtLeoAmount->textEdited(f.edtLeoAmount->text());
+    emit f.edtLeoAmount->editingFinished();
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Negative values are not allowed"));
+    EXPECT_EQ(caseMoney("BONDLEOAMOUNT"), plat::Money());
+}
