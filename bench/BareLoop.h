@@ -107,7 +107,8 @@ inline size_t bareLoopPostgres(plat::Session &session, const Statement &st)
         values.push_back(v.isNull() ? nullptr : data.back().constData());
     }
     PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+    // A write reads no rows.
+    if (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_COMMAND_OK) {
         const std::string message = PQresultErrorMessage(res);
         PQclear(res);
         throw std::runtime_error(message);
