@@ -6,12 +6,14 @@
 #include "booking/dmJailMNI.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/seam/Prompt.h"
@@ -19,11 +21,11 @@
 #include "recordview/RecordViewWindows.h"
 #include "recordview/fmHMMainMenu.h"
 #include "visitation/AddVisitorDataModule.h"
-#include "visitation/PXBookingWindows.h"
+#include "visitation/desk/PXBookingWindows.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmPXDisallowedExpiration.h"
-#include "visitation/fmPXMainMenu.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/dialogs/fmPXDisallowedExpiration.h"
+#include "visitation/desk/fmPXMainMenu.h"
+#include "visitation/reports/fmParlaneReports.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -143,6 +145,14 @@ int StartDesk(const DeskStart &start)
         &plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("The connection to the database server was lost and has been restored.")); },
         Qt::QueuedConnection);
+    // A record lock lost with the connection to another workstation: the
+    // officer is told which record, and its edit can no longer be saved.
+    const QMetaObject::Connection lockLost = QObject::connect(
+        &plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLost, qApp,
+        [](const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown) {
+            plat::Prompt::current().warning(EQvDBLockError::lostMessage(mine, holder, holderKnown));
+        },
+        Qt::QueuedConnection);
     const QMetaObject::Connection reopened = QObject::connect(
         &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
@@ -216,6 +226,7 @@ int StartDesk(const DeskStart &start)
         exitCode = 1;
     }
     QObject::disconnect(restored);
+    QObject::disconnect(lockLost);
     QObject::disconnect(reopened);
     FreeAtEnd();
     return exitCode;

@@ -11,10 +11,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "platform/ui/FreezeWatchdog.h"
+#include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "reports/booking/fmHoldmarkReports.h"
+#include "reports/idtags/utIdentificationPrints.h"
 #include "visitation/QvVisitServerFunctions.h"
-#include "visitation/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,11 +46,17 @@ int main(int argc, char **argv)
     // ErrorReporting.ini and carrying the user fields.
     InitErrorReporting();
     plat::CrashReporter::install();
+    // A crash in native code leaves a dump; the next start offers its report.
+    plat::CrashReporter::installNativeHandler();
+    plat::CrashReporter::offerNativeCrashes();
     // Freeze detection: the user-interface thread not answering for 60
     // seconds is reported as a crash is.
     plat::FreezeWatchdog freezeWatchdog(plat::FreezeWatchdog::defaultTimeout);
     freezeWatchdog.start();
     InitHtmlHelp();
+    // Help pages show in the program's help window, other documents in the desktop's program.
+    plat::HelpViewer helpViewer;
+    plat::DocumentViewer::setCurrent(&helpViewer);
     // The data modules reach their windows through these.
     InstallAccessDialogs();
     InstallCheckInDialogs();
@@ -55,6 +64,8 @@ int main(int argc, char **argv)
     // through the signed-report window.
     InstallReportScreen();
     InstallSignedReportRunner();
+    InstallIdentificationPrints();
+    InstallBookingReports();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);
@@ -63,5 +74,6 @@ int main(int argc, char **argv)
     freezeWatchdog.stop();
     // Help windows opened from copies close and the copies go.
     DoneHtmlHelp();
+    plat::DocumentViewer::setCurrent(nullptr);
     return exitCode;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The bare engine loops the benchmarks set beside the dataset layer: the same
-// statement with the same values, read on the engine's own C interface with
-// every value copied out, so that the layer's overhead shows as a ratio.
+// statement with the same values, prepared once and kept, read on the
+// engine's own C interface with every value copied out, so that the layer's
+// overhead shows as a ratio.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -12,6 +13,7 @@
 
 #include <QSqlDriver>
 #include <libpq-fe.h>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -43,11 +45,20 @@ inline Statement statementOf(plat::Dataset &ds)
     return st;
 }
 
-// Every value of every row copied out into one buffer, as a lean client would keep them.
+// Every value of every row copied out into one buffer, as a lean client would
+// keep them; the buffer is kept from run to run, as such a client would.
 struct Copied {
     std::string bytes;
     std::vector<size_t> ends; // where each value ends; a null is an empty value
     size_t rows = 0;
+    static Copied &reused()
+    {
+        static Copied c;
+        c.bytes.clear();
+        c.ends.clear();
+        c.rows = 0;
+        return c;
+    }
     void add(const void *data, size_t size)
     {
         bytes.append(static_cast<const char *>(data), size);
@@ -55,12 +66,41 @@ struct Copied {
     }
 };
 
+// The statements prepared once and kept, as a lean client keeps them (and as
+// the dataset layer does).
+inline sqlite3_stmt *keptSqlite(sqlite3 *db, const QByteArray &text)
+{
+    static std::map<std::pair<sqlite3 *, std::string>, sqlite3_stmt *> kept;
+    sqlite3_stmt *&stmt = kept[{db, text.toStdString()}];
+    if (!stmt && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        stmt = nullptr;
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return stmt;
+}
+
+inline std::string keptPostgres(PGconn *conn, const QByteArray &text, int count)
+{
+    static std::map<std::pair<PGconn *, std::string>, std::string> kept;
+    std::string &name = kept[{conn, text.toStdString()}];
+    if (name.empty()) {
+        const std::string made = "bare_" + std::to_string(kept.size());
+        PGresult *res = PQprepare(conn, made.c_str(), text.constData(), count, nullptr);
+        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        const std::string message = ok ? std::string() : PQresultErrorMessage(res);
+        PQclear(res);
+        if (!ok) throw std::runtime_error(message);
+        name = made;
+    }
+    return name;
+}
+
 inline size_t bareLoopSqlite(plat::Session &session, const Statement &st)
 {
     sqlite3 *db = *static_cast<sqlite3 *const *>(session.database().driver()->handle().constData());
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = st.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_stmt *stmt = keptSqlite(db, st.sql.toUtf8());
     for (int i = 0; i < st.values.size(); ++i) {
         const QVariant v = plat::Values::toDb(st.values.at(i), plat::Engine::SQLite);
         if (v.isNull()) {
@@ -71,7 +111,7 @@ inline size_t bareLoopSqlite(plat::Session &session, const Statement &st)
         }
     }
     const int columns = sqlite3_column_count(stmt);
-    Copied out;
+    Copied &out = Copied::reused();
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
@@ -91,7 +131,7 @@ inline size_t bareLoopSqlite(plat::Session &session, const Statement &st)
         }
         ++out.rows;
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     return out.rows;
 }
 
@@ -106,7 +146,8 @@ inline size_t bareLoopPostgres(plat::Session &session, const Statement &st)
         data.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
         values.push_back(v.isNull() ? nullptr : data.back().constData());
     }
-    PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    const std::string name = keptPostgres(conn, text, int(values.size()));
+    PGresult *res = PQexecPrepared(conn, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
     // A write reads no rows.
     if (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_COMMAND_OK) {
         const std::string message = PQresultErrorMessage(res);
@@ -114,7 +155,7 @@ inline size_t bareLoopPostgres(plat::Session &session, const Statement &st)
         throw std::runtime_error(message);
     }
     const int columns = PQnfields(res), count = PQntuples(res);
-    Copied out;
+    Copied &out = Copied::reused();
     for (int r = 0; r < count; ++r) {
         for (int c = 0; c < columns; ++c) out.add(PQgetvalue(res, r, c), size_t(PQgetlength(res, r, c)));
         ++out.rows;

@@ -48,7 +48,7 @@ void largeDesk(parlane::OpenSite &site)
         QSqlQuery q = s.exec(QStringLiteral("SELECT VORNID, LNAME, FNAME, MNAME FROM MNI ORDER BY VORNID"));
         while (q.next()) persons.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     }
-    if (persons.size() < kInmates) throw parlane::SiteError(QStringLiteral("The large site needs the demo persons."));
+    if (persons.size() < kInmates + kVisitorsPerInmate) throw parlane::SiteError(QStringLiteral("The large site needs the demo persons."));
     QList<QPair<qlonglong, QString>> cells;
     {
         QSqlQuery q = s.exec(QStringLiteral("SELECT CELLKEY, CELLNO FROM CfgCell WHERE FACILITYID = 'MAIN' ORDER BY CELLKEY"));
@@ -83,7 +83,11 @@ void largeDesk(parlane::OpenSite &site)
     for (int i = 0; i < kInmates; ++i) {
         Inmate in{QStringLiteral("LCSO%1BMN%2").arg(today.year() % 100, 2, 10, QChar(u'0')).arg(i + 1, 6, 10, QChar(u'0')),
                   &persons.at(i), cells.at(i % cells.size()), {}};
-        for (int v = 0; v < kVisitorsPerInmate; ++v) in.visitors << kInmates + dice.below(int(persons.size()) - kInmates);
+        // A person is on one inmate's list once.
+        while (in.visitors.size() < kVisitorsPerInmate) {
+            const int person = kInmates + dice.below(int(persons.size()) - kInmates);
+            if (!in.visitors.contains(person)) in.visitors << person;
+        }
         holdmark.add({in.bookNo, in.person->vornid, in.person->last, in.person->first, in.person->middle, QStringLiteral("MAIN"),
                       QStringLiteral("Main Jail"), in.cell.first, in.cell.second, 1, 0, 1, 0, dice.chance(3) ? 1 : 0,
                       dayOf(today.addDays(-(1 + dice.below(kHistoryDays)))), GetUniqueID()});

@@ -18,6 +18,7 @@
 #include "visitation/dmVisit.h"
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QSqlDriver>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -37,6 +38,9 @@ struct Visitor {
 struct CheckInDesk {
     std::unique_ptr<TdtmVisit> module;
     Visitor visitor;
+    // What the site held before: every iteration puts it back.
+    QStringList visitKeys, logKeys;
+    QVariant active, completed;
 };
 
 std::unique_ptr<CheckInDesk> &checkInDeskMade()
@@ -82,11 +86,42 @@ CheckInDesk &checkInDesk()
         };
         v.CheckInDialogs.SelectScheduledVisit = [](plat::Dataset &) {};
         v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &now) { return now; };
+        const plat::ParamList keys{{QStringLiteral("B"), made.visitor.bookNo}, {QStringLiteral("V"), made.visitor.visitorNo},
+                                   {QStringLiteral("K"), made.visitor.key}};
+        for (QSqlQuery k = v.dbJail->exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V"), keys); k.next();)
+            made.visitKeys << k.value(0).toString();
+        for (QSqlQuery k = v.dbJail->exec(QStringLiteral("SELECT UNIQUEKEY FROM JAILTRANSLOG WHERE KEY1 = :V AND KEY2 = :B"), keys); k.next();)
+            made.logKeys << k.value(0).toString();
+        QSqlQuery row = v.dbJail->exec(QStringLiteral("SELECT ACTIVE, COMPLETED FROM HMVISIT WHERE UNIQUEKEY = :K"), keys);
+        if (!row.next()) throw std::runtime_error("the visitor row is gone");
+        made.active = row.value(0);
+        made.completed = row.value(1);
+        v.qryFilteredVisit->setMacro(QStringLiteral("IsVisitingFilter"), QString());
         ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), made.visitor.bookNo);
         if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), made.visitor.key)) throw std::runtime_error("the visitor is not listed");
         return made;
     }());
     return *d;
+}
+
+// The visits and log rows an iteration added go, and the visitor row is as
+// it was: every iteration finds the same site (not one visitor with
+// thousands of visits).
+void putSiteBack(CheckInDesk &d)
+{
+    plat::Connection &db = *d.module->dbJail;
+    const plat::ParamList keys{{QStringLiteral("B"), d.visitor.bookNo}, {QStringLiteral("V"), d.visitor.visitorNo},
+                               {QStringLiteral("K"), d.visitor.key}};
+    plat::Transaction t(db);
+    for (QSqlQuery k = db.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V"), keys); k.next();)
+        if (!d.visitKeys.contains(k.value(0).toString()))
+            db.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE UNIQUEKEY = :L"), {{QStringLiteral("L"), k.value(0)}});
+    for (QSqlQuery k = db.exec(QStringLiteral("SELECT UNIQUEKEY FROM JAILTRANSLOG WHERE KEY1 = :V AND KEY2 = :B"), keys); k.next();)
+        if (!d.logKeys.contains(k.value(0).toString()))
+            db.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE UNIQUEKEY = :L"), {{QStringLiteral("L"), k.value(0)}});
+    db.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = :A, COMPLETED = :C WHERE UNIQUEKEY = :K"),
+            {{QStringLiteral("A"), d.active}, {QStringLiteral("C"), d.completed}, {QStringLiteral("K"), d.visitor.key}});
+    t.commit();
 }
 
 // ---------------------------------------------------------------- the bare loop
@@ -163,6 +198,14 @@ plat::ParamList with(plat::ParamList keys, const plat::ParamList &more)
     return keys;
 }
 
+// A transaction; on SQLite with the write lock of the jail file alone, as
+// the desk takes it, so that a commit of that file alone syncs only it.
+void begin(BareSession &s, bool sqlite)
+{
+    s.exec(QStringLiteral("BEGIN"), {});
+    if (sqlite) s.exec(QStringLiteral("DELETE FROM main.HMVISIT WHERE 0"), {});
+}
+
 // The check-in's reads and writes: the booths offered, the room of the chosen
 // one and the visitor's open visits, then in one transaction the room counted
 // again, the visit, the visiting mark, the waiting rows and the log row.
@@ -177,7 +220,7 @@ void bareCheckIn(BareSession &s, const Visitor &v, const QString &faciKey, bool 
            keys);
     s.exec(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE FACICODE = :F AND BOOTH = :N AND COMPLETED = 0"), keys);
     s.exec(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V AND COMPLETED = 0"), keys);
-    s.exec(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+    begin(s, sqlite);
     if (!sqlite) s.exec(QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :U AND BoothName = :N FOR UPDATE"), keys);
     s.exec(QStringLiteral("SELECT MaxVisitors, (SELECT COUNT(*) FROM HMVSTLOG L WHERE L.FACICODE = :F AND L.BOOTH = :N AND L.COMPLETED = 0) "
                           "FROM CfgBooths WHERE CfgFaciFKey = :U AND BoothName = :N"),
@@ -205,7 +248,7 @@ void bareCheckOut(BareSession &s, const Visitor &v, bool sqlite)
     const QString open = s.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :V AND COMPLETED = 0 "
                                                "AND TIMEOUT IS NULL ORDER BY LOGENTRYDATE, LOGENTRYTIME, UNIQUEKEY"),
                                 keys);
-    s.exec(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+    begin(s, sqlite);
     s.exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :D, TIMEOUT = :T, COMPLETED = 1, ACTIVE = 0, TOTALTIME = '00:00:00' "
                           "WHERE UNIQUEKEY = :L AND COMPLETED = 0"),
            {{QStringLiteral("D"), QDateTime(now.date(), QTime(0, 0))},
@@ -240,6 +283,9 @@ void BM_CheckInAndOut(benchmark::State &state)
             break;
         }
         checkOutNs += timer.nsecsElapsed();
+        state.PauseTiming();
+        putSiteBack(d);
+        state.ResumeTiming();
     }
     const double n = double(state.iterations());
     if (n > 0) {
@@ -264,6 +310,9 @@ void BM_CheckInAndOut_BareLoop(benchmark::State &state)
         timer.start();
         bareCheckOut(bare, d.visitor, sqlite);
         checkOutNs += timer.nsecsElapsed();
+        state.PauseTiming();
+        putSiteBack(d);
+        state.ResumeTiming();
     }
     const double n = double(state.iterations());
     if (n > 0) {
@@ -272,8 +321,8 @@ void BM_CheckInAndOut_BareLoop(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_CheckInAndOut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckInAndOut_BareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckInAndOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckInAndOut_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,23 +1,35 @@
-// Kills a desk in the middle of its check-ins and check-outs, again and again,
-// and checks the site after every kill: no half-written visit (a visit-log row
-// without its visitor marked as visiting, or the other way round, or two open
-// visits of one visitor), and no check-in or check-out without its
-// transaction-log row.
+// Kills a desk in the middle of its check-ins and check-outs, cell
+// assignments, reservations and releases, again and again, and checks the
+// site after every kill: no half-written visit (a visit-log row without its
+// visitor marked as visiting, or the other way round, or two open visits of
+// one visitor), no check-in or check-out without its transaction-log row, no
+// cell move or reservation without its row, no reservation cancelled by a
+// release without its row, no bed taken twice, no cell counter off, and no
+// booking both current and released.
 //
 //   parlane-killcheck <site root> [rounds] [longest run before the kill, ms]
 //   parlane-killcheck --check <site root>    (only checks the site as it is)
 //
 // The site is one made by parlane-mksite, on either engine; its visit log and
-// the transaction log's check-in and check-out rows are emptied first. The
-// desk is this program again, started with --desk: it checks visitors of the
-// main jail in and out through the data module, as fast as it can, until it
-// is killed (SIGKILL).
+// the transaction log's rows of these kinds are emptied first, and a dorm of
+// the main jail is made for the moves. The desk is this program again, started
+// with --desk: through the data modules, as fast as it can until it is killed
+// (SIGKILL), it checks visitors of the main jail in and out, assigns a few of
+// its inmates (the movers) to beds of that dorm, and reserves a bed for a
+// mover and releases him. Between kills the checker brings released movers
+// back as current inmates.
 
+#include "booking/dmHoldmark.h"
+#include "booking/utHMCellAssignment.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvServerFunctions.h"
+#include "foundation/QvUniqueID.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
 #include "platform/seam/Prompt.h"
@@ -29,6 +41,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
@@ -86,19 +99,91 @@ QString facilityKey(plat::Connection &jail)
     return jail.scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'MAIN'")).toString();
 }
 
-// The visitor-list rows the desk works on: allowed visitors of current inmates of the main jail.
-QStringList visitorRows(plat::Connection &jail)
+QStringList movers(plat::Connection &jail);
+QString inList(const QStringList &values);
+
+// The visitor-list rows the desk works on: allowed visitors of current inmates
+// of the main jail, the movers' aside.
+QStringList visitorRows(plat::Connection &jail, const QStringList &moving)
 {
     return column(jail, QStringLiteral("SELECT V.UNIQUEKEY FROM HMVISIT V JOIN HOLDMARK HM ON HM.BOOKNO = V.INM_BOOKNO "
-                                       "WHERE HM.FACICODE = 'MAIN' AND V.STATUS = 1 ORDER BY V.UNIQUEKEY LIMIT 40"));
+                                       "WHERE HM.FACICODE = 'MAIN' AND V.STATUS = 1 AND HM.BOOKNO NOT IN (%1) "
+                                       "ORDER BY V.UNIQUEKEY LIMIT 40")
+                            .arg(inList(moving)));
+}
+
+// The movers: current inmates of the main jail the desk moves and releases,
+// never the inmates of the visits.
+constexpr int kMovers = 6;
+constexpr int kKillCell = 980001;
+constexpr int kKillBeds = 8;
+
+// Chosen once, before the first kill: the checker hands them to every desk.
+QStringList movers(plat::Connection &jail)
+{
+    return column(jail, QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = 'MAIN' AND COALESCE(NAMERELEAS, 0) = 0 "
+                                       "ORDER BY BOOKNO DESC LIMIT %1")
+                            .arg(kMovers));
+}
+
+QString inList(const QStringList &values)
+{
+    QStringList quoted;
+    for (QString v : values) quoted << u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\'';
+    return quoted.isEmpty() ? QStringLiteral("''") : quoted.join(QStringLiteral(", "));
 }
 
 // ------------------------------------------------------------------ the desk
 
-int runDesk()
+// Puts a mover in hand in the booking module; false when he is not a current inmate.
+bool holdMover(TdtmHoldmark &hm, const QString &bookNo)
+{
+    const QString key = hm.dbJAIL->scalar(QStringLiteral("SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = :B"), {{QStringLiteral("B"), bookNo}})
+                            .toString();
+    if (key.isEmpty()) return false;
+    ReopenWithParam(*hm.tblHoldmark, QStringLiteral("BOOKNO;UNIQUEKEY"), QVariantList{bookNo, key});
+    if (hm.tblHoldmark->isEmpty()) return false;
+    hm.xsHMNO = bookNo;
+    hm.xsHMMNINO = hm.tblHoldmark->fieldByName(QStringLiteral("VORNID")).asString();
+    hm.xsInmateRecordUniqueKey = key;
+    hm.xsJailTableInUse = hm.tblHoldmark;
+    return true;
+}
+
+// Assigns (or reserves) the mover in hand to a bed of the kill dorm, as the
+// cell assignment window does on its Assign (Reserve) button.
+void moveMover(bool reserve, QRandomGenerator &random)
+{
+    THMCellAssignment rules(reserve ? THMCellAssignment::cvmReservingCell : THMCellAssignment::cvmAssigningCell);
+    rules.Open();
+    if (!rules.qryCfgDorms->locate(QStringLiteral("DormCode"), QStringLiteral("KILL"))) return;
+    rules.OpenCellsOfDorm();
+    if (!rules.QryCfgCell->locate(QStringLiteral("CELLKEY"), kKillCell)) return;
+    rules.OpenBedsOfCell();
+    rules.qryCfgBed->first();
+    for (int skip = random.bounded(kKillBeds); skip > 0 && !rules.qryCfgBed->eof(); --skip) rules.qryCfgBed->next();
+    rules.AssignButton();
+}
+
+int runDesk(const QStringList &moving)
 {
     HurriedOfficer officer;
     plat::PromptScope scope(officer);
+    TdtmAccess access;
+    dtmAccess = &access;
+    TdtmMastCfg mastCfg;
+    dtmMastCfg = &mastCfg;
+    // A release hands the property back through the jail configuration.
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
+    TdtmHoldmark hm;
+    dtmHoldmark = &hm;
+    hm.xsHMUserName = QStringLiteral("JPRICE");
+    hm.xsFacilityID = QStringLiteral("MAIN");
+    hm.xsFacilityDesc = QStringLiteral("Main Jail");
+    hm.xsHMRELAccessLevel = QStringLiteral("FA");
+    hm.xsOverwriteReservedCellAccess = QStringLiteral("FA");
+    hm.xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
     TdtmVisit v;
     v.xsFACICODE = QStringLiteral("MAIN");
     v.xsFACIDESC = QStringLiteral("Main Jail");
@@ -111,24 +196,36 @@ int runDesk()
     v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &def) { return def; };
     v.CheckInDialogs.SelectScheduledVisit = [](plat::Dataset &) {};
 
-    const QStringList rows = visitorRows(*v.dbJail);
-    if (rows.isEmpty()) {
-        std::fprintf(stderr, "desk: no allowed visitors at the main jail\n");
+    const QStringList rows = visitorRows(*v.dbJail, moving);
+    if (rows.isEmpty() || moving.size() < kMovers) {
+        std::fprintf(stderr, "desk: too few allowed visitors or inmates at the main jail\n");
         return 1;
     }
     std::printf("ready\n");
     std::fflush(stdout);
     QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
     for (;;) {
-        const QString row = rows.at(random.bounded(int(rows.size())));
-        const QString booking =
-            v.dbJail->scalar(QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), row}})
-                .toString();
-        ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), booking);
-        if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row)) continue;
-        const bool visiting = v.tblVisit->fieldByName(QStringLiteral("ACTIVE")).asInteger() != 0;
-        QString booth = kBooth;
-        v.UpdateVisitorLog(visiting ? QStringLiteral("COMPLETE") : QStringLiteral("VISITING"), booth);
+        const int work = random.bounded(10);
+        if (work < 4) {
+            const QString row = rows.at(random.bounded(int(rows.size())));
+            const QString booking =
+                v.dbJail->scalar(QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), row}})
+                    .toString();
+            ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), booking);
+            if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row)) continue;
+            const bool visiting = v.tblVisit->fieldByName(QStringLiteral("ACTIVE")).asInteger() != 0;
+            QString booth = kBooth;
+            v.UpdateVisitorLog(visiting ? QStringLiteral("COMPLETE") : QStringLiteral("VISITING"), booth);
+            continue;
+        }
+        if (!holdMover(hm, moving.at(random.bounded(kMovers)))) continue;
+        if (work < 7) {
+            moveMover(false, random);
+        } else {
+            // A release cancels the mover's reservation and logs it.
+            moveMover(true, random);
+            if (holdMover(hm, hm.xsHMNO)) hm.ReleaseInmate(QStringLiteral("OFFICER"), QStringLiteral("E100"), QStringLiteral("RELEASED TO"));
+        }
     }
 }
 
@@ -136,6 +233,7 @@ int runDesk()
 
 struct Tally {
     int visits = 0, open = 0, checkIns = 0, checkOuts = 0;
+    int moves = 0, reservations = 0, cancelled = 0, releases = 0;
     QStringList faults;
 };
 
@@ -162,7 +260,7 @@ void compare(const QMap<Pair, int> &visits, const QMap<Pair, int> &logged, const
                           .arg(logged.value(k));
 }
 
-Tally checkSite(plat::Connection &jail)
+Tally checkSite(plat::Connection &jail, const QStringList &moving)
 {
     Tally t;
     t.visits = jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG")).toInt();
@@ -194,28 +292,118 @@ Tally checkSite(plat::Connection &jail)
     compare(countBy(jail, QStringLiteral("SELECT BOOKNO, VVORNID, COUNT(*) FROM HMVSTLOG WHERE COMPLETED <> 0 "
                                          "GROUP BY BOOKNO, VVORNID")),
             checkOuts, QStringLiteral("check-outs of"), t.faults);
+
+    // The movers: every move and reservation, and every reservation a
+    // release cancelled, with its row; the beds and the counters right.
+    const QString in = inList(moving);
+    const auto perBooking = [&](const QString &where) {
+        return countBy(jail, QStringLiteral("SELECT BOOKNO, '', COUNT(*) FROM HMMove WHERE BOOKNO IN (%1) AND %2 GROUP BY BOOKNO").arg(in, where));
+    };
+    const auto loggedRows = [&](const char *note) {
+        return countBy(jail, QStringLiteral("SELECT KEY1, '', COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = '%1' AND KEY1 IN (%2) GROUP BY KEY1")
+                                 .arg(QLatin1String(note), in));
+    };
+    const auto total = [](const QMap<Pair, int> &m) {
+        int n = 0;
+        for (int v : m) n += v;
+        return n;
+    };
+    const QMap<Pair, int> moves = perBooking(QStringLiteral("DEST LIKE 'Move To Cell - %'"));
+    const QMap<Pair, int> reservations = perBooking(QStringLiteral("DEST LIKE 'Reserve Cell - %'"));
+    const QMap<Pair, int> cancelled = perBooking(QStringLiteral("DEST LIKE 'Reserve Cell - %' AND CANCELED <> 0"));
+    t.moves = total(moves);
+    t.reservations = total(reservations);
+    t.cancelled = total(cancelled);
+    compare(moves, loggedRows("Assign (Cell Assignment)"), QStringLiteral("cell moves of"), t.faults);
+    compare(reservations, loggedRows("Reserve (Cell Assignment)"), QStringLiteral("reservations of"), t.faults);
+    compare(cancelled, loggedRows("Cancel Reservation (Cell Assignment)"), QStringLiteral("cancelled reservations of"), t.faults);
+    problem(QStringLiteral("SELECT COUNT(*) FROM (SELECT CELLKEY, BED FROM HOLDMARK WHERE CELLKEY = %1 GROUP BY CELLKEY, BED "
+                           "HAVING COUNT(*) > 1) X")
+                .arg(kKillCell),
+            QStringLiteral("beds held twice"));
+    problem(QStringLiteral("SELECT COUNT(*) FROM CfgCell C WHERE C.CELLKEY = %1 AND C.ONCELL <> "
+                           "(SELECT COUNT(*) FROM HOLDMARK H WHERE H.CELLKEY = C.CELLKEY)")
+                .arg(kKillCell),
+            QStringLiteral("cell counters off"));
+    problem(QStringLiteral("SELECT COUNT(*) FROM HMHISTO R WHERE EXISTS (SELECT 1 FROM HOLDMARK H WHERE H.BOOKNO = R.BOOKNO)"),
+            QStringLiteral("bookings both current and released"));
     return t;
 }
 
-// A quiet site: nobody visiting, no visits logged, and a booth with room for everyone.
-void prepare(plat::Connection &jail)
+// Released movers are current inmates again, out of every cell, for the next
+// round; answers how many were released.
+int restockMovers(plat::Connection &jail, const QStringList &moving)
 {
+    const QString in = inList(moving);
+    const int released = jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE BOOKNO IN (%1)").arg(in)).toInt();
+    if (released == 0) return 0;
+    const QStringList current = jail.session().fetchAll(QStringLiteral("SELECT * FROM HOLDMARK WHERE 1 = 0")).names;
+    const QStringList history = jail.session().fetchAll(QStringLiteral("SELECT * FROM HMHISTO WHERE 1 = 0")).names;
+    QStringList both;
+    for (const QString &c : current)
+        if (history.contains(c, Qt::CaseInsensitive)) both << c;
+    plat::Transaction tx(jail);
+    jail.exec(QStringLiteral("INSERT INTO HOLDMARK (%1) SELECT %1 FROM HMHISTO WHERE BOOKNO IN (%2)").arg(both.join(QStringLiteral(", ")), in));
+    jail.exec(QStringLiteral("DELETE FROM HMHISTO WHERE BOOKNO IN (%1)").arg(in));
+    jail.exec(QStringLiteral("UPDATE HOLDMARK SET NAMERELEAS = 0, CELLKEY = NULL, BED = NULL, CELLNO = NULL, CELLLOCATION = NULL "
+                             "WHERE BOOKNO IN (%1) AND COALESCE(NAMERELEAS, 0) <> 0")
+                  .arg(in));
+    tx.commit();
+    return released;
+}
+
+// A quiet site: nobody visiting, no visits logged, and a booth with room for
+// everyone; the movers out of every cell and reservation, with a dorm of
+// their own whose one cell takes many.
+void prepare(plat::Connection &jail, const QStringList &moving)
+{
+    const QString in = inList(moving);
     jail.exec(QStringLiteral("DELETE FROM HMVSTLOG"));
     jail.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 0, COMPLETED = 1 WHERE ACTIVE <> 0"));
     jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting"));
     jail.exec(QStringLiteral("DELETE FROM HMVisitScheduled"));
     jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 IN ('Check In Visitor', 'Check Out Visitor')"));
+    jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 LIKE '%(Cell Assignment)'"));
     jail.exec(QStringLiteral("DELETE FROM CfgBooths WHERE BoothName = :N"), {{QStringLiteral("N"), kBooth}});
     jail.exec(QStringLiteral("INSERT INTO CfgBooths (BoothName, MaxVisitors, PassesUsed, MultipleInmates, CfgFaciFKey, UniqueKey) "
                              "VALUES (:N, 100000, 0, 1, :F, 'KILLCHECK-BOOTH')"),
               {{QStringLiteral("N"), kBooth}, {QStringLiteral("F"), facilityKey(jail)}});
+
+    if (jail.scalar(QStringLiteral("SELECT COUNT(*) FROM CFGDORMS WHERE FACILITYID = 'MAIN' AND DORMCODE = 'KILL'")).toInt() == 0)
+        jail.exec(QStringLiteral("INSERT INTO CFGDORMS (FACILITYID, DORMCODE, DORMDESC, UNIQUEKEY) VALUES ('MAIN', 'KILL', 'Kill Dorm', :K)"),
+                  {{QStringLiteral("K"), GetUniqueID()}});
+    if (jail.scalar(QStringLiteral("SELECT COUNT(*) FROM CfgCell WHERE CELLKEY = %1").arg(kKillCell)).toInt() == 0) {
+        jail.exec(QStringLiteral("INSERT INTO CfgCell (CELLKEY, FACILITYID, FACILITY, DORMCODE, CELLNO, ALLOW, ALLOWMANY, ONCELL, UNIQUEKEY) "
+                                 "VALUES (%1, 'MAIN', 'Main Jail', 'KILL', 'K1', %2, 0, 0, :K)")
+                      .arg(kKillCell)
+                      .arg(kKillBeds),
+                  {{QStringLiteral("K"), GetUniqueID()}});
+        for (int b = 1; b <= kKillBeds; ++b)
+            jail.exec(QStringLiteral("INSERT INTO CFGBED (BEDNO, CELLKEY, BEDDESC, AVAILABLE, UNIQUEKEY) VALUES (:B, %1, :D, 1, :K)").arg(kKillCell),
+                      {{QStringLiteral("B"), kKillCell * 100 + b}, {QStringLiteral("D"), QStringLiteral("K%1").arg(b)},
+                       {QStringLiteral("K"), GetUniqueID()}});
+    }
+    restockMovers(jail, moving);
+    jail.exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL, ReserveMoveFKey = NULL, ReserveDateTime = NULL "
+                             "WHERE ReserveBookFKey IN (SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO IN (%1)) OR CELLKEY = %2")
+                  .arg(in)
+                  .arg(kKillCell));
+    jail.exec(QStringLiteral("UPDATE HOLDMARK SET CELLKEY = NULL, BED = NULL, CELLNO = NULL, CELLLOCATION = NULL "
+                             "WHERE BOOKNO IN (%1) OR CELLKEY = %2")
+                  .arg(in)
+                  .arg(kKillCell));
+    jail.exec(QStringLiteral("UPDATE CfgCell SET ONCELL = 0 WHERE CELLKEY = %1").arg(kKillCell));
+    jail.exec(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE CELLKEY = %1").arg(kKillCell));
+    jail.exec(QStringLiteral("DELETE FROM HMMove WHERE BOOKNO IN (%1)").arg(in));
+    // A release closes open watches with an officer-log row: the movers have none.
+    jail.exec(QStringLiteral("UPDATE HMWatchLog SET Complete = 1 WHERE BookNo IN (%1)").arg(in));
 }
 
 int checkOnly()
 {
     plat::Connection jail;
     jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
-    const Tally t = checkSite(jail);
+    const Tally t = checkSite(jail, movers(jail));
     std::printf("%d visits logged (%d open), %d check-in and %d check-out rows\n", t.visits, t.open, t.checkIns, t.checkOuts);
     for (const QString &fault : t.faults) std::printf("  %s\n", qPrintable(fault));
     return t.faults.isEmpty() ? 0 : 1;
@@ -225,8 +413,12 @@ int runChecks(const QString &root, int rounds, int longestMs)
 {
     plat::Connection jail;
     jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
-    prepare(jail);
-    std::printf("Killing a desk %d times, each after 0 to %d ms of check-ins and check-outs\n", rounds, longestMs);
+    const QStringList moving = movers(jail);
+    prepare(jail, moving);
+    std::printf("Killing a desk %d times, each after 0 to %d ms of check-ins, check-outs, cell assignments, reservations "
+                "and releases\n",
+                rounds, longestMs);
+    int releases = 0;
     QRandomGenerator random(20261214);
     QElapsedTimer clock;
     clock.start();
@@ -234,7 +426,7 @@ int runChecks(const QString &root, int rounds, int longestMs)
     for (int round = 1; round <= rounds; ++round) {
         QProcess desk;
         desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--desk"), root});
+        desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--desk"), root, moving.join(u',')});
         if (!desk.waitForReadyRead(60000) || !desk.readLine().startsWith("ready")) {
             std::fprintf(stderr, "round %d: the desk did not start\n", round);
             return 1;
@@ -242,15 +434,18 @@ int runChecks(const QString &root, int rounds, int longestMs)
         QThread::msleep(random.bounded(longestMs + 1));
         desk.kill();
         desk.waitForFinished(60000);
-        last = checkSite(jail);
+        last = checkSite(jail, moving);
+        releases += restockMovers(jail, moving);
         if (!last.faults.isEmpty()) {
             std::fprintf(stderr, "round %d: the site is not consistent after the kill:\n  %s\n", round,
                          qPrintable(last.faults.join(QStringLiteral("\n  "))));
             return 1;
         }
         if (round % 50 == 0 || round == rounds)
-            std::printf("%d kills: %d visits logged (%d open), %d check-in and %d check-out rows, no fault\n", round,
-                        last.visits, last.open, last.checkIns, last.checkOuts);
+            std::printf("%d kills: %d visits logged (%d open), %d check-in and %d check-out rows; %d cell moves, %d reservations "
+                        "(%d cancelled by %d releases), all with their rows; no fault\n",
+                        round, last.visits, last.open, last.checkIns, last.checkOuts, last.moves, last.reservations, last.cancelled,
+                        releases);
         std::fflush(stdout);
     }
     std::printf("%.1f s in all\n", double(clock.elapsed()) / 1000.0);
@@ -275,9 +470,9 @@ int main(int argc, char **argv)
     system.folder = args.at(0) + QStringLiteral("/Quorvane.App/Visit");
     plat::System::setCurrent(&system);
     try {
-        if (mode == QLatin1String("--desk")) return runDesk();
+        if (mode == QLatin1String("--desk")) return runDesk(args.value(1).split(u',', Qt::SkipEmptyParts));
         if (mode == QLatin1String("--check")) return checkOnly();
-        return runChecks(args.at(0), args.value(1, QStringLiteral("200")).toInt(), args.value(2, QStringLiteral("400")).toInt());
+        return runChecks(args.at(0), args.value(1, QStringLiteral("200")).toInt(), args.value(2, QStringLiteral("1500")).toInt());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-killcheck: %s\n", e.what());
         return 1;

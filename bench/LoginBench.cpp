@@ -1,6 +1,6 @@
-// Refusing a login: an unknown name and a known name with a wrong password
-// must take the same time, or the time tells which logins exist. On a small
-// SQLite site of its own.
+// Refusing a login: an unknown name, a known name with a wrong password and a
+// locked login must take the same time, or the time tells which logins exist
+// and which password was right. On a small SQLite site of its own.
 //
 //   parlane-bench-login [Google Benchmark options]
 
@@ -11,6 +11,7 @@
 #include "platform/db/Session.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -40,6 +41,15 @@ void refusedLogin(benchmark::State &state, const QString &userName)
 }
 BENCHMARK_CAPTURE(refusedLogin, unknown_login, QStringLiteral("NOBODY"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(refusedLogin, wrong_password, QStringLiteral("JPRICE"))->Unit(benchmark::kMillisecond);
+
+void lockedLogin(benchmark::State &state)
+{
+    g_site->exec(QStringLiteral("UPDATE Users SET FailedLogins = 5, LockedUntil = ?"), {QDateTime::currentDateTime().addDays(1)});
+    for (auto _ : state)
+        if (login(QStringLiteral("JPRICE")) != 0) state.SkipWithError("the login was accepted");
+    g_site->exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = NULL"));
+}
+BENCHMARK(lockedLogin)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -81,9 +81,9 @@ void BM_Search_PartialName_BareLoop(benchmark::State &state) { bare(state, parti
 void BM_Search_Soundex(benchmark::State &state) { run(state, soundex); }
 void BM_Search_Soundex_BareLoop(benchmark::State &state) { bare(state, soundex); }
 
-BENCHMARK(BM_Search_PartialName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_PartialName_BareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Soundex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Soundex_BareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_PartialName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search_PartialName_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search_Soundex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search_Soundex_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/seam/LookupDialog.h"
 #include "visitation/QvVisitServerFunctions.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 
 #include <QDialog>
 #include <QFile>
@@ -88,6 +89,9 @@ int main(int argc, char **argv)
     RegisterServerFunctions();
     RegisterFoundationErrors();
     RegisterVisitationServerFunctions();
+    // The windows the data modules reach, as the program installs them.
+    InstallAccessDialogs();
+    InstallCheckInDialogs();
     BenchSystem system;
     system.folder = root + QStringLiteral("/Quorvane.App/Visit");
     plat::System::setCurrent(&system);

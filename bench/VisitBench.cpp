@@ -8,6 +8,7 @@
 //   PARLANE_BENCH_SITE=<root> parlane-bench [Google Benchmark options]
 
 #include "bench/BareLoop.h"
+#include "bench/BenchSummary.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -112,11 +113,20 @@ void BM_InmateList_OpenWithDetails(benchmark::State &state)
     }
 }
 
+// The selected inmate's visitors as the inmate page shows them: all of them,
+// not only those visiting (the currently-visiting page's filter).
+void inmateVisitors(TdtmVisit &v)
+{
+    v.qryFilteredVisit->close();
+    v.qryFilteredVisit->setMacro(QStringLiteral("IsVisitingFilter"), QString());
+    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), desk().bookNo);
+}
+
 void BM_InmateVisitors_Open(benchmark::State &state)
 {
     TdtmVisit &v = *desk().module;
     WithoutDetails quiet(*v.qryFilteredVisit);
-    for (auto _ : state) ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), desk().bookNo);
+    for (auto _ : state) inmateVisitors(v);
     state.counters["rows"] = v.qryFilteredVisit->recordCount();
 }
 
@@ -124,7 +134,7 @@ void BM_InmateVisitors_BareLoop(benchmark::State &state)
 {
     TdtmVisit &v = *desk().module;
     WithoutDetails quiet(*v.qryFilteredVisit);
-    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), desk().bookNo);
+    inmateVisitors(v);
     size_t rows = 0;
     for (auto _ : state) rows = benchloop::bareLoop(*v.qryFilteredVisit);
     state.counters["rows"] = double(rows);
@@ -147,14 +157,15 @@ void BM_VisitLog_BareLoop(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-BENCHMARK(BM_InmateList_Open)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InmateList_BareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InmateList_RefreshKeepingRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InmateList_OpenWithDetails)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InmateVisitors_Open)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InmateVisitors_BareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VisitLog_Open)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VisitLog_BareLoop)->Unit(benchmark::kMillisecond);
+// Wall time: the work waits on the engine (a server, or the disk).
+BENCHMARK(BM_InmateList_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateList_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateList_RefreshKeepingRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateList_OpenWithDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateVisitors_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateVisitors_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VisitLog_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VisitLog_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -181,9 +192,20 @@ int main(int argc, char **argv)
     plat::System::setCurrent(&system);
 
     benchmark::Initialize(&argc, argv);
+    benchsummary::Reporter reporter({
+        {"Inmate list (2,000 inmates)", "BM_InmateList_Open", "BM_InmateList_BareLoop"},
+        {"Inmate list read again keeping the row", "BM_InmateList_RefreshKeepingRow", "BM_InmateList_BareLoop"},
+        {"Per-inmate visitors", "BM_InmateVisitors_Open", "BM_InmateVisitors_BareLoop"},
+        {"Per-visitor visit log", "BM_VisitLog_Open", "BM_VisitLog_BareLoop"},
+        {"Check-in", "BM_CheckInAndOut", "BM_CheckInAndOut_BareLoop", "checkIn_ms"},
+        {"Check-out", "BM_CheckInAndOut", "BM_CheckInAndOut_BareLoop", "checkOut_ms"},
+        {"Search, partial last name", "BM_Search_PartialName", "BM_Search_PartialName_BareLoop"},
+        {"Search, soundex last name", "BM_Search_Soundex", "BM_Search_Soundex_BareLoop"},
+        {"Report, 10,000 visits to PDF", "BM_VisitLogReport_Pdf", "BM_VisitLogQtPdfWriter_Reference"},
+    });
     try {
         desk();
-        benchmark::RunSpecifiedBenchmarks();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-bench: %s\n", e.what());
         return 1;
@@ -192,5 +214,5 @@ int main(int argc, char **argv)
     desk().module.reset();
     ReleaseCheckInBench();
     plat::System::setCurrent(nullptr);
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

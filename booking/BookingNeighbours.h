@@ -6,6 +6,16 @@
 #include <functional>
 #include <memory>
 
+class IDetailFrameControl;
+class QWidget;
+
+// A record frame made for the booking's detail window: the widget it places
+// on the window and, when the frame takes the window's notices, its interface.
+struct TDetailFrame {
+    QWidget *Widget = nullptr;
+    IDetailFrameControl *Control = nullptr;
+};
+
 // What the booking side's record screens use of the subsystems above the
 // booking layer (property, screening and assessments; reports and printing;
 // the state query link), as a table of functions: the subsystem that builds
@@ -17,11 +27,22 @@ struct TBookingNeighbours {
     // forms (UseDefForm) or the PREA questionnaire first (DefaultFormPREA);
     // answers the modal result.
     std::function<int(bool UseDefForm, bool DefaultFormPREA)> ViewAssessmentSelection;
+    // The detail window's property frame (kind 1) over the current qryProperty
+    // row, owned by Owner and set up for it; and its medical screening frame
+    // (kind 2) over the current qryMedical row, with the booking's rights.
+    std::function<TDetailFrame(QWidget *Owner)> CreatePropertyFrame;
+    std::function<TDetailFrame(QWidget *Owner)> CreateMedicalScreeningFrame;
 
     // --- reports and printing
     // Arm band labels of the booking in view on the label printer of that
     // CfgLabelPrinters row.
     std::function<void(const QString &PrinterKey)> PrintArmBandLabels;
+    // The ID card of the booking in view on the card printer (true) or on a
+    // desk printer's letter paper (false), in a template the officer picks.
+    std::function<void(bool ForCardPrinter)> PrintIDCard;
+    // The card of the card file and the property bag's tag of the booking in view.
+    std::function<void()> PrintCardCount;
+    std::function<void()> PrintPropertyTag;
 
     // --- the state query link
     // A new state query service; throws when the service cannot be reached

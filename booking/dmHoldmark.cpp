@@ -964,6 +964,23 @@ void TdtmHoldmark::WriteHoldmarkTransLog(const QString &Key1, const QString &Key
     WriteTransLog(*qryJailTransLog, e);
 }
 
+void TdtmHoldmark::WriteHoldmarkTransLogInTransaction(const QString &Key1, const QString &Key2, const QString &Key3,
+                                                      const QString &Note2, const QString &Event_Table, TqvTransEventType Event)
+{
+    RequireUser();
+    TqvTransEvent e;
+    e.sKEY1 = Key1;
+    e.sKEY2 = Key2;
+    e.sKEY3 = Key3;
+    e.sEVENT_TABLE = Event_Table;
+    e.sUSER_ID = xsHMUserName;
+    e.sUSER_KEY = LoginPerNo(xsHMUserName);
+    e.sNOTE1 = kModuleName;
+    e.sNOTE2 = Note2;
+    e.qvEVENT = Event;
+    WriteTransLogInTransaction(*qryJailTransLog, e);
+}
+
 void TdtmHoldmark::ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace)
 {
     if (!qryErrorLog->isActive()) qryErrorLog->open();

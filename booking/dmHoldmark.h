@@ -64,6 +64,8 @@ public:
     virtual void SetTabCaption(int Index, const QString &Caption) = 0;
     virtual void SetStatusPanelText(int Index, const QString &Text) = 0;
     virtual void SelectTab(int Index) = 0;
+    // The inmate tab shown now.
+    virtual int CurrentTab() const { return 0; }
 };
 
 // What adding a visitor from the booking side hands the visitation desk: the
@@ -487,7 +489,9 @@ public:
     // address, flags, mug shot) and stores it together with its first
     // check-in and, when visits are not allowed by default, its open
     // visitation restriction, and marks the person in jail: all or nothing.
-    bool AppendInmateFromMNI(const QString &sInmateMNINO);
+    // A person booked meanwhile is refused inside the transaction. What the
+    // caller adds to the same transaction (its log row) runs before the commit.
+    bool AppendInmateFromMNI(const QString &sInmateMNINO, const std::function<void()> &AlsoInTransaction = {});
     // Brings the booking row in use up to the person index, asking for each
     // warning flag that differs; the row is left in edit for the caller to post.
     bool UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease, bool bRecordInViewMode);
@@ -668,6 +672,11 @@ public:
     // and the failure is shown as any other failure of the log.
     void WriteHoldmarkTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                                const QString &Event_Table, TqvTransEventType Event);
+    // The same row as part of the open transaction of the write it records:
+    // a failure (no signed-in user included) is thrown, so that the write is
+    // rolled back with it.
+    void WriteHoldmarkTransLogInTransaction(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                                            const QString &Event_Table, TqvTransEventType Event);
     // One ErrorLog row; errors reach the caller.
     void ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace);
     // One line (sOn, the date, the time, sWhat; no separators) appended to the

@@ -142,7 +142,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
             if (!report.fieldByName(QStringLiteral("COURTCASE")).isNull() && (courtCase.isEmpty() || courtCase == u"000-0000"))
                 setText("COURTCASENUM", from("COURTCASE").toString());
             qryCases->post();
-            WriteHoldmarkTransLog(xsHMNO, xsHMMNINO, QString(),
+            WriteHoldmarkTransLogInTransaction(xsHMNO, xsHMMNINO, QString(),
                                   QStringLiteral("Import Arrest Reports: ArestNo #") + from("ARRESTNO").toString(),
                                   QStringLiteral("HMCase"), etImport);
 
@@ -167,7 +167,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
                 put("COUNTS", charges.fieldByName(QStringLiteral("COUNTS")).isNull() ? QVariant() : QVariant(charges.fieldByName(QStringLiteral("COUNTS")).asInt()));
                 qryCharges->fieldByName(QStringLiteral("BondChargeAmount")).setMoney(charges.fieldByName(QStringLiteral("BONDAMT")).asMoney());
                 qryCharges->post();
-                WriteHoldmarkTransLog(xsHMNO, xsHMMNINO, xsHMCHARGENO,
+                WriteHoldmarkTransLogInTransaction(xsHMNO, xsHMMNINO, xsHMCHARGENO,
                                       QStringLiteral("Import Arrest Reports: Charge # ") + charge("FSN").toString(),
                                       QStringLiteral("HMCharge"), etImport);
             }
@@ -197,7 +197,7 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
                 put("NOTIFYOFREL", false);
                 qryVictims->post();
                 RefreshDataSet(*qryVictims);
-                WriteHoldmarkTransLog(xsHMNO, xsHMMNINO, xsVICMNINO, QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
+                WriteHoldmarkTransLogInTransaction(xsHMNO, xsHMMNINO, xsVICMNINO, QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
                                       QStringLiteral("HMVictims"), etImport);
             }
             transaction.commit();

@@ -654,7 +654,6 @@ bool TdtmHoldmark::AddPropItems(bool ShowMessage)
         set("CONTAINERID", xiActualContainerKey);
         set("LOCKEY", xiActualLocationKey);
         set("CASHAMOUNT", QVariant::fromValue(plat::Money()));
-        set("PIMAGE", QVariant());
         return true;
     } catch (const std::exception &e) {
         cancelQuietly(qryPropItems);

@@ -12,6 +12,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/os/Clock.h"
 
+#include <QHash>
+
 namespace {
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
@@ -162,12 +164,18 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryProperty = child("qryProperty", QStringLiteral("SELECT * FROM HMIPROP WHERE BOOKNO = :BOOKNO ORDER BY PROPERTYInt"),
                         QStringLiteral("HMIPROP"));
     qryProperty->afterScroll = [this](plat::Dataset &) { PropertyAfterScroll(); };
+    // The items with their picture (at most one of image type 'Property' per
+    // item): UNIKEY is the picture row's key.
     qryPropItems = child("qryPropItems",
-                         QStringLiteral("SELECT P.*, (SELECT I.IMAGE FROM HMIMAGES I WHERE I.FK_UNIQUEKEY = P.UNIQUEKEY "
-                                        "ORDER BY I.UNIQUEKEY LIMIT 1) AS ITEMIMAGE FROM HMPITEMS P "
+                         QStringLiteral("SELECT P.*, I.UNIQUEKEY AS UNIKEY, I.FK_UNIQUEKEY, I.PIMAGE, I.IMAGE_TYPE FROM HMPITEMS P "
+                                        "LEFT JOIN HMIMAGES I ON I.FK_UNIQUEKEY = P.UNIQUEKEY AND I.IMAGE_TYPE = 'Property' "
                                         "WHERE P.BOOKNO = :BookNo AND P.PROPERTYNO = :PropertyNo ORDER BY P.PROPITEMInt"),
                          QStringLiteral("HMPITEMS"));
-    qryPropItems->addField(QStringLiteral("ITEMIMAGE"), plat::DataType::Blob).setReadOnly(true);
+    for (const char *picture : {"UNIKEY", "FK_UNIQUEKEY", "IMAGE_TYPE"})
+        qryPropItems->addField(QLatin1String(picture), plat::DataType::String).setReadOnly(true);
+    qryPropItems->addField(QStringLiteral("PIMAGE"), plat::DataType::Blob).setReadOnly(true);
+    // Ticked in the property frame's item grid.
+    qryPropItems->addField(QStringLiteral("Selected"), plat::DataType::Boolean, plat::FieldKind::Calculated);
     // The item's type: the long description of its choice, from the agency
     // configuration's choices once they are open (TurnOnMastCFGTables).
     if (dtmMastCfg)
@@ -175,15 +183,22 @@ void TdtmHoldmark::CreateBookingChildDatasets()
             .setLookup(dtmMastCfg->tblCfgChoices, QStringLiteral("CHOICEID"), QStringLiteral("LongDescr"), QStringLiteral("GROUPID"));
     qryHMImages = child("qryHMImages", QStringLiteral("SELECT * FROM HMIMAGES WHERE FK_UNIQUEKEY = :FK_UNIQUEKEY"), QStringLiteral("HMIMAGES"));
     qryHMIssuedProp = child("qryHMIssuedProp",
-                            QStringLiteral("SELECT I.*, P.Description AS Item, S.Description AS Size, EI.NAME AS IssuedByName, "
-                                           "ER.NAME AS ReceivedByName FROM HMIssuedProp I "
+                            // The item and size as configured; the texts written at the issue stand in
+                            // for a configuration row that is gone.
+                            QStringLiteral("SELECT I.UniqueKey, I.BookNo, I.CfgIssuePropFKey, I.CfgIssuePropSizeFKey, I.Quantity, "
+                                           "I.IssuedOn, I.IssuedByPerNo, I.Returned, I.ReceivedOn, I.ReceivedByPerNo, "
+                                           "COALESCE(P.Description, I.Item) AS Item, COALESCE(S.Description, I.Size) AS Size, "
+                                           "EI.NAME AS IssuedByName, ER.NAME AS ReceivedByName FROM HMIssuedProp I "
                                            "LEFT JOIN CfgIssueProp P ON P.UniqueKey = I.CfgIssuePropFKey "
                                            "LEFT JOIN CfgIssuePropSize S ON S.UniqueKey = I.CfgIssuePropSizeFKey "
                                            "LEFT JOIN EmpMast EI ON EI.PERNO = I.IssuedByPerNo "
                                            "LEFT JOIN EmpMast ER ON ER.PERNO = I.ReceivedByPerNo "
                                            "WHERE I.BookNo = :BOOKNO ORDER BY I.IssuedOn DESC, P.Description, S.Description"),
                             QStringLiteral("HMIssuedProp"));
-    for (const char *name : {"Item", "Size", "IssuedByName", "ReceivedByName"})
+    // The issued-property window writes the item and size it changes to
+    // their names as well; the officers' names are read-only.
+    for (const char *name : {"Item", "Size"}) qryHMIssuedProp->addField(QLatin1String(name), plat::DataType::String);
+    for (const char *name : {"IssuedByName", "ReceivedByName"})
         qryHMIssuedProp->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
     // The issue day, its time and the return day as the list shows them; an
     // item not yet returned reads "Unknown".
@@ -260,6 +275,20 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryHMCUSTODYASSESS = child("qryHMCUSTODYASSESS",
                                QStringLiteral("SELECT * FROM HMCUSTODYASSESS WHERE BOOKNO = :BookNo ORDER BY CUSTASSESSDATETIME DESC"),
                                QStringLiteral("HMCUSTODYASSESS"));
+    // The assessment's kind and the supervisor's decision in words.
+    qryHMCUSTODYASSESS->addField(QStringLiteral("reassessmentdesc"), plat::DataType::String, plat::FieldKind::Calculated);
+    qryHMCUSTODYASSESS->addField(QStringLiteral("Status"), plat::DataType::String, plat::FieldKind::Calculated);
+    qryHMCUSTODYASSESS->onCalcFields = [](plat::Dataset &ds) {
+        static const QHash<QString, QString> kinds{
+            {QStringLiteral("R"), QStringLiteral("Reclass")}, {QStringLiteral("I"), QStringLiteral("Initial")},
+            {QStringLiteral("IM"), QStringLiteral("Modified Initial")}};
+        static const QHash<QString, QString> states{
+            {QStringLiteral("P"), QStringLiteral("Pending")}, {QStringLiteral("A"), QStringLiteral("Approved")},
+            {QStringLiteral("D"), QStringLiteral("Disapproved")}, {QStringLiteral("F"), QStringLiteral("Finished")}};
+        auto code = [&ds](const char *field) { return ds.fieldByName(QLatin1String(field)).asString().trimmed().toUpper(); };
+        ds.fieldByName(QStringLiteral("reassessmentdesc")).setValue(kinds.value(code("CLASSIFICATIONTYPE")));
+        ds.fieldByName(QStringLiteral("Status")).setValue(states.value(code("SUPERVISORAPPROVAL")));
+    };
 
     // --- logs, watches, requirements, tracking
     qryOfficerLog = child("qryOfficerLog", QStringLiteral("SELECT * FROM HMLOG WHERE JailLogNo = :JailLogNo ORDER BY Date DESC"),
@@ -337,8 +366,8 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryDOCTotals = child("qryDOCTotals", QStringLiteral("SELECT * FROM HMDOCTotals ORDER BY Juvenile"), QStringLiteral("HMDOCTotals"));
     qryPriorConvictions = list(
         "qryPriorConvictions",
-        QStringLiteral("SELECT H.BOOKNO, H.VORNID, H.BOOKDATE, H.RELDATE, K.CASENO, K.OBTS, K.COURTCASENUM, C.CHARGENO, C.FSN, "
-                       "C.FSDESC, C.COUNTS, S.CHARGE_STATUS_DESC FROM HMHISTO H "
+        QStringLiteral("SELECT H.BOOKNO, H.VORNID, H.LNAME, H.FNAME, H.MNAME, H.BOOKDATE, H.RELDATE, H.JUVENILE, K.CASENO, K.OBTS, K.COURTCASENUM, "
+                       "C.CHARGENO, C.FSN, C.FSDESC, C.FCICCODEV, C.COUNTS, S.CHARGE_STATUS_DESC FROM HMHISTO H "
                        "JOIN HMCASE K ON K.BOOKNO = H.BOOKNO AND K.CANCEL = 0 "
                        "JOIN HMCHARGE C ON C.BOOKNO = K.BOOKNO AND C.CASENO = K.CASENO "
                        "JOIN CFGCHRST S ON S.CHARGE_STATUS_CODE = C.CHARGESTATUS AND S.IncludeOnPriorCharges = 1 "

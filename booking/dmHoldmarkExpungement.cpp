@@ -291,7 +291,7 @@ bool TdtmHoldmark::GoExpungeInmateRecords(const QString &sSelectedMNINo)
             processed = true;
         }
         // Who handed which booking to which record stays on file.
-        WriteHoldmarkTransLog(B, P, E, QStringLiteral("Expungement Of Inmate"), QStringLiteral("HOLDMARK"), etExpunge);
+        WriteHoldmarkTransLogInTransaction(B, P, E, QStringLiteral("Expungement Of Inmate"), QStringLiteral("HOLDMARK"), etExpunge);
         transaction.commit();
     }
     xsHMMNINO = E;

@@ -95,7 +95,7 @@ bool TdtmHoldmark::AddInmateRecord()
     }
 }
 
-bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
+bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO, const std::function<void()> &AlsoInTransaction)
 {
     TdtmJailMNI *index = nullptr;
     HoldmarkProgressWindow progress(HoldmarkProgress);
@@ -218,6 +218,16 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
         // index's mark are stored together or not at all.
         {
             plat::Transaction transaction(*dbJAIL);
+            // The person may have been booked at another workstation meanwhile.
+            if (PersonHasCurrentBooking(sInmateMNINO)) {
+                qryGeneric2->close();
+                progress.Close();
+                plat::Prompt::current().warning(QStringLiteral("This person is already in jail."));
+                cancelQuietly(tblHoldmark);
+                person->close();
+                return false;
+            }
+            qryGeneric2->close();
             const QString perNo = LoginPerNo(xsHMUserName);
             if (!allowVisit)
                 dbJAIL->exec(QStringLiteral("INSERT INTO HMVisitRestrictionLog (BookNo, Status, EnteredOn, EnteredByPerNo, ExpireDate, "
@@ -238,6 +248,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO)
             if (row.isEditing()) row.post();
             index->dbMNI->exec(QStringLiteral("UPDATE MNI SET HOLDMARK = 1, JAILHIST = 0 WHERE VORNID = :V"),
                                {{QStringLiteral("V"), sInmateMNINO}});
+            if (AlsoInTransaction) AlsoInTransaction();
             transaction.commit();
         }
         person->close();

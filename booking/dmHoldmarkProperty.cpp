@@ -121,6 +121,9 @@ void TdtmHoldmark::ClearAsignContainersFromPropItems()
                       {QStringLiteral("BOOKNO"), xsHMNO},
                       {QStringLiteral("PROPERTYNO"), qryProperty->value(QStringLiteral("PROPERTYNO"))}});
     } catch (const std::exception &e) {
+        // Inside the caller's transaction the failure is the caller's: its
+        // other writes roll back with it.
+        if (dbJAIL->inTransaction()) throw;
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Location : TdtmHoldmark.ClearAsignContainersFromPropItems"));
     }
 }

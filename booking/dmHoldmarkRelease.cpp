@@ -50,6 +50,10 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
             tblHoldmark->value(QStringLiteral("BOOKNO")).toString() != xsHMNO)
             throw EHoldmarkError(QStringLiteral("The booking %1 is not the current booking in hand.").arg(xsHMNO));
         plat::Transaction transaction(*dbJAIL);
+        // Held, and read again: another desk may have released it meanwhile.
+        plat::holdRows(dbJAIL->session(), QStringLiteral("HOLDMARK"), QStringLiteral("BOOKNO"), xsHMNO);
+        if (dbJAIL->session().fetchAll(QStringLiteral("SELECT 1 FROM HOLDMARK WHERE BOOKNO = ?"), {xsHMNO}).rows.isEmpty())
+            throw EHoldmarkError(QStringLiteral("The booking %1 has already been released.").arg(xsHMNO));
         TdtmCell &cells = CellModule();
         if (!cells.ReleasePropertyOnInmateRelease(xsHMNO, xsHMMNINO, OfficerName, OfficerNo, ReleaseToName, dbJAIL)) {
             prompt.warning(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified by another user, "
@@ -120,9 +124,10 @@ void TdtmHoldmark::GoReleaseInmate()
 
         TdtmCell &cells = CellModule();
         const QString reserved = cells.GetReservedCellAndBedShortDescription(bookingKey);
+        // The log row commits with the release, or neither does.
         if (cells.UnreserveCell(bookingKey, dbJAIL))
-            WriteHoldmarkTransLog(xsHMNO, xsHMMNINO, reserved, QStringLiteral("Cancel Reservation (Cell Assignment)"),
-                                  QStringLiteral("Holdmark/HMHisto"), etCancel);
+            WriteHoldmarkTransLogInTransaction(xsHMNO, xsHMMNINO, reserved, QStringLiteral("Cancel Reservation (Cell Assignment)"),
+                                               QStringLiteral("Holdmark/HMHisto"), etCancel);
         progress.StepIt();
 
         // Open watches: each closed with an officer-log row.

@@ -34,10 +34,11 @@ QString TdtmJailGetNextNumber::FormatNumber(const QString &prefix, int value, in
     return prefix + QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
 }
 
-QString TdtmJailGetNextNumber::NextNumber(const Kind &kind, const QString &BookNo, const QStringList &ScopeValues, int &NextInt)
+QString TdtmJailGetNextNumber::NextNumber(const Kind &kind, const QString &BookNo, const QStringList &ScopeValues, int &NextInt,
+                                         plat::Connection *aConnection)
 {
     try {
-        plat::Session &session = dbJAIL->session();
+        plat::Session &session = aConnection ? aConnection->session() : dbJAIL->session();
         QString where = QStringLiteral("BOOKNO = ?");
         QVariantList values{BookNo};
         for (qsizetype i = 0; i < kind.scope.size(); ++i) {
@@ -104,11 +105,12 @@ QString TdtmJailGetNextNumber::HMGetNextPropertyNo(const QString &BookNo, int &N
                       BookNo, {}, NextPropertyInt);
 }
 
-QString TdtmJailGetNextNumber::HMGetNextPropItemNo(const QString &BookNo, const QString &PropertyNo, int &NextPropItemInt)
+QString TdtmJailGetNextNumber::HMGetNextPropItemNo(const QString &BookNo, const QString &PropertyNo, int &NextPropItemInt,
+                                                   plat::Connection *aConnection)
 {
     return NextNumber({"HMGetNextPropItemNo", QStringLiteral("HMPITEMS"), QStringLiteral("PROPITEMInt"), {QStringLiteral("PROPERTYNO")},
                        QStringLiteral("PROPITEM"), 4},
-                      BookNo, {PropertyNo}, NextPropItemInt);
+                      BookNo, {PropertyNo}, NextPropItemInt, aConnection);
 }
 
 QString TdtmJailGetNextNumber::HMGetNextMedicalNo(const QString &BookNo, int &NextMedicalInt)

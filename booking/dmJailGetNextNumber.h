@@ -6,6 +6,9 @@
 
 class TQvCustomConfigInfo;
 class TQvSQLDatabase;
+namespace plat {
+class Connection;
+}
 
 // The sub-record numbers of a booking's child records: a fixed prefix and the
 // integer one above the highest stored for the same booking and scope
@@ -37,7 +40,9 @@ public:
     QString HMGetNextTicketNo(const QString &BookNo, const QString &EventNo, int &NextTicketInt);
     QString HMGetNextMoveNo(const QString &BookNo, int &NextMoveInt);
     QString HMGetNextPropertyNo(const QString &BookNo, int &NextPropertyInt);
-    QString HMGetNextPropItemNo(const QString &BookNo, const QString &PropertyNo, int &NextPropItemInt);
+    // On aConnection when given (the writer's own, in its transaction), else on the module's.
+    QString HMGetNextPropItemNo(const QString &BookNo, const QString &PropertyNo, int &NextPropItemInt,
+                                plat::Connection *aConnection = nullptr);
     QString HMGetNextMedicalNo(const QString &BookNo, int &NextMedicalInt);
     QString HMGetNextFollowUpNo(const QString &BookNo, const QString &MedVisitNo, int &NextFollowUpInt);
     QString HMGetNextLabTestNo(const QString &BookNo, const QString &MedVisitNo, int &NextLabTestInt);
@@ -55,8 +60,10 @@ public:
         QString prefix;
         int digits;
     };
-    // The next number of the kind; the integer goes to NextInt.
-    QString NextNumber(const Kind &kind, const QString &BookNo, const QStringList &ScopeValues, int &NextInt);
+    // The next number of the kind; the integer goes to NextInt. Read on
+    // aConnection when given, else on the module's jail connection.
+    QString NextNumber(const Kind &kind, const QString &BookNo, const QStringList &ScopeValues, int &NextInt,
+                       plat::Connection *aConnection = nullptr);
     // "MOV" and 6 with 4 digits: "MOV0006"; 1000 with 3 digits: "...1000".
     static QString FormatNumber(const QString &prefix, int value, int digits);
 };

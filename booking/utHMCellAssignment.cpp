@@ -10,6 +10,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Session.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
@@ -327,8 +328,8 @@ THMCellAssignment::TModalResult THMCellAssignment::AssignButton()
     TdtmHoldmark &hm = *dtmHoldmark;
     const QString cellNo = hm.tblHoldmark->fieldByName(QStringLiteral("CELLNO")).asString();
     if (outcome == u"OK") {
+        // The "Assign (Cell Assignment)" row was written with the assignment.
         hm.SynchInmateInfoForCommissaryVendor(hm.xsHMNO, hm.xsHMMNINO, false);
-        hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, cellNo, QStringLiteral("Assign (Cell Assignment)"), kLogTable, etView);
         return mrOK;
     }
     hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, cellNo, QStringLiteral("Cancel Assign (Cell Assignment)"), kLogTable, etCancel);
@@ -343,7 +344,6 @@ QString THMCellAssignment::AssignCell()
     hm.xiGetCellKey = 0;
 
     plat::Dataset &booking = *hm.tblHoldmark;
-    const QString oldCellNo = booking.fieldByName(QStringLiteral("CELLNO")).asString();
     const int oldCellKey = booking.fieldByName(QStringLiteral("CELLKEY")).asInt();
     const QString oldBed = booking.fieldByName(QStringLiteral("BED")).asString().trimmed();
     const int cellKey = QryCfgCell->fieldByName(QStringLiteral("CELLKEY")).asInt();
@@ -374,17 +374,18 @@ QString THMCellAssignment::AssignCell()
     const QString longDesc = cells.GetCellAndBedLongDescription(bedNo);
     const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
     const QString name = BookingName();
-    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assigment"),
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assignment"),
                                      QStringLiteral("Link: ") + longDesc + QStringLiteral(" to: ") + name + u'?',
-                                     {QStringLiteral(" Cancel Link && E&xit Cell Assigment"), QStringLiteral(" Cancel Link && &Resume "),
+                                     {QStringLiteral(" Cancel Link && E&xit Cell Assignment"), QStringLiteral(" Cancel Link && &Resume "),
                                       QStringLiteral(" &Assign Cell to Inmate ") + name},
                                      3);
     if (choice == 1) return QStringLiteral("CANCEL");
     if (choice != 3) return QStringLiteral("RESUME");
 
-    const bool ownReservation = !qryCfgBed->isEmpty() &&
-                                qryCfgBed->fieldByName(QStringLiteral("ReserveBookFKey")).asString() == bookingValue("UNIQUEKEY") &&
-                                !bookingValue("UNIQUEKEY").isEmpty();
+    const QString ownKey = bookingValue("UNIQUEKEY");
+    const bool ownReservation = !qryCfgBed->isEmpty() && !ownKey.isEmpty() &&
+                                qryCfgBed->fieldByName(QStringLiteral("ReserveBookFKey")).asString() == ownKey;
+    QString refused;
     try {
         plat::BusyCursor busy;
         // Closed before the message of a failure.
@@ -394,29 +395,117 @@ QString THMCellAssignment::AssignCell()
         progress.StepIt();
         {
             plat::Transaction transaction(*m_db);
-            CancelReservations(cancels);
-            if (oldCellKey > 0 &&
-                !cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Remove From Cell"), oldCellNo, oldCellKey))
-                throw plat::AbortError();
-            if (!cells.AssignInmateToCell(hm.xsHMNO, cellKey, bedNo)) throw plat::AbortError();
-            if (ownReservation && !cells.ReserveComplete(bookingValue("UNIQUEKEY")))
-                throw EHoldmarkError(QStringLiteral("The reservation of the bed could not be completed."));
-            if (!cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Move To Cell"), shortDesc, cellKey))
-                throw plat::AbortError();
-            transaction.commit();
+            // What another desk committed since the window read the cell, the
+            // bed and the booking refuses here, in the same words.
+            THousing before;
+            refused = HousingRefusal(cellKey, bedNo, cancels, before);
+            if (!refused.isEmpty()) {
+                transaction.rollback();
+            } else {
+                CancelReservations(cancels);
+                if (before.CellKey > 0 &&
+                    !cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Remove From Cell"), before.CellNo, before.CellKey))
+                    throw plat::AbortError();
+                if (!cells.AssignInmateToCell(hm.xsHMNO, cellKey, bedNo)) throw plat::AbortError();
+                if (ownReservation && !cells.ReserveComplete(ownKey))
+                    throw EHoldmarkError(QStringLiteral("The reservation of the bed could not be completed."));
+                if (!cells.AddCellMovementToMoveTable(hm.xsHMNO, QStringLiteral("Move To Cell"), shortDesc, cellKey))
+                    throw plat::AbortError();
+                // The log rows commit with the moves they record, or neither does.
+                LogCancelledReservations(cancels);
+                hm.WriteHoldmarkTransLogInTransaction(hm.xsHMNO, hm.xsHMMNINO, shortDesc.left(45),
+                                                      QStringLiteral("Assign (Cell Assignment)"), kLogTable, etView);
+                transaction.commit();
+            }
         }
-        LogCancelledReservations(cancels);
-        RefreshDataSet(booking);
-        hm.xiGetCellKey = cellKey;
-        progress.StepIt();
-        progress.Close();
-        return QStringLiteral("OK");
+        if (refused.isEmpty()) {
+            RefreshDataSet(booking);
+            hm.xiGetCellKey = cellKey;
+            progress.StepIt();
+            progress.Close();
+            return QStringLiteral("OK");
+        }
     } catch (const plat::AbortError &) {
+        if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
+        return QStringLiteral("ERROR");
     } catch (const std::exception &e) {
         prompt.error(messageOf(e) + QStringLiteral(" Location: TfrmHMCellAssigment.AssignCell"));
+        if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
+        return QStringLiteral("ERROR");
     }
-    if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
-    return QStringLiteral("ERROR");
+    // Refused after all: the officer sees the grids as they are now and picks again.
+    prompt.information(refused);
+    RefreshAfterRefusal();
+    return QStringLiteral("RESUME");
+}
+
+QString THMCellAssignment::HousingRefusal(int cellKey, int bedNo, const QList<TReservationToCancel> &Cancels, THousing &before)
+{
+    TdtmHoldmark &hm = *dtmHoldmark;
+    plat::Session &s = m_db->session();
+    // The booking first, then the cell: every desk holds them in this order.
+    plat::holdRows(s, QStringLiteral("HOLDMARK"), QStringLiteral("BOOKNO"), hm.xsHMNO);
+    plat::holdRows(s, QStringLiteral("CfgCell"), QStringLiteral("CELLKEY"), cellKey);
+
+    const plat::Session::Rows booking =
+        s.fetchAll(QStringLiteral("SELECT CELLKEY, CELLNO, BED, UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = ?"), {hm.xsHMNO});
+    if (booking.rows.isEmpty()) throw EHoldmarkError(QStringLiteral("The booking %1 is not a current booking.").arg(hm.xsHMNO));
+    before.CellKey = booking.rows[0].value(0).isNull() ? 0 : booking.rows[0].value(0).toInt();
+    before.CellNo = booking.rows[0].value(1).toString();
+    const QString bed = booking.rows[0].value(2).toString().trimmed();
+    const QString ownKey = booking.rows[0].value(3).toString();
+    if (FCellViewMode == cvmAssigningCell && cellKey == before.CellKey && QString::number(bedNo) == bed)
+        return QStringLiteral("Inmate is already assigned to this cell. Please pick another one.");
+
+    const QString reservedFor =
+        s.fetchAll(QStringLiteral("SELECT ReserveBookFKey FROM CfgBed WHERE BEDNO = ?"), {bedNo}).rows.value(0).value(0).toString();
+    auto cancelled = [&](const QString &key) {
+        for (const TReservationToCancel &c : Cancels)
+            if (c.BookingKey == key) return true;
+        return false;
+    };
+    if (!reservedFor.isEmpty() && reservedFor != ownKey && !cancelled(reservedFor))
+        return QStringLiteral("The cell is already reserved for another inmate.");
+
+    if (FCellViewMode == cvmReservingCell) {
+        if (!ownKey.isEmpty() && reservedFor == ownKey) return QStringLiteral("The inmate is already reserved for this cell.");
+        const plat::Session::Rows held = s.fetchAll(QStringLiteral("SELECT BEDNO FROM CfgBed WHERE ReserveBookFKey = ?"), {ownKey});
+        if (!held.rows.isEmpty() && !cancelled(ownKey))
+            return QStringLiteral("The inmate already has cell [") + CellModule().GetReservedCellAndBedShortDescription(ownKey) +
+                   QStringLiteral("] reserved.");
+        return QString();
+    }
+
+    const plat::Session::Rows cell =
+        s.fetchAll(QStringLiteral("SELECT ALLOW, ALLOWMANY, ONCELL FROM CfgCell WHERE CELLKEY = ?"), {cellKey});
+    if (cell.rows.isEmpty()) throw EHoldmarkError(QStringLiteral("There is no cell with the key %1.").arg(cellKey));
+    const qlonglong allow = cell.rows[0].value(0).toLongLong();
+    if (!(allow == 0 || cell.rows[0].value(1).toInt() != 0 || cell.rows[0].value(2).toLongLong() < allow))
+        return QStringLiteral("Cell already full. Please pick another one.");
+    const qlonglong inBed =
+        s.fetchAll(QStringLiteral("SELECT COUNT(BOOKNO) FROM HOLDMARK WHERE COALESCE(NAMERELEAS, 0) = 0 AND FACICODE = ? AND BED = ? "
+                                  "AND CELLKEY = ? AND BOOKNO <> ?"),
+                   {hm.xsFacilityID.trimmed(), QString::number(bedNo), cellKey, hm.xsHMNO})
+            .rows.value(0)
+            .value(0)
+            .toLongLong();
+    if (inBed > 0) return QStringLiteral("This cell bed is already taken. Please pick another one.");
+    return QString();
+}
+
+void THMCellAssignment::RefreshAfterRefusal()
+{
+    try {
+        const QVariant cell = QryCfgCell->isEmpty() ? QVariant() : QryCfgCell->fieldByName(QStringLiteral("CELLKEY")).value();
+        const QVariant bed = qryCfgBed->isEmpty() ? QVariant() : qryCfgBed->fieldByName(QStringLiteral("BedNo")).value();
+        RefreshDataSet(*dtmHoldmark->tblHoldmark);
+        RefreshDataSet(*QryCfgCell);
+        if (cell.isValid()) QryCfgCell->locate(QStringLiteral("CELLKEY"), cell);
+        OpenBedsOfCell();
+        if (bed.isValid()) qryCfgBed->locate(QStringLiteral("BedNo"), bed);
+    } catch (const std::exception &e) {
+        plat::Prompt::current().error(messageOf(e));
+    }
 }
 
 bool THMCellAssignment::HasReservedCell(QList<TReservationToCancel> &Cancels)
@@ -462,8 +551,8 @@ void THMCellAssignment::CancelReservations(const QList<TReservationToCancel> &Ca
 void THMCellAssignment::LogCancelledReservations(const QList<TReservationToCancel> &Cancels)
 {
     for (const TReservationToCancel &c : Cancels)
-        dtmHoldmark->WriteHoldmarkTransLog(c.BookNo, c.MNINo, c.Location, QStringLiteral("Cancel Reservation (Cell Assignment)"),
-                                           kLogTable, etCancel);
+        dtmHoldmark->WriteHoldmarkTransLogInTransaction(c.BookNo, c.MNINo, c.Location,
+                                                        QStringLiteral("Cancel Reservation (Cell Assignment)"), kLogTable, etCancel);
 }
 
 THMCellAssignment::TModalResult THMCellAssignment::ReserveCell()
@@ -508,29 +597,44 @@ THMCellAssignment::TModalResult THMCellAssignment::ReserveCell()
     if (choice != 3) return mrNone;
 
     const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
+    QString refused;
     try {
         plat::Transaction transaction(*m_db);
-        CancelReservations(cancels);
-        const QString moveKey = cells.AddReserveCellMovementRecord(hm.xsHMNO, shortDesc, cellKey, m_db);
-        if (moveKey.isEmpty()) return mrCancel;
-        const QVariant employee = m_db->session()
-                                      .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {GetLoginPERNO(hm.xsHMUserName)})
-                                      .rows.value(0)
-                                      .value(0);
-        m_db->exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :BOOK, ReserveMoveFKey = :MOVE, ReservedByFKey = :BY, "
-                                  "ReserveDateTime = :AT WHERE BEDNO = :BEDNO"),
-                   {{QStringLiteral("BOOK"), ownKey},
-                    {QStringLiteral("MOVE"), moveKey},
-                    {QStringLiteral("BY"), employee.isNull() ? QVariant(QMetaType::fromType<QString>()) : employee},
-                    {QStringLiteral("AT"), plat::Clock::current().now()},
-                    {QStringLiteral("BEDNO"), bedNo}});
-        transaction.commit();
+        THousing before;
+        refused = HousingRefusal(cellKey, bedNo, cancels, before);
+        if (!refused.isEmpty()) {
+            transaction.rollback();
+        } else {
+            CancelReservations(cancels);
+            const QString moveKey = cells.AddReserveCellMovementRecord(hm.xsHMNO, shortDesc, cellKey, m_db);
+            if (moveKey.isEmpty()) return mrCancel;
+            const QVariant employee =
+                m_db->session()
+                    .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {GetLoginPERNO(hm.xsHMUserName)})
+                    .rows.value(0)
+                    .value(0);
+            m_db->exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :BOOK, ReserveMoveFKey = :MOVE, ReservedByFKey = :BY, "
+                                      "ReserveDateTime = :AT WHERE BEDNO = :BEDNO"),
+                       {{QStringLiteral("BOOK"), ownKey},
+                        {QStringLiteral("MOVE"), moveKey},
+                        {QStringLiteral("BY"), employee.isNull() ? QVariant(QMetaType::fromType<QString>()) : employee},
+                        {QStringLiteral("AT"), plat::Clock::current().now()},
+                        {QStringLiteral("BEDNO"), bedNo}});
+            // The log rows commit with the reservation, or neither does.
+            LogCancelledReservations(cancels);
+            hm.WriteHoldmarkTransLogInTransaction(hm.xsHMNO, hm.xsHMMNINO, shortDesc, QStringLiteral("Reserve (Cell Assignment)"),
+                                                  kLogTable, etView);
+            transaction.commit();
+        }
     } catch (const std::exception &e) {
         prompt.warning(messageOf(e) + QStringLiteral(" / procedure: TfrmHMCellAssigment.ReserveCell"));
         return mrNone;
     }
-    LogCancelledReservations(cancels);
+    if (!refused.isEmpty()) {
+        prompt.information(refused);
+        RefreshAfterRefusal();
+        return mrNone;
+    }
     OpenBedsOfCell();
-    hm.WriteHoldmarkTransLog(hm.xsHMNO, hm.xsHMMNINO, shortDesc, QStringLiteral("Reserve (Cell Assignment)"), kLogTable, etView);
     return mrOK;
 }

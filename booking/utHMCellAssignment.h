@@ -101,8 +101,22 @@ public:
     bool HasReservedCell(QList<TReservationToCancel> &Cancels);
 
 private:
+    // The booking's housing as the transaction reads it.
+    struct THousing {
+        int CellKey = 0;
+        QString CellNo;
+    };
+    // Inside the write's transaction, with the booking's and the cell's rows
+    // held: the refusal of what another desk committed since the window read
+    // the cell, the bed and the booking (a full cell, a taken or reserved bed,
+    // a reservation the booking got elsewhere), in the window's own words;
+    // empty when the write may go on. `before` gets the booking's housing.
+    QString HousingRefusal(int cellKey, int bedNo, const QList<TReservationToCancel> &Cancels, THousing &before);
+    // Reads the booking and the grids again after such a refusal.
+    void RefreshAfterRefusal();
     // Cancels the reservations (in the caller's transaction).
     void CancelReservations(const QList<TReservationToCancel> &Cancels);
+    // Their log rows, in the same transaction.
     void LogCancelledReservations(const QList<TReservationToCancel> &Cancels);
     QString BookingName() const;
 

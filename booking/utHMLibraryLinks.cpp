@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLibrary>
+
+#include "platform/os/LoadableFile.h"
 #include <memory>
 
 QLibrary *hSentencingDll = nullptr;
@@ -59,6 +61,11 @@ QString libraryFile(const QString &DllName, const char *routine)
 std::unique_ptr<QLibrary> load(const QString &file, const char *routine)
 {
     if (file.isEmpty()) return nullptr;
+    const QString refusal = plat::loadRefusal(file);
+    if (!refusal.isEmpty()) {
+        QvErrorLog::append(QString(), QLatin1String(routine), refusal);
+        return nullptr;
+    }
     auto library = std::make_unique<QLibrary>(file);
     if (!library->load()) {
         QvErrorLog::append(QString(), QLatin1String(routine), library->errorString());

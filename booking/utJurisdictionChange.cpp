@@ -157,7 +157,7 @@ TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev,
             FPeriods.ClosePeriods(bookNo, Effective, FHoldmark.dbJAIL);
             FPeriods.InsertPeriod(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), Effective, OrgAbbrev, Org,
                                   Comments, FHoldmark.dbJAIL);
-            FHoldmark.WriteHoldmarkTransLog(bookNo, OrgAbbrev, Org, QStringLiteral("Save (Change Jurisdiction)"), kTable, etUpdate);
+            FHoldmark.WriteHoldmarkTransLogInTransaction(bookNo, OrgAbbrev, Org, QStringLiteral("Save (Change Jurisdiction)"), kTable, etUpdate);
             transaction.commit();
         }
         OldJurisdictionCode = OrgAbbrev;
@@ -224,7 +224,7 @@ bool TJurisdictionChange::DeleteRecord()
                 booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
                 booking->post();
             }
-            FHoldmark.WriteHoldmarkTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kTable, etDelete);
+            FHoldmark.WriteHoldmarkTransLogInTransaction(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kTable, etDelete);
             transaction.commit();
         }
         if (only) OldJurisdictionCode.clear();
@@ -253,7 +253,7 @@ bool TJurisdictionChange::ClearJurisdiction()
             booking->fieldByName(QStringLiteral("JURISDICTION")).setValue(QString());
             booking->post();
             CloseBillingRecord(bookNo, FHoldmark.dbJAIL);
-            FHoldmark.WriteHoldmarkTransLog(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), QString(),
+            FHoldmark.WriteHoldmarkTransLogInTransaction(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), QString(),
                                             QStringLiteral("Clear Jurisdiction and Terminate Billing"), QStringLiteral("HOLDMARK"),
                                             etUpdate);
             transaction.commit();
@@ -380,7 +380,7 @@ bool TJurisdictionChange::SaveChanges()
                 booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
                 booking->post();
             }
-            FHoldmark.WriteHoldmarkTransLog(text("MNINo"), text("JurisdictionCode"), text("Jurisdiction"),
+            FHoldmark.WriteHoldmarkTransLogInTransaction(text("MNINo"), text("JurisdictionCode"), text("Jurisdiction"),
                                             QStringLiteral("Update Jurisdiction Record"), kTable, etUpdate);
             transaction.commit();
         }

@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QMimeDatabase>
 
 namespace {
@@ -109,7 +114,10 @@ void TdtmAttachments::reopenList()
     QString where;
     for (int i = 0; i < m_owner.fields.size(); ++i) where += QStringLiteral(" AND %1 = :KEY%2").arg(m_owner.fields.at(i)).arg(i + 1);
     qryAttachmentList->close();
+    // The order the list was given (a title click) outlives a change of owner.
+    const QString order = qryAttachmentList->sql().isEmpty() ? QString() : qryAttachmentList->orderBy();
     qryAttachmentList->setSql(kListSql.arg(extra, m_tableName, where));
+    if (!order.isEmpty()) qryAttachmentList->setOrderBy(order);
     for (int i = 0; i < m_owner.values.size(); ++i)
         qryAttachmentList->paramByName(QStringLiteral("KEY%1").arg(i + 1)).value = m_owner.values.at(i);
     qryAttachmentList->open();
@@ -240,15 +248,27 @@ bool TdtmAttachments::SaveAttachmentToFile(const QString &AUniqueKey, const QStr
 {
     TAttachmentStore bytes = store();
     if (!bytes.rowExists(AUniqueKey)) return false;
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A symbolic link planted under the file's name is never followed: the
+    // bytes go to that name in the chosen folder, or nowhere.
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            throw EQvAttachmentError(QStringLiteral("The file \"%1\" is a symbolic link; an attachment is not saved through a link.")
+                                         .arg(AFileName));
+        throw EQvAttachmentError(QStringLiteral("The file \"%1\" could not be created: %2").arg(AFileName, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw EQvAttachmentError(QStringLiteral("The file \"%1\" could not be created: %2").arg(AFileName, file.errorString()));
+    }
     try {
         bytes.readBytes(AUniqueKey, file, AOnProgress, this);
     } catch (...) {
         // No half-written copy is left looking like the attachment.
         file.close();
-        file.remove();
+        QFile::remove(AFileName);
         throw;
     }
     return true;
@@ -268,16 +288,25 @@ QString TdtmAttachments::SafeFileName(const QString &fileName, const QString &un
     return clean;
 }
 
+namespace {
+// Taken: a file, a folder or a symbolic link (also one whose target is missing).
+bool nameTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+} // namespace
+
 QString TdtmAttachments::GetUniqueFileName(const QString &FileName)
 {
-    if (!QFileInfo::exists(FileName)) return FileName;
+    if (!nameTaken(FileName)) return FileName;
     const QFileInfo info(FileName);
     const QString folder = info.path();
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int n = 2;; ++n) {
         const QString candidate = QDir(folder).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-        if (!QFileInfo::exists(candidate)) return candidate;
+        if (!nameTaken(candidate)) return candidate;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "devices/utVideoSettingsSharedIni.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvGridSortLib.h"
+#include "foundation/fmMemoDialog.h"
 #include "platform/seam/Prompt.h"
 #include "platform/os/JpegImage.h"
 #include "platform/ui/DataGrid.h"
@@ -254,7 +255,8 @@ bool TfraAttachments::SaveFileName(QString &fileName)
 
 bool TfraAttachments::CommentsQuery(QString &text)
 {
-    const auto answer = plat::Prompt::current().inputText(QStringLiteral("Comments"), QStringLiteral("Comments"), text);
+    // The memo dialog, checked for spelling with the officer's learned words.
+    const auto answer = ShowMemoDialog(QStringLiteral("dlgComments"), QStringLiteral("Comments"), text, false, FUserLogin);
     if (!answer) return false;
     text = *answer;
     return true;

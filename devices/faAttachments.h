@@ -40,6 +40,8 @@ public:
     void SetAttachedToFKeyFields(const QString &names) { FdtmAttachments->SetAttachedToFKeyFields(names); }
     void SetAttachedToFKey(const QString &value);
     void SetUserFKey(const QString &key) { FdtmAttachments->SetUserFKey(key); }
+    // The officer's login: the comments he writes are checked with his learned words.
+    void SetUserLogin(const QString &login) { FUserLogin = login; }
     int RecordCount() const { return FdtmAttachments->RecordCount(); }
     TQvAccessLevel AccessDelete() const { return FAccessDelete; }
     void SetAccessDelete(TQvAccessLevel level);
@@ -110,6 +112,7 @@ private:
 
     std::unique_ptr<TdtmAttachments> FdtmAttachments;
     TQvAccessLevel FAccessDelete = salFull;
+    QString FUserLogin;
     bool FEditingEnabled = true;
     qint64 FMaxAttachmentSize = 1000000000;
 };

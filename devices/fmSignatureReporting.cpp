@@ -7,6 +7,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
+#include "platform/report/DocumentExport.h"
 #include "platform/report/Report.h"
 #include "platform/seam/Prompt.h"
 #include "reports/faReportPreviewer.h"
@@ -34,26 +35,6 @@ QString messageOf(const std::exception &e)
     if (const auto *r = dynamic_cast<const plat::report::ReportError *>(&e)) return r->message();
     if (const auto *l = dynamic_cast<const ELinkDllError *>(&e)) return l->message();
     return QString::fromUtf8(e.what());
-}
-
-// Rich text with the report's lines, one paragraph each, pages parted by a page break.
-void writeRtf(const plat::report::Document &doc, const QString &fileName)
-{
-    QString body;
-    for (const QChar c : plat::report::documentText(doc)) {
-        if (c == u'\n') body += QStringLiteral("\\par\n");
-        else if (c == u'\f') body += QStringLiteral("\\page\n");
-        else if (c == u'\\' || c == u'{' || c == u'}') body += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x80) body += c;
-        else body += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
-    }
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw plat::report::ReportError(QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, f.errorString()));
-    f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\n");
-    f.write(body.toLatin1());
-    f.write("}\n");
-    if (!f.flush()) throw plat::report::ReportError(QStringLiteral("The file \"%1\" could not be written.").arg(fileName));
 }
 
 void restoreCursor(void *, const char *, const char *, int32_t)
@@ -333,7 +314,8 @@ void TfrmSignatureReporting::RefreshReport()
 {
     if (!FReport || !fraReportPreviewer) return;
     try {
-        fraReportPreviewer->SetReport(FReport->run());
+        // Page by page: the previewer's Cancel stops a long report.
+        fraReportPreviewer->GenerateReport(*FReport);
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : TfrmSignatureReporting.RefreshReport"));
     }
@@ -358,11 +340,9 @@ bool TfrmSignatureReporting::Export(QString &file)
         if (!FReport) return false;
         plat::report::Document doc = FReport->run();
         doc.title = FReportName;
-        switch (FExportType) {
-        case eftPDF: plat::report::writePdf(doc, file); break;
-        case eftRTF: writeRtf(doc, file); break;
-        case eftXLS: plat::report::writeXlsx(doc, file); break;
-        }
+        static const plat::report::ExportFormat formats[] = {plat::report::ExportFormat::Pdf, plat::report::ExportFormat::Rtf,
+                                                              plat::report::ExportFormat::Xlsx};
+        plat::report::exportDocument(doc, file, formats[FExportType]);
         return true;
     }
     if (FReportDesigner == u'C' && QvCrystalEx) {

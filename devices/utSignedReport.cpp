@@ -36,7 +36,8 @@ TSignedReportParams MergeSubReportParams(const QString &paramNames, const QVaria
 
 QString SignedExportFileName(const QString &reportName, TqvExportFileType type, const QDateTime &at)
 {
-    static const char *const ext[] = {"pdf", "rtf", "xls"};
+    // A spreadsheet is the workbook it is (.xlsx), never under the older format's name.
+    static const char *const ext[] = {"pdf", "rtf", "xlsx"};
     QString name = TdtmAttachments::CleanFileName(reportName.trimmed());
     if (name == QLatin1String(".") || name == QLatin1String("..")) name.clear();
     return QStringLiteral("%1 Signed %2.%3").arg(name, at.toString(QStringLiteral("yyMMddHHmmss")), QLatin1String(ext[type]));

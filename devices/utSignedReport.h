@@ -19,6 +19,6 @@ struct TSignedReportParams {
 TSignedReportParams MergeSubReportParams(const QString &paramNames, const QVariant &paramValues,
                                          const QString &subReportParamNames);
 
-// "<name> Signed yymmddhhnnss.<ext>": the name cleaned of path characters
-// (nothing of it can leave the export folder).
+// "<name> Signed yymmddhhnnss.<ext>" (pdf, rtf or xlsx): the name cleaned of
+// path characters (nothing of it can leave the export folder).
 QString SignedExportFileName(const QString &reportName, TqvExportFileType type, const QDateTime &at);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/os/JpegImage.h"
+#include "platform/os/Picture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -72,8 +73,8 @@ QImage TEnhBlobField::PictureOf(const QByteArray &stored)
     case TGraphicClass::Jpeg: return decodeJpeg(bytes);
     case TGraphicClass::Bitmap: return decodeWithQt(bytes, "BMP");
     case TGraphicClass::Icon: return decodeWithQt(bytes, "ICO");
-    // No metafile renderer on this platform: the picture stays empty.
-    case TGraphicClass::Metafile:
+    // Drawn by libwmf; one it cannot read stays empty.
+    case TGraphicClass::Metafile: return plat::renderMetafile(bytes);
     case TGraphicClass::None: break;
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -25,7 +27,7 @@ QByteArray WithoutGraphicHeader(const QByteArray &bytes);
 
 // The most pixels a stored picture may have to be shown: a bigger one shows
 // as no picture rather than taking the workstation's memory.
-constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPicturePixels = plat::kMaxPicturePixels;
 
 // A blob field read as a picture. Every reading that meets bytes it cannot
 // show (unknown, corrupt, too big) gives an empty picture and no error.

@@ -39,17 +39,9 @@ QString withSlash(const QString &folder)
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QStringList overlayItems(const QString &text)
-{
-    QStringList items = text.split(u';');
-    if (!items.isEmpty() && items.last().isEmpty()) items.removeLast();
-    return items;
-}
-
 QString itemName(const QString &item)
 {
-    const qsizetype eq = item.indexOf(u'=');
-    return eq < 0 ? QString() : item.left(eq).trimmed();
+    return item.contains(u'=') ? plat::connectionStringPair(item).first : QString();
 }
 
 } // namespace
@@ -224,11 +216,13 @@ QString TQuorvaneIni::LibPath() const
 
 QString TQuorvaneIni::ApplyConnectionStringOverlay(const QString &base, const QString &overlay)
 {
-    QStringList items = overlayItems(base);
-    for (const QString &item : overlayItems(overlay)) {
+    // Split outside quotes: a value holding ";" stays one value, so an overlay
+    // changes only the items it names. Items it does not name stay as written.
+    QStringList items = plat::connectionStringItems(base);
+    for (const QString &item : plat::connectionStringItems(overlay)) {
         const QString name = itemName(item);
         if (name.isEmpty()) continue;
-        const QString value = item.mid(item.indexOf(u'=') + 1);
+        const QString value = plat::connectionStringPair(item).second;
         qsizetype at = -1;
         for (qsizetype i = 0; i < items.size() && at < 0; ++i)
             if (itemName(items.at(i)).compare(name, Qt::CaseInsensitive) == 0) at = i;

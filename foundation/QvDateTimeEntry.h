@@ -22,8 +22,9 @@ plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructio
 // As above with future times allowed and an empty editor.
 plat::Button GetTimeStampEntry(const QString &Caption, const QString &Instructions, QDateTime &DateTime);
 
-// Asks for a time of day on Default's date; the dialog has no Cancel, and the
-// answer is the editor's value however it closed.
+// Asks for a time of day on Default's date, never later than now. The dialog
+// shows no Cancel button, but Escape and the close box cancel it: the answer is
+// then invalid, and the caller writes nothing.
 QDateTime GetTimeEntry(const QString &Caption, const QString &Instructions, const QDateTime &Default);
 
 // Asks for a date, starting at Default (today when Default is invalid).

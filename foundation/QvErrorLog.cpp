@@ -57,7 +57,7 @@ QString redact(const QString &text)
     // whole: a run of two or more name=value items, one of them a connection key.
     static const QString item = QStringLiteral(
         "\\b(?:data source|initial catalog|user id|application name|integrated security|ssl mode|[A-Za-z_][A-Za-z0-9_]*)"
-        "\\s*=[^;\\r\\n]*");
+        "\\s*=\\s*(?:\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^;\\r\\n]*)");
     static const QRegularExpression run(item + QStringLiteral("(?:;\\s*") + item + QStringLiteral(")+;?"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression connectionKey(
@@ -66,7 +66,7 @@ QString redact(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     // What is left: "password=...", "Password: ..." (also the space-separated server form).
     static const QRegularExpression password(
-        QStringLiteral("\\b(password|passwd|pwd)\\s*[=:]\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
+        QStringLiteral("\\b(password|passwd|pwd)\\s*[=:]\\s*(?:\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^\\s;,]+)"),
         QRegularExpression::CaseInsensitiveOption);
 
     QString out;

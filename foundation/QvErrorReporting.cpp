@@ -3,6 +3,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/NativeCrash.h"
 #include "platform/os/System.h"
 
 #include <QFileInfo>
@@ -111,6 +112,8 @@ void SetErrorReportFields(const QList<QPair<QString, QString>> &AFields)
         names << name;
         values << value;
     }
+    // A crash in native code carries the user who was at work.
+    plat::NativeCrash::setFields(ErrorReportWebFields());
 }
 
 QList<QPair<QString, QString>> ErrorReportWebFields()
@@ -155,6 +158,8 @@ plat::CrashReportSettings ReadErrorReportingSettings(const QString &AIniFileName
     const plat::IniFile ini = plat::IniFile::load(AIniFileName);
     auto text = [&](const char *key, const QString &def) { return ini.readString(kSection, QString::fromLatin1(key), def); };
     auto number = [&](const char *key, int def) { return ini.readInteger(kSection, QString::fromLatin1(key), def); };
+    // The site's own password of the report archives, whatever the method.
+    s.archivePassword = text("ArchivePassword", QString()).trimmed();
     const int method = number("Method", 4);
     auto mailKeys = [&] {
         s.emailDestAddress = text("EmailDestAddress", s.emailDestAddress);
@@ -205,7 +210,7 @@ plat::CrashReportSettings ReadErrorReportingSettings(const QString &AIniFileName
         // Any other method leaves the reporter's settings as they are.
         break;
     }
-    s.secrets << s.smtpPassword << s.webPassword;
+    s.secrets << s.smtpPassword << s.webPassword << s.archivePassword;
     s.secrets.removeAll(QString());
     return s;
 }

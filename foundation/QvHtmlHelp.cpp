@@ -48,6 +48,18 @@ QString existingHelpFile(const QString &path)
     return {};
 }
 
+// The page of a topic beside an HTML help file; empty when there is none
+// (or the help file is of another kind).
+QString topicPage(const QString &helpFile, const QString &topic)
+{
+    const QString ext = QFileInfo(helpFile).suffix().toLower();
+    if (helpFile.isEmpty() || topic.trimmed().isEmpty() || (ext != u"html" && ext != u"htm")) return {};
+    // A topic names a page, never a path.
+    if (topic.contains(u'/') || topic.contains(u'\\') || topic.contains(QStringLiteral(".."))) return {};
+    const QString page = plat::findPathNoCase(QFileInfo(helpFile).absolutePath() + u'/' + topic.trimmed() + QStringLiteral(".html"));
+    return !page.isEmpty() && QFileInfo(page).isFile() ? page : QString();
+}
+
 } // namespace
 
 TQvHtmlHelp::~TQvHtmlHelp()
@@ -123,6 +135,17 @@ void TQvHtmlHelp::OpenHTMLHelpFile(const QString &AHelpFileName, quint32, quint3
     viewer.open(file);
 }
 
+void TQvHtmlHelp::OpenHelpTopic(const QString &AHelpFileName, const QString &ATopic)
+{
+    const QString file = existingHelpFile(QFileInfo(AHelpFileName).absoluteFilePath());
+    const QString page = topicPage(file, ATopic);
+    if (page.isEmpty()) {
+        OpenHTMLHelpFile(AHelpFileName, 0, 0);
+        return;
+    }
+    plat::DocumentViewer::current().open(page);
+}
+
 int TQvHtmlHelp::CopyHelpFile(const QString &ASource, const QString &ANewFile)
 {
     QFile source(ASource);
@@ -167,6 +190,18 @@ void ApplicationHelpCommand(quint16 Command, qintptr Data)
                                       + QStringLiteral("' not found."));
     else
         plat::DocumentViewer::current().open(file);
+}
+
+void ApplicationHelpTopic(const QString &Topic)
+{
+    if (TQvHtmlHelp *help = QvHtmlHelp()) {
+        help->OpenHelpTopic(ApplicationHelpFile(), Topic);
+        return;
+    }
+    const QString file = existingHelpFile(QFileInfo(ApplicationHelpFile()).absoluteFilePath());
+    const QString page = topicPage(file, Topic);
+    if (!page.isEmpty()) plat::DocumentViewer::current().open(page);
+    else ApplicationHelpCommand(3, 0);
 }
 
 TQvHtmlHelp *QvHtmlHelp() { return service().get(); }

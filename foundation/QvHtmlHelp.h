@@ -28,6 +28,11 @@ public:
     bool ApplicationOnHelp(quint16 Command, qintptr Data, bool &CallHelp);
     // Shows the help file, through a local copy when it lies on a network file system.
     void OpenHTMLHelpFile(const QString &AHelpFileName, quint32 ACommand, quint32 AData);
+    // Shows the page of a topic: for help written as HTML pages, the page
+    // named after the topic (topic + ".html", any letter case) beside the help
+    // file; without such a page, or for a help file of another kind, the help
+    // file itself.
+    void OpenHelpTopic(const QString &AHelpFileName, const QString &ATopic);
 
     // Copies ASource to ANewFile (made exclusively, owner-only) in blocks of
     // 4096 bytes with the source's date: 0 done, 1 no source, 2 the copy
@@ -48,6 +53,9 @@ QString ApplicationHelpFile();
 // handler, or, when there is none or it leaves the request to the standard
 // processing, opens the help file as it is.
 void ApplicationHelpCommand(quint16 Command, qintptr Data);
+// A request for the help on one topic (a screen or a task) of the
+// application's help file; through the installed service, else as above.
+void ApplicationHelpTopic(const QString &Topic);
 
 // The service installed as the application's help handler: made when the
 // program starts (unless one exists) and freed at its end.

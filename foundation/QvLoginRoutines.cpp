@@ -79,6 +79,33 @@ QString openSession(Session &s, const QString &userName, const QString &moduleNa
     return key;
 }
 
+// Takes one attempt at the login's password, counted in one statement so that
+// guesses from several workstations at once each count: true when it may be
+// checked. FailedLogins counts the attempts since the last good password,
+// those still being checked included; a lock that has run out starts the
+// count again. A login refused because its attempts are used up while no
+// lock is set (checks that never finished) is locked from then on.
+bool takeAttempt(Session &s, const QString &userName, const QDateTime &now)
+{
+    plat::Transaction tx(s);
+    QSqlQuery taken = s.exec(
+        QStringLiteral("UPDATE Users SET "
+                       "FailedLogins = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN 1 "
+                       "ELSE COALESCE(FailedLogins, 0) + 1 END, "
+                       "LockedUntil = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN NULL ELSE LockedUntil END "
+                       "WHERE UserName = ? AND (LockedUntil IS NULL OR LockedUntil <= ?) "
+                       "AND (COALESCE(FailedLogins, 0) < ? OR LockedUntil IS NOT NULL) RETURNING FailedLogins"),
+        {now, now, userName, now, kMaxFailedLogins});
+    const bool ok = taken.next();
+    taken.finish();
+    if (!ok)
+        s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND LockedUntil IS NULL "
+                              "AND COALESCE(FailedLogins, 0) >= ?"),
+               {now.addSecs(qint64(kLockMinutes) * 60), userName, kMaxFailedLogins});
+    tx.commit();
+    return ok;
+}
+
 void login(Session &s, RoutineCall &call)
 {
     const QString userName = text(call, "UserName").trimmed();
@@ -108,8 +135,8 @@ void login(Session &s, RoutineCall &call)
 
     // Read and checked outside any write transaction: the password check is slow
     // and must not keep other workstations from writing.
-    QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, EncryptedPassword, Enabled, PwdLastChanged, PwdChangeNow, "
-                                        "LockedUntil FROM Users WHERE UserName = ?"),
+    QSqlQuery q = s.exec(QStringLiteral("SELECT UserName, EncryptedPassword, Enabled, PwdLastChanged, PwdChangeNow "
+                                        "FROM Users WHERE UserName = ?"),
                          {userName});
     const bool known = !userName.isEmpty() && q.next();
     const QString storedName = known ? q.value(0).toString().trimmed() : QString();
@@ -117,52 +144,45 @@ void login(Session &s, RoutineCall &call)
     const bool enabled = known && q.value(2).toInt() != 0;
     const QDateTime lastChanged = known ? dateTimeOf(q.value(3)) : QDateTime();
     const bool changeNow = known && q.value(4).toInt() != 0;
-    const QDateTime lockedUntil = known ? dateTimeOf(q.value(5)) : QDateTime();
     q.finish();
-
-    auto lockedMessage = [&](const QDateTime &until) {
-        const qint64 minutes = std::max<qint64>(1, (now.secsTo(until) + 59) / 60);
-        return QStringLiteral("This login is locked after too many failed attempts. Try again in %1 minute(s).").arg(minutes);
-    };
     if (known) history.userName = storedName;
-    if (lockedUntil.isValid() && lockedUntil > now) return refuse(lockedMessage(lockedUntil));
-    // An unknown name is checked against a stand-in hash, so that a refusal
-    // takes as long whether the login exists or not.
-    const bool passwordOk = QvPasswordHash::Verify(known ? hash : standInHash(), password);
-    if (!known) return refuse(kInvalidLogin);
+
+    // The attempt is taken before the check: a login that is locked, or that
+    // has as many attempts under way or failed as the limit allows, is refused
+    // without its password being checked. An unknown name runs the same
+    // statements and is checked against a stand-in hash, and every refusal
+    // says the same: a locked login, an unknown name and a wrong password
+    // answer alike and take as long.
+    const bool checked = takeAttempt(s, known ? storedName : userName, now);
+    history.passwordChecked = known && checked;
+    const bool passwordOk = QvPasswordHash::Verify(history.passwordChecked ? hash : standInHash(), password);
+    if (!history.passwordChecked) return refuse(kInvalidLogin);
 
     if (!passwordOk) {
-        // Counted in one statement: concurrent wrong guesses each count.
         plat::Transaction tx(s);
-        QSqlQuery counted = s.exec(QStringLiteral("UPDATE Users SET FailedLogins = COALESCE(FailedLogins, 0) + 1 "
-                                                  "WHERE UserName = ? RETURNING FailedLogins"),
-                                   {storedName});
-        const int failed = counted.next() ? counted.value(0).toInt() : 0;
-        counted.finish();
-        QString message = kInvalidLogin;
-        if (failed >= kMaxFailedLogins) {
-            s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = ? WHERE UserName = ?"),
-                   {now.addSecs(qint64(kLockMinutes) * 60), storedName});
-            message += QStringLiteral(" The login is locked for %1 minutes.").arg(kLockMinutes);
-        }
+        // The attempt that used up the limit locks the login.
+        s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND COALESCE(FailedLogins, 0) >= ? "
+                              "AND (LockedUntil IS NULL OR LockedUntil <= ?)"),
+               {now.addSecs(qint64(kLockMinutes) * 60), storedName, kMaxFailedLogins, now});
         history.event = QStringLiteral("FAILED");
-        history.message = message;
+        history.message = kInvalidLogin;
         writeHistory(s, history, now);
         tx.commit();
-        call.setOutput(QStringLiteral("ErrorMessage"), message);
+        call.setOutput(QStringLiteral("ErrorMessage"), kInvalidLogin);
         call.setReturnValue(0);
         return;
     }
     if (!enabled) return refuse(QStringLiteral("The login %1 is disabled.").arg(storedName));
 
     plat::Transaction tx(s);
-    // A lock set by wrong guesses that ran alongside this check still holds.
+    // A lock set by wrong guesses that ran alongside this check holds: even the
+    // right password is refused, in the same words as a wrong one.
     QSqlQuery locked = s.exec(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = ?"), {storedName});
     const QDateTime lockedNow = locked.next() ? dateTimeOf(locked.value(0)) : QDateTime();
     locked.finish();
     if (lockedNow.isValid() && lockedNow > now) {
         tx.rollback();
-        return refuse(lockedMessage(lockedNow));
+        return refuse(kInvalidLogin);
     }
     s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = NULL WHERE UserName = ?"), {storedName});
     if (history.primary) history.sessionKey = openSession(s, storedName, history.moduleName, history.moduleVersion, now);
@@ -263,13 +283,13 @@ void Register()
     plat::Routines::add({QStringLiteral("qvsp_CheckPasswordStrength"),
                          {result(DataType::Boolean), in("UserName", DataType::String), in("Password", DataType::String),
                           inOut("ErrorMessage", DataType::String)},
-                         checkPasswordStrength});
+                         checkPasswordStrength, true});
     plat::Routines::add({QStringLiteral("fnqv_CheckPassword"),
                          {result(DataType::Boolean), in("UserName", DataType::String), in("Password", DataType::String)},
-                         checkPassword});
+                         checkPassword, true});
     plat::Routines::add({QStringLiteral("fnqv_EncryptPassword"),
                          {result(DataType::String), in("Password", DataType::String)},
-                         encryptPassword});
+                         encryptPassword, true});
 }
 
 } // namespace QvLoginRoutines

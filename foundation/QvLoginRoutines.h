@@ -2,7 +2,9 @@
 
 // The server routines of the employee master behind login, logout and
 // passwords, registered by name (plat::Routines) and so the same code on both
-// engines. Each runs in a transaction of its own (a savepoint in the caller's).
+// engines. Each writes in short transactions of its own and hashes or checks
+// a password outside any: the slow argon2id step never holds the site's write
+// lock (on SQLite every other workstation would wait for it).
 //
 //   qvsp_Login                 RETURN_VALUE int (1 success, 0 refused); UserName; Password;
 //                              PasswordExpired in/out; ErrorMessage in/out; PrimaryLogin;
@@ -22,7 +24,8 @@
 // login, refusal and logout leaves a LoginHistory row.
 namespace QvLoginRoutines {
 
-// Wrong passwords in a row that lock a login, and for how long.
+// Attempts at a login's password that are checked at most until one succeeds
+// or the lock they set runs out, and how long the lock lasts.
 inline constexpr int kMaxFailedLogins = 5;
 inline constexpr int kLockMinutes = 15;
 

@@ -45,6 +45,26 @@ QString EQvDBLockError::lockMessage(const plat::RecordLockInfo &holder, bool hol
     return message;
 }
 
+QString EQvDBLockError::lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString message = QStringLiteral("The connection to the database server was lost, and with it the lock of the record you are "
+                                     "editing (table %1, key %2). Another workstation has taken the record since.")
+                          .arg(mine.tableName, mine.uniqueKey);
+    if (holderKnown)
+        message += crlf + crlf + QStringLiteral("     User Name: ") + holder.userName + crlf + QStringLiteral("     Computer Name: ") +
+                   holder.computerName + crlf + QStringLiteral("     Program Name: ") + holder.programName + crlf +
+                   QStringLiteral("     Time Locked: ") + dateTimeText(holder.timeLocked);
+    message += crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: cancel the edit and open the record again.");
+    return message;
+}
+
+EQvDBLockError EQvDBLockError::fromLoss(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown)
+{
+    return EQvDBLockError(lostMessage(mine, holder, holderKnown), mine.databaseName, mine.tableName, mine.uniqueKey,
+                          holder.computerName, holder.userName, holder.programName, holder.timeLocked);
+}
+
 EQvDBLockError EQvDBLockError::fromRefusal(const plat::RecordLockRefused &refusal)
 {
     const plat::RecordLockInfo &h = refusal.holder();
@@ -126,6 +146,7 @@ void TQvRecordLockedDataSet<Base>::lockRecord()
     lockIdentity(updateTable, connection->databaseName(), &database, &table);
     try {
         m_lock = plat::RecordLocks::acquire(*connection, database, table, key);
+        m_lockInfo = plat::RecordLockInfo{database.trimmed().toUpper(), table.trimmed().toUpper(), key, {}, {}, {}, {}};
     } catch (const plat::RecordLockRefused &refused) {
         throw EQvDBLockError::fromRefusal(refused);
     }
@@ -155,6 +176,12 @@ template <class Base>
 void TQvRecordLockedDataSet<Base>::internalPost()
 {
     const bool editing = this->state() == plat::Dataset::State::Edit;
+    // An edit whose lock went to another workstation with a lost connection
+    // writes nothing over that workstation's edit.
+    plat::RecordLockInfo holder;
+    bool holderKnown = false;
+    if (editing && m_lock != 0 && plat::RecordLocks::isLost(m_lock, &holder, &holderKnown))
+        throw EQvDBLockError::fromLoss(m_lockInfo, holder, holderKnown);
     Base::internalPost();
     if (editing) unlockRecord();
 }

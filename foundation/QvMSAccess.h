@@ -21,6 +21,11 @@ public:
     static EQvDBLockError fromRefusal(const plat::RecordLockRefused &refusal);
     // "The requested lock could not be granted." and, with a holder, who holds it.
     static QString lockMessage(const plat::RecordLockInfo &holder, bool holderKnown);
+    // A lock that went with a lost server connection while another workstation
+    // took the row: which record it was, who holds it now, and that the changes
+    // to it cannot be saved.
+    static QString lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
+    static EQvDBLockError fromLoss(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
 
     QString DatabaseName;
     QString TableName;
@@ -89,6 +94,7 @@ protected:
 private:
     bool m_recordLocksMake = true;
     plat::RecordLocks::Token m_lock = 0;
+    plat::RecordLockInfo m_lockInfo; // the row m_lock holds
     TQvMSDataSetOptions m_options;
 };
 

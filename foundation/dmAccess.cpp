@@ -5,6 +5,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/System.h"
@@ -110,8 +111,9 @@ void TdtmAccess::DataModuleCreate(bool RaiseProgramNameSetException)
             user = settings.readString(QStringLiteral("SQL"), QStringLiteral("DefaultUsername"), kDefaultSqlUser);
             password = settings.readString(QStringLiteral("SQL"), QStringLiteral("DefaultPassword"));
         }
-        QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;User ID=") + user +
-                                                 QStringLiteral(";Password=") + password);
+        // Quoted where needed: a value holding ";" names no other key.
+        QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;") + plat::connectionStringItem(QStringLiteral("User ID"), user) +
+                                                 u';' + plat::connectionStringItem(QStringLiteral("Password"), password));
     }
     // The three connections read the same settings.
     for (TQvSQLDatabase *db : {dbCFG, dbEmpMast, dbUserAccess}) db->SetQvConfigInfo(QvConfigInfo);

@@ -371,6 +371,9 @@ void TdtmJAILCFG::DataModuleCreate()
         order(tblCFGMedication, QStringLiteral("MEDICATIONNAME, MEDICATIONNO"));
         order(tblINSCountryCodes, QStringLiteral("Country"));
         order(tblCfgLabelPrinters, QStringLiteral("Description"));
+        // The issuable items and their sizes are offered by name.
+        order(tblCfgIssueProp, QStringLiteral("Description"));
+        order(tblCfgIssuePropSize, QStringLiteral("Description"));
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral("\tOn: TdtmJAILCFG.DataModuleCreate"));
     }

@@ -7,8 +7,10 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Picture.h"
 #include "platform/seam/Prompt.h"
 
 #include <QGuiApplication>
@@ -279,10 +281,10 @@ void TdtmMastCfg::DataModuleCreate()
     if (FOverride) {
         // The SQL login of the settings file; it goes into the overlay only, never into a message.
         const plat::IniFile ini = plat::IniFile::load(FConfigFilename);
-        QvConfigInfo->SetConnectionStringOverlay(QStringLiteral("Integrated Security=;User ID=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Username")) +
-                                                 QStringLiteral(";Password=") +
-                                                 ini.readString(QStringLiteral("SQL"), QStringLiteral("Password")));
+        QvConfigInfo->SetConnectionStringOverlay(
+            QStringLiteral("Integrated Security=;") +
+            plat::connectionStringItem(QStringLiteral("User ID"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Username"))) + u';' +
+            plat::connectionStringItem(QStringLiteral("Password"), ini.readString(QStringLiteral("SQL"), QStringLiteral("Password"))));
     }
     FJuvenileSuspectAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("S"), 18);
     FJuvenileVictimAge = SharedIniReadInteger(QStringLiteral("JuvenileAges"), QStringLiteral("V"), 18);
@@ -406,9 +408,8 @@ void TdtmMastCfg::tblCFGAGNCYAfterScroll(plat::Dataset &DataSet)
 
 QString TdtmMastCfg::GetAgencyName() { return GetAgencyInfo(QStringLiteral("NAME")); }
 
-const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
+std::optional<QByteArray> TdtmMastCfg::ReadLogoBytes()
 {
-    if (FPrimaryAgencyLogo) return FPrimaryAgencyLogo.get();
     const bool wasOpen = tblCFGLOGO->isActive();
     struct CloseAgain {
         plat::Dataset &ds;
@@ -420,20 +421,52 @@ const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
     } closeAgain{*tblCFGLOGO, wasOpen};
     if (!wasOpen) tblCFGLOGO->open();
     tblCFGLOGO->first();
-    if (tblCFGLOGO->isEmpty()) return nullptr;
+    if (tblCFGLOGO->isEmpty()) return std::nullopt;
     const plat::Field &logo = tblCFGLOGO->fieldByName(QStringLiteral("AgencyLogo"));
-    if (logo.isNull()) return nullptr;
+    if (logo.isNull()) return std::nullopt;
+    return logo.asBlob();
+}
+
+const plat::JpegImage *TdtmMastCfg::GetLogoAsJpeg()
+{
+    if (FPrimaryAgencyLogo) return FPrimaryAgencyLogo.get();
+    const std::optional<QByteArray> bytes = ReadLogoBytes();
+    if (!bytes) return nullptr;
     auto image = std::make_unique<plat::JpegImage>();
-    image->loadFromData(logo.asBlob());
+    image->loadFromData(*bytes);
     FPrimaryAgencyLogo = std::move(image);
     return FPrimaryAgencyLogo.get();
 }
 
+QImage TdtmMastCfg::GetLogoPicture()
+{
+    if (!FPrimaryAgencyLogoPicture) {
+        const std::optional<QByteArray> bytes = ReadLogoBytes();
+        // No logo is asked for again next time; a logo that cannot be drawn stays empty.
+        if (!bytes) return {};
+        FPrimaryAgencyLogoPicture = plat::decodePicture(*bytes);
+    }
+    return *FPrimaryAgencyLogoPicture;
+}
+
 QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAgency)
 {
+    QString agency = sAgency;
+    // A workstation without a server key draws from the counters of the empty
+    // key: the key is never NULL.
+    const QString serverKey = QvConfigInfo && !QvConfigInfo->ServerKey().isNull() ? QvConfigInfo->ServerKey() : QStringLiteral("");
+    const QString crlf = QStringLiteral("\r\n");
+    // Every failed draw is shown: a caller that stops on the marker says nothing more.
+    const auto show = [&](const QString &code, const QString &description) {
+        plat::Prompt::current().error(
+            QStringLiteral("Could not obtain next number for ") + QGuiApplication::applicationDisplayName() + QStringLiteral(".  ") +
+            crlf + QStringLiteral("Please contact your administrator with the following information:  ") + crlf +
+            QStringLiteral("Error returned by qvsp_GetNextNumber.  ") + crlf + QStringLiteral("Code: ") + code + crlf +
+            QStringLiteral("Description: ") + description + crlf + QStringLiteral("Number Type: ") + sWhatType + crlf +
+            QStringLiteral("Agency: ") + agency + crlf + QStringLiteral("Server Key: ") + serverKey);
+    };
     try {
-        const QString agency = sAgency.isEmpty() ? GetAgencyInfo(QStringLiteral("ABBREV")) : sAgency;
-        const QString serverKey = QvConfigInfo->ServerKey();
+        if (agency.isEmpty()) agency = GetAgencyInfo(QStringLiteral("ABBREV"));
         scsp_GetNextNum->params().set(QStringLiteral("NumberType"), sWhatType);
         scsp_GetNextNum->params().set(QStringLiteral("Agency"), agency);
         scsp_GetNextNum->params().set(QStringLiteral("ServerKey"), serverKey);
@@ -442,18 +475,12 @@ QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAge
         const int code = scsp_GetNextNum->returnValue().toInt();
         const QString answer = scsp_GetNextNum->params().value(QStringLiteral("NextNumber")).toString();
         if (code == 0) return answer.trimmed();
-        const QString crlf = QStringLiteral("\r\n");
-        plat::Prompt::current().error(
-            QStringLiteral("Could not obtain next number for ") + QGuiApplication::applicationDisplayName() + QStringLiteral(".  ") +
-            crlf + QStringLiteral("Please contact your administrator with the following information:  ") + crlf +
-            QStringLiteral("Error returned by qvsp_GetNextNumber.  ") + crlf + QStringLiteral("Code: ") + QString::number(code) +
-            crlf + QStringLiteral("Description: ") + answer + crlf + QStringLiteral("Number Type: ") + sWhatType + crlf +
-            QStringLiteral("Agency: ") + agency + crlf + QStringLiteral("Server Key: ") + serverKey);
+        show(QString::number(code), answer);
         return kNextNumberError;
     } catch (const std::exception &e) {
-        // The caller is not told why; the reason stays in the local log.
         TdtmAccess *access = Access();
         QvErrorLog::append(access ? access->UserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"), messageOf(e));
+        show(QStringLiteral("none"), messageOf(e));
         return kNextNumberError;
     }
 }

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QImage>
 #include <memory>
+#include <optional>
 
 // What report code that holds the master configuration only as this interface
 // gets: the primary agency's logo (nullptr without one) and name.
@@ -66,9 +68,14 @@ public:
     QString GetAgencyName() override;
     // The primary agency's logo, read once and kept; nullptr while it has none.
     const plat::JpegImage *GetLogoAsJpeg() override;
+    // The same logo stored in any picture format the program draws (JPEG,
+    // PNG, BMP, GIF, metafile ...), as printed reports show it; empty when
+    // there is none or it cannot be read. Read once and kept.
+    QImage GetLogoPicture();
     // The next number of the type ("HMN", "JIN", "JLG") for the agency (the
-    // current one when empty). On failure "ERRORERRORERROR": a refusal of the
-    // server is shown, an exception only logged.
+    // current one when empty), drawn with the workstation's server key (the
+    // empty key when it has none). On failure "ERRORERRORERROR", and the
+    // failure (a refusal of the server or an error) is shown.
     QString GetNextNumber(const QString &sWhatType, const QString &sAgency = {});
     // GetNextNumber for callers that store the number: on failure it stops the
     // caller with a silent abort (plat::AbortError) instead of answering the marker.
@@ -137,7 +144,12 @@ private:
     int FJuvenileAge = 18;
     QString FAreaCode;
     std::unique_ptr<plat::JpegImage> FPrimaryAgencyLogo;
+    std::optional<QImage> FPrimaryAgencyLogoPicture;
     QPointer<TdtmAccess> m_access;
+
+private:
+    // The stored bytes of the primary agency's logo; nullopt when it has none.
+    std::optional<QByteArray> ReadLogoBytes();
 };
 
 // The application's instance, created at start-up right after the access module.

@@ -7,13 +7,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -80,7 +83,7 @@ TfraRMSSearch::TfraRMSSearch(QWidget *AOwner) : QFrame(AOwner), FFilterList(std:
             [this] { plat::ActionList::guard([this] { ckAdvancedSearchEnabledClick(); }, QStringLiteral("TfraRMSSearch.ckAdvancedSearchEnabledClick")); });
     connect(pcSearch, &QTabWidget::currentChanged, this,
             [this](int i) { plat::ActionList::guard([this, i] { pcSearchChange(i); }, QStringLiteral("TfraRMSSearch.pcSearchChange")); });
-    connect(qApp, &QApplication::focusChanged, this, &TfraRMSSearch::FrameFocusChanged);
+    qApp->installEventFilter(this);
 }
 
 TfraRMSSearch::~TfraRMSSearch() = default;
@@ -94,13 +97,37 @@ int TfraRMSSearch::AddSearchPage(QWidget *page, const QString &caption)
     return index;
 }
 
-void TfraRMSSearch::FrameFocusChanged(QWidget *old, QWidget *now)
+bool TfraRMSSearch::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool wasIn = old && isAncestorOf(old);
-    const bool isIn = now && isAncestorOf(now);
-    // Enter searches while the focus is in the frame.
-    if (isIn && !wasIn) btnApply->setDefault(true);
-    else if (wasIn && !isIn) btnApply->setDefault(false);
+    // Enter in a field of the frame searches.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        // A text of several lines keeps its Enter; a button presses itself.
+        if (enter && !qobject_cast<QPlainTextEdit *>(watched) && !qobject_cast<QTextEdit *>(watched) &&
+            !qobject_cast<QAbstractButton *>(watched) && actApply->isEnabled()) {
+            // A date or number typed so far counts as entered.
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched)) spin->interpretText();
+            actApply->trigger();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TfraRMSSearch::SetDataSet(plat::Dataset *dataset)
+{
+    for (const QMetaObject::Connection &c : std::as_const(FCountConnections)) disconnect(c);
+    FCountConnections.clear();
+    FFilterList->SetDataSet(dataset);
+    if (dataset) {
+        const auto count = [this] { UpdateResultCountDisplay(false); };
+        FCountConnections << connect(dataset, &plat::Dataset::reset, this, count)
+                          << connect(dataset, &plat::Dataset::rowInserted, this, count)
+                          << connect(dataset, &plat::Dataset::rowRemoved, this, count);
+    }
+    UpdateResultCountDisplay(false);
 }
 
 void TfraRMSSearch::Search()

@@ -38,7 +38,9 @@ public:
 
     TFilterList *FilterList() const { return FFilterList.get(); }
     plat::Dataset *DataSet() const { return FFilterList->DataSet(); }
-    void SetDataSet(plat::Dataset *dataset) { FFilterList->SetDataSet(dataset); }
+    // The list the frame searches; the count beside the buttons follows its
+    // rows, whether a search or anything else read them.
+    void SetDataSet(plat::Dataset *dataset);
     TQvSaveSearchEvent OnSaveSearch;
     std::function<void(TfraRMSSearch *Sender)> OnSearchComplete;
     // The summary built with the last search text.
@@ -95,8 +97,10 @@ protected:
     void RefreshSummary();
 
 private:
-    void FrameFocusChanged(QWidget *old, QWidget *now);
+    // Enter in a search field searches, as F8 does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     std::unique_ptr<TFilterList> FFilterList;
+    QList<QMetaObject::Connection> FCountConnections;
     plat::ActionList *FActions = nullptr;
     bool FAdvancedSearchEnabled = false;
 };

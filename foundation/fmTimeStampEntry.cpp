@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 TfrmTimeStampEntry::TfrmTimeStampEntry(QWidget *parent) : TQelThemeForm(parent)
 {
@@ -50,16 +49,6 @@ void TfrmTimeStampEntry::SetTimeOnly()
     DateTimeControl->setAllowEmpty(false);
     DateTimeControl->setDisplayFormat(QvDateTimeFormats::ShortTime());
     bbCancel->hide();
-}
-
-void TfrmTimeStampEntry::keyPressEvent(QKeyEvent *event)
-{
-    // Escape cancels only where there is a Cancel button.
-    if (event->key() == Qt::Key_Escape && bbCancel->isHidden()) {
-        event->accept();
-        return;
-    }
-    TQelThemeForm::keyPressEvent(event);
 }
 
 namespace {
@@ -127,6 +116,8 @@ QDateTime GetTimeEntry(const QString &Caption, const QString &Instructions, cons
     // Future times stay refused: a visit cannot begin or end later than now.
     form.DateTimeControl->setValue(Default.isValid() ? Default : plat::Clock::current().now());
     form.SetTimeOnly();
-    form.exec();
+    // Escape and the close box cancel: the time the dialog shows (perhaps one
+    // it refused) is not an answer.
+    if (form.exec() != QDialog::Accepted) return {};
     return form.DateTimeControl->value();
 }

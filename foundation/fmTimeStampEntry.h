@@ -13,7 +13,8 @@ class TfrmTimeStampEntry : public TQelThemeForm {
 public:
     explicit TfrmTimeStampEntry(QWidget *parent = nullptr);
 
-    // Shows and edits only the time of the value; Cancel is hidden.
+    // Shows and edits only the time of the value; the Cancel button is hidden
+    // (Escape and the close box still cancel).
     void SetTimeOnly();
 
     QLabel *lbInstructions;
@@ -23,9 +24,6 @@ public:
     QPushButton *bbCancel;
 
     bool FAllowFutureTimes = false;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 public slots:
     // Refuses a moment after now unless future times are allowed; else closes with OK.

@@ -415,6 +415,22 @@ QString TStringFilter::ValueOf(TFilterSql &sql, const QString &value)
     return UseQuotes ? sql.text(value) : sql.number(requireNumber(value));
 }
 
+namespace {
+// A typed value inside a LIKE pattern matches itself: its '%', '_' and the
+// escape character are escaped (the pattern then ends in " ESCAPE '\\'").
+QString likeLiteral(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
+} // namespace
+
 QString TStringFilter::Condition(TFilterSql &sql)
 {
     const QString &V = FFieldString;
@@ -423,8 +439,8 @@ QString TStringFilter::Condition(TFilterSql &sql)
     QString result;
     if (!FormatMask.isEmpty()) {
         QString pattern = FormatMask;
-        pattern.replace(QStringLiteral("[VALUE]"), V.isEmpty() ? QStringLiteral("%") : V);
-        result = F + QStringLiteral(" LIKE ") + sql.text(pattern);
+        pattern.replace(QStringLiteral("[VALUE]"), V.isEmpty() ? QStringLiteral("%") : likeLiteral(V));
+        result = F + QStringLiteral(" LIKE ") + sql.text(pattern) + kLikeEscape;
     } else if (MultipleValues) {
         QStringList items;
         for (const QVariant &v : splitValues(V, !UseQuotes))
@@ -443,7 +459,8 @@ QString TStringFilter::Condition(TFilterSql &sql)
             result = QStringLiteral("SOUNDEX(") + F + QStringLiteral(") = SOUNDEX(") + ValueOf(sql, V) + u')';
         } else if (like) {
             // A number filter compares as a number: no pattern.
-            result = UseQuotes ? F + QStringLiteral(" LIKE ") + sql.text(V + u'%') : F + QStringLiteral(" = ") + ValueOf(sql, V);
+            result = UseQuotes ? F + QStringLiteral(" LIKE ") + sql.text(likeLiteral(V) + u'%') + kLikeEscape
+                               : F + QStringLiteral(" = ") + ValueOf(sql, V);
         } else {
             result = F + QStringLiteral(" = ") + ValueOf(sql, V);
         }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
+
+#include "platform/os/LoadableFile.h"
 #include <QScopeGuard>
 #include <QWindow>
 #include <vector>
@@ -85,6 +87,11 @@ void LoadLinkDll(QLibrary *&Handle, const QString &DllName)
     QString fullName;
     const QString found = FindLinkDll(DllName, &fullName);
     if (found.isEmpty()) throw ELinkDllError(QStringLiteral("%1 not found").arg(fullName));
+    const QString refusal = plat::loadRefusal(found);
+    if (!refusal.isEmpty()) {
+        QvErrorLog::append(QString(), QStringLiteral("LoadLinkDll"), refusal);
+        throw ELinkDllError(refusal);
+    }
 
     auto *library = new QLibrary(found);
     // The library makes Qt objects and registers types with Qt; its code must

@@ -7,6 +7,8 @@
 #include <QMetaProperty>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
+#include <utility>
 
 // The font handling and placement shared by the dialog and main-window bases.
 class ThemeFormSupport {
@@ -60,23 +62,81 @@ public:
         }
     }
 
-    static void place(QWidget *form, TFormPosition position, bool &placed)
+    static void place(QWidget *form, TFormPosition position, bool &placed, QRect &fitArea)
     {
         if (placed) return;
         placed = true;
+        const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : form;
+        const QScreen *screen = owner->screen();
+        const QRect screenArea = screen ? screen->availableGeometry() : QRect();
+        // A window is never larger than the screen's free area (a window made
+        // for a larger screen would run off a small one).
+        if (!screenArea.isNull()) fitInto(form, screenArea);
         QRect area;
         if (position == TFormPosition::MainFormCenter) {
             const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
             if (main && main != form && main->isVisible()) area = main->frameGeometry();
         }
-        if (position != TFormPosition::Default && area.isNull()) {
-            const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : form;
-            if (const QScreen *screen = owner->screen()) area = screen->availableGeometry();
+        if (position != TFormPosition::Default && area.isNull()) area = screenArea;
+        if (!area.isNull()) {
+            QRect frame = form->frameGeometry();
+            frame.moveCenter(area.center());
+            form->move(frame.topLeft());
         }
-        if (area.isNull()) return;
-        QRect frame = form->frameGeometry();
-        frame.moveCenter(area.center());
-        form->move(frame.topLeft());
+        if (screenArea.isNull()) return;
+        // Centred on a window near the edge, it still stays on the screen.
+        keepInside(form, screenArea);
+        // The window manager's frame is known only once the window is up (a
+        // move or resize tells it): then the window is fitted again, frame and all.
+        fitArea = screenArea;
+    }
+
+    // A move or resize of the window: once its frame is known, it is fitted
+    // into the area kept at placing, and that is done.
+    static void refit(QWidget *form, QRect &fitArea)
+    {
+        if (fitArea.isNull() || !form->isVisible()) return;
+        const QWindow *window = form->windowHandle();
+        if (!window || window->frameMargins().isNull()) return;
+        const QRect area = std::exchange(fitArea, QRect());
+        if (form->isMaximized() || form->isFullScreen() || area.contains(frameOf(form))) return;
+        fitInto(form, area);
+        keepInside(form, area);
+    }
+
+    static void keepInside(QWidget *form, const QRect &area)
+    {
+        const QRect frame = frameOf(form);
+        QRect f = frame;
+        f.moveRight(qMin(f.right(), area.right()));
+        f.moveBottom(qMin(f.bottom(), area.bottom()));
+        f.moveLeft(qMax(f.left(), area.left()));
+        f.moveTop(qMax(f.top(), area.top()));
+        if (f.topLeft() != frame.topLeft()) form->move(form->pos() + (f.topLeft() - frame.topLeft()));
+    }
+
+    // The window with the window manager's frame, as the window system tells it
+    // now (the widget's own idea of its frame may not have caught up yet).
+    static QRect frameOf(const QWidget *form)
+    {
+        const QWindow *window = form->windowHandle();
+        return window ? form->geometry().marginsAdded(window->frameMargins()) : form->frameGeometry();
+    }
+
+    // Shrinks the window (within its minimum size) so that it fits the area
+    // with its frame; the frame's size is known once the window is mapped.
+    static void fitInto(QWidget *form, const QRect &area)
+    {
+        // Before it is first shown a window has no frame yet: the main window's
+        // tells how large the window manager's frame will be.
+        QSize frameExtra = frameOf(form).size() - form->geometry().size();
+        const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
+        if (frameExtra.isNull() && main && main != form && main->isVisible())
+            frameExtra = frameOf(main).size() - main->geometry().size();
+        const QSize room = area.size() - frameExtra;
+        const QSize size = form->size();
+        const QSize fitted = size.boundedTo(room).expandedTo(form->minimumSize());
+        if (fitted != size) form->resize(fitted);
     }
 
 private:
@@ -122,6 +182,7 @@ bool TQelThemed<Base>::event(QEvent *event)
 {
     const bool handled = Base::event(event);
     ThemeFormSupport::handleEvent(this, event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ThemeFormSupport::refit(this, m_fitArea);
     return handled;
 }
 
@@ -129,7 +190,7 @@ template <class Base>
 void TQelThemed<Base>::showEvent(QShowEvent *event)
 {
     Base::showEvent(event);
-    ThemeFormSupport::place(this, m_position, m_placed);
+    ThemeFormSupport::place(this, m_position, m_placed, m_fitArea);
 }
 
 template class TQelThemed<QDialog>;

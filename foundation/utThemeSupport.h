@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QFont>
 #include <QHash>
+#include <QRect>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ private:
     QHash<QWidget *, QFont> m_fontsBefore;
     TFormPosition m_position = TFormPosition::Default;
     bool m_placed = false;
+    // The screen area the window is fitted into once its frame is known.
+    QRect m_fitArea;
 };
 
 extern template class TQelThemed<QDialog>;

@@ -1,5 +1,6 @@
 #include "recordview/InmateRecord.h"
 
+#include "booking/BookingIniProvider.h"
 #include "booking/HoldmarkProgress.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
@@ -9,9 +10,12 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/utDateTimeFormat.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
@@ -22,6 +26,7 @@ namespace {
 
 const QString kSuite = QStringLiteral("JAIL");
 const QString kFull = QStringLiteral("FA");
+const QString kRightGone = QStringLiteral("You no longer have the right to change this booking; it was not saved.");
 
 // A date-time as the sentencing library takes it: days since 30 December
 // 1899, the time of day as the fraction.
@@ -244,14 +249,42 @@ void TInmateRecord::LoadTabRights(int Tab)
     for (const TModuleRight &r : *asked) m_module.*r.field = AccessLevel(QLatin1String(r.module), QLatin1String(r.section));
 }
 
-bool TInmateRecord::RecordEditable() const
+TRecordSecurity TInmateRecord::Security() const
 {
     const TdtmHoldmark &m = m_module;
-    if (m.xbViewMode || m.xsHMAccessLevel != kFull) return false;
-    return IsCurrent() ? !m.xbIsRelease : m.xsEditReleasedInmate == kFull;
+    const auto hasRows = [](const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); };
+    TRecordSecurityInput in;
+    in.ViewMode = m.xbViewMode;
+    in.Released = m.xbIsRelease || !IsCurrent();
+    in.InsertState = m.tblHoldmark->state() == plat::Dataset::State::Insert;
+    in.BookingEditing = Booking().isEditing();
+    in.InsertMode = m.xbInsertMode;
+    in.KeepFromRows = hasRows(m.qryKpFrom);
+    in.AllowVisit = Flag(QStringLiteral("ALLOWVISIT"));
+    in.VisitorRows = hasRows(m.qryVisit);
+    in.Facilities = dtmJAILCFG && dtmJAILCFG->tblCFGFACI->isActive() ? dtmJAILCFG->tblCFGFACI->recordCount() : 0;
+    in.WorkRelease = Flag(QStringLiteral("WORKRELEASE"));
+    in.InmateWorker = Flag(QStringLiteral("TRUSTY"));
+    in.Module = m.xsHMAccessLevel;
+    in.Classification = m.xsHMCLASSIAccessLevel;
+    in.Release = m.xsHMRELAccessLevel;
+    in.BookInmate = m.xsBookInmateAccess;
+    in.EditReleased = m.xsEditReleasedInmate;
+    in.MakeRecordPublic = m.xsMakeRecordPublic;
+    in.CanEditBookDate = m.xsCanEditBookDate;
+    in.EditKeepFrom = m.xsEditKeepFromAccess;
+    in.InmateHold = m.xsInmateHoldAccessLevel;
+    in.AddVisitors = m.xsAddVisitorsAccess;
+    in.AddSpecialRequirements = m.xsAddSpecialRequirementsAccess;
+    in.TransferInmate = m.xsTransferInmateAccess;
+    in.ViewAssessment = m.xsViewAssessmentAccess;
+    in.SuicideTest = m.xsSuicideTestAccess;
+    return TRecordSecurity(in);
 }
 
-bool TInmateRecord::ClassificationEditable() const { return RecordEditable() && m_module.xsHMCLASSIAccessLevel == kFull; }
+bool TInmateRecord::RecordEditable() const { return Security().RecordEditable(); }
+
+bool TInmateRecord::ClassificationEditable() const { return Security().ClassificationGroups(); }
 
 bool TInmateRecord::MayLeaveInfo() const
 {
@@ -338,6 +371,72 @@ bool TInmateRecord::ShowSentenceForm()
         if (row.isActive() && !row.isEditing()) row.refresh();
     }
     return true;
+}
+
+bool TInmateRecord::SaveBooking(const QString &Note2)
+{
+    TdtmHoldmark &m = m_module;
+    plat::Dataset &row = Booking();
+    // What the officer entered, to put back should the transaction not commit.
+    QList<std::pair<QString, QVariant>> entered;
+    if (row.isEditing())
+        for (int i = 0; i < row.fieldCount(); ++i)
+            if (row.field(i).kind() == plat::FieldKind::Data) entered.append({row.field(i).name(), row.field(i).value()});
+    try {
+        plat::Transaction transaction(*m.dbJAIL);
+        // The right may have been taken away since the window asked.
+        if (!RightToChangeStands()) {
+            transaction.rollback();
+            plat::Prompt::current().warning(kRightGone);
+            return false;
+        }
+        // The database's refusal is shown by the module; the row keeps the changes.
+        if (!m.SaveInmateRecord()) return false;
+        m.WriteHoldmarkTransLogInTransaction(row.fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                             row.fieldByName(QStringLiteral("VORNID")).asString(), QString(), Note2,
+                                             QStringLiteral("HOLDMARK"), etUpdate);
+        transaction.commit();
+        return true;
+    } catch (const std::exception &e) {
+        // Nothing was stored: the row takes the entered values again.
+        try {
+            if (!entered.isEmpty()) {
+                if (!row.isEditing()) row.edit();
+                for (const auto &[name, value] : entered) row.fieldByName(name).setValue(value);
+            }
+        } catch (...) {
+        }
+        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TInmateRecord.SaveBooking"));
+        return false;
+    }
+}
+
+bool TInmateRecord::RightToChangeStands() const
+{
+    const TdtmHoldmark &m = m_module;
+    const bool released = !IsCurrent() || m.xbIsRelease;
+    return !m.xbViewMode && AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("RUN")) == kFull &&
+           (!released || AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("EDIT_RELEASED")) == kFull);
+}
+
+void TInmateRecord::PostBooking()
+{
+    plat::Dataset &row = Booking();
+    if (!row.isEditing()) return;
+    plat::Transaction transaction(*m_module.dbJAIL);
+    if (!RightToChangeStands()) throw EHoldmarkError(kRightGone);
+    row.post();
+    transaction.commit();
+}
+
+bool TInmateRecord::JurisdictionMissing() const
+{
+    return BookingIniProvider::GetJurisdictionIsRequired() && Value(QStringLiteral("JURISDICTION")).toString().trimmed().isEmpty();
+}
+
+bool TInmateRecord::StatusMissing() const
+{
+    return BookingIniProvider::GetInmateStatusIsRequired() && Value(QStringLiteral("INMATESTATUS")).toString().trimmed().isEmpty();
 }
 
 void TInmateRecord::CloseRecord()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordview/RecordSecurity.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -89,6 +91,9 @@ public:
     TRecordWindowRights LoadCreationRights();
     // The rights the tab asks each time it comes in front, into the module's fields.
     void LoadTabRights(int Tab);
+    // What the booking user may change of the booking in view now: the
+    // record's state and the levels the module holds, as last asked.
+    TRecordSecurity Security() const;
     // The booking in view may be changed at all: not view only, and a
     // current booking, or a released one with EDIT_RELEASED "FA"; the booking
     // level "FA".
@@ -124,6 +129,24 @@ public:
     // interface library is let go afterwards. False when the library could
     // not be used (it told why).
     bool ShowSentenceForm();
+
+    // --- saving
+    // Posts the booking row in use together with its log row (Note2, event
+    // table HOLDMARK), the right to change the booking asked again inside the
+    // transaction. False after telling why when the right is gone or the
+    // database refused: the changes stay in the row.
+    bool SaveBooking(const QString &Note2);
+    // Posts the booking row in use in a transaction of its own, the right to
+    // change the booking asked again inside it (EHoldmarkError when it is gone).
+    void PostBooking();
+    // Inside the caller's transaction: the booking may still be changed by the
+    // booking user, as the server's rights say now.
+    bool RightToChangeStands() const;
+    // The required values missing: "Inmate Jurisdiction is required." when
+    // the site requires the jurisdiction, "Inmate Status is required." when it
+    // requires the status; checked independently.
+    bool JurisdictionMissing() const;
+    bool StatusMissing() const;
 
     // --- closing
     // Drops unsaved changes of the booking row in view, brings the weekender

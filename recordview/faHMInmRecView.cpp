@@ -2,6 +2,7 @@
 
 #include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
+#include "booking/dmJailMNI.h"
 #include "foundation/QvDBImage.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/ui/RecordViewPanel.h"
+#include "recordview/BookingFields.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
@@ -31,6 +33,8 @@
 #include "recordview/tabs/faHMRecVisitorsTab.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,6 +184,13 @@ void TfraHMInmRecView::BuildHeader()
     lblSexualPredator = WarningLabel("lblSexualPredator", QStringLiteral("Sexual Predator"));
     lblPublicRecord = WarningLabel("lblPublicRecord", QStringLiteral("Public Record"));
     lblUnivPrecautions = WarningLabel("lblUnivPrecautions", QStringLiteral("Univ. Precautions"));
+    {
+        QPalette aqua = lblUnivPrecautions->palette();
+        aqua.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+        aqua.setColor(QPalette::WindowText, Qt::black);
+        lblUnivPrecautions->setPalette(aqua);
+    }
+    lblPublicRecord->installEventFilter(this);
     const QList<QLabel *> labels{lblEscapeRisk, lblSuicidalRisk, lblViolent, lblSexualOffender, lblSexualPredator, lblPublicRecord,
                                  lblUnivPrecautions};
     for (int i = 0; i < labels.size(); ++i) warnings->addWidget(labels[i], i % 4, i / 4, Qt::AlignTop);
@@ -212,17 +223,38 @@ QLabel *TfraHMInmRecView::WarningLabel(const char *Name, const QString &Caption)
     return label;
 }
 
-void TfraHMInmRecView::UpdateWarningLabels(bool UniversalPrecautions)
+void TfraHMInmRecView::UpdateCheckBoxesAndWarnignLights()
 {
-    const plat::Dataset &row = FRecord.Booking();
-    const bool onRow = row.isActive() && !row.isEmpty();
-    auto flag = [&row, onRow](const char *field) { return onRow && row.fieldByName(QLatin1String(field)).asBoolean(); };
-    lblEscapeRisk->setVisible(flag("ESCAPERISK"));
-    lblSuicidalRisk->setVisible(flag("SUICIDEW"));
-    lblViolent->setVisible(flag("VIOLENT"));
-    lblSexualOffender->setVisible(flag("SEXOFFENDER"));
-    lblSexualPredator->setVisible(flag("SexualPredator"));
-    lblUnivPrecautions->setVisible(UniversalPrecautions);
+    const TfaHMRecClassificationTab &c = *tbsClassification;
+    const QList<std::pair<QCheckBox *, QLabel *>> warnings{{c.dbchkSuicide, lblSuicidalRisk},
+                                                           {c.dbChkEscaperisk, lblEscapeRisk},
+                                                           {c.dbchkbxSexOffender, lblSexualOffender},
+                                                           {c.dbchkbxSexPredator, lblSexualPredator},
+                                                           {c.dbchkbxViolent, lblViolent}};
+    for (const auto &[box, label] : warnings) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, box->isChecked() ? QColor(0xFF, 0x00, 0x00) : palette().color(QPalette::Button));
+        box->setPalette(p);
+    }
+    if (!TBookingFields::ShowWarningLabels()) return;
+    for (const auto &[box, label] : warnings) {
+        QFont font = label->font();
+        font.setPointSize(10);
+        label->setFont(font);
+        label->setVisible(box->isChecked());
+    }
+    const QString person = FRecord.Value(QStringLiteral("VORNID")).toString().trimmed();
+    lblUnivPrecautions->setVisible(dtmJailMNI && !person.isEmpty() && dtmJailMNI->GetUniversalPrecautionsStatus(person));
+}
+
+bool TfraHMInmRecView::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == lblPublicRecord && Event->type() == QEvent::MouseButtonDblClick && lblPublicRecord->isEnabled() &&
+        FOnPublicRecordDblClick) {
+        plat::ActionList::guard(FOnPublicRecordDblClick, QStringLiteral("TfrmHMInmRecView.fraHMInmRecView1lblPublicRecordDblClick"));
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TfraHMInmRecView::ShowPublicRecordLabel()

@@ -52,8 +52,12 @@ public:
     // passed; the form list stands on its row).
     std::function<void(QAction *Item)> FOnUserDefInterviewSelect;
 
-    // The header's warning labels follow the booking's flags.
-    void UpdateWarningLabels(bool UniversalPrecautions);
+    // The five warning boxes red while ticked; where the site shows warning
+    // labels (GUI / ShowWarningLabels), each label shown exactly while its box
+    // is ticked and "Univ. Precautions" while the person index says so.
+    void UpdateCheckBoxesAndWarnignLights();
+    // A double click on the public-record label (while it is enabled).
+    std::function<void()> FOnPublicRecordDblClick;
     // The public-record label: "Public Record" on lime, else "Not Public Record" on silver.
     void ShowPublicRecordLabel();
     // The tab of that index.
@@ -93,6 +97,9 @@ public:
     TfaHMRecVictimsTab *tbsAllVictims;
     TfaHMRecSpecialRequirementsTab *tbsSpecialRequirements;
     TfaHMRecIncidentsTab *tsIncidents;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void BuildHeader();

@@ -2,7 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "foundation/QvMSAccess.h"
-#include "visitation/PXSearchControls.h"
+#include "visitation/desk/PXSearchControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -24,6 +24,8 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
+#include "recordview/BookingFields.h"
+#include "recordview/InmateFromIndex.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
@@ -33,6 +35,8 @@
 #include "reports/utReportOutput.h"
 
 #include <QActionGroup>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -103,17 +107,17 @@ void TfrmHMInmRecView::BuildActions()
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
     // The commands of the later work of this window stay disabled until it gives them their handlers.
-    for (QAction *a : {acViewInmate, actPrintInmateRecord, actFingerPrintInterface, actFingerPrints, actAssignCell, actChangeBookingDate,
+    for (QAction *a : {actPrintInmateRecord, actFingerPrintInterface, actFingerPrints, actAssignCell, actChangeBookingDate,
                        actHelp})
         a->setEnabled(false);
 
     TdtmHoldmark &m = FRecord.Module();
-    FActions->bind(acAddInmate, [this] { acAddInmateExecute(); }, [this, &m] { return !FBooked && m.xbInsertMode; },
+    Q_UNUSED(m)
+    FActions->bind(acAddInmate, [this] { acAddInmateExecute(); }, [this] { return acAddInmateUpdate(); },
                    QStringLiteral("TfrmHMInmRecView.acAddInmateExecute"));
+    FActions->bind(acViewInmate, [this] { acViewInmateExecute(); }, [] { return true; }, QStringLiteral("TfrmHMInmRecView.acViewInmateExecute"));
     // Saving needs a change to save, the full booking level and a booking with its person.
-    const auto maySave = [this, &m] {
-        return FRecord.Booking().isEditing() && m.xsHMAccessLevel == u"FA" && !acAddInmate->isEnabled() && !m.xbInsertMode;
-    };
+    const auto maySave = [this] { return FRecord.Security().SaveCommands(); };
     FActions->bind(actSaveInmateSoFar, [this] { actSaveInmateSoFarExecute(); }, maySave,
                    QStringLiteral("TfrmHMInmRecView.actSaveInmateSoFarExecute"));
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, maySave, QStringLiteral("TfrmHMInmRecView.actSaveAndExitExecute"));
@@ -162,9 +166,8 @@ void TfrmHMInmRecView::BuildMenus()
     mnuForms = mnuFile->addMenu(QStringLiteral("Forms"));
     mnuForms->setEnabled(false);
     mnuIdentifications = mnuFile->addMenu(QStringLiteral("Identifications"));
-    mnuIdentifications->setEnabled(false);
-    mnuArmBand = mnuFile->addMenu(QStringLiteral("Arm Band"));
-    mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
+    mnuIdentifications->setObjectName(QStringLiteral("mnuIdentifications"));
+    BuildIdentificationsMenu();
     mnuFile->addSeparator();
     plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Close")), actInmateRecordCancel);
 
@@ -234,6 +237,11 @@ void TfrmHMInmRecView::FormCreate()
         BuildActions();
         fraHMInmRecView1 = new TfraHMInmRecView(FRecord, this);
         fraHMInmRecView1->FOnUserDefInterviewSelect = [this](QAction *) { UserDefinedClassification(); };
+        fraHMInmRecView1->FOnPublicRecordDblClick = [this] { lblPublicRecordDblClick(); };
+        fraHMInmRecView1->tbsClassification->FOnWarningBoxClick = [this] { fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights(); };
+        fraHMInmRecView1->tbsClassification->FOnKeepFromCommentEntered = [this] {
+            SavedKeepFromComment = FRecord.Value(QStringLiteral("KPFROMCOMMENTS")).toString().trimmed();
+        };
         BuildMenus();
         BuildButtons();
         auto *layout = new QVBoxLayout(this);
@@ -258,10 +266,10 @@ void TfrmHMInmRecView::FormCreate()
     try {
         if (fraHMInmRecView1) {
             FRights = FRecord.LoadCreationRights();
+            SetInitialRecordSecurity();
             FCaptureFingerPrints = sharedBool(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrints"), false);
             progress.StepIt();
-            const bool precautions = dtmJailMNI && !m.xsHMMNINO.isEmpty() && dtmJailMNI->GetUniversalPrecautionsStatus(m.xsHMMNINO);
-            fraHMInmRecView1->UpdateWarningLabels(precautions);
+            fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
             progress.StepIt();
             xbFingerPrintInterfaceActive = sharedBool(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), false);
             fraHMInmRecView1->tbsAttachments->Setup(dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString(),
@@ -286,6 +294,34 @@ void TfrmHMInmRecView::FormCreate()
     }
     FInmateCasesReport = std::make_unique<TqvReportOutput>();
     FInmateCasesReport->SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
+}
+
+// Each print goes through the reports' entry; an item whose entry is missing
+// is disabled.
+QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print)
+{
+    QAction *item = Menu->addAction(Caption);
+    item->setObjectName(QLatin1String(Name));
+    item->setEnabled(static_cast<bool>(Print));
+    const QString handler = QStringLiteral("TfrmHMInmRecView.") + QLatin1String(Name) + QStringLiteral("Click");
+    connect(item, &QAction::triggered, this, [Print, handler] { plat::ActionList::guard(Print, handler); });
+    return item;
+}
+
+void TfrmHMInmRecView::BuildIdentificationsMenu()
+{
+    const TBookingNeighbours &n = BookingNeighbours();
+    QMenu *card = mnuIdentifications->addMenu(QStringLiteral("ID Card"));
+    auto idCard = [&n](bool forCardPrinter) -> std::function<void()> {
+        if (!n.PrintIDCard) return {};
+        return [forCardPrinter] { BookingNeighbours().PrintIDCard(forCardPrinter); };
+    };
+    ForIDCardPrinter2 = AddPrintItem(card, "ForIDCardPrinter2", QStringLiteral("For Card Printer"), idCard(true));
+    ForDeskjetLaserPrinter2 = AddPrintItem(card, "ForDeskjetLaserPrinter2", QStringLiteral("For Deskjet/Laser Printer"), idCard(false));
+    mnuArmBand = mnuIdentifications->addMenu(QStringLiteral("Arm Band"));
+    mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
+    CardCount1 = AddPrintItem(mnuIdentifications, "CardCount1", QStringLiteral("Card Count"), n.PrintCardCount);
+    PropertyTag1 = AddPrintItem(mnuIdentifications, "PropertyTag1", QStringLiteral("Property Tag"), n.PrintPropertyTag);
 }
 
 void TfrmHMInmRecView::BuildArmBandMenu()
@@ -441,55 +477,81 @@ void TfrmHMInmRecView::RefreshRecordShown()
     frame.ShowPublicRecordLabel();
     frame.tbsInfo->ShowPhoto();
     frame.tbsClassification->UpdateEditing();
+    frame.tbsRelease->UpdateEditing();
     FActions->update();
 }
 
 // ---------------------------------------------------------------- commands
 
+bool TfrmHMInmRecView::acAddInmateUpdate()
+{
+    const TRecordSecurity security = FRecord.Security();
+    fraHMInmRecView1->tbsInfo->grpBookingInfo1->setEnabled(security.BookingGroup());
+    fraHMInmRecView1->lblPublicRecord->setEnabled(security.PublicRecordLabel());
+    if (const std::optional<bool> interview = security.ClassificationInterview())
+        fraHMInmRecView1->tbsClassification->btnClassificationInterviews->setEnabled(*interview);
+    return security.AddInmateFromMNI();
+}
+
+void TfrmHMInmRecView::SetInitialRecordSecurity()
+{
+    const TRecordSecurity security = FRecord.Security();
+    fraHMInmRecView1->tbsInfo->SetInitialRecordSecurity(security);
+    fraHMInmRecView1->tbsInfo->LoadOfficers();
+    fraHMInmRecView1->lblPublicRecord->setEnabled(false);
+    // Changing the booking date is its own window's; it stays off until that is built.
+    actChangeBookingDate->setEnabled(false);
+}
+
 void TfrmHMInmRecView::acAddInmateExecute()
 {
     TdtmHoldmark &m = FRecord.Module();
-    const QString person = LinkMasterNameIndex(QString(), m.xsHMUserName, QStringLiteral("Inmate Record"), false).trimmed();
-    if (person.isEmpty()) return;
-    // Already in jail: a second current booking is refused.
-    if (m.ExistOnInmatesList(person)) {
-        plat::Prompt::current().warning(QStringLiteral("This person is already in jail."));
-        return;
-    }
-    if (!m.AppendInmateFromMNI(person)) return;
+    // The rule is asked again: a command run by its key or from code is held to it too.
+    if (!FRecord.Security().AddInmateFromMNI()) return;
+    const TInmateFromIndex::TAddResult result = TInmateFromIndex(FRecord).AddInmate(FCaptureFingerPrints);
+    if (result != TInmateFromIndex::TAddResult::Added) return;
     FBooked = true;
-    // The booking is a current booking now, no longer one being made: its row
-    // read as stored (with the name the list computes).
-    m.xbInsertMode = false;
-    plat::Dataset &row = *m.tblHoldmark;
-    ReopenWithParam(row, QStringLiteral("BOOKNO;UNIQUEKEY"),
-                    QVariantList{row.fieldByName(QStringLiteral("BOOKNO")).value(), row.fieldByName(QStringLiteral("UNIQUEKEY")).value()});
     FRecord.TakeBookingInView();
+    // The skills brought forward show on the Classification tab.
+    fraHMInmRecView1->tbsClassification->Activate();
+    fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
     setWindowTitle(QStringLiteral("Inmate Record [Booking No # ") + m.xsHMNO + QStringLiteral(" ]"));
     RefreshRecordShown();
 }
 
+void TfrmHMInmRecView::acViewInmateExecute()
+{
+    TInmateFromIndex(FRecord).ViewInmate();
+    FRecord.TakeBookingInView();
+    fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
+    RefreshRecordShown();
+}
+
+void TfrmHMInmRecView::lblPublicRecordDblClick()
+{
+    if (!FRecord.Security().PublicRecordLabel()) return;
+    TBookingFields(FRecord).TogglePublicRecord();
+    fraHMInmRecView1->ShowPublicRecordLabel();
+}
+
 void TfrmHMInmRecView::actSaveInmateSoFarExecute()
 {
-    TdtmHoldmark &m = FRecord.Module();
-    plat::Dataset &row = FRecord.Booking();
+    if (!FRecord.Security().SaveCommands()) return;
     // A save the database refused keeps the changes in the window and is not logged.
-    if (!m.SaveInmateRecord()) return;
-    SavedKeepFromComment = row.fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed();
-    m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
-                            QString(), QStringLiteral("Save So Far"), QStringLiteral("HOLDMARK"), etUpdate);
+    if (!FRecord.SaveBooking(QStringLiteral("Save So Far"))) return;
+    SavedKeepFromComment = FRecord.Value(QStringLiteral("KPFROMCOMMENTS")).toString().trimmed();
     RefreshRecordShown();
 }
 
 void TfrmHMInmRecView::actSaveAndExitExecute()
 {
+    if (!FRecord.Security().SaveCommands()) return;
     TdtmHoldmark &m = FRecord.Module();
-    plat::Dataset &row = FRecord.Booking();
     HoldmarkProgressWindow progress(m.HoldmarkProgress);
     progress.Show(QStringLiteral("Closing..."), 100, 50);
-    if (!m.SaveInmateRecord()) return;
-    m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
-                            QString(), QStringLiteral("Save and Exit"), QStringLiteral("HOLDMARK"), etUpdate);
+    progress.StepIt();
+    // A save the database refused keeps the window open with the changes.
+    if (!FRecord.SaveBooking(QStringLiteral("Save and Exit"))) return;
     progress.StepIt();
     progress.Close();
     reject();
@@ -511,6 +573,47 @@ void TfrmHMInmRecView::actInmateRecordCancelExecute()
     reject();
 }
 
+bool TfrmHMInmRecView::CheckUnsavedKeepFromComment()
+{
+    const QString now = FRecord.Value(QStringLiteral("KPFROMCOMMENTS")).toString().trimmed();
+    if (now == SavedKeepFromComment) return true;
+    const plat::Button answer = plat::Prompt::current().message(
+        plat::MessageKind::Information,
+        QStringLiteral("You have entered or changed data in the KEEP FROM COMMENTS section, but have not saved the data.\r\nDo you want to "
+                       "SAVE the data?"),
+        {plat::Button::Yes, plat::Button::No}, plat::Button::Yes);
+    plat::Dataset &row = FRecord.Booking();
+    if (answer == plat::Button::Yes) {
+        SavedKeepFromComment = now;
+        return FRecord.SaveBooking(QStringLiteral("Save So Far"));
+    }
+    if (!row.isEditing()) row.edit();
+    row.fieldByName(QStringLiteral("KPFROMCOMMENTS")).setValue(SavedKeepFromComment);
+    return true;
+}
+
+bool TfrmHMInmRecView::CheckRequiredStatusAndJurisdiction()
+{
+    bool complete = true;
+    if (FRecord.JurisdictionMissing()) {
+        QGuiApplication::restoreOverrideCursor();
+        plat::Prompt::current().warning(QStringLiteral("Inmate Jurisdiction is required."));
+        const QSignalBlocker quiet(fraHMInmRecView1->pgctrlInmateRecView);
+        fraHMInmRecView1->pgctrlInmateRecView->setCurrentIndex(tabInfo);
+        FShownTab = tabInfo;
+        complete = false;
+    }
+    if (FRecord.StatusMissing()) {
+        QGuiApplication::restoreOverrideCursor();
+        plat::Prompt::current().warning(QStringLiteral("Inmate Status is required."));
+        NavigateTabs(tabClassification);
+        TfaHMRecClassificationTab &classification = *fraHMInmRecView1->tbsClassification;
+        classification.pgctrlClassification->setCurrentWidget(classification.tsSpecials);
+        complete = false;
+    }
+    return complete;
+}
+
 // ---------------------------------------------------------------- closing
 
 void TfrmHMInmRecView::keyPressEvent(QKeyEvent *event)
@@ -527,9 +630,9 @@ void TfrmHMInmRecView::reject() { done(2); }
 
 bool TfrmHMInmRecView::FormCloseQuery()
 {
-    // The required-field check of a current booking belongs to the editing
-    // of the record; nothing else keeps the window open.
-    return true;
+    // A current booking being worked on must leave with its jurisdiction and status.
+    if (!FRecord.Security().RequiredFieldsChecked()) return true;
+    return CheckRequiredStatusAndJurisdiction();
 }
 
 void TfrmHMInmRecView::FormClose() { FRecord.CloseRecord(); }

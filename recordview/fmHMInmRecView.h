@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -36,6 +37,17 @@ public:
     void NavigateTabs(int iIndex);
     // "Add Inmate From MNI": picks the person and completes the new booking from the index.
     void acAddInmateExecute();
+    // Whether "Add Inmate From MNI" may run; the Info tab's booking group and
+    // the public-record label follow the same rights.
+    bool acAddInmateUpdate();
+    // "View Inmate MNI": the person's index record, the booking brought up to it.
+    void acViewInmateExecute();
+    // Before printing: a changed keep-from comment is saved after a Yes, put
+    // back after a No. False when the save failed.
+    bool CheckUnsavedKeepFromComment();
+    // The site's required jurisdiction and status: each missing one is told
+    // and shown; false keeps the window open.
+    bool CheckRequiredStatusAndJurisdiction();
     // Whether the booking in hand is stored (a new one once its person was taken).
     bool Booked() const { return FBooked; }
 
@@ -48,6 +60,8 @@ public:
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+    // "&File > Identifications".
+    QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;
     // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
     QList<QAction *> TabJumps;
     QPushButton *bbViewInmateMNI = nullptr, *bbSaveAndExit = nullptr, *bbSaveSoFarInmateRecord = nullptr, *bbHMAddFromMNI = nullptr,
@@ -80,6 +94,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void BuildArmBandMenu();
+    void BuildIdentificationsMenu();
+    QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
     void UserDefinedClassification();
     void SetTabStyle(QAction *Style);
     void TabChange(int Index);
@@ -87,6 +103,8 @@ private:
     void actSaveInmateSoFarExecute();
     void actSaveAndExitExecute();
     void actInmateRecordCancelExecute();
+    void SetInitialRecordSecurity();
+    void lblPublicRecordDblClick();
 
     TInmateRecord FRecord;
     plat::ActionList *FActions = nullptr;

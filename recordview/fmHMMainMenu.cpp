@@ -171,6 +171,8 @@ void TfrmHMMainMenu::SetStatusPanelText(int Index, const QString &Text)
 
 void TfrmHMMainMenu::SelectTab(int Index) { tcInmates->setCurrentIndex(Index); }
 
+int TfrmHMMainMenu::CurrentTab() const { return tcInmates->currentIndex(); }
+
 void TfrmHMMainMenu::SelectInmateTab(int Index)
 {
     if (tcInmates->currentIndex() == Index) ShowList(Index);

@@ -35,6 +35,7 @@ public:
     void SetTabCaption(int Index, const QString &Caption) override;
     void SetStatusPanelText(int Index, const QString &Text) override;
     void SelectTab(int Index) override;
+    int CurrentTab() const override;
 
     // The inmate tab given, its list read, then the pending search run.
     void SelectInmateTab(int Index);

@@ -5,6 +5,8 @@
 #include "reports/ReportScreen.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,8 +173,7 @@ TfraReportPreviewer::TfraReportPreviewer(QWidget *AOwner) : QWidget(AOwner)
     connect(actPriorPage, &QAction::triggered, this, [this] { GoToPage(FPage - 1); });
     connect(actNextPage, &QAction::triggered, this, [this] { GoToPage(FPage + 1); });
     connect(actLastPage, &QAction::triggered, this, [this] { GoToPage(int(FReport.pages.size()) - 1); });
-    // Reports are laid out whole before they are shown: nothing runs to cancel.
-    connect(actCancel, &QAction::triggered, this, [] {});
+    connect(actCancel, &QAction::triggered, this, &TfraReportPreviewer::actCancelExecute);
     connect(actRedact, &QAction::triggered, this, [this](bool on) { SetRedactionEnabled(on); });
     connect(actClose, &QAction::triggered, this, [this] { window()->close(); });
     connect(edtZoomPercentage, &QLineEdit::returnPressed, this, &TfraReportPreviewer::edtZoomPercentageEnter);
@@ -180,6 +181,7 @@ TfraReportPreviewer::TfraReportPreviewer(QWidget *AOwner) : QWidget(AOwner)
     connect(edtPageNumber, &QLineEdit::returnPressed, this, &TfraReportPreviewer::edtPageNumberEnter);
 
     actRedact->setEnabled(false);
+    actCancel->setEnabled(false);
     actClose->setVisible(false);
     actZoomWidth->setChecked(true);
 }
@@ -195,6 +197,60 @@ void TfraReportPreviewer::SetReport(const plat::report::Document &Value)
     actRedact->setEnabled(true);
     FPage = 0;
     ShowPage();
+}
+
+bool TfraReportPreviewer::GenerateReport(plat::report::Report &Value)
+{
+    if (FGenerating) return false;
+    Reset();
+    FGenerating = true;
+    FCancelRequested = false;
+    // Only Cancel is usable while the pages are laid out.
+    QList<QAction *> disabled;
+    for (QAction *a : actions())
+        if (a != actCancel && a->isEnabled()) {
+            a->setEnabled(false);
+            disabled << a;
+        }
+    actCancel->setEnabled(true);
+    QPointer<TfraReportPreviewer> alive(this);
+    const auto done = qScopeGuard([&] {
+        if (!alive) return;
+        FGenerating = false;
+        actCancel->setEnabled(false);
+        for (QAction *a : disabled) a->setEnabled(a != actRedact || FHasReport);
+    });
+    pnlStatusBar->setText(QStringLiteral("Generating Report..."));
+    try {
+        const plat::report::Document doc = Value.run(QDateTime::currentDateTime(), [&](int pass, int pages) {
+            if (alive) pnlStatusBar->setText(QStringLiteral("Generating Report... (%1 %2)")
+                                                 .arg(pass == 1 ? QStringLiteral("counting, page") : QStringLiteral("page"))
+                                                 .arg(pages));
+            // The window's events run, Cancel among them.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return alive && !FCancelRequested;
+        });
+        if (!alive) return false;
+        SetReport(doc);
+        return true;
+    } catch (const plat::report::ReportCancelled &) {
+        if (alive) pnlStatusBar->setText(QStringLiteral("Report generation cancelled."));
+        return false;
+    }
+}
+
+void TfraReportPreviewer::actCancelExecute()
+{
+    if (FGenerating) FCancelRequested = true;
+}
+
+void TfraReportPreviewer::FireAfterPrint()
+{
+    if (!FReport.afterPrint) return;
+    const QString previous = FReport.deviceType;
+    FReport.deviceType = QStringLiteral("Printer");
+    const auto restore = qScopeGuard([&] { FReport.deviceType = previous; });
+    FReport.afterPrint(FReport);
 }
 
 void TfraReportPreviewer::FrameShow()
@@ -361,6 +417,7 @@ void TfraReportPreviewer::actPrintExecute()
         chosen.pages.assign(FReport.pages.begin() + first, FReport.pages.begin() + last + 1);
         plat::report::paintDocument(chosen, printer);
         FWasPrinted = true;
+        FireAfterPrint();
         return;
     }
     prgPrint->setValue(0);
@@ -374,6 +431,10 @@ void TfraReportPreviewer::actPrintExecute()
     // The redactor counts pages from 0.
     FWasPrinted = FRedactor->PrintRange(printer, first, last);
     if (!FWasPrinted) printer.abort();
+    restore.dismiss();
+    form->setEnabled(true);
+    pnlProgress->hide();
+    FireAfterPrint();
 }
 
 void InstallReportScreen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Page.h"
+#include "platform/report/Report.h"
 #include "reports/QvRedactionLib.h"
 
 #include <QAction>
@@ -42,6 +43,12 @@ public:
 
     // The report shown (a copy); Redact is enabled only with a report.
     void SetReport(const plat::report::Document &Value);
+    // Lays the report out page by page, letting the window's events run
+    // between pages so that Cancel stops it, and shows it. False when it was
+    // cancelled (the previewer then shows no report); errors of the report
+    // reach the caller.
+    bool GenerateReport(plat::report::Report &Value);
+    bool Generating() const { return FGenerating; }
     const plat::report::Document &Report() const { return FReport; }
     bool HasReport() const { return FHasReport; }
 
@@ -82,6 +89,8 @@ public:
         *actLastPage, *actCancel, *actRedact, *actClose;
 
     void actPrintExecute();
+    // Stops the report being laid out.
+    void actCancelExecute();
     void GoToPage(int Index);
     void ApplyZoom(TZoom Zoom, int Percent = 100);
     void edtZoomPercentageEnter();
@@ -92,6 +101,9 @@ protected:
 
 private:
     void ShowPage();
+    // Runs the report's after-print event with its device set to "Printer"
+    // for the time of the event.
+    void FireAfterPrint();
     void ShowComputedZoom();
     void CentreRedactionArea();
 
@@ -99,6 +111,7 @@ private:
     bool FHasReport = false;
     TQvRedactor *FRedactor = nullptr;
     bool FControlsEnabled = true, FRedactionEnabled = false, FWasPrinted = false;
+    bool FGenerating = false, FCancelRequested = false;
     int FPage = 0;
     TZoom FZoom = TZoom::PageWidth;
     int FZoomPercent = 100;

@@ -6,9 +6,12 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include "platform/os/LoadableFile.h"
 #include <vector>
 
 namespace {
@@ -80,7 +83,14 @@ QString Line(const QString &name, const QVariant &value)
 {
     if (name.contains(u'=') || hasLineBreak(name))
         throw EQvCrystalError(QStringLiteral("The report parameter name \"%1\" is not valid.").arg(name.simplified()));
-    const QString text = value.toString();
+    // Dates and times cross to the engine in one fixed form, ISO 8601.
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QDate: text = value.toDate().toString(Qt::ISODate); break;
+    case QMetaType::QTime: text = value.toTime().toString(Qt::ISODate); break;
+    case QMetaType::QDateTime: text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
+    default: text = value.toString(); break;
+    }
     if (hasLineBreak(text))
         throw EQvCrystalError(QStringLiteral("The value of the report parameter %1 holds a line break.").arg(name));
     return name + u'=' + text + QStringLiteral("\r\n");
@@ -146,6 +156,12 @@ void TQvCrystalEx::Load()
 {
     const QString found = QDir::isAbsolutePath(m_fileName) ? plat::findPathNoCase(m_fileName) : QString();
     if (!found.isEmpty()) m_fileName = found;
+    const QString refusal = found.isEmpty() ? QString() : plat::loadRefusal(found);
+    if (!refusal.isEmpty()) {
+        QvErrorLog::append(QString(), QStringLiteral("TQvCrystalEx.Create"), refusal);
+        plat::Prompt::current().error(refusal);
+        return;
+    }
     auto *library = new QLibrary(m_fileName);
     // The engine makes Qt objects; its code stays mapped after unloading, as
     // Qt may still refer to it.

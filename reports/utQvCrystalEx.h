@@ -18,7 +18,9 @@ public:
 // The parameter text for the engine: AParamNames split as a ";" list (blanks
 // also part names; a double-quoted name keeps its blanks), one name=value line
 // per name, each ended by CR LF. One name takes AParamValues whole (or its
-// only element); several take the elements of a list in order. Raises
+// only element); several take the elements of a list in order. A date, time
+// or date-time value is written in ISO 8601 ("2027-03-01", "14:30:00",
+// "2027-03-01 14:30:00"), never in a workstation's format. Raises
 // EQvCrystalError, passing nothing, when a value is missing, or when a name
 // holds "=" or a line break or a value a line break: either would add or
 // change another parameter.

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include "platform/os/LoadableFile.h"
 #include <vector>
 
 namespace {
@@ -60,6 +62,11 @@ void TqvReportOutput::Load()
     QString file = FLibraryFileName;
     if (!QDir::isAbsolutePath(file)) file = GetLibPath() + LinkDllFileName(QFileInfo(file).fileName());
     const QString found = plat::findPathNoCase(file);
+    const QString refusal = found.isEmpty() ? QString() : plat::loadRefusal(found);
+    if (!refusal.isEmpty()) {
+        QvErrorLog::append(QString(), QStringLiteral("TqvReportOutput.Load"), refusal);
+        throw EQvReportOutputError(refusal);
+    }
     auto *library = new QLibrary(found.isEmpty() ? file : found);
     // The library makes Qt objects; its code stays mapped after unloading.
     library->setLoadHints(QLibrary::PreventUnloadHint);

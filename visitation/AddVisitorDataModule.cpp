@@ -13,9 +13,9 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
-#include "visitation/PXBanRules.h"
-#include "visitation/PXDeskEnabling.h"
-#include "visitation/PXDeskLists.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/desk/PXDeskEnabling.h"
+#include "visitation/desk/PXDeskLists.h"
 #include "visitation/dmVisit.h"
 
 #include <QSqlQuery>
@@ -349,10 +349,36 @@ QString TdmAddVisitor::InsertVisitor(const TInmateInfo &Inmate, const TFacilityI
     row.Relationship = *relationship;
     row.UserName = User.UserName;
     if (FStatus != 2) AskAllowOrDisallowVisitor(Inmate, User, row);
+
     plat::Transaction transaction(*m_jail);
+    // The inmate's booking and the person are held, and the refusals that
+    // another desk may have brought about since the checks are checked again:
+    // the person added meanwhile, or become an inmate. A ban placed meanwhile
+    // makes the new row banned too, as every row of a banned person is.
+    plat::Session &session = m_jail->session();
+    plat::holdRows(session, QStringLiteral("HOLDMARK"), QStringLiteral("BOOKNO"), Inmate.BookingNumber);
+    plat::holdRows(session, QStringLiteral("MNI"), QStringLiteral("VORNID"), m_person->Vornid);
+    QString refusal;
+    if (IsOnVisitorsList(Inmate.BookingNumber, m_person->Vornid))
+        refusal = QStringLiteral("This person is already on the visitors list.");
+    else if (IsInmate(m_person->Vornid))
+        refusal = QStringLiteral("The person you selected is currently an inmate and cannot be added as a visitor.");
+    if (!refusal.isEmpty()) {
+        transaction.rollback();
+        ShowAddVisitorMessage(refusal);
+        return {};
+    }
+    const bool bannedMeanwhile = row.Status != 2 && CheckIsBanned(m_person->Vornid);
+    if (bannedMeanwhile) {
+        row.Status = 2;
+        row.Allowed = false;
+        row.PermanentBan = FIsPermanentBan;
+        row.Expired = FBanExpirationDate;
+    }
     const QString key = InsertVisitorRow(*m_jail, *m_person, row);
     if (inTransaction) inTransaction(key);
     transaction.commit();
+    if (bannedMeanwhile) ShowAddVisitorMessage(QStringLiteral("This person is banned from visitation. The status will be Banned."));
     return key;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Params.h"
-#include "visitation/PXVisitorCommands.h"
+#include "visitation/commands/PXVisitorCommands.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -47,6 +48,30 @@ qint64 readingOf(const QVariant &v)
     return dt.isValid() ? naiveMSecs(dt.date(), dt.time()) : -1;
 }
 
+// A reading of an argument as SQLite holds it: the stored form read in place
+// (the rows are many), any other text as a date-time of another form; a
+// number or no value reads as none.
+qint64 readingOf(const plat::NativeValue &v)
+{
+    if (v.kind != plat::NativeValue::Kind::Text && v.kind != plat::NativeValue::Kind::Blob) return -1;
+    const char *t = v.data;
+    auto num = [t](int at, int len) {
+        int r = 0;
+        for (int i = at; i < at + len; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            r = r * 10 + (t[i] - '0');
+        }
+        return r;
+    };
+    if (v.bytes == 23 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' && t[19] == '.') {
+        const QDate date(num(0, 4), num(5, 2), num(8, 2));
+        const int h = num(11, 2), m = num(14, 2), sec = num(17, 2), ms = num(20, 3);
+        if (date.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60 && ms >= 0)
+            return naiveMSecs(date, QTime(h, m, sec, ms));
+    }
+    return readingOf(QVariant(QString::fromUtf8(v.data, v.bytes)));
+}
+
 QDate dateOfReading(qint64 ms) { return QDate::fromJulianDay(ms / kDay); }
 qint64 timeOfDay(qint64 ms) { return ms % kDay; }
 
@@ -77,21 +102,59 @@ struct Span {
     bool known() const { return start >= 0 && end >= 0; }
 };
 
-qint64 visitStart(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV)
+// From its log day at its time in (the log time when it has none).
+qint64 visitStartOf(qint64 logDay, qint64 timeIn)
 {
-    const qint64 logDay = readingOf(logDayV);
-    const qint64 timeIn = readingOf(isNull(timeInV) ? logTimeV : timeInV);
     if (logDay < 0 || timeIn < 0) return -1;
     return logDay - timeOfDay(logDay) + timeOfDay(timeIn);
+}
+
+// To its check-out day at its time out; an open visit up to `at`.
+qint64 visitEndOf(qint64 outDay, qint64 timeOut, bool completed, qint64 at)
+{
+    if (!completed) return at;
+    if (outDay < 0 || timeOut < 0) return -1;
+    return outDay - timeOfDay(outDay) + timeOfDay(timeOut);
+}
+
+qint64 visitStart(const QVariant &logDayV, const QVariant &timeInV, const QVariant &logTimeV)
+{
+    return visitStartOf(readingOf(logDayV), readingOf(isNull(timeInV) ? logTimeV : timeInV));
 }
 
 qint64 visitEnd(const QVariant &outDayV, const QVariant &timeOutV, bool completed, qint64 at)
 {
     if (!completed) return at;
-    const qint64 outDay = readingOf(outDayV), timeOut = readingOf(timeOutV);
-    if (outDay < 0 || timeOut < 0) return -1;
-    return outDay - timeOfDay(outDay) + timeOfDay(timeOut);
+    return visitEndOf(readingOf(outDayV), readingOf(timeOutV), completed, at);
 }
+
+// A COMPLETED flag as stored: any number but 0 (text as its number).
+bool flagOf(const plat::NativeValue &v)
+{
+    switch (v.kind) {
+    case plat::NativeValue::Kind::Integer: return v.integer != 0;
+    case plat::NativeValue::Kind::Real: return v.real != 0;
+    case plat::NativeValue::Kind::Text: return QByteArray::fromRawData(v.data, v.bytes).toInt() != 0;
+    default: return false;
+    }
+}
+
+// A whole number argument (the readings the list works out); none for anything else.
+std::optional<qint64> numberOf(const plat::NativeValue &v)
+{
+    switch (v.kind) {
+    case plat::NativeValue::Kind::Integer: return v.integer;
+    case plat::NativeValue::Kind::Real: return qRound64(v.real);
+    case plat::NativeValue::Kind::Text: {
+        bool ok = false;
+        const qint64 n = QByteArray::fromRawData(v.data, v.bytes).toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::optional<qint64>(0);
+    }
+    default: return std::nullopt;
+    }
+}
+
+plat::NativeResult readingResult(qint64 ms) { return ms < 0 ? plat::NativeResult::null() : plat::NativeResult::number(ms); }
 
 // The milliseconds of [start, end) inside [from, to).
 qint64 overlap(qint64 start, qint64 end, qint64 from, qint64 to) { return qMax<qint64>(0, qMin(end, to) - qMax(start, from)); }
@@ -173,35 +236,49 @@ void RegisterVisitationServerFunctions()
 
     // The pieces of a list that takes the union of many bookings' visits in
     // one statement: readings as numbers, each visit's start and end, and the
-    // part of a span inside a window. NULL where a reading is missing.
-    auto reading = [](qint64 ms) { return ms < 0 ? QVariant() : QVariant(ms); };
+    // part of a span inside a window. NULL where a reading is missing. They
+    // run for every visit of a week: native, and once per statement where
+    // their arguments do not change.
     plat::ScalarFunction msecs;
     msecs.name = QStringLiteral("fnqv_MSecs");
     msecs.argCount = 1;
-    msecs.body = [reading](const QVariantList &a) { return reading(readingOf(a.value(0))); };
+    msecs.deterministic = true;
+    msecs.native = [](const plat::NativeValue *a, int) { return readingResult(readingOf(a[0])); };
     plat::registerScalarFunction(msecs);
 
     plat::ScalarFunction start;
     start.name = QStringLiteral("fnqv_VisitStartMS");
     start.argCount = 3;
-    start.body = [reading](const QVariantList &a) { return reading(visitStart(a.value(0), a.value(1), a.value(2))); };
+    start.deterministic = true;
+    start.native = [](const plat::NativeValue *a, int) {
+        const plat::NativeValue &time = a[1].kind == plat::NativeValue::Kind::Null ? a[2] : a[1];
+        return readingResult(visitStartOf(readingOf(a[0]), readingOf(time)));
+    };
     plat::registerScalarFunction(start);
 
     plat::ScalarFunction end;
     end.name = QStringLiteral("fnqv_VisitEndMS");
     end.argCount = 4;
-    end.body = [reading](const QVariantList &a) {
-        return reading(visitEnd(a.value(0), a.value(1), a.value(2).toInt() != 0, readingOf(a.value(3))));
+    end.deterministic = true;
+    end.native = [](const plat::NativeValue *a, int) {
+        const bool completed = flagOf(a[2]);
+        if (!completed) return readingResult(readingOf(a[3]));
+        return readingResult(visitEndOf(readingOf(a[0]), readingOf(a[1]), true, -1));
     };
     plat::registerScalarFunction(end);
 
     plat::ScalarFunction span;
     span.name = QStringLiteral("fnqv_MSecsOverlap");
     span.argCount = 4;
-    span.body = [](const QVariantList &a) -> QVariant {
-        for (const QVariant &v : a)
-            if (isNull(v)) return qint64(0);
-        return overlap(a.value(0).toLongLong(), a.value(1).toLongLong(), a.value(2).toLongLong(), a.value(3).toLongLong());
+    span.deterministic = true;
+    span.native = [](const plat::NativeValue *a, int) {
+        qint64 n[4];
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<qint64> v = numberOf(a[i]);
+            if (!v) return plat::NativeResult::number(0);
+            n[i] = *v;
+        }
+        return plat::NativeResult::number(overlap(n[0], n[1], n[2], n[3]));
     };
     plat::registerScalarFunction(span);
 

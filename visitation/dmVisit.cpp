@@ -208,14 +208,21 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // The remaining visit time of every inmate at once: the allowances, less the
     // milliseconds inside the day and the week when the booking had a visit
     // running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
-    // for the whole list in one pass rather than asked inmate by inmate).
+    // for the whole list in one pass rather than asked inmate by inmate). The
+    // week's visits are sorted, grouped and joined by their booking number in
+    // lower case, and the list is ordered by it within a cell: the grouping
+    // and the order of the booking numbers without regard to case, on plain
+    // text, whose comparisons cost far less than those of a names column
+    // (BOOKNO_ORDER sits near the front of the row, where the sort finds it
+    // quickly).
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
                        "AS TimeRemainTodayTemp, "
                        "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
                        "AS TimeRemainWeek, "
-                       "HM.BOOKNO, HM.CELLKEY, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, HM.MNAME, HM.TITLE, %1, "
+                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO) AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
+                       "HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
@@ -224,14 +231,14 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        // The week's visits: checked out since Sunday, and the open ones, each read by its index.
                        // Visits that overlap count once: each visit counts from the latest end of
                        // the booking's visits that began before it.
-                       "LEFT JOIN (SELECT W.BOOKNO, "
+                       "LEFT JOIN (SELECT W.BK, "
                        "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
                        "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
                        "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
                        "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
-                       "FROM (SELECT I.BOOKNO, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BOOKNO ORDER BY I.S, I.E "
+                       "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
                        "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-                       "FROM (SELECT L.BOOKNO, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+                       "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
                        "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
                        "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
@@ -239,14 +246,17 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE COMPLETED = 0) L) I "
                        "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-                       "GROUP BY W.BOOKNO) U ON U.BOOKNO = HM.BOOKNO\n"
+                       "GROUP BY W.BK) U ON U.BK = LOWER(HM.BOOKNO)\n"
                        "WHERE\n1 = 1\n&UserFilter\n"
-                       "ORDER BY HM.CELLKEY, HM.BOOKNO")
+                       "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
     tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer).setReadOnly(true);
+    plat::Field &bookNoOrder = tblHoldmark->addField(QStringLiteral("BOOKNO_ORDER"), plat::DataType::String);
+    bookNoOrder.setReadOnly(true);
+    bookNoOrder.setVisible(false);
     for (const QString &day : kVisitingDays)
         declareDateTimes(*tblHoldmark, {day + QStringLiteral("_FROM"), day + QStringLiteral("_TO")}, QStringLiteral("t"));
     for (const char *name : {"CalculatedRemainingToday", "CalculatedRemainingWeek"})
@@ -355,12 +365,16 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // that take several inmates.
     qryAvailableBooths = newQuery(
         this, "qryAvailableBooths", dbJail,
-        QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting "
+        QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting, "
+                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
+                       "AND O.COMPLETED = 0) AS VisitorsIn "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = "
                        "(SELECT MIN(L.BOOTH) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
                        "UNION ALL "
-                       "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 0 AS AlreadyVisiting "
+                       "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 0 AS AlreadyVisiting, "
+                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
+                       "AND O.COMPLETED = 0) AS VisitorsIn "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey "
                        "AND NOT EXISTS (SELECT 1 FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
@@ -385,6 +399,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     qryVisitorsInBooth->addField(QStringLiteral("Counted"), plat::DataType::Integer);
     declareFlags(*qryAvailableBooths, {QStringLiteral("PassesUsed"), QStringLiteral("MultipleInmates"), QStringLiteral("AlreadyVisiting")});
     qryAvailableBooths->addField(QStringLiteral("MaxVisitors"), plat::DataType::Integer);
+    qryAvailableBooths->addField(QStringLiteral("VisitorsIn"), plat::DataType::Integer);
     declareFlags(*qryMultiCheckBoothAvailable, {QStringLiteral("Available"), QStringLiteral("PassesUsed")});
 
     // --- bans
@@ -421,6 +436,20 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     for (TQvMSQuery *ds : {qryFilteredVisit, qryVSTLog, qryJailHistory, qryAllVisitors, tblHoldmark, qryBanVisitors,
                            qryWaitingList, qryUpdateBannedVisitors, qryOnWaitingList})
         ds->afterInsert = [this](plat::Dataset &d) { AllDataSetsAfterInsert(d); };
+
+    // What each list reads (fnqv_VisitAllowance reads SharedINI, the remaining
+    // time HMVSTLOG, the view of qryAllVisitors HOLDMARK and HMHISTO).
+    m_listTables = {
+        {qryFilteredVisit, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK"), QStringLiteral("HMVICTIM"),
+                            QStringLiteral("HMVisitScheduled")}},
+        {qryAllVisitors, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK"), QStringLiteral("HMHISTO")}},
+        {qryBanVisitors, {QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HOLDMARK")}},
+        {tblHoldmark, {QStringLiteral("HOLDMARK"), QStringLiteral("CFGCELL"), QStringLiteral("HMVSTLOG"), QStringLiteral("SharedINI")}},
+        {qryJailHistory, {QStringLiteral("HMHISTO")}},
+        {qryVSTLog, {QStringLiteral("HMVSTLOG"), QStringLiteral("HMVisitScheduled")}},
+        {qryCurrentlyVisiting, {QStringLiteral("HMVSTLOG"), QStringLiteral("HOLDMARK"), QStringLiteral("SharedINI")}},
+        {qryWaitingList, {QStringLiteral("HMVisitWaiting"), QStringLiteral("HMVISIT"), QStringLiteral("HOLDMARK")}},
+    };
 
     // --- data sources
     dtsFilteredVisit = newDataSource("dtsFilteredVisit", qryFilteredVisit);
@@ -478,6 +507,13 @@ void TdtmVisit::DataModuleCreate()
     qryFilteredVisit->fieldByName(QStringLiteral("ScheduledDateTime")).setDisplayFormat(dateAndTime);
     qryVSTLog->fieldByName(QStringLiteral("ScheduledDateTime")).setDisplayFormat(dateAndTime);
     qryVSTLog->fieldByName(QStringLiteral("LOGENTRYDATETIME")).setDisplayFormat(dateAndTime);
+}
+
+QStringList TdtmVisit::ListTables(const plat::Dataset *list) const
+{
+    if (dtmHoldmark && list == dtmHoldmark->qryHMVisitRestrictionLog)
+        return {QStringLiteral("HMVisitRestrictionLog"), QStringLiteral("EmpMast")};
+    return m_listTables.value(list);
 }
 
 void TdtmVisit::SetTblVisit(TQvMSQuery *visitorList)
@@ -590,7 +626,7 @@ const TdtmVisit::BoothTimes *TdtmVisit::BoothTimesOf(const QVariant &bookNo)
             }
         }
     }
-    if (bookNo.isNull()) return nullptr;
+    if (bookNo.isNull() || m_boothTimes->isEmpty()) return nullptr;
     const auto it = m_boothTimes->constFind(bookNo.toString().toCaseFolded());
     return it == m_boothTimes->constEnd() ? nullptr : &it.value();
 }
@@ -806,14 +842,6 @@ QDateTime visitStart(const QVariant &logDay, const QVariant &timeIn, const QVari
     return QDateTime(logDay.toDateTime().date(), time.toDateTime().time());
 }
 
-// Every usable booth is full: the officer may put the visitor on the waiting list.
-TSetVisitingResult waitingListAnswer()
-{
-    return plat::Prompt::current().confirm(
-               QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?"))
-               ? svrAddToWaiting
-               : svrFail;
-}
 
 const QString kBoothFull = QStringLiteral("The booth selected has reached the maximum number of visitors.");
 
@@ -1025,6 +1053,47 @@ bool TdtmVisit::AskPassNumber(bool passesUsed, const TVisitorOfCheckIn &visitor,
     }
 }
 
+TSetVisitingResult TdtmVisit::WaitingListAnswer(const TVisitorOfCheckIn &visitor)
+{
+    plat::Prompt &prompt = plat::Prompt::current();
+    // A visitor who waits already keeps his place: the list is not offered again.
+    const int waiting = dbJail->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
+                                       {{QStringLiteral("HMVisitFKey"), visitor.uniqueKey}})
+                            .toInt();
+    if (waiting > 0) {
+        prompt.information(QStringLiteral("All visitor booths are currently in use.  The visitor stays on the waiting list."));
+        return svrFail;
+    }
+    return prompt.confirm(QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?"))
+               ? svrAddToWaiting
+               : svrFail;
+}
+
+void TdtmVisit::OpenAvailableBooths(const QString &bookNo)
+{
+    plat::Dataset &booths = *qryAvailableBooths;
+    booths.close();
+    booths.params().set(QStringLiteral("BookNo"), bookNo);
+    booths.params().set(QStringLiteral("FaciCode"), xsFACICODE);
+    booths.params().set(QStringLiteral("FaciUniqueKey"), xsFACIUKey);
+    booths.open();
+}
+
+bool TdtmVisit::BoothHasRoom(const plat::Dataset &booths)
+{
+    return booths.fieldByName(QStringLiteral("VisitorsIn")).asInt() < booths.fieldByName(QStringLiteral("MaxVisitors")).asInt();
+}
+
+bool TdtmVisit::CanBeSeated(const QString &sBookNo)
+{
+    OpenAvailableBooths(sBookNo);
+    auto close = qScopeGuard([this] { closeQuietly(qryAvailableBooths); });
+    plat::Dataset &booths = *qryAvailableBooths;
+    for (booths.first(); !booths.eof(); booths.next())
+        if (BoothHasRoom(booths)) return true;
+    return false;
+}
+
 TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
                                                  TBoothSource &source)
 {
@@ -1053,12 +1122,11 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
     }
 
     plat::Dataset &booths = *qryAvailableBooths;
-    booths.close();
-    booths.params().set(QStringLiteral("BookNo"), visitor.bookNo);
-    booths.params().set(QStringLiteral("FaciCode"), xsFACICODE);
-    booths.params().set(QStringLiteral("FaciUniqueKey"), xsFACIUKey);
-    booths.open();
-    if (booths.isEmpty()) return waitingListAnswer();
+    OpenAvailableBooths(visitor.bookNo);
+    // No booth with a seat: nothing to choose from.
+    bool seat = false;
+    for (booths.first(); !booths.eof() && !seat; booths.next()) seat = BoothHasRoom(booths);
+    if (!seat) return WaitingListAnswer(visitor);
     booths.first();
     auto maxVisitors = [&booths] { return booths.fieldByName(QStringLiteral("MaxVisitors")).asInt(); };
     auto passesUsed = [&booths] { return booths.fieldByName(QStringLiteral("PassesUsed")).asBoolean(); };
@@ -1067,7 +1135,7 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
         source = TBoothSource::AlreadyIn;
         const QString name = booths.value(QStringLiteral("BoothName")).toString();
         const int counted = VisitorsInBooth(name);
-        if (counted >= maxVisitors()) return waitingListAnswer();
+        if (counted >= maxVisitors()) return WaitingListAnswer(visitor);
         if (!plat::Prompt::current().confirm(QStringLiteral("Booth [ %1 ] already has %2 visitor(s).  Do you want to continue "
                                                             "and add the visitor to the booth?")
                                                  .arg(name, QString::number(counted))) ||
@@ -1083,7 +1151,7 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
     if (!booths.locate(QStringLiteral("BoothName"), name)) return svrFail;
     const int capacity = maxVisitors();
     if (!AskPassNumber(passesUsed(), visitor, sPass)) return svrFail;
-    if (VisitorsInBooth(name) >= capacity) return waitingListAnswer();
+    if (VisitorsInBooth(name) >= capacity) return WaitingListAnswer(visitor);
     sBooth = name;
     return svrSuccess;
 }
@@ -1130,7 +1198,8 @@ bool TdtmVisit::BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QStrin
     if (dbJail->engine() == plat::Engine::PostgreSQL) {
         // The booth's row is held until commit: a second officer's check-in
         // into the booth waits here and then counts this one's visit. (SQLite
-        // transactions begin IMMEDIATE: one writer at a time.) The booking's
+        // transactions hold the jail file's write lock from their start: one
+        // writer at a time.) The booking's
         // row is taken first, so the inmate's visitors are written one at a time.
         dbJail->exec(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"), params);
         dbJail->exec(QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :FaciUniqueKey AND BoothName = :Booth "
@@ -1231,6 +1300,8 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
     const QDateTime now = plat::Clock::current().now();
     const QDateTime began =
         CheckInDialogs.GetTimeEntry(QStringLiteral("Check In Visitor"), QStringLiteral("Set time for beginning of visit"), now);
+    // The time dialog was cancelled: nothing is written.
+    if (!began.isValid()) return svrFail;
     QString linked;
     QStringList noShows;
     ChooseScheduledVisit(visitor, now, linked, noShows);
@@ -1310,7 +1381,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
             prompt.information(kBoothFull);
             return svrFail;
         }
-        return waitingListAnswer();
+        return WaitingListAnswer(visitor);
     case Refusal::None: break;
     }
     sBooth = booth;
@@ -1348,13 +1419,15 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
         return CheckInDialogs.GetTimeEntry(QStringLiteral("Check Out Visitor"), QStringLiteral("Set time for end of visit"), now);
     };
     QDateTime ended = askEnd();
-    // A visit cannot end before it began; now (the default) never does, unless
-    // the visit was logged by a workstation whose clock runs ahead.
-    while (latestStart.isValid() && msecsBetween(latestStart, ended) < 0 && msecsBetween(latestStart, now) >= 0) {
+    // A visit never ends before it began: such an end is refused and asked
+    // again, until the officer gives a later one or cancels.
+    while (ended.isValid() && latestStart.isValid() && msecsBetween(latestStart, ended) < 0) {
         prompt.information(QStringLiteral("The end of the visit cannot be earlier than its beginning (%1).")
                                .arg(QLocale().toString(latestStart, QLocale::ShortFormat)));
         ended = askEnd();
     }
+    // The time dialog was cancelled: nothing is written.
+    if (!ended.isValid()) return svrFail;
 
     int closed = 0;
     {
@@ -1362,8 +1435,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
         CommitWithVisitorMark(false, [&] {
             for (const OpenVisit &v : openVisits()) {
                 QVariant total = noText();
-                if (v.start.isValid())
-                    total = msecsBetween(v.start, ended) < 0 ? QStringLiteral("00:00:00") : ElapsedTime(v.start, ended);
+                if (v.start.isValid()) total = ElapsedTime(v.start, ended);
                 dbJail->exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :DATE, TIMEOUT = :TIMEOUT, COMPLETED = 1, ACTIVE = 0, "
                                             "TOTALTIME = :TOTALTIME WHERE UNIQUEKEY = :UNIQUEKEY AND COMPLETED = 0"),
                              {{QStringLiteral("DATE"), dayOnly(ended.date())},

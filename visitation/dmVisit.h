@@ -101,7 +101,7 @@ public:
     TQvMSQuery *qryOnWaitingList = nullptr;            // Counted (HMVisitPKey)
     TQvMSQuery *qryVisitorsInBooth = nullptr;          // Counted (FaciCode, Booth)
     TQvMSQuery *qryInmateInBooth = nullptr;            // Booth (BookNo, FaciCode)
-    TQvMSQuery *qryAvailableBooths = nullptr;          // (BookNo, FaciCode, FaciUniqueKey)
+    TQvMSQuery *qryAvailableBooths = nullptr;          // VisitorsIn, ... (BookNo, FaciCode, FaciUniqueKey)
     TQvMSQuery *qryMultiCheckBoothAvailable = nullptr; // Available, PassesUsed (BookNo, FaciCode, FaciUniqueKey, BoothName)
 
     // --- bans
@@ -194,6 +194,9 @@ public:
     // Whether the current booking takes visits (ALLOWVISIT, read now: a
     // visitation restriction turns it off). A booking not found answers True.
     bool InmateVisitsAllowed(const QString &sBookNo);
+    // Whether a visitor of the booking could be seated now: a booth it may use
+    // (qryAvailableBooths) has a seat free.
+    bool CanBeSeated(const QString &sBookNo);
     // The refusal of a check-in for an inmate under a visitation restriction.
     static QString RestrictedInmateText(const QString &inmateName);
 
@@ -252,6 +255,11 @@ public:
     void lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog);
 
     // The fixed fragments the desk's macros are made of.
+    // The tables a list of the desk reads, its functions' included (empty for
+    // any other dataset): the 60-second re-read passes over a list none of
+    // them changed in.
+    QStringList ListTables(const plat::Dataset *list) const;
+
     static const QString kFacilityFilter;       // UserFilter of the inmate lists (:FACICODE)
     static const QString kVisitingFilter;       // IsVisitingFilter: visitors in a booth
     static const QString kVisitingVisitorFilter; // IsVisitingFilter: one visitor in a booth (:VISITINGVORNID)
@@ -268,6 +276,7 @@ private:
     };
     const BoothTimes *BoothTimesOf(const QVariant &bookNo);
     std::optional<QHash<QString, BoothTimes>> m_boothTimes;
+    QHash<const plat::Dataset *, QStringList> m_listTables;
 
     plat::Dataset *newStatement(const char *name, const QString &sql);
     TPXDataSource *newDataSource(const char *name, plat::Dataset *dataSet);
@@ -283,6 +292,12 @@ private:
     TSetVisitingResult VisitorLogCheckOut(const TVisitorOfCheckIn &visitor);
     TSetVisitingResult ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
                                           TBoothSource &source);
+    // Every usable booth is full: the officer may put the visitor on the
+    // waiting list, unless the visitor waits there already.
+    TSetVisitingResult WaitingListAnswer(const TVisitorOfCheckIn &visitor);
+    void OpenAvailableBooths(const QString &bookNo);
+    // Whether the booth of the booth list's row has a seat free.
+    static bool BoothHasRoom(const plat::Dataset &booths);
     bool AskPassNumber(bool passesUsed, const TVisitorOfCheckIn &visitor, QString &sPass);
     int VisitorsInBooth(const QString &booth);
     int OpenVisitsOf(const TVisitorOfCheckIn &visitor);

@@ -146,6 +146,16 @@ bool TdmPropertyCommon::IsNumericName(const QString &name)
     return true;
 }
 
+int TdmPropertyCommon::FirstContainerStartingWith(const plat::Dataset &containers, const QString &text)
+{
+    if (text.isEmpty() || !containers.isActive()) return -1;
+    const plat::Field *name = containers.findField(QStringLiteral("CONTAINER"));
+    if (!name) return -1;
+    for (int row = 0; row < containers.rowCountForView(); ++row)
+        if (containers.valueAt(row, name->index()).toString().startsWith(text, Qt::CaseSensitive)) return row;
+    return -1;
+}
+
 QString TdmPropertyCommon::GetItemLine(int quantity, const QString &description, const QString &itemType, const QString &container,
                                        bool keptByInmate)
 {

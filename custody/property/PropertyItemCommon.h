@@ -43,6 +43,14 @@ struct TItemForRelease {
     QString BookMark;
 };
 
+// To whom the release dialog releases: a person of the person index
+// (MniNumber his number) or a typed name (MniNumber empty). An empty
+// PersonName releases nothing.
+struct TMniResult {
+    QString MniNumber;
+    QString PersonName;
+};
+
 // Reading an empty TIntegerId.
 class ENullableValue : public std::runtime_error {
 public:
@@ -119,6 +127,9 @@ public:
 
     // Whether a container name counts as a number: digits only.
     static bool IsNumericName(const QString &name);
+    // The first row of a container list whose name starts with the text (case
+    // counts), in the list's order; -1 when none does or the text is empty.
+    static int FirstContainerStartingWith(const plat::Dataset &containers, const QString &text);
 };
 
 // The instance of the dialog that holds it; made and freed by that dialog.

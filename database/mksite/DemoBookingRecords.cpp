@@ -8,8 +8,14 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
 
 namespace parlane {
 
@@ -58,8 +64,13 @@ void codeLists(plat::Session &s)
                {QLatin1String(code), QLatin1String(description), GetUniqueID()});
     s.exec(QStringLiteral("INSERT INTO CfgLabelPrinters (Description, PageWidth, PageHeight, MarginTop, MarginBottom, MarginLeft, "
                           "MarginRight, RowSpacing, ColumnCount, ColumnPositions, Portrait, UniqueKey) "
-                          "VALUES ('Booking labels 3 x 10', 8.5, 11, 0.5, 0.5, 0.19, 0.19, 1.0, 3, '0.19;2.94;5.69', 1, ?)"),
+                          "VALUES ('Booking labels 3 x 10', 8.5, 11, 0.5, 0.5, 0.19, 0.19, 0.0, 3, '0.19;2.94;5.69', 1, ?)"),
            {GetUniqueID()});
+    // ID card layouts: lengths in inches, colours as 0x00BBGGRR.
+    s.exec(QStringLiteral("INSERT INTO CFGINMATEIDTEMPLATES (TITLE, IDLAYOUT, ColorValue, MarginTop, MarginBottom, MarginLeft, "
+                          "MarginRight, UNIQUEKEY) VALUES ('Department of Corrections', 'LANDSCAPE', ?, 0.125, 0.125, 0.125, 0.125, ?), "
+                          "('Inmate Worker', 'PORTRAIT', ?, 0.125, 0.125, 0.125, 0.125, ?)"),
+           {0xFFE5CC, GetUniqueID(), 0xC4F9FF, GetUniqueID()});
 }
 
 // Property storage and item types: the property room with a numbered
@@ -100,6 +111,134 @@ PropertyStorage propertyCodeLists(plat::Session &s)
     return storage;
 }
 
+// A photograph of a belonging as the property room takes one: the item (a
+// rounded shape in its colour) on the grey counter, as JPEG.
+QByteArray itemPhoto(const QColor &colour)
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(0x9a, 0x9a, 0x96));
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x6e, 0x6e, 0x6a));
+    p.drawRoundedRect(QRectF(34, 30, 100, 70), 12, 12);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(28, 22, 100, 70), 12, 12);
+    p.setBrush(colour.lighter(150));
+    p.drawEllipse(QRectF(48, 36, 28, 20));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+// The jail property an inmate may be issued, with the sizes of those that
+// come in sizes; the jumpsuit and the blanket are ticked for every new issue.
+struct IssuableItem {
+    const char *key, *description;
+    bool defaulted;
+    QStringList sizes;
+};
+
+QList<IssuableItem> issuableItems(plat::Session &s)
+{
+    const QList<IssuableItem> items = {
+        {"DEMOISSUE1", "Jumpsuit", true, {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL"), QStringLiteral("2XL")}},
+        {"DEMOISSUE2", "Blanket", true, {}},
+        {"DEMOISSUE3", "Towel & Washcloth", false, {}},
+        {"DEMOISSUE4", "Sandals", false, {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}},
+        {"DEMOISSUE5", "Hygiene Kit", false, {}},
+        {"DEMOISSUE6", "Mattress", false, {}}};
+    for (const IssuableItem &i : items) {
+        s.exec(QStringLiteral("INSERT INTO CfgIssueProp (Description, Defaulted, UniqueKey) VALUES (?, ?, ?)"),
+               {QLatin1String(i.description), i.defaulted ? 1 : 0, QLatin1String(i.key)});
+        int n = 0;
+        for (const QString &size : i.sizes)
+            s.exec(QStringLiteral("INSERT INTO CfgIssuePropSize (CfgIssuePropFKey, Description, UniqueKey) VALUES (?, ?, ?)"),
+                   {QLatin1String(i.key), size, QStringLiteral("%1S%2").arg(QLatin1String(i.key)).arg(++n)});
+    }
+    return items;
+}
+
+// Where each cell is: its housing record down to the cell, as the housing
+// unit selection writes it (facility, dorm, tower, pod, floor and cell; empty
+// parts left out).
+QHash<qlonglong, QString> cellHousingRecords(plat::Session &s)
+{
+    QHash<qlonglong, QString> records;
+    QSqlQuery q = s.exec(QStringLiteral("SELECT CELLKEY, FACILITYID, DORMCODE, TOWER, POD, FLOOR, CELLNO FROM CfgCell"));
+    while (q.next()) {
+        QStringList parts;
+        for (int c = 1; c <= 6; ++c)
+            if (!q.value(c).toString().trimmed().isEmpty()) parts << q.value(c).toString().trimmed();
+        records.insert(q.value(0).toLongLong(), parts.join(u'*'));
+    }
+    return records;
+}
+
+// The site's custody scale: the answers of every question code with their
+// points (the reclassification codes end in "a"; items G to J ask other
+// things there), the thresholds that turn a score into a level, and the
+// population assignments. Answers in the order of their points.
+using CustodyAnswers = QList<QPair<const char *, int>>;
+// The codes of items A to J of an initial classification.
+const char *const kInitialCodes[10] = {"A", "B", "C", "D", "EE", "E", "F", "G", "H", "I"};
+
+QHash<QString, CustodyAnswers> custodyScale(plat::Session &s)
+{
+    const CustodyAnswers age{{"36 or over", 0}, {"26 to 35", 1}, {"25 or under", 2}};
+    const QList<QPair<const char *, CustodyAnswers>> initial{
+        {"A", {{"Low (misdemeanor, no violence)", 0}, {"Moderate (non-violent felony)", 1}, {"High (felony against a person)", 4},
+               {"Highest (homicide, kidnapping, armed robbery)", 7}}},
+        {"B", {{"None or low", 0}, {"Moderate", 1}, {"High", 4}, {"Highest", 6}}},
+        {"C", {{"None", 0}, {"Minor, more than a year ago", 1}, {"Minor, within the year", 2}, {"Serious, more than a year ago", 4},
+               {"Serious, within the year", 7}}},
+        {"D", {{"None", 0}, {"Assaultive, more than 5 years ago", 1}, {"Assaultive, within 5 years", 4}, {"Serious injury or weapon", 7}}},
+        {"EE", {{"No known risk", 0}, {"Potential victim", 1}, {"Potential aggressor", 3}, {"Known aggressor", 5}}},
+        {"E", {{"None", 0}, {"One", 1}, {"Two or more", 2}}},
+        {"F", {{"None", 0}, {"Abuse with social problems", 1}, {"Serious abuse", 2}}},
+        {"G", age},
+        {"H", {{"High school diploma or GED", 0}, {"Some high school", 1}, {"None", 2}}},
+        {"I", {{"Employed or a student", 0}, {"Part-time", 1}, {"Unemployed", 2}}}};
+    const QList<QPair<const char *, CustodyAnswers>> reclass{{"Fa", {{"None", 0}, {"One", 1}, {"Two or more", 3}}},
+                                                             {"Ga", {{"None", 0}, {"Minor", 1}, {"Major", 3}, {"Assault or weapon", 5}}},
+                                                             {"Ha", age},
+                                                             {"Ia", {{"Good", 0}, {"Average", 1}, {"Poor", 2}}}};
+    QHash<QString, CustodyAnswers> scale;
+    for (const auto &[code, answers] : initial) {
+        scale.insert(QLatin1String(code), answers);
+        // Items A to F ask the same on a reclassification.
+        if (QLatin1String(code) == u"A" || QLatin1String(code) == u"B" || QLatin1String(code) == u"C" || QLatin1String(code) == u"D" ||
+            QLatin1String(code) == u"EE" || QLatin1String(code) == u"E")
+            scale.insert(QLatin1String(code) + u'a', answers);
+    }
+    for (const auto &[code, answers] : reclass) scale.insert(QLatin1String(code), answers);
+    for (auto it = scale.cbegin(); it != scale.cend(); ++it)
+        for (const auto &[answer, points] : it.value())
+            s.exec(QStringLiteral("INSERT INTO CFGCUSTASSESSPOINTS (QUESTION, ANSWER, POINTS, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
+                   {it.key(), QLatin1String(answer), points, GetUniqueID()});
+    // A to E 7 or more, or 15 in all: MAXIMUM; 8 to 14: MEDIUM; 1 to 7: MINIMUM.
+    for (const auto &[id, value] : QList<QPair<const char *, int>>{{"HighCustodyScore", 7},
+                                                                   {"TotalCustodyScoreMax", 15},
+                                                                   {"HighCustodyScoreMed1", 8},
+                                                                   {"HighCustodyScoreMed2", 14},
+                                                                   {"HighCustodyScoreMin1", 7}})
+        s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('CustodyAssesment', ?, ?, ?)"),
+               {QLatin1String(id), QString::number(value), GetUniqueID()});
+    for (const auto &[code, description] : QList<QPair<const char *, const char *>>{{"GP", "General Population"},
+                                                                                   {"PC", "Protective Custody"},
+                                                                                   {"AS", "Admin Segregation"},
+                                                                                   {"DS", "Disciplinary Segregation"},
+                                                                                   {"MH", "Mental Health"},
+                                                                                   {"TR", "Trusty"}})
+        s.exec(QStringLiteral("INSERT INTO CFGPOPULATIONASSIGMENT (POPULATION_ASSIGMENT_CODE, POPULATION_ASSIGMENT_DESC, UNIQUEKEY) "
+                              "VALUES (?, ?, ?)"),
+               {QLatin1String(code), QLatin1String(description), GetUniqueID()});
+    return scale;
+}
+
 } // namespace
 
 void demoBookingRecords(OpenSite &site)
@@ -117,20 +256,23 @@ void demoBookingRecords(OpenSite &site)
          s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, UNIQUEKEY, FACICODE, CELLKEY, BOOKTIMESTAMP FROM HOLDMARK ORDER BY BOOKNO")).rows)
         bookings.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString(), row.at(4).toLongLong(),
                          row.at(5).toDateTime()});
-    QStringList officers, officerKeys;
+    QStringList officers, officerNames, officerKeys;
     {
         QSqlQuery q = s.exec(QStringLiteral("SELECT PERNO, NAME, UNIQUEKEY FROM EmpMast ORDER BY PERNO"));
         while (q.next()) {
             officers << q.value(0).toString();
+            officerNames << q.value(1).toString().trimmed().toUpper();
             officerKeys << q.value(2).toString();
         }
     }
     if (officers.isEmpty()) {
         officers << QString();
+        officerNames << QString();
         officerKeys << QString();
     }
 
     const PropertyStorage storage = propertyCodeLists(s);
+    const QHash<QString, CustodyAnswers> scale = custodyScale(s);
     Dice dice(29);
     // The property items draw from their own dice, so the other records stay as they were.
     Dice itemDice(31);
@@ -155,7 +297,8 @@ void demoBookingRecords(OpenSite &site)
                         QStringLiteral("UNIQUEKEY")});
     BatchInsert property(s, QStringLiteral("HMIPROP"),
                          {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("PROPERTYNO"), QStringLiteral("PROPERTYInt"),
-                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("LOCATION"),
+                          QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("RECOFFNAME"),
+                          QStringLiteral("LOCATION"),
                           QStringLiteral("LOCATIONCODE"), QStringLiteral("LOCKEY"), QStringLiteral("UNIQUEKEY")});
     BatchInsert containers(s, QStringLiteral("CFGPROPC"),
                            {QStringLiteral("CONTAINERID"), QStringLiteral("LOCKEY"), QStringLiteral("LOCATIONCODE"), QStringLiteral("CONTAINER"),
@@ -167,20 +310,46 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("CASHAMOUNT"), QStringLiteral("KeptByInmate"), QStringLiteral("InInmateAccount"),
                        QStringLiteral("RELEASE"), QStringLiteral("RELEASENAME"), QStringLiteral("ReleasedDateTime"),
                        QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
+    const QByteArray jewelryPhoto = itemPhoto(QColor(0xc8, 0xa2, 0x3c)), electronicsPhoto = itemPhoto(QColor(0x2b, 0x3a, 0x55)),
+                     personalPhoto = itemPhoto(QColor(0x7a, 0x4a, 0x2a));
+    BatchInsert pictures(s, QStringLiteral("HMIMAGES"),
+                         {QStringLiteral("UNIQUEKEY"), QStringLiteral("FK_UNIQUEKEY"), QStringLiteral("PIMAGE"), QStringLiteral("IMAGE_TYPE"),
+                          QStringLiteral("AddedBy"), QStringLiteral("AddedOn"), QStringLiteral("PictureDate")});
     const QList<QPair<const char *, const char *>> belongings = {
         {"BLUE JEANS", "20002"},  {"BLACK T-SHIRT", "20002"}, {"WHITE SNEAKERS", "20002"}, {"LEATHER BELT", "20002"},
         {"WRISTWATCH", "20003"},  {"WEDDING RING", "20003"},  {"DRIVER LICENSE", "20004"}, {"CELL PHONE", "20005"},
         {"WALLET", "20006"},      {"HOUSE KEYS", "20006"}};
     int containerNo = 0;
     BatchInsert issued(s, QStringLiteral("HMIssuedProp"),
-                       {QStringLiteral("BookNo"), QStringLiteral("Quantity"), QStringLiteral("IssuedOn"), QStringLiteral("IssuedByPerNo"),
-                        QStringLiteral("Returned"), QStringLiteral("UniqueKey")});
+                       {QStringLiteral("BookNo"), QStringLiteral("Item"), QStringLiteral("Size"), QStringLiteral("CfgIssuePropFKey"),
+                        QStringLiteral("CfgIssuePropSizeFKey"), QStringLiteral("Quantity"), QStringLiteral("IssuedOn"),
+                        QStringLiteral("IssuedByPerNo"), QStringLiteral("Returned"), QStringLiteral("ReceivedOn"),
+                        QStringLiteral("ReceivedByPerNo"), QStringLiteral("UniqueKey")});
+    const QList<IssuableItem> issuable = issuableItems(s);
+    // The issued property and the assessments' details draw from dice of their own too.
+    Dice issueDice(37);
+    Dice assessDice(41);
+    const QHash<qlonglong, QString> housing = cellHousingRecords(s);
     BatchInsert watches(s, QStringLiteral("HMWatchLog"),
                         {QStringLiteral("BookNo"), QStringLiteral("VornId"), QStringLiteral("WatchTypeFKey"), QStringLiteral("WatchStart"),
                          QStringLiteral("WatchStartPerNo"), QStringLiteral("UniqueKey")});
     BatchInsert assessments(s, QStringLiteral("HMCUSTODYASSESS"),
-                            {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("CUSTASSESSDATETIME"),
-                             QStringLiteral("HousingUnit"), QStringLiteral("TOTALPOINTS"), QStringLiteral("UNIQUEKEY")});
+                            {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("MNINO"), QStringLiteral("CUSTASSESSDATETIME"),
+                             QStringLiteral("CLASSIFICATIONTYPE"), QStringLiteral("CUSTODYRESULT"), QStringLiteral("ANSWERQUESTION1"),
+                             QStringLiteral("ANSWERQUESTION2"), QStringLiteral("ANSWERQUESTION3"), QStringLiteral("ANSWERQUESTION4"),
+                             QStringLiteral("ANSWERQUESTION55"), QStringLiteral("ANSWERQUESTION5"), QStringLiteral("ANSWERQUESTION6"),
+                             QStringLiteral("ANSWERQUESTION7"), QStringLiteral("ANSWERQUESTION8"), QStringLiteral("ANSWERQUESTION9"),
+                             QStringLiteral("POINTSQUESTION1"),
+                             QStringLiteral("POINTSQUESTION2"), QStringLiteral("POINTSQUESTION3"), QStringLiteral("POINTSQUESTION4"),
+                             QStringLiteral("POINTSQUESTION55"), QStringLiteral("POINTSQUESTION5"), QStringLiteral("POINTSQUESTION6"),
+                             QStringLiteral("POINTSQUESTION7"), QStringLiteral("POINTSQUESTION8"), QStringLiteral("POINTSQUESTION9"),
+                             QStringLiteral("SUBTOTAL1"), QStringLiteral("SUBTOTAL2"), QStringLiteral("COMPTOTAL"), QStringLiteral("TOTALPOINTS"),
+                             QStringLiteral("PRETRIAL"), QStringLiteral("SERIOUSCURRENTCHARGES"), QStringLiteral("SUPERVISORAPPROVAL"),
+                             QStringLiteral("FINALCUSTODYLEVEL"), QStringLiteral("ASSESSOFFICERNAME"), QStringLiteral("ASSESSOFFICERNO"),
+                             QStringLiteral("HOUSINGUNIT"), QStringLiteral("COMMENTS"), QStringLiteral("UNIQUEKEY")});
+    QHash<QString, QString> officerNameOf;
+    for (const QList<QVariant> &row : s.fetchAll(QStringLiteral("SELECT PERNO, NAME FROM EmpMast")).rows)
+        officerNameOf.insert(row.at(0).toString(), row.at(1).toString());
     BatchInsert skills(s, QStringLiteral("InmateSkillsXRef"), {QStringLiteral("UniqueKey"), QStringLiteral("SkillFKey"), QStringLiteral("InmateFKey")});
 
     const QList<QPair<const char *, const char *>> statutes = {
@@ -208,7 +377,7 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("Cell assignment"), QStringLiteral("C"), 1, officerKeys.at(officer), b.facility, GetUniqueID()});
         const QString propertyNo = number("PROP", 1, 4);
         property.add({b.bookNo, b.vornid, propertyNo, 1, dayOf(booked), timeOf(booked.addSecs(1800)), officers.at(officer),
-                      QStringLiteral("Property Room"), QStringLiteral("PROP"), storage.roomKey, GetUniqueID()});
+                      officerNames.at(officer), QStringLiteral("Property Room"), QStringLiteral("PROP"), storage.roomKey, GetUniqueID()});
         // The inmate's belongings in a numbered container of the property room, his
         // glasses kept on him, and his cash in the container or in his account.
         const int containerId = 10000 + ++containerNo;
@@ -219,11 +388,17 @@ void demoBookingRecords(OpenSite &site)
         auto addItem = [&](const QString &groupId, const QVariant &qty, const QString &description, bool inContainer, bool cash,
                            const QVariant &amount, bool kept, const QVariant &inAccount, bool released, const QVariant &comments) {
             ++itemNo;
+            const QString itemKey = GetUniqueID();
+            // Valuables and personal items are photographed when they are taken in.
+            if (groupId == u"20003" || groupId == u"20005" || groupId == u"20006")
+                pictures.add({GetUniqueID(), itemKey,
+                              groupId == u"20003" ? jewelryPhoto : groupId == u"20005" ? electronicsPhoto : personalPhoto,
+                              QStringLiteral("Property"), QStringLiteral("DEMO"), booked.addSecs(1800), booked.addSecs(1800)});
             items.add({number("PROPITEM", itemNo, 4), itemNo, propertyNo, b.bookNo, b.vornid, groupId, qty, description,
                        inContainer ? QVariant(container) : none, inContainer ? QVariant(storage.roomKey) : QVariant(0),
                        inContainer ? containerId : 0, cash ? 1 : 0, amount, kept ? 1 : 0, inAccount, released ? 1 : 0,
                        released ? QVariant(QStringLiteral("SELF")) : none, released ? QVariant(booked.addDays(1)) : none, comments,
-                       GetUniqueID()});
+                       itemKey});
         };
         const int count = 2 + itemDice.below(3);
         for (int i = 0; i < count; ++i) {
@@ -237,9 +412,46 @@ void demoBookingRecords(OpenSite &site)
         const bool inAccount = itemDice.chance(50);
         addItem(QStringLiteral("20001"), none, QStringLiteral("U.S. CURRENCY"), !inAccount, true,
                 QVariant::fromValue(plat::Money::fromCents(100 + 25 * itemDice.below(600))), false, inAccount ? 1 : 0, false, none);
-        issued.add({b.bookNo, 1, booked.addSecs(2700), officers.at(officer), 0, GetUniqueID()});
-        assessments.add({b.bookNo, b.vornid, booked.addSecs(7200), dice.chance(20) ? QStringLiteral("MAXIMUM") : QStringLiteral("MEDIUM"),
-                         5 + dice.below(20), GetUniqueID()});
+        // The jumpsuit in a size, the blanket and a towel at one issue; now
+        // and then sandals later that day, sometimes back again.
+        const QVariant noText(QMetaType::fromType<QString>()), noTime(QMetaType::fromType<QDateTime>());
+        auto issue = [&](const IssuableItem &item, const QDateTime &on, bool returned) {
+            const int size = item.sizes.isEmpty() ? -1 : issueDice.below(int(item.sizes.size()));
+            issued.add({b.bookNo, QLatin1String(item.description), size < 0 ? noText : QVariant(item.sizes.at(size)),
+                        QLatin1String(item.key), size < 0 ? noText : QVariant(QStringLiteral("%1S%2").arg(QLatin1String(item.key)).arg(size + 1)),
+                        1, on, officers.at(officer), returned ? 1 : 0, returned ? QVariant(on.addDays(1)) : noTime,
+                        returned ? QVariant(officers.at(officer)) : noText, GetUniqueID()});
+        };
+        for (int i : {0, 1, 2}) issue(issuable.at(i), booked.addSecs(2700), false);
+        if (issueDice.chance(30)) issue(issuable.at(3), booked.addSecs(6 * 3600), issueDice.chance(50));
+        // The initial custody classification two hours after booking, by
+        // the site's scale: a severe charge scores high in items A to E.
+        const bool severe = dice.chance(20);
+        const QDateTime assessed = booked.addSecs(7200 + 60 * dice.below(20));
+        QStringList answers;
+        QList<int> points;
+        for (int q = 0; q < 10; ++q) {
+            const CustodyAnswers &offered = scale.value(QLatin1String(kInitialCodes[q]));
+            const int n = int(offered.size());
+            const int at = q < 5 ? (severe ? n / 2 + assessDice.below(n - n / 2) : assessDice.below(2)) : assessDice.below(n);
+            answers << QLatin1String(offered.at(at).first);
+            points << offered.at(at).second;
+        }
+        const int subtotal1 = points.at(0) + points.at(1) + points.at(2) + points.at(3) + points.at(4);
+        const int total = std::accumulate(points.cbegin(), points.cend(), 0);
+        const QString level = subtotal1 >= 7 || total >= 15 ? QStringLiteral("MAXIMUM")
+                              : total >= 8                  ? QStringLiteral("MEDIUM")
+                              : total > 0                   ? QStringLiteral("MINIMUM")
+                                                            : QString();
+        const QString assessor = officers.at(officer);
+        QVariantList row{b.bookNo, b.vornid, b.vornid, assessed, QStringLiteral("I"), level.isEmpty() ? noText : QVariant(level)};
+        for (const QString &a : answers) row << a;
+        for (int p : points) row << p;
+        row << subtotal1 << total - subtotal1 << total << total << 1 << QStringLiteral("DRIVING UNDER THE INFLUENCE") << QStringLiteral("F")
+            << (level.isEmpty() ? noText : QVariant(level)) << officerNameOf.value(assessor) << assessor
+            << (b.cellKey != 0 ? QVariant(housing.value(b.cellKey)) : noText)
+            << (assessDice.chance(30) ? QVariant(QStringLiteral("Cooperative during the interview.")) : noText) << GetUniqueID();
+        assessments.add(row);
         if (dice.chance(15))
             events.add({b.bookNo, b.vornid, number("EVN", 1, 4), 1, dayOf(booked.addDays(1)), timeOf(booked.addDays(1)),
                         QStringLiteral("Verbal altercation in the day room."), 1, GetUniqueID()});
@@ -252,8 +464,8 @@ void demoBookingRecords(OpenSite &site)
     for (int spare = 1; spare <= 10; ++spare)
         containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
                         GetUniqueID()});
-    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &issued, &watches,
-                               &assessments, &skills})
+    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &pictures, &issued,
+                               &watches, &assessments, &skills})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
 }

@@ -486,6 +486,24 @@ void demoVisits(OpenSite &site)
         }
     }
 
+    // --- one inmate of the main jail under a visitation restriction: not in a
+    // booth and nobody waiting for him
+    // (the last such inmate in booking order, with two or three visitors).
+    const Inmate *restricted = nullptr;
+    for (auto it = inmates.crbegin(); it != inmates.crend(); ++it) {
+        const Inmate &inmate = *it;
+        const qsizetype visitors = allowedRows.value(&inmate).size();
+        if (inmate.facility != u"MAIN" || inBooth.contains(&inmate) || visitors < 2 || visitors > 3) continue;
+        const bool awaited = std::any_of(waiting.cbegin(), waiting.cend(), [&](const Waiting &w) {
+            for (int rowNo : allowedRows.value(&inmate))
+                if (rows.at(rowNo).key == w.visitorKey) return true;
+            return false;
+        });
+        if (awaited) continue;
+        restricted = &inmate;
+        break;
+    }
+
     // --- victims among the visitors: the visit needs the officer's confirmation
     QList<int> victims;
     for (int i = 0; i < rows.size() && victims.size() < 3; i += 97)
@@ -519,6 +537,31 @@ void demoVisits(OpenSite &site)
                                  0, GetUniqueID()});
         ++scheduled;
     }
+    // Today at the main jail: one visitor expected twice (the officer picks the
+    // visit at check-in) and another once.
+    {
+        const auto [open, close] = visitingHours(today);
+        Q_UNUSED(close);
+        QList<int> expected;
+        for (auto it = inmates.crbegin(); it != inmates.crend(); ++it) {
+            const Inmate &inmate = *it;
+            if (inmate.facility != u"MAIN" || &inmate == restricted || inBooth.contains(&inmate)) continue;
+            for (int rowNo : allowedRows.value(&inmate)) {
+                if (rows.at(rowNo).active) continue;
+                expected.append(rowNo);
+                break;
+            }
+            if (expected.size() == 2) break;
+        }
+        for (int n = 0; n < expected.size(); ++n) {
+            const QString key = rows.at(expected.at(n)).key;
+            s.exec(insertScheduled, {key, QDateTime(today, open.addSecs(3600 * (1 + n))), QVariant(QMetaType::fromType<QString>()), 0,
+                                     GetUniqueID()});
+            if (n == 0)
+                s.exec(insertScheduled, {key, QDateTime(today, open.addSecs(3600 * 4)), QVariant(QMetaType::fromType<QString>()), 0,
+                                         GetUniqueID()});
+        }
+    }
     for (int i = 0; i < visits.size() && i < 200; i += 40) {
         const Visit &v = visits.at(i);
         if (!v.out) continue;
@@ -533,6 +576,15 @@ void demoVisits(OpenSite &site)
                               "VICMNAME, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {r.inmate->bookNo, r.inmate->vornid, r.person->vornid, dayOf(r.inmate->booked), r.relationship,
                 text(r.person->last, 30), text(r.person->first, 30), text(r.person->middle, 30), GetUniqueID()});
+    }
+
+    if (restricted) {
+        s.exec(QStringLiteral("UPDATE HOLDMARK SET ALLOWVISIT = 0 WHERE BOOKNO = ?"), {restricted->bookNo});
+        s.exec(QStringLiteral("INSERT INTO HMVisitRestrictionLog (BookNo, Status, ExpireDate, Comment, EnteredOn, EnteredByPerNo, "
+                              "UniqueKey) VALUES (?, 0, ?, ?, ?, ?, ?)"),
+               {restricted->bookNo, QDateTime(today.addDays(14), QTime(0, 0)),
+                QStringLiteral("No visits for two weeks after a fight in the dayroom."), now.addDays(-2),
+                officers.first().second, GetUniqueID()});
     }
 
     // Every ban period of the desk's persons, open while the ban stands.

@@ -10,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <sys/stat.h>
 
 namespace parlane {
 
@@ -19,6 +23,7 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("Quorvane.Cfg/Quorvane.ini");
 const QString kSecretKeyFile = QStringLiteral("Quorvane.Cfg/Site.key");
+const QString kErrorReportingFile = QStringLiteral("Quorvane.Cfg/ErrorReporting.ini");
 
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
@@ -110,17 +115,18 @@ SitePlace placeOf(const SiteOptions &options)
     if (options.root.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
     SitePlace place;
     place.root = QDir::cleanPath(QDir::current().absoluteFilePath(options.root.trimmed()));
-    // The folder goes into a connection string, whose items end at ';'.
-    if (place.root.contains(u';')) throw SiteError(QStringLiteral("The site folder may not contain ';': %1").arg(place.root));
     place.postgres = !options.postgres.trimmed().isEmpty();
     if (place.postgres) {
         place.base = TQuorvaneIni::ApplyConnectionStringOverlay(options.postgres.trimmed(), QStringLiteral("Initial Catalog="));
         if (plat::SiteAddress::parse(place.base).engine != plat::Engine::PostgreSQL)
             throw SiteError(QStringLiteral("--postgres needs a PostgreSQL connection string (Provider=PostgreSQL;...)."));
     } else {
-        place.base = QStringLiteral("Provider=SQLite;Data Source=") + dataFolder(place.root);
+        // Quoted when needed: a folder holding ";" is one value.
+        place.base = QStringLiteral("Provider=SQLite;") + plat::connectionStringItem(QStringLiteral("Data Source"), dataFolder(place.root));
     }
     place.address = plat::SiteAddress::parse(place.base);
+    // Filling a large site may run statements for longer than a desk waits.
+    place.address.commandTimeout = 0;
     return place;
 }
 
@@ -136,6 +142,30 @@ void makeFolders(const QString &root)
         const QString target = reports + t.fileName();
         if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(t.filePath(), target))
             throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
+    }
+}
+
+// Every folder and file of the site is its owner's and group's only: the
+// settings hold a password, the databases password hashes, and the library
+// folder code the desk loads (which it refuses when others may write there).
+// Nothing gains a right here; others lose theirs and the group its writing.
+void restrictSiteTree(const QString &root)
+{
+    const auto restrict = [](const QString &path, bool folder) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+        const mode_t wanted = folder ? ((st.st_mode & 0750) | 0700) : (st.st_mode & 0750);
+        if ((st.st_mode & 07777) != wanted && ::chmod(name.constData(), wanted) != 0)
+            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(path));
+    };
+    restrict(root, true);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) continue;
+        restrict(path, info.isDir());
     }
 }
 
@@ -167,9 +197,34 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "SecretKeyFile=%3\n")
                               .arg(site.root, site.connectionString(QStringLiteral("QVADMIN")), QFileInfo(keyFile).fileName()) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
+    // Crash reports travel in archives under a password of the site's own;
+    // nothing is sent until the site names where (Method and its keys).
+    writeSettingsFile(site.root + u'/' + kErrorReportingFile,
+                      QStringLiteral("; How crash reports of the Parlane site in %1 are sent\n"
+                                     "[ErrorReporting]\n"
+                                     "ArchivePassword=%2\n")
+                          .arg(site.root, QUuid::createUuid().toString(QUuid::WithBraces)));
     result.notes = site.notes;
     result.settings = site.settings;
+    restrictSiteTree(site.root);
     return result;
+}
+
+// The planner's costs of the site's database, as the database's own setting
+// (the server's stay as they are): a site's tables and indexes are read from
+// memory or a fast disk, where a row read by an index costs little more than
+// one read in order; with the server's default the list of one inmate's
+// visitors reads the whole person index to join it.
+void tunePostgresSite(OpenSite &site)
+{
+    try {
+        site.session->exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET random_page_cost = 1.1', "
+                                          "current_database()); END $$"));
+    } catch (const plat::DbError &e) {
+        site.notes << QStringLiteral("The database's planner costs were not set (%1): ask its owner to run "
+                                     "ALTER DATABASE ... SET random_page_cost = 1.1.")
+                          .arg(e.message());
+    }
 }
 
 } // namespace
@@ -230,6 +285,7 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
         tx.commit();
     }
     OpenSite site{root, place.base, session};
+    if (place.postgres) tunePostgresSite(site);
     plat::Transaction tx(*session);
     for (const SiteStep &step : steps) {
         if (options.progress) options.progress(step.name);
@@ -259,10 +315,15 @@ QStringList upgradeSite(const QString &root)
     plat::System::setCurrent(&program);
     const QString connection = TQvConfigInfo().ConnectionString();
     if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings of the site in %1 name no database.").arg(root));
-    auto session = plat::Session::openPrivate(plat::SiteAddress::parse(connection), plat::Session::Mode::OpenExisting);
+    plat::SiteAddress address = plat::SiteAddress::parse(connection);
+    // A script may rewrite a large table.
+    address.commandTimeout = 0;
+    auto session = plat::Session::openPrivate(address, plat::Session::Mode::OpenExisting);
     plat::Transaction tx(*session);
     const QStringList done = parlane::upgradeSchema(*session);
     tx.commit();
+    // A site made before, or under a loose umask, is closed to others too.
+    restrictSiteTree(QDir(root).absolutePath());
     return done;
 }
 

@@ -5,6 +5,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 
+#include <iterator>
+#include <vector>
+
 namespace parlane {
 
 namespace {
@@ -25,7 +28,8 @@ struct DemoRight {
     const char *suite, *module, *section, *description;
 };
 
-// The rights the desk and the booking side's windows read.
+// The rights the desk and the booking side's windows read. The rest of the
+// booking side's rights follow (kBookingRights), held by the supervisor alone.
 const DemoRight kRights[] = {
     {"JAIL", "PARLANE", "RUN", "Run the visitation desk"},
     {"JAIL", "PARLANE", "ADD_VISITORS", "Add visitors"},
@@ -44,6 +48,70 @@ const DemoRight kRights[] = {
     {"JAIL", "HOLDMARK", "Modify_Attachments", "Add and edit attachments"},
     {"JAIL", "HOLDMARK", "DEL_ATTACHMENTS", "Delete attachments"},
     {"JAIL", "JAILCLASSI", "RUN", "Run inmate classification"},
+};
+
+// The booking side's rights (module HOLDMARK unless named): running the booking
+// windows, booking, releasing, jurisdiction, cells, keep-from lists, cases,
+// property, screening, watches, victims and the rest, so that every booking
+// window can be tried on the demo site.
+const DemoRight kBookingRights[] = {
+    {"JAIL", "JAILINSID", "RUN", "Run the inmate record"},
+    {"JAIL", "JAILTRANS", "RUN", "Run transportation"},
+    {"JAIL", "HOLDMARK", "RELEASE", "Release an inmate"},
+    {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release"},
+    {"JAIL", "HOLDMARK", "EXPUNGEMENT", "Expunge an inmate's records"},
+    {"JAIL", "HOLDMARK", "CHANGE_JURIS", "Change the jurisdiction"},
+    {"JAIL", "HOLDMARK", "EditJurRecords", "Edit the jurisdiction history"},
+    {"JAIL", "HOLDMARK", "ASSIGN_CELL", "Assign cells"},
+    {"JAIL", "HOLDMARK", "RESERVE", "Reserve cells"},
+    {"JAIL", "HOLDMARK", "UNRESERVE", "Cancel cell reservations"},
+    {"JAIL", "HOLDMARK", "RESERVE_OVER", "Overwrite reserved cells"},
+    {"JAIL", "HOLDMARK", "CELL_CUST_ASSIG", "Override the custody level of a cell"},
+    {"JAIL", "HOLDMARK", "ADD_KEEP_FROM", "Add to keep-from lists"},
+    {"JAIL", "HOLDMARK", "EDIT_KEEP_FROM", "Edit keep-from lists"},
+    {"JAIL", "HOLDMARK", "DELETE_KEEPFROM", "Delete from keep-from lists"},
+    {"JAIL", "HOLDMARK", "ENABLE_KEEPFROM", "Enable keep-from entries"},
+    {"JAIL", "HOLDMARK", "TRANSFER_INMATE", "Transfer an inmate"},
+    {"JAIL", "HOLDMARK", "SUICIDE_TEST", "Suicide screening"},
+    {"JAIL", "HOLDMARK", "FINGER_PRINT", "Fingerprints"},
+    {"JAIL", "HOLDMARK", "PUBLICRECORD", "Make a record public"},
+    {"JAIL", "HOLDMARK", "Modify_Booking_Date", "Change the booking date"},
+    {"JAIL", "HOLDMARK", "SUSPEND_WATCH", "Suspend a watch"},
+    {"JAIL", "HOLDMARK", "COMPLETE_WATCH", "Complete a watch"},
+    {"JAIL", "HOLDMARK", "ADD_PROPERTY", "Add property"},
+    {"JAIL", "HOLDMARK", "DELETE_PROPERTY", "Delete property"},
+    {"JAIL", "HOLDMARK", "VIEW_PROPERTY", "View property"},
+    {"JAIL", "HOLDMARK", "RELEASEPROPERTY", "Release property"},
+    {"JAIL", "HOLDMARK", "ADD_SCREENING", "Add medical screening"},
+    {"JAIL", "HOLDMARK", "DEL_SCREENING", "Delete medical screening"},
+    {"JAIL", "HOLDMARK", "VIEW_ASSESSMENT", "View assessments"},
+    {"JAIL", "HOLDMARK", "ADDEDIT_ASSESS", "Add and edit assessments"},
+    {"JAIL", "HOLDMARK", "DEL_ASSESSMENT", "Delete assessments"},
+    {"JAIL", "HOLDMARK", "PRINTASSESSMENT", "Print assessments"},
+    {"JAIL", "JAILCLASSI", "AddEditCustRecs", "Add and edit custody assessments"},
+    {"JAIL", "JAILCLASSI", "DeleteCustRecs", "Delete custody assessments"},
+    {"JAIL", "JAILCLASSI", "ViewCustRecs", "View custody assessments"},
+    {"JAIL", "JAILCLASSI", "OverrideCustody", "Override the custody level"},
+    {"JAIL", "JAILCLASSI", "ApproveOverride", "Approve custody overrides"},
+    {"JAIL", "HOLDMARK", "ADD_EDIT_CASES", "Add and edit cases"},
+    {"JAIL", "HOLDMARK", "DELETE_CASES", "Delete cases"},
+    {"JAIL", "HOLDMARK", "CLOSE_CASES", "Close cases"},
+    {"JAIL", "HOLDMARK", "OPEN_CASES", "Open cases"},
+    {"JAIL", "HOLDMARK", "CANCEL_CASES", "Cancel cases"},
+    {"JAIL", "HOLDMARK", "IMPORT_CHARGES", "Import arrest charges"},
+    {"JAIL", "HOLDMARK", "IMPORT_OFFENSE", "Import offense charges"},
+    {"JAIL", "HOLDMARK", "ADD_EDIT_CHARGE", "Add and edit charges"},
+    {"JAIL", "HOLDMARK", "DELETE_CHARGES", "Delete charges"},
+    {"JAIL", "HOLDMARK", "INMATE_HOLD", "Hold an inmate"},
+    {"JAIL", "HOLDMARK", "VIEW_VICTIM", "View victims"},
+    {"JAIL", "HOLDMARK", "ADD_VICTIM", "Add victims"},
+    {"JAIL", "HOLDMARK", "DELETE_VICTIM", "Delete victims"},
+    {"JAIL", "HOLDMARK", "ADD_SPEC_REQ", "Add special requirements"},
+    {"JAIL", "HOLDMARK", "DEL_SPEC_REQ", "Delete special requirements"},
+    {"JAIL", "HOLDMARK", "HMDELETEEVENTS", "Delete events"},
+    {"JAIL", "HOLDMARK", "VIEW_SEALED", "View sealed records"},
+    {"JAIL", "HOLDMARK", "EditWorkRecords", "Edit the work log"},
+    {"JAIL", "HOLDMARK", "REPORTS", "Booking reports"},
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.
@@ -66,7 +134,9 @@ void demoUsers(OpenSite &site)
     const QString osUser = plat::System::current().userName().left(30);
     const QDateTime now = plat::Clock::current().now();
 
-    for (const DemoRight &r : kRights) {
+    std::vector<DemoRight> modules(std::begin(kRights), std::end(kRights));
+    modules.insert(modules.end(), std::begin(kBookingRights), std::end(kBookingRights));
+    for (const DemoRight &r : modules) {
         for (const char *level : {"LA", "FA"}) {
             s.exec(QStringLiteral("INSERT INTO UAMODULES (SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, "
                                   "AVAILABLE, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
@@ -96,14 +166,16 @@ void demoUsers(OpenSite &site)
                {login, QString::fromLatin1(e.perNo), mapped ? QVariant(osUser) : QVariant(QMetaType(QMetaType::QString)),
                 mapped ? 1 : 0, QvPasswordHash::Hash(password), now, GetUniqueID()});
 
-        for (int r = 0; r < int(std::size(kRights)); ++r) {
-            const char *level = kGrants[i][r];
-            if (!*level) continue;
+        const auto grant = [&](const DemoRight &right, const char *level) {
             s.exec(QStringLiteral("INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {QString::fromLatin1(kRights[r].suite), QString::fromLatin1(kRights[r].module),
-                    QString::fromLatin1(kRights[r].section), QString::fromLatin1(level), QString::fromLatin1(e.perNo),
-                    GetUniqueID()});
-        }
+                   {QString::fromLatin1(right.suite), QString::fromLatin1(right.module), QString::fromLatin1(right.section),
+                    QString::fromLatin1(level), QString::fromLatin1(e.perNo), GetUniqueID()});
+        };
+        for (int r = 0; r < int(std::size(kRights)); ++r)
+            if (*kGrants[i][r]) grant(kRights[r], kGrants[i][r]);
+        // The supervisor may try every booking window.
+        if (i == 0)
+            for (const DemoRight &right : kBookingRights) grant(right, "FA");
         QString line = QStringLiteral("  %1 %2 %3").arg(login, -8).arg(password, -12).arg(QString::fromLatin1(e.role));
         if (mapped)
             line += QStringLiteral(", logged in without a password as the operating-system user '%1'").arg(osUser);

@@ -30,7 +30,9 @@ void getNextNumber(plat::Session &session, plat::RoutineCall &call)
 {
     const QString type = call.value(QStringLiteral("NumberType")).toString().trimmed().toUpper();
     const QString agency = call.value(QStringLiteral("Agency")).toString().trimmed().toUpper();
-    const QString serverKey = call.value(QStringLiteral("ServerKey")).toString().trimmed();
+    // The empty key is a key like any other; a caller that passes NULL means it.
+    QString serverKey = call.value(QStringLiteral("ServerKey")).toString().trimmed();
+    if (serverKey.isNull()) serverKey = QStringLiteral("");
     if (type.isEmpty() || type.size() > 3) return fail(call, nnMissingType, QStringLiteral("Invalid number type."));
     {
         QSqlQuery q = session.exec(QStringLiteral("SELECT COUNT(*) FROM CFG.CFGAGNCY WHERE ORG_ABBREV = ?"), {agency});

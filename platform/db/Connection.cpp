@@ -86,4 +86,11 @@ QSqlQuery execNamed(Session &session, const QString &sql, const ParamList &param
     return session.exec(positional, values);
 }
 
+void holdRows(Session &session, const QString &table, const QString &column, const QVariant &value)
+{
+    if (session.transactionDepth() == 0) throw DbError(QStringLiteral("Rows of %1 are held only inside a transaction.").arg(table));
+    if (session.engine() != Engine::PostgreSQL) return;
+    session.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, column), {value});
+}
+
 } // namespace plat

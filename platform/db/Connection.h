@@ -61,6 +61,15 @@ private:
 // Binds `:NAME` parameters of `sql` from `params` and runs it on `session`.
 QSqlQuery execNamed(Session &session, const QString &sql, const ParamList &params);
 
+// Holds the rows of `table` whose `column` equals `value` until the open
+// transaction ends, so that a check made after it sees what another
+// workstation that held them first has committed: the guard of a capacity,
+// a duplicate or a ban checked again inside its write's transaction. On
+// PostgreSQL the rows are locked (SELECT ... FOR UPDATE); a SQLite transaction
+// begins IMMEDIATE and holds the whole site already. `table` and `column` are
+// the program's own names, never outside input.
+void holdRows(Session &session, const QString &table, const QString &column, const QVariant &value);
+
 // Rolls back unless committed: writes that span rows are all or nothing.
 class Transaction {
 public:

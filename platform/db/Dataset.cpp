@@ -30,7 +30,11 @@ bool convertForField(const QVariant &in, DataType type, QVariant *out)
         return true;
     }
     switch (type) {
-    case DataType::String: *out = in.toString(); return true;
+    case DataType::String:
+        // Bytes are no text: a text column never takes them, on either engine.
+        if (in.metaType().id() == QMetaType::QByteArray) return false;
+        *out = in.toString();
+        return true;
     case DataType::Integer: {
         if (in.metaType().id() == QMetaType::Bool) { *out = qlonglong(in.toBool() ? 1 : 0); return true; }
         if (in.metaType().id() == QMetaType::LongLong || in.metaType().id() == QMetaType::Int) { *out = in.toLongLong(); return true; }
@@ -463,9 +467,11 @@ void Dataset::loadResult(Session::Rows result)
         }
         if (f.m_type == DataType::Unknown) f.m_type = DataType::String;
     }
+    // Trailing blanks are dropped in place: most texts have none and stay as they came.
+    QList<int> trim;
     if (m_trimStrings) {
         for (int i = 0; i < columns; ++i)
-            convert[i] = convert[i] || m_fields[size_t(target[i])]->m_type == DataType::String;
+            if (!convert[i] && m_fields[size_t(target[i])]->m_type == DataType::String) trim << i;
     }
 
     const int fieldTotal = int(m_fields.size());
@@ -473,6 +479,14 @@ void Dataset::loadResult(Session::Rows result)
     for (int i = 0; identity && i < columns; ++i) identity = target[i] == i;
     m_rows.reserve(result.rows.size());
     for (auto &values : result.rows) {
+        for (int i : std::as_const(trim)) {
+            QVariant &v = values[i];
+            if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
+            const QString &text = *static_cast<const QString *>(v.constData());
+            qsizetype end = text.size();
+            while (end > 0 && text.at(end - 1) == u' ') --end;
+            if (end < text.size()) v = QVariant(text.left(end));
+        }
         Row r;
         r.id = m_nextRowId++;
         if (identity) {
@@ -1109,9 +1123,42 @@ void Dataset::writeInsert(QList<QVariant> &values)
     }
     Session &s = m_connection->session();
     const QString table = sqlTableName(updateTable(), s.engine());
-    if (names.isEmpty()) s.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
-    else s.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), binds);
-    readRowByKey(values, values);
+    // The row comes back as stored (the server's defaults, its own numbers)
+    // with the statement that writes it.
+    QSqlQuery q = names.isEmpty()
+                      ? s.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table))
+                      : s.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *").arg(table, names.join(u", "), marks.join(u", ")),
+                               binds);
+    takeWrittenRow(q, values);
+}
+
+bool Dataset::takeWrittenRow(QSqlQuery &written, QList<QVariant> &into)
+{
+    const bool found = written.next();
+    // The row is taken as a read by its key would find it: only when the key is known.
+    if (found && keyKnown(into)) {
+        const QSqlRecord rec = written.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            Field *f = findField(rec.fieldName(i));
+            if (!f || f->m_kind != FieldKind::Data) continue;
+            into[f->m_index] = readValue(written.value(i), f->m_type);
+        }
+    }
+    written.finish();
+    return found;
+}
+
+bool Dataset::keyKnown(const QList<QVariant> &values) const
+{
+    const QStringList keys = splitFields(m_keyFields);
+    if (keys.isEmpty()) return false;
+    for (const QString &k : keys) {
+        const Field *kf = findField(k);
+        if (!kf) return false;
+        const QVariant v = values.value(kf->m_index);
+        if (v.isNull() || !v.isValid()) return false;
+    }
+    return true;
 }
 
 void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values)
@@ -1137,11 +1184,10 @@ void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &val
     }
     if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to update by"));
     Session &s = m_connection->session();
-    QSqlQuery q = s.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+    QSqlQuery q = s.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
                              .arg(sqlTableName(updateTable(), s.engine()), sets.join(u", "), where.join(QStringLiteral(" AND "))),
                          binds);
-    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Update failed. Found 0 records."));
-    readRowByKey(values, values);
+    if (!takeWrittenRow(q, values)) throw DbError(QStringLiteral("Update failed. Found 0 records."));
 }
 
 void Dataset::writeDelete(const QList<QVariant> &values)

@@ -300,6 +300,9 @@ private:
     void writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values);
     void writeDelete(const QList<QVariant> &values);
     bool readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into);
+    // Takes the row a write returned (RETURNING) into `into`; false when none came.
+    bool takeWrittenRow(QSqlQuery &written, QList<QVariant> &into);
+    bool keyKnown(const QList<QVariant> &values) const;
     void masterScrolled();
     bool isInMemory() const { return m_connection == nullptr; }
 

@@ -26,6 +26,15 @@ public:
     using DbError::DbError;
 };
 
+// The site cannot be worked on as it is: its databases cannot be reached or
+// opened, or they are of another schema version than the program. Not a fault
+// of the program: it reaches the user as an ordinary message, also when it
+// ends the start.
+class SiteRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
 } // namespace plat
 
 namespace plat {

@@ -84,6 +84,8 @@ QStringList tableColumns(Session &session, const QString &table)
 {
     const QString name = table.trimmed();
     if (!SqlText::isIdentifier(name, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    const QString fact = QStringLiteral("columns|") + name.toUpper();
+    if (const QVariant kept = session.schemaFact(fact); kept.isValid()) return kept.toStringList();
     const qsizetype dot = name.indexOf(u'.');
     QStringList cols;
     if (session.engine() == Engine::SQLite) {
@@ -101,6 +103,8 @@ QStringList tableColumns(Session &session, const QString &table)
                                    {name.toLower()});
         while (q.next()) cols << q.value(0).toString();
     }
+    // A table not there yet may be made by another session.
+    if (!cols.isEmpty()) session.keepSchemaFact(fact, cols);
     return cols;
 }
 
@@ -129,11 +133,23 @@ QHash<QString, int> columnLengths(Session &session, const QString &table)
         }
         return out;
     }
+    const QString fact = QStringLiteral("lengths|") + name.toUpper();
+    if (const QVariant kept = session.schemaFact(fact); kept.isValid()) {
+        const QVariantHash lengths = kept.toHash();
+        for (auto it = lengths.cbegin(); it != lengths.cend(); ++it) out.insert(it.key(), it.value().toInt());
+        return out;
+    }
     QSqlQuery q = session.exec(QStringLiteral("SELECT a.attname, a.atttypmod - 4 FROM pg_attribute a "
                                               "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped "
                                               "AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4"),
                                {name.toLower()});
-    while (q.next()) out.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    QVariantHash kept;
+    while (q.next()) {
+        out.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+        kept.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    }
+    // Only for a table that is there: its columns are known.
+    if (!tableColumns(session, name).isEmpty()) session.keepSchemaFact(fact, kept);
     return out;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/db/RecordLock.h"
+#include "platform/db/TransactionEnd.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -46,6 +48,17 @@ struct Entry {
     RecordLockInfo info;
     Engine engine = Engine::SQLite;
     bool taken = false; // false while the store is being written
+    // SQLite: taken inside a transaction and only checked there; its row is
+    // written when the transaction ends (settlePending), or never when the
+    // lock is released before.
+    bool rowPending = false;
+    // SQLite: the row was written inside the transaction still open, which
+    // a rollback undoes.
+    bool rowUncommitted = false;
+    // Lost with the server session to another workstation, now `holder`.
+    bool lost = false;
+    RecordLockInfo holder;
+    bool holderKnown = false;
 };
 
 // The registry outlives every connection, also those freed after main().
@@ -119,22 +132,34 @@ QString myProcessMark()
 
 QString hostName() { return QSysInfo::machineHostName(); }
 
-// Heartbeats are the computers' own clocks, not the program's (which may be set
-// for the lock's shown time).
-QDateTime heartbeatTime() { return QDateTime::currentDateTime(); }
+// Heartbeats are the computers' own clocks in UTC, not the program's clock
+// (which may be set for the lock's shown time) nor their local time: two
+// workstations in other time zones, or one across a change of summer time,
+// read each other's heartbeats alike.
+QDateTime heartbeatTime() { return QDateTime::currentDateTimeUtc(); }
 
-// Whether a SQLite lock row's holder is gone. Its process is checked only when
-// it ran on this computer since its last start (host name and boot id); a
-// holder anywhere whose heartbeat is older than kStaleSeconds counts as gone.
+// A heartbeat as stored (date-time text without a zone) read back as UTC.
+QDateTime storedHeartbeat(const QVariant &v)
+{
+    const QDateTime read = Values::fromDb(v, DataType::DateTime).toDateTime();
+    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+}
+
+// Whether a SQLite lock row's holder is gone. A holder that ran on this
+// computer since its last start (host name and boot id) is looked at: it is
+// gone exactly when its process is, for a live process may be too busy to
+// renew its heartbeat. A holder elsewhere cannot be looked at: it is gone
+// when its heartbeat is older than kStaleSeconds.
 bool holderGone(const QString &host, qint64 pid, const QString &mark, const QDateTime &heartbeat)
 {
-    if (heartbeat.isValid() && heartbeat.addSecs(RecordLocks::kStaleSeconds) < heartbeatTime()) return true;
-    if (host != hostName() || mark.section(u':', 0, 0) != bootId()) return false;
-    if (!haveProcfs()) return !System::current().processAlive(pid);
-    const QString now = processMark(pid);
-    if (now.isEmpty() || now != mark) return true;
-    // This very process: it holds nothing of that row (the registry said so).
-    return pid == ::getpid();
+    if (host == hostName() && mark.section(u':', 0, 0) == bootId()) {
+        if (!haveProcfs()) return !System::current().processAlive(pid);
+        const QString now = processMark(pid);
+        if (now.isEmpty() || now != mark) return true;
+        // This very process: it holds nothing of that row (the registry said so).
+        return pid == ::getpid();
+    }
+    return heartbeat.isValid() && heartbeat.addSecs(RecordLocks::kStaleSeconds) < heartbeatTime();
 }
 
 // ---------------------------------------------------------------- PostgreSQL advisory key
@@ -175,6 +200,36 @@ QVariantList rowValues(const Identity &id, const RecordLockInfo &me, qint64 proc
             hostName(), processId, mark, lockKey};
 }
 
+// The holder of a SQLite lock row, as its row names it.
+struct SqliteHolder {
+    RecordLockInfo info;
+    QString host;
+    qint64 pid = 0;
+    QString mark;
+    bool gone = false;
+};
+
+// The row of that identity, if there is one. Throws RecordLockRefused when
+// its holder lives.
+std::optional<SqliteHolder> sqliteHolder(Session &s, const Identity &id)
+{
+    QSqlQuery q = s.exec(QStringLiteral("SELECT %1, Heartbeat FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? "
+                                        "AND UniqueKey = ?")
+                             .arg(kColumns),
+                         {id.database, id.table, id.key});
+    if (!q.next()) return std::nullopt;
+    SqliteHolder holder;
+    holder.info = infoOf(q);
+    holder.host = q.value(7).toString();
+    holder.pid = q.value(8).toLongLong();
+    holder.mark = q.value(9).toString();
+    const QDateTime heartbeat = storedHeartbeat(q.value(11));
+    q.finish();
+    if (!holderGone(holder.host, holder.pid, holder.mark, heartbeat)) throw RecordLockRefused(holder.info, true);
+    holder.gone = true;
+    return holder;
+}
+
 void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 pid = ::getpid();
@@ -185,22 +240,12 @@ void sqliteAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
                                rowValues(id, me, pid, myProcessMark(), QVariant(QMetaType::fromType<qlonglong>()))
                                    << QVariant(heartbeatTime()));
         if (ins.numRowsAffected() == 1) return;
-        QSqlQuery q = s.exec(QStringLiteral("SELECT %1, Heartbeat FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? "
-                                            "AND UniqueKey = ?")
-                                 .arg(kColumns),
-                             {id.database, id.table, id.key});
-        if (!q.next()) continue; // released in between
-        const RecordLockInfo holder = infoOf(q);
-        const QString host = q.value(7).toString();
-        const qint64 holderPid = q.value(8).toLongLong();
-        const QString holderMark = q.value(9).toString();
-        const QDateTime heartbeat = Values::fromDb(q.value(11), DataType::DateTime).toDateTime();
-        q.finish();
-        if (!holderGone(host, holderPid, holderMark, heartbeat)) throw RecordLockRefused(holder, true);
+        const std::optional<SqliteHolder> holder = sqliteHolder(s, id);
+        if (!holder) continue; // released in between
         // Only that holder's row goes: a newer holder that came in between stays.
         s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
                               "AND COALESCE(HostName, '') = COALESCE(?, '') AND ProcessId = ? AND COALESCE(ProcessStart, '') = COALESCE(?, '')"),
-               {id.database, id.table, id.key, host, holderPid, holderMark});
+               {id.database, id.table, id.key, holder->host, holder->pid, holder->mark});
     }
     throw RecordLockRefused({}, false);
 }
@@ -219,35 +264,73 @@ const QString kPgLive = QStringLiteral(
     "AND CAST(l.classid AS bigint) = ((r.LockKey >> 32) & 4294967295) "
     "AND CAST(l.objid AS bigint) = (r.LockKey & 4294967295))");
 
+// The holder of a PostgreSQL lock this session could not take: the info row
+// of the backend that holds the advisory lock.
+void pgRefuse(Session &s, const Identity &id)
+{
+    QSqlQuery q = s.exec(QStringLiteral("SELECT r.DatabaseName, r.TableName, r.UniqueKey, r.ComputerName, r.UserName, "
+                                        "r.ProgramName, r.TimeLocked FROM QVADMIN.RecordLock r "
+                                        "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND ")
+                             + kPgLive,
+                         {id.database, id.table, id.key});
+    if (q.next()) throw RecordLockRefused(infoOf(q), true);
+    throw RecordLockRefused({}, false);
+}
+
+// The sweep of stale PostgreSQL info rows: at a process's first lock of a
+// site, then at most every kSweepSeconds. Stale rows are never shown (a
+// refusal reads the row of the backend holding the advisory lock), so the
+// sweep only keeps the table small, off the path of every lock.
+constexpr qint64 kSweepSeconds = 300;
+
+bool sweepDue(const QString &site)
+{
+    static QElapsedTimer clock;
+    static QHash<QString, qint64> lastSweep;
+    QMutexLocker lock(&mutex());
+    if (!clock.isValid()) clock.start();
+    const qint64 now = clock.elapsed();
+    const auto it = lastSweep.constFind(site);
+    if (it != lastSweep.constEnd() && now - it.value() < kSweepSeconds * 1000) return false;
+    lastSweep.insert(site, now);
+    return true;
+}
+
+// Writes the info row of this backend for a lock it holds.
+void pgWriteRow(Session &s, const Identity &id, const RecordLockInfo &me)
+{
+    // Info rows of ended backends and of released locks go, now and then
+    // (sweepDue); rows another session is changing right now are left to it.
+    if (sweepDue(s.address().siteKey()))
+        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+                              "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
+               + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
+    // Rows of this record of other backends are stale (this one holds the
+    // advisory lock) and go with the writing of this backend's row.
+    s.exec(QStringLiteral("WITH stale AS (DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+                          "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND r.ProcessId <> pg_backend_pid() "
+                          "FOR UPDATE SKIP LOCKED)) "
+                          "INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
+                          "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
+                          "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
+                          "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
+                          "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
+               .arg(kColumns),
+           {id.database, id.table, id.key, id.database, id.table, id.key, me.computerName, me.userName, me.programName,
+            me.timeLocked, hostName(), QString(), advisoryKey(id)});
+}
+
+// Takes the advisory lock and writes the info row of this backend; refused
+// (RecordLockRefused) when another session holds the lock.
 void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 key = advisoryKey(id);
     QSqlQuery got = s.exec(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS bigint))"), {key});
-    if (!got.next() || !got.value(0).toBool()) {
-        got.finish();
-        QSqlQuery q = s.exec(QStringLiteral("SELECT r.DatabaseName, r.TableName, r.UniqueKey, r.ComputerName, r.UserName, "
-                                            "r.ProgramName, r.TimeLocked FROM QVADMIN.RecordLock r "
-                                            "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND ")
-                                 + kPgLive,
-                             {id.database, id.table, id.key});
-        if (q.next()) throw RecordLockRefused(infoOf(q), true);
-        throw RecordLockRefused({}, false);
-    }
+    const bool taken = got.next() && got.value(0).toBool();
     got.finish();
+    if (!taken) pgRefuse(s, id);
     try {
-        // Info rows of ended backends and of released locks go; rows another
-        // session is changing right now are left to it.
-        s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
-                              "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
-               + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
-        s.exec(QStringLiteral("INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
-                              "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
-                              "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
-                              "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
-                              "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
-                   .arg(kColumns),
-               {id.database, id.table, id.key, me.computerName, me.userName, me.programName, me.timeLocked, hostName(),
-                QString(), key});
+        pgWriteRow(s, id, me);
     } catch (...) {
         try {
             s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {key});
@@ -259,10 +342,10 @@ void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 
 void pgRelease(Session &s, const Identity &id)
 {
-    s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
-                          "AND ProcessId = pg_backend_pid()"),
-           {id.database, id.table, id.key});
-    s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {advisoryKey(id)});
+    // The row and the advisory lock in one statement.
+    s.exec(QStringLiteral("WITH mine AS (DELETE FROM QVADMIN.RecordLock WHERE DatabaseName = ? AND TableName = ? AND UniqueKey = ? "
+                          "AND ProcessId = pg_backend_pid()) SELECT pg_advisory_unlock(CAST(? AS bigint))"),
+           {id.database, id.table, id.key, advisoryKey(id)});
 }
 
 // Deletes again, outside a transaction, lock rows of this process whose delete
@@ -294,7 +377,10 @@ void settle(Session &s)
 void releaseEntry(const Entry &e) noexcept
 {
     Connection *c = e.connection.data();
-    if (!c || !c->isOpen()) return;
+    // A lost lock is another workstation's now: nothing of it is ours to
+    // delete; one whose row waits for its transaction's end has none (and a
+    // delete would make the lock file part of that transaction).
+    if (!c || !c->isOpen() || e.lost || e.rowPending) return;
     try {
         Session &s = c->session();
         if (e.engine == Engine::SQLite) {
@@ -343,6 +429,122 @@ void hook(Connection &c)
     });
 }
 
+// The session of an open connection, without connecting a closed one.
+Session *sessionOf(const QPointer<Connection> &c)
+{
+    return c && c->isOpen() ? &c->session() : nullptr;
+}
+
+// Takes again, after `s` opened its connection anew, every lock held through
+// it: on PostgreSQL the advisory locks went with the old server session; on
+// SQLite the rows went with a replaced file. A lock another workstation took
+// meanwhile is marked lost and its holder told.
+void retake(Session &s)
+{
+    QList<std::pair<RecordLocks::Token, Entry>> mine;
+    {
+        QMutexLocker lock(&mutex());
+        for (auto it = entries().cbegin(); it != entries().cend(); ++it)
+            if (it->taken && !it->lost && sessionOf(it->connection) == &s) mine.append({it.key(), *it});
+    }
+    for (const auto &[token, e] : mine) {
+        RecordLockInfo holder;
+        bool known = false;
+        try {
+            if (e.engine == Engine::PostgreSQL) pgAcquire(s, e.id, e.info);
+            else sqliteAcquire(s, e.id, e.info);
+            continue;
+        } catch (const RecordLockRefused &refused) {
+            holder = refused.holder();
+            known = refused.holderKnown();
+        } catch (...) {
+            // The store cannot be reached: the lock is not held, by anyone known.
+        }
+        {
+            QMutexLocker lock(&mutex());
+            auto it = entries().find(token);
+            if (it == entries().end()) continue;
+            it->lost = true;
+            it->holder = holder;
+            it->holderKnown = known;
+        }
+        emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+    }
+}
+
+// The end of the transaction a lock was taken in (atTransactionEnd). SQLite:
+// before its COMMIT the row of a lock still held is written inside it; after a
+// rollback, which undid or never saw it, the row is written on its own.
+// PostgreSQL: the advisory lock outlives a rollback, the info row written in
+// the transaction does not: it is written again. A lock whose row cannot be
+// written after a rollback is lost, and its holder told.
+void settlePending(Session &s, RecordLocks::Token token, TransactionEnd end)
+{
+    Entry e;
+    {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end() || !it->taken || it->lost) return;
+        if (end == TransactionEnd::Committed) {
+            it->rowUncommitted = false;
+            return;
+        }
+        if (!it->rowPending && !(end == TransactionEnd::RolledBack && it->rowUncommitted)) return;
+        e = *it;
+    }
+    auto written = [token](bool uncommitted) {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end()) return;
+        it->rowPending = false;
+        it->rowUncommitted = uncommitted;
+    };
+    if (end == TransactionEnd::Committing) {
+        // Throws when the row cannot be written: the transaction is rolled back.
+        sqliteAcquire(s, e.id, e.info);
+        written(true);
+        return;
+    }
+    RecordLockInfo holder;
+    bool known = false;
+    try {
+        if (e.engine == Engine::PostgreSQL) pgWriteRow(s, e.id, e.info);
+        else sqliteAcquire(s, e.id, e.info);
+        written(false);
+        return;
+    } catch (const RecordLockRefused &refused) {
+        holder = refused.holder();
+        known = refused.holderKnown();
+    } catch (...) {
+        // PostgreSQL: the advisory lock still holds (or, with a lost
+        // connection, is taken again with its row when the session opens it
+        // again); only its holder's details are missing meanwhile.
+        if (e.engine == Engine::PostgreSQL) return;
+        // SQLite: the store cannot be reached: the lock is not held, by anyone known.
+    }
+    {
+        QMutexLocker lock(&mutex());
+        auto it = entries().find(token);
+        if (it == entries().end()) return;
+        it->rowPending = false;
+        it->rowUncommitted = false;
+        it->lost = true;
+        it->holder = holder;
+        it->holderKnown = known;
+    }
+    emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+}
+
+void hookReopen()
+{
+    static const bool hooked = [] {
+        qRegisterMetaType<RecordLockInfo>();
+        Session::addReopenHook(retake);
+        return true;
+    }();
+    Q_UNUSED(hooked);
+}
+
 // Renews the heartbeat while the application runs, from its first lock on.
 void startRenewing()
 {
@@ -379,18 +581,33 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
     me.programName = sys.programName().left(kNameWidth);
     me.timeLocked = Clock::current().now();
 
+    hookReopen();
     // This process holds each row once, whichever of its connections asks.
     const Token token = g_nextToken++;
     {
         QMutexLocker lock(&mutex());
         for (const Entry &e : std::as_const(entries()))
-            if (e.id == id) throw RecordLockRefused(e.info, true);
+            if (e.id == id) throw RecordLockRefused(e.lost ? e.holder : e.info, e.lost ? e.holderKnown : true);
         entries().insert(token, Entry{id, &connection, me, session.engine(), false});
     }
+    const bool inTransaction = session.transactionDepth() > 0;
+    bool pending = false;
     try {
         settle(session);
-        if (session.engine() == Engine::SQLite) sqliteAcquire(session, id, me);
-        else pgAcquire(session, id, me);
+        if (session.engine() == Engine::PostgreSQL) {
+            pgAcquire(session, id, me);
+        } else if (inTransaction) {
+            // The open transaction holds the site's write lock: no other
+            // writer can take the row before it ends. The row is only
+            // checked now and written at the end, if the lock is still held:
+            // a lock taken and given back inside the transaction writes
+            // nothing, and a transaction that writes the jail file alone
+            // commits that file alone.
+            sqliteHolder(session, id);
+            pending = true;
+        } else {
+            sqliteAcquire(session, id, me);
+        }
     } catch (...) {
         QMutexLocker lock(&mutex());
         entries().remove(token);
@@ -398,7 +615,14 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
     }
     {
         QMutexLocker lock(&mutex());
-        entries()[token].taken = true;
+        Entry &e = entries()[token];
+        e.taken = true;
+        e.rowPending = pending;
+        e.rowUncommitted = inTransaction && !pending;
+    }
+    if (inTransaction) {
+        Session *s = &session;
+        atTransactionEnd(session, [s, token](TransactionEnd end) { settlePending(*s, token, end); });
     }
     hook(connection);
     if (session.engine() == Engine::SQLite) startRenewing();
@@ -430,7 +654,7 @@ void RecordLocks::renew() noexcept
     {
         QMutexLocker lock(&mutex());
         for (const Entry &e : std::as_const(entries()))
-            if (e.taken && e.engine == Engine::SQLite && !holders.contains(e.connection)) holders << e.connection;
+            if (e.taken && !e.lost && e.engine == Engine::SQLite && !holders.contains(e.connection)) holders << e.connection;
     }
     QSet<QString> sites;
     for (const QPointer<Connection> &c : holders) {
@@ -453,7 +677,23 @@ bool RecordLocks::isHeld(Token token)
 {
     QMutexLocker lock(&mutex());
     const auto it = entries().constFind(token);
-    return it != entries().constEnd() && it->taken;
+    return it != entries().constEnd() && it->taken && !it->lost;
+}
+
+bool RecordLocks::isLost(Token token, RecordLockInfo *holder, bool *holderKnown)
+{
+    QMutexLocker lock(&mutex());
+    const auto it = entries().constFind(token);
+    if (it == entries().constEnd() || !it->lost) return false;
+    if (holder) *holder = it->holder;
+    if (holderKnown) *holderKnown = it->holderKnown;
+    return true;
+}
+
+RecordLockEvents &RecordLockEvents::instance()
+{
+    static RecordLockEvents events;
+    return events;
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 namespace plat {
@@ -44,16 +45,21 @@ private:
 // PostgreSQL: a session advisory lock on a 64-bit hash of the row's identity
 // gives exclusivity; an info row in QVADMIN.RecordLock, written on the same
 // session, names the holder. Rows whose backend no longer holds the advisory
-// lock are ignored and purged.
+// lock are ignored, and purged now and then. The advisory locks end with the server
+// session: when a session opens its connection again, every lock it held is
+// taken again at once. One that another workstation took meanwhile is lost:
+// the holder is told (RecordLockEvents) and isLost() says so from then on.
 // SQLite: the row in QVADMIN.RecordLock (primary key database, table, key) is
 // the lock; it records the holder's computer (host name and boot id), process
-// id and start time. A row of this computer whose process is gone is taken
-// over; so is a row of any computer whose holder has not renewed its heartbeat
-// for kStaleSeconds (the holder renews every kRenewSeconds).
+// id and start time, and a heartbeat in UTC. A row of this computer is taken
+// over exactly when its process is gone, whatever its heartbeat says; a row of
+// another computer (or of this host name before a restart), whose process
+// cannot be looked at, when its holder has not renewed the heartbeat for
+// kStaleSeconds (the holder renews every kRenewSeconds).
 //
-// A lock written inside an open transaction is part of it on SQLite (the site
-// has one writer at a time there); a release whose delete a rollback undid is
-// done again at the next lock operation outside a transaction.
+// SQLite: a lock taken inside a transaction is checked there, its row written at
+// the transaction's end if still held (RecordLock.cpp); a release whose delete a
+// rollback undid is done again at the next lock operation outside a transaction.
 class RecordLocks {
 public:
     using Token = quint64;
@@ -67,10 +73,27 @@ public:
     // Releases a lock; a token already released (or whose connection closed) is
     // ignored, as are failures of the store.
     static void release(Token token) noexcept;
+    // Held: taken, not released, and not lost to another workstation.
     static bool isHeld(Token token);
+    // Lost with its server session while another workstation took the row;
+    // `holder` gets who holds it now (empty when that could not be read).
+    static bool isLost(Token token, RecordLockInfo *holder = nullptr, bool *holderKnown = nullptr);
     // SQLite: writes the computer's time as the heartbeat of every lock this
     // process holds; a timer of the application calls it every kRenewSeconds.
     static void renew() noexcept;
 };
 
+// Tells the program of a lock it held and lost: its session opened its
+// connection again and another workstation had taken the row meanwhile.
+// Emitted in the middle of a command; connect queued.
+class RecordLockEvents : public QObject {
+    Q_OBJECT
+public:
+    static RecordLockEvents &instance();
+signals:
+    void lockLost(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
+};
+
 } // namespace plat
+
+Q_DECLARE_METATYPE(plat::RecordLockInfo)

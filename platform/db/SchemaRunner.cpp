@@ -127,7 +127,7 @@ void SchemaRunner::check()
         const int program = scripts.isEmpty() ? 0 : *std::max_element(scripts.cbegin(), scripts.cend());
         const int have = site.isEmpty() ? 0 : *std::max_element(site.cbegin(), site.cend());
         if (have > program)
-            throw DbError(QStringLiteral("The %1 database of this site has schema version %2, newer than version %3 of this program. "
+            throw SiteRefusal(QStringLiteral("The %1 database of this site has schema version %2, newer than version %3 of this program. "
                                          "Start the program that belongs to the site.")
                               .arg(db)
                               .arg(have)
@@ -136,12 +136,12 @@ void SchemaRunner::check()
         missing.erase(std::remove_if(missing.begin(), missing.end(), [&](int v) { return site.contains(v); }), missing.end());
         if (missing.isEmpty()) continue;
         if (have < program)
-            throw DbError(QStringLiteral("The %1 database of this site has schema version %2, older than version %3 of this program. "
+            throw SiteRefusal(QStringLiteral("The %1 database of this site has schema version %2, older than version %3 of this program. "
                                          "Upgrade the site before starting the program.")
                               .arg(db)
                               .arg(have)
                               .arg(program));
-        throw DbError(QStringLiteral("The %1 database of this site has schema version %2 but lacks version %3 of this program's "
+        throw SiteRefusal(QStringLiteral("The %1 database of this site has schema version %2 but lacks version %3 of this program's "
                                      "schema. Upgrade the site before starting the program.")
                           .arg(db)
                           .arg(have)

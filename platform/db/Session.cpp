@@ -1,33 +1,131 @@
 #include "platform/db/Session.h"
 #include "platform/db/StatementObserver.h"
+#include "platform/db/TransactionEnd.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QUuid>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
 namespace plat {
+
+namespace {
+
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+bool isPasswordKey(const QString &name)
+{
+    const QString k = name.trimmed().toLower();
+    return k == u"password" || k == u"pwd";
+}
+
+const QString kUnclosedQuote = QStringLiteral("A value of the connection string opens a quote and never closes it.");
+
+// From `at` (just after an opening quote `quote`) to the closing one: the
+// value with each doubled quote made one, and the position after the close.
+QString readQuoted(const QString &text, qsizetype at, QChar quote, qsizetype *end)
+{
+    QString value;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        if (text.at(i) != quote) {
+            value += text.at(i);
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == quote) {
+            value += quote;
+            ++i;
+            continue;
+        }
+        *end = i + 1;
+        return value;
+    }
+    throw DbError(kUnclosedQuote);
+}
+
+} // namespace
+
+QStringList connectionStringItems(const QString &text)
+{
+    QStringList items;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype i = start;
+        while (i < text.size() && text.at(i) != u';' && text.at(i) != u'=') ++i;
+        if (i < text.size() && text.at(i) == u'=') {
+            qsizetype v = i + 1;
+            while (v < text.size() && text.at(v).isSpace()) ++v;
+            if (v < text.size() && isQuote(text.at(v))) {
+                qsizetype end = 0;
+                readQuoted(text, v + 1, text.at(v), &end);
+                i = end;
+            }
+            while (i < text.size() && text.at(i) != u';') ++i;
+        }
+        items << text.mid(start, i - start);
+        start = i + 1;
+    }
+    return items;
+}
+
+QPair<QString, QString> connectionStringPair(const QString &item)
+{
+    const qsizetype eq = item.indexOf(u'=');
+    if (eq < 0) return {item.trimmed(), QString()};
+    const QString name = item.left(eq).trimmed();
+    qsizetype v = eq + 1;
+    while (v < item.size() && item.at(v).isSpace()) ++v;
+    if (v < item.size() && isQuote(item.at(v))) {
+        qsizetype end = 0;
+        const QString value = readQuoted(item, v + 1, item.at(v), &end);
+        if (!item.mid(end).trimmed().isEmpty())
+            throw DbError(QStringLiteral("A quoted value of the connection string (%1) is followed by more text before the next \";\".")
+                              .arg(name));
+        return {name, value};
+    }
+    const QString value = item.mid(eq + 1);
+    return {name, isPasswordKey(name) ? value : value.trimmed()};
+}
+
+QString connectionStringItem(const QString &name, const QString &value)
+{
+    const bool plain = !value.contains(u';') && (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace() &&
+                                                                     !isQuote(value.front())));
+    if (plain) return name + u'=' + value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return name + QStringLiteral("=\"") + quoted + u'"';
+}
 
 QList<QPair<QString, QString>> splitConnectionString(const QString &text)
 {
     QList<QPair<QString, QString>> out;
-    for (const QString &item : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq < 0) out.append({item.trimmed(), QString()});
-        else out.append({item.left(eq).trimmed(), item.mid(eq + 1).trimmed()});
+    for (const QString &item : connectionStringItems(text)) {
+        if (item.trimmed().isEmpty()) continue;
+        out.append(connectionStringPair(item));
     }
     return out;
 }
@@ -63,6 +161,11 @@ SiteAddress SiteAddress::parse(const QString &connectionString)
             const int seconds = value.toInt(&ok);
             if (!ok || seconds < 1) throw DbError(QStringLiteral("The connect timeout \"%1\" is not a number of seconds.").arg(value));
             a.connectTimeout = seconds;
+        } else if (k == u"command timeout") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 0) throw DbError(QStringLiteral("The command timeout \"%1\" is not a number of seconds.").arg(value));
+            a.commandTimeout = seconds;
         }
     }
     return a;
@@ -140,6 +243,111 @@ struct Connecting {
     bool &m_flag;
 };
 
+} // namespace
+
+// A server that ends a connection says so first ("terminating connection due
+// to administrator command"), a moment before it closes the socket. Said while
+// the session is idle, libpq hands the words on as a notice; they are marked
+// here so that the next command is not sent to a connection about to close.
+struct Session::ServerWords {
+    std::atomic<bool> ending{false};
+    PQnoticeReceiver next = nullptr;
+    static void receive(void *arg, const PGresult *result)
+    {
+        auto *words = static_cast<ServerWords *>(arg);
+        const char *severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) words->ending = true;
+        // libpq's own receiver passes the notice on to the notice processor.
+        if (words->next) words->next(nullptr, result);
+    }
+};
+
+namespace {
+
+// Seconds past the command timeout before a silent server is taken as gone:
+// the server's own statement timeout answers first when the server runs.
+int graceSeconds(int timeout) { return std::max(10, timeout / 4); }
+
+// A thread that ends PostgreSQL connections whose server has not answered a
+// statement in time. A server that stops answering (a machine gone from the
+// network, a stopped process) would leave the blocking call waiting without
+// limit: TCP keepalives find a vanished peer only, and the statement timeout
+// is the server's own. Shutting the socket down makes the call return, and
+// the session reports the server as not answering.
+class AnswerWatch {
+public:
+    static AnswerWatch &instance()
+    {
+        // Never destroyed: its thread may still wait when the program ends.
+        static auto *watch = new AnswerWatch;
+        return *watch;
+    }
+    quint64 arm(int socket, int seconds, std::shared_ptr<std::atomic<bool>> fired)
+    {
+        // The thread looks once a second: a statement costs no wake-up.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const quint64 id = ++m_next;
+        m_items.emplace(id, Item{socket, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), std::move(fired)});
+        return id;
+    }
+    void disarm(quint64 id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.erase(id);
+    }
+
+private:
+    struct Item {
+        int socket;
+        std::chrono::steady_clock::time_point deadline;
+        std::shared_ptr<std::atomic<bool>> fired;
+    };
+    AnswerWatch()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait_for(lock, std::chrono::seconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = m_items.begin(); it != m_items.end();) {
+                if (it->second.deadline <= now) {
+                    *it->second.fired = true;
+                    ::shutdown(it->second.socket, SHUT_RDWR);
+                    it = m_items.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Item> m_items;
+    quint64 m_next = 0;
+};
+
+// Watches one statement of a PostgreSQL session while it runs.
+class WatchedStatement {
+public:
+    WatchedStatement(PGconn *conn, int timeout, const std::shared_ptr<std::atomic<bool>> &fired)
+    {
+        if (!conn || timeout <= 0 || PQsocket(conn) < 0) return;
+        m_id = AnswerWatch::instance().arm(PQsocket(conn), timeout + graceSeconds(timeout), fired);
+    }
+    ~WatchedStatement()
+    {
+        if (m_id) AnswerWatch::instance().disarm(m_id);
+    }
+    WatchedStatement(const WatchedStatement &) = delete;
+    WatchedStatement &operator=(const WatchedStatement &) = delete;
+
+private:
+    quint64 m_id = 0;
+};
+
 sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
 {
     if (!db.driver()) return nullptr;
@@ -159,6 +367,43 @@ QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
 {
     static QList<std::shared_ptr<ScalarFunction>> fns;
     return fns;
+}
+
+QList<Session::ReopenHook> &reopenHooks()
+{
+    static QList<Session::ReopenHook> hooks;
+    return hooks;
+}
+
+// Work for the end of each session's open transaction (atTransactionEnd).
+QMutex &endWorkMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<const Session *, QList<TransactionEndWork>> &endWork()
+{
+    static QHash<const Session *, QList<TransactionEndWork>> work;
+    return work;
+}
+
+QList<TransactionEndWork> endWorkOf(const Session *session, bool take)
+{
+    QMutexLocker lock(&endWorkMutex());
+    if (!take) return endWork().value(session);
+    return endWork().take(session);
+}
+
+// Runs and forgets the work of a transaction that ended; a throw is ignored.
+void finishEndWork(const Session *session, TransactionEnd end)
+{
+    for (const TransactionEndWork &work : endWorkOf(session, true)) {
+        try {
+            work(end);
+        } catch (...) {
+        }
+    }
 }
 
 QHash<QString, std::weak_ptr<Session>> &sharedSessions()
@@ -320,6 +565,45 @@ void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+constexpr int kNativeArgs = 8;
+
+void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
+    NativeValue args[kNativeArgs];
+    const int count = qMin(argc, kNativeArgs);
+    for (int i = 0; i < count; ++i) {
+        NativeValue &a = args[i];
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_INTEGER:
+            a.kind = NativeValue::Kind::Integer;
+            a.integer = sqlite3_value_int64(argv[i]);
+            break;
+        case SQLITE_FLOAT:
+            a.kind = NativeValue::Kind::Real;
+            a.real = sqlite3_value_double(argv[i]);
+            break;
+        case SQLITE_TEXT:
+            a.kind = NativeValue::Kind::Text;
+            a.data = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+            a.bytes = sqlite3_value_bytes(argv[i]);
+            break;
+        case SQLITE_BLOB:
+            a.kind = NativeValue::Kind::Blob;
+            a.data = static_cast<const char *>(sqlite3_value_blob(argv[i]));
+            a.bytes = sqlite3_value_bytes(argv[i]);
+            break;
+        default: break;
+        }
+    }
+    const NativeResult r = bound->fn->native(args, count);
+    switch (r.kind) {
+    case NativeValue::Kind::Integer: sqlite3_result_int64(ctx, r.integer); break;
+    case NativeValue::Kind::Real: sqlite3_result_double(ctx, r.real); break;
+    default: sqlite3_result_null(ctx);
+    }
+}
+
 } // namespace
 
 void registerScalarFunction(const ScalarFunction &fn)
@@ -368,6 +652,8 @@ Session::Session(const SiteAddress &address, Mode mode)
 
 Session::~Session()
 {
+    // An open transaction ends unsaved with the connection: its work is not done.
+    endWorkOf(this, true);
     finalizeStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -379,25 +665,64 @@ Session::~Session()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+namespace {
+
+// How long a statement waits for another desk's lock on the site's files.
+constexpr int kSqliteBusyMs = 15000;
+
+// A desk killed during a commit that spans several of the site's files can
+// leave the main file's super-journal ("jail.db-mj...") behind with no
+// journal naming it, and SQLite keeps such a file for ever. With every file
+// of the site locked exclusively no commit can be under way and the hot
+// journals have been rolled back: a super-journal that no journal of the
+// folder names then is removed. A site another desk is using is left alone.
+void removeOrphanedSuperJournals(sqlite3 *h, const QString &mainFile)
+{
+    const QFileInfo main(mainFile);
+    const QDir folder = main.dir();
+    const QStringList supers = folder.entryList({main.fileName() + QStringLiteral("-mj*")}, QDir::Files | QDir::Hidden);
+    if (supers.isEmpty()) return;
+    sqlite3_busy_timeout(h, 0);
+    if (sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QList<QByteArray> journals;
+        for (const QString &name : folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+            QFile journal(folder.filePath(name));
+            if (journal.open(QIODevice::ReadOnly)) journals << journal.readAll();
+        }
+        for (const QString &name : supers) {
+            const QByteArray named = QFile::encodeName(name);
+            const bool inUse = std::any_of(journals.begin(), journals.end(), [&](const QByteArray &j) { return j.contains(named); });
+            if (!inUse) QFile::remove(folder.filePath(name));
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(h, kSqliteBusyMs);
+}
+
+// SQLite's page cache per file: its default size at least, 128 MiB at most.
+constexpr qint64 kMinCacheKiB = 2048;
+constexpr qint64 kMaxCacheKiB = 131072;
+} // namespace
+
 void Session::openSqlite(Mode mode)
 {
     const QDir folder(m_address.dataSource);
     if (m_address.dataSource.isEmpty() || !folder.exists()) {
         if (mode == Mode::CreateIfMissing && !m_address.dataSource.isEmpty()) {
             if (!QDir().mkpath(m_address.dataSource))
-                throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(m_address.dataSource));
+                throw SiteRefusal(QStringLiteral("Cannot create the database folder %1.").arg(m_address.dataSource));
         } else {
-            throw DbError(QStringLiteral("The database folder %1 was not found.").arg(m_address.dataSource));
+            throw SiteRefusal(QStringLiteral("The database folder %1 was not found.").arg(m_address.dataSource));
         }
     }
     auto fileOf = [&](const QString &db) { return folder.absoluteFilePath(db.toLower() + QStringLiteral(".db")); };
     const QString main = fileOf(QStringLiteral("JAIL"));
     if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
-        throw DbError(QStringLiteral("No database was found in %1.").arg(folder.absolutePath()));
+        throw SiteRefusal(QStringLiteral("No database was found in %1.").arg(folder.absolutePath()));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(main);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
     connectSqlite(mode);
 }
 
@@ -410,8 +735,8 @@ void Session::connectSqlite(Mode mode)
     auto fileOf = [&](const QString &name) { return folder.absoluteFilePath(name.toLower() + QStringLiteral(".db")); };
     // Opening a missing file would make an empty database in its place.
     if (mode == Mode::OpenExisting && !QFileInfo::exists(main))
-        throw DbError(QStringLiteral("The database file %1 is missing.").arg(main));
-    if (!db.open()) throw DbError(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
+        throw SiteRefusal(QStringLiteral("The database file %1 is missing.").arg(main));
+    if (!db.open()) throw SiteRefusal(QStringLiteral("Cannot open %1: %2").arg(main, errorText(db.lastError())));
     sqlite3 *h = sqliteHandleOf(db);
     if (!h) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
     // Before any statement reads a table whose names use it.
@@ -427,8 +752,16 @@ void Session::connectSqlite(Mode mode)
         if (name == u"JAIL") continue;
         const QString file = fileOf(name);
         if (mode == Mode::OpenExisting && !QFileInfo::exists(file))
-            throw DbError(QStringLiteral("The database file %1 is missing.").arg(file));
+            throw SiteRefusal(QStringLiteral("The database file %1 is missing.").arg(file));
         exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+    }
+    // Each file's page cache holds the whole file, up to a limit: the pages a
+    // list reads stay between its re-reads instead of coming from the disk's
+    // cache page by page (they stay while no other process writes the file).
+    for (const QString &name : siteDatabases()) {
+        const qint64 bytes = QFileInfo(fileOf(name)).size();
+        const qint64 kib = qBound<qint64>(kMinCacheKiB, bytes / 1024 + bytes / 10240, kMaxCacheKiB);
+        exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(name == u"JAIL" ? QStringLiteral("main") : name).arg(kib));
     }
 
     {
@@ -436,11 +769,16 @@ void Session::connectSqlite(Mode mode)
         m_functions.clear();
         for (const auto &fn : scalarFunctions()) {
             m_functions.push_back(std::make_unique<BoundFunction>(BoundFunction{fn, this}));
-            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, m_functions.back().get(),
-                                       callScalar, nullptr, nullptr, nullptr);
+            const int flags = SQLITE_UTF8 | (fn->deterministic ? SQLITE_DETERMINISTIC : 0);
+            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, flags, m_functions.back().get(),
+                                       fn->native ? callNative : callScalar, nullptr, nullptr, nullptr);
         }
     }
+    removeOrphanedSuperJournals(h, main);
     m_serverSessionId = ::getpid();
+    m_writeGate = QString();
+    m_sqliteVersions.clear();
+    m_everythingChanged = ++m_changeCount;
 }
 
 bool Session::sqliteFileMoved()
@@ -468,6 +806,13 @@ void Session::openPostgres()
     // The driver passes these options as they are: every value is quoted.
     QStringList options;
     options << QStringLiteral("connect_timeout=") + pgQuoted(QString::number(m_address.connectTimeout));
+    // A server gone from the network is noticed within about a minute, also
+    // while the session is idle or a statement waits for its answer.
+    options << QStringLiteral("keepalives=") + pgQuoted(QStringLiteral("1"))
+            << QStringLiteral("keepalives_idle=") + pgQuoted(QStringLiteral("30"))
+            << QStringLiteral("keepalives_interval=") + pgQuoted(QStringLiteral("10"))
+            << QStringLiteral("keepalives_count=") + pgQuoted(QStringLiteral("3"))
+            << QStringLiteral("tcp_user_timeout=") + pgQuoted(QStringLiteral("60000"));
     if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + pgQuoted(m_address.sslMode);
     const QString app = m_address.applicationName.isEmpty() ? QCoreApplication::applicationName() : m_address.applicationName;
     if (!app.isEmpty()) options << QStringLiteral("application_name=") + pgQuoted(app);
@@ -479,16 +824,28 @@ void Session::connectPostgres()
 {
     QSqlDatabase db = database();
     const Connecting connecting(m_connecting);
+    // A new connection holds none of the statements kept on the old one.
+    forgetKeptStatements();
     if (!db.open())
-        throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+        throw SiteRefusal(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+    if (PGconn *conn = pgConnectionOf(db)) {
+        // The connection's own: the session may outlive it when it is opened again.
+        m_serverWords = std::make_shared<ServerWords>();
+        m_serverWords->next = PQsetNoticeReceiver(conn, &ServerWords::receive, m_serverWords.get());
+    }
     QStringList schemas;
     for (const QString &n : siteDatabases()) schemas << n.toLower();
     schemas << QStringLiteral("public");
     exec(QStringLiteral("SET client_min_messages TO warning"));
     exec(QStringLiteral("SET datestyle TO ISO, MDY"));
     exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
+    // The server ends a statement that runs longer than the command timeout.
+    exec(QStringLiteral("SET statement_timeout TO %1").arg(qint64(m_address.commandTimeout) * 1000));
     QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
+    // Changes made while the connection was gone were not told: all count as made.
+    if (m_listening) exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kChangeChannel)));
+    m_everythingChanged = ++m_changeCount;
 }
 
 void Session::ensureConnected()
@@ -508,6 +865,7 @@ void Session::ensureConnected()
             throw DbError(QStringLiteral("A database file of the %1 was replaced and could not be opened again. %2")
                               .arg(m_address.describe(), e.message()));
         }
+        runReopenHooks();
         emit SessionEvents::instance().databaseReopened(m_address.describe());
         return;
     }
@@ -518,8 +876,14 @@ void Session::ensureConnected()
         bool alive = conn && PQstatus(conn) == CONNECTION_OK;
         for (int read = 0; alive && read < 4; ++read) {
             pollfd socket{PQsocket(conn), POLLIN, 0};
-            if (::poll(&socket, 1, 0) <= 0) break; // nothing pending: the usual case
+            // Nothing pending is the usual case. After a message of the idle
+            // server (the last word of one that ends the connection) its
+            // closing follows a moment later.
+            if (::poll(&socket, 1, read == 0 ? 0 : 50) <= 0) break;
             alive = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+            // Reads the messages (notifications stay queued for their reader).
+            if (alive) PQisBusy(conn);
+            if (m_serverWords && m_serverWords->ending) alive = false;
         }
         if (alive) return;
         m_lost = true;
@@ -537,7 +901,24 @@ void Session::ensureConnected()
                           .arg(e.message()));
     }
     m_lost = false;
+    runReopenHooks();
     emit SessionEvents::instance().connectionRestored(m_address.describe());
+}
+
+void Session::addReopenHook(ReopenHook hook)
+{
+    QMutexLocker lock(&registryMutex());
+    reopenHooks().append(std::move(hook));
+}
+
+void Session::runReopenHooks()
+{
+    QList<ReopenHook> hooks;
+    {
+        QMutexLocker lock(&registryMutex());
+        hooks = reopenHooks();
+    }
+    for (const ReopenHook &hook : std::as_const(hooks)) hook(*this);
 }
 
 bool Session::connectionLost()
@@ -550,7 +931,22 @@ bool Session::connectionLost()
 
 DbError Session::statementError(const QString &text, const QString &code)
 {
-    if (connectionLost()) return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+    if (connectionLost()) {
+        if (m_noAnswer->exchange(false))
+            return DbError(QStringLiteral("The database server did not answer for %1 seconds and the connection to it was ended. %2")
+                               .arg(m_address.commandTimeout + graceSeconds(m_address.commandTimeout))
+                               .arg(m_depth > 0 ? QStringLiteral("The changes in progress were rolled back and not saved; the "
+                                                                 "connection is opened again at the next command.")
+                                                : QStringLiteral("The command may not have been completed; the connection is "
+                                                                 "opened again at the next command.")),
+                           code);
+        return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+    }
+    // The server's statement timeout (query_canceled).
+    if (code == u"57014" && m_engine == Engine::PostgreSQL)
+        return DbError(QStringLiteral("The database server did not finish the command within %1 seconds and cancelled it.")
+                           .arg(m_address.commandTimeout),
+                       code);
     // The server's first line is the message; what follows quotes the
     // statement, with the values of a driver that inlines them.
     QString message = text.trimmed();
@@ -565,9 +961,22 @@ DbError Session::statementError(const QString &text, const QString &code)
 void Session::checkText(const QVariant &value, const QString &what)
 {
     if (value.metaType().id() != QMetaType::QString) return;
-    for (const QChar c : value.toString()) {
+    const QString text = value.toString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
             throw FieldValueError(QStringLiteral("%1 holds a control character (code %2), which cannot be stored. "
+                                                 "Remove it and try again.")
+                                      .arg(what)
+                                      .arg(c.unicode()));
+        // Half of a character pair is no character: each engine would store
+        // something else in its place.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            throw FieldValueError(QStringLiteral("%1 holds half of a character (code %2), which cannot be stored. "
                                                  "Remove it and try again.")
                                       .arg(what)
                                       .arg(c.unicode()));
@@ -583,11 +992,213 @@ QString Session::errorText(const QSqlError &error)
 }
 
 namespace {
+
+// The first word of a statement, upper case, after blanks and comments.
+QByteArray firstWord(const QByteArray &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char c = text.at(i);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(') {
+            ++i;
+        } else if (c == '-' && i + 1 < n && text.at(i + 1) == '-') {
+            while (i < n && text.at(i) != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && text.at(i + 1) == '*') {
+            const qsizetype end = text.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && ((text.at(j) >= 'A' && text.at(j) <= 'Z') || (text.at(j) >= 'a' && text.at(j) <= 'z'))) ++j;
+    return text.mid(i, j - i).toUpper();
+}
+
+// Statements worth keeping prepared: the reads and writes of rows.
+bool keptKind(const QByteArray &word)
+{
+    return word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
+}
+
+// Statements after which a kept statement may read another table or other
+// columns than when it was prepared.
+bool changesSchema(const QByteArray &word)
+{
+    return word == "CREATE" || word == "ALTER" || word == "DROP" || word == "TRUNCATE" || word == "DISCARD" ||
+           word == "DEALLOCATE" || word == "COMMENT" || word == "REINDEX";
+}
+
+// The Qt type of a column, as Qt's PostgreSQL driver gives it.
+QMetaType qtTypeOfPgOid(Oid oid)
+{
+    switch (oid) {
+    case 16: return QMetaType::fromType<bool>();
+    case 20: return QMetaType::fromType<qlonglong>();
+    case 21:
+    case 23:
+    case 24:
+    case 26:
+    case 28:
+    case 29: return QMetaType::fromType<int>();
+    case 700:
+    case 701:
+    case 1700: return QMetaType::fromType<double>();
+    case 1082: return QMetaType::fromType<QDate>();
+    case 1083:
+    case 1266: return QMetaType::fromType<QTime>();
+    case 1114:
+    case 1184: return QMetaType::fromType<QDateTime>();
+    case 17: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// A value of a text result as Qt's PostgreSQL driver makes it (exact decimals as text).
+QVariant qtValueOf(const char *text, int length, Oid oid, QMetaType type)
+{
+    const QByteArray raw = QByteArray::fromRawData(text, length);
+    switch (type.id()) {
+    case QMetaType::Bool: return length > 0 && text[0] == 't';
+    case QMetaType::LongLong:
+        if (length > 0 && text[0] == '-') return raw.toLongLong();
+        return raw.toULongLong();
+    case QMetaType::Int: return raw.toInt();
+    case QMetaType::Double:
+        if (oid == 1700) return QString::fromLatin1(text, length);
+        return raw.toDouble();
+    case QMetaType::QDate: return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case QMetaType::QTime: return QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case QMetaType::QDateTime: {
+        QString t = QString::fromLatin1(text, length);
+        if (t.size() < 10) return QDateTime();
+        // The zone of a timestamptz is dropped: the clock reading is what counts.
+        if (t.size() > 3 && (t.at(t.size() - 3) == u'+' || t.at(t.size() - 3) == u'-')) t.chop(3);
+        const QDateTime stored = Values::parseDateTime(t);
+        return stored.isValid() ? stored : QDateTime::fromString(t, Qt::ISODate);
+    }
+    case QMetaType::QByteArray: {
+        size_t n = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(n));
+        PQfreemem(bytes);
+        return b;
+    }
+    default: return QString::fromUtf8(text, length);
+    }
+}
+
+// A result read whole, handed out as a QSqlQuery whose values have the types
+// Qt's driver for the engine gives.
+class KeptRows : public QSqlResult {
+public:
+    KeptRows(const QSqlDriver *driver, QSqlRecord record, QList<QList<QVariant>> rows, int affected, bool select)
+        : QSqlResult(driver), m_rows(std::move(rows)), m_record(std::move(record)), m_affected(affected)
+    {
+        setNumericalPrecisionPolicy(QSql::HighPrecision);
+        setSelect(select);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+    // A PostgreSQL result, freed here.
+    static QSqlQuery of(const QSqlDriver *driver, PGresult *res)
+    {
+        struct Clear {
+            PGresult *r;
+            ~Clear() { PQclear(r); }
+        } clear{res};
+        QSqlRecord record;
+        QList<QList<QVariant>> rows;
+        const bool select = PQresultStatus(res) == PGRES_TUPLES_OK;
+        if (select) {
+            const int columns = PQnfields(res);
+            QList<QMetaType> types;
+            QList<Oid> oids;
+            for (int c = 0; c < columns; ++c) {
+                oids << PQftype(res, c);
+                types << qtTypeOfPgOid(oids.last());
+                record.append(QSqlField(QString::fromUtf8(PQfname(res, c)), types.last()));
+            }
+            const int count = PQntuples(res);
+            rows.reserve(count);
+            for (int r = 0; r < count; ++r) {
+                QList<QVariant> row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c) {
+                    if (PQgetisnull(res, r, c)) row.append(QVariant(types.at(c)));
+                    else row.append(qtValueOf(PQgetvalue(res, r, c), PQgetlength(res, r, c), oids.at(c), types.at(c)));
+                }
+                rows.append(std::move(row));
+            }
+        }
+        return QSqlQuery(new KeptRows(driver, record, std::move(rows), QByteArray(PQcmdTuples(res)).toInt(), select));
+    }
+
+    // The rest of a query of Qt's driver, read to its end.
+    static QSqlQuery of(QSqlQuery &q)
+    {
+        const QSqlRecord record = q.record();
+        QList<QList<QVariant>> rows;
+        while (q.next()) {
+            QList<QVariant> row;
+            row.reserve(record.count());
+            for (int c = 0; c < record.count(); ++c) row.append(q.value(c));
+            rows.append(std::move(row));
+        }
+        const int affected = q.numRowsAffected();
+        const bool select = q.isSelect();
+        const QSqlDriver *driver = q.driver();
+        q.finish();
+        return QSqlQuery(new KeptRows(driver, record, std::move(rows), affected, select));
+    }
+
+protected:
+    QVariant data(int i) override { return at() >= 0 && at() < m_rows.size() ? m_rows.at(at()).value(i) : QVariant(); }
+    bool isNull(int i) override { return data(i).isNull(); }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override
+    {
+        if (i < 0 || i >= m_rows.size()) return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(int(m_rows.size()) - 1); }
+    int size() override { return isSelect() ? int(m_rows.size()) : -1; }
+    int numRowsAffected() override { return m_affected; }
+    QSqlRecord record() const override { return m_record; }
+
+private:
+    QList<QList<QVariant>> m_rows;
+    QSqlRecord m_record;
+    int m_affected = 0;
+};
+
+// A statement that writes rows (INSERT, UPDATE, DELETE or REPLACE).
+bool writesRows(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == u'(')) ++i;
+    const QStringView rest = QStringView(sql).mid(i);
+    for (const char *word : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        if (rest.size() > n && rest.left(n).compare(QLatin1String(word), Qt::CaseInsensitive) == 0 && !rest.at(n).isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
+// Statements kept per session; the least used one makes room for another.
+constexpr int kKeptStatements = 200;
+
 StatementObserver &statementObserver()
 {
     static StatementObserver observer;
     return observer;
 }
+
 } // namespace
 
 void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
@@ -597,11 +1208,35 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
+    if (m_engine == Engine::PostgreSQL) return KeptRows::of(database().driver(), static_cast<PGresult *>(pgRun(sql, values, 0)));
+    if (m_depth == 0 && !m_connecting && writesRows(sql)) {
+        // A write outside a transaction takes the jail file's lock first, as
+        // every transaction does (begin): writers never wait on each other in
+        // a circle.
+        begin();
+        try {
+            QSqlQuery q = execSqlite(sql, values);
+            QSqlQuery rows = KeptRows::of(q);
+            commit();
+            return rows;
+        } catch (...) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    // A change of the schema may take the table the write lock is taken on.
+    if (changesSchema(firstWord(sql.left(80).toUtf8()))) m_writeGate = QString();
+    return execSqlite(sql, values);
+}
+
+QSqlQuery Session::execSqlite(const QString &sql, const QVariantList &values)
+{
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    // PostgreSQL results are read whole, so no half-read result holds the
-    // connection when the dataset path talks to it directly.
-    q.setForwardOnly(m_engine == Engine::SQLite);
+    q.setForwardOnly(true);
     // Exact decimals (money) arrive as text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
@@ -610,7 +1245,7 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     } else {
         ok = q.prepare(sql);
         if (ok) {
-            for (int i = 0; i < values.size(); ++i) q.bindValue(i, Values::toDb(values.at(i), m_engine));
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, Values::toDb(values.at(i), Engine::SQLite));
             ok = q.exec();
         }
     }
@@ -677,33 +1312,73 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
     }
 
     Rows out;
-    const int columns = sqlite3_column_count(stmt);
-    for (int i = 0; i < columns; ++i) {
-        out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
-    }
+    int columns = -1;
+    // A column's value in the row before, kept when it was plain text: a text
+    // that repeats down a column (a facility, a cell's hours) is shared, not
+    // made again.
+    std::vector<QVariant> previous;
+    std::vector<QVariant> nulls;
     while (true) {
         const int rc = sqlite3_step(stmt);
+        // The columns as the first step left them: SQLite prepares a
+        // statement again there when another connection changed its table
+        // (a column added), and the columns of the first preparing are gone.
+        if (columns < 0) {
+            columns = sqlite3_column_count(stmt);
+            for (int i = 0; i < columns; ++i) {
+                out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+                out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+                nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
+            }
+            previous.resize(static_cast<size_t>(columns));
+        }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
-            QVariant v;
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i)); break;
-            case SQLITE_FLOAT: v = sqlite3_column_double(stmt, i); break;
-            case SQLITE_TEXT:
-                v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
-                break;
-            case SQLITE_BLOB:
-                v = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-                break;
-            default: break;
-            }
-            // Date-time text stays text here; the dataset converts a value when it is read.
             const DataType t = out.types[i];
-            row.append(t == DataType::Unknown || (t == DataType::DateTime && !v.isNull()) ? v : Values::fromDb(v, t));
+            // Only money and flags are made their type here; date-time text
+            // stays text, made a date-time when the dataset reads a value.
+            const bool convert = t == DataType::Money || t == DataType::Boolean;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_NULL: row.append(t == DataType::Unknown ? QVariant() : nulls[size_t(i)]); continue;
+            case SQLITE_INTEGER: {
+                QVariant v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                continue;
+            }
+            case SQLITE_FLOAT: {
+                QVariant v(sqlite3_column_double(stmt, i));
+                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                continue;
+            }
+            case SQLITE_TEXT: {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                const int bytes = sqlite3_column_bytes(stmt, i);
+                if (convert) {
+                    row.append(Values::fromDb(QString::fromUtf8(text, bytes), t));
+                    continue;
+                }
+                QVariant &before = previous[size_t(i)];
+                bool ascii = true;
+                for (int b = 0; b < bytes && ascii; ++b) ascii = static_cast<unsigned char>(text[b]) < 0x80;
+                if (ascii && before.isValid() && *static_cast<const QString *>(before.constData()) == QLatin1String(text, bytes)) {
+                    row.append(before);
+                    continue;
+                }
+                QVariant v(QString::fromUtf8(text, bytes));
+                if (ascii) before = v;
+                row.append(std::move(v));
+                continue;
+            }
+            case SQLITE_BLOB: {
+                QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                continue;
+            }
+            default: row.append(QVariant());
+            }
         }
         out.rows.append(std::move(row));
     }
@@ -796,31 +1471,15 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 
 } // namespace
 
-QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
-{
-    if (statementObserver()) statementObserver()(sql, values);
-    for (const QVariant &v : values) checkText(v);
-    ensureConnected();
-    if (m_engine == Engine::SQLite) {
-        const Rows rows = fetchSqlite(sql, values);
-        if (rows.rows.isEmpty() || rows.rows.first().isEmpty()) return QByteArray();
-        const QByteArray bytes = rows.rows.first().first().toByteArray();
-        return bytes.isNull() ? QByteArray("") : bytes;
-    }
-    QByteArray bytes;
-    fetchPostgres(sql, values, &bytes);
-    return bytes;
-}
-
-Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue)
+void *Session::pgRun(const QString &positionalSql, const QVariantList &values, int resultFormat)
 {
     PGconn *conn = pgConnectionOf(database());
     if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
 
-    const QString numbered = SqlText::toNumbered(sql);
     QList<QByteArray> data;
     QList<const char *> ptrs;
     QList<int> lengths, formats;
+    data.reserve(values.size());
     for (const QVariant &value : values) {
         const QVariant v = Values::toDb(value, Engine::PostgreSQL);
         if (v.isNull() || !v.isValid()) {
@@ -839,23 +1498,109 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
         lengths.append(int(data.last().size()));
     }
     for (int i = 0; i < data.size(); ++i) {
-        const QVariant v = values.at(i);
+        const QVariant &v = values.at(i);
         ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
     }
-    const QByteArray text = numbered.toUtf8();
-    PGresult *res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
-                                 formats.constData(), binaryFirstValue ? 1 : 0);
+    const QByteArray text = SqlText::toNumbered(positionalSql).toUtf8();
+    const QByteArray word = firstWord(text);
+    // Several statements in one text run as one string, never prepared.
+    QByteArray body = text.trimmed();
+    while (body.endsWith(';')) body = body.chopped(1).trimmed();
+    const bool several = values.isEmpty() && body.contains(';');
+    const WatchedStatement watched(conn, m_address.commandTimeout, m_noAnswer);
+    PGresult *res = nullptr;
+    if (keptKind(word) && !several) {
+        res = static_cast<PGresult *>(
+            pgRunKept(text, int(values.size()), ptrs.constData(), lengths.constData(), formats.constData(), resultFormat));
+    } else {
+        if (values.isEmpty() && resultFormat == 0) res = PQexec(conn, text.constData());
+        else res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
+                                formats.constData(), resultFormat);
+        // The kept statements and facts go after a change of the schema (even a failed one).
+        if (changesSchema(word)) {
+            m_schemaFacts.clear();
+            if (word == "DISCARD" || word == "DEALLOCATE") forgetKeptStatements();
+            else if (!m_kept.isEmpty()) m_dropKept = true;
+        }
+    }
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const QString code = state ? QString::fromLatin1(state) : QString();
+        // The server's message as the driver words it: its whole report and the state.
+        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn));
+        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+        PQclear(res);
+        throw statementError(message, code);
+    }
+    return res;
+}
+
+void *Session::pgRunKept(const QByteArray &text, int count, const char *const *values, const int *lengths, const int *formats,
+                         int resultFormat)
+{
+    PGconn *conn = pgConnectionOf(database());
+    if (m_dropKept) {
+        PQclear(PQexec(conn, "DEALLOCATE ALL"));
+        forgetKeptStatements();
+    }
+    for (int attempt = 0;; ++attempt) {
+        auto it = m_kept.find(text);
+        if (it == m_kept.end()) {
+            if (m_kept.size() >= kKeptStatements) {
+                auto least = m_kept.begin();
+                for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
+                    if (k->lastUse < least->lastUse) least = k;
+                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + least->name).constData()));
+                m_kept.erase(least);
+            }
+            const QByteArray name = "plat_" + QByteArray::number(++m_keptNames);
+            PGresult *prepared = PQprepare(conn, name.constData(), text.constData(), count, nullptr);
+            if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) return prepared;
+            PQclear(prepared);
+            it = m_kept.insert(text, KeptStatement{name, 0});
+        }
+        it->lastUse = ++m_keptUses;
+        PGresult *res = PQexecPrepared(conn, it->name.constData(), count, values, lengths, formats, resultFormat);
+        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return res;
+        // A table changed under a kept statement by another session ("cached
+        // plan must not change result type"), or the statement is gone: it is
+        // prepared again, and run again where no transaction went with the failure.
+        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const bool stale = state && (qstrcmp(state, "0A000") == 0 || qstrcmp(state, "26000") == 0);
+        if (!stale) return res;
+        if (qstrcmp(state, "0A000") == 0) PQclear(PQexec(conn, QByteArray("DEALLOCATE " + it->name).constData()));
+        m_kept.erase(it);
+        if (attempt > 0 || m_depth > 0) return res;
+        PQclear(res);
+    }
+}
+
+QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
+{
+    if (statementObserver()) statementObserver()(sql, values);
+    for (const QVariant &v : values) checkText(v);
+    ensureConnected();
+    if (m_engine == Engine::SQLite) {
+        const Rows rows = fetchSqlite(sql, values);
+        if (rows.rows.isEmpty() || rows.rows.first().isEmpty()) return QByteArray();
+        const QByteArray bytes = rows.rows.first().first().toByteArray();
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
+    QByteArray bytes;
+    fetchPostgres(sql, values, &bytes);
+    return bytes;
+}
+
+Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue)
+{
+    auto *res = static_cast<PGresult *>(pgRun(sql, values, binaryFirstValue ? 1 : 0));
     struct Clear {
         PGresult *r;
         ~Clear() { PQclear(r); }
     } clear{res};
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn));
-        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        throw statementError(message, state ? QString::fromLatin1(state) : QString());
-    }
     Rows out;
     if (binaryFirstValue) {
         // Binary results: only the raw bytes of the first value are wanted.
@@ -884,6 +1629,45 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
     return out;
 }
 
+ChangeStamps Session::changes()
+{
+    ensureConnected();
+    if (m_engine == Engine::SQLite) {
+        // Another process's commit moves the data version of the file it
+        // wrote; this session's own changes are counted by SQLite.
+        QByteArray versions = QByteArray::number(sqlite3_total_changes64(sqliteHandleOf(database())));
+        for (const QString &name : siteDatabases()) {
+            const Rows r = fetchSqlite(QStringLiteral("PRAGMA %1.data_version").arg(name == u"JAIL" ? QStringLiteral("main") : name), {});
+            versions += ',' + (r.rows.isEmpty() ? QByteArray() : r.rows.first().value(0).toByteArray());
+        }
+        if (versions != m_sqliteVersions) {
+            m_sqliteVersions = versions;
+            m_everythingChanged = ++m_changeCount;
+        }
+        return {this, m_everythingChanged, {}};
+    }
+    if (!m_listening) {
+        exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kChangeChannel)));
+        m_listening = true;
+        m_everythingChanged = ++m_changeCount;
+    }
+    // The notifications the server sent up to now: an empty statement's
+    // answer comes after every one of them, so a change committed before
+    // this call is among them.
+    PGconn *conn = pgConnectionOf(database());
+    {
+        const WatchedStatement watched(conn, m_address.commandTimeout, m_noAnswer);
+        PQclear(PQexec(conn, ""));
+    }
+    if (conn && PQconsumeInput(conn) == 1) {
+        while (PGnotify *n = PQnotifies(conn)) {
+            if (qstrcmp(n->relname, kChangeChannel) == 0) m_tableChanges.insert(QString::fromUtf8(n->extra).toUpper(), ++m_changeCount);
+            PQfreemem(n);
+        }
+    }
+    return {this, m_everythingChanged, m_tableChanges};
+}
+
 void Session::execScript(const QString &script)
 {
     // Statements end with ';' at the end of a line; bodies of functions use $$ quoting
@@ -905,11 +1689,51 @@ void Session::execScript(const QString &script)
 
 void Session::begin()
 {
-    if (m_depth == 0)
-        exec(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+    if (m_depth > 0) {
         exec(QStringLiteral("SAVEPOINT plat_sp%1").arg(m_depth));
+    } else if (m_engine == Engine::PostgreSQL) {
+        exec(QStringLiteral("BEGIN"));
+    } else {
+        // One writer at a time on a site, as BEGIN IMMEDIATE gives, but with
+        // the write lock of the jail file alone (a delete that matches no
+        // row): a transaction that writes only that file commits it alone,
+        // without the commit over every attached file that BEGIN IMMEDIATE
+        // makes. Every writer takes that lock first, so none waits on another
+        // in a circle; the other files are locked as they are written.
+        const QString gate = sqliteWriteGate();
+        exec(gate.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (!gate.isEmpty()) {
+            try {
+                execSqlite(gate, {});
+            } catch (...) {
+                try {
+                    execSqlite(QStringLiteral("ROLLBACK"), {});
+                } catch (...) {
+                }
+                throw;
+            }
+        }
+    }
     ++m_depth;
+}
+
+QString Session::sqliteWriteGate()
+{
+    if (m_writeGate.isNull()) {
+        QSqlQuery q = execSqlite(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                                "ORDER BY name LIMIT 1"),
+                                 {});
+        m_writeGate = q.next() ? QStringLiteral("DELETE FROM main.\"%1\" WHERE 0").arg(q.value(0).toString()) : QStringLiteral("");
+    }
+    return m_writeGate;
+}
+
+bool atTransactionEnd(Session &session, TransactionEndWork work)
+{
+    if (session.transactionDepth() <= 0) return false;
+    QMutexLocker lock(&endWorkMutex());
+    endWork()[&session].append(std::move(work));
+    return true;
 }
 
 void Session::commit()
@@ -917,18 +1741,31 @@ void Session::commit()
     if (m_depth <= 0) throw DbError(QStringLiteral("Commit without a transaction."));
     if (m_depth == 1) {
         try {
+            for (const TransactionEndWork &work : endWorkOf(this, false)) work(TransactionEnd::Committing);
             if (m_engine == Engine::PostgreSQL) {
-                // A failed statement aborts a PostgreSQL transaction; COMMIT would then
-                // quietly roll back. Say so instead of reporting success.
-                exec(QStringLiteral("SELECT 1"));
+                // A failed statement aborts a PostgreSQL transaction; COMMIT then
+                // quietly rolls back, and says so only in its command tag.
+                ensureConnected();
+                auto *res = static_cast<PGresult *>(pgRun(QStringLiteral("COMMIT"), {}, 0));
+                const bool rolledBack = qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0;
+                PQclear(res);
+                if (rolledBack) {
+                    m_depth = 0;
+                    throw DbError(QStringLiteral("A statement of the transaction failed, so the transaction was rolled back: "
+                                                 "nothing of it was saved."),
+                                  QStringLiteral("25P02"));
+                }
+            } else {
+                exec(QStringLiteral("COMMIT"));
             }
-            exec(QStringLiteral("COMMIT"));
-        } catch (const DbError &) {
+        } catch (...) {
             // A transaction that cannot commit is over: nothing of it stays.
             rollback();
+            finishEndWork(this, TransactionEnd::RolledBack);
             throw;
         }
         m_depth = 0;
+        finishEndWork(this, TransactionEnd::Committed);
         return;
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth - 1));
@@ -940,16 +1777,20 @@ void Session::rollback()
 {
     if (m_depth <= 0) return;
     --m_depth;
-    // The server ended the transaction with the connection.
-    if (m_lost) return;
     if (m_depth == 0) {
-        try {
-            exec(QStringLiteral("ROLLBACK"));
-        } catch (const DbError &) {
-            // SQLite may have rolled back on its own already (a full disk, an interrupt).
+        // The server ended the transaction with the connection when it was lost.
+        if (!m_lost) {
+            try {
+                exec(QStringLiteral("ROLLBACK"));
+            } catch (const DbError &) {
+                // SQLite may have rolled back on its own already (a full disk, an interrupt).
+            }
         }
+        finishEndWork(this, TransactionEnd::RolledBack);
         return;
     }
+    // The server ended the transaction with the connection.
+    if (m_lost) return;
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT plat_sp%1").arg(m_depth));
     exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth));
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 
 #include <QHash>
+#include <atomic>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,8 +25,11 @@ namespace plat {
 //   Initial Catalog  the program database the logical connection works in (JAIL, CFG, ...)
 //   Application Name shown to the server
 //   Connect Timeout  PostgreSQL: seconds to wait for the server to answer a connect
+//   Command Timeout  PostgreSQL: seconds a statement may run (0: no limit); a
+//                    server that sends nothing for longer is taken as gone
 struct SiteAddress {
     static constexpr int kDefaultConnectTimeout = 10;
+    static constexpr int kDefaultCommandTimeout = 120;
 
     Engine engine = Engine::SQLite;
     QString dataSource;
@@ -37,6 +41,7 @@ struct SiteAddress {
     QString catalog;
     QString applicationName;
     int connectTimeout = kDefaultConnectTimeout;
+    int commandTimeout = kDefaultCommandTimeout;
 
     static SiteAddress parse(const QString &connectionString);
     // Identifies one physical site: logical connections with the same key share a session.
@@ -45,7 +50,20 @@ struct SiteAddress {
     QString describe() const;
 };
 
-// Splits "a=b;c=d" into ordered pairs; names keep their spelling.
+// Connection strings are "Name=value" items joined by ";". A value that holds
+// ";", begins with a quote or has blanks at either end is written in double
+// (or single) quotes, the quote character doubled inside. An unquoted value is
+// taken without blanks around it, except a password, which is never trimmed.
+
+// The items as written, split at each ";" outside quotes; empty items between
+// two ";" are kept, a trailing ";" adds none. Throws DbError for a quote that
+// is never closed.
+QStringList connectionStringItems(const QString &text);
+// One item's name and value, the value's quotes taken off.
+QPair<QString, QString> connectionStringPair(const QString &item);
+// "Name=value", the value quoted when it needs to be.
+QString connectionStringItem(const QString &name, const QString &value);
+// The non-empty items as (name, value) pairs in order; names keep their spelling.
 QList<QPair<QString, QString>> splitConnectionString(const QString &text);
 
 // The databases of a site, one per program name, plus the admin database.
@@ -55,6 +73,21 @@ const QStringList &siteDatabases();
 QString canonicalDatabaseName(const QString &name); // "Cfg" -> "CFG"; empty when unknown
 
 class Session;
+
+// The changes a session knew of at one moment (Session::changes): equal
+// stamps for a set of tables at two moments mean none of them was written in
+// between.
+struct ChangeStamps {
+    const Session *session = nullptr;
+    quint64 everything = 0;        // the last change of every table at once
+    QHash<QString, quint64> tables; // the last change of each table (upper case)
+    quint64 of(const QStringList &names) const
+    {
+        quint64 stamp = everything;
+        for (const QString &name : names) stamp = qMax(stamp, tables.value(name.toUpper()));
+        return stamp;
+    }
+};
 
 // SQLite: the collation of name columns ({NAME(n)} of the schema), registered on
 // every session: case folded in every script, where NOCASE folds ASCII only.
@@ -76,6 +109,30 @@ signals:
     void databaseReopened(const QString &site);
 };
 
+// An argument of a native scalar function as SQLite holds it, unconverted:
+// text and blobs point into SQLite's memory for the length of the call.
+struct NativeValue {
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char *data = nullptr; // UTF-8 text or the blob's bytes
+    int bytes = 0;
+};
+
+// What a native scalar function answers: null, a whole number or a real.
+struct NativeResult {
+    NativeValue::Kind kind = NativeValue::Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    static NativeResult null() { return {}; }
+    static NativeResult number(qint64 v) { return {NativeValue::Kind::Integer, v, 0}; }
+};
+
+// A function called once per row of large statements: a plain function on
+// SQLite's own values, without a conversion to QVariant or a std::function.
+using NativeFunction = NativeResult (*)(const NativeValue *args, int count);
+
 // A scalar function the server offers to SQL; registered on every SQLite
 // session. On PostgreSQL the same function is created by the schema scripts.
 struct ScalarFunction {
@@ -85,6 +142,11 @@ struct ScalarFunction {
     // Used instead of `body` when set: a function that reads the database it
     // is called from gets the session running the statement (reads only).
     std::function<QVariant(Session &, const QVariantList &)> sessionBody;
+    // Used instead of both when set (at most 8 arguments).
+    NativeFunction native = nullptr;
+    // The same arguments always give the same answer: a call whose arguments
+    // do not change from row to row runs once per statement.
+    bool deterministic = false;
 };
 void registerScalarFunction(const ScalarFunction &fn);
 
@@ -131,6 +193,33 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // What the site's tables went through up to now, as stamps that grow with
+    // every change (ChangeStamps). PostgreSQL: the tables' triggers notify the
+    // channel plat_changes with the table's name, which the session listens to
+    // from its first call; SQLite: the data versions of the site's files and
+    // this session's own changes, for every table at once. A connection
+    // opened again counts as a change of everything.
+    ChangeStamps changes();
+    // The channel the tables' triggers notify.
+    static constexpr const char *kChangeChannel = "plat_changes";
+
+    // Facts read from the schema (a table's columns and the like) that a
+    // PostgreSQL session keeps, so that they cost a round trip once: forgotten
+    // when a change of the schema runs through the session and when it
+    // connects again. An invalid value when none is kept.
+    QVariant schemaFact(const QString &key) const { return m_schemaFacts.value(key); }
+    void keepSchemaFact(const QString &key, const QVariant &value)
+    {
+        if (m_engine == Engine::PostgreSQL) m_schemaFacts.insert(key, value);
+    }
+
+    // Runs after a session opened its connection again (PostgreSQL: one the
+    // server ended; SQLite: a replaced database file) and before the program
+    // is told: what lived in the old connection, the record locks, is taken
+    // again there. A hook must not throw.
+    using ReopenHook = std::function<void(Session &)>;
+    static void addReopenHook(ReopenHook hook);
+
     // A statement error as a person can read it.
     static QString errorText(const QSqlError &error);
     // Refuses text values holding control characters other than tab and line
@@ -143,6 +232,11 @@ public:
 private:
     Session(const SiteAddress &address, Mode mode);
     Rows fetchSqlite(const QString &sql, const QVariantList &values);
+    QSqlQuery execSqlite(const QString &sql, const QVariantList &values);
+    // SQLite: the statement that takes the jail file's write lock alone (a
+    // delete of no row from one of its tables); empty when it has none yet.
+    QString sqliteWriteGate();
+    QString m_writeGate;
     Rows fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue = nullptr);
     void openSqlite(Mode mode);
     void connectSqlite(Mode mode);
@@ -156,6 +250,13 @@ private:
     // PostgreSQL: after a failed statement, whether the connection went with it.
     bool connectionLost();
     DbError statementError(const QString &text, const QString &code);
+    void runReopenHooks();
+    // PostgreSQL: set when the connection was ended because the server did
+    // not answer a statement for the command timeout and a grace.
+    std::shared_ptr<std::atomic<bool>> m_noAnswer = std::make_shared<std::atomic<bool>>(false);
+    // PostgreSQL: what the server said while the session was idle.
+    struct ServerWords;
+    std::shared_ptr<ServerWords> m_serverWords;
     bool m_lost = false;
     bool m_connecting = false;
 
@@ -172,6 +273,39 @@ private:
     void *takeStatement(const QByteArray &sql);
     void keepStatement(const QByteArray &sql, void *statement);
     void finalizeStatements();
+
+    // PostgreSQL: statements prepared on the server once and kept under a name
+    // of their own, by their text, for every later run of the same text; a
+    // change of the schema made through this session drops them all, and they
+    // go with the connection.
+    struct KeptStatement {
+        QByteArray name;
+        quint64 lastUse = 0;
+    };
+    QHash<QByteArray, KeptStatement> m_kept;
+    QHash<QString, QVariant> m_schemaFacts;
+
+    // What changeStamp knows: the stamp of each table's last change (upper
+    // case), of the last change of everything, and the last stamp given.
+    QHash<QString, quint64> m_tableChanges;
+    quint64 m_everythingChanged = 0;
+    quint64 m_changeCount = 0;
+    bool m_listening = false;
+    QByteArray m_sqliteVersions;
+    quint64 m_keptUses = 0;
+    quint64 m_keptNames = 0;
+    bool m_dropKept = false;
+    // Runs one statement with positional values (PGresult*, never null);
+    // throws DbError when it fails.
+    void *pgRun(const QString &positionalSql, const QVariantList &values, int resultFormat);
+    void *pgRunKept(const QByteArray &text, int count, const char *const *values, const int *lengths, const int *formats,
+                    int resultFormat);
+    void forgetKeptStatements()
+    {
+        m_kept.clear();
+        m_dropKept = false;
+        m_schemaFacts.clear();
+    }
 };
 
 } // namespace plat

@@ -20,6 +20,7 @@
 
 #include <curl/curl.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -162,8 +163,10 @@ QString fieldLines(const CrashReport &report)
     return text;
 }
 
-QString sendMail(const CrashReportSettings &s, const CrashReport &report, const QString &host, int port,
-                 bool authenticate)
+QString archiveName(const CrashReport &report) { return report.baseName + QStringLiteral(".zip"); }
+
+QString sendMail(const CrashReportSettings &s, const CrashReport &report, const QByteArray &archive, const QString &host,
+                 int port, bool authenticate)
 {
     const QStringList to = s.emailDestAddress.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
     if (to.isEmpty() || host.trimmed().isEmpty()) return QStringLiteral("No mail address or mail server is configured.");
@@ -196,9 +199,7 @@ QString sendMail(const CrashReportSettings &s, const CrashReport &report, const 
     h.mime = curl_mime_init(h.curl);
     const QString body = s.message + QStringLiteral("\r\n\r\n") + fieldLines(report);
     addPart(h.mime, nullptr, body.toUtf8(), "text/plain; charset=utf-8", {}, "8bit");
-    addPart(h.mime, nullptr, report.log.toUtf8(), "text/plain; charset=utf-8", report.baseName + QStringLiteral(".log"), "base64");
-    if (!report.screenshotPng.isEmpty())
-        addPart(h.mime, nullptr, report.screenshotPng, "image/png", report.baseName + QStringLiteral(".png"), "base64");
+    addPart(h.mime, nullptr, archive, "application/zip", archiveName(report), "base64");
     curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
     return performed(h.curl, curl_easy_perform(h.curl));
 }
@@ -217,7 +218,7 @@ bool encrypted(const QString &url)
     return scheme == QStringLiteral("https") || scheme == QStringLiteral("ftps");
 }
 
-QString upload(const CrashReportSettings &s, const CrashReport &report)
+QString upload(const CrashReportSettings &s, const CrashReport &report, const QByteArray &archive)
 {
     if (s.url.trimmed().isEmpty()) return QStringLiteral("No upload address is configured.");
     const QString url = withScheme(s.url, s.method == CrashSendMethod::Https ? QStringLiteral("https") : QStringLiteral("http"));
@@ -243,9 +244,7 @@ QString upload(const CrashReportSettings &s, const CrashReport &report)
     curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
     h.mime = curl_mime_init(h.curl);
     for (const auto &[name, value] : report.webFields) addPart(h.mime, name.toUtf8().constData(), value.toUtf8(), nullptr, {}, nullptr);
-    addPart(h.mime, "log", report.log.toUtf8(), "text/plain; charset=utf-8", report.baseName + QStringLiteral(".log"), nullptr);
-    if (!report.screenshotPng.isEmpty())
-        addPart(h.mime, "screenshot", report.screenshotPng, "image/png", report.baseName + QStringLiteral(".png"), nullptr);
+    addPart(h.mime, "report", archive, "application/zip", archiveName(report), nullptr);
     curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
     return performed(h.curl, curl_easy_perform(h.curl));
 }
@@ -264,15 +263,14 @@ size_t readBuffer(char *out, size_t size, size_t count, void *user)
     return n;
 }
 
-QString ftpUpload(const CrashReportSettings &s, const CrashReport &report)
+QString ftpUpload(const CrashReportSettings &s, const CrashReport &report, const QByteArray &archive)
 {
     if (s.url.trimmed().isEmpty()) return QStringLiteral("No upload address is configured.");
     QString folder = withScheme(s.url, QStringLiteral("ftp"));
     if (!folder.endsWith(u'/')) folder += u'/';
     const bool credentials = !s.webUser.isEmpty() || !s.webPassword.isEmpty();
     ensureCurl();
-    QList<QPair<QString, QByteArray>> files = {{report.baseName + QStringLiteral(".log"), report.log.toUtf8()}};
-    if (!report.screenshotPng.isEmpty()) files.append({report.baseName + QStringLiteral(".png"), report.screenshotPng});
+    const QList<QPair<QString, QByteArray>> files = {{archiveName(report), archive}};
     for (const auto &[name, data] : files) {
         CurlHandle h;
         if (!h.curl) return QStringLiteral("The upload could not be prepared.");
@@ -297,10 +295,30 @@ QString ftpUpload(const CrashReportSettings &s, const CrashReport &report)
     return {};
 }
 
+// An archive being written in memory; the source outlives the archive so that
+// its bytes can be read once the archive is closed.
+struct ZipWriter {
+    zip_source_t *source = nullptr;
+    zip_t *archive = nullptr;
+    ~ZipWriter()
+    {
+        if (archive) zip_discard(archive);
+        if (source) zip_source_free(source);
+    }
+};
+
+[[noreturn]] void zipFailed(const QString &what, zip_error_t *error)
+{
+    throw std::runtime_error((QStringLiteral("The report archive could not be made (%1): ").arg(what) +
+                              QString::fromUtf8(zip_error_strerror(error)))
+                                 .toStdString());
+}
+
 QString openMailClient(const CrashReportSettings &s, const CrashReport &report)
 {
     if (s.emailDestAddress.trimmed().isEmpty()) return QStringLiteral("No mail address is configured.");
-    const QString kept = keepCrashReport(report, s.keepFolder.isEmpty() ? defaultCrashReportFolder() : s.keepFolder);
+    const QString kept =
+        keepCrashReport(report, s.keepFolder.isEmpty() ? defaultCrashReportFolder() : s.keepFolder, s.archivePassword);
     QUrl mail(QStringLiteral("mailto:") + s.emailDestAddress.trimmed());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), s.subject);
@@ -312,6 +330,44 @@ QString openMailClient(const CrashReportSettings &s, const CrashReport &report)
 }
 
 } // namespace
+
+QByteArray crashReportArchive(const CrashReport &report, const QString &password)
+{
+    if (password.isEmpty()) throw std::runtime_error("A report archive needs a password.");
+    ZipWriter w;
+    zip_error_t error;
+    zip_error_init(&error);
+    w.source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!w.source) zipFailed(QStringLiteral("buffer"), &error);
+    zip_source_keep(w.source);
+    w.archive = zip_open_from_source(w.source, ZIP_TRUNCATE, &error);
+    if (!w.archive) zipFailed(QStringLiteral("open"), &error);
+    const QByteArray secret = password.toUtf8();
+    QList<QPair<QString, QByteArray>> entries = {{report.baseName + QStringLiteral(".log"), report.log.toUtf8()}};
+    if (!report.screenshotPng.isEmpty()) entries.append({report.baseName + QStringLiteral(".png"), report.screenshotPng});
+    for (const auto &[name, data] : entries) {
+        // libzip copies nothing: the bytes live in `entries` until the archive is closed.
+        zip_source_t *part = zip_source_buffer(w.archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!part) zipFailed(name, zip_get_error(w.archive));
+        const zip_int64_t index = zip_file_add(w.archive, name.toUtf8().constData(), part, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(part);
+            zipFailed(name, zip_get_error(w.archive));
+        }
+        if (zip_file_set_encryption(w.archive, zip_uint64_t(index), ZIP_EM_AES_256, secret.constData()) < 0)
+            zipFailed(name, zip_get_error(w.archive));
+    }
+    if (zip_close(w.archive) < 0) zipFailed(QStringLiteral("close"), zip_get_error(w.archive));
+    w.archive = nullptr;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(w.source, &stat) < 0 || zip_source_open(w.source) < 0) zipFailed(QStringLiteral("read"), zip_source_error(w.source));
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(w.source, bytes.data(), stat.size);
+    zip_source_close(w.source);
+    if (read != zip_int64_t(stat.size)) zipFailed(QStringLiteral("read"), zip_source_error(w.source));
+    return bytes;
+}
 
 void CrashReporting::setConfigure(Configure configure) { hooks().configure = std::move(configure); }
 
@@ -396,24 +452,33 @@ QString systemLogSections(const QString &displayMode)
 
 QString sendCrashReport(const CrashReportSettings &settings, const CrashReport &report)
 {
+    if (settings.method == CrashSendMethod::None) return QStringLiteral("Sending is switched off.");
+    // Nothing leaves the workstation unless packed under the site's password.
+    if (settings.archivePassword.isEmpty()) return QStringLiteral("No archive password is configured for crash reports.");
+    if (settings.method == CrashSendMethod::MailClient) return openMailClient(settings, report);
+    QByteArray archive;
+    try {
+        archive = crashReportArchive(report, settings.archivePassword);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
     switch (settings.method) {
-    case CrashSendMethod::None:
-        return QStringLiteral("Sending is switched off.");
-    case CrashSendMethod::MailClient:
-        return openMailClient(settings, report);
     case CrashSendMethod::OwnSmtp: {
         // Straight to the recipient's mail domain, as a mail server would.
         const QString domain = settings.emailDestAddress.section(u'@', 1).section(QRegularExpression(QStringLiteral("[;,\\s>]")), 0, 0);
-        return sendMail(settings, report, domain, 25, false);
+        return sendMail(settings, report, archive, domain, 25, false);
     }
     case CrashSendMethod::Smtp:
-        return sendMail(settings, report, settings.smtpHost, settings.smtpPort,
+        return sendMail(settings, report, archive, settings.smtpHost, settings.smtpPort,
                         !settings.smtpUserId.isEmpty() || !settings.smtpPassword.isEmpty());
     case CrashSendMethod::Http:
     case CrashSendMethod::Https:
-        return upload(settings, report);
+        return upload(settings, report, archive);
     case CrashSendMethod::Ftp:
-        return ftpUpload(settings, report);
+        return ftpUpload(settings, report, archive);
+    case CrashSendMethod::None:
+    case CrashSendMethod::MailClient:
+        break;
     }
     return QStringLiteral("Unknown sending method.");
 }
@@ -423,14 +488,22 @@ QString defaultCrashReportFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/CrashReports");
 }
 
-QString keepCrashReport(const CrashReport &report, const QString &folder)
+QString keepCrashReport(const CrashReport &report, const QString &folder, const QString &archivePassword)
 {
     if (!QDir().mkpath(folder)) return {};
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     const QString base = QDir(folder).filePath(report.baseName);
-    QString logName = base + QStringLiteral(".log");
+    const QString ending = archivePassword.isEmpty() ? QStringLiteral(".log") : QStringLiteral(".zip");
+    QString logName = base + ending;
     // A report of the same second keeps the earlier one.
-    for (int n = 1; QFileInfo::exists(logName); ++n) logName = base + QStringLiteral("_%1.log").arg(n);
+    for (int n = 1; QFileInfo::exists(logName); ++n) logName = base + QStringLiteral("_%1").arg(n) + ending;
+    if (!archivePassword.isEmpty()) {
+        try {
+            return writeOwnerOnlyFile(logName, crashReportArchive(report, archivePassword)) ? logName : QString();
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
     if (!writeOwnerOnlyFile(logName, report.log.toUtf8())) return {};
     if (!report.screenshotPng.isEmpty()) {
         QString png = logName;

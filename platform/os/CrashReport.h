@@ -43,6 +43,11 @@ struct CrashReportSettings {
     bool screenshotChecked = true;
     int autoCloseSeconds = 30;
 
+    // The site's password of report archives: a report travels only as a
+    // zip archive whose entries are encrypted with it (AES-256). Without one
+    // nothing is sent and the report is kept. Never written into a report.
+    QString archivePassword;
+
     // Texts no report may carry (passwords, connection strings); replaced
     // wherever they stand. Values of password keys are removed in any case.
     QStringList secrets;
@@ -90,13 +95,21 @@ QString displayModeText();
 // no screen, so any thread may write them.
 QString systemLogSections(const QString &displayMode);
 
-// Sends the report as `settings` say. Answers an empty text when it was sent,
-// else why not (nothing configured, refused, or the transfer's error).
+// The report as it travels: a zip archive holding the log ("<base>.log") and
+// the screenshot ("<base>.png", when there is one), each entry encrypted with
+// AES-256 under `password`. Throws std::runtime_error when it cannot be made
+// (an empty password included).
+QByteArray crashReportArchive(const CrashReport &report, const QString &password);
+
+// Sends the report's archive as `settings` say. Answers an empty text when it
+// was sent, else why not (nothing configured, no archive password, refused,
+// or the transfer's error).
 QString sendCrashReport(const CrashReportSettings &settings, const CrashReport &report);
 
-// Writes the log and the screenshot into `folder` (made owner-only when
-// missing) as owner-only files; answers the log's file name, empty on failure.
-QString keepCrashReport(const CrashReport &report, const QString &folder);
+// Keeps the report in `folder` (made owner-only when missing) as owner-only
+// files: its archive ("<base>.zip") when there is a password, else the log
+// and the screenshot. Answers the kept file's name, empty on failure.
+QString keepCrashReport(const CrashReport &report, const QString &folder, const QString &archivePassword = {});
 // The user's own folder for kept reports.
 QString defaultCrashReportFolder();
 

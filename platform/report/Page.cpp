@@ -1,7 +1,6 @@
 #include "platform/report/Page.h"
 
 #include <QFile>
-#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -10,7 +9,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <algorithm>
-#include <xlsxwriter.h>
 
 namespace plat::report {
 
@@ -70,32 +68,6 @@ QPageLayout layoutFor(const Page &page)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// The text items of a page as lines: items whose tops lie within half a
-// line of each other share a line, read left to right.
-std::vector<std::vector<const PageItem *>> textLines(const Page &page)
-{
-    std::vector<const PageItem *> texts;
-    for (const PageItem &i : page.items)
-        if ((i.kind == PageItem::Kind::Text || i.kind == PageItem::Kind::RichText) && !i.text.isEmpty()) texts.push_back(&i);
-    std::stable_sort(texts.begin(), texts.end(), [](const PageItem *a, const PageItem *b) {
-        return a->rect.top() < b->rect.top();
-    });
-    std::vector<std::vector<const PageItem *>> lines;
-    double lineTop = -1e9;
-    for (const PageItem *i : texts) {
-        if (lines.empty() || i->rect.top() - lineTop > 1.5) {
-            lines.emplace_back();
-            lineTop = i->rect.top();
-        }
-        lines.back().push_back(i);
-    }
-    for (auto &line : lines)
-        std::stable_sort(line.begin(), line.end(), [](const PageItem *a, const PageItem *b) {
-            return a->rect.left() < b->rect.left();
-        });
-    return lines;
-}
-
 // Qt's PDF writer rounds page sizes to whole points; a card of 144.78 mm
 // (410.4 pt) would come out 0.4 pt short. The media box of each page is set
 // to its exact size in place: same length, so no offset in the file moves.
@@ -132,6 +104,30 @@ void exactMediaBoxes(const QString &fileName, const Document &doc)
     if (changed && f.seek(0)) f.write(data);
 }
 
+} // namespace
+
+std::vector<std::vector<const PageItem *>> pageLines(const Page &page, bool pictures)
+{
+    std::vector<const PageItem *> items;
+    for (const PageItem &i : page.items)
+        if (((i.kind == PageItem::Kind::Text || i.kind == PageItem::Kind::RichText) && !i.text.isEmpty()) ||
+            (pictures && i.kind == PageItem::Kind::Image && !i.image.isNull()))
+            items.push_back(&i);
+    std::stable_sort(items.begin(), items.end(), [](const PageItem *a, const PageItem *b) { return a->rect.top() < b->rect.top(); });
+    std::vector<std::vector<const PageItem *>> lines;
+    double lineTop = -1e9;
+    for (const PageItem *i : items) {
+        if (lines.empty() || i->rect.top() - lineTop > 1.5) {
+            lines.emplace_back();
+            lineTop = i->rect.top();
+        }
+        lines.back().push_back(i);
+    }
+    for (auto &line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const PageItem *a, const PageItem *b) { return a->rect.left() < b->rect.left(); });
+    return lines;
+}
+
 QString plainText(const PageItem &i)
 {
     if (i.kind != PageItem::Kind::RichText) return i.text;
@@ -139,8 +135,6 @@ QString plainText(const PageItem &i)
     doc.setHtml(i.text);
     return doc.toPlainText();
 }
-
-} // namespace
 
 void layOutRichText(QTextDocument &doc, const QString &html, const QFont &font, double widthMm)
 {
@@ -211,7 +205,7 @@ QString documentText(const Document &doc)
     QString out;
     for (size_t n = 0; n < doc.pages.size(); ++n) {
         if (n > 0) out += u'\f';
-        for (const auto &line : textLines(doc.pages[n])) {
+        for (const auto &line : pageLines(doc.pages[n])) {
             QStringList parts;
             for (const PageItem *i : line) parts << plainText(*i);
             out += parts.join(u' ') + u'\n';
@@ -224,33 +218,6 @@ void writeText(const Document &doc, const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documentText(doc).toUtf8()) < 0)
-        throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
-}
-
-void writeXlsx(const Document &doc, const QString &fileName)
-{
-    // Columns are the distinct left edges (to the millimetre) of all texts.
-    QMap<int, int> columnOf;
-    for (const Page &page : doc.pages)
-        for (const auto &line : textLines(page))
-            for (const PageItem *i : line) columnOf.insert(qRound(i->rect.left()), 0);
-    int c = 0;
-    for (auto it = columnOf.begin(); it != columnOf.end(); ++it) it.value() = c++;
-
-    const QByteArray name = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(name.constData());
-    if (!book) throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_row_t row = 0;
-    for (const Page &page : doc.pages)
-        for (const auto &line : textLines(page)) {
-            for (const PageItem *i : line) {
-                const QByteArray text = plainText(*i).toUtf8();
-                worksheet_write_string(sheet, row, lxw_col_t(columnOf.value(qRound(i->rect.left()))), text.constData(), nullptr);
-            }
-            ++row;
-        }
-    if (workbook_close(book) != LXW_NO_ERROR)
         throw ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
 }
 

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -46,10 +47,22 @@ struct Page {
     std::vector<PageItem> items;
 };
 
+// A report whose laying out was stopped (the officer cancelled it).
+class ReportCancelled : public ReportError {
+public:
+    ReportCancelled() : ReportError(QStringLiteral("The report was cancelled.")) {}
+};
+
 // What a report came to: its pages, ready for any device.
 struct Document {
     QString title;
     std::vector<Page> pages;
+    // The device the report is on: "Screen", and "Printer" while its
+    // after-print event runs for a copy sent to a printer.
+    QString deviceType = QStringLiteral("Screen");
+    // The report's after-print event (Report::afterPrint): run by what
+    // printed the report, with deviceType "Printer".
+    std::function<void(const Document &)> afterPrint;
 };
 
 // Lays rich text (HTML) out as a page prints it: `widthMm` wide, its fonts at
@@ -66,14 +79,19 @@ void paintDocument(const Document &doc, QPagedPaintDevice &device);
 // The page as a picture at `dpi`, white behind.
 QImage pageImage(const Page &page, double dpi = 96);
 
-// Exports. Each throws ReportError when the file cannot be written.
+// The items of a page in reading order, line by line: items whose tops lie
+// within 1.5 mm of each other share a line, read left to right. Texts (plain
+// and rich) that are not empty, and with `pictures` the pictures too.
+std::vector<std::vector<const PageItem *>> pageLines(const Page &page, bool pictures = false);
+// What a text item reads as plain text (rich text without its markup).
+QString plainText(const PageItem &item);
+
+// Exports (the other kinds: DocumentExport.h). Each throws ReportError when
+// the file cannot be written.
 void writePdf(const Document &doc, const QString &fileName);
 // The texts of every page, line by line in reading order; pages are parted
 // by a form feed.
 QString documentText(const Document &doc);
 void writeText(const Document &doc, const QString &fileName);
-// One worksheet: every line of text a row, every text a cell in the column
-// of its left edge.
-void writeXlsx(const Document &doc, const QString &fileName);
 
 } // namespace plat::report

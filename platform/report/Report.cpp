@@ -1,7 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/os/JpegImage.h"
+#include "platform/os/Picture.h"
 #include "platform/report/Code128.h"
 
 #include <QFontMetricsF>
@@ -126,6 +126,18 @@ Item systemItem(Item::Kind kind, const QRectF &rect, int alignment)
     return i;
 }
 
+double textWidth(const QFont &font, const QString &text)
+{
+    // Measured in points: one dot of this device is one point.
+    static const QImage points = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(72 / 0.0254));
+        i.setDotsPerMeterY(qRound(72 / 0.0254));
+        return i;
+    }();
+    return QFontMetricsF(font, &points).horizontalAdvance(text) * 25.4 / 72.0;
+}
+
 // ---------------------------------------------------------------- engine
 
 namespace {
@@ -169,7 +181,10 @@ const QImage &measureDevice()
 
 class Engine {
 public:
-    Engine(Report &root, const QDateTime &printed) : m_root(root), m_printed(printed) {}
+    Engine(Report &root, const QDateTime &printed, Report::Progress progress)
+        : m_root(root), m_printed(printed), m_progress(std::move(progress))
+    {
+    }
 
     Document run()
     {
@@ -197,7 +212,9 @@ private:
     void pass(bool first)
     {
         m_first = first;
-        m_doc = Document{m_root.title, {}};
+        m_doc = Document{};
+        m_doc.title = m_root.title;
+        m_doc.afterPrint = m_root.afterPrint;
         m_pageNo = 0;
         m_values.clear();
         m_instance.clear();
@@ -235,6 +252,7 @@ private:
         }
         for (const Variable &v : m_root.variables)
             if (v.reset == Variable::Reset::Page) endInstance(v);
+        if (m_progress && !m_dry && !m_progress(m_first ? 1 : 2, m_pageNo)) throw ReportCancelled();
     }
 
     void newPage()
@@ -411,6 +429,7 @@ private:
         out.rect = r;
         out.text = text;
         out.font = i.font;
+        if (i.onGetFont) i.onGetFont(out.font);
         out.flags = flags;
         out.color = i.color;
         page.items.push_back(std::move(out));
@@ -431,12 +450,8 @@ private:
         case Item::Kind::Picture: {
             out.kind = PageItem::Kind::Image;
             if (i.pipeline) {
-                const QByteArray data = i.pipeline->value(i.text).toByteArray();
-                try {
-                    out.image = JpegImage::decode(data);
-                } catch (const JpegError &) {
-                    // A picture that does not decode prints as an empty place.
-                }
+                // Any format the program draws; a picture that does not decode prints as an empty place.
+                out.image = decodePicture(i.pipeline->value(i.text).toByteArray());
             } else {
                 out.image = i.picture;
             }
@@ -470,6 +485,7 @@ private:
             break;
         case Item::Kind::Shape:
             out.kind = PageItem::Kind::Rect;
+            out.fill = i.fill;
             break;
         default:
             emitText(page, i, r, itemText(i), i.alignment | Qt::TextSingleLine);
@@ -612,6 +628,7 @@ private:
 
     Report &m_root;
     QDateTime m_printed;
+    Report::Progress m_progress;
     Document m_doc;
     bool m_first = true;
     bool m_dry = false;
@@ -627,11 +644,11 @@ private:
 
 } // namespace
 
-Document Report::run(const QDateTime &printed)
+Document Report::run(const QDateTime &printed, const Progress &progress)
 {
     if (pageSize.width() <= margins.left() + margins.right() || pageSize.height() <= margins.top() + margins.bottom())
         throw ReportError(QStringLiteral("The report's page is smaller than its margins."));
-    Engine engine(*this, printed);
+    Engine engine(*this, printed, progress);
     return engine.run();
 }
 

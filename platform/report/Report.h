@@ -65,7 +65,7 @@ struct Item {
         Field,      // the field `text` of `pipeline`
         Memo,       // a field (or with no pipeline, `text`) wrapped over lines
         RichText,   // HTML of a field (or `text`), wrapped
-        Picture,    // a JPEG field, or `picture`
+        Picture,    // a picture field (JPEG, PNG, BMP, GIF, metafile ...), or `picture`
         CheckBox,   // a Boolean field, or `checked`
         Barcode,    // Code 128 of a field, or of `text`
         Variable,   // the variable named `text`
@@ -90,8 +90,13 @@ struct Item {
     QString displayFormat;
     // The text handler: may change the text about to be printed.
     std::function<void(QString &text)> onGetText;
+    // The font handler: may change the font of the text about to be printed
+    // (a name set upright or italic by its row).
+    std::function<void(QFont &font)> onGetFont;
     QImage picture;
     bool checked = false;
+    // Shape: the colour it is filled with; none when invalid.
+    QColor fill;
     // A hidden item prints nothing and takes no room.
     bool visible = true;
 
@@ -104,6 +109,8 @@ Item field(const QRectF &rect, Pipeline *pipeline, const QString &name, int alig
 Item memo(const QRectF &rect, Pipeline *pipeline, const QString &name);
 Item variableItem(const QRectF &rect, const QString &variable, int alignment = Qt::AlignRight | Qt::AlignVCenter);
 Item systemItem(Item::Kind kind, const QRectF &rect, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// The width in millimetres of the text printed in the font (one line).
+double textWidth(const QFont &font, const QString &text);
 
 // A horizontal strip of the page.
 struct Band {
@@ -158,10 +165,18 @@ public:
     std::vector<Group> groups;
     std::vector<Variable> variables;
 
+    // The after-print event the report's pages carry (Document::afterPrint).
+    std::function<void(const Document &)> afterPrint;
+
+    // Asked after each page is laid out, with the pass (1 finds the page
+    // count, 2 draws) and the pages so far; false stops the run, which then
+    // throws ReportCancelled. Long reports are laid out in steps this way.
+    using Progress = std::function<bool(int pass, int pages)>;
+
     // Lays the report out in two passes (the first finds the page count and
     // the look-ahead totals) and answers its pages. A time of the run may be
     // given for the print date.
-    Document run(const QDateTime &printed = QDateTime::currentDateTime());
+    Document run(const QDateTime &printed = QDateTime::currentDateTime(), const Progress &progress = {});
 
     double contentWidth() const { return pageSize.width() - margins.left() - margins.right(); }
 };

@@ -36,7 +36,7 @@ QString tableToTabText(const TextTable &table)
         for (const QString &f : fields) parts << tabField(f);
         out += parts.join(u'\t') + u'\n';
     };
-    line(table.headers);
+    if (!table.headers.isEmpty()) line(table.headers);
     for (const QStringList &row : table.rows) line(row);
     return out;
 }
@@ -49,7 +49,7 @@ QString tableToText(const TextTable &table)
         for (const QString &f : fields) parts << quoted(f);
         out += parts.join(u',') + QStringLiteral("\r\n");
     };
-    line(table.headers);
+    if (!table.headers.isEmpty()) line(table.headers);
     for (const QStringList &row : table.rows) line(row);
     return out;
 }
@@ -73,6 +73,8 @@ void writeTableText(const TextTable &table, const QString &fileName) { writeUtf8
 
 void writeTableHtml(const TextTable &table, const QString &fileName) { writeUtf8(tableToHtml(table), fileName); }
 
+void writeTableTabText(const TextTable &table, const QString &fileName) { writeUtf8(tableToTabText(table), fileName); }
+
 void writeTableXlsx(const TextTable &table, const QString &fileName)
 {
     const QByteArray name = QFile::encodeName(fileName);
@@ -88,8 +90,9 @@ void writeTableXlsx(const TextTable &table, const QString &fileName)
             worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), format);
         }
     };
-    put(0, table.headers, bold);
-    for (qsizetype r = 0; r < table.rows.size(); ++r) put(lxw_row_t(r + 1), table.rows.at(r), nullptr);
+    const lxw_row_t first = table.headers.isEmpty() ? 0 : 1;
+    if (first) put(0, table.headers, bold);
+    for (qsizetype r = 0; r < table.rows.size(); ++r) put(lxw_row_t(r) + first, table.rows.at(r), nullptr);
     if (workbook_close(book) != LXW_NO_ERROR)
         throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
 }

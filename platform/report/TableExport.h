@@ -14,19 +14,21 @@ struct TextTable {
     QList<QStringList> rows;
 };
 
-// Tab-separated lines, header first; a text holding a tab, a quote or a line
-// break is double-quoted with its quotes doubled.
+// Tab-separated lines, header first (when there are headers); a text holding
+// a tab, a quote or a line break is double-quoted with its quotes doubled.
 QString tableToTabText(const TextTable &table);
-// Comma-separated lines, header first, every field double-quoted with its
-// quotes doubled.
+// Comma-separated lines, header first (when there are headers), every field
+// double-quoted with its quotes doubled.
 QString tableToText(const TextTable &table);
 // A whole HTML page with the title, a header row and alternating row
 // colours; every text is escaped.
 QString tableToHtml(const TextTable &table);
 
 // Writers of the forms above and of an .xlsx workbook (every cell a string
-// cell). They throw plat::report::ReportError when the file cannot be written.
+// cell, the headers bold in the first row). They throw
+// plat::report::ReportError when the file cannot be written.
 void writeTableText(const TextTable &table, const QString &fileName);
+void writeTableTabText(const TextTable &table, const QString &fileName);
 void writeTableHtml(const TextTable &table, const QString &fileName);
 void writeTableXlsx(const TextTable &table, const QString &fileName);
 

@@ -25,6 +25,8 @@ Registry &registry()
         Registry init;
         // Input that does not fit a field is the user's to correct, never a crash.
         init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(FieldValueError); }});
+        // A site that cannot be reached, or is of another schema version, is a message, never a crash.
+        init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(SiteRefusal); }});
         return init;
     }();
     return r;

@@ -53,16 +53,29 @@ QPushButton *ActionList::button(const char *name, const QString &caption, QActio
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setEnabled(command->isEnabled());
-    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    // The command's status tip (why it cannot be used, say) is the button's tool tip and status tip.
+    const auto followCommand = [button, command] {
+        button->setEnabled(command->isEnabled());
+        button->setToolTip(command->statusTip());
+        button->setStatusTip(command->statusTip());
+    };
+    followCommand();
+    connect(command, &QAction::changed, button, followCommand);
     connect(button, &QPushButton::clicked, command, &QAction::trigger);
     return button;
 }
 
 void ActionList::follow(QAction *item, QAction *command, bool triggers)
 {
-    item->setEnabled(command->isEnabled());
-    connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
+    const auto followCommand = [item, command] {
+        item->setEnabled(command->isEnabled());
+        if (!command->statusTip().isEmpty() || !item->statusTip().isEmpty()) {
+            item->setStatusTip(command->statusTip());
+            item->setToolTip(command->statusTip().isEmpty() ? item->text() : command->statusTip());
+        }
+    };
+    followCommand();
+    connect(command, &QAction::changed, item, followCommand);
     if (triggers) connect(item, &QAction::triggered, command, &QAction::trigger);
 }
 

@@ -35,7 +35,8 @@ public:
     void scheduleUpdate();
 
     // A push button (or a menu item) under a caption of its own that runs the
-    // command and follows its enabled state.
+    // command and follows its enabled state and its status tip (the button's
+    // tool tip too).
     static QPushButton *button(const char *name, const QString &caption, QAction *command, QWidget *parent);
     static void follow(QAction *item, QAction *command, bool triggers = true);
 

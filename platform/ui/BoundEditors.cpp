@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 
 namespace plat {
@@ -326,6 +327,27 @@ QVariant ComboBoxBinding::editorValue() const
     return data.isValid() ? data : QVariant(m_combo->itemText(index));
 }
 
+// ---------------------------------------------------------------- spin box
+
+SpinBoxBinding::SpinBoxBinding(QSpinBox *box, Dataset *dataset, const QString &fieldName)
+    : FieldBinding(box, dataset, fieldName), m_box(box)
+{
+    // Every step, typed or stepped, reaches the field; typing that leaves the
+    // box's range is held by the box itself.
+    connect(box, &QSpinBox::valueChanged, this, &SpinBoxBinding::userChanged);
+    start();
+}
+
+void SpinBoxBinding::showValue(const QVariant &value)
+{
+    const int shown = isNullValue(value) ? m_box->minimum() : value.toInt();
+    if (m_box->value() != shown) m_box->setValue(shown);
+}
+
+void SpinBoxBinding::setEditorReadOnly(bool readOnly) { m_box->setReadOnly(readOnly); }
+
+QVariant SpinBoxBinding::editorValue() const { return m_box->value(); }
+
 // ---------------------------------------------------------------- factories
 
 LineEditBinding *bindField(QLineEdit *edit, Dataset *dataset, const QString &fieldName)
@@ -358,5 +380,7 @@ ComboBoxBinding *bindField(QComboBox *combo, Dataset *dataset, const QString &fi
 {
     return new ComboBoxBinding(combo, dataset, fieldName);
 }
+
+SpinBoxBinding *bindField(QSpinBox *box, Dataset *dataset, const QString &fieldName) { return new SpinBoxBinding(box, dataset, fieldName); }
 
 } // namespace plat

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QTextEdit;
 
 namespace plat {
@@ -147,6 +148,22 @@ private:
     QComboBox *m_combo;
 };
 
+// A whole number within the spin box's range; a null field shows the
+// box's minimum until the user sets a value.
+class SpinBoxBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    SpinBoxBinding(QSpinBox *box, Dataset *dataset, const QString &fieldName);
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool readOnly) override;
+    QVariant editorValue() const override;
+
+private:
+    QSpinBox *m_box;
+};
+
 // Binds an editor; the binding is owned by the editor.
 LineEditBinding *bindField(QLineEdit *edit, Dataset *dataset, const QString &fieldName);
 CheckBoxBinding *bindField(QCheckBox *box, Dataset *dataset, const QString &fieldName, const QVariant &checkedValue = true,
@@ -155,5 +172,6 @@ DateTimeBinding *bindField(DateTimeEdit *edit, Dataset *dataset, const QString &
 MemoBinding *bindField(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName);
 MemoBinding *bindField(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText = false);
 ComboBoxBinding *bindField(QComboBox *combo, Dataset *dataset, const QString &fieldName);
+SpinBoxBinding *bindField(QSpinBox *box, Dataset *dataset, const QString &fieldName);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ui/CrashReporter.h"
 
 #include "platform/os/LoadedModules.h"
+#include "platform/os/NativeCrash.h"
 #include "platform/os/System.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,8 +155,10 @@ CrashScreenState screenOnly()
     return screen;
 }
 
-// The log of a report, from what any thread may read.
-QString composeLog(const QString &type, const QString &message, const CrashScreenState &screen, const QString &reproduce)
+// The log of a report, from what any thread may read; `stack` (stackText)
+// and the time of the error when they are known.
+QString composeLog(const QString &type, const QString &message, const CrashScreenState &screen, const QString &reproduce,
+                   const QString &stack = {}, const QDateTime &when = {})
 {
     const System &sys = System::current();
     const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -166,10 +170,11 @@ QString composeLog(const QString &type, const QString &message, const CrashScree
     log += line(QStringLiteral("Parameters"), QCoreApplication::arguments().mid(1).join(u' '));
     log += line(QStringLiteral("Compilation Date"), QStringLiteral(__DATE__ " " __TIME__));
     log += QStringLiteral("Exception:\n");
-    log += line(QStringLiteral("Date"), QDateTime::currentDateTime().toString(dateFormat));
+    log += line(QStringLiteral("Date"), (when.isValid() ? when : QDateTime::currentDateTime()).toString(dateFormat));
     log += line(QStringLiteral("Module Name"), sys.programName());
     log += line(QStringLiteral("Type"), type);
     log += line(QStringLiteral("Message"), message);
+    if (!stack.isEmpty()) log += QStringLiteral("Stack:\n") + stack;
     log += QStringLiteral("Active Controls:\n");
     log += line(QStringLiteral("Form Class"), screen.formClass);
     log += line(QStringLiteral("Form Text"), screen.formText);
@@ -197,7 +202,8 @@ void sendOrKeep(const CrashReportSettings &settings, const CrashReport &report)
     const QString failed = sendCrashReport(settings, report);
     if (failed.isEmpty()) return;
     // Not sent: kept for the site's support, readable by this user only.
-    const QString kept = keepCrashReport(report, settings.keepFolder.isEmpty() ? defaultCrashReportFolder() : settings.keepFolder);
+    const QString kept = keepCrashReport(report, settings.keepFolder.isEmpty() ? defaultCrashReportFolder() : settings.keepFolder,
+                                         settings.archivePassword);
     qWarning("Crash report not sent (%s); kept as %s", qUtf8Printable(failed), qUtf8Printable(kept));
 }
 
@@ -218,12 +224,12 @@ CrashScreenState CrashReporter::screenState()
     return screen;
 }
 
-void CrashReporter::reportFreeze(const QString &rawMessage, const CrashScreenState &screen)
+void CrashReporter::reportFreeze(const QString &rawMessage, const CrashScreenState &screen, const QString &stack)
 {
     const CrashReportSettings settings = CrashReporting::settings();
     CrashReport report;
     report.baseName = reportBaseName();
-    report.log = redactSecrets(composeLog(QStringLiteral("Freeze"), rawMessage, screen, {}), settings.secrets);
+    report.log = redactSecrets(composeLog(QStringLiteral("Freeze"), rawMessage, screen, {}, stack), settings.secrets);
     for (const auto &[name, value] : screen.fields) report.webFields.append({name, redactSecrets(value, settings.secrets)});
     if (settings.method == CrashSendMethod::MailClient) {
         // The desktop is asked from its own thread, once that thread answers again.
@@ -267,6 +273,63 @@ void CrashReporter::report(std::exception_ptr error, const QString &rawMessage)
         sendOrKeep(settings, report);
     }
     if (answer.terminate) Application::terminate();
+}
+
+QString CrashReporter::nativeCrashFolder()
+{
+    const QString kept = CrashReporting::settings().keepFolder;
+    return kept.isEmpty() ? defaultCrashReportFolder() : kept;
+}
+
+bool CrashReporter::installNativeHandler()
+{
+    NativeCrash::setFields(CrashReporting::webFields());
+    return NativeCrash::install(nativeCrashFolder());
+}
+
+int CrashReporter::offerNativeCrashes()
+{
+    int offered = 0;
+    for (const QString &file : NativeCrash::pendingDumps(nativeCrashFolder())) {
+        NativeCrashDump dump;
+        try {
+            dump = NativeCrash::read(file);
+        } catch (const std::exception &e) {
+            qWarning("%s", e.what());
+            QFile::remove(file);
+            continue;
+        }
+        ++offered;
+        const CrashReportSettings settings = CrashReporting::settings();
+        CrashScreenState screen;
+        screen.fields = dump.fields;
+        const QString message = QStringLiteral("The program ended on a fatal error on %1: %2")
+                                    .arg(dump.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dump.description());
+        const QString stack = stackText(dump.frames);
+        auto log = [&](const QString &reproduce) {
+            return redactSecrets(composeLog(dump.signalName, message, screen, reproduce, stack, dump.time), settings.secrets);
+        };
+        CrashDialogContent content;
+        content.caption = QCoreApplication::applicationName();
+        content.message = message;
+        content.details = log({});
+        content.sendChecked = settings.sendChecked;
+        content.screenshotChecked = false;
+        content.screenshotAvailable = false;
+        content.autoCloseSeconds = settings.autoCloseSeconds;
+        State &s = state();
+        const CrashDialogAnswer answer = s.dialog ? s.dialog(content) : screenDialog(content);
+        if (answer.send) {
+            CrashReport report;
+            report.baseName = QFileInfo(file).completeBaseName();
+            report.log = log(answer.reproduce);
+            for (const auto &[name, value] : dump.fields) report.webFields.append({name, redactSecrets(value, settings.secrets)});
+            sendOrKeep(settings, report);
+        }
+        // Offered once: sent, kept as a report, or let go by the officer.
+        QFile::remove(file);
+    }
+    return offered;
 }
 
 // --- the dialog

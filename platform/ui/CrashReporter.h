@@ -74,11 +74,21 @@ public:
     // The screen's part of a report, now (the user-interface thread only).
     static CrashScreenState screenState();
     // Reports that the program stopped responding, from any thread: the log,
-    // with `screen` standing for what the frozen thread showed, is sent or
-    // kept as for an error, without the dialog and without a screenshot
-    // (neither can come from a thread that is not answering). The desktop's
-    // mail program is started by the user-interface thread once it answers.
-    static void reportFreeze(const QString &message, const CrashScreenState &screen);
+    // with `screen` standing for what the frozen thread showed and `stack`
+    // for where it stands (stackText), is sent or kept as for an error,
+    // without the dialog and without a screenshot (neither can come from a
+    // thread that is not answering). The desktop's mail program is started by
+    // the user-interface thread once it answers.
+    static void reportFreeze(const QString &message, const CrashScreenState &screen, const QString &stack = {});
+
+    // Crashes in native code: the handler writes a dump into the crash
+    // folder (the settings' keep folder, else the user's own), and the next
+    // start offers each dump as a report, its stack named, through the
+    // dialog; the dump goes once offered, sent or not.
+    static bool installNativeHandler();
+    static QString nativeCrashFolder();
+    // Answers how many dumps were offered.
+    static int offerNativeCrashes();
     // The class name of the exception, as written in the code.
     static QString exceptionType(std::exception_ptr error);
 };

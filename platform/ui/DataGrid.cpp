@@ -3,7 +3,6 @@
 #include "platform/db/DataSource.h"
 
 #include <QAbstractItemDelegate>
-#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 namespace plat {
 
@@ -190,6 +190,10 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
     });
+    // A double click on a row asks for it as Enter does; in an editable grid it edits.
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && !m_editable) emit rowActivated();
+    });
 }
 
 void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
@@ -259,6 +263,25 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         copySelection();
         event->accept();
         return;
+    }
+    // The keyboard's way to the pop-up menu: the Menu key or Shift+F10, at the current cell.
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if ((menuKey || shiftF10) && m_popup) {
+        const QRect cell = visualRect(currentIndex());
+        const QPoint at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+        m_popup->popup(viewport()->mapToGlobal(at));
+        event->accept();
+        return;
+    }
+    // Enter asks for the row; the view then passes the key on as it does
+    // (a dialog's default button still takes it).
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && !m_editable && currentIndex().isValid()) {
+        QPointer<DataGrid> alive(this);
+        emit rowActivated();
+        if (!alive) return;
     }
     QTableView::keyPressEvent(event);
 }
@@ -364,8 +387,22 @@ void DataGrid::rebind(Dataset *dataSet)
                 const GridColumn *spec = m_model->columnSpec(c);
                 const int chars = spec && spec->width > 0 ? spec->width : 8;
                 const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
+                // The given width stays the least: rows read later may hold longer texts.
+                const int given = spec && spec->width > 0 ? chars * unit + 10 : 0;
                 const int content = rows ? qMin(sizeHintForColumn(c), kMaxColumnChars * unit) : chars * unit + 10;
-                setColumnWidth(c, qMax(content, titleWidth));
+                setColumnWidth(c, std::max({content, titleWidth, given}));
+            }
+            // A group's title is never wider than its columns: the last one takes what is missing.
+            for (int c = 0; c < m_model->columnCount();) {
+                const GridColumn *spec = m_model->columnSpec(c);
+                const QString group = spec ? spec->group : QString();
+                int last = c, total = columnWidth(c);
+                while (!group.isEmpty() && last + 1 < m_model->columnCount() && m_model->columnSpec(last + 1) &&
+                       m_model->columnSpec(last + 1)->group == group)
+                    total += columnWidth(++last);
+                const int needed = group.isEmpty() ? 0 : horizontalHeader()->fontMetrics().horizontalAdvance(group) + 14;
+                if (needed > total) setColumnWidth(last, columnWidth(last) + needed - total);
+                c = last + 1;
             }
             m_widthsSized = rows;
         };

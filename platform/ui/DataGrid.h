@@ -129,6 +129,9 @@ public:
 
 signals:
     void marksChanged();
+    // Enter on the current row, or a double click on a row, of a grid that is
+    // not edited in place: the row is asked for (its window's View).
+    void rowActivated();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include <utility>
+
 namespace plat {
 
 namespace {
@@ -111,6 +113,7 @@ void DateTimeEdit::setAllowEmpty(bool on)
         m_allowEmpty = on;
         setSpecialValueText(on ? kEmptyText : QString());
     });
+    updateGeometry();
 }
 
 bool DateTimeEdit::isNull() const { return m_allowEmpty && dateTime() <= kEmpty; }
@@ -162,9 +165,34 @@ QDateTime DateTimeEdit::nowForKind() const
 
 void DateTimeEdit::startFromNow()
 {
-    assign(nowForKind());
+    // Now as the editor shows it: a typed value carries no seconds it does not show.
+    QDateTime now = nowForKind();
+    const QString format = displayFormat();
+    const QTime t = now.time();
+    if (!format.contains(u's')) now.setTime(QTime(t.hour(), t.minute()));
+    else if (!format.contains(u'z')) now.setTime(QTime(t.hour(), t.minute(), t.second()));
+    assign(now);
     setCurrentSectionIndex(0);
     setSelectedSection(sectionAt(0));
+}
+
+namespace {
+// The width the clear button takes from the text.
+int clearButtonWidth(const QWidget *w) { return w->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, w) + 8; }
+} // namespace
+
+QSize DateTimeEdit::sizeHint() const
+{
+    QSize size = QDateTimeEdit::sizeHint();
+    if (m_allowEmpty) size.rwidth() += clearButtonWidth(this);
+    return size;
+}
+
+QSize DateTimeEdit::minimumSizeHint() const
+{
+    QSize size = QDateTimeEdit::minimumSizeHint();
+    if (m_allowEmpty) size.rwidth() += clearButtonWidth(this);
+    return size;
 }
 
 void DateTimeEdit::updateClearAction()
@@ -242,18 +270,68 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (isNull()) {
-        const QString typed = event->text();
         // Stepping starts at now, not at the hidden lowest value; "/" fills in now and stops.
         if (isStepKey(key) || typed == QLatin1String("/")) {
             startFromNow();
             event->accept();
             return;
         }
-        // Anything else typed goes into the first part of now.
-        if (!typed.isEmpty() && typed.at(0).isPrint()) startFromNow();
+        if (printable) {
+            // Only a digit starts a value; a letter or a mark is refused and
+            // the editor stays empty (never today in its place).
+            if (!typed.at(0).isDigit()) {
+                event->accept();
+                return;
+            }
+            startFromNow();
+        }
     }
+    // "a" or "p" in the AM/PM part is the morning or the afternoon (an "m" after it adds nothing).
+    if (printable && currentSection() == QDateTimeEdit::AmPmSection) {
+        const QChar c = typed.at(0).toLower();
+        if (c == u'a' || c == u'p' || c == u'm') {
+            const QTime t = time();
+            int hour = t.hour();
+            if (c == u'p' && hour < 12) hour += 12;
+            if (c == u'a' && hour >= 12) hour -= 12;
+            if (hour != t.hour()) setTime(QTime(hour, t.minute(), t.second(), t.msec()));
+            setSelectedSection(QDateTimeEdit::AmPmSection);
+            m_movedOnByDigit = false;
+            event->accept();
+            return;
+        }
+    }
+    if (printable && isSeparator(typed.at(0))) {
+        // A digit that filled its part has moved on to the next one already:
+        // the separator typed after it belongs there and is not a move of its own.
+        if (std::exchange(m_movedOnByDigit, false)) {
+            event->accept();
+            return;
+        }
+        // Any separator ("/", "-", ".", ":" or a blank) ends the part being
+        // typed, whichever separator the format shows.
+        const int next = currentSectionIndex() + 1;
+        if (next < sectionCount()) {
+            setCurrentSectionIndex(next);
+            setSelectedSection(sectionAt(next));
+        }
+        event->accept();
+        return;
+    }
+    // Shift alone (typed for ":") leaves what the last digit did as it was.
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                              key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+    const int sectionBefore = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
+    if (!modifierOnly) m_movedOnByDigit = printable && typed.at(0).isDigit() && currentSectionIndex() != sectionBefore;
+}
+
+bool DateTimeEdit::isSeparator(QChar c)
+{
+    return c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u' ' || c == u',';
 }
 
 void DateTimeEdit::mousePressEvent(QMouseEvent *event)

@@ -16,8 +16,11 @@ namespace plat {
 // stepping and the calendar popup keep working. The clear button, or Delete or
 // Backspace over the whole text, empties it. An empty editor starts again from
 // the clock's now: a digit typed goes into the first part of now, "/" fills in
-// now and stops there, and stepping starts at now. A year typed with two digits
-// falls in the hundred years from the editor's epoch.
+// now and stops there, and stepping starts at now; a letter is refused. A whole
+// value typed with or without separators is that value ("3/1/2027",
+// "03012027", "3-1-27"): any separator ends the part typed, and one typed after
+// a part that a digit filled is skipped. A year typed with two digits falls in
+// the hundred years from the editor's epoch.
 class DateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -53,6 +56,9 @@ public:
     int yearEpoch() const { return m_epoch; }
 
     void fixup(QString &input) const override;
+    // Room for the whole value and, where the editor may be emptied, its clear button.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
 signals:
@@ -76,6 +82,7 @@ private:
     bool expandTwoDigitYear(QString &input) const;
     // Sets the spin box's value (and runs `also` first) with one valueChanged at the end.
     void assign(const QDateTime &dt, const std::function<void()> &also = {});
+    static bool isSeparator(QChar c);
 
     DateTimeInput m_kind = DateTimeInput::DateTime;
     bool m_allowEmpty = false;
@@ -83,6 +90,8 @@ private:
     QDate m_timeDay;
     QAction *m_clear = nullptr;
     bool m_assigning = false;
+    // The last digit typed filled its part and moved on to the next one.
+    bool m_movedOnByDigit = false;
 };
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/ui/FreezeWatchdog.h"
 
+#include "platform/os/NativeCrash.h"
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -11,7 +13,8 @@ namespace plat {
 FreezeWatchdog::FreezeWatchdog(Duration timeout)
     : m_timeout(std::max(timeout, Duration(1))),
       m_interval(std::clamp(m_timeout / 4, Duration(1), Duration(1000))),
-      m_receiver(std::make_unique<QObject>())
+      m_receiver(std::make_unique<QObject>()),
+      m_watched(::pthread_self())
 {
 }
 
@@ -90,7 +93,9 @@ void FreezeWatchdog::watch()
             const CrashScreenState screen = m_lastSeen;
             lock.unlock();
             try {
-                CrashReporter::reportFreeze(freezeMessage(m_timeout), screen);
+                // Where the thread stands: its stack, taken by a signal it answers even while busy.
+                const QString stack = stackText(threadStack(m_watched, std::chrono::milliseconds(2000)));
+                CrashReporter::reportFreeze(freezeMessage(m_timeout), screen, stack);
             } catch (const std::exception &e) {
                 qWarning("The freeze could not be reported: %s", e.what());
             } catch (...) {

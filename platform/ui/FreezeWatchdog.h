@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 class QObject;
@@ -17,9 +18,10 @@ namespace plat {
 // thread for a sign of life (an event the thread answers) every second, or
 // four times per time-out when that is shorter. When a question stays
 // unanswered for the time-out, the freeze is reported once through the crash
-// reporter (CrashReporter::reportFreeze); after the next answer a new freeze
-// is reported again. The watching thread never touches a widget: the report
-// carries what the user-interface thread showed at its last answer. Times are
+// reporter (CrashReporter::reportFreeze), with the stack of the thread that
+// made the watchdog (the user-interface thread); after the next answer a new
+// freeze is reported again. The watching thread never touches a widget: the
+// report carries what the user-interface thread showed at its last answer. Times are
 // taken from the monotonic clock, so neither a change of the clock nor a
 // suspended machine looks like a freeze.
 class FreezeWatchdog {
@@ -53,6 +55,7 @@ private:
     const Duration m_timeout;
     const Duration m_interval;
     std::unique_ptr<QObject> m_receiver; // lives in the user-interface thread and answers there
+    pthread_t m_watched;                 // that thread
     std::thread m_thread;
 
     std::mutex m_mutex;

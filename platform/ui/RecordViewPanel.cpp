@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace plat {
 
@@ -44,12 +45,17 @@ void RecordViewPanel::setFields(const QStringList &entries)
     clear();
     m_entries = entries;
     int row = 0;
+    // Entries of a row keep a gap, so that captions never run together.
+    constexpr int kGap = 12;
     auto *line = new QHBoxLayout;
-    const int charWidth = fontMetrics().averageCharWidth();
+    line->setSpacing(kGap);
+    // Widths count characters as wide as a digit (numbers fill these fields), at least the average.
+    const int charWidth = std::max(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')) + 1);
     const auto endLine = [&] {
         line->addStretch(1);
         m_grid->addLayout(line, row++, 0);
         line = new QHBoxLayout;
+        line->setSpacing(kGap);
     };
     for (const QString &entry : entries) {
         if (entry == u"<New Line>") {
@@ -84,6 +90,8 @@ void RecordViewPanel::setFields(const QStringList &entries)
         } else if (field && field->type() == DataType::DateTime) {
             auto *date = new DateTimeEdit(cell);
             date->setAllowEmpty(true);
+            // A field shown as a date (a date of birth) is edited as one.
+            if (!field->displayFormat().isEmpty()) date->setDisplayFormat(field->displayFormat());
             bindField(date, m_dataSet, name)->setReadOnly(readOnly);
             editor = date;
         } else {

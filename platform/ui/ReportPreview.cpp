@@ -1,5 +1,7 @@
 #include "platform/ui/ReportPreview.h"
 
+#include "platform/report/DocumentExport.h"
+
 #include "platform/seam/Prompt.h"
 
 #include <QFileDialog>
@@ -93,7 +95,9 @@ void ReportPreview::print()
 void ReportPreview::exportFile()
 {
     const QString file = QFileDialog::getSaveFileName(this, tr("Export"), QString(),
-                                                      tr("PDF (*.pdf);;Text (*.txt);;Spreadsheet (*.xlsx)"));
+                                                      tr("PDF (*.pdf);;Text (*.txt);;Spreadsheet (*.xlsx);;"
+                                                         "Comma-separated values (*.csv);;Tab-separated values (*.tsv);;"
+                                                         "HTML (*.html *.htm);;Rich text (*.rtf);;XML (*.xml)"));
     if (file.isEmpty()) return;
     try {
         exportReport(m_doc, file);
@@ -104,11 +108,7 @@ void ReportPreview::exportFile()
 
 void exportReport(const report::Document &doc, const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == u"pdf") report::writePdf(doc, fileName);
-    else if (suffix == u"txt") report::writeText(doc, fileName);
-    else if (suffix == u"xlsx") report::writeXlsx(doc, fileName);
-    else throw report::ReportError(QObject::tr("Reports cannot be exported as .%1 files.").arg(suffix));
+    report::exportDocument(doc, fileName, report::exportFormatOfFile(fileName));
 }
 
 bool printReport(const report::Document &doc, QWidget *parent, bool ask)

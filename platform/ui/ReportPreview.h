@@ -10,7 +10,8 @@ class QScrollArea;
 namespace plat {
 
 // A report's pages on screen: a modal window, maximised, one page at a time,
-// that prints the report and exports it (PDF, text, .xlsx). Its controls
+// that prints the report and exports it (PDF, text, .xlsx, separated values,
+// HTML, rich text, XML). Its controls
 // carry object names (btnPrint, btnExport, btnFirst, btnPrior, btnNext,
 // btnLast, btnClose, lblPage) for tests.
 class ReportPreview : public QDialog {
@@ -37,8 +38,8 @@ private:
     QLabel *m_pageLabel = nullptr;
 };
 
-// Writes the report to a file whose ending names the kind: .pdf, .txt or
-// .xlsx. Throws report::ReportError for any other ending.
+// Writes the report to a file whose ending names the kind
+// (report::exportFormatOfFile). Throws report::ReportError for any other ending.
 void exportReport(const report::Document &doc, const QString &fileName);
 // Prints the report: with `ask`, on the printer the user picks in the print
 // dialog (nothing when cancelled), else on the default printer. Answers

@@ -6,11 +6,13 @@
 #include "foundation/QvServerFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/report/DocumentExport.h"
 #include "platform/ui/ReportPreview.h"
 #include "plugins/Crystal/ReportTemplate.h"
 #include "reports/utQvCrystalTypes.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
 #include <cstring>
@@ -132,25 +134,34 @@ std::optional<QHash<QString, QString>> askParameters(QWidget *owner, const QStri
     return values;
 }
 
-struct ExportKind {
-    const char *name;
-    void (*write)(const plat::report::Document &, const QString &);
-};
-
-ExportKind exportKind(int32_t type)
+// The file kind of an export type; the types the engine does not write are
+// refused by name.
+plat::report::ExportFormat exportFormat(int32_t type, const QString &target)
 {
+    using plat::report::ExportFormat;
     static const char *const names[] = {"AdobeAcrobatPDF", "CrystalReportRPT", "HTML32",  "HTML40",       "MSExcel",
                                         "MSWord",          "ODBCTable",        "Records", "ReportDefinition", "RichText",
                                         "SeparatedValues", "TabSeparatedText", "TextFormat", "XML1"};
     switch (type) {
-    case AdobeAcrobatPDF: return {names[type], plat::report::writePdf};
-    case MSExcel: return {names[type], plat::report::writeXlsx};
-    case TextFormat: return {names[type], plat::report::writeText};
+    case AdobeAcrobatPDF: return ExportFormat::Pdf;
+    case HTML32: return ExportFormat::Html32;
+    case HTML40: return ExportFormat::Html40;
+    case MSExcel:
+        // A workbook is written as what it is: never under the name of the older format.
+        if (QFileInfo(target).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+            throw ReportError(QStringLiteral("Spreadsheets are written as Excel workbooks (.xlsx); a .xls file cannot be written."));
+        return ExportFormat::Xlsx;
+    case RichText: return ExportFormat::Rtf;
+    case SeparatedValues: return ExportFormat::Csv;
+    case TabSeparatedText: return ExportFormat::TabSeparated;
+    case TextFormat: return ExportFormat::Text;
+    case XML1: return ExportFormat::Xml;
     default: break;
     }
     const QString name = type >= 0 && type < int32_t(std::size(names)) ? QLatin1String(names[type]) : QString::number(type);
-    throw ReportError(QStringLiteral("The report engine cannot export to %1; it exports to AdobeAcrobatPDF, MSExcel "
-                                     "(.xlsx) and TextFormat.").arg(name));
+    throw ReportError(QStringLiteral("The report engine cannot export to %1; it exports to AdobeAcrobatPDF, HTML32, HTML40, "
+                                     "MSExcel (.xlsx), RichText, SeparatedValues, TabSeparatedText, TextFormat and XML1.")
+                          .arg(name));
 }
 
 } // namespace
@@ -168,10 +179,10 @@ ENGINE_EXPORT void PassParametersAndExport(void *, TQvCallback proc, const char 
                                            int32_t exportType, const char *paramValues)
 {
     guarded([&] {
-        const ExportKind kind = exportKind(exportType);
         const QString target = fromC(exportFile);
+        const plat::report::ExportFormat format = exportFormat(exportType, target);
         if (target.isEmpty()) throw ReportError(QStringLiteral("No file was named for the export."));
-        kind.write(render(fromC(reportFile), engine::parseParameterText(fromC(paramValues))), target);
+        plat::report::exportDocument(render(fromC(reportFile), engine::parseParameterText(fromC(paramValues))), target, format);
         callBack(proc);
     });
 }

@@ -86,7 +86,7 @@ public:
         m_visitors.setSql(QStringLiteral(
             "SELECT PX.VISITNO, PX.VVORNID, PX.LNAME, PX.FNAME, PX.MNAME, PX.RELATIONSHIP, PX.ALLOWED, "
             "PX.HOUSENU, PX.QUAD, PX.STREET, PX.CITY, PX.STATE, PX.ZIP, PX.RACE, PX.SEX, PX.AGE, PX.PHONENUMBER, "
-            "PX.COMMENT, COALESCE(M.WARACT, 0) AS WARRANT "
+            "PX.COMMENT, PX.STATUS, PX.EXPIRED, PX.PERMANENTBAN, COALESCE(M.WARACT, 0) AS WARRANT "
             "FROM HMVISIT PX LEFT OUTER JOIN MNI.MNI M ON M.VORNID = PX.VVORNID "
             "WHERE PX.INM_BOOKNO = :BOOKNO ORDER BY PX.LNAME, PX.VISITNO"));
         m_visitors.params().set(QStringLiteral("BOOKNO"), bookNo);
@@ -162,6 +162,17 @@ private:
         Item warrant = allowed;
         warrant.rect = {160, 0.5, 4, 4};
         warrant.text = QStringLiteral("WARRANT");
+        // A banned visitor is marked as such, with the ban's end.
+        Item banned = label({110, row * 2, width - 110, row}, QString());
+        banned.font.setBold(true);
+        banned.onGetText = [this](QString &text) {
+            text.clear();
+            if (m_pipe.value(QStringLiteral("STATUS")).toInt() != 2) return;
+            const QDateTime until = m_pipe.value(QStringLiteral("EXPIRED")).toDateTime();
+            text = m_pipe.value(QStringLiteral("PERMANENTBAN")).toInt() != 0 ? QStringLiteral("BANNED permanently")
+                   : until.isValid() ? QStringLiteral("BANNED until ") + until.date().toString(QStringLiteral("M/d/yyyy"))
+                                     : QStringLiteral("BANNED");
+        };
         Item comment = plat::report::memo({0, row * 3, width, row}, &m_pipe, QStringLiteral("COMMENT"));
         comment.stretch = true;
         Item under;
@@ -171,7 +182,7 @@ private:
                     {visitor, field({82, 0, 45, row}, &m_pipe, QStringLiteral("RELATIONSHIP")), allowed,
                      label({135, 0, 20, row}, QStringLiteral("Allowed")), warrant, label({165, 0, 20, row}, QStringLiteral("Warrant")),
                      address, person, label({0, row * 2, 20, row}, QStringLiteral("Phone:")),
-                     field({20, row * 2, 60, row}, &m_pipe, QStringLiteral("PHONENUMBER")), comment, under}};
+                     field({20, row * 2, 60, row}, &m_pipe, QStringLiteral("PHONENUMBER")), banned, comment, under}};
         r.variables.push_back({QStringLiteral("Total"), plat::report::Variable::Calc::Count});
         r.summary = {row + 2, {label({0, 2, 40, row}, QStringLiteral("Visitors:")),
                                plat::report::variableItem({40, 2, 15, row}, QStringLiteral("Total"), Qt::AlignLeft | Qt::AlignVCenter)}};

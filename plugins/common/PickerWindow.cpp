@@ -93,6 +93,19 @@ PickerWindow::PickerWindow(QWidget *owner, plat::Connection &connection, const Q
 void PickerWindow::finishLayout()
 {
     declareFields(m_query);
+    // The window opens in its first criterion; Tab goes through the criteria first.
+    QWidget *previous = nullptr;
+    for (int row = 0; row < m_criteria->rowCount(); ++row) {
+        QLayoutItem *item = m_criteria->itemAt(row, QFormLayout::FieldRole);
+        QWidget *field = item ? item->widget() : nullptr;
+        if (!field || field->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, field);
+        else field->setFocus();
+        previous = field;
+    }
+    if (previous) {
+        if (auto *search = findChild<QPushButton *>(QStringLiteral("btnSearch"))) QWidget::setTabOrder(previous, search);
+    }
 }
 
 QLineEdit *PickerWindow::addTextCriterion(const QString &label, const QString &objectName)

@@ -12,9 +12,11 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "recordview/BookingFields.h"
 #include "recordview/ClassificationRules.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/InmateSkills.h"
+#include "recordview/RecordSecurity.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +31,9 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QEvent>
 
 namespace {
 
@@ -49,6 +53,8 @@ void FillCodes(QComboBox *combo, plat::Dataset &list, const char *codeField, con
     if (!list.isActive()) list.open();
     const QString current = combo->currentData().toString();
     combo->clear();
+    // The empty choice clears the code.
+    combo->addItem(QString(), QString());
     for (list.first(); !list.eof(); list.next()) {
         const QString code = list.fieldByName(QLatin1String(codeField)).asString().trimmed();
         const QString description = list.fieldByName(QLatin1String(descriptionField)).asString().trimmed();
@@ -61,7 +67,7 @@ void FillCodes(QComboBox *combo, plat::Dataset &list, const char *codeField, con
 
 TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, QWidget *parent)
     : TfaHMRecTab(Record, "tbsClassification", parent), FRules(std::make_unique<TClassificationRules>(Record)),
-      FSkills(std::make_unique<TInmateSkills>(Record))
+      FSkills(std::make_unique<TInmateSkills>(Record)), FFields(std::make_unique<TBookingFields>(Record))
 {
     pgctrlClassification = new QTabWidget(this);
     pgctrlClassification->setObjectName(QStringLiteral("pgctrlClassification"));
@@ -133,6 +139,9 @@ void TfaHMRecClassificationTab::BuildHousing()
     dlcClassCode = new QComboBox(grpClassificationCode);
     dlcClassCode->setObjectName(QStringLiteral("dlcClassCode"));
     FClassificationBindings << plat::bindField(dlcClassCode, &FRecord.Booking(), QStringLiteral("CLASSCODE"));
+    connect(dlcClassCode, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard([this] { wwDBLookupComboDlg1CloseUp(); }, QStringLiteral("TfrmHMInmRecView.fraHMInmRecView1wwDBLookupComboDlg1CloseUp"));
+    });
     auto *classDesc = new QLineEdit(grpClassificationCode);
     classDesc->setObjectName(QStringLiteral("edtClassCodeDesc"));
     plat::bindField(classDesc, &FRecord.Booking(), QStringLiteral("CLASSCODEDESC"))->setReadOnly(true);
@@ -205,13 +214,25 @@ void TfaHMRecClassificationTab::BuildSpecials()
     auto *specials = new QGridLayout(grpSpecials);
     const struct {
         const char *name, *caption, *field;
-    } flags[] = {{"chkEscapeRisk", "Escape Risk", "ESCAPERISK"},       {"chkSuicidal", "Suicidal Risk", "SUICIDEW"},
-                 {"chkViolent", "Violent", "VIOLENT"},                 {"chkSexOffender", "Sexual Offender", "SEXOFFENDER"},
-                 {"chkSexPredator", "Sexual Predator", "SexualPredator"}, {"chkHighProfile", "High Profile", "HIGHPROF"},
-                 {"chkIsolation", "Isolation", "ISOLATION"}};
+        QCheckBox **box;
+    } flags[] = {{"dbChkEscaperisk", "Escape Risk", "ESCAPERISK", &dbChkEscaperisk},
+                 {"dbchkSuicide", "Suicide", "SUICIDEW", &dbchkSuicide},
+                 {"dbchkbxViolent", "Violent", "VIOLENT", &dbchkbxViolent},
+                 {"dbchkbxSexOffender", "Sex Offender", "SEXOFFENDER", &dbchkbxSexOffender},
+                 {"dbchkbxSexPredator", "Sex Predator", "SexualPredator", &dbchkbxSexPredator},
+                 {"chkHighProfile", "High Profile", "HIGHPROF", nullptr},
+                 {"chkIsolation", "Isolation", "ISOLATION", nullptr}};
     int i = 0;
     for (const auto &f : flags) {
-        specials->addWidget(Flag(grpSpecials, f.name, QLatin1String(f.caption), f.field), i / 2, i % 2);
+        QCheckBox *box = Flag(grpSpecials, f.name, QLatin1String(f.caption), f.field);
+        specials->addWidget(box, i / 2, i % 2);
+        if (f.box) {
+            *f.box = box;
+            box->setAutoFillBackground(true);
+            connect(box, &QCheckBox::clicked, this, [this] {
+                if (FOnWarningBoxClick) plat::ActionList::guard(FOnWarningBoxClick);
+            });
+        }
         ++i;
     }
 
@@ -242,7 +263,16 @@ void TfaHMRecClassificationTab::BuildSpecials()
     auto *work = new QVBoxLayout(grpWorkRelease);
     work->addWidget(chkbxWorkRelease);
     work->addWidget(grpWorkRelType);
-    connect(chkbxWorkRelease, &QCheckBox::clicked, this, [this] { UpdateEditing(); });
+    connect(chkbxWorkRelease, &QCheckBox::clicked, this,
+            [this](bool checked) { plat::ActionList::guard([this, checked] { chkbxWorkReleaseClick(checked); }); });
+    connect(dlcWorkRelType, &QComboBox::activated, this, [this] { plat::ActionList::guard([this] { dlstWorkReleaseCloseUp(); }); });
+    connect(dlcInmateStatus, &QComboBox::activated, this, [this] {
+        // A failure of the status description is dropped: the status itself stands.
+        try {
+            lkplstInmateStatusCloseUp();
+        } catch (...) {
+        }
+    });
 
     chkbxTrusty = Flag(tsSpecials, "chkbxTrusty", QStringLiteral("Inmate Worker"), "TRUSTY");
     grpInmateWorker = new QGroupBox(QStringLiteral("Inmate Worker"), tsSpecials);
@@ -312,10 +342,14 @@ void TfaHMRecClassificationTab::BuildKeepFrom()
     tsKeepFromComments->setObjectName(QStringLiteral("tsKeepFromComments"));
     chkEnableKeepFrom = new QCheckBox(QStringLiteral("Enable Keep From"), tsKeepFromComments);
     chkEnableKeepFrom->setObjectName(QStringLiteral("chkEnableKeepFrom"));
-    plat::bindField(chkEnableKeepFrom, &FRecord.Booking(), QStringLiteral("KPFROM"))->setReadOnly(true);
+    FKeepFromEnabled = plat::bindField(chkEnableKeepFrom, &FRecord.Booking(), QStringLiteral("KPFROM"));
+    FKeepFromEnabled->setReadOnly(true);
     dbmmKeepFromProperties = new QTextEdit(tsKeepFromComments);
     dbmmKeepFromProperties->setObjectName(QStringLiteral("dbmmKeepFromProperties"));
-    plat::bindField(dbmmKeepFromProperties, &FRecord.Booking(), QStringLiteral("KPFROMCOMMENTS"), true)->setReadOnly(true);
+    FKeepFromComment = plat::bindField(dbmmKeepFromProperties, &FRecord.Booking(), QStringLiteral("KPFROMCOMMENTS"), true);
+    FKeepFromComment->setReadOnly(true);
+    // The text as the editor is entered: what the unsaved-comment question compares with.
+    dbmmKeepFromProperties->installEventFilter(this);
     // A change of the text leaves no selection behind.
     connect(dbmmKeepFromProperties, &QTextEdit::textChanged, this, [this] {
         QTextCursor cursor = dbmmKeepFromProperties->textCursor();
@@ -398,8 +432,17 @@ void TfaHMRecClassificationTab::Activate()
 
 void TfaHMRecClassificationTab::UpdateEditing()
 {
-    const bool editable = FRecord.ClassificationEditable();
+    const TRecordSecurity security = FRecord.Security();
+    const bool editable = security.ClassificationGroups();
     for (plat::FieldBinding *b : std::as_const(FClassificationBindings)) b->setReadOnly(!editable);
+    for (QWidget *group : std::initializer_list<QWidget *>{grpSpecials, grpLastReclass, chkbxTrusty, chkbxWorkRelease, grpClassificationCode,
+                                                           grpbxCustody, grpbxSecurity, grpInmateStatus})
+        group->setEnabled(editable);
+    // The keep-from comments: with a list to comment on and the right to edit it.
+    const bool comments = security.KeepFromComments();
+    FKeepFromComment->setReadOnly(!comments);
+    FKeepFromEnabled->setReadOnly(!comments);
+    chkEnableKeepFrom->setEnabled(comments);
     // Whatever the mode, the type and the worker group follow their boxes.
     grpWorkRelType->setEnabled(chkbxWorkRelease->isChecked());
     grpInmateWorker->setEnabled(chkbxTrusty->isChecked());
@@ -503,4 +546,30 @@ void TfaHMRecClassificationTab::wwDBGrid1DblClick()
     if (!restrictions || !restrictions->isActive() || restrictions->isEmpty()) return;
     ShowMemoDialog(QStringLiteral("dlgRestrictionComment"), QStringLiteral("Visitation Restriction Comment"),
                    restrictions->fieldByName(QStringLiteral("Comment")).asString(), true);
+}
+
+void TfaHMRecClassificationTab::wwDBLookupComboDlg1CloseUp() { FFields->ClassCodeChosen(dlcClassCode->currentData().toString()); }
+
+void TfaHMRecClassificationTab::lkplstInmateStatusCloseUp() { FFields->InmateStatusChosen(dlcInmateStatus->currentData().toString()); }
+
+void TfaHMRecClassificationTab::dlstWorkReleaseCloseUp()
+{
+    // The colour box shows the chosen type's colour, or nothing when the type was cleared.
+    UpdateEditing();
+}
+
+void TfaHMRecClassificationTab::chkbxWorkReleaseClick(bool Checked)
+{
+    FFields->WorkReleaseChanged(Checked);
+    if (!Checked) {
+        const QSignalBlocker quiet(dlcWorkRelType);
+        dlcWorkRelType->setCurrentIndex(-1);
+    }
+    UpdateEditing();
+}
+
+bool TfaHMRecClassificationTab::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == dbmmKeepFromProperties && Event->type() == QEvent::FocusIn && FOnKeepFromCommentEntered) FOnKeepFromCommentEntered();
+    return TfaHMRecTab::eventFilter(Watched, Event);
 }

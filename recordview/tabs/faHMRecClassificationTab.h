@@ -3,6 +3,7 @@
 #include "recordview/tabs/faHMRecTab.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
+class TBookingFields;
 class TClassificationRules;
 class TInmateSkills;
 namespace plat {
@@ -51,6 +53,11 @@ public:
     void btnRemoveSkillFromInmateClick();
     void pbNarrSpellClick();
     void wwDBGrid1DblClick();
+    // The code look-ups closed on a choice.
+    void wwDBLookupComboDlg1CloseUp();
+    void lkplstInmateStatusCloseUp();
+    void dlstWorkReleaseCloseUp();
+    void chkbxWorkReleaseClick(bool Checked);
 
     QTabWidget *pgctrlClassification;
     QWidget *tsHousing, *tsSpecials, *tsKeepFromList, *tsKeepFromComments, *tsSkills;
@@ -67,6 +74,12 @@ public:
     QLabel *imgVisitationStatus, *lblVisitationStatus, *dlstWorkRelColors;
     QComboBox *dlcInmateStatus, *dlcWorkRelType, *dlcTrustyStatus;
     QCheckBox *chkbxWorkRelease, *chkbxTrusty, *chkbxTrusteeCleared, *chkOfficerRequired, *chkRestricted;
+    // The five warning boxes, red while ticked.
+    QCheckBox *dbchkSuicide, *dbChkEscaperisk, *dbchkbxSexOffender, *dbchkbxSexPredator, *dbchkbxViolent;
+    // The keep-from comment editor was entered.
+    std::function<void()> FOnKeepFromCommentEntered;
+    // A warning box was clicked (mouse or space bar), after it changed.
+    std::function<void()> FOnWarningBoxClick;
     plat::DateTimeEdit *dtClearedTimeStamp;
     // Keep-from list and comments
     plat::DataGrid *dgrKeepFrom, *dgrDeletedKeepFrom;
@@ -76,6 +89,9 @@ public:
     // Skills
     plat::DataGrid *dbgInmateCurrentSkills, *dbgInmateAvailableSkills;
     QPushButton *btnAddSkillToInmate, *btnRemoveSkillFromInmate;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void BuildHousing();
@@ -87,8 +103,10 @@ private:
 
     std::unique_ptr<TClassificationRules> FRules;
     std::unique_ptr<TInmateSkills> FSkills;
+    std::unique_ptr<TBookingFields> FFields;
     // The editors of the classification groups, changed only when the record may be.
     QList<plat::FieldBinding *> FClassificationBindings;
+    plat::FieldBinding *FKeepFromComment = nullptr, *FKeepFromEnabled = nullptr;
     bool FVisitationAllowedStatus = false;
     bool FVisitationStatusShown = false;
 };

@@ -6,8 +6,11 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "foundation/dmMastCfg.h"
+#include "recordview/BookingFields.h"
 #include "recordview/ClassificationRules.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/RecordSecurity.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsInfo", parent)
+TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent)
+    : TfaHMRecTab(Record, "tbsInfo", parent), FFields(std::make_unique<TBookingFields>(Record))
 {
     // The booking: who did what at the booking, where, and the photo's type.
     grpBookingInfo1 = new QGroupBox(QStringLiteral("Booking"), this);
@@ -28,14 +33,16 @@ TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent) : TfaHM
     auto *booking = new QGridLayout(grpBookingInfo1);
     const struct {
         const char *caption, *name, *number;
-    } officers[] = {{"Booked By", "BOOKBY", "BOOKEDBYNO"},
-                    {"Searched By", "SEARCHBY", "SEARCHEDBYNO"},
-                    {"Photographed By", "PHOTOBY", "PHOTOBYNO"},
-                    {"Fingerprinted By", "PRINTBY", "PRINTSBYNO"}};
+        QComboBox **lookUp;
+    } officers[] = {{"Booked By", "BOOKBY", "BOOKEDBYNO", &lkpBookedBy},
+                    {"Searched By", "SEARCHBY", "SEARCHEDBYNO", &lkpSearchBy},
+                    {"Photographed By", "PHOTOBY", "PHOTOBYNO", &lkpPhotoBy},
+                    {"Fingerprinted By", "PRINTBY", "PRINTSBYNO", &lkpPrintsBy}};
     int row = 0;
     for (const auto &o : officers) {
         booking->addWidget(new QLabel(QLatin1String(o.caption), grpBookingInfo1), row, 0);
-        booking->addWidget(Edit(o.name, 24), row, 1);
+        *o.lookUp = OfficerLookUp(o.name, o.number);
+        booking->addWidget(*o.lookUp, row, 1);
         booking->addWidget(Edit(o.number, 8), row, 2);
         ++row;
     }
@@ -47,8 +54,15 @@ TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent) : TfaHM
     for (const auto &[shown, code] : {std::pair{"FRONTAL", "F"}, {"FULL BODY", "B"}, {"INJURY", "I"}, {"PROFILE", "P"},
                                       {"SCARS/MARKS/TATOOS", "S"}})
         dlstMugType->addItem(QLatin1String(shown), QLatin1String(code));
-    plat::bindField(dlstMugType, &FRecord.Booking(), QStringLiteral("IMAGE_TYPE"))->setReadOnly(true);
+    // The type follows the picture taken from the person index: the list shows
+    // the stored type, and a choice asks for that picture.
     FEditors.insert(QStringLiteral("IMAGE_TYPE"), dlstMugType);
+    plat::Dataset *bookingRow = &FRecord.Booking();
+    for (auto signal : {&plat::Dataset::reset, &plat::Dataset::stateChanged, &plat::Dataset::scrolled})
+        connect(bookingRow, signal, this, [this] { ShowMugType(); });
+    connect(bookingRow, &plat::Dataset::rowChanged, this, [this] { ShowMugType(); });
+    connect(dlstMugType, &QComboBox::activated, this,
+            [this](int index) { plat::ActionList::guard([this, index] { dlstMugTypeCloseUp(index); }); });
     booking->addWidget(new QLabel(QStringLiteral("Mug Shot Type"), grpBookingInfo1), row, 0);
     booking->addWidget(dlstMugType, row, 1, 1, 2);
 
@@ -61,6 +75,11 @@ TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent) : TfaHM
     chkINS = Check("INS", QStringLiteral("ICE"));
     chkDOC = Check("DOC", QStringLiteral("DOC"));
     chkFederal = Check("FEDERAL", QStringLiteral("Federal"));
+    // The age class is the rule's: the box's own change is followed by both columns.
+    for (QCheckBox *box : {chkAdult, chkJuvenile}) {
+        connect(box, &QCheckBox::clicked, this,
+                [this, box](bool checked) { plat::ActionList::guard([this, box, checked] { AgeClassClick(box, checked); }); });
+    }
     status->addWidget(chkAdult, 0, 0);
     status->addWidget(chkJuvenile, 0, 1);
     status->addWidget(chkINS, 1, 0);
@@ -148,13 +167,17 @@ TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent) : TfaHM
     ShowPhoto();
 }
 
+TfaHMRecInfoTab::~TfaHMRecInfoTab() = default;
+
 QLineEdit *TfaHMRecInfoTab::Edit(const char *Field, int Width)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("edt") + QLatin1String(Field));
-    plat::bindField(edit, &FRecord.Booking(), QLatin1String(Field))->setReadOnly(true);
+    plat::FieldBinding *binding = plat::bindField(edit, &FRecord.Booking(), QLatin1String(Field));
+    binding->setReadOnly(true);
     if (Width > 0) edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * Width + 12);
     FEditors.insert(QString::fromLatin1(Field).toUpper(), edit);
+    FBindings.insert(QString::fromLatin1(Field).toUpper(), binding);
     return edit;
 }
 
@@ -162,9 +185,95 @@ QCheckBox *TfaHMRecInfoTab::Check(const char *Field, const QString &Caption)
 {
     auto *box = new QCheckBox(Caption, this);
     box->setObjectName(QStringLiteral("chk") + QLatin1String(Field));
-    plat::bindField(box, &FRecord.Booking(), QLatin1String(Field))->setReadOnly(true);
+    plat::FieldBinding *binding = plat::bindField(box, &FRecord.Booking(), QLatin1String(Field));
+    binding->setReadOnly(true);
     FEditors.insert(QString::fromLatin1(Field).toUpper(), box);
+    FBindings.insert(QString::fromLatin1(Field).toUpper(), binding);
     return box;
+}
+
+QComboBox *TfaHMRecInfoTab::OfficerLookUp(const char *NameField, const char *NumberField)
+{
+    auto *lookUp = new QComboBox(this);
+    lookUp->setObjectName(QStringLiteral("lkp") + QLatin1String(NameField));
+    lookUp->setProperty("numberField", QLatin1String(NumberField));
+    lookUp->setMinimumWidth(lookUp->fontMetrics().averageCharWidth() * 24 + 12);
+    // The name is stored through the binding; the number beside it by the rule.
+    plat::FieldBinding *binding = plat::bindField(lookUp, &FRecord.Booking(), QLatin1String(NameField));
+    binding->setReadOnly(true);
+    FEditors.insert(QString::fromLatin1(NameField).toUpper(), lookUp);
+    FBindings.insert(QString::fromLatin1(NameField).toUpper(), binding);
+    connect(lookUp, &QComboBox::activated, this, [this, lookUp] { plat::ActionList::guard([this, lookUp] { OfficerCloseUp(lookUp); }); });
+    return lookUp;
+}
+
+void TfaHMRecInfoTab::LoadOfficers()
+{
+    if (!dtmMastCfg) return;
+    plat::Dataset &employees = *dtmMastCfg->tblEmpMast;
+    if (!employees.isActive()) employees.open();
+    for (QComboBox *lookUp : {lkpBookedBy, lkpSearchBy, lkpPhotoBy, lkpPrintsBy}) {
+        const QSignalBlocker quiet(lookUp);
+        lookUp->clear();
+        lookUp->addItem(QString(), QString());
+        for (employees.first(); !employees.eof(); employees.next()) {
+            const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed();
+            if (name.isEmpty()) continue;
+            const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
+            lookUp->addItem(name, name);
+            lookUp->setItemData(lookUp->count() - 1, perNo, Qt::UserRole + 1);
+            lookUp->setItemData(lookUp->count() - 1,
+                                QStringLiteral("%1, %2 %3  PER. NO. %4")
+                                    .arg(employees.fieldByName(QStringLiteral("LNAME")).asString().trimmed(),
+                                         employees.fieldByName(QStringLiteral("FNAME")).asString().trimmed(),
+                                         employees.fieldByName(QStringLiteral("MNAME")).asString().trimmed(), perNo),
+                                Qt::ToolTipRole);
+        }
+        FBindings.value(lookUp->objectName().mid(3).toUpper())->refresh();
+    }
+}
+
+void TfaHMRecInfoTab::OfficerCloseUp(QComboBox *LookUp)
+{
+    const QString name = LookUp->currentData().toString();
+    const QString perNo = LookUp->currentData(Qt::UserRole + 1).toString();
+    FFields->OfficerChosen(LookUp->objectName().mid(3).toUpper(), LookUp->property("numberField").toString(), name, perNo);
+}
+
+void TfaHMRecInfoTab::AgeClassClick(QCheckBox *Box, bool Checked)
+{
+    FFields->AgeClassChosen(Box == chkAdult, Checked);
+    // The boxes show what was stored, whatever the answer.
+    FBindings.value(QStringLiteral("ADULT"))->refresh();
+    FBindings.value(QStringLiteral("JUVENILE"))->refresh();
+}
+
+void TfaHMRecInfoTab::dlstMugTypeCloseUp(int Index)
+{
+    // Without a picture of the type the list goes back to the type it had.
+    FFields->MugTypeChosen(dlstMugType->itemData(Index).toString(), dlstMugType->itemText(Index));
+    ShowPhoto();
+}
+
+void TfaHMRecInfoTab::ShowMugType()
+{
+    const QSignalBlocker quiet(dlstMugType);
+    dlstMugType->setCurrentIndex(dlstMugType->findData(FRecord.Value(QStringLiteral("IMAGE_TYPE")).toString().trimmed().toUpper()));
+}
+
+void TfaHMRecInfoTab::SetEditable(const QString &Field, bool Editable)
+{
+    if (QWidget *editor = FEditors.value(Field)) editor->setEnabled(Editable);
+    if (plat::FieldBinding *binding = FBindings.value(Field)) binding->setReadOnly(!Editable);
+}
+
+void TfaHMRecInfoTab::SetInitialRecordSecurity(const TRecordSecurity &Security)
+{
+    for (const char *field : {"ADULT", "JUVENILE", "FEDERAL", "INS", "DOC", "IMAGE_TYPE", "INSCOUNTRYCODE", "BOOKBY", "SEARCHBY", "PHOTOBY",
+                              "PRINTBY", "RELIGION", "MARITALSTATUS"})
+        SetEditable(QLatin1String(field), Security.InfoEditors());
+    for (const char *field : {"JURISDICTION", "INSNUMBER", "SID"}) SetEditable(QLatin1String(field), Security.JurisdictionEditors());
+    btnJurisdiction->setText(Security.JurisdictionCaption());
 }
 
 void TfaHMRecInfoTab::SetLabels(const QString &OtherId, const QString &DocNumber)
@@ -175,6 +284,7 @@ void TfaHMRecInfoTab::SetLabels(const QString &OtherId, const QString &DocNumber
 
 void TfaHMRecInfoTab::ShowPhoto()
 {
+    ShowMugType();
     imgHMInmatePhoto->LoadPicture();
     const plat::Dataset &row = FRecord.Booking();
     const bool hasPicture = row.isActive() && !row.isEmpty() && !row.fieldByName(QStringLiteral("INMPICTURE")).isNull();

@@ -3,6 +3,7 @@
 #include "recordview/tabs/faHMRecTab.h"
 
 #include <QHash>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -11,16 +12,37 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TQvDBImage;
+class TRecordSecurity;
+class TBookingFields;
+namespace plat {
+class FieldBinding;
+}
 
 // The Info tab: who booked, searched, photographed and fingerprinted the
 // inmate, the facility and mug-shot type, the inmate's age class and status
 // flags, religion, marital status, jurisdiction, place of birth, the
 // identification numbers and the photo, with the embassy of the birth country.
-// Its editors show the booking in view; changing them is the editing work's.
+// Its editors show the booking in view; the window's rights decide which
+// may change. The age class, the officers and the mug-shot type carry rules
+// of their own (TBookingFields).
 class TfaHMRecInfoTab : public TfaHMRecTab {
     Q_OBJECT
 public:
     TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent = nullptr);
+    ~TfaHMRecInfoTab() override;
+
+    // The editors the booking user may change, as the window is made.
+    void SetInitialRecordSecurity(const TRecordSecurity &Security);
+    // The officer lists read again (the employee table of the agency).
+    void LoadOfficers();
+    // The age class chosen through a box (the box's new state).
+    void AgeClassClick(QCheckBox *Box, bool Checked);
+    // A mug-shot type chosen: the person's picture of that type, or the type shown before.
+    void dlstMugTypeCloseUp(int Index);
+    // The mug-shot type stored with the booking's picture.
+    void ShowMugType();
+    // An officer chosen in one of the four look-ups.
+    void OfficerCloseUp(QComboBox *LookUp);
 
     // The labels the site names (the other identification number, the DOC number).
     void SetLabels(const QString &OtherId, const QString &DocNumber);
@@ -31,6 +53,8 @@ public:
 
     QGroupBox *grpBookingInfo1, *grpStatus, *grpPersonal, *grpIdentification;
     QComboBox *dlstMugType;
+    // Booked By, Search By, Photo By, Prints By.
+    QComboBox *lkpBookedBy, *lkpSearchBy, *lkpPhotoBy, *lkpPrintsBy;
     QCheckBox *chkAdult, *chkJuvenile, *chkINS, *chkDOC, *chkFederal;
     QLabel *lblOtherID, *lblDOCNumber, *lblNoMugShot;
     QPushButton *BitBtn3, *btnJurisdiction;
@@ -39,6 +63,10 @@ public:
 private:
     QLineEdit *Edit(const char *Field, int Width = 0);
     QCheckBox *Check(const char *Field, const QString &Caption);
+    QComboBox *OfficerLookUp(const char *NameField, const char *NumberField);
+    void SetEditable(const QString &Field, bool Editable);
     void ShowEmbassy();
     QHash<QString, QWidget *> FEditors;
+    QHash<QString, plat::FieldBinding *> FBindings;
+    std::unique_ptr<TBookingFields> FFields;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/RecordViewPanel.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/RecordSecurity.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,15 +40,17 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
                                QStringLiteral("POWERNO\t15\tPower No.\tT"), QStringLiteral("RELTXRTO\t20\tTransferred To\tT"),
                                QStringLiteral("RELOTHCOM\t25\tOther\tT")});
     auto *holds = new QHBoxLayout;
-    const auto flag = [this, row](const char *name, const QString &caption, const char *field) {
+    const auto flag = [this, row](const char *name, const QString &caption, const char *field, plat::FieldBinding **binding) {
         auto *box = new QCheckBox(caption, tsReleaseInfo);
         box->setObjectName(QLatin1String(name));
-        plat::bindField(box, row, QLatin1String(field))->setReadOnly(true);
+        plat::FieldBinding *b = plat::bindField(box, row, QLatin1String(field));
+        b->setReadOnly(true);
+        if (binding) *binding = b;
         return box;
     };
-    chkDoNotRelease = flag("chkDoNotRelease", QStringLiteral("Do Not Release"), "DONOTREL");
-    chkHold = flag("chkHold", QStringLiteral("Hold Inmate"), "HOLD");
-    chkHoldExtension = flag("chkHoldExtension", QStringLiteral("Hold Extension"), "HOLDEXT");
+    chkDoNotRelease = flag("chkDoNotRelease", QStringLiteral("Do Not Release"), "DONOTREL", nullptr);
+    chkHold = flag("chkHold", QStringLiteral("Hold Inmate"), "HOLD", &FHold);
+    chkHoldExtension = flag("chkHoldExtension", QStringLiteral("Hold Extension"), "HOLDEXT", &FHoldExtension);
     for (QCheckBox *box : {chkDoNotRelease, chkHold, chkHoldExtension}) holds->addWidget(box);
     holds->addStretch(1);
     lblReleaseFlags = new QLabel(tsReleaseInfo);
@@ -64,7 +67,8 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
     tsReleaseComments->setObjectName(QStringLiteral("tsReleaseComments"));
     dbmmReleaseComments = new QTextEdit(tsReleaseComments);
     dbmmReleaseComments->setObjectName(QStringLiteral("dbmmReleaseComments"));
-    plat::bindField(dbmmReleaseComments, row, QStringLiteral("RELCOMMENT"), true)->setReadOnly(true);
+    FComments = plat::bindField(dbmmReleaseComments, row, QStringLiteral("RELCOMMENT"), true);
+    FComments->setReadOnly(true);
     connect(dbmmReleaseComments, &QTextEdit::textChanged, this, [this] {
         QTextCursor cursor = dbmmReleaseComments->textCursor();
         if (cursor.hasSelection()) {
@@ -134,6 +138,19 @@ void TfaHMRecReleaseTab::Activate()
     FRecord.LoadTabRights(tabRelease);
     lblReleaseFlags->setText(m.CheckIfCasesPending() ? QStringLiteral("This inmate has pending cases.")
                                                      : QStringLiteral("There are no pending cases."));
+    UpdateEditing();
+}
+
+void TfaHMRecReleaseTab::UpdateEditing()
+{
+    const TRecordSecurity security = FRecord.Security();
+    // The holds follow their own right alone, in every mode.
+    for (plat::FieldBinding *hold : {FHold, FHoldExtension}) hold->setReadOnly(!security.HoldBoxes());
+    chkHold->setEnabled(security.HoldBoxes());
+    chkHoldExtension->setEnabled(security.HoldBoxes());
+    pnlReleaseInfo->setEnabled(security.ReleaseInformation());
+    FComments->setReadOnly(!security.ReleaseComments());
+    tsReleaseComments->setEnabled(security.ReleaseComments());
 }
 
 void TfaHMRecReleaseTab::CreateCicService()

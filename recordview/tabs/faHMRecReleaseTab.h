@@ -8,8 +8,9 @@ class QPushButton;
 class QTabWidget;
 class QTextEdit;
 namespace plat {
+class FieldBinding;
 class RecordViewPanel;
-}
+} // namespace plat
 
 // The Release tab: the release information and comments of the booking and,
 // where the state query link can be used, the wanted-person queries sent for
@@ -20,6 +21,7 @@ class TfaHMRecReleaseTab : public TfaHMRecTab {
 public:
     TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
+    void UpdateEditing() override;
 
     // Whether the wanted-person page may be shown at all (the user's state
     // query right, a current booking, a program with the link).
@@ -41,4 +43,5 @@ private:
     void RefreshCicReplies();
     void UpdateCicButton();
     bool FCicAllowed = false;
+    plat::FieldBinding *FHold = nullptr, *FHoldExtension = nullptr, *FComments = nullptr;
 };

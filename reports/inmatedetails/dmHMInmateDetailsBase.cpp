@@ -17,7 +17,6 @@
 #include "reports/ReportScreen.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 
-#include <QFontMetricsF>
 #include <QTextDocument>
 
 using plat::report::Item;
@@ -188,16 +187,9 @@ Item TdtmHMInmateDetailsBase::Caption(double X, double Y, double Width, const QS
 
 double TdtmHMInmateDetailsBase::AddCaption(plat::report::Band &Band, double X, double Y, const QString &Text, double Points)
 {
-    // Measured in points: one dot of this device is one point.
-    static const QImage points = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(72 / 0.0254));
-        i.setDotsPerMeterY(qRound(72 / 0.0254));
-        return i;
-    }();
     Item caption = Caption(X, Y, 0, Text);
     caption.font.setPointSizeF(Points);
-    const double width = QFontMetricsF(caption.font, &points).horizontalAdvance(Text) * 25.4 / 72.0 + 0.5;
+    const double width = plat::report::textWidth(caption.font, Text) + 0.5;
     caption.rect.setWidth(width);
     Band.items.push_back(caption);
     return X + width + 1;

@@ -77,6 +77,9 @@ public:
 
     // The datasets handed to the signatures module.
     QList<plat::Dataset *> SignatureDataSets();
+    // An in-memory dataset of the signature rows the signatures module
+    // writes, shown only for one signature type, and its pipeline over it.
+    static void SetUpSignatureDataSet(plat::Dataset &DataSet, plat::report::Pipeline &Pipeline, int SignatureType);
 
 protected:
     // ClassName names the module in error messages ("TdtmHMInmateDetailsPropertyReport").
@@ -137,7 +140,6 @@ protected:
 
 private:
     void LoadSignaturePictures();
-    void SetUpSignatureDataSet(plat::Dataset &DataSet, plat::report::Pipeline &Pipeline, int SignatureType);
     QString ErrorLogUser() const;
 
     QString FClassName, FTitle, FSignatureReportKey;

@@ -5,9 +5,9 @@
 #include "foundation/utQVLinkDll.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/InmateBanLisConfirmationForm.h"
+#include "visitation/dialogs/InmateBanLisConfirmationForm.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmPXBanVisitorsDur.h"
+#include "visitation/dialogs/fmPXBanVisitorsDur.h"
 
 #include <QApplication>
 #include <QFile>

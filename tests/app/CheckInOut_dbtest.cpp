@@ -4,9 +4,9 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmSharedINI.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/PXDeskPanels.h"
+#include "visitation/desk/PXDeskPanels.h"
 #include "visitation/dmVisit.h"
-#include "visitation/faPXInmateSearch.h"
+#include "visitation/desk/faPXInmateSearch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -591,7 +591,8 @@ TEST_F(DeskCheckIn, ACheckOutOffersTheNextWaitingVisitorNotHeldElsewhere)
 } // namespace
 
 // A waiting visitor whose inmate a search has left out of the inmate list is
-// checked in all the same: the inmate search finds the booking by its number.
+// checked in all the same: the inmate search finds the booking by its number,
+// and the officer's own search comes back once the check-in is done.
 TEST_F(DeskCheckIn, AWaitingVisitorsInmateOutsideTheSearchIsFoundByTheSearchBar)
 {
     freeFacility(QStringLiteral("MAIN"));
@@ -614,9 +615,10 @@ TEST_F(DeskCheckIn, AWaitingVisitorsInmateOutsideTheSearchIsFoundByTheSearchBar)
         enterTime(madeAt());
         EXPECT_TRUE(w.CheckInVisitor(false));
         EXPECT_EQ(openVisitsOf(row), 1);
-        EXPECT_EQ(valueOf(v.tblHoldmark, QStringLiteral("BOOKNO")).toString(), row.bookNo);
-        EXPECT_EQ(search.edtHoldmarkNo->text(), row.bookNo);
-        EXPECT_EQ(search.pcSearch->currentIndex(), 1) << "the ID Numbers tab";
+        EXPECT_EQ(search.edtLastName->text(), QStringLiteral("ZZZNOBODY"));
+        EXPECT_NE(search.edtHoldmarkNo->text(), row.bookNo) << "the walk's booking number went with its search";
+        EXPECT_EQ(search.pcSearch->currentIndex(), 0) << "the officer's tab";
+        EXPECT_EQ(v.tblHoldmark->recordCount(), 0) << "the officer's search, run again";
         EXPECT_TRUE(search.isHidden()) << "the bar of the page in front stays the waiting list's";
         return 0;
     });

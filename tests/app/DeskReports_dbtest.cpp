@@ -4,14 +4,16 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/PdfText.h"
-#include "visitation/PXReportCommands.h"
-#include "visitation/PXReportsMenu.h"
+#include "visitation/reports/PXReportCommands.h"
+#include "visitation/reports/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmDormPrntRange.h"
-#include "visitation/fmParlaneReports.h"
-#include "visitation/fmVisitWaitingListRpt.h"
+#include "visitation/reports/fmDormPrntRange.h"
+#include "visitation/reports/fmParlaneReports.h"
+#include "visitation/reports/fmVisitWaitingListRpt.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMenu>
 
 // The desk's own reports on the demo site: the visit logs over a range, the
@@ -276,7 +278,15 @@ TEST_F(DeskLayouts, TheSelectedPersonsReports)
         const QString inmate = TPXReportCommands::InmateCaptionName(v.tblHoldmark);
         const QString person = TPXReportCommands::VisitorCaptionName(v.qryFilteredVisit);
         EXPECT_EQ(w.actVisitorLog->text(), QStringLiteral("Visitor [%1] Log").arg(person));
-        EXPECT_FALSE(person.contains(u' ')) << "the visitor's names are written together";
+        // "LAST, FIRST MIDDLE": a blank after the comma and between the names.
+        const auto caption = [](plat::Dataset *d) {
+            QStringList rest;
+            for (const char *f : {"FNAME", "MNAME"}) rest << d->fieldByName(QLatin1String(f)).asString().trimmed();
+            rest.removeAll(QString());
+            return d->fieldByName(QStringLiteral("LNAME")).asString().trimmed() + QStringLiteral(", ") + rest.join(u' ');
+        };
+        EXPECT_EQ(person, caption(v.qryFilteredVisit));
+        EXPECT_EQ(inmate, caption(v.tblHoldmark));
         EXPECT_EQ(w.actInmateVisitorLog->text(), QStringLiteral("Inmate [%1] Visitor Log").arg(inmate));
         EXPECT_EQ(w.actInmateVisitationForm->text(), QStringLiteral("Inmate [%1] Visitation Form").arg(inmate));
         EXPECT_TRUE(w.actVisitorLog->isEnabled() && w.actInmateVisitorLog->isEnabled() && w.actInmateVisitationForm->isEnabled());
@@ -446,6 +456,43 @@ TEST_F(DeskLayouts, TheVisitorListsAndTheBannedLists)
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
+}
+
+// The agency's logo stored as PNG prints at both ends of each page's heading.
+TEST_F(DeskLayouts, APngLogoPrintsInTheHeading)
+{
+    QImage logo(220, 140, QImage::Format_RGB32);
+    logo.fill(QColor(200, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    m_jail.exec(QStringLiteral("INSERT INTO CFGLOGO (AGENCY, AgencyLogo, UniqueKey) SELECT UNIQUEKEY, :L, :K FROM CFGAGNCY "
+                               "WHERE \"PRIMARY\" = 1"),
+                {{QStringLiteral("L"), png}, {QStringLiteral("K"), GetUniqueID()}});
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    start({}, [&](TfrmPXMainMenu &w) {
+        w.Reports()->Commands->ByInmate(true);
+        return 0;
+    });
+    ASSERT_FALSE(m_printed.isEmpty());
+    const QImage page = testsupport::pdfPageImage(m_printed.last(), 1, 72);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [](double mm) { return int(mm * 72 / 25.4); };
+    const auto redShare = [&](const QRect &r) {
+        int red = 0, all = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x, ++all) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            }
+        return double(red) / all;
+    };
+    // Letter, 6.35 mm margins: the logos' places in the heading, and the page's middle.
+    const double right = 215.9 - 6.35 - 22;
+    EXPECT_GT(redShare(QRect(QPoint(px(6.35 + 2), px(6.35 + 4)), QPoint(px(6.35 + 20), px(6.35 + 14)))), 0.9);
+    EXPECT_GT(redShare(QRect(QPoint(px(right + 2), px(6.35 + 4)), QPoint(px(right + 20), px(6.35 + 14)))), 0.9);
+    EXPECT_LT(redShare(QRect(QPoint(px(60), px(120)), QPoint(px(150), px(200)))), 0.01);
 }
 
 // The waiting-list report: every waiting visitor, or today's scheduled

@@ -3,7 +3,7 @@
 #include "tests/foundation/DialogScript.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "visitation/dmVisit.h"
-#include "visitation/fmVisitRestriction.h"
+#include "visitation/dialogs/fmVisitRestriction.h"
 
 #include <QCoreApplication>
 

@@ -5,13 +5,13 @@
 #include "foundation/faSavedSearches.h"
 #include "platform/db/DbError.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/PXDeskPanels.h"
-#include "visitation/PXDeskRefresh.h"
-#include "visitation/PXGridLook.h"
+#include "visitation/desk/PXDeskPanels.h"
+#include "visitation/desk/PXDeskRefresh.h"
+#include "visitation/desk/PXGridLook.h"
 #include "visitation/dmVisit.h"
-#include "visitation/faPXInmateSearch.h"
-#include "visitation/faPXVisitingSearch.h"
-#include "visitation/faPXVisitorSearch.h"
+#include "visitation/desk/faPXInmateSearch.h"
+#include "visitation/desk/faPXVisitingSearch.h"
+#include "visitation/desk/faPXVisitorSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,6 +105,35 @@ TEST_F(DeskSearch, InmateNamesFindTheirRowsPartlyBySoundAndByAlias)
         s.ckIncludeAKAs->click();
         s.actApplyExecute();
         EXPECT_EQ(sorted(valuesOf(*v.tblHoldmark, QStringLiteral("BOOKNO"))), sorted(aliased));
+        return 0;
+    });
+}
+
+// Enter in a search field searches as F8 does; the counter beside the
+// buttons tells the rows of the list shown, however the list was read.
+TEST_F(DeskSearch, EnterSearchesAndTheCountFollowsTheList)
+{
+    const QString someone = text(QStringLiteral("SELECT MIN(LNAME) FROM HOLDMARK WHERE FACICODE = 'MAIN'"));
+    const int named = count(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE FACICODE = 'MAIN' AND LNAME LIKE :L"),
+                            p(QStringLiteral("L"), someone + QStringLiteral("%")));
+    start({}, [&](TfrmPXMainMenu &w) {
+        TfraPXInmateSearch &s = *w.Panels()->fraPXInmateSearch;
+        TdtmVisit &v = *dtmVisit;
+        EXPECT_EQ(s.lblResultCount->text(), QString::number(v.tblHoldmark->recordCount())) << "the list as it opened";
+        s.edtLastName->setFocus();
+        QTest::keyClicks(s.edtLastName, someone);
+        QTest::keyClick(s.edtLastName, Qt::Key_Return);
+        EXPECT_EQ(v.tblHoldmark->recordCount(), named);
+        EXPECT_EQ(s.lblResultCount->text(), QString::number(named));
+
+        for (const int page : {TfrmPXMainMenu::pgCurrentlyVisiting, TfrmPXMainMenu::pgWaitingList}) {
+            w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
+            settle();
+            const plat::Dataset *list = page == TfrmPXMainMenu::pgWaitingList ? static_cast<plat::Dataset *>(v.qryWaitingList)
+                                                                              : static_cast<plat::Dataset *>(v.qryCurrentlyVisiting);
+            EXPECT_GT(list->recordCount(), 0) << "the demo site has visits and waiting visitors";
+            EXPECT_EQ(w.Panels()->SearchFrameOf(page)->lblResultCount->text(), QString::number(list->recordCount())) << page;
+        }
         return 0;
     });
 }

@@ -3,6 +3,7 @@
 #include "app/Parlane.h"
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvUniqueID.h"
 #include "foundation/QvVersionInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
@@ -11,7 +12,7 @@
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/seam/Uncaught.h"
 #include "tests/support/DemoSite.h"
-#include "visitation/fmPXMainMenu.h"
+#include "visitation/desk/fmPXMainMenu.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -63,6 +64,10 @@ protected:
         makeDemoSite();
         if (HasFatalFailure()) return;
         m_jail.setPrivateSession(true);
+        // The supervisor may close the demo's bookings without their jurisdiction and status.
+        for (const char *id : {"InmateJurisdictionMandatory", "InmateStatusMandatory"})
+            m_jail.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('Booking', :I, 'FALSE', :K)"),
+                        {{QStringLiteral("I"), QLatin1String(id)}, {QStringLiteral("K"), GetUniqueID()}});
 
         m_savedVersion = ProgramVersionBlock();
         TQvVersionBlock version;

@@ -1,7 +1,7 @@
 #include "foundation/QvMSAccess.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/ZipText.h"
-#include "visitation/PXGridExport.h"
+#include "visitation/desk/PXGridExport.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>
@@ -160,7 +160,7 @@ TEST_F(GridLooks, SortCommandsAndTitles)
         // The desk starts By Last Name.
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("LNAME"));
         EXPECT_TRUE(w.actSortByLastName->isChecked());
-        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,HM.BOOKNO"));
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,BOOKNO_ORDER"));
         // By Entry Date on the visitors page: newest first.
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
         w.actSortByEntryDate->trigger();
@@ -180,12 +180,12 @@ TEST_F(GridLooks, SortCommandsAndTitles)
         w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("LNAME"));
         EXPECT_TRUE(w.actSortByLastName->isChecked());
-        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,HM.BOOKNO"));
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.LNAME,HM.CELLKEY,BOOKNO_ORDER"));
         // A title click sorts by its column; a flag title does nothing.
         w.dbgActiveInmates->horizontalHeader()->sectionClicked(columnOf(w.dbgActiveInmates, QStringLiteral("CELLNO")));
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("CELLNO"));
         EXPECT_TRUE(w.actSortByCellNo->isChecked());
-        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.CELLNO,HM.CELLKEY,HM.BOOKNO"));
+        EXPECT_EQ(v.tblHoldmark->orderBy().remove(u' '), QStringLiteral("HM.CELLNO,HM.CELLKEY,BOOKNO_ORDER"));
         w.dbgActiveInmates->horizontalHeader()->sectionClicked(columnOf(w.dbgActiveInmates, QStringLiteral("SUICIDEW")));
         EXPECT_EQ(w.GridSortOrder(), QStringLiteral("CELLNO"));
         // The inmate-name sorts of the visitor lists go by the select list's names.

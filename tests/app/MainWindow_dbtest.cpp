@@ -3,16 +3,30 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvUniqueID.h"
 #include "tests/app/DeskSite.h"
+#include "tests/platform/UiDriver.h"
 #include "platform/os/DocumentViewer.h"
+#include "visitation/desk/PXDeskHelp.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 #include "visitation/dmVisit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QSet>
 
 // The desk's window on the demo site: its pages and tabs with their lists,
 // current and released inmates, and the change of facility.
@@ -161,6 +175,78 @@ TEST_F(DeskWindow, PagesAndTabsShowTheirLists)
     EXPECT_EQ(m_runs, 1);
 }
 
+// Enter on a visitor of the all-visitors page, or a double click on one of
+// the selected inmate's visitors, opens the visitor record window as View
+// does; a double click on a visit shows the inmate's restriction comment.
+TEST_F(DeskWindow, EnterOnAVisitorOpensTheVisitorWindow)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    const InmateWithVisits chosen = inmateWithVisits(QStringLiteral("MAIN"));
+    ASSERT_FALSE(chosen.visitor.isEmpty());
+    m_jail.exec(QStringLiteral("DELETE FROM HMVisitRestrictionLog WHERE BookNo = :B"), p(QStringLiteral("B"), chosen.bookNo));
+    m_jail.exec(QStringLiteral("INSERT INTO HMVisitRestrictionLog (BookNo, Status, Comment, EnteredOn, UniqueKey) "
+                               "VALUES (:B, 2, 'Fought in the yard', :T, :K)"),
+                {{QStringLiteral("B"), chosen.bookNo}, {QStringLiteral("T"), madeAt()}, {QStringLiteral("K"), GetUniqueID()}});
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        QStringList opened;
+        // The next modal window is noted and closed.
+        const auto closeNextWindow = [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                opened << (modal ? modal->objectName() : QStringLiteral("<none>"));
+                if (modal) modal->close();
+            });
+        };
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgAllVisitors);
+        QAbstractItemModel *all = w.dbgrdVisitors2->model();
+        if (!all || all->rowCount() == 0) {
+            ADD_FAILURE() << "no visitors";
+            return 0;
+        }
+        w.dbgrdVisitors2->setFocus();
+        w.dbgrdVisitors2->setCurrentIndex(all->index(0, 0));
+        const QString first = v.qryAllVisitors->fieldByName(QStringLiteral("VVORNID")).asString();
+        closeNextWindow();
+        QTest::keyClick(w.dbgrdVisitors2, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{QStringLiteral("frmPXVisitLog")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Visitor' AND KEY1 = :V"),
+                        p(QStringLiteral("V"), first)),
+                  1);
+
+        w.pgeInmatesAndAllVisitors->setCurrentIndex(TfrmPXMainMenu::pgInmates);
+        if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), chosen.bookNo) ||
+            !v.qryFilteredVisit->locate(QStringLiteral("VVORNID"), chosen.visitor)) {
+            ADD_FAILURE() << "no booking " << chosen.bookNo.toStdString();
+            return 0;
+        }
+        QCoreApplication::processEvents();
+        const QModelIndex row = w.dbgrdVisitors1->currentIndex();
+        closeNextWindow();
+        uitest::doubleClick(w.dbgrdVisitors1->viewport(), w.dbgrdVisitors1->visualRect(row).center());
+        EXPECT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened.value(1), QStringLiteral("frmPXVisitLog"));
+
+        w.pgctrlVisitorsAndLog->setCurrentIndex(TfrmPXMainMenu::dtVisitorLog);
+        QCoreApplication::processEvents();
+        QAbstractItemModel *visits = w.DBgrdHistoricalVisits->model();
+        if (!visits || visits->rowCount() == 0) {
+            ADD_FAILURE() << "no visits";
+            return 0;
+        }
+        QString comment;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *memo = modal ? modal->findChild<QPlainTextEdit *>() : nullptr) comment = memo->toPlainText();
+            if (modal) modal->close();
+        });
+        uitest::doubleClick(w.DBgrdHistoricalVisits->viewport(), w.DBgrdHistoricalVisits->visualRect(visits->index(0, 0)).center());
+        EXPECT_EQ(comment, QStringLiteral("Fought in the yard"));
+        return 0;
+    });
+}
+
 // Every command is there with its caption and keys; those whose work comes
 // later stay disabled whatever the page, and the pop-ups and menus carry them.
 TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
@@ -188,7 +274,7 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
             {w.actAddToWaitList, "&Add to Waiting List", {}},
             {w.actRemoveFromWaitList, "&Remove from Waiting List", {}},
             {w.actReports, "Reports", {}},
-            {w.PXHelp, "Visitation Help", {QKeySequence(Qt::Key_F1), alt(Qt::Key_H)}},
+            {w.PXHelp, "Visitation Help", {alt(Qt::Key_H)}},
             {w.PXAbout, "About..", {}},
             {w.actFind, "&Find", {QKeySequence(Qt::Key_Space), alt(Qt::Key_F)}},
             {w.actSortByEntryDate, "By Entry Date", {}},
@@ -231,7 +317,49 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
                                       QStringLiteral("Add Visitation Restriction (Disallow Visits)"), QString(),
                                       QStringLiteral("Inmate Record")}));
         EXPECT_EQ(w.PpmVisitorStatus->actions().size(), 6);
+        // The keyboard opens a list's pop-up: Shift+F10 and the Menu key.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            w.dbgActiveInmates->setFocus();
+            QTest::keyClick(w.dbgActiveInmates, key, modifiers);
+            EXPECT_TRUE(w.ppmAllowOrDisallowInmate->isVisible()) << key;
+            w.ppmAllowOrDisallowInmate->hide();
+        }
         EXPECT_EQ(w.pmSort->actions().size(), 12);
+        // Allow and Disallow (and the restriction commands) are in the menu as well as the pop-ups.
+        QStringList visitors;
+        for (QAction *a : w.mnuVisitors->actions()) visitors << a->text();
+        for (const char *c : {"Allow Visitor", "Disallow Visitor", "Cancel Visitation Restriction (Allow Visits)",
+                              "Add Visitation Restriction (Disallow Visits)"})
+            EXPECT_TRUE(visitors.contains(QLatin1String(c))) << c;
+
+        // Every key is bound once (F1 by the Help menu item alone), and the menu
+        // titles' Alt letters are none of the desk's Alt commands.
+        QMap<QKeySequence, int> bound;
+        QSet<QChar> altKeys;
+        for (QAction *a : w.findChildren<QAction *>()) {
+            // The search frames not shown keep their keys to themselves.
+            if (a->shortcutContext() == Qt::WidgetShortcut || a->shortcutContext() == Qt::WidgetWithChildrenShortcut) continue;
+            for (const QKeySequence &k : a->shortcuts()) {
+                ++bound[k];
+                if (k.count() == 1 && k[0].keyboardModifiers() == Qt::AltModifier) altKeys << QChar(int(k[0].key())).toUpper();
+            }
+        }
+        for (auto it = bound.cbegin(); it != bound.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toString().toStdString();
+        EXPECT_EQ(bound.value(QKeySequence(Qt::Key_F1)), 1);
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            const qsizetype amp = b->text().indexOf(u'&');
+            if (amp >= 0 && amp + 1 < b->text().size()) altKeys << b->text().at(amp + 1).toUpper();
+        }
+        QStringList titles;
+        for (QAction *a : w.menuBar()->actions()) {
+            titles << a->text();
+            const qsizetype amp = a->text().indexOf(u'&');
+            EXPECT_GE(amp, 0) << a->text().toStdString() << " has an Alt letter";
+            if (amp >= 0) {
+                EXPECT_FALSE(altKeys.contains(a->text().at(amp + 1).toUpper())) << a->text().toStdString();
+            }
+        }
+        EXPECT_EQ(titles, (QStringList{"Fil&e", "Vie&w", "Op&tions", "&Reports", " Hel&p "}));
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
@@ -328,7 +456,7 @@ TEST_F(DeskWindow, ChangeFacilityReloadsEveryList)
         const QSet<QString> annex{QStringLiteral("ANNEX")};
         EXPECT_EQ(v.xsFACICODE, QStringLiteral("ANNEX"));
         EXPECT_EQ(v.xsFACIUKey, text(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'ANNEX'")));
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitor [ ANNEX - North Annex ]"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parlane Visitors [ ANNEX - North Annex ]"));
         EXPECT_TRUE(frmJail_Progress.isNull());
         // The page's visitor list...
         EXPECT_EQ(w.dbgrdVisitors2->dataSet(), v.qryAllVisitors);
@@ -368,25 +496,74 @@ public:
 };
 } // namespace
 
-// F1 shows the desk's help file from the help folder of the settings file;
-// a missing one is named in an error.
-TEST_F(DeskWindow, F1OpensTheConfiguredHelpFile)
+// The Help menu shows the contents of the desk's help, from the help folder
+// of the settings file (a missing help is named in an error); F1 shows the
+// page of the list page in front. Every page the desk names is installed, and
+// every link between the pages leads to one.
+TEST_F(DeskWindow, F1OpensThePageOfTheScreenInUse)
 {
+    const QDir pages(QStringLiteral(PARLANE_HELP_PAGES_DIR));
+    for (int page = 0; page < 5; ++page)
+        EXPECT_TRUE(pages.exists(TPXDeskHelp::PageTopic(page) + QStringLiteral(".html"))) << page;
+    for (const char *topic : {TPXDeskHelp::kRestrictions, TPXDeskHelp::kReports})
+        EXPECT_TRUE(pages.exists(QLatin1String(topic) + QStringLiteral(".html"))) << topic;
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)\""));
+    for (const QString &name : pages.entryList({QStringLiteral("*.html")})) {
+        QFile f(pages.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("<title>"))) << name.toStdString();
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(pages.exists(target)) << name.toStdString() << " links to " << target.toStdString();
+        }
+    }
+
     m_facilities.answers = {QStringLiteral("MAIN")};
     HelpViewer viewer;
     plat::DocumentViewer::setCurrent(&viewer);
     InitHtmlHelp();
     start({}, [&](TfrmPXMainMenu &w) {
-        EXPECT_TRUE(w.PXHelp->shortcuts().contains(QKeySequence(Qt::Key_F1)));
-        const QString help = QFileInfo(dtmVisit->QvConfigInfo->HelpFilePath() + QStringLiteral("Belvatori_Visit.chm")).absoluteFilePath();
-        EXPECT_FALSE(dtmVisit->QvConfigInfo->HelpFilePath().isEmpty());
+        const QString folder = dtmVisit->QvConfigInfo->HelpFilePath();
+        EXPECT_FALSE(folder.isEmpty());
+        const QString help = QFileInfo(folder + QStringLiteral("Belvatori_Visit.chm")).absoluteFilePath();
         m_prompt.acknowledge();
         w.PXHelp->trigger();
         EXPECT_EQ(m_prompt.last().text, QStringLiteral("Help file '") + help + QStringLiteral("' not found."));
-        QDir().mkpath(QFileInfo(help).absolutePath());
-        QFile(help).open(QIODevice::WriteOnly);
+
+        // The pages as installed.
+        QDir().mkpath(folder);
+        for (const QString &name : pages.entryList({QStringLiteral("*.html"), QStringLiteral("*.css")}))
+            QFile::copy(pages.filePath(name), folder + name);
         w.PXHelp->trigger();
-        EXPECT_EQ(viewer.opened, QStringList{help});
+        EXPECT_EQ(viewer.opened.value(0), QFileInfo(folder + QStringLiteral("Belvatori_Visit.html")).absoluteFilePath());
+
+        const QList<QWidget *> inFront = {w.dbgActiveInmates, w.dbgrdVisitors2, w.dbgrdBanVisitors, w.dbgCurrentlyVisiting,
+                                          w.dbgWaitingList};
+        for (int page = 0; page < 5; ++page) {
+            w.pgeInmatesAndAllVisitors->setCurrentIndex(page);
+            viewer.opened.clear();
+            inFront.at(page)->setFocus();
+            QTest::keyClick(inFront.at(page), Qt::Key_F1);
+            EXPECT_EQ(viewer.opened, QStringList{QFileInfo(folder + TPXDeskHelp::PageTopic(page) + QStringLiteral(".html")).absoluteFilePath()})
+                << page;
+            // Outside the pages the page in front counts.
+            viewer.opened.clear();
+            QTest::keyClick(w.btnFind, Qt::Key_F1);
+            EXPECT_EQ(viewer.opened.size(), 1);
+            EXPECT_TRUE(viewer.opened.value(0).endsWith(TPXDeskHelp::PageTopic(page) + QStringLiteral(".html"))) << page;
+        }
+        // A dialog of the desk opens the page of its task, whatever page is in front.
+        {
+            TfrmSelectBooth booth(&w, nullptr);
+            booth.show();
+            QApplication::setActiveWindow(&booth);
+            booth.dblcBooth->setFocus();
+            viewer.opened.clear();
+            QTest::keyClick(booth.dblcBooth, Qt::Key_F1);
+            EXPECT_EQ(viewer.opened,
+                      QStringList{QFileInfo(folder + QLatin1String(TPXDeskHelp::kCheckInOut) + QStringLiteral(".html")).absoluteFilePath()});
+        }
         return 0;
     });
     DoneHtmlHelp();

@@ -2,7 +2,8 @@
 #include "foundation/fmDateRangeEntry.h"
 #include "tests/app/DeskSite.h"
 #include "tests/support/PdfText.h"
-#include "visitation/PXReportsMenu.h"
+#include "visitation/reports/PXReportCommands.h"
+#include "visitation/reports/PXReportsMenu.h"
 #include "visitation/dmVisit.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ class ModalWindows {
 public:
     bool acceptDates = true;
     QStringList seen;
+    // The captions of the date ranges asked.
+    QStringList dateCaptions;
 
     ModalWindows()
     {
@@ -35,6 +38,7 @@ public:
             if (!modal) return;
             if (auto *dates = qobject_cast<TfrmDateRangeEntry *>(modal)) {
                 seen << QStringLiteral("dates");
+                dateCaptions << dates->windowTitle();
                 (acceptDates ? dates->bbOK : dates->bbCancel)->click();
             } else if (modal->objectName() == u"ReportPreview") {
                 seen << modal->windowTitle();
@@ -107,9 +111,9 @@ TEST_F(DeskReports, TheReportsMenuListsAndPrintsTheCatalogue)
         ModalWindows modal;
         item(w, QStringLiteral("Visit Log"))->trigger();
         EXPECT_EQ(modal.seen, QStringList{QStringLiteral("dates")});
-        const QLocale locale;
-        const QString from = locale.toString(madeAt().date(), QLocale::ShortFormat),
-                      to = locale.toString(madeAt().date().addDays(1), QLocale::ShortFormat);
+        EXPECT_EQ(modal.dateCaptions, QStringList{QStringLiteral("Visit Log")}) << "the range names the report chosen";
+        // The days cross to the engine in ISO 8601, whatever the workstation's format.
+        const QString from = madeAt().date().toString(Qt::ISODate), to = madeAt().date().addDays(1).toString(Qt::ISODate);
         EXPECT_EQ(list->Report(1)->ParamValues().toStringList(), (QStringList{"MAIN", from, to}));
         EXPECT_EQ(engineCalls(), QStringList{QStringLiteral("PassParametersAndShow none %1 [FaciCode=MAIN\\r\\nStartDate=%2\\r\\n"
                                                             "EndDate=%3\\r\\n]")
@@ -117,9 +121,11 @@ TEST_F(DeskReports, TheReportsMenuListsAndPrintsTheCatalogue)
         EXPECT_EQ(list->DefaultReport()->ParamValues().toString(), QStringLiteral("MAIN")) << "the other report is untouched";
 
         modal.seen.clear();
+        modal.dateCaptions.clear();
         modal.acceptDates = false;
         item(w, QStringLiteral("Scheduled Visitors"))->trigger();
         EXPECT_EQ(modal.seen, QStringList{QStringLiteral("dates")});
+        EXPECT_EQ(modal.dateCaptions, QStringList{QStringLiteral("Scheduled Visitors")});
         EXPECT_TRUE(engineCalls().isEmpty());
         EXPECT_TRUE(item(w, QStringLiteral("Scheduled Visitors"))->isEnabled());
         EXPECT_TRUE(item(w, QStringLiteral("Visit Log"))->isEnabled());
@@ -150,9 +156,8 @@ TEST_F(DeskReports, TheVisitorListPreviewsTheSelectedBooking)
         TdtmVisit &v = *dtmVisit;
         EXPECT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), bookNo));
         settle();
-        const QString name = v.tblHoldmark->fieldByName(QStringLiteral("LNAME")).asString().trimmed() + u',' +
-                             v.tblHoldmark->fieldByName(QStringLiteral("FNAME")).asString().trimmed() + u' ' +
-                             v.tblHoldmark->fieldByName(QStringLiteral("MNAME")).asString().trimmed();
+        const QString name = TPXReportCommands::InmateCaptionName(v.tblHoldmark);
+        EXPECT_TRUE(name.startsWith(v.tblHoldmark->fieldByName(QStringLiteral("LNAME")).asString().trimmed() + QStringLiteral(", ")));
         EXPECT_EQ(w.actInmateVisitorList->text(), QStringLiteral("Inmate [%1] Visitor List").arg(name));
         EXPECT_TRUE(w.actInmateVisitorList->isEnabled());
         {

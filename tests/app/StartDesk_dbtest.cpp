@@ -14,7 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
-#include "visitation/fmParlaneReports.h"
+#include "visitation/reports/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/platform/UiDriver.h"
 #include "visitation/dmVisit.h"
@@ -190,7 +190,8 @@ TEST_F(DeskSite, ACancelledLoginEndsTheProgram)
 }
 
 // On the command line, a login name with no level, the level "XX" or an
-// unknown code is refused with the message; none writes a log-in row.
+// unknown code is refused with the message; none writes a log-in row, and
+// the program ends as a failed start (non-zero).
 TEST_F(DeskSite, ACommandLineWithoutTheRightEndsWithTheMessage)
 {
     const QList<QStringList> refused{{QStringLiteral("JPRICE")},
@@ -200,7 +201,7 @@ TEST_F(DeskSite, ACommandLineWithoutTheRightEndsWithTheMessage)
         SCOPED_TRACE(parameters.join(u' ').toStdString());
         m_prompt.clear();
         m_prompt.answerButton(plat::Button::Ok);
-        EXPECT_EQ(start(parameters, {}), 0);
+        EXPECT_EQ(start(parameters, {}), 1);
         ASSERT_EQ(m_prompt.calls().size(), 1);
         EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Error);
         EXPECT_EQ(m_prompt.last().text,
@@ -311,8 +312,9 @@ TEST_F(DeskSite, AFailingModuleGoesToTheCrashReporterOnce)
 }
 
 // A site whose schema is older or newer than the program's is refused before
-// anything reads or writes it: the message names both versions, the program
-// ends with an error code and the site is left as it was.
+// anything reads or writes it: the message names both versions and is shown
+// as a message (no crash report), the program ends with an error code and the
+// site is left as it was.
 TEST_F(DeskSite, ASiteOfAnotherSchemaVersionIsRefused)
 {
     const int current = count(QStringLiteral("SELECT MAX(Version) FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL'"));
@@ -334,16 +336,17 @@ TEST_F(DeskSite, ASiteOfAnotherSchemaVersionIsRefused)
              .arg(current + 1)
              .arg(current)},
     };
-    QStringList shown;
-    plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { shown << message; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        shown.clear();
         m_prompt.clear();
         m_jail.exec(c.change);
+        m_prompt.answerButton(plat::Button::Ok);
         EXPECT_EQ(start({}, {}), 1);
+        QStringList shown;
         for (const auto &call : m_prompt.calls()) shown << call.text;
         EXPECT_EQ(shown, QStringList{c.message});
+        EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Error);
+        EXPECT_TRUE(m_crashes.isEmpty()) << "a refused start is no crash";
         EXPECT_EQ(m_runs, 0);
         expectEverythingFreed();
         m_jail.exec(c.undo);

@@ -15,7 +15,10 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 using holdmarktest::CellSite;
 using holdmarktest::NotingProgress;
@@ -302,6 +305,80 @@ TEST_F(CellWindow, AnotherBookingsReservationNeedsTheOverwriteRight)
     EXPECT_EQ(movesOf("BK2"), QStringList{QStringLiteral("Reserve Cell - A101*A2 01")});
     EXPECT_EQ(logNotes(), (QStringList{QStringLiteral("BK1 Assign (Cell Assignment) %1").arg(int(etView)),
                                        QStringLiteral("BK2 Cancel Reservation (Cell Assignment) %1").arg(int(etCancel))}));
+}
+
+// The window's prompt, which lets another desk write while the officer reads
+// the confirmation.
+class AnotherDeskMeanwhile : public plat::Prompt {
+public:
+    AnotherDeskMeanwhile(plat::Prompt &answers, std::function<void()> meanwhile) : m_answers(answers), m_meanwhile(std::move(meanwhile)) {}
+    plat::Button message(plat::MessageKind kind, const QString &text, const QList<plat::Button> &buttons, plat::Button defaultButton,
+                         const QString &caption) override
+    {
+        return m_answers.message(kind, text, buttons, defaultButton, caption);
+    }
+    int choose(plat::MessageKind kind, const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+               bool vertical) override
+    {
+        if (m_meanwhile) std::exchange(m_meanwhile, {})();
+        return m_answers.choose(kind, caption, text, buttons, defaultButton, vertical);
+    }
+    void timedMessage(plat::MessageKind kind, const QString &caption, const QString &text, int seconds) override
+    {
+        m_answers.timedMessage(kind, caption, text, seconds);
+    }
+    std::optional<QString> inputText(const QString &caption, const QString &label, const QString &initial, bool password,
+                                     int maxLength) override
+    {
+        return m_answers.inputText(caption, label, initial, password, maxLength);
+    }
+    std::optional<QDateTime> inputDateTime(const QString &caption, const QString &label, plat::DateTimeInput kind,
+                                           const QDateTime &initial, bool allowEmpty) override
+    {
+        return m_answers.inputDateTime(caption, label, kind, initial, allowEmpty);
+    }
+
+private:
+    plat::Prompt &m_answers;
+    std::function<void()> m_meanwhile;
+};
+
+// What another desk commits while the officer reads the confirmation is
+// checked again inside the write's transaction: the cell filled meanwhile,
+// its bed taken or reserved meanwhile, each refused in the window's words,
+// with nothing written and the window open on what the grids show now.
+TEST_F(CellWindow, WhatAnotherDeskDidMeanwhileRefusesTheAssignment)
+{
+    module().xsOverrideCellCustodyAssignmentsAccess = QStringLiteral("FA");
+    store({QStringLiteral("BK3"), QStringLiteral("P3"), QStringLiteral("THREE"), QStringLiteral("CY")});
+    auto other = m_access.site.newWorkstation();
+    const struct {
+        const char *what, *sql;
+        QString message;
+    } cases[] = {
+        {"filled", "UPDATE CfgCell SET ONCELL = 2 WHERE CELLKEY = 1", QStringLiteral("Cell already full. Please pick another one.")},
+        {"bed taken", "UPDATE HOLDMARK SET CELLKEY = 1, BED = '11' WHERE BOOKNO = 'BK3'",
+         QStringLiteral("This cell bed is already taken. Please pick another one.")},
+        {"bed reserved", "UPDATE CFGBED SET ReserveBookFKey = (SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = 'BK3') WHERE BEDNO = 11",
+         QStringLiteral("The cell is already reserved for another inmate.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmHMCellAssigment &w = open();
+        choose("D1", "A101", 11);
+        m_prompt.clear();
+        m_prompt.answerButton(plat::Button::Yes).answerChoice(3); // the custody level, then "Assign Cell to Inmate"
+        AnotherDeskMeanwhile prompt(m_prompt, [&] { other->exec(QLatin1String(c.sql)); });
+        plat::PromptScope scope(prompt);
+        w.bbAssignCellClick();
+        EXPECT_EQ(w.result(), 0);
+        EXPECT_EQ(m_prompt.texts().last(), c.message);
+        EXPECT_EQ(counts(), m_before);
+        EXPECT_EQ(onCell(1), c.what == std::string("filled") ? 2 : 0) << "nothing of the assignment was written";
+        other->exec(QStringLiteral("UPDATE CfgCell SET ONCELL = 0 WHERE CELLKEY = 1"));
+        other->exec(QStringLiteral("UPDATE HOLDMARK SET CELLKEY = NULL, BED = NULL WHERE BOOKNO = 'BK3'"));
+        other->exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL WHERE BEDNO = 11"));
+    }
 }
 
 TEST_F(CellWindow, AFailedAssignmentWritesNoMoveNoAssignLogAndNoVendorFile)

@@ -243,6 +243,25 @@ TEST_F(Release, ProgressWindowsCloseAfterFailureAndSuccess)
 }
 
 // Without the release right nothing happens.
+// Two desks with the same booking in hand: the one that comes second is told
+// the booking was released already, and nothing changes.
+TEST_F(Release, ABookingReleasedAtAnotherDeskIsNotReleasedAgain)
+{
+    auto other = m_access.site.newWorkstation();
+    {
+        plat::Transaction tx(*other);
+        other->exec(QStringLiteral("INSERT INTO HMHISTO (BOOKNO, VORNID, LNAME, FNAME, NAMERELEAS, UNIQUEKEY) "
+                                   "SELECT BOOKNO, VORNID, LNAME, FNAME, 1, UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = 'BK1'"));
+        other->exec(QStringLiteral("DELETE FROM HOLDMARK WHERE BOOKNO = 'BK1'"));
+        tx.commit();
+    }
+    const QString before = state();
+    m_prompt.clear();
+    EXPECT_FALSE(release());
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("The booking BK1 has already been released. On: TdtmHoldmark.ReleaseInmate")});
+    EXPECT_EQ(state(), before);
+}
+
 TEST_F(Release, NeedsTheReleaseRight)
 {
     const QString before = state();

@@ -5,11 +5,13 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/os/LoadableFile.h"
 #include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -146,6 +148,92 @@ TEST_F(MadeSite, AnOlderSiteIsUpgradedInPlace)
     EXPECT_THROW(parlane::upgradeSite(m_tmp.path() + QStringLiteral("/none")), parlane::SiteError);
 }
 
+// Every folder and file a site is made or upgraded with is its owner's and
+// group's only, whatever the umask: a site of an older build (0755/0644) and
+// one made under umask 000 alike. Nothing gains a right it did not have.
+TEST_F(MadeSite, TheSiteIsClosedToOtherUsersWhenMadeAndWhenUpgraded)
+{
+    const auto looseEntries = [&] {
+        QStringList loose;
+        QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList paths{m_root};
+        while (it.hasNext()) paths << it.next();
+        for (const QString &path : paths) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & 0027) != 0)
+                loose << QStringLiteral("%1 %2").arg(path).arg(st.st_mode & 0777, 0, 8);
+        }
+        return loose;
+    };
+    const mode_t before = ::umask(0);
+    create({});
+    ::umask(before);
+    EXPECT_EQ(looseEntries(), QStringList());
+
+    // A site of an older build, its library folder holding a loaded library.
+    const QString lib = m_root + QStringLiteral("/Quorvane.App/Lib/libPicker.so");
+    {
+        QFile f(lib);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDirIterator it(m_root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ::chmod(QFile::encodeName(path).constData(), it.fileInfo().isDir() ? 0755 : 0644);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(lib).constData(), 0777), 0);
+    ::chmod(QFile::encodeName(m_root).constData(), 0777);
+    parlane::upgradeSite(m_root);
+    EXPECT_EQ(looseEntries(), QStringList());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lib).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u) << "the owner keeps its rights, the group reads, others lose theirs";
+    EXPECT_TRUE(plat::loadRefusal(lib).isEmpty());
+    ::chmod(QFile::encodeName(QFileInfo(lib).path()).constData(), 0777);
+    EXPECT_TRUE(plat::loadRefusal(lib).contains(QStringLiteral("may change its folder"))) << qPrintable(plat::loadRefusal(lib));
+}
+
+// A site whose lists hold a person twice (two desks added him at once before
+// the index held him once) keeps one row on upgrade: the visiting one, else
+// the first added, with the scheduled visits of the others and one waiting
+// row; every other list stays as it was.
+TEST_F(MadeSite, AListHoldingAPersonTwiceKeepsOneRowOnUpgrade)
+{
+    create({});
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    plat::Connection jail;
+    jail.setConnectionString(TQvConfigInfo().ConnectionString());
+    jail.exec(QStringLiteral("DROP INDEX HMVISIT_Once"));
+    jail.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'JAIL' AND Version = 47"));
+    for (const char *row : {"K1|B1|P1|0", "K2|b1|P1|1", "K3|B1|P1|0", "K4|B1|P2|0", "K5|B2|P1|0"}) {
+        const QStringList f = QString::fromLatin1(row).split(u'|');
+        jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID, ACTIVE) VALUES (:K, :B, :P, :A)"),
+                  {{QStringLiteral("K"), f[0]}, {QStringLiteral("B"), f[1]}, {QStringLiteral("P"), f[2]}, {QStringLiteral("A"), f[3].toInt()}});
+    }
+    for (const char *row : {"W1|K1", "W3|K3", "W4|K4"})
+        jail.exec(QStringLiteral("INSERT INTO HMVisitWaiting (UniqueKey, HMVisitFKey) VALUES (:U, :K)"),
+                  {{QStringLiteral("U"), QString::fromLatin1(row).section(u'|', 0, 0)},
+                   {QStringLiteral("K"), QString::fromLatin1(row).section(u'|', 1, 1)}});
+    jail.exec(QStringLiteral("INSERT INTO HMVisitScheduled (UniqueKey, HMVisitFKey, ScheduledDateTime) VALUES ('S3', 'K3', :T)"),
+              {{QStringLiteral("T"), QDateTime(QDate(2025, 1, 2), QTime(10, 0))}});
+
+    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("jail/047_visitor_once.sql")});
+    const auto column = [&](const QString &sql) {
+        QStringList out;
+        QSqlQuery q = jail.exec(sql);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT UNIQUEKEY FROM HMVISIT ORDER BY UNIQUEKEY")),
+              (QStringList{QStringLiteral("K2"), QStringLiteral("K4"), QStringLiteral("K5")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT UniqueKey || '>' || HMVisitFKey FROM HMVisitWaiting ORDER BY UniqueKey")),
+              (QStringList{QStringLiteral("W1>K2"), QStringLiteral("W4>K4")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT HMVisitFKey FROM HMVisitScheduled")), QStringList{QStringLiteral("K2")});
+    EXPECT_THROW(jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID) VALUES ('K6', 'B2', 'p1')")),
+                 plat::DbError)
+        << "a person is on a list once, in any case";
+}
+
 TEST_F(MadeSite, StepsJoinTheSiteTransactionAndAFailedStepLeavesNoSettings)
 {
     int seen = -1;
@@ -194,6 +282,22 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
     EXPECT_TRUE(access.CanViewJuvenileInfo());
     EXPECT_EQ(access.GetAccessLevel(QStringLiteral("RCHEN"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
               QStringLiteral("LA"));
+    // The supervisor holds the booking windows' rights; the officer may open the
+    // booking windows and book, but holds none of the rest.
+    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RUN"}, std::pair{"HOLDMARK", "BOOKINMATE"}})
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
+                  QStringLiteral("FA"))
+            << module << " " << section;
+    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RELEASE"}, std::pair{"HOLDMARK", "CHANGE_JURIS"},
+                                          std::pair{"HOLDMARK", "EditJurRecords"}, std::pair{"HOLDMARK", "ASSIGN_CELL"},
+                                          std::pair{"HOLDMARK", "ADD_KEEP_FROM"}, std::pair{"JAILINSID", "RUN"}}) {
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
+                  QStringLiteral("FA"))
+            << module << " " << section;
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
+                  QStringLiteral("XX"))
+            << module << " " << section;
+    }
 
     ASSERT_EQ(logins.size(), 3);
     for (const auto &[login, password] : logins) {

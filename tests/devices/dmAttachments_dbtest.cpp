@@ -161,6 +161,35 @@ TEST_F(Attachments, SavingToAFolderCleansAndNumbersTheNames)
     EXPECT_EQ(TdtmAttachments::CleanFileName(QStringLiteral("x:y?.txt")), QStringLiteral("xy.txt"));
 }
 
+// A symbolic link planted in the folder under an attachment's name is never
+// followed: saving under that name is refused, and numbering the names passes
+// it by, also when its target does not exist.
+TEST_F(Attachments, SavingNeverFollowsALinkInTheFolder)
+{
+    const QString key = dm->AddAttachmentFromFile(makeFile(QStringLiteral("src.bin"), 5));
+    jail.session().exec(QStringLiteral("UPDATE HMAttachments SET FileName = 'a.txt' WHERE UniqueKey = ?"), {key});
+    QDir out(scratch.filePath(QStringLiteral("out")));
+    out.mkpath(QStringLiteral("."));
+    const QString outside = scratch.filePath(QStringLiteral("outside.txt"));
+    const QString missing = scratch.filePath(QStringLiteral("missing.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(outside, out.filePath(QStringLiteral("a.txt"))));
+    EXPECT_THROW(dm->SaveAttachmentsToFolder(QStringList{key}, out.path(), false), EQvAttachmentError);
+    EXPECT_THROW(dm->SaveAttachmentToFile(key, out.filePath(QStringLiteral("a.txt"))), EQvAttachmentError);
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+
+    ASSERT_TRUE(QFile::link(missing, out.filePath(QStringLiteral("a (2).txt"))));
+    ASSERT_TRUE(dm->SaveAttachmentsToFolder(QStringList{key}, out.path(), true));
+    EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("a (3).txt"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "a dangling link's target was made";
+}
+
 TEST_F(Attachments, AddressRowsOpenWebPagesAndAskForAnythingElse)
 {
     const QString web = dm->AddURLAttachment(QStringLiteral("https://example.org/visits/rules.html"));

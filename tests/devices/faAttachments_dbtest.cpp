@@ -2,6 +2,7 @@
 #include "devices/fmScanImage.h"
 #include "devices/fmSoundRcr.h"
 #include "foundation/QvGridSortLib.h"
+#include "foundation/QvSpellChecker.h"
 #include "platform/devices/AudioDevice.h"
 #include "platform/devices/SaneScanner.h"
 #include "platform/ui/DataGrid.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -119,6 +122,49 @@ TEST_F(AttachmentsFrame, FilesOverTheLimitAreNamedAndTheOthersAdded)
     EXPECT_EQ(names(), (QStringList{QStringLiteral("one.txt"), QStringLiteral("exact.txt")}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+}
+
+// Comments are written in the memo dialog, checked for spelling with the
+// officer's words; OK stores them, Cancel leaves them.
+TEST_F(AttachmentsFrame, CommentsAreEditedInTheSpellCheckedMemoDialog)
+{
+    frame.SetUserLogin(QStringLiteral("JPRICE"));
+    frame.files = {makeFile(QStringLiteral("a.txt"), 5)};
+    frame.actAddFromFileExecute();
+    for (const bool ok : {true, false}) {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgComments"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Comments"));
+            auto *memo = dialog->findChild<QPlainTextEdit *>();
+            ASSERT_NE(memo, nullptr);
+            checked = memo->document()->findChild<TQvSpellHighlighter *>() != nullptr;
+            memo->setPlainText(ok ? QStringLiteral("Letter from the court") : QStringLiteral("dropped"));
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == (ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"))) b->click();
+        });
+        frame.actEditComments->trigger();
+        EXPECT_TRUE(checked) << "the memo is checked for spelling";
+        EXPECT_EQ(frame.dtmAttachments()->CurrentAttachment()->Comments, QStringLiteral("Letter from the court"));
+    }
+}
+
+// The sort the officer chose stays when the frame moves to another record.
+TEST_F(AttachmentsFrame, TheChosenSortOutlivesAChangeOfOwner)
+{
+    for (const QString &owner : {QStringLiteral("B100"), QStringLiteral("B200")}) {
+        frame.SetAttachedToFKey(owner);
+        frame.files = {makeFile(owner + QStringLiteral("-a.txt"), 30), makeFile(owner + QStringLiteral("-b.txt"), 10)};
+        frame.actAddFromFileExecute();
+    }
+    frame.SetAttachedToFKey(QStringLiteral("B100"));
+    frame.FGridSorter->TitleClick(QStringLiteral("SizeDisplay"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("B100-b.txt"), QStringLiteral("B100-a.txt")}));
+    frame.SetAttachedToFKey(QStringLiteral("B200"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("B200-b.txt"), QStringLiteral("B200-a.txt")})) << "still by size";
+    EXPECT_EQ(frame.FGridSorter->SortFieldName(), QStringLiteral("SizeDisplay"));
 }
 
 TEST_F(AttachmentsFrame, PictureNamesAreStoredAsJpeg)

@@ -40,5 +40,6 @@ TEST(SignedReport, ExportNamesStayInsideTheirFolder)
     };
     for (const auto &[name, expected] : cases) EXPECT_EQ(SignedExportFileName(name, eftPDF, at), expected);
     EXPECT_TRUE(SignedExportFileName(QStringLiteral("M"), eftRTF, at).endsWith(QLatin1String(".rtf")));
-    EXPECT_TRUE(SignedExportFileName(QStringLiteral("M"), eftXLS, at).endsWith(QLatin1String(".xls")));
+    // A workbook is named as what it is.
+    EXPECT_TRUE(SignedExportFileName(QStringLiteral("M"), eftXLS, at).endsWith(QLatin1String(".xlsx")));
 }

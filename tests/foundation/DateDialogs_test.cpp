@@ -136,12 +136,24 @@ TEST_F(TimeStampEntry, TimeEntryAsksOnlyTheTimeOfTheDefaultsDay)
 {
     const QDateTime preset(kNow.date(), QTime(8, 15, 10));
     bool refusedFuture = false;
+    // Escape and the close box cancel: the time the dialog shows is no answer.
+    for (const bool closeBox : {false, true}) {
+        WhenShown<TfrmTimeStampEntry> cancels([&](TfrmTimeStampEntry &form) {
+            EXPECT_FALSE(child<QPushButton>(form, "bbCancel")->isVisible()) << "no Cancel button";
+            child<plat::DateTimeEdit>(form, "DateTimeControl")->setTime(QTime(23, 0));
+            if (closeBox) {
+                form.close();
+            } else {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &escape);
+            }
+        });
+        EXPECT_FALSE(GetTimeEntry("Check In Visitor", "Set time for beginning of visit", preset).isValid()) << closeBox;
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
     WhenShown<TfrmTimeStampEntry> user([&](TfrmTimeStampEntry &form) {
         EXPECT_EQ(form.windowTitle(), "Check In Visitor");
-        EXPECT_FALSE(child<QPushButton>(form, "bbCancel")->isVisible()) << "the time cannot be cancelled";
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form, &escape);
-        EXPECT_TRUE(form.isVisible()) << "not even with Escape";
         auto *editor = child<plat::DateTimeEdit>(form, "DateTimeControl");
         EXPECT_EQ(editor->valueText(), "8:15 AM");
         editor->clearValue();

@@ -1,6 +1,7 @@
 #include "foundation/GraphicSupport.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/JpegImage.h"
+#include "tests/support/Metafile.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -99,6 +100,19 @@ TEST(GraphicSupport, JpegShowsWithoutATypeColumnAndEmptyOrUnknownBytesClearThePi
         QImage shown = sample(Qt::green);
         EXPECT_NO_THROW(Blob(bytes).field().SaveToPicture(shown));
         EXPECT_TRUE(shown.isNull()) << bytes.toByteArray().left(12).toHex().toStdString();
+    }
+}
+
+// A placeable metafile is drawn (libwmf), with or without the old header.
+TEST(GraphicSupport, AMetafileShowsItsDrawing)
+{
+    const QByteArray wmf = testsupport::placeableMetafile(0x0000FF00);
+    for (const QByteArray &stored : {wmf, withOldHeader(wmf)}) {
+        QImage picture;
+        Blob(stored).field().SaveToPicture(picture);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(96, 96));
+        EXPECT_EQ(QColor(centre(picture)), QColor(0, 255, 0));
     }
 }
 

@@ -49,14 +49,16 @@ protected:
     }
     QString out(const char *name) { return sp->paramByName(QLatin1String(name)).asString(); }
     int failedLogins() { return s.count(QStringLiteral("SELECT FailedLogins FROM Users WHERE UserName = 'JPRICE'")); }
-    // A wrong guess from a workstation of its own (another thread): answers the routine's return value.
-    int guessElsewhere(const QString &password)
+    // A guess from a workstation of its own (another thread): answers the
+    // routine's return value, and its message in `message` when asked.
+    int guessElsewhere(const QString &password, QString *message = nullptr)
     {
         auto session = plat::Session::openPrivate(s.site.address(QStringLiteral("EMPMAST")));
         plat::RoutineCall call;
         call.params().add(QStringLiteral("UserName")).value = QStringLiteral("JPRICE");
         call.params().add(QStringLiteral("Password")).value = password;
         plat::Routines::call(*session, QStringLiteral("qvsp_Login"), call);
+        if (message) *message = call.value(QStringLiteral("ErrorMessage")).toString();
         return call.returnValue().toInt();
     }
 
@@ -136,39 +138,62 @@ TEST_F(LoginRoutines, TooManyWrongPasswordsLockTheLoginForAWhile)
     EXPECT_EQ(failedLogins(), 0) << "a good password starts the count again";
 
     for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) login(QStringLiteral("JPRICE"), QStringLiteral("WRONG1"));
-    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password. The login is locked for 15 minutes."));
+    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password."));
     login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
     EXPECT_EQ(sp->returnValue().toInt(), 0) << "locked: even the right password is refused";
-    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("This login is locked after too many failed attempts. Try again in 15 minute(s)."));
+    const QString locked = out("ErrorMessage");
+    login(QStringLiteral("NOBODY"), QStringLiteral("GATE7KEEPER"));
+    EXPECT_EQ(locked, out("ErrorMessage")) << "a locked login answers as an unknown name";
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM LoginHistory WHERE UserName = 'JPRICE' AND PasswordChecked <> 0")),
+              2 * QvLoginRoutines::kMaxFailedLogins) << "the password of a locked login is not checked";
 
     clock.advanceSecs(QvLoginRoutines::kLockMinutes * 60);
     login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
     EXPECT_EQ(sp->returnValue().toInt(), 1) << "the lock runs out";
 }
 
-// Wrong guesses from several workstations at the same moment each count, so
-// guessing in parallel gets no more tries before the lock.
-TEST_F(LoginRoutines, WrongGuessesFromWorkstationsAtOnceEachCount)
+// Guesses from many workstations at the same moment: each attempt is taken
+// before its check, so no more than the limit are checked, the others are
+// refused unchecked, and the login is locked. The right password, guessed then
+// among many wrong ones, is refused unchecked and in the same words.
+TEST_F(LoginRoutines, ParallelGuessesCheckNoMoreThanTheLimit)
 {
-    const int workstations = QvLoginRoutines::kMaxFailedLogins - 1;
-    std::latch ready(workstations);
-    std::atomic<int> refused{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < workstations; ++i)
-        threads.emplace_back([&] {
-            ready.arrive_and_wait();
-            if (guessElsewhere(QStringLiteral("WRONG%1").arg(i)) == 0) ++refused;
-        });
-    for (std::thread &t : threads) t.join();
-    EXPECT_EQ(refused, workstations);
-    EXPECT_EQ(failedLogins(), workstations);
+    const int workstations = QvLoginRoutines::kMaxFailedLogins + 3;
+    const auto wave = [&](const QStringList &passwords) {
+        std::latch ready(qsizetype(passwords.size()));
+        std::vector<std::thread> threads;
+        std::vector<int> answers(size_t(passwords.size()), -1);
+        std::vector<QString> messages(size_t(passwords.size()));
+        for (qsizetype i = 0; i < passwords.size(); ++i)
+            threads.emplace_back([&, i] {
+                ready.arrive_and_wait();
+                answers[size_t(i)] = guessElsewhere(passwords.at(i), &messages[size_t(i)]);
+            });
+        for (std::thread &t : threads) t.join();
+        return std::pair{answers, messages};
+    };
+    const auto checked = [&] {
+        return s.count(QStringLiteral("SELECT COUNT(*) FROM LoginHistory WHERE UserName = 'JPRICE' AND PasswordChecked <> 0"));
+    };
 
-    login(QStringLiteral("JPRICE"), QStringLiteral("WRONG9"));
-    EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password. The login is locked for 15 minutes."));
+    QStringList wrong;
+    for (int i = 0; i < workstations; ++i) wrong << QStringLiteral("WRONG%1").arg(i);
+    const auto [answers, messages] = wave(wrong);
+    EXPECT_EQ(answers, std::vector<int>(workstations, 0));
+    EXPECT_EQ(messages, std::vector<QString>(workstations, QStringLiteral("Invalid user name or password.")));
+    EXPECT_EQ(checked(), QvLoginRoutines::kMaxFailedLogins);
+
+    QStringList withRight = wrong;
+    withRight.insert(workstations / 2, QStringLiteral("GATE7KEEPER"));
+    const auto [lockedAnswers, lockedMessages] = wave(withRight);
+    EXPECT_EQ(lockedAnswers, std::vector<int>(workstations + 1, 0)) << "the right password is not let in while locked";
+    EXPECT_EQ(lockedMessages, std::vector<QString>(workstations + 1, QStringLiteral("Invalid user name or password.")));
+    EXPECT_EQ(checked(), QvLoginRoutines::kMaxFailedLogins) << "nothing is checked while locked";
 }
 
-// The slow password check runs outside the write transaction: another
-// workstation writing meanwhile never waits longer than a short statement.
+// The slow password checks, of a login and of a password change, run outside
+// the write transaction: another workstation writing meanwhile never waits
+// longer than a short statement.
 TEST_F(LoginRoutines, PasswordChecksLetOtherWorkstationsWrite)
 {
     // A hash far costlier than the program's own: a check held inside the write
@@ -186,6 +211,14 @@ TEST_F(LoginRoutines, PasswordChecksLetOtherWorkstationsWrite)
     std::atomic<bool> checking{true};
     std::thread guesses([&] {
         for (int i = 0; i < 3; ++i) guessElsewhere(QStringLiteral("WRONG1"));
+        // The password change's checks compare with the same costly hash.
+        auto session = plat::Session::openPrivate(s.site.address(QStringLiteral("EMPMAST")));
+        for (const char *routine : {"fnqv_CheckPassword", "qvsp_CheckPasswordStrength"}) {
+            plat::RoutineCall call;
+            call.params().add(QStringLiteral("UserName")).value = QStringLiteral("JPRICE");
+            call.params().add(QStringLiteral("Password")).value = QStringLiteral("NEWGATE8");
+            plat::Routines::call(*session, QLatin1String(routine), call);
+        }
         checking = false;
     });
     int writes = 0;

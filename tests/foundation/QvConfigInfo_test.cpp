@@ -1,5 +1,6 @@
 #include "foundation/QvConfigInfo.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 
@@ -227,12 +228,56 @@ TEST_F(ConfigSearch, OverlayMergesItemByItem)
         {"A=1", "Missing=", "A=1"},
         {"A=1", "Password=x=y;", "A=1;Password=x=y"},
         {"", "A=1", "A=1"},
+        // A quoted value is one value: its ";" splits nothing, and an item the
+        // overlay does not name stays as it was written.
+        {"Provider=PostgreSQL;Password=\"a;b\";Database=jail", "Application Name=desk",
+         "Provider=PostgreSQL;Password=\"a;b\";Database=jail;Application Name=desk"},
+        {"Provider=PostgreSQL;Database=jail", "Password=\"x;Provider=SQLite;Data Source=/elsewhere\"",
+         "Provider=PostgreSQL;Database=jail;Password=\"x;Provider=SQLite;Data Source=/elsewhere\""},
+        {"Provider=PostgreSQL;Password='it''s;here'", "Password=", "Provider=PostgreSQL"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.base);
         EXPECT_EQ(TQuorvaneIni::ApplyConnectionStringOverlay(QLatin1String(c.base), QLatin1String(c.overlay)),
                   QLatin1String(c.expected));
     }
+}
+
+// Values in quotes hold ";", quotes and blanks; a password is never trimmed;
+// whatever a value holds, it names no other key.
+TEST(ConnectionString, QuotedValuesStayOneValue)
+{
+    struct Case {
+        const char *text;
+        QList<QPair<QString, QString>> items;
+    } cases[] = {
+        {"Provider=PostgreSQL; Database = jail ;Password= two words ",
+         {{"Provider", "PostgreSQL"}, {"Database", "jail"}, {"Password", " two words "}}},
+        {"Password=\"a;b\"\"c\";SSL Mode=\"disable;Database=other\"", {{"Password", "a;b\"c"}, {"SSL Mode", "disable;Database=other"}}},
+        {"Application Name='it''s';;Port=5432;", {{"Application Name", "it's"}, {"Port", "5432"}}},
+        {"Data Source=  \" /a b/ \"  ;PWD=\"\"", {{"Data Source", " /a b/ "}, {"PWD", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plat::splitConnectionString(QString::fromUtf8(c.text)), c.items);
+    }
+    for (const char *bad : {"Password=\"never closed;Database=jail", "Password=\"x\"y;Database=jail"})
+        EXPECT_THROW(plat::splitConnectionString(QString::fromUtf8(bad)), plat::DbError) << bad;
+
+    // What the program writes, it reads back as it was.
+    for (const QString &value : {QString(), QStringLiteral("plain"), QStringLiteral("a;b"), QStringLiteral(" lead"),
+                                 QStringLiteral("trail "), QStringLiteral("\"q\"uoted"), QStringLiteral("'single"),
+                                 QStringLiteral("x=y;Provider=SQLite")}) {
+        const QString text = QStringLiteral("Provider=PostgreSQL;") + plat::connectionStringItem(QStringLiteral("Password"), value) +
+                             QStringLiteral(";Database=jail");
+        const plat::SiteAddress a = plat::SiteAddress::parse(text);
+        EXPECT_EQ(a.password, value) << qPrintable(text);
+        EXPECT_EQ(a.engine, plat::Engine::PostgreSQL);
+        EXPECT_EQ(a.database, QStringLiteral("jail"));
+    }
+    const plat::SiteAddress a = plat::SiteAddress::parse(QStringLiteral("Provider=PostgreSQL;Database=jail;SSL Mode=\"disable;Database=other\""));
+    EXPECT_EQ(a.database, QStringLiteral("jail"));
+    EXPECT_EQ(a.sslMode, QStringLiteral("disable;Database=other"));
 }
 
 TEST_F(ConfigSearch, SettersAreRefusedWithoutTheOverrideFlags)

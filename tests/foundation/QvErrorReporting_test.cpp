@@ -5,6 +5,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ZipText.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@ using plat::CrashSendMethod;
 using testsupport::LoopbackServer;
 
 namespace {
+
+const QString kArchivePassword = QStringLiteral("{0F3A9C2E-5B71-4D88-9E16-2A7C4B9D0E51}");
 
 class InstalledSystem : public plat::System {
 public:
@@ -179,27 +182,35 @@ TEST_F(ErrorReporting, MailReachesTheSitesServerWithTheFieldsAndNoSecret)
 {
     LoopbackServer server(LoopbackServer::Kind::Smtp);
     reportingIni(QStringLiteral("[ErrorReporting]\nMethod=3\nEmailDestAddress=support@example.invalid\n"
-                                "SMTPFrom=desk@example.invalid\nSMTPHost=127.0.0.1\nSMTPPort=%1\n")
-                     .arg(server.port()));
-    crash();
+                                "SMTPFrom=desk@example.invalid\nSMTPHost=127.0.0.1\nSMTPPort=%1\nArchivePassword= %2 \n")
+                     .arg(server.port())
+                     .arg(kArchivePassword));
+    plat::Uncaught::handle(std::make_exception_ptr(std::runtime_error("query failed: Password=Zebra42 " + kArchivePassword.toStdString())));
     ASSERT_EQ(dialogs.size(), 1);
     const QByteArray got = server.received();
     EXPECT_TRUE(got.contains("Subject: Technical support from: parlane"));
     for (const char *field : {"QVPerNo=1001", "QVUserName=jprice", "QVFullName=JORDAN A PRICE", "QVAgencyName=County Sheriff",
                               "QVAgencyAbbrev=CCSO\r\n", "QVState=TX"})
         EXPECT_TRUE(got.contains(field)) << field;
-    // Attachments travel in base64: decode them before looking for the secret.
-    QByteArray decoded = got;
-    for (const QByteArray &chunk : got.split('\n')) decoded += QByteArray::fromBase64(chunk.trimmed());
-    EXPECT_FALSE(decoded.contains("Zebra42"));
-    EXPECT_TRUE(decoded.contains("query failed: Password=*****"));
+    // The log travels in the archive, under the site's password (the value trimmed).
+    const QMap<QString, QByteArray> attached = testsupport::mailAttachments(got);
+    ASSERT_EQ(attached.size(), 1);
+    const testsupport::ZipContents zip = testsupport::readZip(attached.first(), kArchivePassword);
+    ASSERT_EQ(zip.error, 0);
+    QByteArray log;
+    for (const QByteArray &entry : zip.entries) log += entry;
+    EXPECT_FALSE(log.contains("Zebra42"));
+    EXPECT_FALSE(log.contains(kArchivePassword.toUtf8())) << "the archive's password is never in a report";
+    EXPECT_TRUE(log.contains("query failed: Password=***** *****"));
 }
 
 TEST_F(ErrorReporting, UploadReachesTheSitesServerAndMethodZeroSendsNothing)
 {
     {
         LoopbackServer server(LoopbackServer::Kind::Http);
-        reportingIni(QStringLiteral("[ErrorReporting]\nMethod=4\nURL=127.0.0.1/crash\nWebPort=%1\n").arg(server.port()));
+        reportingIni(QStringLiteral("[ErrorReporting]\nMethod=4\nURL=127.0.0.1/crash\nWebPort=%1\nArchivePassword=%2\n")
+                         .arg(server.port())
+                         .arg(kArchivePassword));
         crash();
         const QByteArray got = server.received();
         EXPECT_TRUE(got.contains("name=\"QVAgencyAbbrev\"\r\n\r\nCCSO\r\n"));

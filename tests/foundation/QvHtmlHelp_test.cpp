@@ -150,3 +150,41 @@ TEST_F(Help, TheApplicationsHelpCommandGoesThroughTheService)
     EXPECT_EQ(viewer.opened.size(), 1);
     DoneHtmlHelp();
 }
+
+// A topic's page beside help written as HTML pages (found whatever its letter
+// case); the contents where the topic has no page, names a path, or the help
+// file is of another kind.
+TEST_F(Help, ATopicOpensItsPageBesideTheHtmlHelp)
+{
+    const QString contents = file(QStringLiteral("pages/Belvatori_Visit.html"));
+    const QString page = file(QStringLiteral("pages/Check-In-And-Out.html"));
+    file(QStringLiteral("secret.html"));
+    const QString configured = m_tmp.path() + QStringLiteral("/pages/Belvatori_Visit.chm");
+    TQvHtmlHelp help;
+    const struct {
+        const char *topic;
+        QString shown;
+    } cases[] = {
+        {"check-in-and-out", page}, {"waiting-list", contents}, {"", contents}, {"../secret", contents},
+    };
+    for (const auto &c : cases) {
+        viewer.opened.clear();
+        help.OpenHelpTopic(configured, QLatin1String(c.topic));
+        EXPECT_EQ(viewer.opened, QStringList{c.shown}) << c.topic;
+    }
+
+    const QString chm = file(QStringLiteral("chm/Belvatori_Visit.chm"));
+    file(QStringLiteral("chm/check-in-and-out.html"));
+    viewer.opened.clear();
+    help.OpenHelpTopic(chm, QStringLiteral("check-in-and-out"));
+    EXPECT_EQ(viewer.opened, QStringList{chm}) << "compiled help is shown whole";
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    // Through the application's help file and service.
+    InitHtmlHelp();
+    SetApplicationHelpFile(configured);
+    viewer.opened.clear();
+    ApplicationHelpTopic(QStringLiteral("CHECK-IN-AND-OUT"));
+    EXPECT_EQ(viewer.opened, QStringList{page});
+    DoneHtmlHelp();
+}

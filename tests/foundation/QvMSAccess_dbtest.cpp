@@ -1,6 +1,7 @@
 #include "foundation/QvMSAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordLock.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "tests/support/TestSite.h"
@@ -9,11 +10,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <typeinfo>
@@ -213,9 +216,11 @@ TEST_F(RecordLockTest, AnotherWorkstationsEditIsRefusedWithTheHoldersDetails)
 }
 
 // A SQLite lock row names its holder's computer by host name and boot id
-// together: its process is checked only on that very computer since its last
-// start. A holder anywhere that has not renewed its heartbeat for a while is
-// gone; one that renews it keeps its lock, wherever it runs.
+// together: its process is looked at only on that very computer since its
+// last start, and a live one keeps its lock whatever its heartbeat says. A
+// holder elsewhere that has not renewed its heartbeat for a while is gone; one
+// that renews it keeps its lock. Heartbeats are UTC: a workstation whose local
+// time runs hours ahead of the holder's reads a fresh heartbeat as fresh.
 TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
 {
     if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "PostgreSQL locks end with the server session";
@@ -225,7 +230,7 @@ TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
     const QByteArray stat = initStat.readAll();
     const QString initMark = boot + u':' + QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19));
     const QString host = QSysInfo::machineHostName();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime silent = now.addSecs(-plat::RecordLocks::kStaleSeconds - 60);
     struct Case {
         const char *holder;
@@ -238,8 +243,21 @@ TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
         {"this host name on another boot, renewing", host, QStringLiteral("other-boot:1"), now, false},
         {"this computer, process ended", host, boot + QStringLiteral(":1"), now, true},
         {"this computer, process running", host, initMark, now, false},
-        {"this computer, process running but silent", host, initMark, silent, true},
+        {"this computer, process running but silent", host, initMark, silent, false},
     };
+    // This workstation's clock reads fourteen hours ahead of UTC.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Kiritimati");
+    ::tzset();
+    struct RestoreZone {
+        QByteArray zone;
+        ~RestoreZone()
+        {
+            if (zone.isNull()) qunsetenv("TZ");
+            else qputenv("TZ", zone);
+            ::tzset();
+        }
+    } restoreZone{zone};
     Desk b(site);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.holder);
@@ -259,13 +277,14 @@ TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
         }
     }
 
-    // The holder renews the heartbeat of its rows.
+    // The holder renews the heartbeat of its rows, in UTC.
     TQvMSQuery &qb = b.at(QStringLiteral("K2"));
     qb.edit();
     site.newWorkstation()->exec(QStringLiteral("UPDATE QVADMIN.RecordLock SET Heartbeat = ?"), {silent});
     plat::RecordLocks::renew();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QVADMIN.RecordLock WHERE Heartbeat > '%1'")
-                         .arg(silent.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))),
+    const QString stamp = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QVADMIN.RecordLock WHERE Heartbeat > '%1' AND Heartbeat < '%2'")
+                         .arg(silent.toString(stamp), QDateTime::currentDateTimeUtc().addSecs(60).toString(stamp))),
               1);
     qb.cancel();
 }
@@ -288,6 +307,76 @@ TEST_F(RecordLockTest, ALockDiesWithTheProcessThatHeldIt)
     qb.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Adamson"));
     qb.post();
     EXPECT_EQ(lockRows(), 0);
+}
+
+// Ends a workstation's server session, as a server restart or an administrator
+// does, and waits until the server has let it go.
+void endServerSession(const testsupport::TestSite &site, qint64 backend)
+{
+    auto admin = site.newWorkstation();
+    admin->exec(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {backend});
+    for (int i = 0; i < 200; ++i) {
+        QSqlQuery q = admin->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS integer)"), {backend});
+        if (q.next() && q.value(0).toInt() == 0) return;
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "the server session " << backend << " did not end";
+}
+
+// A PostgreSQL lock lives in its server session. When the session is opened
+// again, every lock it held is taken again at once, before another desk can
+// take it. One that another desk took meanwhile is lost: its holder is told
+// which record and who has it, and the edit cannot be saved over the other
+// desk's.
+TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "SQLite lock rows outlive a connection";
+    QList<std::pair<plat::RecordLockInfo, plat::RecordLockInfo>> told;
+    const QMetaObject::Connection listening =
+        QObject::connect(&plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLost,
+                         [&](const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool) { told.append({mine, holder}); });
+    struct Disconnect {
+        QMetaObject::Connection c;
+        ~Disconnect() { QObject::disconnect(c); }
+    } disconnect{listening};
+
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    qa.edit();
+    qa.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Adamson"));
+
+    // Nobody took the row meanwhile: the next command takes the lock again.
+    endServerSession(site, a.conn.session().serverSessionId());
+    a.conn.scalar(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(qa.holdsLock());
+    {
+        ChildDesk b(site);
+        ASSERT_TRUE(b.waitFor("refused")) << b.seen().constData();
+    }
+
+    // Another desk takes the row while the session is gone.
+    endServerSession(site, a.conn.session().serverSessionId());
+    ChildDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
+    ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
+    a.conn.scalar(QStringLiteral("SELECT 1"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].first.tableName, QStringLiteral("LOCKTEST"));
+    EXPECT_EQ(told[0].first.uniqueKey, QStringLiteral("K1"));
+    EXPECT_EQ(told[0].second.computerName, QStringLiteral("VISIT-DESK-B"));
+    EXPECT_FALSE(qa.holdsLock());
+    try {
+        qa.post();
+        ADD_FAILURE() << "an edit whose lock went to another desk was saved";
+    } catch (const EQvDBLockError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(table LOCKTEST, key K1)"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("     User Name: officer.b"))) << qPrintable(e.message());
+        EXPECT_EQ(e.ComputerName, QStringLiteral("VISIT-DESK-B"));
+    }
+    qa.cancel();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LockTest WHERE NAME = 'Adamson'")), 0);
+    // The other desk still holds the row.
+    editRefused(qa);
 }
 
 // Run only by the tests above, as a second process.
@@ -386,6 +475,81 @@ TEST_F(RecordLockTest, AReleaseUndoneByARollbackIsDoneAgain)
     qa.cancel();
     ChildDesk other(site);
     EXPECT_TRUE(other.waitFor("locked")) << other.seen().constData();
+}
+
+// A lock taken inside a transaction holds from that moment, and its row is
+// written when the transaction ends: before it commits, or on its own after a
+// rollback (the lock is still held then). On SQLite a lock taken and given back
+// inside one transaction leaves the lock file unwritten, so that a transaction
+// writing the jail file alone commits that file alone.
+TEST_F(RecordLockTest, ALockTakenInsideATransactionHoldsBeyondIt)
+{
+    const bool sqlite = testsupport::testEngine() == plat::Engine::SQLite;
+    auto other = site.newWorkstation();
+    // Moves when another connection commits a change to the lock file (SQLite).
+    auto lockFileVersion = [&] {
+        QSqlQuery q = other->exec(QStringLiteral("PRAGMA QVADMIN.data_version"));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    const qlonglong before = sqlite ? lockFileVersion() : 0;
+    a.conn.startTransaction();
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    qa.post();
+    a.conn.commit();
+    if (sqlite) {
+        EXPECT_EQ(lockFileVersion(), before) << "a lock given back inside the transaction wrote the lock file";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 41);
+    EXPECT_EQ(lockRows(), 0);
+
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        a.conn.startTransaction();
+        qa.edit();
+        if (commit) a.conn.commit();
+        else a.conn.rollback();
+        EXPECT_TRUE(qa.holdsLock());
+        EXPECT_EQ(lockRows(), 1);
+        {
+            ChildDesk b(site);
+            EXPECT_TRUE(b.waitFor("refused")) << b.seen().constData();
+        }
+        qa.cancel();
+        EXPECT_EQ(lockRows(), 0);
+    }
+
+    // Another workstation's lock is refused inside a transaction too, with its holder.
+    ChildDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
+    ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
+    a.conn.startTransaction();
+    EXPECT_EQ(editRefused(qa).ComputerName, QStringLiteral("VISIT-DESK-B"));
+    a.conn.rollback();
+    EXPECT_EQ(lockRows(), 1);
+}
+
+// PostgreSQL: the stale-row sweep (every server session's activity read) is
+// not part of every lock.
+TEST_F(RecordLockTest, LocksDoNotSweepEveryTime)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "SQLite rows are looked at one by one";
+    int sweeps = 0;
+    plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("pg_stat_activity"))) ++sweeps;
+    });
+    struct Unobserve {
+        ~Unobserve() { plat::setStatementObserver({}); }
+    } unobserve;
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    for (int i = 0; i < 3; ++i) {
+        qa.edit();
+        qa.cancel();
+    }
+    EXPECT_LE(sweeps, 1);
+    EXPECT_EQ(lockRows(), 0);
 }
 
 TEST_F(RecordLockTest, DeletingARowAnotherEditsDeletesNothing)

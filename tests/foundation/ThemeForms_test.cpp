@@ -163,3 +163,21 @@ TEST(ThemeForm, StartupFormIsAWindowOfItsOwnBeforeTheMainWindow)
 }
 
 #include "ThemeForms_test.moc"
+
+// A window made for a larger screen is shrunk and moved into the screen's free
+// area when it first shows; one that fits keeps its size.
+TEST(ThemeForm, AWindowNeverRunsOffItsScreen)
+{
+    for (const QSize wanted : {QSize(4000, 3000), QSize(300, 200)}) {
+        TQelThemeForm form;
+        form.SetPosition(TFormPosition::ScreenCenter);
+        form.resize(wanted);
+        form.show();
+        QCoreApplication::processEvents();
+        const QRect screen = form.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(form.frameGeometry())) << wanted.width();
+        if (wanted.width() < screen.width()) {
+            EXPECT_EQ(form.size(), wanted);
+        }
+    }
+}

@@ -216,6 +216,20 @@ TEST_F(AccessRights, OverrideFileGivesTheDatabaseLoginElseTheSiteDefault)
     EXPECT_EQ(TdtmAccess(nullptr, overrideFile).QvConfigInfo->ConnectionStringOverlay(),
               QStringLiteral("Integrated Security=;User ID=%1;Password=s3cret").arg(dbUser));
 
+    // A password holding ";" and keys is one value: the site stays where it is.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[SQL]\nUsername=%1\nPassword=s3;Provider=SQLite;Data Source=/elsewhere\n").arg(dbUser).toUtf8());
+    f.close();
+    {
+        TdtmAccess redirected(nullptr, overrideFile);
+        EXPECT_EQ(redirected.QvConfigInfo->ConnectionStringOverlay(),
+                  QStringLiteral("Integrated Security=;User ID=%1;Password=\"s3;Provider=SQLite;Data Source=/elsewhere\"").arg(dbUser));
+        const plat::SiteAddress address = plat::SiteAddress::parse(redirected.QvConfigInfo->ConnectionString());
+        EXPECT_EQ(address.engine, s.site.address().engine);
+        EXPECT_EQ(address.dataSource, s.site.address().dataSource);
+        EXPECT_EQ(address.password, QStringLiteral("s3;Provider=SQLite;Data Source=/elsewhere"));
+    }
+
     // No password in the file: the settings file's default login.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QStringLiteral("[SQL]\nUsername=%1\n").arg(dbUser).toUtf8());

@@ -238,14 +238,56 @@ TEST_F(AgencyConfig, NextNumbers)
     EXPECT_EQ(lines[7], QStringLiteral("Server Key: ") + testsupport::SiteConfig::serverKey());
     EXPECT_THROW(dm.GetNextNumberOrAbort(QStringLiteral("HMN"), QStringLiteral("ZZZ")), plat::AbortError);
 
-    // A failure of the call itself: no message, the marker, a line in the local log.
+    // A failure of the call itself is shown too (a caller that stops on the
+    // marker says nothing more), and written to the local log.
     const auto shown = prompt.calls().size();
     other->exec(QStringLiteral("DROP TABLE CFG.CfgNextNumber"));
     EXPECT_EQ(dm.GetNextNumber(QStringLiteral("HMN")), QStringLiteral("ERRORERRORERROR"));
-    EXPECT_EQ(prompt.calls().size(), shown);
+    ASSERT_EQ(prompt.calls().size(), shown + 1);
+    EXPECT_TRUE(prompt.calls().last().text.contains(QStringLiteral("Code: none")));
+    EXPECT_TRUE(prompt.calls().last().text.contains(QStringLiteral("Number Type: HMN")));
     QFile log(QvErrorLog::filePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("TdtmMastCfg.GetNextNumber"));
+}
+
+// A workstation whose settings name no server key draws from the counters of
+// the empty key, through the module and through the procedure given NULL.
+TEST_F(AgencyConfig, AWorkstationWithoutServerKeyDrawsNumbers)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Quorvane.ini"));
+    {
+        QFile source(config.iniFile()), target(ini);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        for (const QByteArray &line : source.readAll().split('\n'))
+            if (!line.startsWith("ServerKey=")) target.write(line + '\n');
+    }
+    TQvConfigInfo keyless(nullptr, TQuorvaneIni::Load::Later);
+    keyless.SetOverrideIniFileName(true);
+    keyless.SetQuorvaneIni(ini);
+    keyless.Loaded();
+    ASSERT_TRUE(keyless.ServerKey().isEmpty());
+
+    TdtmMastCfg dm(nullptr, &keyless);
+    EXPECT_EQ(dm.GetNextNumber(QStringLiteral("HMN")), QStringLiteral("HCS24HMN000001"));
+    EXPECT_EQ(dm.GetNextNumber(QStringLiteral("HMN")), QStringLiteral("HCS24HMN000002"));
+    EXPECT_TRUE(prompt.calls().isEmpty()) << "an empty key is a valid key";
+
+    dm.scsp_GetNextNum->params().set(QStringLiteral("NumberType"), QStringLiteral("HMN"));
+    dm.scsp_GetNextNum->params().set(QStringLiteral("Agency"), QStringLiteral("HCS"));
+    dm.scsp_GetNextNum->params().set(QStringLiteral("ServerKey"), QVariant());
+    dm.scsp_GetNextNum->execProc();
+    EXPECT_EQ(dm.scsp_GetNextNum->returnValue().toInt(), 0);
+    EXPECT_EQ(dm.scsp_GetNextNum->params().value(QStringLiteral("NextNumber")).toString(), QStringLiteral("HCS24HMN000003"))
+        << "NULL draws from the empty key's counter";
+
+    QSqlQuery q = other->exec(QStringLiteral("SELECT SERVERKEY, LASTNUMBER FROM CFG.CfgNextNumber WHERE TYPE = 'HMN'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QString());
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_FALSE(q.next()) << "one counter";
 }
 
 TEST_F(AgencyConfig, TwoWorkstationsNeverDrawTheSameNumber)

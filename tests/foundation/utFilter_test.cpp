@@ -45,7 +45,10 @@ TEST(Filters, StringConditions)
     };
     const QList<Case> cases = {
         {QStringLiteral("O'Brien"), true, false, true, true, fnoIgnoreNulls, QStringLiteral("(NAME = 'O''Brien')")},
-        {QStringLiteral("SMI"), false, false, true, true, fnoIgnoreNulls, QStringLiteral("(NAME LIKE 'SMI%')")},
+        {QStringLiteral("SMI"), false, false, true, true, fnoIgnoreNulls, QStringLiteral("(NAME LIKE 'SMI%' ESCAPE '\\')")},
+        // Typed '_', '%' and '\\' match themselves, never any character.
+        {QStringLiteral("_"), false, false, true, true, fnoIgnoreNulls, QStringLiteral("(NAME LIKE '\\_%' ESCAPE '\\')")},
+        {QStringLiteral("50%\\"), false, false, true, true, fnoIgnoreNulls, QStringLiteral("(NAME LIKE '50\\%\\\\%' ESCAPE '\\')")},
         {QStringLiteral("SMITH"), true, true, true, true, fnoIgnoreNulls, QStringLiteral("(SOUNDEX(NAME) = SOUNDEX('SMITH'))")},
         // Soundex wins over a partial match: no wildcard.
         {QStringLiteral("SMITH"), false, true, true, true, fnoIgnoreNulls, QStringLiteral("(SOUNDEX(NAME) = SOUNDEX('SMITH'))")},

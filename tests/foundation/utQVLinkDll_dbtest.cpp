@@ -232,6 +232,8 @@ TEST_F(LinkDll, PersonPickedByNameAndDateOfBirthComesBack)
                         {[&](QDialog &w) {
                              title = w.windowTitle();
                              owner = w.parentWidget();
+                             // The picker opens in its first field.
+                             EXPECT_EQ(w.focusWidget(), w.findChild<QWidget *>(QStringLiteral("edtLastName")));
                              search(w, QStringLiteral("edtLastName"), QStringLiteral("do"));
                              byName = column(w, 2);
                              w.findChild<QDateTimeEdit *>(QStringLiteral("edtDOB"))->setDateTime(QDateTime(QDate(1985, 7, 8), QTime(0, 0)));

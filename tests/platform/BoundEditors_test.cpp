@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -202,4 +203,29 @@ TEST_F(BoundEditors, AreReadOnlyWhereTheFieldOrDatasetIs)
     ASSERT_NE(binding, nullptr);
     binding->setReadOnly(true);
     EXPECT_TRUE(age->isReadOnly());
+}
+
+// A quantity in a spin box: it shows the row's number (the box's minimum for
+// none), follows the row, and a step puts the row into edit and writes it.
+TEST(SpinBoxBinding, ShowsFollowsAndWritesTheNumber)
+{
+    Dataset ds;
+    ds.addField(QStringLiteral("QTY"), DataType::Integer);
+    ds.createDataSet();
+    ds.appendRecord({3});
+    ds.appendRecord({QVariant()});
+    ds.first();
+    QSpinBox box;
+    box.setRange(1, 10000);
+    bindField(&box, &ds, QStringLiteral("QTY"));
+    EXPECT_EQ(box.value(), 3);
+    ds.next();
+    EXPECT_EQ(box.value(), 1);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse) << "showing a row writes nothing";
+    ds.first();
+    box.stepUp();
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("QTY")).asInteger(), 4);
+    ds.cancel();
+    EXPECT_EQ(box.value(), 3);
 }

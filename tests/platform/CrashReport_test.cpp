@@ -1,17 +1,21 @@
 #include "platform/os/CrashReport.h"
 #include "platform/os/LoadedModules.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ZipText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace plat;
 using testsupport::LoopbackServer;
 
 namespace {
+
+const QString kArchivePassword = QStringLiteral("{5B0E6C7A-93D1-4F0B-A6E2-7C1D8E4F9A30}");
 
 CrashReport sampleReport()
 {
@@ -55,6 +59,7 @@ TEST(CrashReportSending, SmtpReachesTheServerWithTheFieldsAndBothFiles)
     s.emailDestAddress = QStringLiteral("support@example.invalid");
     s.subject = QStringLiteral("Technical support from: parlane\r\nBcc: someone@else.invalid");
     s.message = QStringLiteral("An untrapped exception occured");
+    s.archivePassword = kArchivePassword;
     EXPECT_EQ(sendCrashReport(s, sampleReport()), QString());
     const QByteArray got = server.received();
     EXPECT_TRUE(got.contains("MAIL FROM:<desk@example.invalid>"));
@@ -63,8 +68,13 @@ TEST(CrashReportSending, SmtpReachesTheServerWithTheFieldsAndBothFiles)
     EXPECT_TRUE(got.contains("Subject: Technical support from: parlane Bcc: someone@else.invalid"));
     EXPECT_FALSE(got.contains("\r\nBcc:"));
     EXPECT_TRUE(got.contains("QVAgencyAbbrev=CCSO"));
-    EXPECT_TRUE(got.contains("filename=\"parlane_20260101_120000.log\""));
-    EXPECT_TRUE(got.contains("filename=\"parlane_20260101_120000.png\""));
+    // The log and the screenshot travel only inside the archive.
+    const QMap<QString, QByteArray> attached = testsupport::mailAttachments(got);
+    ASSERT_EQ(attached.keys(), QStringList{QStringLiteral("parlane_20260101_120000.zip")});
+    const testsupport::ZipContents zip = testsupport::readZip(attached.first(), kArchivePassword);
+    EXPECT_EQ(zip.error, 0);
+    EXPECT_EQ(zip.entries.value(QStringLiteral("parlane_20260101_120000.log")), sampleReport().log.toUtf8());
+    EXPECT_EQ(zip.entries.value(QStringLiteral("parlane_20260101_120000.png")), sampleReport().screenshotPng);
 }
 
 TEST(CrashReportSending, HttpUploadCarriesTheFieldsAndTheLog)
@@ -74,12 +84,31 @@ TEST(CrashReportSending, HttpUploadCarriesTheFieldsAndTheLog)
     s.method = CrashSendMethod::Http;
     s.url = QStringLiteral("127.0.0.1/reports");
     s.webPort = server.port();
+    s.archivePassword = kArchivePassword;
     EXPECT_EQ(sendCrashReport(s, sampleReport()), QString());
     const QByteArray got = server.received();
     EXPECT_TRUE(got.startsWith("POST /reports HTTP/1.1"));
     EXPECT_TRUE(got.contains("name=\"QVUserName\"\r\n\r\njprice\r\n"));
-    EXPECT_TRUE(got.contains("name=\"log\"; filename=\"parlane_20260101_120000.log\""));
-    EXPECT_TRUE(got.contains("Message: boom"));
+    EXPECT_TRUE(got.contains("name=\"report\"; filename=\"parlane_20260101_120000.zip\""));
+    EXPECT_FALSE(got.contains("Message: boom")) << "the log never travels in the clear";
+    const QByteArray archive = testsupport::formPart(got, "report");
+    EXPECT_EQ(testsupport::readZip(archive, kArchivePassword).entries.value(QStringLiteral("parlane_20260101_120000.log")),
+              sampleReport().log.toUtf8());
+}
+
+// The archive opens with the site's password, and without it not at all:
+// every entry is encrypted with AES-256.
+TEST(CrashReportArchive, OpensWithThePasswordOnly)
+{
+    const QByteArray archive = crashReportArchive(sampleReport(), kArchivePassword);
+    const testsupport::ZipContents opened = testsupport::readZip(archive, kArchivePassword);
+    EXPECT_EQ(opened.error, 0);
+    EXPECT_EQ(opened.entries.size(), 2);
+    for (int method : opened.encryption) EXPECT_EQ(method, ZIP_EM_AES_256);
+    EXPECT_EQ(testsupport::readZip(archive).error, ZIP_ER_NOPASSWD);
+    EXPECT_EQ(testsupport::readZip(archive, QStringLiteral("{00000000-0000-0000-0000-000000000000}")).error, ZIP_ER_WRONGPASSWD);
+    EXPECT_FALSE(archive.contains("Message: boom"));
+    EXPECT_THROW(crashReportArchive(sampleReport(), QString()), std::runtime_error);
 }
 
 // Nothing goes anywhere the site did not name, and a password never travels
@@ -91,16 +120,19 @@ TEST(CrashReportSending, RefusedWithoutADestinationOrOverPlainTextWithCredential
         CrashSendMethod method;
         bool withUrl;
         bool withCredentials;
+        bool withArchivePassword = true;
     } cases[] = {
         {"method 0", CrashSendMethod::None, true, false},
         {"no address", CrashSendMethod::Http, false, false},
         {"password over http", CrashSendMethod::Http, true, true},
         {"smtp without a host", CrashSendMethod::Smtp, false, false},
+        {"no archive password", CrashSendMethod::Http, true, false, false},
     };
     for (const Case &c : cases) {
         LoopbackServer server(LoopbackServer::Kind::Http);
         CrashReportSettings s;
         s.method = c.method;
+        if (c.withArchivePassword) s.archivePassword = kArchivePassword;
         if (c.withUrl) s.url = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
         if (c.withCredentials) {
             s.webUser = QStringLiteral("upload");
@@ -125,6 +157,14 @@ TEST(CrashReportKeeping, FilesAreOwnerOnlyAndNeverOverwritten)
         EXPECT_EQ(QFile::permissions(f) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0)
             << f.toStdString();
     EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+
+    // With the site's password the report is kept as the archive it would have travelled in.
+    const QString archive = keepCrashReport(sampleReport(), folder, kArchivePassword);
+    ASSERT_TRUE(archive.endsWith(QStringLiteral(".zip")));
+    EXPECT_EQ(QFile::permissions(archive) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    QFile kept(archive);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::readZip(kept.readAll(), kArchivePassword).entries.size(), 2);
 }
 
 TEST(LoadedModules, TheProcessListsItsLibrariesWithTheirVersions)

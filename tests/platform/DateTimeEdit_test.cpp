@@ -73,14 +73,16 @@ TEST(DateTimeEdit, TypingIntoAnEmptyEditorStartsFromNow)
     QDateTime seen;
     QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { seen = v; });
 
+    // Now as the editor shows it: to the minute.
+    const QDateTime shownNow(kNow.date(), QTime(kNow.time().hour(), kNow.time().minute()));
     press(&edit, Qt::Key_Slash, "/");
-    EXPECT_EQ(edit.value(), kNow);
-    EXPECT_EQ(seen, kNow);
+    EXPECT_EQ(edit.value(), shownNow);
+    EXPECT_EQ(seen, shownNow);
 
     edit.clearValue();
     EXPECT_FALSE(seen.isValid()) << "emptying is a change too";
     press(&edit, Qt::Key_Up);
-    EXPECT_EQ(edit.value(), kNow) << "stepping starts at now";
+    EXPECT_EQ(edit.value(), shownNow) << "stepping starts at now";
 
     edit.clearValue();
     press(&edit, Qt::Key_3, "3");
@@ -163,6 +165,58 @@ TEST(DateTimeEdit, TypingFillsAnEmptyEditorAndDeleteEmptiesIt)
     EXPECT_TRUE(edit.isNull());
 }
 
+// A whole date typed as the officer types it gives that date, into an empty
+// editor or over one that holds a value, with or without separators; a letter
+// leaves an empty editor empty (never today).
+TEST(DateTimeEdit, AWholeDateTypedIsThatDate)
+{
+    FixedClock clock(kNow);
+    ClockScope clockScope(clock);
+    struct Case {
+        const char *typed;
+        QDateTime expected; // invalid: stays empty
+        bool startEmpty;
+        const char *format;
+    } cases[] = {
+        {"3/1/2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
+        {"01/15/2027", QDateTime(QDate(2027, 1, 15), QTime(0, 0)), true, "M/d/yyyy"},
+        {"03012027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
+        {"3-1-2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
+        {"12.25.2026", QDateTime(QDate(2026, 12, 25), QTime(0, 0)), true, "M/d/yyyy"},
+        {"3/1/27", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
+        {"3/1/2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), false, "M/d/yyyy"},
+        {"11/30/2027", QDateTime(QDate(2027, 11, 30), QTime(0, 0)), false, "M/d/yyyy"},
+        {"3/1/2027 2:30 p", QDateTime(QDate(2027, 3, 1), QTime(14, 30)), true, "M/d/yyyy h:mm AP"},
+        {"11:06 p", QDateTime(QDate(2025, 6, 20), QTime(23, 6)), false, "h:mm AP"},
+        {"030120270930a", QDateTime(QDate(2027, 3, 1), QTime(9, 30)), true, "MM/dd/yyyy hh:mm AP"},
+        {"abc", QDateTime(), true, "M/d/yyyy"},
+        {"x3/1/2027", QDateTime(QDate(2027, 3, 1), QTime(0, 0)), true, "M/d/yyyy"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.startEmpty ? " into an empty editor" : " over a value"));
+        DateTimeEdit edit;
+        edit.setDisplayFormat(QString::fromLatin1(c.format));
+        edit.setAllowEmpty(true);
+        if (c.startEmpty) edit.clearValue();
+        else edit.setValue(QDateTime(QDate(2025, 6, 20), QTime(0, 0)));
+        edit.show();
+        edit.setFocus();
+        edit.setCurrentSectionIndex(0);
+        edit.setSelectedSection(edit.sectionAt(0));
+        // As a keyboard types them: Shift pressed alone before ":".
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            if (ch == u':') QTest::keyPress(&edit, Qt::Key_Shift);
+            QTest::keyClicks(&edit, QString(ch), ch == u':' ? Qt::ShiftModifier : Qt::NoModifier);
+            if (ch == u':') QTest::keyRelease(&edit, Qt::Key_Shift);
+        }
+        edit.interpretText();
+        EXPECT_EQ(edit.isNull(), !c.expected.isValid()) << edit.text().toStdString();
+        if (c.expected.isValid()) {
+            EXPECT_EQ(edit.value(), c.expected) << edit.text().toStdString();
+        }
+    }
+}
+
 TEST(DateTimeEdit, MidnightInATimeEditorIsATimeNotEmpty)
 {
     FixedClock clock(kNow);
@@ -187,5 +241,5 @@ TEST(DateTimeEdit, MidnightInATimeEditorIsATimeNotEmpty)
     byKind.clearValue();
     EXPECT_TRUE(byKind.text().trimmed().isEmpty());
     press(&byKind, Qt::Key_Slash, "/");
-    EXPECT_EQ(byKind.value(), QDateTime(midnight.date(), kNow.time()));
+    EXPECT_EQ(byKind.value(), QDateTime(midnight.date(), QTime(kNow.time().hour(), kNow.time().minute())));
 }

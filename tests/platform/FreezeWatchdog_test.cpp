@@ -81,6 +81,10 @@ TEST_F(Freezes, EachFreezeIsReportedOnceWithItsMessage)
     EXPECT_TRUE(log.contains(QStringLiteral("QVUserName: jprice\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("Processes:\n")));
     EXPECT_TRUE(QDir(m_tmp.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+    // Where the thread stood: the slot that kept it busy is on its stack.
+    EXPECT_TRUE(log.contains(QStringLiteral("Stack:\n")));
+    EXPECT_TRUE(log.section(QStringLiteral("Stack:\n"), 1).section(QStringLiteral("Active Controls:"), 0, 0).contains(QStringLiteral("blockInSlotUntil")))
+        << qPrintable(log);
 
     // The thread answers, then freezes again.
     QTest::qWait(100);

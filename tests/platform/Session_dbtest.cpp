@@ -1,3 +1,4 @@
+#include "platform/db/ChangeWatch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -10,13 +11,21 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace plat;
@@ -51,6 +60,10 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
         {QStringLiteral("bell") + QChar(7), false},
         {QStringLiteral("delete") + QChar(0x7f), false},
         {QStringLiteral("c1") + QChar(0x85), false},
+        // A character pair is a character; half of one is refused on both engines.
+        {QStringLiteral("pair ") + QString::fromUcs4(U"\U0001F600"), true},
+        {QStringLiteral("high ") + QChar(0xD83D), false},
+        {QChar(0xDE00) + QStringLiteral(" low"), false},
     };
     int key = 0;
     for (const Case &c : cases) {
@@ -72,7 +85,7 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
                       c.body);
         } catch (const FieldValueError &e) {
             EXPECT_FALSE(c.stored);
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The value of BODY holds a control character"), Qt::CaseInsensitive)) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The value of BODY holds "), Qt::CaseInsensitive)) << qPrintable(e.message());
             ds.cancel();
         }
         // A statement of the program's own is refused alike, without its text or values.
@@ -88,7 +101,16 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
             EXPECT_FALSE(e.message().contains(QStringLiteral("INSERT"))) << qPrintable(e.message());
         }
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTE")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTE")).toInt(), 4);
+
+    // Bytes are no text: a text field refuses them, whatever they hold.
+    Dataset ds;
+    ds.setConnection(&db);
+    ds.setSql(QStringLiteral("SELECT * FROM TNOTE"));
+    ds.open();
+    ds.append();
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("BODY")).setValue(QByteArray("text")), FieldValueError);
+    ds.cancel();
 }
 
 // A statement error shows the server's message, never the statement (with the
@@ -210,6 +232,115 @@ TEST(PostgresConnect, ValuesCannotAddConnectionKeywords)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("sslmode"))) << qPrintable(e.message());
     }
+}
+
+// A way to the test server over the loopback that can stop passing anything
+// on while keeping its connections open: a server that stops answering, as a
+// machine gone from the network or a stopped server process looks.
+class FreezingProxy {
+public:
+    explicit FreezingProxy(const SiteAddress &server)
+        : m_socketPath(QFile::encodeName(QStringLiteral("%1/.s.PGSQL.%2").arg(server.dataSource).arg(server.port)))
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(m_listen, 8) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { relay(); });
+    }
+    ~FreezingProxy()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    void freeze(bool on) { m_frozen = on; }
+
+private:
+    void relay()
+    {
+        std::vector<std::pair<int, int>> pairs; // client, server
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            if (!m_frozen)
+                for (const auto &[c, sv] : pairs) fds.insert(fds.end(), {{c, POLLIN, 0}, {sv, POLLIN, 0}});
+            if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept(m_listen, nullptr, nullptr);
+                const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un u{};
+                u.sun_family = AF_UNIX;
+                std::strncpy(u.sun_path, m_socketPath.constData(), sizeof u.sun_path - 1);
+                if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&u), sizeof u) == 0) pairs.emplace_back(client, server);
+            }
+            std::vector<std::pair<int, int>> ended;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const auto pair = pairs[(i - 1) / 2];
+                const int from = fds[i].fd, to = from == pair.first ? pair.second : pair.first;
+                char buffer[16384];
+                const ssize_t n = ::read(from, buffer, sizeof buffer);
+                if (n > 0 && ::write(to, buffer, size_t(n)) == n) continue;
+                if (std::find(ended.begin(), ended.end(), pair) == ended.end()) ended.push_back(pair);
+            }
+            for (const auto &pair : ended) {
+                ::close(pair.first);
+                ::close(pair.second);
+                pairs.erase(std::find(pairs.begin(), pairs.end(), pair));
+            }
+        }
+        for (const auto &[c, sv] : pairs) {
+            ::close(c);
+            ::close(sv);
+        }
+    }
+    QByteArray m_socketPath;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_frozen{false}, m_stop{false};
+    std::thread m_thread;
+};
+
+// A server that stops answering in the middle of a session ends the statement
+// after the command timeout and a grace, with a message that says so; the
+// next command opens the connection again. A statement the server runs too
+// long is ended by the server itself after the command timeout.
+TEST(PostgresConnect, AServerThatStopsAnsweringEndsTheStatement)
+{
+    TestSite site;
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    const SiteAddress server = site.address();
+    FreezingProxy proxy(server);
+    const QString text = QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=%2;User ID=%3;Command Timeout=1")
+                             .arg(proxy.port())
+                             .arg(server.database, server.user);
+    auto s = Session::openPrivate(SiteAddress::parse(text));
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1);
+    try {
+        s->exec(QStringLiteral("SELECT pg_sleep(5)"));
+        ADD_FAILURE() << "a statement ran past the command timeout";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The database server did not finish the command within 1 seconds and cancelled it."));
+    }
+
+    proxy.freeze(true);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        s->exec(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a statement was answered by a server that answers nothing";
+    } catch (const DbError &e) {
+        EXPECT_LT(clock.elapsed(), 40000);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database server did not answer for "))) << qPrintable(e.message());
+    }
+    proxy.freeze(false);
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the next command connects again";
 }
 
 // A PostgreSQL server of the test's own, which it may restart.
@@ -344,6 +475,108 @@ TEST(SqliteReplaced, TheNextCommandOpensTheNewFile)
     EXPECT_FALSE(QFileInfo::exists(jail)) << "a removed file was made anew";
     EXPECT_TRUE(reopened.isEmpty());
     QObject::disconnect(told);
+}
+
+// A desk killed in the middle of a commit over several files can leave the
+// main file's super-journal with no journal naming it. The next start removes
+// it, unless another desk holds the site: then it waits for a later start.
+TEST(SqliteSuperJournal, AnOrphanIsRemovedAtTheNextStart)
+{
+    if (testsupport::testEngine() != Engine::SQLite) GTEST_SKIP() << "SQLite files";
+    TestSite site;
+    const QString folder = site.folder();
+    const QString orphan = folder + QStringLiteral("/jail.db-mj1A2B3C9D4");
+    const auto leaveOrphan = [&] {
+        QFile f(orphan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // What SQLite writes there: the names of the journals of the commit.
+        f.write(QFile::encodeName(folder + QStringLiteral("/jail.db-journal")) + '\0' +
+                QFile::encodeName(folder + QStringLiteral("/cfg.db-journal")) + '\0');
+    };
+    QFile other(folder + QStringLiteral("/jail.db-notes"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    {
+        auto busy = site.newWorkstation();
+        Transaction held(*busy);
+        busy->exec(QStringLiteral("CREATE TABLE held (x integer)"));
+        leaveOrphan();
+        auto second = site.newWorkstation();
+        EXPECT_TRUE(QFileInfo::exists(orphan)) << "another desk holds the site";
+        held.rollback();
+    }
+    auto s = site.newWorkstation();
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(other.fileName())) << "only super-journals are removed";
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.value(0).value(0).toInt(), 1);
+}
+
+// A statement run again runs as prepared before, and follows its table: a
+// column added through this session or through another workstation shows at
+// the next run. (Qt's SQLite driver sizes a row by the columns the statement
+// had when it prepared it: a read through exec follows another workstation's
+// change on PostgreSQL only; the datasets' road follows it on both.)
+TEST_F(SessionTable, KeptStatementsFollowTheTable)
+{
+    create("CREATE TABLE {S}TKEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME {NAME(10)});");
+    Session &s = db.session();
+    s.exec(QStringLiteral("INSERT INTO TKEPT (ID, NAME) VALUES (?, ?)"), {1, QStringLiteral("Ann")});
+    const auto columns = [&] {
+        QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1});
+        return q.next() ? q.record().count() : -1;
+    };
+    EXPECT_EQ(columns(), 2);
+    EXPECT_EQ(columns(), 2);
+    s.exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN EXTRA INTEGER"));
+    EXPECT_EQ(columns(), 3) << "changed through this session";
+    const auto read = [&] { return s.fetchAll(QStringLiteral("SELECT * FROM TKEPT WHERE ID = ?"), {1}); };
+    EXPECT_EQ(read().names.size(), 3);
+    auto other = site.newWorkstation();
+    other->exec(QStringLiteral("ALTER TABLE TKEPT ADD COLUMN MORE INTEGER"));
+    const Session::Rows after = read();
+    EXPECT_EQ(after.names.size(), 4) << "changed through another";
+    ASSERT_EQ(after.rows.size(), 1);
+    EXPECT_EQ(after.rows.first().size(), 4);
+    if (s.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(columns(), 4) << "changed through another";
+    }
+}
+
+// What one workstation writes shows in the change stamps of another, on
+// PostgreSQL for the tables written alone, on SQLite for every table; so do a
+// session's own writes; nothing written, nothing changed.
+TEST_F(SessionTable, ChangesShowWhatWasWritten)
+{
+    create("CREATE TABLE {S}TCHANGED (ID INTEGER NOT NULL PRIMARY KEY);\n"
+           "CREATE TABLE {S}TQUIET (ID INTEGER NOT NULL PRIMARY KEY);\n"
+           "-- @postgres\n"
+           "CREATE TRIGGER TCHANGED_NotifyChange AFTER INSERT OR UPDATE OR DELETE ON TCHANGED FOR EACH ROW\n"
+           "  EXECUTE FUNCTION qvadmin.fnqv_NotifyChange();\n"
+           "CREATE TRIGGER TQUIET_NotifyChange AFTER INSERT OR UPDATE OR DELETE ON TQUIET FOR EACH ROW\n"
+           "  EXECUTE FUNCTION qvadmin.fnqv_NotifyChange();\n");
+    Session &mine = db.session();
+    auto other = site.newWorkstation();
+    const QStringList changed{QStringLiteral("TChanged")}, quiet{QStringLiteral("TQUIET")};
+    ChangeWatch watch(changed);
+    EXPECT_TRUE(watch.changed(mine.changes())) << "never read";
+    const ChangeStamps before = mine.changes();
+    watch.read(before);
+    EXPECT_FALSE(watch.changed(mine.changes()));
+    EXPECT_EQ(mine.changes().of(changed), before.of(changed)) << "nothing written";
+
+    other->exec(QStringLiteral("INSERT INTO TCHANGED (ID) VALUES (1)"));
+    const ChangeStamps after = mine.changes();
+    EXPECT_NE(after.of(changed), before.of(changed));
+    EXPECT_TRUE(watch.changed(after));
+    if (mine.engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(after.of(quiet), before.of(quiet)) << "a table nobody wrote";
+    }
+
+    mine.exec(QStringLiteral("INSERT INTO TQUIET (ID) VALUES (1)"));
+    EXPECT_NE(mine.changes().of(quiet), after.of(quiet)) << "the session's own write";
+    watch.read(mine.changes());
+    EXPECT_FALSE(watch.changed(mine.changes()));
 }
 
 } // namespace

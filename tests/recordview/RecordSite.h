@@ -52,6 +52,9 @@ protected:
         dtmMastCfg = m_mastCfg.get();
         m_shared = std::make_unique<TdtmSharedINI>();
         dtmSharedINI = m_shared.get();
+        // Closing a booking asks for no jurisdiction or status unless a test requires them.
+        m_shared->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateJurisdictionMandatory"), false);
+        m_shared->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateStatusMandatory"), false);
         m_mni = std::make_unique<TdtmJailMNI>();
         dtmJailMNI = m_mni.get();
         m_jailCfg = std::make_unique<TdtmJAILCFG>();

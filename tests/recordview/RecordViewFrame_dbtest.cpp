@@ -197,6 +197,40 @@ TEST_F(RecordViewFrame, ArmBandPrintersAndTheWantedPageFollowTheProgramsServices
                                                          "Services configuration is correct and try again.")));
 }
 
+// "&File > Identifications": the ID card items, the Arm Band menu, the card
+// count and the property tag; each is disabled until the program has its
+// print, and runs that print for the booking in view.
+TEST_F(RecordViewFrame, IdentificationItemsRunTheProgramsPrints)
+{
+    QStringList ran;
+    QList<bool> enabled;
+    auto itemsOf = [](TfrmHMInmRecView &w) {
+        return QList<QAction *>{w.ForIDCardPrinter2, w.ForDeskjetLaserPrinter2, w.CardCount1, w.PropertyTag1};
+    };
+    inWindow([&](TfrmHMInmRecView &w) {
+        for (QAction *a : itemsOf(w)) enabled << a->isEnabled();
+        EXPECT_TRUE(w.mnuIdentifications->actions().contains(w.mnuArmBand->menuAction()));
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(enabled, (QList<bool>{false, false, false, false}));
+
+    BookingNeighbours().PrintIDCard = [&](bool card) { ran << (card ? QStringLiteral("card printer") : QStringLiteral("desk printer")); };
+    BookingNeighbours().PrintCardCount = [&] { ran << QStringLiteral("card count"); };
+    BookingNeighbours().PrintPropertyTag = [&] { ran << QStringLiteral("property tag"); };
+    QStringList captions;
+    inWindow([&](TfrmHMInmRecView &w) {
+        for (QAction *a : itemsOf(w)) {
+            captions << a->text();
+            a->trigger();
+        }
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("For Card Printer"), QStringLiteral("For Deskjet/Laser Printer"), QStringLiteral("Card Count"),
+                                     QStringLiteral("Property Tag")}));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("card printer"), QStringLiteral("desk printer"), QStringLiteral("card count"),
+                                QStringLiteral("property tag")}));
+}
+
 // A bond option the site has not named has no column; a named one is titled
 // "Judge " or "LEO " and the name.
 TEST_F(RecordViewFrame, BondOptionColumnsFollowTheSitesNames)

@@ -1,3 +1,4 @@
+#include "platform/db/Value.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/utQvCrystalEx.h"
 #include "tests/reports/LibraryWorkstation.h"
@@ -46,10 +47,12 @@ protected:
         auto ws = m_site.newWorkstation();
         int key = 0;
         auto visit = [&](const char *book, const char *inmate, const char *visitor, const char *facility, const QDateTime &at) {
-            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, TIMEIN, BOOTH, FACICODE, UNIQUEKEY) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at, at,
-                      QStringLiteral("B1"), QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
+            // As the desk logs a visit: the day in LOGENTRYDATE, the time of day in TIMEIN.
+            ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, LOGENTRYDATE, TIMEIN, BOOTH, FACICODE, "
+                                    "UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QLatin1String(book), QLatin1String(inmate), QLatin1String(visitor), QStringLiteral("Ann"), at,
+                      QDateTime(at.date(), QTime(0, 0)), QDateTime(plat::Values::timeOnlyDay(), at.time()), QStringLiteral("B1"),
+                      QLatin1String(facility), QStringLiteral("K%1").arg(++key)});
         };
         const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
         visit("B100", "ADAMS", "VISITORA", "MAIN", day);
@@ -138,8 +141,9 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
         QVariant values;
         QString error;
     } cases[] = {
-        {m_template, HTML40, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "2026-03-01"},
-         QStringLiteral("The report engine cannot export to HTML40; it exports to AdobeAcrobatPDF, MSExcel (.xlsx) and TextFormat.")},
+        {m_template, MSWord, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "2026-03-01"},
+         QStringLiteral("The report engine cannot export to MSWord; it exports to AdobeAcrobatPDF, HTML32, HTML40, MSExcel (.xlsx), "
+                        "RichText, SeparatedValues, TabSeparatedText, TextFormat and XML1.")},
         {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode"), QStringLiteral("MAIN"),
          QStringLiteral("The report parameter FromDate has no value.")},
         {m_template, AdobeAcrobatPDF, QStringLiteral("FaciCode;FromDate"), QStringList{"MAIN", "someday"},
@@ -158,6 +162,16 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(QFile::exists(pdf));
     }
+    // A workbook is never written under the older format's name.
+    const QString xls = m_ws.path() + QStringLiteral("/refused.xls");
+    try {
+        engine().PassParamsAndExport(nullptr, {}, m_template, xls, MSExcel, QStringLiteral("FaciCode;FromDate"),
+                                     QStringList{"MAIN", "2026-03-01"});
+        ADD_FAILURE() << "an .xls file was written";
+    } catch (const EQvCrystalError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Spreadsheets are written as Excel workbooks (.xlsx); a .xls file cannot be written."));
+    }
+    EXPECT_FALSE(QFile::exists(xls));
     // The refused statements did not run.
     QSqlQuery count = m_site.newWorkstation()->exec(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG"));
     ASSERT_TRUE(count.next());
@@ -165,9 +179,40 @@ TEST_F(CrystalEngine, RefusalsReachTheCaller)
     EXPECT_EQ(engine().GetReportDescription(m_template), QStringLiteral("Visits of a facility from a day on"));
 }
 
+// Every export type the engine writes gives a file of its kind with the
+// template's rows; rich text is what a signed report of a template set up for
+// RTF stores.
+TEST_F(CrystalEngine, EachExportTypeWritesItsKind)
+{
+    const struct {
+        TQvCrExportType type;
+        const char *ending;
+        QByteArray start;
+        QByteArray row;
+    } cases[] = {
+        {RichText, "rtf", "{\\rtf1", "VISITORA"},
+        {SeparatedValues, "csv", {}, "\"VISITORA\""},
+        {TabSeparatedText, "tsv", {}, "VISITORA\t"},
+        {HTML32, "htm", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">", "<td>VISITORA</td>"},
+        {HTML40, "html", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"", "<td>VISITORA</td>"},
+        {XML1, "xml", "<?xml", ">VISITORA</text>"},
+        {MSExcel, "xlsx", "PK", {}},
+    };
+    for (const auto &c : cases) {
+        const QString file = m_ws.path() + QStringLiteral("/out.") + QLatin1String(c.ending);
+        engine().PassParamsAndExport(nullptr, {}, m_template, file, c.type, QStringLiteral("FaciCode;FromDate"),
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01")});
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.ending;
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start)) << c.ending << ": " << bytes.left(60).toStdString();
+        EXPECT_TRUE(c.row.isEmpty() || bytes.contains(c.row)) << c.ending;
+    }
+}
+
 // The templates the demo site's catalogue ships run on a site of either
 // engine with the catalogue's parameters (facility, first day, day after the
-// last, dates as text in the short format).
+// last, dates in ISO 8601).
 TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 {
     const struct {
@@ -175,7 +220,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         QStringList expected;
     } cases[] = {
         {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISITOR", "3/4/2026 10:00 AM"}},
-        {"VisitLog.rpt", {"Visit Log", "Booth B1", "VISITORA", "VISITORB", "VISITORC"}},
+        {"VisitLog.rpt", {"Visit Log", "B1", "VISITORA", "VISITORB", "VISITORC"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -183,7 +228,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         QFile::remove(pdf);
         engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf,
                                      AdobeAcrobatPDF, QStringLiteral("FaciCode;StartDate;EndDate"),
-                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("3/1/2026"), QStringLiteral("3/10/2026")});
+                                     QStringList{QStringLiteral("MAIN"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10")});
         const QString text = testsupport::pdfPages(pdf).join(u'\f');
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));

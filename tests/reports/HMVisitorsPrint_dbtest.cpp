@@ -4,6 +4,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -74,6 +75,30 @@ TEST_F(VisitorsLibrary, PrintsTheBookingsVisitorsByLastName)
     if (!other.isEmpty()) {
         EXPECT_FALSE(pdf.contains(other + u',')) << other.toStdString();
     }
+}
+
+// A banned visitor is marked as banned, with the ban's end; the others are not.
+TEST_F(VisitorsLibrary, MarksBannedVisitors)
+{
+    const QString bookNo = text(QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT GROUP BY INM_BOOKNO HAVING COUNT(DISTINCT LNAME) >= 3 "
+                                               "ORDER BY INM_BOOKNO LIMIT 1"));
+    ASSERT_FALSE(bookNo.isEmpty());
+    QStringList keys;
+    QSqlQuery q = m_jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVISIT WHERE INM_BOOKNO = :B ORDER BY LNAME, VISITNO"),
+                              {{QStringLiteral("B"), bookNo}});
+    while (q.next()) keys << q.value(0).toString();
+    ASSERT_GE(keys.size(), 3);
+    m_jail.exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 1, PERMANENTBAN = 0, EXPIRED = NULL WHERE INM_BOOKNO = :B"),
+                {{QStringLiteral("B"), bookNo}});
+    m_jail.exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 2, PERMANENTBAN = 0, EXPIRED = :E WHERE UNIQUEKEY = :K"),
+                {{QStringLiteral("E"), QDateTime(QDate(2027, 3, 1), QTime(0, 0))}, {QStringLiteral("K"), keys[0]}});
+    m_jail.exec(QStringLiteral("UPDATE HMVISIT SET STATUS = 2, PERMANENTBAN = 1, EXPIRED = NULL WHERE UNIQUEKEY = :K"),
+                {{QStringLiteral("K"), keys[1]}});
+
+    const QString pdf = pdfText(bookNo);
+    EXPECT_EQ(pdf.count(QStringLiteral("BANNED")), 2) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("BANNED until 3/1/2027")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("BANNED permanently")));
 }
 
 // The library's refusals reach the caller with its words.

@@ -1,3 +1,5 @@
+#include "platform/db/Dataset.h"
+#include "platform/report/Report.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/faReportPreviewer.h"
 #include "tests/support/PdfText.h"
@@ -9,11 +11,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,18 +96,8 @@ protected:
         send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
-    static QImage pdfPageImage(const QString &pdf, int page)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QString::number(page),
-                                             QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), pdf,
-                                             pdf + QStringLiteral("-img")});
-        p.waitForFinished(30000);
-        QImage out;
-        for (const QString &suffix : {QStringLiteral("-%1.png"), QStringLiteral("-0%1.png")})
-            if (out.load(pdf + QStringLiteral("-img") + suffix.arg(page))) break;
-        return out;
-    }
+    // The previewer's pages as printed, at the screen's 96 dpi.
+    static QImage pdfPageImage(const QString &pdf, int page) { return testsupport::pdfPageImage(pdf, page, 96); }
     static double meanGrey(const QImage &image, const QRect &area)
     {
         double sum = 0;
@@ -186,6 +178,59 @@ TEST_F(Previewer, PrintsTheChosenPages)
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].contains(QStringLiteral("SECRETWORD")));
     EXPECT_TRUE(printed[1].contains(QStringLiteral("THIRDPAGE")));
+}
+
+// The report's after-print event runs after a copy went to a printer, with
+// its device "Printer" for the time of the event, in and out of redaction.
+TEST_F(Previewer, AfterPrintSeesThePrinterAsItsDevice)
+{
+    Document doc = threePages();
+    QStringList seen;
+    doc.afterPrint = [&seen](const Document &printed) { seen << printed.deviceType; };
+    m_frame.SetReport(doc);
+    m_answerOk = false;
+    m_frame.actPrint->trigger();
+    EXPECT_TRUE(seen.isEmpty()) << "nothing went to a printer";
+    m_answerOk = true;
+    m_frame.actPrint->trigger();
+    m_frame.SetRedactionEnabled(true);
+    m_frame.actPrint->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Printer"), QStringLiteral("Printer")}));
+    EXPECT_EQ(m_frame.Report().deviceType, QStringLiteral("Screen")) << "the device is put back";
+}
+
+// A long report is laid out page by page with the window's events running:
+// Cancel stops it and nothing is shown; left alone, every page is shown.
+TEST_F(Previewer, CancelStopsALongReportBeingLaidOut)
+{
+    plat::Dataset rows;
+    rows.addField(QStringLiteral("N"), plat::DataType::Integer);
+    rows.createDataSet();
+    for (int n = 0; n < 2000; ++n) rows.appendRecord({n});
+    plat::report::Pipeline pipe(&rows);
+    plat::report::Report report;
+    report.pipeline = &pipe;
+    report.detail = {5, {plat::report::field({0, 0, 30, 5}, &pipe, QStringLiteral("N"))}};
+
+    EXPECT_FALSE(m_frame.actCancel->isEnabled()) << "nothing to cancel";
+    int pagesWhenCancelled = 0;
+    QTimer::singleShot(0, &m_frame, [&] {
+        EXPECT_TRUE(m_frame.Generating());
+        EXPECT_FALSE(m_frame.actPrint->isEnabled());
+        pagesWhenCancelled = 1;
+        m_frame.actCancel->trigger();
+    });
+    EXPECT_FALSE(m_frame.GenerateReport(report));
+    EXPECT_EQ(pagesWhenCancelled, 1) << "the events ran while the report was laid out";
+    EXPECT_FALSE(m_frame.HasReport());
+    EXPECT_EQ(m_frame.pnlStatusBar->text(), QStringLiteral("Report generation cancelled."));
+    EXPECT_FALSE(m_frame.actCancel->isEnabled());
+    EXPECT_TRUE(m_frame.actPrint->isEnabled());
+
+    EXPECT_TRUE(m_frame.GenerateReport(report));
+    EXPECT_TRUE(m_frame.HasReport());
+    EXPECT_GT(m_frame.Report().pages.size(), 30u);
+    EXPECT_TRUE(m_frame.actRedact->isEnabled());
 }
 
 // A drag on page 2 makes a rectangle shown only there; a click or a drag

@@ -3,6 +3,7 @@
 #include "tests/reports/LibraryWorkstation.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -157,6 +158,10 @@ TEST(QvCrystalParamText, LinesOfNameAndValue)
         {" Facility ", QStringLiteral("MAIN"), " Facility =MAIN\r\n"},
         // A value is text as it is: quotes and all.
         {"Name", QStringLiteral("O'Brien \"Jr\""), "Name=O'Brien \"Jr\"\r\n"},
+        // Dates and times in ISO 8601, whatever the workstation's format.
+        {"StartDate;At;From",
+         QVariantList{QDate(2027, 3, 1), QDateTime(QDate(2027, 1, 15), QTime(14, 30, 5)), QTime(9, 5)},
+         "StartDate=2027-03-01\r\nAt=2027-01-15 14:30:05\r\nFrom=09:05:00\r\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QvCrystalParamText(QString::fromUtf8(c.names), c.values), QString::fromUtf8(c.text)) << c.names;

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
+#include <QString>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -148,5 +150,39 @@ private:
     std::atomic<bool> m_connected{false};
     QByteArray m_received;
 };
+
+// The attachments of a MIME message as the loopback mail server received
+// them (base64 parts), by file name.
+inline QMap<QString, QByteArray> mailAttachments(const QByteArray &message)
+{
+    QMap<QString, QByteArray> out;
+    static const QByteArray key("filename=\"");
+    qsizetype at = 0;
+    while ((at = message.indexOf(key, at)) >= 0) {
+        at += key.size();
+        const qsizetype nameEnd = message.indexOf('"', at);
+        const QString name = QString::fromUtf8(message.mid(at, nameEnd - at));
+        const qsizetype body = message.indexOf("\r\n\r\n", nameEnd);
+        const qsizetype end = message.indexOf("\r\n--", body + 4);
+        QByteArray text = message.mid(body + 4, end - body - 4);
+        text.replace("\r\n", "");
+        out.insert(name, QByteArray::fromBase64(text));
+        at = end;
+    }
+    return out;
+}
+
+// The part of a multipart form upload named `name`.
+inline QByteArray formPart(const QByteArray &request, const QByteArray &name)
+{
+    const qsizetype b = request.indexOf("boundary=");
+    if (b < 0) return {};
+    const QByteArray boundary = "\r\n--" + request.mid(b + 9, request.indexOf("\r\n", b) - b - 9).trimmed();
+    const qsizetype part = request.indexOf("name=\"" + name + "\"");
+    if (part < 0) return {};
+    const qsizetype body = request.indexOf("\r\n\r\n", part) + 4;
+    const qsizetype end = request.indexOf(boundary, body);
+    return request.mid(body, end - body);
+}
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // the layout kept, so a printed line stays one line) and its words with their
 // places.
 
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,5 +67,20 @@ inline PdfLayout pdfLayout(const QString &file)
 }
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// A page of the PDF (from 1) as poppler's pdftoppm draws it at `dpi`; null
+// when it cannot be drawn.
+inline QImage pdfPageImage(const QString &pdf, int page, int dpi = 72)
+{
+    QProcess p;
+    const QString stem = pdf + QStringLiteral("-page");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                                         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), pdf, stem});
+    if (!p.waitForFinished(30000)) return {};
+    QImage out;
+    for (const QString &suffix : {QStringLiteral("-%1.png"), QStringLiteral("-0%1.png"), QStringLiteral("-00%1.png")})
+        if (out.load(stem + suffix.arg(page))) break;
+    return out;
+}
 
 } // namespace testsupport

@@ -42,4 +42,43 @@ QString zipText(const QString &zip, const QString &member)
     return QString::fromUtf8(bytes);
 }
 
+ZipContents readZip(const QByteArray &archive, const QString &password)
+{
+    ZipContents out;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    if (!source) {
+        out.error = zip_error_code_zip(&error);
+        return out;
+    }
+    zip_t *zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!zip) {
+        out.error = zip_error_code_zip(&error);
+        zip_source_free(source);
+        return out;
+    }
+    const QByteArray secret = password.toUtf8();
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count && !out.error; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
+        const QString name = QString::fromUtf8(stat.name);
+        out.encryption.insert(name, stat.encryption_method);
+        zip_file_t *file = zip_fopen_index_encrypted(zip, zip_uint64_t(i), 0, password.isEmpty() ? nullptr : secret.constData());
+        if (!file) {
+            out.error = zip_error_code_zip(zip_get_error(zip));
+            break;
+        }
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+        if (read != zip_int64_t(stat.size)) out.error = zip_error_code_zip(zip_file_get_error(file));
+        zip_fclose(file);
+        if (!out.error) out.entries.insert(name, data);
+    }
+    zip_discard(zip);
+    return out;
+}
+
 } // namespace testsupport

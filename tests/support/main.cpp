@@ -10,7 +10,7 @@
 #endif
 #ifdef PARLANE_TESTS_WITH_VISITATION
 #include "visitation/QvVisitServerFunctions.h"
-#include "visitation/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectBooth.h"
 #endif
 #ifdef PARLANE_TESTS_WITH_DEVICES
 #include "devices/fmSignatureReporting.h"

@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-// One print of the try-out window: its button's caption and what it runs for
+// One command of the try-out window (a print, or a window no other window
+// opens yet): its button's caption and what it runs for
 // the booking in hand, as the inmate record window's item will.
 struct TTryOutPrint {
     QString Caption;

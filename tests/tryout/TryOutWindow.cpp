@@ -1,20 +1,24 @@
 #include "tests/tryout/TryOutWindow.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/dmAccess.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutPrints.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Parlane try-out: booking prints"));
+    setWindowTitle(QStringLiteral("Parlane try-out: booking screens and prints"));
     qryBookings = newQuery(this, "qryBookings", dtmHoldmark->dbJAIL,
                            QStringLiteral("SELECT 'Current' AS Status, BOOKNO, LNAME, FNAME, VORNID, FACICODE, FACILITY, BOOKDATE, UNIQUEKEY "
                                           "FROM HOLDMARK UNION ALL "
@@ -32,7 +36,21 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
                                       {QStringLiteral("BOOKDATE"), QStringLiteral("Booked")}},
                                      this);
     lblInHand = new QLabel(this);
+    dbgProperty = new plat::DataGrid(QStringLiteral("dbgProperty"),
+                                     {{QStringLiteral("PROPERTYNO"), QStringLiteral("Property No")},
+                                      {QStringLiteral("RECDATE"), QStringLiteral("Received")},
+                                      {QStringLiteral("LOCATION"), QStringLiteral("Location")},
+                                      {QStringLiteral("RECOFFNAME"), QStringLiteral("Receiving Officer")},
+                                      {QStringLiteral("PROPRELEASE"), QStringLiteral("Released"), {}, plat::GridColumn::Check},
+                                      {QStringLiteral("RELEASETONAME"), QStringLiteral("Released To")}},
+                                     this);
+    dbgProperty->setDataSet(dtmHoldmark->qryProperty);
     auto *buttons = new QHBoxLayout;
+    for (const auto &[caption, add] : {std::pair{QStringLiteral("Property"), false}, std::pair{QStringLiteral("Add Property"), true}}) {
+        auto *b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, [add] { plat::Uncaught::run([add] { ShowPropertyRecord(add); }); });
+        buttons->addWidget(b);
+    }
     for (const TTryOutPrint &p : TryOutPrints()) {
         auto *b = new QPushButton(p.Caption, this);
         connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
@@ -40,9 +58,20 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
     }
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(dbgBookings, 1);
+    layout->addWidget(dbgBookings, 2);
     layout->addWidget(lblInHand);
+    layout->addWidget(dbgProperty, 1);
     layout->addLayout(buttons);
+
+    // The booking user's rights on the record window's commands, as that window reads them when it opens.
+    TdtmHoldmark &m = *dtmHoldmark;
+    const QList<std::pair<QString *, const char *>> rights{{&m.xsAddProperty, "ADD_PROPERTY"},
+                                                          {&m.xsDeleteProperty, "DELETE_PROPERTY"},
+                                                          {&m.xsViewProperty, "VIEW_PROPERTY"},
+                                                          {&m.xsReleaseProperty, "RELEASEPROPERTY"},
+                                                          {&m.xsEditReleasedInmate, "EDIT_RELEASED"}};
+    for (const auto &[level, section] : rights)
+        *level = dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section));
 
     qryBookings->open();
     dbgBookings->setDataSet(qryBookings);
@@ -73,6 +102,23 @@ void TTryOutWindow::TakeBooking()
     m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
     m.xsFacilityDesc = row->value(QStringLiteral("FACILITY")).toString();
     m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+    m.qryProperty->close();
+    m.qryProperty->params().set(QStringLiteral("BOOKNO"), m.xsHMNO);
+    m.qryProperty->open();
+    // The booking's cases, as the record window lists them.
+    m.qryCases->close();
+    m.qryCases->params().set(QStringLiteral("BookNo"), m.xsHMNO);
+    m.qryCases->open();
+    // The user's rights over custody assessments, as the record window's Classification tab reads them.
+    using H = TdtmHoldmark;
+    const QList<std::tuple<const char *, const char *, QString H::*>> rights{
+        {"JAILCLASSI", "AddEditCustRecs", &H::xsAddEditCustodyAssess},   {"JAILCLASSI", "DeleteCustRecs", &H::xsDeleteCustodyAssess},
+        {"JAILCLASSI", "ViewCustRecs", &H::xsViewCustodyAssess},         {"JAILCLASSI", "OverrideCustody", &H::xsOverrideRecommendedCustodyLevel},
+        {"JAILCLASSI", "ApproveOverride", &H::xsApproveDisapproveOverride}, {"HOLDMARK", "EDIT_RELEASED", &H::xsEditReleasedInmate},
+        {"ALL_APPS", "VIEWJUV", &H::xsHMViewJuvenileInfoAccessLevel}};
+    for (const auto &[module, section, field] : rights)
+        m.*field = dtmAccess ? dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section))
+                             : QStringLiteral("XX");
     lblInHand->setText(QStringLiteral("In hand: %1 %2, %3 (%4)")
                            .arg(released ? QStringLiteral("released booking") : QStringLiteral("booking"), m.xsHMNO, m.xsInmateFullName,
                                 m.xsFacilityDesc));

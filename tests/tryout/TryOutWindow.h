@@ -10,7 +10,8 @@ class DataGrid;
 
 // The bookings of the site, current and released; the one selected is put in
 // hand of the booking data module as the inmate record window does, and the
-// buttons (TryOutPrints) print for it.
+// buttons (TryOutPrints) print for it. Its property records are listed for
+// the property record window.
 class TTryOutWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,9 @@ public:
 
     TQvMSQuery *qryBookings;
     plat::DataGrid *dbgBookings;
+    // The booking's property records; "Property" opens the one selected,
+    // "Add Property" a new one.
+    plat::DataGrid *dbgProperty;
     QLabel *lblInHand;
 
     // Clicks the print button of that caption; false when there is none.

@@ -1,8 +1,12 @@
-// parlane-try [site folder] [--press CAPTION] [--screenshot FILE]: the booking
-// side's prints on a site, by default the demo site of scripts/run. The user
-// is logged in as the desk logs him in (a login mapped to him needs no
-// password). --press clicks a print's button once the window shows;
-// --screenshot saves the screen two seconds later as PNG and ends the program.
+// parlane-try [site folder] [--booking BOOKNO] [--press CAPTION[|CAPTION...]]...
+// [--screenshot FILE]: the booking side's screens and prints on a site, by
+// default the demo site of scripts/run. The user is logged in as the desk logs
+// him in (a login mapped to him needs no password). --booking selects that
+// booking; --press clicks a button of the window once it shows, and each
+// further caption (after a bar or in a further --press) a button of the window
+// then in front, a second apart;
+// --screenshot saves the screen two seconds after the last click as PNG and
+// ends the program.
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
 #include "database/Schema.h"
@@ -26,8 +30,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -64,8 +71,10 @@ int main(int argc, char **argv)
         args.remove(at, 2);
         return value;
     };
-    const QString press = option(QStringLiteral("--press"));
+    QStringList presses;
+    for (QString press = option(QStringLiteral("--press")); !press.isEmpty(); press = option(QStringLiteral("--press"))) presses << press.split(u'|');
     const QString screenshot = option(QStringLiteral("--screenshot"));
+    const QString booking = option(QStringLiteral("--booking"));
     const QString site = QFileInfo(args.isEmpty() ? defaultSite() : args.first()).absoluteFilePath();
     if (!QFileInfo::exists(site + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"))) {
         std::fprintf(stderr, "No site in %s: make one with scripts/run or parlane-mksite.\n", qPrintable(site));
@@ -89,22 +98,52 @@ int main(int argc, char **argv)
         dtmJailMNI = CreateByApplication<TdtmJailMNI>(nullptr);
         dtmJAILCFG = CreateByApplication<TdtmJAILCFG>(nullptr);
         dtmHoldmark = CreateByApplication<TdtmHoldmark>(nullptr);
-        // The login signs the booking user in.
+        // The login signs the booking user in. A site that maps no login to
+        // this user shows the login dialog first: a run for a screenshot
+        // saves that screen and ends rather than waiting for a password.
+        bool loggedIn = false;
+        if (!screenshot.isEmpty())
+            QTimer::singleShot(5000, qApp, [&loggedIn, screenshot] {
+                if (loggedIn) return;
+                QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG");
+                std::fprintf(stderr, "The login dialog is up: the site maps no login to the user %s (make the site as this user, "
+                                     "or run without --screenshot and log in).\n",
+                             qPrintable(plat::System::current().userName()));
+                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+            });
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
+        loggedIn = true;
         dtmHoldmark->TurnOnMastCFGTables();
         TTryOutWindow window;
+        if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
+            std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));
         window.resize(1000, 600);
         window.show();
-        if (!press.isEmpty())
-            QTimer::singleShot(500, &window, [&window, press] {
-                if (!window.Press(press)) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(press));
+        for (qsizetype i = 0; i < presses.size(); ++i)
+            QTimer::singleShot(500 + 1000 * int(i), &window, [&window, caption = presses.at(i), first = i == 0] {
+                bool pressed = false;
+                if (first) {
+                    pressed = window.Press(caption);
+                } else if (QWidget *front = QApplication::activeModalWidget()) {
+                    for (QPushButton *b : front->findChildren<QPushButton *>())
+                        if (b->isVisible() && b->text().remove(u'&') == caption) {
+                            b->click();
+                            pressed = true;
+                            break;
+                        }
+                }
+                if (!pressed) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(caption));
             });
         if (!screenshot.isEmpty())
-            QTimer::singleShot(2500, qApp, [screenshot] {
+            QTimer::singleShot(2500 + 1000 * int(qMax<qsizetype>(0, presses.size() - 1)), qApp, [screenshot] {
                 if (!QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot, "PNG"))
                     std::fprintf(stderr, "Cannot write %s.\n", qPrintable(screenshot));
-                // Out of a modal preview first, then out of the program.
-                if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+                // Out of the modal windows first, then out of the program.
+                for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    modal->hide();
+                    if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->done(0);
+                }
                 QTimer::singleShot(0, qApp, &QApplication::quit);
             });
         exitCode = QApplication::exec();

@@ -6,9 +6,9 @@
 #include "platform/seam/LookupDialog.h"
 #include "tests/visitation/VisitSite.h"
 #include "visitation/AddVisitorDataModule.h"
-#include "visitation/PXBanRules.h"
-#include "visitation/PXDeskLists.h"
-#include "visitation/PXVisitorCommands.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/desk/PXDeskLists.h"
+#include "visitation/commands/PXVisitorCommands.h"
 
 // Adding a visitor and banning a person through the desk's Add Visitor
 // command, on the demo site of both engines, with a scripted person picker,
@@ -404,6 +404,27 @@ TEST_F(AddVisitor, APersonOnNoListGetsABannedRowOfNoBooking)
     EXPECT_EQ(history(person, QStringLiteral("Cleared IS NULL")), 1);
     EXPECT_EQ(addEvents(person), 1);
     EXPECT_TRUE(visit().qryBanVisitors->locate(QStringLiteral("VVORNID"), person));
+}
+
+// A person whose only row belongs to no inmate (his own ban, lifted) has no
+// inmate to confirm: nothing is banned, and no history row is started.
+TEST_F(AddVisitor, APersonWhoseRowsHaveNoInmateIsNotBannedUnconfirmed)
+{
+    const QString person = newPerson(QStringLiteral("LIFTED"));
+    bannedPage();
+    m_picks = {person};
+    m_relationships.answers = {QStringLiteral("COUSIN")};
+    m_terms = TBanTerms{true, {}};
+    ASSERT_TRUE(m_commands->AddVisitor(true));
+    TPXBanRules(*visit().dbJail).Lift(person, QStringLiteral("served"), QStringLiteral("1002"));
+    ASSERT_EQ(rowsOf(person, QStringLiteral("STATUS = 1 AND INM_BOOKNO IS NULL")), 1);
+
+    m_picks = {person};
+    m_confirmName.clear();
+    EXPECT_FALSE(m_commands->AddVisitor(true));
+    EXPECT_TRUE(m_confirmName.isEmpty()) << "no confirmation was asked";
+    EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 2")), 0);
+    EXPECT_EQ(history(person, QStringLiteral("Cleared IS NULL")), 0);
 }
 
 // Cancel in the confirmation or the duration, and a current inmate picked:

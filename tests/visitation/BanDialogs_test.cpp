@@ -3,9 +3,9 @@
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "visitation/AddVisitorMessagesForm.h"
-#include "visitation/InmateBanLisConfirmationForm.h"
-#include "visitation/fmPXBanVisitorsDur.h"
+#include "visitation/dialogs/AddVisitorMessagesForm.h"
+#include "visitation/dialogs/InmateBanLisConfirmationForm.h"
+#include "visitation/dialogs/fmPXBanVisitorsDur.h"
 
 #include <gtest/gtest.h>
 

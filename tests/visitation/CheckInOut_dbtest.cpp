@@ -4,15 +4,19 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/fmTimeStampEntry.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/fmSelectBooth.h"
-#include "visitation/fmSelectScheduledVisit.h"
+#include "visitation/desk/PXDeskRefresh.h"
+#include "visitation/dialogs/fmSelectBooth.h"
+#include "visitation/dialogs/fmSelectScheduledVisit.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -38,6 +42,7 @@ QDateTime dateTimeOf(const QVariant &v) { return plat::Values::fromDb(v, plat::D
 // times to enter, the scheduled visit to pick, and what was shown.
 struct Officer {
     QString booth;
+    // The times entered; an invalid one cancels the dialog.
     QList<QTime> times;
     QDateTime scheduled;
     // Runs once, as the next time entry comes up and before it is answered.
@@ -63,7 +68,9 @@ struct Officer {
             timeDefaults << def;
             if (beforeTime) std::exchange(beforeTime, {})();
             EXPECT_FALSE(times.isEmpty()) << "no time scripted for " << caption.toStdString();
-            return QDateTime(def.date(), times.isEmpty() ? def.time() : times.takeFirst());
+            const QTime t = times.isEmpty() ? def.time() : times.takeFirst();
+            // An invalid time stands for the dialog cancelled.
+            return t.isValid() ? QDateTime(def.date(), t) : QDateTime();
         };
         v.CheckInDialogs.SelectScheduledVisit = [this](plat::Dataset &rows) {
             scheduledShown.clear();
@@ -94,7 +101,7 @@ protected:
         booth(QStringLiteral("Pass Booth"), 1, true, false);
         booth(QStringLiteral("Family Room"), 3, false, true);
         // Current inmates of the main jail with four visitors allowed each.
-        inmates = column(QStringLiteral("SELECT HM.BOOKNO FROM HOLDMARK HM WHERE HM.FACICODE = 'MAIN' AND (SELECT COUNT(*) "
+        inmates = column(QStringLiteral("SELECT HM.BOOKNO FROM HOLDMARK HM WHERE HM.FACICODE = 'MAIN' AND HM.ALLOWVISIT = 1 AND (SELECT COUNT(*) "
                                         "FROM HMVISIT V WHERE V.INM_BOOKNO = HM.BOOKNO AND V.STATUS = 1) >= 4 ORDER BY HM.BOOKNO"));
         ASSERT_GE(inmates.size(), 4);
     }
@@ -316,6 +323,97 @@ TEST_F(CheckIn, TotalTimeRunsOnFullDateTimes)
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("The end of the visit cannot be earlier than its beginning (%1).")
                                                 .arg(QLocale().toString(at(QTime(9, 45), 1), QLocale::ShortFormat))});
     EXPECT_EQ(logRow(logRows(second).first())["TOTALTIME"].toString(), QStringLiteral("00:45:00"));
+}
+
+// A time dialog cancelled (Escape, the close box) writes nothing; a visit
+// never ends before it began, whoever logged its start, and the database
+// refuses such an end whatever writes it.
+TEST_F(CheckIn, ACancelledTimeWritesNothingAndNoVisitEndsBeforeItBegins)
+{
+    const QString row = visitorRow(0, 0);
+    show(row);
+    officer.booth = QStringLiteral("Booth 1");
+    officer.times = {QTime()};
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_TRUE(logRows(row).isEmpty());
+    EXPECT_EQ(flag(QStringLiteral("ACTIVE"), row), 0);
+    officer.times = {QTime(9, 50)};
+    ASSERT_EQ(checkIn(), svrSuccess);
+    const QString log = logRows(row).first();
+    const auto stillOpen = [&] {
+        const QVariantMap open = logRow(log);
+        EXPECT_EQ(open["COMPLETED"].toInt(), 0);
+        EXPECT_TRUE(open["TIMEOUT"].isNull());
+        EXPECT_EQ(flag(QStringLiteral("ACTIVE"), row), 1);
+    };
+
+    // An end before the start is refused; the officer then cancels.
+    officer.times = {QTime(9, 40), QTime()};
+    m_prompt.clear();
+    EXPECT_EQ(checkOut(), svrFail);
+    EXPECT_EQ(m_prompt.texts().size(), 1);
+    stillOpen();
+
+    // A start logged ahead of this workstation's clock: now is before it and is refused too.
+    m_jail.exec(QStringLiteral("UPDATE HMVSTLOG SET TIMEIN = :T WHERE UNIQUEKEY = :K"),
+                {{QStringLiteral("T"), timeOnly(QTime(10, 30))}, {QStringLiteral("K"), log}});
+    officer.times = {QTime(10, 0), QTime()};
+    m_prompt.clear();
+    EXPECT_EQ(checkOut(), svrFail);
+    EXPECT_EQ(m_prompt.texts().size(), 1);
+    stillOpen();
+
+    // The database's own rule, on both engines.
+    const auto close = [&](const QTime &out) {
+        m_jail.exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :D, TIMEOUT = :T, COMPLETED = 1 WHERE UNIQUEKEY = :K"),
+                    {{QStringLiteral("D"), at(QTime(0, 0))}, {QStringLiteral("T"), timeOnly(out)}, {QStringLiteral("K"), log}});
+    };
+    EXPECT_THROW(close(QTime(10, 29)), plat::DbError);
+    stillOpen();
+    EXPECT_NO_THROW(close(QTime(10, 30)));
+    EXPECT_THROW(m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (UNIQUEKEY, BOOKNO, LOGENTRYDATE, LOGENTRYTIME, TIMEIN, DATE, TIMEOUT, "
+                                            "COMPLETED, ACTIVE) VALUES ('ENDS-EARLY', 'X', :D, :T, :T, :D, :O, 1, 0)"),
+                             {{QStringLiteral("D"), at(QTime(0, 0))}, {QStringLiteral("T"), timeOnly(QTime(11, 0))},
+                              {QStringLiteral("O"), timeOnly(QTime(10, 0))}}),
+                 plat::DbError);
+}
+
+// With no seat in any booth the visitor may use, no booth is offered: the
+// waiting list is, once; a visitor who waits already keeps his place.
+TEST_F(CheckIn, EveryBoothFullOffersTheWaitingListOnce)
+{
+    visiting(visitorRow(1, 0), QStringLiteral("Booth 1"));
+    visiting(visitorRow(2, 0), QStringLiteral("Booth 2"));
+    visiting(visitorRow(3, 0), QStringLiteral("Pass Booth"));
+    QString lastInRoom;
+    for (int i = 1; i <= 3; ++i) lastInRoom = visiting(visitorRow(i, 1), QStringLiteral("Family Room"));
+    const QString row = visitorRow(0, 0);
+    show(row);
+    EXPECT_FALSE(visit().CanBeSeated(inmates.at(0)));
+
+    const QString question = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
+    m_prompt.answerButton(Button::No);
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_EQ(m_prompt.texts(), QStringList{question});
+    EXPECT_EQ(officer.boothWindows, 0) << "no booth to choose";
+
+    m_jail.exec(QStringLiteral("INSERT INTO HMVisitWaiting (HMVisitFKey, ArrivalDateTime, UniqueKey) VALUES (:K, :A, 'WAITS-0')"),
+                {{QStringLiteral("K"), row}, {QStringLiteral("A"), at(QTime(9, 30))}});
+    m_prompt.clear();
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_EQ(m_prompt.texts(), QStringList{"All visitor booths are currently in use.  The visitor stays on the waiting list."});
+    EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Information);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), key(row)), 1);
+
+    // A seat frees in the family room: the visitor can be seated there.
+    m_jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE UNIQUEKEY = :K"), key(lastInRoom));
+    EXPECT_TRUE(visit().CanBeSeated(inmates.at(0)));
+    officer.booth = QStringLiteral("Family Room");
+    officer.times = {QTime(10, 0)};
+    m_prompt.clear();
+    ASSERT_EQ(checkIn(), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(officer.offered, QStringList{"Family Room"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), key(row)), 0);
 }
 
 TEST_F(CheckIn, InmateAlreadyInABoothTakesHisVisitorsThere)
@@ -716,6 +814,130 @@ TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
 }
 
+// The 60-second re-read of the inmate page at one desk while another desk,
+// with a session of its own, checks a visitor in and out: each change shows
+// at the next tick, a tick that finds nothing changed and nobody visiting
+// reads nothing again, and while a visit runs the time left is read at
+// every tick.
+TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
+{
+    TdtmVisit other;
+    other.dbJail->setPrivateSession(true);
+    other.xsFACICODE = visit().xsFACICODE;
+    other.xsFACIDESC = visit().xsFACIDESC;
+    other.xsFACIUKey = visit().xsFACIUKey;
+    other.xsPXLoginName = QStringLiteral("ASMITH");
+    Officer otherOfficer;
+    otherOfficer.install(other);
+    ASSERT_NE(&other.dbJail->session(), &visit().dbJail->session()) << "two workstations";
+
+    // This desk as it starts: the facility's lists, the inmate page, one inmate in front.
+    TdtmVisit &v = visit();
+    v.qryCurrentlyVisiting->params().set(QStringLiteral("FACICODE"), v.xsFACICODE);
+    v.qryCurrentlyVisiting->open();
+    v.SetInmateFacility(*v.tblHoldmark, v.xsFACICODE);
+    v.tblHoldmark->open();
+    v.qryWaitingList->params().set(QStringLiteral("FaciCode"), v.xsFACICODE);
+    v.qryWaitingList->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    const QString row = visitorRow(0, 0);
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+    int waitingReads = 0;
+    TPXRefreshDesk desk;
+    desk.Page = [] { return 0; };
+    desk.RereadWaitingList = [&] {
+        ++waitingReads;
+        RefreshQuery(*v.qryWaitingList, true);
+    };
+    TPXDeskRefresh refresh(v, desk);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(waitingReads, 1) << "the first tick reads every list";
+
+    QSignalSpy inmatesRead(v.tblHoldmark, &plat::Dataset::reset);
+    QSignalSpy visitingRead(v.qryCurrentlyVisiting, &plat::Dataset::reset);
+    QSignalSpy visitorsRead(v.qryFilteredVisit, &plat::Dataset::reset);
+    auto reads = [&] { return inmatesRead.count() + visitingRead.count() + visitorsRead.count() + waitingReads; };
+    auto remainingToday = [&] { return v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).value(); };
+    const QVariant before = remainingToday();
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(reads(), 1) << "nothing changed and nobody visits: nothing is read again";
+
+    // The other desk checks the visitor in at 10:00.
+    show(other, row);
+    otherOfficer.booth = QStringLiteral("Booth 1");
+    otherOfficer.times = {QTime(10, 0)};
+    QString booth;
+    ASSERT_EQ(checkIn(other, booth), svrSuccess);
+    m_clock.set(at(QTime(10, 20)));
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 1);
+    EXPECT_EQ(v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString(), inmates.at(0)) << "the inmate in front stays";
+    EXPECT_EQ(v.qryFilteredVisit->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), row) << "so does the visitor";
+    EXPECT_TRUE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    const QVariant during = remainingToday();
+    ASSERT_FALSE(during.isNull()) << "the demo site sets the minutes of a day";
+    if (!before.isNull()) {
+        EXPECT_EQ(during.toInt(), before.toInt() - 20);
+    }
+
+    // Nothing written, but the visit runs on: its time is read again.
+    const int inmateReads = int(inmatesRead.count());
+    m_clock.set(at(QTime(10, 30)));
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_GT(inmatesRead.count(), inmateReads);
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+
+    // The other desk checks the visitor out.
+    otherOfficer.times = {QTime(10, 30)};
+    show(other, row);
+    QString none;
+    ASSERT_EQ(other.UpdateVisitorLog(QStringLiteral("COMPLETE"), none), svrSuccess);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 0);
+    EXPECT_FALSE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
+// SQLite: a check-in and its check-out write the jail file alone (the record
+// lock of the visitor row taken and given back inside the transaction writes
+// no lock row), so each commits that file with its own syncs, not the commit
+// over every file of the site.
+TEST_F(CheckIn, CheckInAndOutWriteTheJailFileAlone)
+{
+    if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "one file per database on SQLite only";
+    auto other = m_site->newWorkstation();
+    const QStringList databases = plat::siteDatabases();
+    // Each file's data version, which moves when another connection commits to it.
+    auto versions = [&] {
+        QList<qlonglong> out;
+        for (const QString &db : databases) {
+            QSqlQuery q = other->exec(QStringLiteral("PRAGMA %1.data_version").arg(db == u"JAIL" ? QStringLiteral("main") : db));
+            out << (q.next() ? q.value(0).toLongLong() : -1);
+        }
+        return out;
+    };
+    const QString row = visitorRow(0, 0);
+    show(row);
+    officer.booth = QStringLiteral("Booth 1");
+    officer.times = {QTime(9, 45)};
+    const QList<qlonglong> before = versions();
+    QString booth;
+    ASSERT_EQ(checkIn(visit(), booth), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    officer.times = {QTime(10, 15)};
+    show(row);
+    ASSERT_EQ(checkOut(), svrSuccess) << m_prompt.texts().join(u'\n').toStdString();
+    const QList<qlonglong> after = versions();
+    for (qsizetype i = 0; i < databases.size(); ++i) {
+        if (databases.at(i) == u"JAIL") {
+            EXPECT_NE(after.at(i), before.at(i)) << "the visit is written";
+        } else {
+            EXPECT_EQ(after.at(i), before.at(i)) << databases.at(i).toStdString() << " was written";
+        }
+    }
+    EXPECT_EQ(logRows(row, QStringLiteral("AND L.COMPLETED = 1")).size(), 1);
+}
+
 TEST_F(CheckIn, VisitingHoursOfTheInmatesCell)
 {
     const QLocale previous;
@@ -782,6 +1004,8 @@ TEST_F(CheckIn, TheBoothAndScheduledVisitWindows)
     dtmVisit = &v;
     auto unset = qScopeGuard([] { dtmVisit = nullptr; });
     visiting(visitorRow(1, 0), QStringLiteral("Booth 2"));
+    // The family room, for several inmates, is full.
+    for (int n = 0; n < 3; ++n) visiting(visitorRow(2, n), QStringLiteral("Family Room"));
     plat::Dataset &booths = *v.qryAvailableBooths;
     booths.params().set(QStringLiteral("BookNo"), inmates.at(0));
     booths.params().set(QStringLiteral("FaciCode"), v.xsFACICODE);
@@ -794,31 +1018,44 @@ TEST_F(CheckIn, TheBoothAndScheduledVisitWindows)
             QCoreApplication::processEvents();
             EXPECT_EQ(form.windowTitle(), QStringLiteral("Select Booth"));
             EXPECT_EQ(form.Label1->text(), QStringLiteral("Select a Booth:"));
-            EXPECT_TRUE(form.dblcBooth->view()->isVisible()) << "the list opens by itself";
             QAbstractItemModel &list = *form.dblcBooth->model();
-            QStringList captions, names;
+            QStringList captions, names, seats;
             for (int c = 0; c < list.columnCount(); ++c) captions << list.headerData(c, Qt::Horizontal).toString();
-            EXPECT_EQ(captions, (QStringList{"Booth Name", "Max Visitors", "Passes Used", "Allow Multiple Inmates"}));
-            for (int r = 0; r < list.rowCount(); ++r) names << list.index(r, 0).data().toString();
+            EXPECT_EQ(captions, (QStringList{"Booth Name", "Seats", "Passes Used", "Allow Multiple Inmates"}));
+            for (int r = 0; r < list.rowCount(); ++r) {
+                names << list.index(r, 0).data().toString();
+                seats << list.index(r, 1).data().toString();
+            }
             EXPECT_EQ(names, (QStringList{"Booth 1", "Family Room", "Pass Booth"}));
-            const int pass = int(names.indexOf(QStringLiteral("Pass Booth")));
+            EXPECT_EQ(seats, (QStringList{"0/2", "3/3", "0/1"})) << "seats taken of the booth's seats";
+            const int pass = int(names.indexOf(QStringLiteral("Pass Booth"))), family = int(names.indexOf(QStringLiteral("Family Room")));
             EXPECT_EQ(list.index(pass, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
             EXPECT_EQ(list.index(pass, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-            EXPECT_EQ(list.index(pass, 1).data().toString(), QStringLiteral("1"));
-            // Closed without a choice: still nothing to confirm.
-            form.dblcBooth->hidePopup();
+            EXPECT_FALSE(list.flags(list.index(family, 0)) & Qt::ItemIsEnabled) << "a full booth cannot be chosen";
+            // The whole list, OK and Cancel lie inside the dialog.
+            const QRect inside = form.rect();
+            for (QWidget *w : {static_cast<QWidget *>(form.dblcBooth), static_cast<QWidget *>(form.btnOK),
+                               static_cast<QWidget *>(form.btnCancel)}) {
+                EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+                EXPECT_TRUE(inside.contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+            }
+            EXPECT_LE(form.dblcBooth->horizontalHeader()->length(), form.dblcBooth->viewport()->width()) << "no column cut";
+            // The first booth with a seat is chosen to start with.
+            EXPECT_EQ(form.BoothName(), QStringLiteral("Booth 1"));
+            EXPECT_TRUE(form.btnOK->isEnabled());
+            form.dblcBooth->clearSelection();
             EXPECT_FALSE(form.btnOK->isEnabled());
-            form.dblcBooth->showPopup();
-            form.dblcBooth->setCurrentIndex(int(names.indexOf(QStringLiteral("Family Room"))));
-            form.dblcBooth->hidePopup();
+            form.dblcBooth->selectRow(family);
+            EXPECT_FALSE(form.btnOK->isEnabled()) << "the full booth is not chosen";
+            form.dblcBooth->selectRow(pass);
             EXPECT_TRUE(form.btnOK->isEnabled());
             form.btnOK->click();
         });
         user.then<TfrmSelectBooth>([](TfrmSelectBooth &form) { form.btnCancel->click(); });
         QString name = QStringLiteral("before");
         EXPECT_TRUE(SelectBooth(name));
-        EXPECT_EQ(name, QStringLiteral("Family Room"));
-        EXPECT_EQ(booths.value(QStringLiteral("BoothName")).toString(), QStringLiteral("Family Room"));
+        EXPECT_EQ(name, QStringLiteral("Pass Booth"));
+        EXPECT_EQ(booths.value(QStringLiteral("BoothName")).toString(), QStringLiteral("Pass Booth"));
         EXPECT_FALSE(SelectBooth(name));
         EXPECT_TRUE(name.isEmpty());
     }
@@ -835,8 +1072,7 @@ TEST_F(CheckIn, TheBoothAndScheduledVisitWindows)
     show(row);
     DialogScript user;
     user.then<TfrmSelectBooth>([](TfrmSelectBooth &form) {
-        form.dblcBooth->setCurrentIndex(form.dblcBooth->findText(QStringLiteral("Booth 1")));
-        form.dblcBooth->hidePopup();
+        EXPECT_EQ(form.BoothName(), QStringLiteral("Booth 1"));
         form.btnOK->click();
     });
     user.then<TfrmTimeStampEntry>([](TfrmTimeStampEntry &form) {

@@ -5,9 +5,11 @@
 #include "foundation/dmSharedINI.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/CheckInWalk.h"
+#include "visitation/commands/CheckInWalk.h"
 
 #include <QSet>
+#include <QSqlQuery>
+#include <optional>
 
 // The check-in walk without a window, on the demo site of both engines: the
 // order of its refusals, the waiting rows it locks and unticks, ticked rows
@@ -31,6 +33,9 @@ struct Desk {
     QStringList ticked;
     QStringList unticked; // "" for all
     int currentInmatesShown = 0, waitingListReads = 0, checkOutRuns = 0, checkedOut = 0;
+    // The bookings searched for, and how often the officer's search came back.
+    QStringList searched;
+    int searchesRestored = 0;
 
     TCheckInDesk seam()
     {
@@ -43,6 +48,8 @@ struct Desk {
             else ticked.removeAll(key);
         };
         d.ShowCurrentInmates = [this] { ++currentInmatesShown; };
+        d.SearchInmate = [this](const QString &bookNo) { searched << bookNo; };
+        d.RestoreInmateSearch = [this] { ++searchesRestored; };
         d.WaitingListRead = [this] { ++waitingListReads; };
         d.WhileCheckingOut = [this](const std::function<void()> &checkOuts) {
             ++checkOutRuns;
@@ -388,9 +395,15 @@ TEST_F(Walk, ARowItCannotTakeEndsTheWalk)
         waitingPage();
         m_desk.ticked = waits;
         m_desk.unticked.clear();
+        m_desk.searched.clear();
+        m_desk.searchesRestored = 0;
         m_booths = {QStringLiteral("Family Room")};
         m_prompt.clear();
         EXPECT_TRUE(m_walk->CheckInVisitor(false));
+        // An inmate the list does not show is searched by his booking; the
+        // officer's own search comes back once the walk ends.
+        EXPECT_EQ(m_desk.searched, c.heldElsewhere ? QStringList() : QStringList{second.bookNo});
+        EXPECT_EQ(m_desk.searchesRestored, c.heldElsewhere ? 0 : 1);
         EXPECT_EQ(boothOf(first), QStringLiteral("Family Room"));
         EXPECT_TRUE(boothOf(second).isEmpty());
         EXPECT_TRUE(boothOf(third).isEmpty());
@@ -438,6 +451,43 @@ TEST_F(Walk, ACheckOutOffersTheNextFreeWaitingVisitor)
     EXPECT_TRUE(m_walk->LockedWaitingListKey().isEmpty());
     EXPECT_EQ(locks(), 1) << "only the other workstation's";
     UnlockRecordByUniqueKey(m_jail, QStringLiteral("HMVisitWaiting"), heldWait);
+}
+
+// A waiting visitor who cannot be seated (his inmate's booth is full) is
+// passed over after a check-out; the next one who can is offered.
+TEST_F(Walk, OnlyAWaitingVisitorWhoCanBeSeatedIsOffered)
+{
+    const VisitorRow inRoom = allowed(0), leaving = allowed(1), next = allowed(2);
+    m_jail.exec(QStringLiteral("UPDATE CfgBooths SET MaxVisitors = 1 WHERE BoothName = 'Family Room'"));
+    inFront(inRoom);
+    m_booths = {QStringLiteral("Family Room")};
+    ASSERT_TRUE(m_walk->CheckInVisitor(false));
+    inFront(leaving);
+    m_booths = {QStringLiteral("Booth 1")};
+    ASSERT_TRUE(m_walk->CheckInVisitor(false));
+    // Another visitor of the inmate in the full family room waits first.
+    QSqlQuery q = m_jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMVISIT WHERE INM_BOOKNO = :B AND STATUS = 1 AND UNIQUEKEY <> :K "
+                                             "ORDER BY UNIQUEKEY"),
+                              {{QStringLiteral("B"), inRoom.bookNo}, {QStringLiteral("K"), inRoom.key}});
+    ASSERT_TRUE(q.next());
+    VisitorRow second = inRoom;
+    second.key = q.value(0).toString();
+    waitFor(second, 30);
+    waitFor(next, 20);
+    EXPECT_FALSE(visit().CanBeSeated(inRoom.bookNo));
+    const QString nextInmate = text(QStringLiteral("SELECT LNAME FROM HOLDMARK WHERE BOOKNO = :B"), p(QStringLiteral("B"), next.bookNo)).trimmed();
+
+    inFront(leaving);
+    m_prompt.clear();
+    m_prompt.answerButton(Button::Yes);
+    m_booths = {QStringLiteral("Booth 1")};
+    m_walk->CheckOutVisitor(true);
+    ASSERT_EQ(m_prompt.calls().size(), 1) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_prompt.last().text.contains(nextInmate)) << m_prompt.last().text.toStdString();
+    EXPECT_EQ(boothOf(next), QStringLiteral("Booth 1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), second.key)), 1)
+        << "still waiting";
+    EXPECT_EQ(locks(), 0);
 }
 
 // The offer names the booth the inmate is in, the word "Booth" once.
@@ -538,16 +588,18 @@ TEST_F(Walk, FullBoothsOfferTheWaitingList)
     const QString offer = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
     struct Case {
         const char *what;
-        Button answer;
+        std::optional<Button> answer;
         int rows;
         QString last;
     };
+    // A visitor who waits already is not asked again.
     for (const Case &c : {Case{"no", Button::No, 0, offer}, Case{"yes", Button::Yes, 1, offer},
-                          Case{"yes again", Button::Yes, 1, QStringLiteral("The visitor is has already been added to the waiting list.")}}) {
+                          Case{"again", std::nullopt, 1,
+                               QStringLiteral("All visitor booths are currently in use.  The visitor stays on the waiting list.")}}) {
         SCOPED_TRACE(c.what);
         inFront(row);
         m_prompt.clear();
-        m_prompt.answerButton(c.answer);
+        if (c.answer) m_prompt.answerButton(*c.answer);
         EXPECT_FALSE(m_walk->CheckInVisitor(false));
         EXPECT_EQ(m_prompt.last().text, c.last);
         EXPECT_EQ(waiting(), c.rows);

@@ -1,4 +1,4 @@
-#include "visitation/PXDeskEnabling.h"
+#include "visitation/desk/PXDeskEnabling.h"
 
 #include <QStringList>
 #include <functional>
@@ -171,6 +171,51 @@ TEST(DeskEnabling, ALimitedModuleLevelWritesNothingAnywhere)
                                        "allowInmate", "disallowInmate", "addToWaitList", "removeFromWaitList"})
                 EXPECT_FALSE(on.contains(QLatin1String(writes))) << writes << " on page " << page << ", rows " << rows;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A disabled command says why: the officer's rights first, then what the rows
+// say (a restricted inmate, a banned or disallowed visitor); an enabled one
+// says nothing.
+TEST(DeskEnabling, ADisabledCommandSaysWhy)
+{
+    using C = TDeskCommand;
+    const struct {
+        const char *what;
+        F::TPage page;
+        std::function<void(F &)> change;
+        C command;
+        const char *reason;
+    } cases[] = {
+        {"enabled", F::Inmates, {}, C::CheckIn, ""},
+        {"restricted inmate", F::Inmates, [](F &f) { f.inmateAllowVisit = false; }, C::CheckIn, "The inmate is restricted from visitation."},
+        {"restricted inmate, add", F::Inmates, [](F &f) { f.inmateAllowVisit = false; }, C::Add, "The inmate is restricted from visitation."},
+        {"banned visitor", F::Inmates, [](F &f) { f.visitorStatus = 2; }, C::CheckIn, "The visitor is banned."},
+        {"disallowed visitor", F::Inmates, [](F &f) { f.visitorStatus = 0; }, C::CheckIn, "The visitor is not allowed to visit."},
+        {"limited module", F::Inmates, [](F &f) { f.module = QStringLiteral("LA"); }, C::CheckIn,
+         "Your access level does not allow this command."},
+        {"no check-in right", F::WaitingList, [](F &f) { f.checkIn = QStringLiteral("XX"); }, C::CheckIn,
+         "Your access level does not allow this command."},
+        {"not visiting", F::Inmates, {}, C::CheckOut, "The visitor is not visiting."},
+        {"visiting", F::Inmates, [](F &f) { f.visitorActive = true; }, C::CheckIn, "The visitor is visiting already."},
+        {"logged visits", F::Inmates, [](F &f) { f.visitLogRows = true; }, C::Delete, "A visitor with visits in the log cannot be deleted."},
+        {"released", F::Inmates, [](F &f) { f.currentInmates = false; }, C::CheckIn, "A released inmate takes no visits."},
+        {"nobody waiting", F::WaitingList, [](F &f) { f.waitingRows = false; }, C::CheckIn, "Nobody is waiting."},
+        {"juvenile", F::Inmates, [](F &f) { f.viewJuvenile = QStringLiteral("XX"); }, C::Reports,
+         "Your access level does not allow juvenile records, and so the reports."},
+        {"restricted already", F::Inmates, [](F &f) { f.inmateAllowVisit = false; }, C::DisallowInmate,
+         "The inmate is restricted from visitation already."},
+        {"no restriction right", F::Inmates, [](F &f) { f.editRestriction = QStringLiteral("XX"); }, C::DisallowInmate,
+         "Your access level does not allow this command."},
+    };
+    for (const auto &c : cases) {
+        F f = fullRights(c.page);
+        if (c.change) c.change(f);
+        EXPECT_EQ(DeskDisabledReason(f, c.command), QString::fromLatin1(c.reason)) << c.what;
     }
 }
 

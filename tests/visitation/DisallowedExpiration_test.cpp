@@ -1,7 +1,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "visitation/fmPXDisallowedExpiration.h"
+#include "visitation/dialogs/fmPXDisallowedExpiration.h"
 
 #include <gtest/gtest.h>
 

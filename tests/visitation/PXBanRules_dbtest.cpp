@@ -2,7 +2,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/QvMSAccess.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXBanRules.h"
+#include "visitation/commands/PXBanRules.h"
 
 #include "platform/db/DbError.h"
 

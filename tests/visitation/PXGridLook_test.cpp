@@ -1,4 +1,4 @@
-#include "visitation/PXGridLook.h"
+#include "visitation/desk/PXGridLook.h"
 
 #include <QFont>
 #include <QHash>
@@ -77,9 +77,29 @@ TEST(GridLook, SortedColumnsAreBoldOnSkyBlue)
         EXPECT_FALSE(highlighted(TPXGrid::CurrentlyVisiting, name, "FULLNAME")) << name;
     }
     EXPECT_TRUE(highlighted(TPXGrid::Inmates, "CELLNO", "CELLNO"));
-    EXPECT_FALSE(highlighted(TPXGrid::Inmates, "BOOKNO", "CELLNO"));
+    EXPECT_FALSE(highlighted(TPXGrid::Inmates, "VORNID", "CELLNO"));
     EXPECT_TRUE(highlighted(TPXGrid::Visitors, "DATE", "V.DATE DESC"));
     EXPECT_TRUE(highlighted(TPXGrid::Visitors, "VVORNID", "V.VVORNID"));
+}
+
+// The key of a list's table is bold on sky blue whatever the sort: the
+// booking number in both inmate lists; the visitor lists' key is not shown.
+TEST(GridLook, IndexFieldsAreBoldOnSkyBlue)
+{
+    const auto row = rowOf({{"BOOKNO", "B100"}, {"VVORNID", "V1"}});
+    const struct {
+        TPXGrid grid;
+        const char *field;
+        bool highlighted;
+    } cases[] = {
+        {TPXGrid::Inmates, "BOOKNO", true},       {TPXGrid::Inmates, "bookno", true},     {TPXGrid::CurrentlyVisiting, "BOOKNO", true},
+        {TPXGrid::CurrentlyVisiting, "LNAME", false}, {TPXGrid::Visitors, "VVORNID", false}, {TPXGrid::InmateVisitors, "UNIQUEKEY", true},
+        {TPXGrid::VisitLog, "UNIQUEKEY", true},   {TPXGrid::VisitLog, "LOGENTRYDATETIME", false},
+    };
+    for (const auto &c : cases) {
+        const TCellStyle s = CellStyle(c.grid, QLatin1String(c.field), row, seeing(QStringLiteral("LNAME")), true);
+        EXPECT_EQ(s.bold && s.background == clSkyBlue, c.highlighted) << c.field;
+    }
 }
 
 TEST(GridLook, JuvenileRowsAreMaskedForEveryRole)

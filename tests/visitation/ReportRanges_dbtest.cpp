@@ -2,7 +2,7 @@
 #include "foundation/QvMSAccess.h"
 #include "platform/db/Dataset.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXReportQueries.h"
+#include "visitation/reports/PXReportQueries.h"
 
 // The date and time ranges of the visit-log reports: which visits a range
 // takes, by the day and time out of each visit, on a booking of the demo

@@ -6,8 +6,8 @@
 #include "foundation/dmSharedINI.h"
 #include "tests/visitation/VisitSite.h"
 #include "platform/ui/DataGrid.h"
-#include "visitation/PXScheduledVisits.h"
-#include "visitation/fmScheduledVisits.h"
+#include "visitation/commands/PXScheduledVisits.h"
+#include "visitation/dialogs/fmScheduledVisits.h"
 
 #include <QSqlQuery>
 

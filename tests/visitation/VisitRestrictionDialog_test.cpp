@@ -1,8 +1,8 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "visitation/fmScheduledVisitsEdit.h"
-#include "visitation/fmVisitRestriction.h"
+#include "visitation/dialogs/fmScheduledVisitsEdit.h"
+#include "visitation/dialogs/fmVisitRestriction.h"
 
 #include <gtest/gtest.h>
 

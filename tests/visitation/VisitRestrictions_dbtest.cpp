@@ -5,7 +5,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmSharedINI.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitRestrictions.h"
+#include "visitation/commands/PXVisitRestrictions.h"
 
 // An inmate's visitation restrictions on the demo site of both engines: the
 // restriction row, ALLOWVISIT and the desk's log row change together; the

@@ -3,7 +3,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitorCommands.h"
+#include "visitation/commands/PXVisitorCommands.h"
 
 // The visitor commands on the demo site of both engines: lifting a ban on
 // every row of the person with its history, a failure that leaves everything
@@ -124,7 +124,8 @@ TEST_F(Commands, RemoveBanLiftsEveryRowAndClosesTheHistory)
             else m_prompt.answerCancel();
         }
         EXPECT_EQ(m_commands->DeleteVisitor(true), c.lifted);
-        EXPECT_TRUE(m_prompt.calls().first().text.startsWith(QStringLiteral("Are you sure you want to remove the ban from this visitor(")));
+        EXPECT_TRUE(m_prompt.calls().first().text.startsWith(QStringLiteral("Are you sure you want to remove the ban from this visitor (")));
+        EXPECT_EQ(m_prompt.calls().first().defaultButton, Button::No) << "Enter keeps the ban";
         EXPECT_EQ(rowsOf(person, QStringLiteral("STATUS = 1 AND EXPIRED IS NULL AND PERMANENTBAN = 0")), c.lifted ? rows : 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BannedVisitorHistory WHERE VisitorMni = :V AND Cleared = :C "
                                        "AND ClearedBy = '1002' AND ClearedReason = 'Paid restitution'"),
@@ -175,7 +176,10 @@ TEST_F(Commands, DeleteVisitorTakesItsWaitingRow)
     inFront(key);
     m_prompt.answerButton(Button::Yes);
     EXPECT_TRUE(m_commands->DeleteVisitor(false));
-    EXPECT_TRUE(m_prompt.last().text.startsWith(QStringLiteral("Are you sure you want to delete this visitor(")));
+    EXPECT_TRUE(m_prompt.last().text.startsWith(QStringLiteral("Are you sure you want to delete this visitor (")));
+    EXPECT_TRUE(m_prompt.last().text.endsWith(u')' + QStringLiteral("?"))) << m_prompt.last().text.toStdString();
+    EXPECT_FALSE(m_prompt.last().text.contains(QStringLiteral("  "))) << "one blank between the names";
+    EXPECT_EQ(m_prompt.last().defaultButton, Button::No) << "Enter keeps the visitor";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVisitWaiting WHERE HMVisitFKey = :K"), p(QStringLiteral("K"), key)), 0);
     EXPECT_EQ(events(QStringLiteral("Delete Visitor")), 1);

@@ -8,12 +8,16 @@
 #include "platform/os/JpegImage.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/RecordViewPanel.h"
 #include "tests/platform/UiDriver.h"
 #include "tests/visitation/VisitSite.h"
-#include "visitation/PXVisitorRecord.h"
-#include "visitation/fmPXVisitLog.h"
+#include "visitation/commands/PXVisitorRecord.h"
+#include "visitation/dialogs/fmPXVisitLog.h"
 
+#include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -244,6 +248,70 @@ TEST_F(VisitorRecord, CommentsAreSpellCheckedAndSavedWithTheirLogRow)
               QStringLiteral("The visitor was calm"));
     EXPECT_EQ(events(QStringLiteral("Save So Far")), 1);
     form.close();
+}
+
+// The window fits the screen, names the visitor, keeps its captions apart and
+// shows the date of birth as a date; Escape with edits not yet saved asks:
+// Cancel stays, No drops them, Yes saves them.
+TEST_F(VisitorRecord, TheWindowFitsNamesTheVisitorAndAsksBeforeEscapeLeavesEdits)
+{
+    const QString key = anAllowedVisitor();
+    const QString last = text(QStringLiteral("SELECT LNAME FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key)).trimmed();
+    const QString before = text(QStringLiteral("SELECT COMMENT FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key));
+    inFront(key);
+    {
+        TfrmPXVisitLog form(visit(), false);
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Visitation Entry For ") + last)) << form.windowTitle().toStdString();
+        const QRect screen = form.screen()->availableGeometry();
+        // Its bottom stays on the screen (the test screen is narrower than the window's content).
+        EXPECT_GE(form.frameGeometry().top(), screen.top());
+        EXPECT_LE(form.frameGeometry().bottom(), screen.bottom());
+        auto *dob = form.wwRecordViewPanel1->findChild<plat::DateTimeEdit *>(QStringLiteral("rvDOB"));
+        ASSERT_NE(dob, nullptr);
+        EXPECT_EQ(dob->kind(), plat::DateTimeInput::Date) << "a date of birth has no time";
+        // Captions of one row never touch.
+        QList<QRect> captions;
+        for (QLabel *l : form.wwRecordViewPanel1->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty()) captions << QRect(l->mapTo(form.wwRecordViewPanel1, QPoint(0, 0)), l->size());
+        for (const QRect &a : captions) {
+            for (const QRect &b : captions) {
+                if (a != b) {
+                    EXPECT_FALSE(a.adjusted(-2, 0, 2, 0).intersects(b)) << "captions run together";
+                }
+            }
+        }
+
+        form.bbEditVisitorRecordClick();
+        form.PgctrlVisitLog->setCurrentIndex(1);
+        form.mmoVisitationComments->setPlainText(QStringLiteral("Came with a lawyer"));
+        QCoreApplication::processEvents();
+        m_prompt.answerButton(plat::Button::Cancel);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible()) << "Cancel stays";
+        EXPECT_EQ(m_prompt.last().text, QStringLiteral("Do you want to save the changes to this visitor?"));
+        m_prompt.answerButton(plat::Button::No);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT COMMENT FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key)), before) << "No drops";
+
+    inFront(key);
+    {
+        TfrmPXVisitLog form(visit(), false);
+        form.show();
+        form.bbEditVisitorRecordClick();
+        form.PgctrlVisitLog->setCurrentIndex(1);
+        form.mmoVisitationComments->setPlainText(QStringLiteral("Came with a lawyer"));
+        QCoreApplication::processEvents();
+        m_prompt.answerButton(plat::Button::Yes);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT COMMENT FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key)),
+              QStringLiteral("Came with a lawyer"))
+        << "Yes saves, the close box as Escape";
 }
 
 // On the banned page: clearing the expiry of a ban that is not permanent lifts

@@ -6,6 +6,7 @@
 #include "tests/visitation/VisitSite.h"
 
 #include <QSet>
+#include <algorithm>
 
 // Every list of the desk opened on the demo site, on both engines: the rows
 // its rules select and the rows they leave out.
@@ -306,6 +307,34 @@ TEST_F(VisitSite, InmatesWithTheirRemainingVisitTime)
     ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), adult));
     EXPECT_EQ(inmates.fieldByName(QStringLiteral("typeofinmate")).asString(), QString());
     EXPECT_FALSE(inmates.fieldByName(QStringLiteral("typeofinmate")).isNull());
+
+    // In cell order, and by booking number within a cell (where the engines
+    // put inmates without a cell is their own).
+    QList<std::pair<qlonglong, QString>> order;
+    for (inmates.first(); !inmates.eof(); inmates.next())
+        if (!inmates.fieldByName(QStringLiteral("CELLKEY")).isNull())
+            order.append({inmates.fieldByName(QStringLiteral("CELLKEY")).asInteger(),
+                          inmates.fieldByName(QStringLiteral("BOOKNO")).asString().toLower()});
+    ASSERT_GT(order.size(), 2);
+    QList<std::pair<qlonglong, QString>> sorted = order;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(order, sorted);
+
+    // A visit logged under the booking number in other letters counts for the
+    // inmate, as the functions count it: Tuesday, 20 minutes.
+    m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, VVORNID, DATE, LOGENTRYDATE, LOGENTRYTIME, TIMEIN, TIMEOUT, "
+                               "COMPLETED, ACTIVE, FACICODE, UNIQUEKEY) VALUES (:B, 'X', :D, :D, :T, :T, :O, 1, 0, 'MAIN', 'LOWER1')"),
+                {{QStringLiteral("B"), idle.toLower()},
+                 {QStringLiteral("D"), QDateTime(QDate(2024, 5, 14), QTime(0, 0))},
+                 {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(13, 0))},
+                 {QStringLiteral("O"), QDateTime(plat::Values::timeOnlyDay(), QTime(13, 20))}});
+    ASSERT_NE(idle, idle.toLower()) << "a booking number with letters";
+    inmates.refresh();
+    ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), idle));
+    EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(), 10);
+    EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(),
+              count(QStringLiteral("SELECT fnqv_InmateWeekVisitLeft('MAIN', :B, :N)"),
+                    {{QStringLiteral("B"), idle}, {QStringLiteral("N"), m_clock.now()}}));
 
     // Without an allowance the cells are empty.
     plat::Transaction tx(m_jail);

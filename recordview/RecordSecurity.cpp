@@ -1,0 +1,92 @@
+#include "recordview/RecordSecurity.h"
+
+bool TRecordSecurity::RecordEditable() const
+{
+    if (m.ViewMode || !Full(m.Module)) return false;
+    return !m.Released || Full(m.EditReleased);
+}
+
+bool TRecordSecurity::InfoEditors() const { return !m.ViewMode && !m.Released && Full(m.Module); }
+
+bool TRecordSecurity::JurisdictionEditors() const { return RecordEditable(); }
+
+QString TRecordSecurity::JurisdictionCaption() const
+{
+    return JurisdictionEditors() ? QStringLiteral("Pick") : QStringLiteral("View");
+}
+
+bool TRecordSecurity::ChangeBookingDate() const { return InfoEditors() && Full(m.CanEditBookDate); }
+
+bool TRecordSecurity::AddInmateFromMNI() const
+{
+    if (m.ViewMode || m.Released) return false;
+    return Full(m.BookInmate) && Full(m.Module) && m.InsertState;
+}
+
+bool TRecordSecurity::BookingGroup() const
+{
+    if (m.ViewMode) return false;
+    if (m.Released) return RecordEditable();
+    return !AddInmateFromMNI();
+}
+
+bool TRecordSecurity::PublicRecordLabel() const
+{
+    if (!BookingGroup()) return false;
+    return Full(m.Module) && Full(m.MakeRecordPublic);
+}
+
+bool TRecordSecurity::KeepFromComments() const
+{
+    return RecordEditable() && Full(m.EditKeepFrom) && m.KeepFromRows;
+}
+
+bool TRecordSecurity::ClassificationGroups() const { return RecordEditable() && Full(m.Classification); }
+
+std::optional<bool> TRecordSecurity::ClassificationInterview() const
+{
+    if (m.ViewMode) return std::nullopt;
+    return Full(m.ViewAssessment) && (!m.Released || Full(m.EditReleased));
+}
+
+std::optional<bool> TRecordSecurity::SuicideTest() const
+{
+    if (m.ViewMode) return std::nullopt;
+    return Full(m.SuicideTest) && (!m.Released || Full(m.EditReleased));
+}
+
+bool TRecordSecurity::ReleaseInformation() const
+{
+    if (m.ViewMode || !Full(m.Release) || !Full(m.Module)) return false;
+    return !m.Released || Full(m.EditReleased);
+}
+
+bool TRecordSecurity::ReleaseButton() const { return ReleaseInformation() && !m.Released; }
+
+bool TRecordSecurity::SaveCommands() const
+{
+    // A new booking without its person cannot be saved from these commands.
+    return m.BookingEditing && Full(m.Module) && !AddInmateFromMNI() && !m.InsertMode;
+}
+
+bool TRecordSecurity::PrintInmateRecord() const { return AnyButNone(m.Module) && !AddInmateFromMNI(); }
+
+bool TRecordSecurity::ScheduleVisits() const
+{
+    return Full(m.AddVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && m.AllowVisit && m.VisitorRows;
+}
+
+bool TRecordSecurity::AddSpecialRequirement() const
+{
+    return Full(m.AddSpecialRequirements) && Full(m.Module) && !m.Released && !m.ViewMode;
+}
+
+bool TRecordSecurity::TransferToFacility() const
+{
+    return m.Facilities >= 2 && Full(m.TransferInmate) && Full(m.Module) && !m.Released && !m.ViewMode;
+}
+
+bool TRecordSecurity::RequiredFieldsChecked() const
+{
+    return !m.Released && !m.InsertMode && !m.ViewMode && Full(m.Module) && Full(m.Classification);
+}

@@ -1,7 +1,0 @@
-#include "visitation/PXBookingWindows.h"
-
-TPXBookingWindows &PXBookingWindows()
-{
-    static TPXBookingWindows windows;
-    return windows;
-}

@@ -1,0 +1,7 @@
+#include "visitation/desk/PXBookingWindows.h"
+
+TPXBookingWindows &PXBookingWindows()
+{
+    static TPXBookingWindows windows;
+    return windows;
+}
