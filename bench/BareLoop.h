@@ -148,7 +148,8 @@ inline size_t bareLoopPostgres(plat::Session &session, const Statement &st)
     }
     const std::string name = keptPostgres(conn, text, int(values.size()));
     PGresult *res = PQexecPrepared(conn, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+    // A write reads no rows.
+    if (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_COMMAND_OK) {
         const std::string message = PQresultErrorMessage(res);
         PQclear(res);
         throw std::runtime_error(message);

@@ -57,6 +57,21 @@ private:
     TQvSpellHighlighter *m_highlighter;
 };
 
+// The checker of the last user set up, shared by every editor set up for
+// that user: loading the dictionary is the costly part of opening a window
+// with checked editors, and a word learned in one editor counts in the others.
+std::shared_ptr<TQvSpellChecker> checkerFor(const QString &UserName, const QString &LearnedFolder)
+{
+    static std::shared_ptr<TQvSpellChecker> last;
+    static QString lastKey;
+    const QString key = TQvSpellChecker::SafeFileName(UserName) + QChar(u'\n') + LearnedFolder;
+    if (!last || key != lastKey) {
+        last = std::make_shared<TQvSpellChecker>(UserName, LearnedFolder);
+        lastKey = key;
+    }
+    return last;
+}
+
 } // namespace
 
 bool TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Control, const QString &LearnedFolder)
@@ -64,7 +79,7 @@ bool TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Co
     auto *text = qobject_cast<QTextEdit *>(Control);
     auto *plain = qobject_cast<QPlainTextEdit *>(Control);
     if (!text && !plain) return false;
-    auto checker = std::make_shared<TQvSpellChecker>(UserName, LearnedFolder);
+    const std::shared_ptr<TQvSpellChecker> checker = checkerFor(UserName, LearnedFolder);
     if (!checker->IsReady()) return false;
     auto *highlighter = new TQvSpellHighlighter(text ? text->document() : plain->document(), checker);
     highlighter->setObjectName(QStringLiteral("LiveSpell"));

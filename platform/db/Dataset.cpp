@@ -229,20 +229,29 @@ void Dataset::setSql(const QString &sql)
 {
     if (isActive()) close();
     m_sql = sql;
+    sqlChanged();
     QStringList names;
     for (const auto &p : SqlText::parameters(sql)) names << p.name;
     m_params.syncWith(names);
     m_tableColumnsFor.clear();
 }
 
+void Dataset::sqlChanged()
+{
+    m_finalSql.reset();
+    m_parsedUpdateTable.reset();
+}
+
 void Dataset::setMacro(const QString &name, const QString &fragment)
 {
     m_macros.insert(name.toUpper(), fragment);
+    sqlChanged();
 }
 
 QString Dataset::finalSql() const
 {
-    return SqlText::expandMacros(m_sql, [this](const QString &n) { return m_macros.value(n.toUpper()); });
+    if (!m_finalSql) m_finalSql = SqlText::expandMacros(m_sql, [this](const QString &n) { return m_macros.value(n.toUpper()); });
+    return *m_finalSql;
 }
 
 void Dataset::setOrderBy(const QString &orderBy)
@@ -250,6 +259,7 @@ void Dataset::setOrderBy(const QString &orderBy)
     const bool wasActive = isActive();
     if (wasActive) close();
     m_sql = SqlText::withOrderBy(m_sql, orderBy);
+    sqlChanged();
     if (wasActive) open();
 }
 
@@ -257,7 +267,9 @@ QString Dataset::orderBy() const { return SqlText::orderBy(m_sql); }
 
 QString Dataset::updateTable() const
 {
-    return m_updateTable.isEmpty() ? SqlText::qualifiedUpdateTable(finalSql()) : m_updateTable;
+    if (!m_updateTable.isEmpty()) return m_updateTable;
+    if (!m_parsedUpdateTable) m_parsedUpdateTable = SqlText::qualifiedUpdateTable(finalSql());
+    return *m_parsedUpdateTable;
 }
 
 Field &Dataset::addField(const QString &name, DataType type, FieldKind kind)

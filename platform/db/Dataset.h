@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -350,6 +351,10 @@ private:
     QStringList m_tableColumns;
     QHash<QString, int> m_columnLengths;
     QString m_tableColumnsFor;
+    // The statement with its macros put in, and the table it updates, worked
+    // out once per text: bound editors ask the column lengths at every refresh.
+    mutable std::optional<QString> m_finalSql, m_parsedUpdateTable;
+    void sqlChanged();
     // Refuses a text longer than its column holds, before any engine stores
     // it cut or whole.
     void checkLength(const Field &field, const QVariant &value);

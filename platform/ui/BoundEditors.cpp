@@ -35,7 +35,7 @@ FieldBinding::FieldBinding(QWidget *editor, Dataset *dataset, const QString &fie
         refresh();
     });
     connect(dataset, &Dataset::stateChanged, this, [this] {
-        if (m_writing) return;
+        if (m_writing || (m_dataset && m_dataset->controlsDisabled())) return;
         if (m_pending && m_dataset && m_dataset->isEditing()) return;
         refresh();
     });
@@ -69,7 +69,13 @@ bool FieldBinding::isReadOnly() const
 
 void FieldBinding::start() { refresh(); }
 
-void FieldBinding::follow() { refresh(); }
+// While the dataset's controls are off (a refresh closes and opens it again)
+// the editor waits and shows the row when they are on again.
+void FieldBinding::follow()
+{
+    if (m_dataset && m_dataset->controlsDisabled()) return;
+    refresh();
+}
 
 void FieldBinding::refresh()
 {
