@@ -15,9 +15,9 @@ class Dataset;
 // One configured item (CfgIssueProp) as the add window offers it.
 struct TIssuePropertyItem {
     QString KeyValue;    // the item's UniqueKey
-    QString ItemName;    // the check box's caption: the description with "&" doubled
+    QString ItemName;    // the check box's caption: the item's name with "&" doubled
     bool Used = false;   // ticked at first (Defaulted)
-    QString Description; // the description as configured, which is what is written
+    QString Description; // the item's name as configured, which is what is written
 };
 
 // One configured size (CfgIssuePropSize) of an item.
