@@ -148,3 +148,17 @@ TEST_F(DetailHost, TheCaseFrameShowsTheCaseInHand)
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(frmDetails.isNull());
 }
+
+// The property list shows its receive and return times without the zero
+// date they are stored on.
+TEST_F(DetailHost, PropertyTimesShowWithoutTheirZeroDate)
+{
+    exec(QStringLiteral("INSERT INTO HMIPROP (BOOKNO, VORNID, PROPERTYNO, PROPERTYInt, RECDATE, RECTIME, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'PROP0001', 1, :D, :T, 'PR1')"),
+         {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 19), QTime(0, 0))}, {QStringLiteral("T"), QDateTime(QDate(1899, 12, 30), QTime(18, 53))}});
+    TdtmHoldmark &m = module();
+    ReopenAllWithParam({m.qryProperty}, QStringLiteral("BOOKNO"), QStringLiteral("B24-0001"));
+    const QString shown = m.qryProperty->fieldByName(QStringLiteral("RECTIME")).displayText();
+    EXPECT_FALSE(shown.contains(QStringLiteral("1899"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("6:53"))) << shown.toStdString();
+}
