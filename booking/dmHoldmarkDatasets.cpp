@@ -164,9 +164,6 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryProperty = child("qryProperty", QStringLiteral("SELECT * FROM HMIPROP WHERE BOOKNO = :BOOKNO ORDER BY PROPERTYInt"),
                         QStringLiteral("HMIPROP"));
     qryProperty->afterScroll = [this](plat::Dataset &) { PropertyAfterScroll(); };
-    // The times are stored on the zero date; lists show the time alone.
-    for (const char *time : {"RECTIME", "RETTIME"})
-        qryProperty->addField(QLatin1String(time), plat::DataType::DateTime).setDisplayFormat(QtDateTimeFormat(QStringLiteral("t")));
     // The items with their picture (at most one of image type 'Property' per
     // item): UNIKEY is the picture row's key.
     qryPropItems = child("qryPropItems",
