@@ -433,9 +433,11 @@ QString TdtmHMInmateDetailsBase::BookingRowSql(TBookingTable Table)
 
 QString TdtmHMInmateDetailsBase::ReadCustomText(const QString &Key)
 {
-    // Read once: the layout asks for it in both passes.
+    // Read once: the layout asks for it in both passes (a text that could not
+    // be read is told once and prints empty).
     const auto known = FCustomTexts.constFind(Key);
     if (known != FCustomTexts.constEnd()) return *known;
+    FCustomTexts.insert(Key, QString());
     if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
     const QString text = dtmJAILCFG->GetCustomReportText(Key);
     FCustomTexts.insert(Key, text);

@@ -3,7 +3,6 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvMSAccess.h"
-#include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -39,13 +38,6 @@ const QList<QPair<const char *, plat::DataType>> kColumns = {
     {"IssuedOnDisp", plat::DataType::String},   {"ReceivedOnDisp", plat::DataType::String},
     {"IssuedByName", plat::DataType::String},   {"ReceivedByName", plat::DataType::String},
     {"Item", plat::DataType::String},           {"Size", plat::DataType::String}};
-
-Item checkBox(plat::report::Pipeline *pipeline, const QString &field, double x, double y)
-{
-    Item box = plat::report::field(QRectF(x, y + 0.75, 3.5, 3.5), pipeline, field);
-    box.kind = Item::Kind::CheckBox;
-    return box;
-}
 
 } // namespace
 
@@ -131,7 +123,7 @@ void TdtmHMInmateDetailsIssuedPropertyReport::BuildLayout()
     d.items = {text("Item", 0, size - 2),
                text("Size", size, quantity - size - 2),
                text("Quantity", quantity, 12, Qt::AlignRight | Qt::AlignVCenter),
-               checkBox(&ppProperty, QStringLiteral("Returned"), returned + 4, 0),
+               CheckBoxOf(&ppProperty, QStringLiteral("Returned"), returned + 4, 0),
                text("IssuedByName", issuedBy, on - issuedBy - 2),
                text("ReceivedOnDisp", on, by - on - 2),
                text("ReceivedByName", by, w - by)};
@@ -151,13 +143,8 @@ void TdtmHMInmateDetailsIssuedPropertyReport::BuildLayout()
 void TdtmHMInmateDetailsIssuedPropertyReport::ppCustomReportTextPrint(QString &Text)
 {
     Guarded("ppCustomReportTextPrint", Text, [this](QString &t) {
-        // Read once per print: the layout asks for it in both passes.
-        if (!FCustomTextRead) {
-            if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
-            FCustomText = dtmJAILCFG->GetCustomReportText(kIssuedPropertyTextKey);
-            FCustomTextRead = true;
-        }
-        t = FCustomText.isEmpty() ? QString() : CustomTextAsHtml(FCustomText);
+        const QString custom = ReadCustomText(kIssuedPropertyTextKey);
+        t = custom.isEmpty() ? QString() : CustomTextAsHtml(custom);
     });
 }
 

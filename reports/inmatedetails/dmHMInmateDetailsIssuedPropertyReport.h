@@ -44,9 +44,6 @@ public:
 private:
     void BuildLayout();
     void FillIssuedItems();
-
-    bool FCustomTextRead = false;
-    QString FCustomText;
 };
 
 // The module of the print under way.

@@ -4,7 +4,6 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
-#include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -27,13 +26,6 @@ const QString kItemsSql = QStringLiteral(
     "pi.KEPTBYINMATE, pi.InInmateAccount FROM HMPITEMS pi");
 
 constexpr double kRow = 5;
-
-Item checkBox(plat::report::Pipeline *pipeline, const QString &field, double x, double y)
-{
-    Item box = plat::report::field(QRectF(x, y + 0.75, 3.5, 3.5), pipeline, field);
-    box.kind = Item::Kind::CheckBox;
-    return box;
-}
 
 } // namespace
 
@@ -79,7 +71,7 @@ void TdtmHMInmateDetailsPropertyReport::BuildLayout()
     x = AddCaption(h, right, 6, QStringLiteral("Officer Name/No:"));
     add("RECOFFNAME", x, 6, 48);
     add("RECOFFNO", x + 49, 6, w - x - 49);
-    h.items.push_back(checkBox(&ppProperty, QStringLiteral("PROPRELEASE"), 0, 11));
+    h.items.push_back(CheckBoxOf(&ppProperty, QStringLiteral("PROPRELEASE"), 0, 11));
     AddCaption(h, 5, 11, QStringLiteral("Released"));
     x = AddCaption(h, 0, 16, QStringLiteral("Released Date/Time:"));
     add("RETDATE", x, 16, 22, date);
@@ -138,9 +130,9 @@ void TdtmHMInmateDetailsPropertyReport::BuildLayout()
                   description,
                   type,
                   container,
-                  checkBox(&ppPropItems, QStringLiteral("CASH"), 140, 0),
+                  CheckBoxOf(&ppPropItems, QStringLiteral("CASH"), 140, 0),
                   amount,
-                  checkBox(&ppPropItems, QStringLiteral("RELEASE"), 167, 0),
+                  CheckBoxOf(&ppPropItems, QStringLiteral("RELEASE"), 167, 0),
                   text(FieldOf(&ppPropItems, QStringLiteral("RELEASENAME"), 178, 0, w - 178))};
     x = AddCaption(item, 31, 5.5, QStringLiteral("Comments:"), 8);
     Item comments = CommentOf(&ppPropItems, QStringLiteral("COMMENTS"), x, 5.5, w - x, "ppdrtxPropItemsGetRichText");
@@ -164,22 +156,10 @@ void TdtmHMInmateDetailsPropertyReport::myDBCheckBox22Print()
     if (!FHasReleasedProperty && ppProperty.value(QStringLiteral("PROPRELEASE")).toBool()) FHasReleasedProperty = true;
 }
 
-QString TdtmHMInmateDetailsPropertyReport::CustomText(const QString &Key)
-{
-    // Read once per print: the layout asks for it in both passes.
-    const auto known = FCustomTexts.constFind(Key);
-    if (known != FCustomTexts.constEnd()) return *known;
-    FCustomTexts.insert(Key, QString());
-    if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
-    const QString text = dtmJAILCFG->GetCustomReportText(Key);
-    FCustomTexts.insert(Key, text);
-    return text;
-}
-
 void TdtmHMInmateDetailsPropertyReport::ppCustomReportTextPrint(QString &Text)
 {
     Guarded("ppCustomReportTextPrint", Text, [this](QString &t) {
-        const QString custom = CustomText(FHasReleasedProperty ? kReleasedPropertyTextKey : kPropertyTextKey);
+        const QString custom = ReadCustomText(FHasReleasedProperty ? kReleasedPropertyTextKey : kPropertyTextKey);
         t = custom.isEmpty() ? QString() : CustomTextAsHtml(custom);
     });
 }

@@ -53,10 +53,8 @@ public:
 
 private:
     void BuildLayout();
-    QString CustomText(const QString &Key);
 
     QHash<QString, QString> FPropertyTypes;
-    QHash<QString, QString> FCustomTexts;
 };
 
 // The module of the print under way.
