@@ -118,11 +118,11 @@ TfrmSuiQuestions::TfrmSuiQuestions(QWidget *parent) : TQelThemeForm(parent)
     connect(bbExit, &QPushButton::clicked, this, [this] { done(2); });
 
     dbgHistory = new plat::DataGrid(QStringLiteral("dbgHistory"),
-                                    {{QStringLiteral("BOOKNO"), QStringLiteral("Book No")},
-                                     {QStringLiteral("VORNID"), QStringLiteral("MNI No.")},
+                                    {{QStringLiteral("BOOKNO"), QStringLiteral("Book No"), {}, plat::GridColumn::Text, 15},
+                                     {QStringLiteral("VORNID"), QStringLiteral("MNI No."), {}, plat::GridColumn::Text, 12},
                                      {QStringLiteral("SURVEYDATE"), QStringLiteral("Date Given"), {}, plat::GridColumn::Text, 10, dayOnly()},
-                                     {QStringLiteral("SURVEYTIMESTART"), QStringLiteral("Test Start"), {}, plat::GridColumn::Text, 10, timeOfDay()},
-                                     {QStringLiteral("SURVEYTIMEEND"), QStringLiteral("Test End"), {}, plat::GridColumn::Text, 10, timeOfDay()},
+                                     {QStringLiteral("SURVEYTIMESTART"), QStringLiteral("Test Start"), {}, plat::GridColumn::Text, 12, timeOfDay()},
+                                     {QStringLiteral("SURVEYTIMEEND"), QStringLiteral("Test End"), {}, plat::GridColumn::Text, 12, timeOfDay()},
                                      {QStringLiteral("HIGH_RISK"), QStringLiteral("High Risk Test"), {}, plat::GridColumn::Check},
                                      {QStringLiteral("FullName"), QStringLiteral("Full Name"), QStringLiteral("Completed By"), plat::GridColumn::Text, 30},
                                      {QStringLiteral("CompletedByNo"), QStringLiteral("Per No."), QStringLiteral("Completed By")}},
