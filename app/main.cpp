@@ -14,6 +14,7 @@
 #include "platform/ui/HelpBrowser.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/faReportPreviewer.h"
+#include "custody/screening/fmSuiQuestions.h"
 #include "reports/booking/fmHoldmarkForms.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/idtags/utIdentificationPrints.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     InstallIdentificationPrints();
     InstallBookingReports();
     InstallBookingForms();
+    InstallSuicideTestScreens();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -43,6 +43,11 @@ struct TBookingNeighbours {
     // (kind 2) over the current qryMedical row, with the booking's rights.
     std::function<TDetailFrame(QWidget *Owner)> CreatePropertyFrame;
     std::function<TDetailFrame(QWidget *Owner)> CreateMedicalScreeningFrame;
+    // The suicide screens of the booking in view: the choice of a test to
+    // give (answers its modal result), and the questionnaire on a test (0:
+    // only the booking's tests taken and their results).
+    std::function<int(bool NewSuicidalTest)> ViewSuicideTestOptions;
+    std::function<int(qlonglong TestID, bool NewSuicidalTest)> ViewSuicidalQuestions;
 
     // --- reports and printing
     // Arm band labels of the booking in view on the label printer of that

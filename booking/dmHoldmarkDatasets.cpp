@@ -265,12 +265,14 @@ void TdtmHoldmark::CreateBookingChildDatasets()
 
     // --- screenings and assessments
     qryAnswer = child("qryAnswer", QStringLiteral("SELECT * FROM HMSURRES WHERE BOOKNO = :BookNo ORDER BY QUESTION"), QStringLiteral("HMSURRES"));
+    // The finishing officer's last, first and middle names, each trimmed, joined by single blanks.
     qrySuiSummary = child("qrySuiSummary",
-                          QStringLiteral("SELECT S.*, TRIM(COALESCE(E.FNAME, '') || ' ' || COALESCE(E.LNAME, '')) AS CompletedByName "
+                          QStringLiteral("SELECT S.*, TRIM(TRIM(TRIM(COALESCE(E.LNAME, '')) || ' ' || TRIM(COALESCE(E.FNAME, ''))) || ' ' || "
+                                         "TRIM(COALESCE(E.MNAME, ''))) AS FullName "
                                          "FROM HMSUISUM S LEFT JOIN EmpMast E ON E.PERNO = S.COMPLETEDBYNO "
-                                         "WHERE S.BOOKNO = :BookNo ORDER BY S.SURVEYDATE DESC, S.SURVEYTIMESTART DESC"),
+                                         "WHERE S.BOOKNO = :BookNo ORDER BY S.SURVEYDATE, S.SURVEYTIMESTART DESC"),
                           QStringLiteral("HMSUISUM"));
-    qrySuiSummary->addField(QStringLiteral("CompletedByName"), plat::DataType::String).setReadOnly(true);
+    qrySuiSummary->addField(QStringLiteral("FullName"), plat::DataType::String).setReadOnly(true);
     qryAsses = child("qryAsses", QStringLiteral("SELECT * FROM HMASSES WHERE BOOKNO = :BookNo ORDER BY ASSESSDATE"), QStringLiteral("HMASSES"));
     qryHMCUSTODYASSESS = child("qryHMCUSTODYASSESS",
                                QStringLiteral("SELECT * FROM HMCUSTODYASSESS WHERE BOOKNO = :BookNo ORDER BY CUSTASSESSDATETIME DESC"),

@@ -261,8 +261,11 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
     tblCfgIssuePropSize = table("tblCfgIssuePropSize", QStringLiteral("CfgIssuePropSize"));
     tblCfgCustodyLevels = table("tblCfgCustodyLevels", QStringLiteral("CfgCustodyLevels"));
     tblCFGInmatesIDTemplates = table("tblCFGInmatesIDTemplates", QStringLiteral("CFGINMATEIDTEMPLATES"), nullptr, false);
+    // The suicide tests offered (the active ones) and the questions of one test (TestId) in their order.
     tblCFGSUICTEST = table("tblCFGSUICTEST", QStringLiteral("CFGSUICTEST"));
+    tblCFGSUICTEST->setSql(QStringLiteral("SELECT * FROM CFGSUICTEST WHERE ACTIVE = 1 ORDER BY SUIC_ID"));
     tblCFGCTQ = table("tblCFGCTQ", QStringLiteral("CFGCTQ"));
+    tblCFGCTQ->setSql(QStringLiteral("SELECT * FROM CFGCTQ WHERE MODULE_NUM = :TestId ORDER BY MODULE_NUM, QID"));
     qrySelectedSuicideTest = query("qrySelectedSuicideTest", QStringLiteral("SELECT * FROM CFGSUICTEST WHERE SUIC_ID = :TestId"));
     tblCfgLabelPrinters = table("tblCfgLabelPrinters", QStringLiteral("CfgLabelPrinters"));
 

@@ -1,6 +1,7 @@
 #include "recordview/InmateRecord.h"
 
 #include "booking/BookingIniProvider.h"
+#include "booking/BookingNeighbours.h"
 #include "booking/HoldmarkProgress.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
@@ -463,4 +464,33 @@ void TInmateRecord::CloseRecord()
     }
     progress.Close();
     RestoreCasesBeforeEdit();
+}
+
+void TInmateRecord::SuicideTest()
+{
+    TdtmHoldmark &m = m_module;
+    if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
+    plat::Dataset &tests = *dtmJAILCFG->tblCFGSUICTEST;
+    try {
+        if (!tests.isActive()) tests.open();
+        tests.first();
+        if (tests.isEmpty()) {
+            plat::Prompt::current().warning(QStringLiteral("No questionaries have been setup. Please contact your Supervisor."));
+        } else {
+            const TBookingNeighbours &n = BookingNeighbours();
+            const bool offerNew = m.xsHMAccessLevel == u"FA" && !m.xbIsRelease && IsCurrent() && !m.xbViewMode && n.ViewSuicideTestOptions;
+            QStringList buttons{QStringLiteral("Cancel")};
+            if (offerNew) buttons << QStringLiteral("New Suicide Test");
+            buttons << QStringLiteral("View Previous Test Results");
+            const int answer = plat::Prompt::current().choose(plat::MessageKind::Confirmation, QStringLiteral("Suicide Test Options"),
+                                                              QStringLiteral("View Previous Results or start a New Test from a template?"),
+                                                              buttons, 1);
+            if (offerNew && answer == 2) n.ViewSuicideTestOptions(true);
+            else if (answer > 1 && n.ViewSuicidalQuestions) n.ViewSuicidalQuestions(0, false);
+        }
+    } catch (const std::exception &e) {
+        if (tests.isActive()) tests.close();
+        throw plat::DbError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actSuicideTestExecute"));
+    }
+    if (tests.isActive()) tests.close();
 }

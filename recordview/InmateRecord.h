@@ -155,6 +155,13 @@ public:
     // own handler back; the progress window shows meanwhile.
     void CloseRecord();
 
+    // --- the suicide screening ("Suicide Test")
+    // With configured tests, asks whether to start a new test (offered only
+    // with full module rights on a current booking not shown for viewing) or
+    // to look at the tests taken, and opens the screens of the booking side's
+    // neighbours; without any, a warning. The list of tests is closed after.
+    void SuicideTest();
+
 private:
     TdtmSentencingNew &Sentencing();
 

@@ -298,6 +298,11 @@ void TfraHMInmRecView::BuildInterviewMenu()
         miDefaultClassificationInterview->setVisible(false);
         miDefaultClassificationInterviewPREA->setVisible(false);
     }
+    // The suicide screening; enabled by the booking's rights as the window's commands update.
+    miSuicideTest = mnuClassificationInterviews->addAction(QStringLiteral("Suicide Test"));
+    miSuicideTest->setObjectName(QStringLiteral("miSuicideTest"));
+    miSuicideTest->setEnabled(false);
+    connect(miSuicideTest, &QAction::triggered, this, [this] { plat::ActionList::guard([this] { FRecord.SuicideTest(); }); });
     if (!dtmJAILCFG) return;
     plat::Dataset &forms = *dtmJAILCFG->qryCfg_UserDef_Forms;
     ReopenWithParam(forms, QStringLiteral("FORM_TYPE"), 1);

@@ -80,7 +80,7 @@ public:
     QWidget *fraVerButtonGroup1;
     QTabWidget *pgctrlInmateRecView;
     QMenu *mnuClassificationInterviews;
-    QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA;
+    QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA, *miSuicideTest;
     // The tabs, in their order.
     TfaHMRecInfoTab *tbsInfo;
     TfaHMRecPropertyTab *tbsProperties;

@@ -513,6 +513,8 @@ bool TfrmHMInmRecView::acAddInmateUpdate()
     fraHMInmRecView1->lblPublicRecord->setEnabled(security.PublicRecordLabel());
     if (const std::optional<bool> interview = security.ClassificationInterview())
         fraHMInmRecView1->tbsClassification->btnClassificationInterviews->setEnabled(*interview);
+    if (const std::optional<bool> suicide = security.SuicideTest())
+        fraHMInmRecView1->miSuicideTest->setEnabled(*suicide && BookingNeighbours().ViewSuicidalQuestions);
     return security.AddInmateFromMNI();
 }
 

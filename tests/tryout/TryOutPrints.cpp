@@ -9,6 +9,8 @@
 #include "custody/classification/dmCustodyAssessReport.h"
 #include "custody/classification/fmHousingUnitSelection.h"
 #include "custody/classification/fmInitialCustody.h"
+#include "custody/screening/fmCFGSuicTestOptions.h"
+#include "custody/screening/fmSuiQuestions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -185,6 +187,12 @@ QList<TTryOutPrint> TryOutPrints()
              TCustodyAssessments::SetKindFlags(m, QString());
          }},
     };
+    // The suicide screening: a new test from a configured one, and the booking's tests taken with their results.
+    prints.append({QStringLiteral("Suicide Test"), [] {
+                       ViewSuicideTestOptions(true);
+                       if (dtmJAILCFG) dtmJAILCFG->tblCFGSUICTEST->close();
+                   }});
+    prints.append({QStringLiteral("Suicide Test Results"), [] { TfrmSuiQuestions::ViewSuicidalQuestions(0, false); }});
     // "Arm Band": one item per label printer of the configuration.
     if (dtmJAILCFG) {
         plat::Dataset &printers = *dtmJAILCFG->tblCfgLabelPrinters;

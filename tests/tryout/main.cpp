@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -125,7 +126,7 @@ int main(int argc, char **argv)
                 if (first) {
                     pressed = window.Press(caption);
                 } else if (QWidget *front = QApplication::activeModalWidget()) {
-                    for (QPushButton *b : front->findChildren<QPushButton *>())
+                    for (QAbstractButton *b : front->findChildren<QAbstractButton *>())
                         if (b->isVisible() && b->text().remove(u'&') == caption) {
                             b->click();
                             pressed = true;
