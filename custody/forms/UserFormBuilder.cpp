@@ -43,6 +43,7 @@ protected:
         if (className == u"QDateTimeEdit") {
             auto *edit = new plat::DateTimeEdit(plat::DateTimeInput::DateTime, parent);
             edit->setAllowEmpty(true);
+            edit->clearValue();
             edit->setObjectName(name);
             return edit;
         }

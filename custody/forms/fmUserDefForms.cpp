@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMetaEnum>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -454,7 +455,16 @@ void OpenFormDesigner(TUserFormCanvas *Designer, QWidget *Root, int FormType, TQ
         window->EnableDBComponents = DataSource != nullptr;
         g_designer = window;
         window->show();
-        if (QWidget *host = Root ? Root->window() : nullptr) window->move(host->frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the designed window, kept on its screen.
+        if (QWidget *host = Root ? Root->window() : nullptr) {
+            QPoint at = host->frameGeometry().topRight() + QPoint(8, 0);
+            if (QScreen *screen = host->screen()) {
+                const QRect free = screen->availableGeometry();
+                at.setX(qMax(free.left(), qMin(at.x(), free.right() - window->frameGeometry().width())));
+                at.setY(qMax(free.top(), qMin(at.y(), free.bottom() - window->frameGeometry().height())));
+            }
+            window->move(at);
+        }
     } catch (const std::exception &e) {
         g_designer = nullptr;
         delete window;

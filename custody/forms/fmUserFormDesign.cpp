@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -44,6 +45,8 @@ void TfrmUserFormDesign::showEvent(QShowEvent *event)
     TQelThemeForm::showEvent(event);
     if (m_opened) return;
     m_opened = true;
+    // At the left of the screen, leaving room for the designer at its right.
+    if (QScreen *s = screen()) move(s->availableGeometry().topLeft() + QPoint(8, 8));
     OpenFormDesigner(cmpFormDesigner, Form, 1, EmpLookup.get(), dsDataSource);
 }
 
