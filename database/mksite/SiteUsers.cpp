@@ -88,6 +88,7 @@ const DemoRight kBookingRights[] = {
     {"JAIL", "HOLDMARK", "ADDEDIT_ASSESS", "Add and edit assessments"},
     {"JAIL", "HOLDMARK", "DEL_ASSESSMENT", "Delete assessments"},
     {"JAIL", "HOLDMARK", "PRINTASSESSMENT", "Print assessments"},
+    {"JAIL", "HOLDMARK", "DESIGNFORMS", "Design assessment forms"},
     {"JAIL", "JAILCLASSI", "AddEditCustRecs", "Add and edit custody assessments"},
     {"JAIL", "JAILCLASSI", "DeleteCustRecs", "Delete custody assessments"},
     {"JAIL", "JAILCLASSI", "ViewCustRecs", "View custody assessments"},

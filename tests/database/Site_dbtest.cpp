@@ -122,9 +122,9 @@ TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
     QStringList programs;
     config.GetProgramList(programs);
     EXPECT_EQ(programs.size(), parlane::sitePrograms().size());
-    // The catalogue's report templates, written again over the old ones.
+    // The report templates (the catalogue's and the demo form's), written again over the old ones.
     EXPECT_EQ(QDir(m_system.folder + QStringLiteral("/Reports")).entryList(QDir::Files),
-              QStringList({"ScheduledVisitors.rpt", "VisitLog.rpt"}));
+              QStringList({"Housing Interview.rpt", "ScheduledVisitors.rpt", "VisitLog.rpt"}));
 }
 
 // A site made by an older program is brought up to this program's schema in
