@@ -13,6 +13,7 @@
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmSplash.h"
 #include "legal/events/faEvents.h"
+#include "legal/incidents/fmHMIncident.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/Session.h"
@@ -107,6 +108,7 @@ void InstallBookingWindows()
     if (!dtmHoldmark) return;
     InstallRecordViewWindows(*dtmHoldmark);
     DetailLegalFrames().CreateEventFrame = CreateEventFrame;
+    InstallIncidentWindows();
     PXBookingWindows().ShowBookings = ShowBookings;
     PXBookingWindows().ViewInmateRecord = [](const QString &BookNo, const QString &UniqueKey, bool Released) {
         ViewBookingRecord(BookNo, UniqueKey, Released);

@@ -238,10 +238,19 @@ QVariant DateTimeBinding::editorValue() const
 
 // ---------------------------------------------------------------- memo
 
+namespace {
+// A change of the text's look alone (a spell checker marking its words) is
+// no edit: plain text equal to the field's leaves the row as it is.
+bool sameText(const Field *f, const QString &now) { return f && now == (isNullValue(f->value()) ? QString() : f->value().toString()); }
+} // namespace
+
 MemoBinding::MemoBinding(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName)
     : FieldBinding(edit, dataset, fieldName), m_plain(edit)
 {
-    connect(edit, &QPlainTextEdit::textChanged, this, &MemoBinding::userChanged);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing() && sameText(field(), m_plain->toPlainText())) return;
+        userChanged();
+    });
     start();
 }
 
@@ -249,7 +258,10 @@ MemoBinding::MemoBinding(QTextEdit *edit, Dataset *dataset, const QString &field
     : FieldBinding(edit, dataset, fieldName), m_text(edit), m_rich(richText)
 {
     edit->setAcceptRichText(richText);
-    connect(edit, &QTextEdit::textChanged, this, &MemoBinding::userChanged);
+    connect(edit, &QTextEdit::textChanged, this, [this] {
+        if (!m_rich && !showing() && sameText(field(), m_text->toPlainText())) return;
+        userChanged();
+    });
     start();
 }
 

@@ -186,9 +186,7 @@ int showKind(TfrmDetails &window, int Kind, bool InAddMode)
     case tabTransportation: {
         if (!legal.CreateTransportationFrame) return 0;
         QString moveNo, key;
-        if (InAddMode) {
-            if (!legal.AddTransportationRecord || !legal.AddTransportationRecord(moveNo, key)) return 2;
-        } else {
+        if (!InAddMode) {
             if (!hasRow(m.qryHMMove)) return 0;
             moveNo = text(m.qryHMMove, "MOVENO");
             key = m.qryHMMove->fieldByName(QStringLiteral("UniqueKey")).asString();
@@ -198,7 +196,9 @@ int showKind(TfrmDetails &window, int Kind, bool InAddMode)
             dtmJAILCFG->tblCFGMOVE->setMacro(QStringLiteral("Where"), QStringLiteral(" AND IsMovement = 1"));
             dtmJAILCFG->tblCFGMOVE->open();
         }
-        window.Place(legal.CreateTransportationFrame(&window, InAddMode, moveNo, key));
+        QWidget *frame = legal.CreateTransportationFrame(&window, InAddMode, moveNo, key);
+        if (!frame) return 2;
+        window.Place(frame);
         window.setWindowTitle(caption(QStringLiteral("Transportation"), moveNo, m));
         const int result = window.exec();
         if (m.qryHMMove->isActive()) RefreshDataSet(*m.qryHMMove);

@@ -19,10 +19,11 @@ struct TDetailLegalFrames {
     // Kind 7: the event frame of the current qryEvent row, owned by Owner, its
     // tickets button captioned TicketsCaption and its rights set.
     std::function<QWidget *(QWidget *Owner, const QString &TicketsCaption)> CreateEventFrame;
-    // Kind 8, add: a new movement of the booking; false when refused. Its number and key come back.
-    std::function<bool(QString &MoveNo, QString &UniqueKey)> AddTransportationRecord;
-    // Kind 8: the movement frame of that movement, owned by Owner, its rights set.
-    std::function<QWidget *(QWidget *Owner, bool InAddMode, const QString &MoveNo, const QString &UniqueKey)> CreateTransportationFrame;
+    // Kind 8: the movement frame, owned by Owner, its rights set: in add mode
+    // on a new movement of the booking (its number and key come back), else
+    // on the movement of that key. Null when the add was refused or the
+    // movement could not be read; nothing is then left behind.
+    std::function<QWidget *(QWidget *Owner, bool InAddMode, QString &MoveNo, QString &UniqueKey)> CreateTransportationFrame;
     // Kind 12: the victims of the current qryVictims row, in a window of their own.
     std::function<void()> ViewVictimQuickRecord;
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -146,6 +147,35 @@ TEST_F(BoundEditors, UserChangesPutTheDatasetIntoEditAndWriteTheField)
     QTest::keyClick(name, Qt::Key_Delete);
     EXPECT_TRUE(ds.fieldByName(QStringLiteral("NAME")).isNull());
     ds.cancel();
+}
+
+// Marking words in a memo (as the live spell checker does) changes only the
+// text's look: the row stays as it is until the text itself changes.
+TEST_F(BoundEditors, AChangeOfTheMemosLookAloneIsNoEdit)
+{
+    class Marker : public QSyntaxHighlighter {
+    public:
+        using QSyntaxHighlighter::QSyntaxHighlighter;
+        void highlightBlock(const QString &text) override
+        {
+            QTextCharFormat wavy;
+            wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            setFormat(0, int(text.size()), wavy);
+        }
+    };
+    auto *marker = new Marker(notes->document());
+    marker->rehighlight();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral("!"));
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NOTES")).asString(), QStringLiteral("first line\nsecond!"));
+    ds.cancel();
+    // A row without notes: the empty memo marked stays unedited too.
+    ds.next();
+    marker->rehighlight();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
 }
 
 TEST_F(BoundEditors, InputThatDoesNotConvertIsReportedAndStopsThePost)

@@ -74,11 +74,8 @@ TEST_F(DetailHost, EmptyListsAndKindsWithoutAWindowShowNoWindow)
     m_prompt.clear();
     EXPECT_EQ(ViewDetails(tabClassification, false), 0);
     EXPECT_TRUE(m_prompt.texts().isEmpty());
-    DetailLegalFrames().AddTransportationRecord = [](QString &, QString &) { return false; };
-    DetailLegalFrames().CreateTransportationFrame = [](QWidget *, bool, const QString &, const QString &) -> QWidget * {
-        ADD_FAILURE() << "no frame for a refused movement";
-        return nullptr;
-    };
+    // A movement the frame refuses to add leaves no window.
+    DetailLegalFrames().CreateTransportationFrame = [](QWidget *, bool, QString &, QString &) -> QWidget * { return nullptr; };
     EXPECT_EQ(ViewDetails(tabTransportation, true), 2);
     EXPECT_TRUE(m_prompt.texts().isEmpty());
     EXPECT_TRUE(frmDetails.isNull());

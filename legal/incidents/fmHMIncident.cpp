@@ -1,0 +1,624 @@
+#include "legal/incidents/fmHMIncident.h"
+
+#include "booking/dmHoldmark.h"
+#include "devices/faAttachments.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/QvUserAccessLib.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmMastCfg.h"
+#include "legal/incidents/dmHMIncident.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateTimeEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfrmHMIncident.");
+
+plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
+{
+    auto *edit = new plat::DateTimeEdit(kind, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAllowEmpty(true);
+    return edit;
+}
+
+QLineEdit *lineEdit(const char *name, QWidget *parent, bool upper = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    // Typed text goes in upper case where the report keeps it so.
+    if (upper)
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            if (text == text.toUpper()) return;
+            const int at = edit->cursorPosition();
+            edit->setText(text.toUpper());
+            edit->setCursorPosition(at);
+            emit edit->textEdited(edit->text());
+        });
+    return edit;
+}
+
+QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QComboBox *comboBox(const char *name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+    return combo;
+}
+
+QPushButton *offButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setEnabled(false);
+    return button;
+}
+
+bool hasRow(const plat::Dataset *d) { return d->isActive() && (d->isEditing() || !d->isEmpty()); }
+
+QString textOf(const plat::Dataset *d, const char *field)
+{
+    return hasRow(d) ? d->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
+}
+
+} // namespace
+
+TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelThemeForm(parent), FModule(Module)
+{
+    setObjectName(QStringLiteral("frmHMIncident"));
+    setWindowTitle(QStringLiteral("Inmate Incident Report"));
+    FRules = new TIncidentReportRules(Module, this);
+    FActions = new plat::ActionList(this);
+
+    actIncidentReportsEdit = FActions->add("actIncidentReportsEdit", QStringLiteral("&Edit"));
+    actApprovedUnapproved =
+        FActions->add("actApprovedUnapproved", QStringLiteral("&Mark Report Approved / Unapproved"), QKeySequence(Qt::ALT | Qt::Key_M));
+    actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("E&xit"));
+
+    mnuMain = new QMenuBar(this);
+    mnuMain->setObjectName(QStringLiteral("mnuMain"));
+    mnuReportStatus = mnuMain->addMenu(QStringLiteral("&Report Status"));
+    mnuReportStatus->addAction(actApprovedUnapproved);
+    mnuMain->addAction(actIncidentReportsEdit);
+    mnuMain->addAction(actSaveAndExit);
+
+    // --- the header strip
+    auto *header = new QWidget(this);
+    edtIncidentNo = lineEdit("edtIncidentNo", header);
+    edtLinkEventNo = lineEdit("edtLinkEventNo", header);
+    edtBookNo = lineEdit("edtBookNo", header);
+    lblStatus = new QLabel(header);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setVisible(false);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(6, 4, 6, 0);
+    for (auto [caption, edit] : {std::pair{"Incident No", edtIncidentNo}, {"Related Inmate Event", edtLinkEventNo}, {"Book No", edtBookNo}}) {
+        headerLayout->addWidget(new QLabel(QLatin1String(caption), header));
+        headerLayout->addWidget(edit);
+    }
+    headerLayout->addWidget(lblStatus);
+    headerLayout->addStretch(1);
+
+    pgctrlIncidentInfo = new QTabWidget(this);
+    pgctrlIncidentInfo->setObjectName(QStringLiteral("pgctrlIncidentInfo"));
+    pgctrlIncidentInfo->addTab(GeneralInfoPage(), QStringLiteral("General Info"));
+    pgctrlIncidentInfo->addTab(PersonsPage(), QStringLiteral("Persons Involved"));
+    pgctrlIncidentInfo->addTab(NarrativePage(), QStringLiteral("Narrative"));
+    pgctrlIncidentInfo->addTab(ChargesPage(), QStringLiteral("Institutional Charges"));
+    fraAttachments = new TfraAttachments(this);
+    fraAttachments->setObjectName(QStringLiteral("fraAttachments"));
+    pgctrlIncidentInfo->addTab(fraAttachments, QStringLiteral("Attachments"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(mnuMain);
+    layout->setContentsMargins(4, 0, 4, 4);
+    layout->addWidget(header);
+    layout->addWidget(pgctrlIncidentInfo, 1);
+
+    // --- bindings
+    plat::Dataset *incident = Module.tblIncide;
+    for (auto [edit, field] : {std::pair{edtIncidentNo, "INCIDENTNO"}, {edtLinkEventNo, "LINK_EVNTNO"}, {edtBookNo, "BOOKNO"}})
+        plat::bindField(edit, incident, QLatin1String(field))->setReadOnly(true);
+    for (auto [edit, field] : {std::pair{dtpIncDate, "INCDATE"}, {dtpIncTime, "INCTIME"}, {dtpIncDate2, "INCDATE2"}, {dtpIncTimeTo, "INCTIMETO"},
+                               {dtpReptOnDate, "REPTONDATE"}, {dtpReportOnTime, "REPORTONTIME"}, {dtpRptCompDate, "RPTCOMPDATE"},
+                               {dtpRptCompTime, "RPTCOMPTIME"}})
+        plat::bindField(edit, incident, QLatin1String(field));
+    for (auto [edit, field] : {std::pair{edtShortDesc, "SHORTDESC"}, {edtCaseNo, "CASENO"}, {edtWitness1, "WITNESS1"}, {edtWitness2, "WITNESS2"}})
+        plat::bindField(edit, incident, QLatin1String(field));
+    plat::bindField(edtIncLocation, incident, QStringLiteral("INCLOCATION"))->setReadOnly(true);
+    for (auto [box, field] : {std::pair{chkContraband, "CONTRABAND"}, {chkAttached, "ATTACHED"}, {chkSOContacted, "SO_CONTACTED"},
+                              {chkDisciplinaryHearing, "DISCIPLINARYHEARING"}, {chkVictimWillCharge, "VICTIMWILLCHARGE"}})
+        plat::bindField(box, incident, QLatin1String(field), 1, 0);
+    for (int i = 0; i < TIncidentReportRules::Roles().size(); ++i)
+        plat::bindField(edtRoleNumbers.at(i), incident, QLatin1String(TIncidentReportRules::Roles().at(i).NumberColumn))->setReadOnly(true);
+
+    // --- commands
+    FActions->bind(actIncidentReportsEdit, [this] { actIncidentReportsEditExecute(); }, [this] { return FRules->EditEnabled(); },
+                   kWindow + QStringLiteral("actIncidentReportsEditExecute"));
+    FActions->bind(actApprovedUnapproved, [this] { actApprovedUnapprovedExecute(); }, [this] { return FRules->ApproveEnabled(); },
+                   kWindow + QStringLiteral("actApprovedUnapprovedExecute"));
+    FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
+                   [this] {
+                       actSaveAndExit->setText(FRules->Editing() ? QStringLiteral("Save && E&xit") : QStringLiteral("E&xit"));
+                       return true;
+                   },
+                   kWindow + QStringLiteral("actSaveAndExitExecute"));
+    connect(incident, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
+    connect(incident, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+    connect(incident, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
+    connect(incident, &plat::Dataset::reset, this, [this] { ShowRoles(); });
+    connect(incident, &plat::Dataset::currentChanged, this, [this] { ShowRoles(); });
+    connect(cboIncidentTypes, &QComboBox::activated, this,
+            [this] { plat::ActionList::guard([this] { cboIncidentTypesSelect(); }, kWindow + QStringLiteral("cboIncidentTypesSelect")); });
+    for (int i = 0; i < dlstRoles.size(); ++i)
+        connect(dlstRoles.at(i), &QComboBox::activated, this, [this, i] {
+            plat::ActionList::guard([this, i] { dlstOfficerNameCloseUp(i); }, kWindow + QStringLiteral("dlstOfficerNameCloseUp"));
+        });
+    connect(pgctrlIncidentInfo, &QTabWidget::currentChanged, this, [this](int page) {
+        // The persons page shows the list as it stands now.
+        if (page == 1 && FModule.qryIncPer->isActive())
+            plat::ActionList::guard([this] { RefreshDataSet(*FModule.qryIncPer); }, kWindow + QStringLiteral("pgctrlIncidentInfoChange"));
+    });
+
+    FormCreate();
+    // After the list's binding has written the location.
+    connect(dlstIncidentLocation, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard([this] { dlstIncidentLocationCloseUp(); }, kWindow + QStringLiteral("dlstIncidentLocationCloseUp"));
+    });
+}
+
+TfrmHMIncident::~TfrmHMIncident() = default;
+
+// ---------------------------------------------------------------- pages
+
+QWidget *TfrmHMIncident::GeneralInfoPage()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pnlGeneralInfo = new QWidget(scroll);
+    pnlGeneralInfo->setObjectName(QStringLiteral("pnlGeneralInfo"));
+    QWidget *p = pnlGeneralInfo;
+    dtpIncDate = dateTimeEdit("dtpIncDate", plat::DateTimeInput::Date, p);
+    dtpIncTime = dateTimeEdit("dtpIncTime", plat::DateTimeInput::Time, p);
+    dtpIncDate2 = dateTimeEdit("dtpIncDate2", plat::DateTimeInput::Date, p);
+    dtpIncTimeTo = dateTimeEdit("dtpIncTimeTo", plat::DateTimeInput::Time, p);
+    dtpReptOnDate = dateTimeEdit("dtpReptOnDate", plat::DateTimeInput::Date, p);
+    dtpReportOnTime = dateTimeEdit("dtpReportOnTime", plat::DateTimeInput::Time, p);
+    dtpRptCompDate = dateTimeEdit("dtpRptCompDate", plat::DateTimeInput::Date, p);
+    dtpRptCompTime = dateTimeEdit("dtpRptCompTime", plat::DateTimeInput::Time, p);
+
+    const auto dateGroup = [p](const QString &title, const QList<std::pair<QString, QWidget *>> &rows) {
+        auto *box = new QGroupBox(title, p);
+        auto *grid = new QGridLayout(box);
+        for (int i = 0; i < rows.size(); ++i) {
+            grid->addWidget(new QLabel(rows.at(i).first, box), i / 2, (i % 2) * 2);
+            rows.at(i).second->setParent(box);
+            grid->addWidget(rows.at(i).second, i / 2, (i % 2) * 2 + 1);
+        }
+        return box;
+    };
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(dateGroup(QStringLiteral("Range Of Occurrence"), {{QStringLiteral("From:"), dtpIncDate},
+                                                                       {QString(), dtpIncTime},
+                                                                       {QStringLiteral("To:"), dtpIncDate2},
+                                                                       {QString(), dtpIncTimeTo}}),
+                     2);
+    dates->addWidget(dateGroup(QStringLiteral("Reported On"), {{QStringLiteral("Date:"), dtpReptOnDate}, {QStringLiteral("Time:"), dtpReportOnTime}}), 1);
+    dates->addWidget(dateGroup(QStringLiteral("Completed On"), {{QStringLiteral("Date:"), dtpRptCompDate}, {QStringLiteral("Time:"), dtpRptCompTime}}),
+                     1);
+
+    auto *where = new QGroupBox(p);
+    edtShortDesc = lineEdit("edtShortDesc", where);
+    cboIncidentTypes = comboBox("cboIncidentTypes", where);
+    dlstIncidentLocation = comboBox("dlstIncidentLocation", where);
+    edtIncLocation = lineEdit("edtIncLocation", where);
+    auto *whereGrid = new QGridLayout(where);
+    whereGrid->addWidget(new QLabel(QStringLiteral("Short Description"), where), 0, 0);
+    whereGrid->addWidget(edtShortDesc, 0, 1, 1, 3);
+    whereGrid->addWidget(new QLabel(QStringLiteral("Incident Type"), where), 1, 0);
+    whereGrid->addWidget(cboIncidentTypes, 1, 1);
+    whereGrid->addWidget(new QLabel(QStringLiteral("Location of Occurrence"), where), 1, 2);
+    whereGrid->addWidget(dlstIncidentLocation, 1, 3);
+    whereGrid->addWidget(new QLabel(QStringLiteral("Location of Occurrence (Backward Compatibility)"), where), 2, 0, 1, 2);
+    whereGrid->addWidget(edtIncLocation, 2, 2, 1, 2);
+    whereGrid->setColumnStretch(1, 1);
+    whereGrid->setColumnStretch(3, 1);
+
+    auto *others = new QGroupBox(QStringLiteral("Others"), p);
+    edtCaseNo = lineEdit("edtCaseNo", others, true);
+    chkContraband = checkBox("chkContraband", QStringLiteral("Contraband involved ?"), others);
+    chkAttached = checkBox("chkAttached", QStringLiteral("Attached"), others);
+    chkSOContacted = checkBox("chkSOContacted", QStringLiteral("S/O contacted for action ?"), others);
+    chkDisciplinaryHearing = checkBox("chkDisciplinaryHearing", QStringLiteral("Disciplinary Hearing ?"), others);
+    chkVictimWillCharge = checkBox("chkVictimWillCharge", QStringLiteral("Victims Will Charge?"), others);
+    edtWitness1 = lineEdit("edtWitness1", others, true);
+    edtWitness2 = lineEdit("edtWitness2", others, true);
+    auto *othersGrid = new QGridLayout(others);
+    othersGrid->addWidget(new QLabel(QStringLiteral("Case No"), others), 0, 0);
+    othersGrid->addWidget(edtCaseNo, 0, 1);
+    auto *flags = new QHBoxLayout;
+    for (QCheckBox *b : {chkContraband, chkAttached, chkSOContacted, chkDisciplinaryHearing, chkVictimWillCharge}) flags->addWidget(b);
+    flags->addStretch(1);
+    othersGrid->addLayout(flags, 1, 0, 1, 4);
+    othersGrid->addWidget(new QLabel(QStringLiteral("Witness 1"), others), 2, 0);
+    othersGrid->addWidget(edtWitness1, 2, 1);
+    othersGrid->addWidget(new QLabel(QStringLiteral("Witness 2"), others), 2, 2);
+    othersGrid->addWidget(edtWitness2, 2, 3);
+    static const char *const names[] = {"dlstOfficerName", "dlstSupervisorName", "dlstSecuritySergeant", "dlstShiftCommander",
+                                        "dlstLieutenantName", "dlstDivisionCommanderName", "dlstDepartmentDirectorName"};
+    for (int i = 0; i < TIncidentReportRules::Roles().size(); ++i) {
+        auto *caption = new QLabel(others);
+        caption->setObjectName(QStringLiteral("lblRole%1").arg(i));
+        auto *list = comboBox(names[i], others);
+        auto *numberCaption = new QLabel(QStringLiteral("Personnel No"), others);
+        numberCaption->setObjectName(QStringLiteral("lblRoleNumber%1").arg(i));
+        auto *number = lineEdit(QStringLiteral("edtRoleNumber%1").arg(i).toLatin1().constData(), others);
+        number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 8);
+        // Two roles to a line.
+        const int row = 3 + i / 2, column = (i % 2) * 2;
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(list, 1);
+        pair->addWidget(numberCaption);
+        pair->addWidget(number);
+        othersGrid->addWidget(caption, row, column);
+        othersGrid->addLayout(pair, row, column + 1);
+        lblRoles << caption;
+        dlstRoles << list;
+        lblRoleNumbers << numberCaption;
+        edtRoleNumbers << number;
+    }
+    othersGrid->setColumnStretch(1, 1);
+    othersGrid->setColumnStretch(3, 1);
+
+    auto *layout = new QVBoxLayout(p);
+    layout->addLayout(dates);
+    layout->addWidget(where);
+    layout->addWidget(others);
+    layout->addStretch(1);
+    scroll->setWidget(p);
+    return scroll;
+}
+
+QWidget *TfrmHMIncident::PersonsPage()
+{
+    auto *page = new QWidget(this);
+    dbgrdPersonsInvolved = new plat::DataGrid(QStringLiteral("dbgrdPersonsInvolved"),
+                                              {{QStringLiteral("ST_DATE"), QStringLiteral("Date"), QStringLiteral("Added"), plat::GridColumn::Text, 10},
+                                               {QStringLiteral("ST_TIME"), QStringLiteral("Time"), QStringLiteral("Added"), plat::GridColumn::Text, 8},
+                                               {QStringLiteral("LNAME"), QStringLiteral("Last"), QStringLiteral("Name"), plat::GridColumn::Text, 16},
+                                               {QStringLiteral("FNAME"), QStringLiteral("First"), QStringLiteral("Name"), plat::GridColumn::Text, 14},
+                                               {QStringLiteral("MNAME"), QStringLiteral("Middle"), QStringLiteral("Name"), plat::GridColumn::Text, 12},
+                                               {QStringLiteral("PERSONTYPE"), QStringLiteral("Type")},
+                                               {QStringLiteral("PERVORNID"), QStringLiteral("MNI No."), {}, plat::GridColumn::Text, 12}},
+                                              page);
+    dbgrdPersonsInvolved->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrdPersonsInvolved->setDataSet(FModule.qryIncPer);
+    // The commands of the persons page come with the persons screens.
+    btnAddPerson = offButton("btnAddPerson", QStringLiteral("&Add"), page);
+    btnDeletePerson = offButton("btnDeletePerson", QStringLiteral("&Delete"), page);
+    btnStatement = offButton("btnStatement", QStringLiteral("&Statement"), page);
+    btnPersonMNI = offButton("btnPersonMNI", QStringLiteral("&Edit/View MNI Record"), page);
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(new QLabel(QStringLiteral("Type of Person:"), page));
+    for (auto [caption, colour] : {std::pair{"Inmate", "red"}, {"Officer", "green"}, {"Visitor", "blue"}}) {
+        auto *l = new QLabel(QLatin1String(caption), page);
+        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
+        legend->addWidget(l);
+    }
+    auto *italic = new QLabel(QStringLiteral("Entries that are italicized have Statements."), page);
+    italic->setStyleSheet(QStringLiteral("font-style: italic;"));
+    legend->addWidget(italic);
+    legend->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAddPerson, btnDeletePerson, btnStatement, btnPersonMNI}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgrdPersonsInvolved, 1);
+    layout->addLayout(legend);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TfrmHMIncident::NarrativePage()
+{
+    auto *page = new QWidget(this);
+    const auto typeName = [](const QVariant &value, int role) -> std::optional<QVariant> {
+        if (role != Qt::DisplayRole) return std::nullopt;
+        const QString t = value.toString().trimmed().toUpper();
+        if (t == u"I") return QStringLiteral("INITIAL");
+        if (t == u"S") return QStringLiteral("SUPPLEMENT");
+        if (t == u"N") return QStringLiteral("INVESTIGATIVE");
+        if (t == u"P") return QStringLiteral("PROBABLE CAUSE");
+        return t;
+    };
+    dbgrdNarratives = new plat::DataGrid(QStringLiteral("dbgrdNarratives"),
+                                         {{QStringLiteral("type"), QStringLiteral("Type"), {}, plat::GridColumn::Text, 16, typeName},
+                                          {QStringLiteral("officername"), QStringLiteral("Officer"), {}, plat::GridColumn::Text, 24},
+                                          {QStringLiteral("adddate"), QStringLiteral("Date"), QStringLiteral("Added"), plat::GridColumn::Text, 10},
+                                          {QStringLiteral("addtime"), QStringLiteral("Time"), QStringLiteral("Added"), plat::GridColumn::Text, 8},
+                                          {QStringLiteral("finished"), QStringLiteral("Finished"), {}, plat::GridColumn::Check, 8}},
+                                         page);
+    dbgrdNarratives->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrdNarratives->setDataSet(FModule.qryIncNar);
+    // The narrative screens come with their own work; Add and Delete stay off until then.
+    btnAddNarrative = offButton("btnAddNarrative", QStringLiteral("&Add"), page);
+    btnViewNarrative = offButton("btnViewNarrative", QStringLiteral("&View"), page);
+    btnDeleteNarrative = offButton("btnDeleteNarrative", QStringLiteral("&Delete"), page);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAddNarrative, btnViewNarrative, btnDeleteNarrative}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgrdNarratives, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TfrmHMIncident::ChargesPage()
+{
+    auto *page = new QWidget(this);
+    dbgrdCharges = new plat::DataGrid(QStringLiteral("dbgrdCharges"),
+                                      {{QStringLiteral("TYPEOFCHARGE"), QStringLiteral("Charge"), {}, plat::GridColumn::Text, 20},
+                                       {QStringLiteral("SHORTDESCRIPTION"), QStringLiteral("Description"), {}, plat::GridColumn::Text, 40},
+                                       {QStringLiteral("PENALTY"), QStringLiteral("Penalty"), {}, plat::GridColumn::Text, 16}},
+                                      page);
+    dbgrdCharges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrdCharges->setDataSet(FModule.qryIncChrg);
+    dbgrdCharges->setEnabled(false);
+    btnAddCharge = offButton("btnAddCharge", QStringLiteral("&Add"), page);
+    btnViewCharge = offButton("btnViewCharge", QStringLiteral("&View"), page);
+    btnDeleteCharge = offButton("btnDeleteCharge", QStringLiteral("&Delete"), page);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAddCharge, btnViewCharge, btnDeleteCharge}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgrdCharges, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+// ---------------------------------------------------------------- creation
+
+void TfrmHMIncident::FormCreate()
+{
+    TdtmHMIncident &m = FModule;
+    for (plat::Dataset *d : {static_cast<plat::Dataset *>(m.tblIncide), static_cast<plat::Dataset *>(m.qryIncPer),
+                             static_cast<plat::Dataset *>(m.qryIncChrg), static_cast<plat::Dataset *>(m.qryIncNar),
+                             static_cast<plat::Dataset *>(m.tblCFGINCHRG), static_cast<plat::Dataset *>(m.qryCfgMove)})
+        if (!d->isActive()) d->open();
+    if (m.tblEmpMast->isActive()) m.tblEmpMast->refresh();
+    else {
+        m.tblEmpMast->setSql(QStringLiteral("SELECT * FROM EMPMAST WHERE HIDE = 0 AND ISAPPARATUS = 0 ORDER BY LNAME, FNAME, MNAME"));
+        m.tblEmpMast->open();
+    }
+    FillLists();
+    if (m.xsBookNo.isEmpty()) m.xsBookNo = textOf(m.tblIncide, "BOOKNO");
+    UpdateWindowCaption();
+    pgctrlIncidentInfo->setCurrentIndex(0);
+    SetupSignaturesSectionGUI();
+    FRules->LoadRights();
+
+    // Read-only until "&Edit".
+    pnlGeneralInfo->setEnabled(false);
+    ShowRoles();
+    ShowIncidentType();
+    UpdateStatusLabel(FRules->Approved());
+    FActions->update();
+}
+
+void TfrmHMIncident::FillLists()
+{
+    TdtmHMIncident &m = FModule;
+    cboIncidentTypes->clear();
+    cboIncidentTypes->addItem(QString());
+    cboIncidentTypes->addItems(FRules->LoadIncidentTypes());
+
+    dlstIncidentLocation->clear();
+    dlstIncidentLocation->addItem(QString(), QVariant(QMetaType::fromType<QString>()));
+    plat::Dataset &locations = *m.qryCfgMove;
+    for (locations.first(); !locations.eof(); locations.next())
+        dlstIncidentLocation->addItem(locations.fieldByName(QStringLiteral("Descript")).asString().trimmed().toUpper(),
+                                      locations.fieldByName(QStringLiteral("UniqueKey")).asString());
+    plat::bindField(dlstIncidentLocation, m.tblIncide, QStringLiteral("FK_CfgMove"));
+
+    // The employees carry their personnel numbers.
+    plat::Dataset &employees = *m.tblEmpMast;
+    for (QComboBox *list : dlstRoles) {
+        list->clear();
+        list->addItem(QString(), QString());
+        for (employees.first(); !employees.eof(); employees.next()) {
+            const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed().toUpper();
+            if (!name.isEmpty()) list->addItem(name, employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed());
+        }
+    }
+}
+
+void TfrmHMIncident::ShowRoles()
+{
+    const plat::Dataset *incident = FModule.tblIncide;
+    for (int i = 0; i < dlstRoles.size(); ++i) {
+        QComboBox *list = dlstRoles.at(i);
+        const QString name = textOf(incident, TIncidentReportRules::Roles().at(i).ListColumn).toUpper();
+        int at = list->findText(name, Qt::MatchFixedString);
+        if (at < 0) {
+            // A name no longer listed still shows on the report.
+            list->addItem(name, QString());
+            at = list->count() - 1;
+        }
+        list->setCurrentIndex(at);
+    }
+}
+
+void TfrmHMIncident::ShowIncidentType()
+{
+    const QString description = FRules->CurrentTypeDescription();
+    const int at = description.isEmpty() ? 0 : cboIncidentTypes->findText(description, Qt::MatchFixedString);
+    cboIncidentTypes->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TfrmHMIncident::SetupSignaturesSectionGUI()
+{
+    FRules->SetupSignatureLabels();
+    const QStringList captions = FRules->RoleCaptions();
+    for (int i = 0; i < lblRoles.size(); ++i) {
+        const bool shown = !captions.value(i).isEmpty();
+        lblRoles.at(i)->setText(captions.value(i));
+        for (QWidget *w : std::initializer_list<QWidget *>{lblRoles.at(i), dlstRoles.at(i), lblRoleNumbers.at(i), edtRoleNumbers.at(i)}) {
+            w->setVisible(shown);
+            w->setEnabled(shown);
+        }
+    }
+}
+
+void TfrmHMIncident::UpdateWindowCaption() { setWindowTitle(FRules->WindowCaption()); }
+
+void TfrmHMIncident::UpdateStatusLabel(bool bApproved)
+{
+    lblStatus->setText(bApproved ? QStringLiteral("APPROVED") : QStringLiteral("UNAPPROVED"));
+    lblStatus->setStyleSheet(bApproved ? QStringLiteral("color: red; font-weight: bold;") : QStringLiteral("color: green; font-weight: bold;"));
+}
+
+void TfrmHMIncident::showEvent(QShowEvent *event)
+{
+    TQelThemeForm::showEvent(event);
+    if (FShown) return;
+    FShown = true;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? QSize(1024, 740).boundedTo(screen->availableGeometry().size()) : QSize(1024, 740));
+    plat::ActionList::guard(
+        [this] {
+            TdtmHMIncident &m = FModule;
+            // Attachments of the incident, editable only with the incident level "FA".
+            const QString user = dtmHoldmark ? dtmHoldmark->xsHMUserName : m.xsUserName;
+            fraAttachments->SetConnection(dtmHoldmark ? static_cast<plat::Connection *>(dtmHoldmark->dbJAIL) : m.dbJail);
+            fraAttachments->SetTableName(QStringLiteral("HMAttachments"));
+            fraAttachments->SetAttachedToFKey(m.xsIncidentNo);
+            fraAttachments->SetUserFKey(GetLoginPERNO(user));
+            fraAttachments->SetAccessDelete(StrToAccessLevel(
+                dtmAccess ? dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("DEL_ATTACHMENTS"))
+                          : QStringLiteral("XX")));
+            fraAttachments->SetEditingEnabled(m.xsINSIDAccessLevel == u"FA");
+            m.tblIncide->locate(QStringLiteral("INCIDENTNO"), QVariant(m.xsIncidentNo));
+        },
+        kWindow + QStringLiteral("FormShow"));
+    pgctrlIncidentInfo->setCurrentIndex(0);
+    UpdateStatusLabel(FRules->Approved());
+    ShowIncidentType();
+    FActions->update();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfrmHMIncident::actIncidentReportsEditExecute()
+{
+    pnlGeneralInfo->setEnabled(true);
+    FEditUnlocked = true;
+    // The persons, narrative and charge commands come with their screens.
+    dbgrdCharges->setEnabled(true);
+    FActions->update();
+}
+
+void TfrmHMIncident::actApprovedUnapprovedExecute()
+{
+    MarkIncidentApproved(!FRules->Approved());
+    if (isVisible()) UpdateStatusLabel(FRules->Approved());
+}
+
+void TfrmHMIncident::MarkIncidentApproved(bool bValue)
+{
+    const TIncidentReportRules::TApproval result = FRules->MarkIncidentApproved(bValue);
+    if (result == TIncidentReportRules::TApproval::Approved) {
+        pnlGeneralInfo->setEnabled(false);
+        dbgrdCharges->setEnabled(false);
+        FClosingChecked = true;
+        done(QDialog::Accepted);
+        return;
+    }
+    if (result == TIncidentReportRules::TApproval::Unapproved) UpdateStatusLabel(false);
+    FActions->update();
+}
+
+void TfrmHMIncident::actSaveAndExitExecute()
+{
+    // A future occurrence keeps the window; persons and charges are posted only after the check passed.
+    if (!FRules->PostPending(true)) return;
+    FClosingChecked = true;
+    done(QDialog::Accepted);
+}
+
+void TfrmHMIncident::done(int r)
+{
+    if (FClosingChecked) {
+        FClosingChecked = false;
+        TQelThemeForm::done(r);
+        return;
+    }
+    // Closing posts what is being edited unless the occurrence is in the future.
+    bool passed = false;
+    if (!plat::ActionList::guard([this, &passed] { passed = FRules->PostPending(false); }, kWindow + QStringLiteral("FormClose")) || !passed)
+        return;
+    TQelThemeForm::done(r);
+}
+
+void TfrmHMIncident::cboIncidentTypesSelect()
+{
+    const QString description = cboIncidentTypes->currentText();
+    if (!description.isEmpty()) FRules->IncidentTypeChosen(description);
+}
+
+void TfrmHMIncident::dlstIncidentLocationCloseUp() { FRules->LocationChosen(); }
+
+void TfrmHMIncident::dlstOfficerNameCloseUp(int Role)
+{
+    QComboBox *list = dlstRoles.value(Role);
+    if (!list) return;
+    FRules->EmployeeChosen(Role, list->currentData().toString(), list->currentText().trimmed());
+}
+
+// ---------------------------------------------------------------- opening
+
+int ShowIncidentReport()
+{
+    try {
+        TfrmHMIncident window(*dtmHMIncident());
+        return window.exec();
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()));
+        return 0;
+    }
+}
+
+void InstallIncidentWindows() { IncidentWindows().ShowIncidentReport = ShowIncidentReport; }
