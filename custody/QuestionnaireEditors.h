@@ -31,6 +31,7 @@ public:
     // The memo dialog a memo button opens: the column, its text, read-only or not.
     using TMemoDialog = std::function<std::optional<QString>(const QString &Column, const QString &Text, bool ReadOnly)>;
 
+    // The binder and the row must outlive the editors.
     TQuestionnaireEditors(const TQuestionnaireBinder &Binder, plat::Dataset *Row, QWidget *Root, TMemoDialog MemoDialog = {});
 
     // Binds every control of the binder found under the root; answers the
