@@ -48,12 +48,12 @@ void AddAssessment()
 
 QList<TTryOutPrint> TryOutAssessments()
 {
-    return {{QStringLiteral("Classification Interview"),
+    return {{QStringLiteral("Default Classification Interview"),
              [] {
                  AddAssessment();
                  fmHMInmateAssessment::ViewInmateAssessment();
              }},
-            {QStringLiteral("Classification Interview (PREA)"), [] {
+            {QStringLiteral("Default Classification Interview (PREA Version)"), [] {
                  AddAssessment();
                  fmHMInmateAssessment_PREA::ViewInmateAssessment();
              }}};
