@@ -7,6 +7,7 @@
 #include "foundation/dmAccess.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/tryout/TryOutAssessments.h"
 #include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutPrints.h"
 #include "tests/tryout/TryOutUserForms.h"
@@ -58,6 +59,12 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
         buttons->addWidget(b);
     }
     AddUserFormButtons(buttons, this);
+    // The classification interviews, each on a new row of the booking in hand.
+    for (const TTryOutPrint &p : TryOutAssessments()) {
+        auto *b = new QPushButton(p.Caption, this);
+        connect(b, &QPushButton::clicked, this, [open = p.Print] { plat::Uncaught::run(open); });
+        buttons->addWidget(b);
+    }
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbgBookings, 2);
