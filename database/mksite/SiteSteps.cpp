@@ -5,6 +5,7 @@
 #include "database/mksite/DemoHousing.h"
 #include "database/mksite/DemoKeepFrom.h"
 #include "database/mksite/DemoPersons.h"
+#include "database/mksite/DemoStateQuery.h"
 #include "database/mksite/DemoVisits.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
@@ -35,6 +36,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Arrest records: reports waiting to be imported into the newest bookings' cases"), demoArrests},
         {QStringLiteral("Booking: the fingerprint interface library"), demoFingerPrintInterface},
         {QStringLiteral("Booking: the commissary vendor, a cell on maintenance hold and a reserved bed"), demoHousing},
+        {QStringLiteral("State query link: the stand-in service's endpoints and the site's fallback password"), demoStateQuery},
     };
 }
 

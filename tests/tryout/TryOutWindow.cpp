@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutPrints.h"
+#include "tests/tryout/TryOutWantedCheck.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,8 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
         buttons->addWidget(b);
     }
+    // The state wanted-person check.
+    AddWantedCheckButton(this, buttons);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbgBookings, 2);
