@@ -2,6 +2,7 @@
 
 #include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/QvMSAccess.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
