@@ -2,6 +2,7 @@
 
 #include "app/Parlane.h"
 #include "devices/fmSignatureReporting.h"
+#include "devices/statequery/fmCicQueryView.h"
 #include "foundation/QvErrorReporting.h"
 #include "foundation/QvHtmlHelp.h"
 #include "foundation/QvMSAccess.h"
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
     InstallBookingReports();
     InstallBookingForms();
     InstallSuicideTestScreens();
+    // The record window's state query link.
+    InstallStateQuery();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -387,9 +387,10 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                                                    "WHERE NOT EXISTS (SELECT 1 FROM InmateSkillsXRef X WHERE X.SkillFKey = S.UniqueKey "
                                                    "AND X.InmateFKey = :InmateID) ORDER BY S.AvailableSkills"));
     qryCicReplies = list("qryCicReplies",
-                         QStringLiteral("SELECT Q.UniqueKey, Q.Inmate_FKey, Q.EmpMast_FKey, Q.RequestDate, Q.MessageType, "
-                                        "R.CICRequest_FKey, R.ReplyDate, COALESCE(R.CicText, '<No Reply Received from CIC>') AS CicText "
-                                        "FROM CICRequest Q LEFT JOIN CicReplies R ON R.CICRequest_FKey = Q.UniqueKey "
+                         QStringLiteral("SELECT Q.UniqueKey, Q.CICRequest_FKey, Q.Inmate_FKey, Q.EmpMast_FKey, Q.RequestDate, "
+                                        "COALESCE(R.MessageType, Q.MessageType) AS MessageType, R.ReplyDate, "
+                                        "COALESCE(R.CicText, '<No Reply Received from CIC>') AS CicText "
+                                        "FROM CICRequest Q LEFT JOIN CicReplies R ON R.CICRequest_FKey = Q.CICRequest_FKey "
                                         "WHERE Q.Inmate_FKey = :inmateUniqueKey ORDER BY Q.RequestDate DESC"));
 
     // --- statements the case screens run (ExecQuerySQL)

@@ -176,10 +176,11 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
     result.settingsFile = site.root + u'/' + kSettingsFile;
     result.databases = address.describe();
     // The key that seals the secrets the site stores (camera passwords): random,
-    // made per site, readable by its owner only.
+    // made per site, readable by its owner only; a step that sealed a secret
+    // made it already.
     const QString keyFile = site.root + u'/' + kSecretKeyFile;
     try {
-        TQvSiteSecret::WriteNewKeyFile(keyFile);
+        if (!QFileInfo::exists(keyFile)) TQvSiteSecret::WriteNewKeyFile(keyFile);
     } catch (const EQvSecretError &e) {
         throw SiteError(e.message());
     }

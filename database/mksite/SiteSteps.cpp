@@ -7,6 +7,7 @@
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoSuicideTests.h"
 #include "database/mksite/DemoUserForms.h"
+#include "database/mksite/DemoStateQuery.h"
 #include "database/mksite/DemoVisits.h"
 #include "database/mksite/Site.h"
 #include "database/mksite/SiteJailConfig.h"
@@ -39,6 +40,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: the commissary vendor, a cell on maintenance hold and a reserved bed"), demoHousing},
         {QStringLiteral("Booking: the suicide screening tests and their questions"), demoSuicideTests},
         {QStringLiteral("Assessments: a user-defined interview form, its columns and its report template"), demoUserForms},
+        {QStringLiteral("State query link: the stand-in service's endpoints and the site's fallback password"), demoStateQuery},
     };
 }
 

@@ -58,6 +58,7 @@ const DemoRight kBookingRights[] = {
     {"JAIL", "JAILINSID", "RUN", "Run the inmate record"},
     {"JAIL", "JAILTRANS", "RUN", "Run transportation"},
     {"JAIL", "HOLDMARK", "RELEASE", "Release an inmate"},
+    {"CIC", "CIC", "RUN", "Run the state wanted-person check"},
     {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release"},
     {"JAIL", "HOLDMARK", "EXPUNGEMENT", "Expunge an inmate's records"},
     {"JAIL", "HOLDMARK", "CHANGE_JURIS", "Change the jurisdiction"},

@@ -11,6 +11,7 @@
 #include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutPrints.h"
 #include "tests/tryout/TryOutUserForms.h"
+#include "tests/tryout/TryOutWantedCheck.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,8 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, [open = p.Print] { plat::Uncaught::run(open); });
         buttons->addWidget(b);
     }
+    // The state wanted-person check.
+    AddWantedCheckButton(this, buttons);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbgBookings, 2);

@@ -11,6 +11,7 @@
 #include "booking/dmJailMNI.h"
 #include "database/Schema.h"
 #include "devices/fmSignatureReporting.h"
+#include "devices/statequery/fmCicQueryView.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvServerFunctions.h"
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
     InstallAccessDialogs();
     InstallReportScreen();
     InstallSignedReportRunner();
+    InstallStateQuery();
 
     int exitCode = 1;
     plat::Uncaught::run([&] {

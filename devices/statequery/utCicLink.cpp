@@ -1,0 +1,379 @@
+#include "devices/statequery/utCicLink.h"
+
+#include "foundation/QvErrorLog.h"
+#include "platform/seam/Uncaught.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWantedByNameAndDOB = 16;
+
+QVariantMap resultMap(int type, const QString &message)
+{
+    return {{QStringLiteral("Type"), type}, {QStringLiteral("Message"), message}, {QStringLiteral("FullError"), message}};
+}
+
+void logLinkError(const QString &routine, const QString &message) { QvErrorLog::append(QString(), routine, message); }
+
+QUrl endpoint(const QString &address, const char *name)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!TCicLink::IsAllowedAddress(url))
+        throw ECicError(QStringLiteral("The %1 endpoint must be an https address without a user name: %2")
+                            .arg(QLatin1String(name), url.toDisplayString(QUrl::RemoveUserInfo)));
+    return url;
+}
+
+} // namespace
+
+TCicQueryViews &CicQueryViews()
+{
+    static TCicQueryViews views;
+    return views;
+}
+
+TCicLink::TCicLink(const QString &ACICServiceEndpoint, const QString &AConfigServiceEndpoint, const QString &AMessagingServiceEndpoint,
+                   const QString &ASwitchServiceEndpoint, TCicReplyStore AReplyStore)
+    : m_cic(endpoint(ACICServiceEndpoint, "CIC Service")), m_config(endpoint(AConfigServiceEndpoint, "Config Service")),
+      m_messaging(endpoint(AMessagingServiceEndpoint, "Messaging Service")), m_switch(endpoint(ASwitchServiceEndpoint, "Switch Service")),
+      m_replyStore(std::move(AReplyStore))
+{
+    m_poll.setInterval(m_refreshSeconds * 1000);
+    connect(&m_poll, &QTimer::timeout, this, &TCicLink::Poll);
+}
+
+TCicLink::~TCicLink()
+{
+    m_poll.stop();
+    for (QNetworkReply *r : {m_pendingLogin.data(), m_pendingPoll.data()})
+        if (r) r->abort();
+}
+
+bool TCicLink::IsAllowedAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
+    if (url.scheme() == u"https") return true;
+    if (url.scheme() != u"http") return false;
+    // Plain http only where nothing leaves the machine.
+    if (url.host() == u"localhost") return true;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
+void TCicLink::SetMessageRefreshIntervalSeconds(int seconds)
+{
+    m_refreshSeconds = qMax(1, seconds);
+    m_poll.setInterval(m_refreshSeconds * 1000);
+}
+
+QNetworkReply *TCicLink::Send(const QUrl &base, const QString &path, const QVariantMap *body, const QString &query)
+{
+    QUrl url = base;
+    QString basePath = url.path();
+    while (basePath.endsWith(u'/')) basePath.chop(1);
+    url.setPath(basePath + path);
+    if (!query.isEmpty()) url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(m_requestTimeoutMs);
+    if (!m_session.isEmpty()) request.setRawHeader("Authorization", "Bearer " + m_session.toUtf8());
+    if (body) return m_net.post(request, QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact));
+    return m_net.get(request);
+}
+
+QVariantMap TCicLink::ReadObject(QNetworkReply *reply, QString &error)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError) {
+        // The status alone: the service's own text may echo what was sent.
+        error = status.isValid() ? QStringLiteral("the service answered %1").arg(status.toInt()) : reply->errorString();
+        return {};
+    }
+    QJsonParseError parse{};
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
+        error = QStringLiteral("the service's answer could not be read");
+        return {};
+    }
+    return doc.object().toVariantMap();
+}
+
+QVariantMap TCicLink::Wait(QNetworkReply *reply, const QString &what)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    reply->deleteLater();
+    QString error;
+    const QVariantMap answer = ReadObject(reply, error);
+    if (!error.isEmpty()) throw ECicError(what + QStringLiteral(": ") + error + QLatin1Char('.'));
+    return answer;
+}
+
+void TCicLink::Raise(QObject *broker, const QVariantMap &args)
+{
+    if (auto *b = qobject_cast<TEventBrokerBase *>(broker)) b->HandleEvent(this, MakeNativeValue(args));
+}
+
+void TCicLink::LogIn(const QString &AUsername, const QString &APassword)
+{
+    if (m_pendingLogin) m_pendingLogin->abort();
+    m_poll.stop();
+    DropSession();
+    const QVariantMap body{{QStringLiteral("User"), AUsername}, {QStringLiteral("Password"), APassword}, {QStringLiteral("State"), m_stateCode}};
+    QNetworkReply *reply = Send(m_cic, QStringLiteral("/login"), &body);
+    m_pendingLogin = reply;
+    const QString state = m_stateCode;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, state] { LoginFinished(reply, state); });
+}
+
+void TCicLink::LoginFinished(QNetworkReply *reply, const QString &state)
+{
+    reply->deleteLater();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    QString error;
+    const QVariantMap answer = ReadObject(reply, error);
+    if (!error.isEmpty()) {
+        logLinkError(QStringLiteral("TCicLink.LogIn"), QStringLiteral("The CIC Service login failed: ") + error);
+        Raise(m_loginComplete,
+              {{QStringLiteral("Value"), resultMap(int(TResultType::rtDataSourceError), QStringLiteral("The CIC Service could not be reached: ") + error)}});
+        return;
+    }
+    const QVariantMap result = answer.value(QStringLiteral("Result")).toMap();
+    const bool succeeded = result.value(QStringLiteral("Type")).toInt() == int(TResultType::rtSuccess) &&
+                           result.value(QStringLiteral("SubType")).toInt() == int(TLoginResultType::ltSucceeded);
+    const QString session = answer.value(QStringLiteral("Session")).toString();
+    if (!succeeded || session.isEmpty()) {
+        Raise(m_loginComplete, {{QStringLiteral("Value"), result.isEmpty() ? QVariant() : QVariant(result)}});
+        return;
+    }
+    m_session = session;
+    m_loggedIn = true;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("state"), state);
+    QNetworkReply *config = Send(m_config, QStringLiteral("/queries"), nullptr, query.toString(QUrl::FullyEncoded));
+    m_pendingLogin = config;
+    connect(config, &QNetworkReply::finished, this, [this, config, result] { ConfigFinished(config, result); });
+}
+
+void TCicLink::ConfigFinished(QNetworkReply *reply, const QVariantMap &loginResult)
+{
+    reply->deleteLater();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    QString error;
+    const QVariantMap answer = ReadObject(reply, error);
+    if (error.isEmpty()) {
+        m_queryConfig = answer.value(QStringLiteral("Queries")).toList();
+        m_configDownloaded = true;
+        m_poll.start();
+        Raise(m_didReceiveConfig, {});
+    } else {
+        // Logged in but unable to query: IsInitialized stays false.
+        logLinkError(QStringLiteral("TCicLink.LogIn"), QStringLiteral("The CIC query configuration could not be loaded: ") + error);
+    }
+    Raise(m_loginComplete, {{QStringLiteral("Value"), loginResult}});
+}
+
+void TCicLink::DropSession()
+{
+    m_session.clear();
+    m_loggedIn = false;
+    m_configDownloaded = false;
+}
+
+void TCicLink::LogOut()
+{
+    m_poll.stop();
+    for (QNetworkReply *r : {m_pendingLogin.data(), m_pendingPoll.data()})
+        if (r) r->abort();
+    if (m_session.isEmpty()) {
+        DropSession();
+        return;
+    }
+    const QVariantMap body;
+    QNetworkReply *reply = Send(m_cic, QStringLiteral("/logout"), &body);
+    DropSession();
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        QString error;
+        const QVariantMap answer = ReadObject(reply, error);
+        if (!error.isEmpty()) {
+            logLinkError(QStringLiteral("TCicLink.LogOut"), QStringLiteral("The CIC Service logout failed: ") + error);
+            Raise(m_logoutComplete, {{QStringLiteral("Value"), resultMap(int(TResultType::rtDataSourceError), error)}});
+        } else {
+            Raise(m_logoutComplete, {{QStringLiteral("Value"), answer.value(QStringLiteral("Result"))}});
+        }
+    });
+}
+
+void TCicLink::Poll()
+{
+    if (!m_loggedIn || m_pendingPoll) return;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("after"), QString::number(m_lastSeq));
+    QNetworkReply *reply = Send(m_messaging, QStringLiteral("/messages"), nullptr, query.toString(QUrl::FullyEncoded));
+    m_pendingPoll = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { PollFinished(reply); });
+}
+
+void TCicLink::PollFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    QString error;
+    const QVariantMap answer = ReadObject(reply, error);
+    if (!error.isEmpty()) {
+        logLinkError(QStringLiteral("TCicLink.Poll"), QStringLiteral("The CIC messages could not be read: ") + error);
+        return;
+    }
+    QList<QVariantMap> messages;
+    for (const QVariant &m : answer.value(QStringLiteral("Messages")).toList()) messages << m.toMap();
+    std::stable_sort(messages.begin(), messages.end(), [](const QVariantMap &a, const QVariantMap &b) {
+        return a.value(QStringLiteral("Seq")).toLongLong() < b.value(QStringLiteral("Seq")).toLongLong();
+    });
+    for (const QVariantMap &m : messages) {
+        const qlonglong seq = m.value(QStringLiteral("Seq")).toLongLong();
+        if (seq <= m_lastSeq) continue;
+        m_lastSeq = seq;
+        TakeMessage(m);
+    }
+}
+
+void TCicLink::TakeMessage(const QVariantMap &message)
+{
+    if (m_replyStore) {
+        try {
+            m_replyStore(message);
+        } catch (...) {
+            logLinkError(QStringLiteral("TCicLink.StoreReply"),
+                         QStringLiteral("A CIC reply could not be stored: ") + plat::Uncaught::messageOf(std::current_exception()));
+        }
+    }
+    Raise(m_didReceiveMessage, {{QStringLiteral("Value"), message}});
+    if (m_waitLoop && message.value(QStringLiteral("RequestID")).toString() == m_waitFor) {
+        m_waited = message;
+        m_waitLoop->quit();
+    }
+}
+
+TCicQueryForm TCicLink::FormOf(int queryType) const
+{
+    TCicQueryForm form;
+    form.QueryType = queryType;
+    form.Prefill = m_params;
+    for (const QVariant &q : m_queryConfig) {
+        const QVariantMap entry = q.toMap();
+        if (entry.value(QStringLiteral("Type")).toInt() != queryType) continue;
+        form.Title = entry.value(QStringLiteral("Title")).toString();
+        for (const QVariant &f : entry.value(QStringLiteral("Fields")).toList()) {
+            const QVariantMap field = f.toMap();
+            form.Fields.append({field.value(QStringLiteral("Key")).toString(), field.value(QStringLiteral("Caption")).toString()});
+        }
+    }
+    if (form.Fields.isEmpty() && queryType == kWantedByNameAndDOB) {
+        form.Fields = {{QStringLiteral("Name"), QStringLiteral("Name (last,first,middle)")},
+                       {QStringLiteral("BirthDate"), QStringLiteral("Date of Birth")},
+                       {QStringLiteral("SexCode"), QStringLiteral("Sex")}};
+    }
+    if (form.Title.isEmpty()) form.Title = QStringLiteral("CIC Query");
+    return form;
+}
+
+QVariantMap TCicLink::Post(int queryType, const QString &subject, const QString &overrideSsn, const QVariantMap &values)
+{
+    if (!IsInitialized()) throw ECicError(QStringLiteral("The CIC Service is not logged in."));
+    const QVariantMap body{{QStringLiteral("Type"), queryType},
+                           {QStringLiteral("Subject"), subject},
+                           {QStringLiteral("OverrideSSN"), overrideSsn},
+                           {QStringLiteral("Values"), values}};
+    const QVariantMap query = Wait(Send(m_switch, QStringLiteral("/queries"), &body), QStringLiteral("The query could not be sent"));
+    // The request id is stored with the request and matched against replies.
+    static const QRegularExpression idForm(QStringLiteral("^[A-Za-z0-9_-]{1,22}$"));
+    if (!idForm.match(query.value(QStringLiteral("RequestId")).toString()).hasMatch())
+        throw ECicError(QStringLiteral("The CIC Service answered a request id that cannot be used."));
+    Raise(m_didPostQuery, {{QStringLiteral("Value"), query}});
+    return query;
+}
+
+void TCicLink::PostQuery(int AQueryType, const QString &ASubject, const QString &AOverrideSSN)
+{
+    Post(AQueryType, ASubject, AOverrideSSN, m_params);
+}
+
+QVariant TCicLink::PopUpQueryView(QObject *AParentHandle, int AQueryType, bool ABlocking)
+{
+    if (!IsInitialized()) throw ECicError(QStringLiteral("The CIC Service is not logged in."));
+    const TCicQueryViews &views = CicQueryViews();
+    if (!views.ShowQueryView) throw ECicError(QStringLiteral("The CIC query window is not available."));
+    const TCicQueryForm form = FormOf(AQueryType);
+    QPointer<QObject> parent(AParentHandle);
+    auto show = [this, parent, form, view = views.ShowQueryView] {
+        return view(parent.data(), form, [this, type = form.QueryType](const QVariantMap &values) {
+            return Post(type, values.value(QStringLiteral("Name")).toString(), QString(), values);
+        });
+    };
+    if (!ABlocking) {
+        // The posted query is told through DidPostCICQuery.
+        QTimer::singleShot(0, this, [show] {
+            try {
+                show();
+            } catch (...) {
+                logLinkError(QStringLiteral("TCicLink.PopUpQueryView"), plat::Uncaught::messageOf(std::current_exception()));
+            }
+        });
+        return {};
+    }
+    const QVariantMap query = show();
+    return query.isEmpty() ? QVariant() : QVariant(query);
+}
+
+QVariant TCicLink::PopUpQueryViewWait(QObject *AParentHandle, int AQueryType, int ATimeoutSeconds)
+{
+    const QVariant query = PopUpQueryView(AParentHandle, AQueryType, true);
+    if (query.isNull()) return {};
+    m_waitFor = query.toMap().value(QStringLiteral("RequestId")).toString();
+    m_waited.clear();
+    QEventLoop loop;
+    m_waitLoop = &loop;
+    QTimer::singleShot(qMax(0, ATimeoutSeconds) * 1000, &loop, &QEventLoop::quit);
+    Poll();
+    loop.exec();
+    m_waitLoop = nullptr;
+    m_waitFor.clear();
+    return m_waited.isEmpty() ? QVariant() : QVariant(m_waited);
+}
+
+QVariant TCicLink::SelectMessage(QObject *AParentHandle, const QVariant &AIncludeClasses, const QString &ARequestID, bool ABlocking)
+{
+    Q_UNUSED(ABlocking)
+    if (!m_loggedIn) throw ECicError(QStringLiteral("The CIC Service is not logged in."));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("request"), ARequestID);
+    const QVariantMap answer =
+        Wait(Send(m_messaging, QStringLiteral("/messages"), nullptr, query.toString(QUrl::FullyEncoded)), QStringLiteral("The messages could not be read"));
+    const QStringList classes = TFacade::LoadStringsFromEnumerable(AIncludeClasses);
+    QList<QVariantMap> messages;
+    for (const QVariant &m : answer.value(QStringLiteral("Messages")).toList()) {
+        const QVariantMap message = m.toMap();
+        if (message.value(QStringLiteral("RequestID")).toString() != ARequestID) continue;
+        if (!classes.isEmpty() && !classes.contains(message.value(QStringLiteral("MessageType")).toString())) continue;
+        messages << message;
+    }
+    if (messages.isEmpty() || !CicQueryViews().SelectMessage) return {};
+    const int picked = CicQueryViews().SelectMessage(AParentHandle, messages);
+    if (picked < 0 || picked >= messages.size()) return {};
+    Raise(m_messageSelected, {{QStringLiteral("Value"), messages.at(picked)}});
+    return messages.at(picked);
+}
