@@ -68,7 +68,7 @@ QList<TQLine> Residence()
 TQLine Escaped()
 {
     return {Q(QStringLiteral("Have you ever escaped/walked away from custody?")), Yes("ESCAPED"), No("ESCAPEDNO"), D(QStringLiteral("When"), "ESCWHEN"),
-            T(QStringLiteral("Where"), "ESCWHERE", 15), T(QStringLiteral("State"), "ESCSTATE", 3, 2), T(QStringLiteral("County"), "ESCCOUNTY", 15)};
+            T(QStringLiteral("Where"), "ESCWHERE", 10), T(QStringLiteral("State"), "ESCSTATE", 2, 2), T(QStringLiteral("County"), "ESCCOUNTY", 10)};
 }
 
 TQLine Employment()
@@ -225,11 +225,11 @@ TAssessmentQuestionnaire MakeDefault()
           B(QStringLiteral("Probation"), "PROBATION")},
          {T(QStringLiteral("How did you get along in prison/jail?"), "GETALONGJAIL", 40)},
          {T(QStringLiteral("Pending Charges"), "PENDING_CHARGES", 60)},
-         {D(QStringLiteral("Date"), "DATE_CHARGE1"), T(QStringLiteral("Offense"), "OFFENSE1", 20), T(QStringLiteral("Disposition"), "DISPO1", 20),
+         {D(QStringLiteral("Date"), "DATE_CHARGE1"), T(QStringLiteral("Offense"), "OFFENSE1", 14), T(QStringLiteral("Disposition"), "DISPO1", 14),
           DT(QStringLiteral("Time Incarcerated"), "TIMEINCAR1")},
-         {D(QStringLiteral("Date"), "DATE_CHARGE2"), T(QStringLiteral("Offense"), "OFFENSE2", 20), T(QStringLiteral("Disposition"), "DISPO2", 20),
+         {D(QStringLiteral("Date"), "DATE_CHARGE2"), T(QStringLiteral("Offense"), "OFFENSE2", 14), T(QStringLiteral("Disposition"), "DISPO2", 14),
           DT(QStringLiteral("Time Incarcerated"), "TIMEINCAR2")},
-         {D(QStringLiteral("Date"), "DATE_CHARGE3"), T(QStringLiteral("Offense"), "OFFENSE3", 20), T(QStringLiteral("Disposition"), "DISPO3", 20),
+         {D(QStringLiteral("Date"), "DATE_CHARGE3"), T(QStringLiteral("Offense"), "OFFENSE3", 14), T(QStringLiteral("Disposition"), "DISPO3", 14),
           DT(QStringLiteral("Time Incarcerated"), "TIMEINCAR3")},
          Escaped(),
          {Q(QStringLiteral("Have you ever been an informant to Law Enforcement?")), Yes("INFORMANT"), No("INFORMANTNO")}}};
@@ -324,10 +324,10 @@ TAssessmentQuestionnaire MakePrea()
         {{Q(QStringLiteral("Have you been arrested before?")), Yes("ARREST_BEFORE"), No("ARREST_BEFORENO"), Q(QStringLiteral("Have you ever been in prison?")),
           Yes("PRISON_BEFORE"), No("PRISON_BEFORENO")},
          {Q(QStringLiteral("Are you currently or have you ever been on parole or probation?")), B(QStringLiteral("Parole"), "PAROLE"),
-          B(QStringLiteral("Probation"), "PROBATION"), T(QStringLiteral("Officer Name"), "OfficerName", 30)},
+          B(QStringLiteral("Probation"), "PROBATION"), T(QStringLiteral("Officer Name"), "OfficerName", 20)},
          {T(QStringLiteral("How did you get along in prison/jail?"), "GETALONGJAIL", 40)},
          {Q(QStringLiteral("Do you have any pending cases or charge in any other County?")), Yes("PendingCharges"), No("PendingChargesNo"),
-          T(QStringLiteral("Explain"), "PENDING_CHARGES", 40)},
+          T(QStringLiteral("Explain"), "PENDING_CHARGES", 25)},
          Escaped(),
          {Q(QStringLiteral("Have you ever been an informant to Law Enforcement?")), Yes("INFORMANT"), No("INFORMANTNO")},
          {Q(QStringLiteral("Have you ever been Employed by a Law Enformcement Agency?")), Yes("LawEnforcementEmployed"), No("LawEnforcementEmployedNO")},

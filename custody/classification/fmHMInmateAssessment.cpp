@@ -155,6 +155,7 @@ void TfrmHMInmateAssessment::Build()
         for (const TQLine &line : s.Lines) {
             auto *row = new QHBoxLayout;
             row->setSpacing(6);
+            bool memoLine = false;
             for (const TQItem &i : line) {
                 const QString name = TAssessmentQuestionnaire::ControlName(i);
                 QWidget *w = nullptr;
@@ -184,6 +185,7 @@ void TfrmHMInmateAssessment::Build()
                     memo->setFixedHeight(3 * fontMetrics().lineSpacing() + 10);
                     box->addWidget(memo);
                     row->addLayout(box, 1);
+                    memoLine = true;
                     break;
                 }
                 case K::Field: {
@@ -196,7 +198,9 @@ void TfrmHMInmateAssessment::Build()
                         w = new plat::DateTimeEdit(inputOf(i.Editor), pnlQuestionnaire);
                     } else {
                         auto *edit = new QLineEdit(pnlQuestionnaire);
-                        edit->setFixedWidth((std::max(i.Width, 3) + 2) * charWidth);
+                        edit->setFixedWidth((std::max(i.Width, 3) * 5 / 4 + 2) * charWidth);
+                        // Shown only: it looks like the paper around it.
+                        if (i.ReadOnly) edit->setStyleSheet(QStringLiteral("background: #f0f0f0;"));
                         w = edit;
                     }
                     if (i.ReadOnly) shownOnly << i.Column;
@@ -208,7 +212,8 @@ void TfrmHMInmateAssessment::Build()
                     row->addWidget(w);
                 }
             }
-            row->addStretch(1);
+            // A memo takes the whole line; anything else keeps to the left.
+            if (!memoLine) row->addStretch(1);
             page->addLayout(row);
         }
     }
