@@ -1,6 +1,7 @@
 #include "version.h"
 
 #include "app/Parlane.h"
+#include "custody/screening/MedicalScreeningSharedFrame.h"
 #include "devices/fmSignatureReporting.h"
 #include "foundation/QvErrorReporting.h"
 #include "foundation/QvHtmlHelp.h"
@@ -68,6 +69,8 @@ int main(int argc, char **argv)
     InstallIdentificationPrints();
     InstallBookingReports();
     InstallBookingForms();
+    // The detail window's medical screening frame.
+    InstallMedicalScreeningFrame();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -8,6 +8,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/tryout/TryOutDetailHost.h"
+#include "tests/tryout/TryOutMedicalScreening.h"
 #include "tests/tryout/TryOutPrints.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,12 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
         buttons->addWidget(b);
     }
     for (const TTryOutPrint &p : TryOutPrints()) {
+        auto *b = new QPushButton(p.Caption, this);
+        connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
+        buttons->addWidget(b);
+    }
+    // Medical screening: the detail window's frame and the print of every screening.
+    for (const TTryOutPrint &p : TryOutMedicalScreening()) {
         auto *b = new QPushButton(p.Caption, this);
         connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
         buttons->addWidget(b);
