@@ -5,6 +5,7 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/seam/Uncaught.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -181,9 +182,16 @@ void LineEditBinding::setEditorReadOnly(bool readOnly)
     m_edit->setReadOnly(readOnly);
     // Typing stops at what the column holds.
     if (!readOnly && dataset()) {
-        const int length = dataset()->columnLength(fieldName());
+        int length = dataset()->columnLength(fieldName());
+        if (m_maxTyped > 0 && (length <= 0 || m_maxTyped < length)) length = m_maxTyped;
         m_edit->setMaxLength(length > 0 ? length : 32767);
     }
+}
+
+void LineEditBinding::setMaxTyped(int chars)
+{
+    m_maxTyped = chars;
+    refresh();
 }
 
 QVariant LineEditBinding::editorValue() const { return textValue(m_edit->text()); }
@@ -211,6 +219,31 @@ void CheckBoxBinding::showValue(const QVariant &value)
 void CheckBoxBinding::setEditorReadOnly(bool readOnly) { m_box->setEnabled(!readOnly); }
 
 QVariant CheckBoxBinding::editorValue() const { return m_box->isChecked() ? m_checked : m_unchecked; }
+
+// ---------------------------------------------------------------- memo dialog
+
+MemoDialogBinding::MemoDialogBinding(QAbstractButton *button, Dataset *dataset, const QString &fieldName, Dialog dialog)
+    : FieldBinding(button, dataset, fieldName), m_dialog(std::move(dialog))
+{
+    connect(button, &QAbstractButton::clicked, this, &MemoDialogBinding::open);
+    start();
+}
+
+void MemoDialogBinding::open()
+{
+    if (!m_dialog) return;
+    const Field *f = field();
+    const QString text = f && !isNullValue(f->value()) ? f->asString() : QString();
+    const bool readOnly = isReadOnly();
+    const std::optional<QString> answer = m_dialog(text, readOnly);
+    if (!answer || readOnly || *answer == text) return;
+    m_text = *answer;
+    userChanged();
+}
+
+void MemoDialogBinding::showValue(const QVariant &value) { m_text = isNullValue(value) ? QString() : value.toString(); }
+
+QVariant MemoDialogBinding::editorValue() const { return textValue(m_text); }
 
 // ---------------------------------------------------------------- date-time
 
@@ -365,6 +398,11 @@ CheckBoxBinding *bindField(QCheckBox *box, Dataset *dataset, const QString &fiel
                            const QVariant &uncheckedValue)
 {
     return new CheckBoxBinding(box, dataset, fieldName, checkedValue, uncheckedValue);
+}
+
+MemoDialogBinding *bindField(QAbstractButton *button, Dataset *dataset, const QString &fieldName, MemoDialogBinding::Dialog dialog)
+{
+    return new MemoDialogBinding(button, dataset, fieldName, std::move(dialog));
 }
 
 DateTimeBinding *bindField(DateTimeEdit *edit, Dataset *dataset, const QString &fieldName)

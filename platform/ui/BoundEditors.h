@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
+#include <optional>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -71,6 +74,9 @@ class LineEditBinding : public FieldBinding {
     Q_OBJECT
 public:
     LineEditBinding(QLineEdit *edit, Dataset *dataset, const QString &fieldName);
+    // Typing stops at this many characters, or at the column's length where
+    // that is shorter (0: the column's length).
+    void setMaxTyped(int chars);
 
 protected:
     void showValue(const QVariant &value) override;
@@ -79,6 +85,7 @@ protected:
 
 private:
     QLineEdit *m_edit;
+    int m_maxTyped = 0;
 };
 
 // Checked when the field holds the checked value (true by default); a null
@@ -132,6 +139,28 @@ private:
     bool m_rich = false;
 };
 
+// A memo edited in a dialog of its own: the button opens the dialog on the
+// field's text, read-only where the binding is, and text the dialog answers
+// is written to the field. The button stays enabled so that a read-only memo
+// can still be read. The dialog answers nullopt when cancelled.
+class MemoDialogBinding : public FieldBinding {
+    Q_OBJECT
+public:
+    using Dialog = std::function<std::optional<QString>(const QString &text, bool readOnly)>;
+    MemoDialogBinding(QAbstractButton *button, Dataset *dataset, const QString &fieldName, Dialog dialog);
+    // Opens the dialog as the button does.
+    void open();
+
+protected:
+    void showValue(const QVariant &value) override;
+    void setEditorReadOnly(bool) override {}
+    QVariant editorValue() const override;
+
+private:
+    Dialog m_dialog;
+    QString m_text;
+};
+
 // The field holds the chosen item's data (Qt::UserRole) when the items carry
 // data, else its text; an editable combo also takes typed text.
 class ComboBoxBinding : public FieldBinding {
@@ -173,5 +202,6 @@ MemoBinding *bindField(QPlainTextEdit *edit, Dataset *dataset, const QString &fi
 MemoBinding *bindField(QTextEdit *edit, Dataset *dataset, const QString &fieldName, bool richText = false);
 ComboBoxBinding *bindField(QComboBox *combo, Dataset *dataset, const QString &fieldName);
 SpinBoxBinding *bindField(QSpinBox *box, Dataset *dataset, const QString &fieldName);
+MemoDialogBinding *bindField(QAbstractButton *button, Dataset *dataset, const QString &fieldName, MemoDialogBinding::Dialog dialog);
 
 } // namespace plat
