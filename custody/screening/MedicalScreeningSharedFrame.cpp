@@ -2,6 +2,7 @@
 
 #include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
+#include "custody/QuestionnaireEditors.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
@@ -188,10 +189,10 @@ TMedicalScreeningState TfraMedicalScreeningShared::State() const { return FRules
 
 // ---------------------------------------------------------------- bound controls
 
-QWidget *TfraMedicalScreeningShared::Bound(QWidget *control, const QString &name, const QString &column)
+QWidget *TfraMedicalScreeningShared::Bound(QWidget *control, const QString &name, const QString &column, TQuestionKind kind)
 {
     control->setObjectName(name);
-    FBindings.append({name, column});
+    FBinder.AddBinding(name, column, kind);
     return control;
 }
 
@@ -199,14 +200,14 @@ QLineEdit *TfraMedicalScreeningShared::Edit(QWidget *parent, const QString &colu
 {
     auto *edit = new QLineEdit(parent);
     if (upperCase) edit->setValidator(new TUpperCaseValidator(edit));
-    Bound(edit, QStringLiteral("dbedt") + column, column);
+    Bound(edit, QStringLiteral("dbedt") + column, column, TQuestionKind::Text);
     return edit;
 }
 
 QCheckBox *TfraMedicalScreeningShared::Check(QWidget *parent, const QString &column, const QString &caption)
 {
     auto *box = new QCheckBox(caption, parent);
-    Bound(box, QStringLiteral("dbchk") + column, column);
+    Bound(box, QStringLiteral("dbchk") + column, column, TQuestionKind::Check);
     return box;
 }
 
@@ -214,27 +215,27 @@ QPushButton *TfraMedicalScreeningShared::MemoButton(QWidget *parent, const QStri
                                                     const QString &column)
 {
     auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QStringLiteral("btn") + column);
-    connect(button, &QPushButton::clicked, this, [this, dialogCaption, column, button] {
-        plat::ActionList::guard([&] { ShowMemoDialog(dialogCaption, column); },
-                                kFrame + button->text().remove(u'&').remove(u' ') + QStringLiteral("Click"));
-    });
+    Bound(button, QStringLiteral("btn") + column, column, TQuestionKind::Memo);
+    FMemoCaptions.insert(column, dialogCaption);
     return button;
 }
 
 void TfraMedicalScreeningShared::BindControls()
 {
-    // Each control of the table shows its column; a control that was not
-    // made (a confidential page without the right) is not bound.
-    for (const TMedicalControlColumn &b : FBindings) {
-        QWidget *w = findChild<QWidget *>(b.Control);
-        if (!w || !FMedicalData) continue;
-        if (auto *e = qobject_cast<QLineEdit *>(w)) plat::bindField(e, FMedicalData, b.Column);
-        else if (auto *c = qobject_cast<QCheckBox *>(w)) plat::bindField(c, FMedicalData, b.Column);
-        else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) plat::bindField(m, FMedicalData, b.Column);
-        else if (auto *d = qobject_cast<plat::DateTimeEdit *>(w)) plat::bindField(d, FMedicalData, b.Column);
-        else if (auto *x = qobject_cast<QComboBox *>(w)) plat::bindField(x, FMedicalData, b.Column);
-    }
+    // Each control of the table shows its column; the controls of a
+    // confidential page not built are not in the table.
+    if (!FMedicalData) return;
+    FEditors = new TQuestionnaireEditors(FBinder, FMedicalData, this, [this](const QString &column, const QString &text, bool readOnly) {
+        return ShowMemoDialog(column, text, readOnly);
+    });
+    FUnbound = FEditors->Bind();
+    // A released booking's or a viewed record is never written.
+    FEditors->SetMayEdit(!FRules.IsReleased() && !FRules.ViewMode());
+    // The personnel number follows the screener; it is never typed. It is
+    // set once the drop-down's own binding has written the name.
+    FEditors->SetShownOnly({QStringLiteral("MEDICALHISTBYNO")});
+    connect(dbedtMedicalHistBy, qOverload<int>(&QComboBox::activated), this,
+            [this] { plat::ActionList::guard([this] { dbedtMedicalHistByCloseUp(); }, kFrame + QStringLiteral("dbedtMedicalHistByCloseUp")); });
 }
 
 // ---------------------------------------------------------------- pages
@@ -253,9 +254,9 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     auto label = [this](const QString &text) { return new QLabel(text, grpGeneral); };
 
     auto *date = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpGeneral);
-    Bound(date, QStringLiteral("dtpRPTDATE"), QStringLiteral("RPTDATE"));
+    Bound(date, QStringLiteral("dtpRPTDATE"), QStringLiteral("RPTDATE"), TQuestionKind::Date);
     auto *time = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpGeneral);
-    Bound(time, QStringLiteral("dtpRPTTIME"), QStringLiteral("RPTTIME"));
+    Bound(time, QStringLiteral("dtpRPTTIME"), QStringLiteral("RPTTIME"), TQuestionKind::Time);
     g->addWidget(label(QStringLiteral("Date")), 0, 0);
     g->addWidget(date, 0, 1);
     g->addWidget(label(QStringLiteral("Time")), 0, 2);
@@ -270,17 +271,14 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
 
     // The screener: a list of the employees; the personnel number follows the name.
     dbedtMedicalHistBy = new QComboBox(grpGeneral);
-    Bound(dbedtMedicalHistBy, QStringLiteral("dbedtMedicalHistBy"), QStringLiteral("MEDICALHISTBY"));
+    Bound(dbedtMedicalHistBy, QStringLiteral("dbedtMedicalHistBy"), QStringLiteral("MEDICALHISTBY"), TQuestionKind::Lookup);
     auto *employees = new QTreeView(dbedtMedicalHistBy);
     employees->setRootIsDecorated(false);
     employees->header()->setStretchLastSection(true);
     employees->setMinimumWidth(320);
     dbedtMedicalHistBy->setView(employees);
-    connect(dbedtMedicalHistBy, qOverload<int>(&QComboBox::activated), this,
-            [this] { plat::ActionList::guard([this] { dbedtMedicalHistByCloseUp(); }, kFrame + QStringLiteral("dbedtMedicalHistByCloseUp")); });
     dbedtMedicalHistByNo = new QLineEdit(grpGeneral);
-    Bound(dbedtMedicalHistByNo, QStringLiteral("dbedtMedicalHistByNo"), QStringLiteral("MEDICALHISTBYNO"));
-    dbedtMedicalHistByNo->setReadOnly(true);
+    Bound(dbedtMedicalHistByNo, QStringLiteral("dbedtMedicalHistByNo"), QStringLiteral("MEDICALHISTBYNO"), TQuestionKind::Text);
     dbedtMedicalHistByNo->hide();
     g->addWidget(label(QStringLiteral("Medical Screening By")), 2, 0);
     g->addWidget(dbedtMedicalHistBy, 2, 1, 1, 3);
@@ -335,7 +333,7 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
         phone->setPlaceholderText(QStringLiteral("(999) 999-9999 x9999"));
         add(6, "Telephone No", phone);
         auto *relationship = new QComboBox(box);
-        Bound(relationship, QStringLiteral("dbcmb") + QLatin1String(c.relationship), QLatin1String(c.relationship));
+        Bound(relationship, QStringLiteral("dbcmb") + QLatin1String(c.relationship), QLatin1String(c.relationship), TQuestionKind::Lookup);
         *c.combo = relationship;
         add(7, "Relationship", relationship);
         people->addWidget(box);
@@ -499,7 +497,7 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
         q->addWidget(new QLabel(QStringLiteral("If so, please explain:"), questions), at, 1, Qt::AlignTop);
         auto *memo = new QPlainTextEdit(questions);
         memo->setFixedHeight(42);
-        Bound(memo, QStringLiteral("dbmmo") + QLatin1String(explain), QLatin1String(explain));
+        Bound(memo, QStringLiteral("dbmmo") + QLatin1String(explain), QLatin1String(explain), TQuestionKind::Memo);
         q->addWidget(memo, at, 2);
         ++at;
     }
@@ -535,7 +533,7 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
     f->addWidget(Check(female, QStringLiteral("DISCHARGE"), QStringLiteral("Discharge")), 2, 1);
     f->addWidget(new QLabel(QStringLiteral("LMP"), female), 2, 2);
     auto *lmp = new plat::DateTimeEdit(plat::DateTimeInput::Date, female);
-    Bound(lmp, QStringLiteral("dtpLMP"), QStringLiteral("LMP"));
+    Bound(lmp, QStringLiteral("dtpLMP"), QStringLiteral("LMP"), TQuestionKind::Date);
     f->addWidget(lmp, 2, 3);
     f->addWidget(MemoButton(female, QStringLiteral("Female - Additional Info"), QStringLiteral("Female - Additional Info"),
                             QStringLiteral("FEMALE_ADDITIONALINFO")),
@@ -645,7 +643,7 @@ void TfraMedicalScreeningShared::BuildCommentsPage()
     page->addWidget(grpComments, 1);
     auto *v = new QVBoxLayout(grpComments);
     dbmmoComments = new QPlainTextEdit(grpComments);
-    Bound(dbmmoComments, QStringLiteral("dbmmoComments"), QStringLiteral("MEDICATIONINFO"));
+    Bound(dbmmoComments, QStringLiteral("dbmmoComments"), QStringLiteral("MEDICATIONINFO"), TQuestionKind::Memo);
     // A change of the text clears its selection.
     connect(dbmmoComments, &QPlainTextEdit::textChanged, this, [this] {
         QTextCursor c = dbmmoComments->textCursor();
@@ -777,26 +775,32 @@ void TfraMedicalScreeningShared::dbedtMedicalHistByCloseUp()
     FRules.ScreenerChosen(name, perNo);
 }
 
-void TfraMedicalScreeningShared::ShowMemoDialog(const QString &Caption, const QString &Column)
+std::optional<QString> TfraMedicalScreeningShared::ShowMemoDialog(const QString &Column, const QString &Text, bool ReadOnly)
 {
     QDialog dialog(window());
     dialog.setObjectName(QStringLiteral("dlgMemo"));
-    dialog.setWindowTitle(Caption);
+    dialog.setWindowTitle(FMemoCaptions.value(Column));
     auto *layout = new QVBoxLayout(&dialog);
     auto *memo = new QPlainTextEdit(&dialog);
-    memo->setObjectName(QStringLiteral("dbmmo") + Column);
+    memo->setObjectName(QStringLiteral("mmoMemo"));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    plat::bindField(memo, FMedicalData, Column);
+    memo->setPlainText(Text);
+    memo->setReadOnly(ReadOnly);
     layout->addWidget(memo);
     auto *ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     layout->addLayout(buttons);
     dialog.resize(520, 320);
-    dialog.exec();
-    FActions->update();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FActions->scheduleUpdate();
+    if (!accepted || ReadOnly) return std::nullopt;
+    return memo->toPlainText();
 }
 
 // ---------------------------------------------------------------- the host

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "booking/EditableFrameInterface.h"
+#include "custody/QuestionnaireBinder.h"
 #include "custody/screening/MedicalScreeningRules.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -17,16 +20,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TQuestionnaireEditors;
 namespace plat {
 class ActionList;
 class Dataset;
 } // namespace plat
-
-// A control of the frame and the HMMEDI column it shows.
-struct TMedicalControlColumn {
-    QString Control;
-    QString Column;
-};
 
 // One medical screening record of a booking (an HMMEDI row the host hands
 // in, positioned on the record): general and contact data on page 0, the
@@ -63,8 +61,11 @@ public:
     void OnContainerSetup(QWidget *aParentForm) override;
     void OnContainerAfterHide() override;
 
-    // The controls and the columns they show (the controls that were made).
-    const QList<TMedicalControlColumn> &Bindings() const { return FBindings; }
+    // The controls and the columns they show (the controls that were made),
+    // bound through the questionnaire binder; and the controls it could not bind.
+    const QList<TQuestionnaireBinder::TBinding> &Bindings() const { return FBinder.Bindings(); }
+    const QStringList &Unbound() const { return FUnbound; }
+    const TQuestionnaireBinder &Binder() const { return FBinder; }
     TMedicalScreeningRecord &Rules() { return FRules; }
     plat::ActionList *Actions() const { return FActions; }
     TMedicalScreeningState State() const;
@@ -91,8 +92,8 @@ public:
     void actSpellCheckExecute();
     // The screener drop-down closed: the personnel number follows it.
     void dbedtMedicalHistByCloseUp();
-    // A memo column in its dialog.
-    void ShowMemoDialog(const QString &Caption, const QString &Column);
+    // A memo column's text in its dialog: the text to write, none when cancelled.
+    std::optional<QString> ShowMemoDialog(const QString &Column, const QString &Text, bool ReadOnly);
 
 private:
     void BuildGeneralPage();
@@ -105,8 +106,8 @@ private:
     void EnableAreas(bool open);
     void CloseHost(int result);
 
-    // Makers of bound controls; each adds its line to FBindings.
-    QWidget *Bound(QWidget *control, const QString &name, const QString &column);
+    // Makers of bound controls; each adds its line to the binder's table.
+    QWidget *Bound(QWidget *control, const QString &name, const QString &column, TQuestionKind kind);
     QLineEdit *Edit(QWidget *parent, const QString &column, bool upperCase);
     QCheckBox *Check(QWidget *parent, const QString &column, const QString &caption);
     QPushButton *MemoButton(QWidget *parent, const QString &caption, const QString &dialogCaption, const QString &column);
@@ -115,7 +116,11 @@ private:
     plat::Dataset *FMedicalData;
     QString FIniPath;
     plat::ActionList *FActions;
-    QList<TMedicalControlColumn> FBindings;
+    TQuestionnaireBinder FBinder;
+    TQuestionnaireEditors *FEditors = nullptr;
+    QStringList FUnbound;
+    // The dialog caption of each memo column edited in a dialog.
+    QHash<QString, QString> FMemoCaptions;
     bool FSpellChecking = false;
 };
 

@@ -271,10 +271,21 @@ QVariant DateTimeBinding::editorValue() const
 
 // ---------------------------------------------------------------- memo
 
+namespace {
+// A change of a memo's document that leaves its text as the field holds it
+// (a spell checker marking words) is no edit.
+bool holdsFieldText(const QVariant &editorValue, const Field *f)
+{
+    return f && editorValue.toString() == (isNullValue(f->value()) ? QString() : f->value().toString());
+}
+} // namespace
+
 MemoBinding::MemoBinding(QPlainTextEdit *edit, Dataset *dataset, const QString &fieldName)
     : FieldBinding(edit, dataset, fieldName), m_plain(edit)
 {
-    connect(edit, &QPlainTextEdit::textChanged, this, &MemoBinding::userChanged);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!holdsFieldText(editorValue(), field())) userChanged();
+    });
     start();
 }
 
@@ -282,7 +293,9 @@ MemoBinding::MemoBinding(QTextEdit *edit, Dataset *dataset, const QString &field
     : FieldBinding(edit, dataset, fieldName), m_text(edit), m_rich(richText)
 {
     edit->setAcceptRichText(richText);
-    connect(edit, &QTextEdit::textChanged, this, &MemoBinding::userChanged);
+    connect(edit, &QTextEdit::textChanged, this, [this] {
+        if (!holdsFieldText(editorValue(), field())) userChanged();
+    });
     start();
 }
 

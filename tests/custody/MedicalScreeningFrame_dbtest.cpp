@@ -2,6 +2,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/ui/ActionList.h"
+#include "tests/platform/UiDriver.h"
 #include "tests/reports/InmateDetailsSite.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ const QList<std::pair<QString, QVariant>> kConfidential{
     {QStringLiteral("HOPELESSNESS_EXPLAIN"), QStringLiteral("SECRET-HOPELESS")},
     {QStringLiteral("EXPOSEDTOEXPLAIN"), QStringLiteral("SECRET-EXPOSED")},
     {QStringLiteral("WHENATTEMPTEDSUICIDE"), QStringLiteral("SECRET-WHEN")},
-    {QStringLiteral("WEEKSPREG"), QStringLiteral("SECRET-WEEKS")},
+    {QStringLiteral("WEEKSPREG"), QStringLiteral("SECRET-9")},
     {QStringLiteral("ALCOHOL_HOWOFTEN"), QStringLiteral("SECRET-OFTEN")},
     {QStringLiteral("MEDALLERGICTO"), QStringLiteral("SECRET-ALLERGY")},
     {QStringLiteral("LASTTETANUS"), QStringLiteral("SECRET-TET")},
@@ -154,13 +155,15 @@ TEST_F(MedicalScreeningFrame, WithoutMedicalAccessNothingConfidentialReachesAWid
     EXPECT_FALSE(shown.contains(QStringLiteral("SECRET"))) << shown.toStdString();
     EXPECT_EQ(ticked, 0);
     EXPECT_TRUE(shown.contains(QStringLiteral("DR GREGORY")));
-    for (const TMedicalControlColumn &b : f.Bindings()) {
+    EXPECT_TRUE(f.Unbound().isEmpty()) << f.Unbound().join(u'\n').toStdString();
+    EXPECT_TRUE(f.Binder().Problems(module().qryMedical).isEmpty()) << f.Binder().Problems(module().qryMedical).join(u'\n').toStdString();
+    for (const TQuestionnaireBinder::TBinding &b : f.Bindings()) {
         for (const auto &[column, value] : kConfidential) EXPECT_NE(b.Column, column) << b.Control.toStdString();
     }
     EXPECT_EQ(f.grpMedicalInfo, nullptr);
     EXPECT_EQ(f.grpComments, nullptr);
-    EXPECT_TRUE(f.lblNoAccessScreening->isVisible());
-    EXPECT_TRUE(f.lblNoAccessContinued->isVisible());
+    EXPECT_TRUE(f.lblNoAccessScreening->isVisibleTo(f.tsMedicalScreening));
+    EXPECT_TRUE(f.lblNoAccessContinued->isVisibleTo(f.tsMedicalContinued));
     EXPECT_EQ(f.lblNoAccessScreening->text(), QStringLiteral("No Access To Confidential Information"));
     EXPECT_TRUE(f.tsMedicalComments->findChildren<QWidget *>().isEmpty());
     f.Actions()->update();
@@ -169,14 +172,21 @@ TEST_F(MedicalScreeningFrame, WithoutMedicalAccessNothingConfidentialReachesAWid
     EXPECT_FALSE(f.btnPrint->isVisible());
 
     TfraMedicalScreeningShared &g = frame(true);
+    // Opening the record leaves it as it is, the comments' spell checker included.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(module().qryMedical->isEditing());
+    // Every control of the full frame is bound to a column of the row.
+    EXPECT_TRUE(g.Unbound().isEmpty()) << g.Unbound().join(u'\n').toStdString();
+    EXPECT_TRUE(g.Binder().Problems(module().qryMedical).isEmpty()) << g.Binder().Problems(module().qryMedical).join(u'\n').toStdString();
     const QString all = shownTexts(&g, ticked).join(u'\n');
     for (const auto &[column, value] : kConfidential) {
-        if (value.typeId() == QMetaType::QString) {
+        // A memo edited in its dialog is in no widget until the dialog opens.
+        if (value.typeId() == QMetaType::QString && !g.findChild<QAbstractButton *>(QStringLiteral("btn") + column)) {
             EXPECT_TRUE(all.contains(value.toString())) << column.toStdString();
         }
     }
     EXPECT_EQ(ticked, 4);
-    EXPECT_FALSE(g.lblNoAccessScreening->isVisible());
+    EXPECT_FALSE(g.lblNoAccessScreening->isVisibleTo(g.tsMedicalScreening));
     g.Actions()->update();
     EXPECT_TRUE(g.actEditMedicalRecord->isEnabled());
     EXPECT_TRUE(g.actPrintMedicalRecord->isEnabled());
@@ -365,4 +375,29 @@ TEST_F(MedicalScreeningFrame, ScreenerNumberFollowsTheScreenerOnly)
     f.actSaveSoFar->trigger();
     EXPECT_TRUE(stored("MEDICALHISTBYNO").isNull());
     EXPECT_EQ(stored("EmergencyContactRelationship").toString(), QStringLiteral("SPOUSE"));
+}
+
+// A memo column edited in its dialog: the dialog opens on the stored text
+// under its caption, and OK writes what was typed.
+TEST_F(MedicalScreeningFrame, MemoDialogShowsAndWritesItsColumn)
+{
+    booking();
+    TfraMedicalScreeningShared &f = frame(true);
+    f.actEditMedicalRecord->trigger();
+    auto *button = f.findChild<QAbstractButton *>(QStringLiteral("btnABNORMALDESC"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("If Abnormal - Additional Info"));
+    QString caption, shown;
+    uitest::onModal([&](QWidget *dialog) {
+        caption = dialog->windowTitle();
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("mmoMemo"));
+        ASSERT_NE(memo, nullptr);
+        shown = memo->toPlainText();
+        memo->setPlainText(QStringLiteral("AGITATED AT INTAKE"));
+        uitest::clickButton(dialog, QStringLiteral("OK"));
+    });
+    button->click();
+    EXPECT_EQ(caption, QStringLiteral("Abnormal Description"));
+    EXPECT_EQ(shown, QStringLiteral("SECRET-ABNORMAL"));
+    EXPECT_EQ(module().qryMedical->value(QStringLiteral("ABNORMALDESC")).toString(), QStringLiteral("AGITATED AT INTAKE"));
 }

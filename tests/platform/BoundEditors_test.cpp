@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -146,6 +147,35 @@ TEST_F(BoundEditors, UserChangesPutTheDatasetIntoEditAndWriteTheField)
     QTest::keyClick(name, Qt::Key_Delete);
     EXPECT_TRUE(ds.fieldByName(QStringLiteral("NAME")).isNull());
     ds.cancel();
+}
+
+// A memo's document changing without its text (a spell checker marking a
+// word as the editor opens) is no edit: the row stays as it was.
+TEST_F(BoundEditors, MarkingAMemosWordsIsNoEdit)
+{
+    class Marker : public QSyntaxHighlighter {
+    public:
+        using QSyntaxHighlighter::QSyntaxHighlighter;
+        void highlightBlock(const QString &text) override
+        {
+            QTextCharFormat wavy;
+            wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            if (!text.isEmpty()) setFormat(0, 1, wavy);
+        }
+    };
+    auto *marker = new Marker(notes->document());
+    marker->rehighlight();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    // Typing still writes the field.
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral("!"));
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NOTES")).asString(), QStringLiteral("first line\nsecond!"));
+    ds.cancel();
+    marker->rehighlight();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("first line\nsecond"));
 }
 
 TEST_F(BoundEditors, InputThatDoesNotConvertIsReportedAndStopsThePost)

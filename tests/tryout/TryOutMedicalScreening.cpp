@@ -36,6 +36,13 @@ QList<TTryOutPrint> TryOutMedicalScreening()
              OpenMedicalTab();
              ViewDetails(tabMedicalScreening, false);
          }},
+        // The same record as an officer without the medical right sees it.
+        {QStringLiteral("Medical Screening Without Medical Access"),
+         [] {
+             OpenMedicalTab();
+             dtmHoldmark->xsAddMedicalScreening = QStringLiteral("XX");
+             ViewDetails(tabMedicalScreening, false);
+         }},
         {QStringLiteral("Add Medical Screening"),
          [] {
              OpenMedicalTab();
