@@ -7,6 +7,8 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Report.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "reports/booking/fmHoldmarkReports.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -135,5 +137,114 @@ void BM_VisitLogQtPdfWriter_Reference(benchmark::State &state)
 
 BENCHMARK(BM_VisitLogReport_Pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisitLogQtPdfWriter_Reference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The active roster by name of the large site (every booking in jail, about
+// 2,000) laid out by the booking listings' frame and written to PDF, beside a
+// loop drawing the same pages' texts, boxes and lines straight on Qt's PDF
+// writer. The rows are read once, before the timing; the loop draws the
+// pages the listing made once, so it does none of the layout or the text
+// handlers' work, which is what the difference shows.
+namespace {
+
+struct Roster {
+    TQvConfigInfo config;
+    TQvSQLDatabase db;
+    plat::Dataset rows;
+    QTemporaryDir dir;
+    plat::ScriptedPrompt prompt;
+    std::unique_ptr<plat::PromptScope> scope;
+    std::unique_ptr<TfrmHoldmarkReports> holder;
+    Document made;
+};
+
+Roster &roster()
+{
+    static std::unique_ptr<Roster> r = [] {
+        auto made = std::make_unique<Roster>();
+        made->prompt.setAcknowledgeNotices(true);
+        made->scope = std::make_unique<plat::PromptScope>(made->prompt);
+        made->db.SetQvConfigInfo(&made->config);
+        made->db.SetProgramName(QStringLiteral("JAIL"));
+        made->rows.setConnection(&made->db);
+        made->rows.setReadOnly(true);
+        made->rows.setSql(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, TITLE, CELLNO, CELLKEY, POD, DOB, TRUSTYSTATUS, CLASSCODE, "
+                                         "WORKRELEASE, HOLD, RELDEMANDAGNCYDESC, BOOKDATE FROM HOLDMARK "
+                                         "ORDER BY LNAME, FNAME, MNAME, BOOKNO"));
+        made->rows.open();
+        made->holder = std::make_unique<TfrmHoldmarkReports>();
+        made->holder->ppHoldmark2.setDataset(&made->rows);
+        made->holder->ListingCaption = QStringLiteral("Inmate Roster By Name");
+        made->made = made->holder->Run(made->holder->Listing(QStringLiteral("rptInmRoster")));
+        return made;
+    }();
+    return *r;
+}
+
+void BM_RosterReport_Pdf(benchmark::State &state)
+{
+    Roster &r = roster();
+    Report &listing = r.holder->Listing(QStringLiteral("rptInmRoster"));
+    const QString file = r.dir.filePath(QStringLiteral("layer.pdf"));
+    size_t pages = 0;
+    for (auto _ : state) {
+        const Document doc = r.holder->Run(listing);
+        writePdf(doc, file);
+        pages = doc.pages.size();
+    }
+    state.counters["rows"] = double(r.rows.recordCount());
+    state.counters["pages"] = double(pages);
+}
+
+// The listing's pages drawn item by item with plain painter calls.
+void BM_RosterQtPdfWriter_Reference(benchmark::State &state)
+{
+    Roster &r = roster();
+    const QString file = r.dir.filePath(QStringLiteral("qt.pdf"));
+    for (auto _ : state) {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        QPainter p;
+        const double f = 600 / 25.4;
+        auto mm = [f](const QRectF &rect) { return QRectF(rect.x() * f, rect.y() * f, rect.width() * f, rect.height() * f); };
+        bool first = true;
+        for (const Page &page : r.made.pages) {
+            writer.setPageLayout(QPageLayout(QPageSize(page.size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (first) {
+                p.begin(&writer);
+                first = false;
+            } else {
+                writer.newPage();
+            }
+            for (const PageItem &item : page.items) {
+                switch (item.kind) {
+                case PageItem::Kind::Text:
+                    p.setFont(item.font);
+                    p.setPen(item.color);
+                    p.drawText(mm(item.rect), item.flags, item.text);
+                    break;
+                case PageItem::Kind::Rect:
+                    p.setPen(QPen(item.color, item.penWidth * f));
+                    p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush());
+                    p.drawRect(mm(item.rect));
+                    break;
+                case PageItem::Kind::Line:
+                    p.setPen(QPen(item.color, item.penWidth * f));
+                    p.drawLine(mm(item.rect).topLeft(), mm(item.rect).bottomRight());
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        p.end();
+    }
+    state.counters["rows"] = double(r.rows.recordCount());
+    state.counters["pages"] = double(r.made.pages.size());
+}
+
+BENCHMARK(BM_RosterReport_Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RosterQtPdfWriter_Reference)->Unit(benchmark::kMillisecond);
 
 } // namespace

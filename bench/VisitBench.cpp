@@ -202,6 +202,7 @@ int main(int argc, char **argv)
         {"Search, partial last name", "BM_Search_PartialName", "BM_Search_PartialName_BareLoop"},
         {"Search, soundex last name", "BM_Search_Soundex", "BM_Search_Soundex_BareLoop"},
         {"Report, 10,000 visits to PDF", "BM_VisitLogReport_Pdf", "BM_VisitLogQtPdfWriter_Reference"},
+        {"Roster by name (2,000 inmates) to PDF", "BM_RosterReport_Pdf", "BM_RosterQtPdfWriter_Reference"},
     });
     try {
         desk();

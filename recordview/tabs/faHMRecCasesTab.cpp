@@ -76,7 +76,7 @@ QList<plat::GridColumn> TfaHMRecCasesTab::Columns() const
             << FlagColumn("BONDSATISFIED", QStringLiteral("Bond Satisfied")) << FlagColumn("FINESATISFIED", QStringLiteral("Fine Satisfied"))
             << FlagColumn("BONDNONE", QStringLiteral("Bond None ?")) << FlagColumn("FIRSTAPPEARANCEDONE", QStringLiteral("FAD"))
             << TextColumn("COURTCASENUM", QStringLiteral("Court Case No")) << TextColumn("ARRESTNO", QStringLiteral("Arrest No"))
-            << TextColumn("ARR_DATE", QStringLiteral("Arrest Date")) << TextColumn("ARR_TIME", QStringLiteral("Arrest Time"))
+            << TextColumn("ARR_DATE", QStringLiteral("Arrest Date")) << TimeColumn("ARR_TIME", QStringLiteral("Arrest Time"))
             << TextColumn("FingerPrintDeviceRecordNumber", QStringLiteral("Fingerprint #"))
             << TextColumn("OFFENSENO", QStringLiteral("Offense No")) << TextColumn("AGENCYNAME", QStringLiteral("Agency"))
             << TextColumn("Probable_Cause", QStringLiteral("Probable Cause"))

@@ -11,7 +11,7 @@ TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : T
 {
     fraHMGenericGrid4 = GenericGrid("fraHMGenericGrid4",
                                     {TextColumn("EVENTNO", QStringLiteral("Event No")), TextColumn("REPORTDATE", QStringLiteral("Date")),
-                                     TextColumn("REPORTTIME", QStringLiteral("Time")), FlagColumn("INCIDENT", QStringLiteral("Incident")),
+                                     TimeColumn("REPORTTIME", QStringLiteral("Time")), FlagColumn("INCIDENT", QStringLiteral("Incident")),
                                      FlagColumn("DISCIPLINE", QStringLiteral("Disciplinary")),
                                      FlagColumn("USEOFFORCE", QStringLiteral("Use Of Force")),
                                      TextColumn("LOCATION_DISP", QStringLiteral("Location"), {}, 25),

@@ -20,8 +20,8 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
                   officer = QStringLiteral("Reporting Officer"), completed = QStringLiteral("Completed");
     fraHMGenericGrid11 = GenericGrid("fraHMGenericGrid11",
                                      {TextColumn("REPTONDATE", QStringLiteral("Date"), report),
-                                      TextColumn("REPORTONTIME", QStringLiteral("Time"), report),
-                                      TextColumn("INCDATE", QStringLiteral("Date"), incident), TextColumn("INCTIME", QStringLiteral("Time"), incident),
+                                      TimeColumn("REPORTONTIME", QStringLiteral("Time"), report),
+                                      TextColumn("INCDATE", QStringLiteral("Date"), incident), TimeColumn("INCTIME", QStringLiteral("Time"), incident),
                                       TextColumn("INMATELNAME", QStringLiteral("Last"), primary),
                                       TextColumn("INMATEFNAME", QStringLiteral("First"), primary),
                                       TextColumn("INMATEMNAME", QStringLiteral("Middle"), primary),
@@ -31,7 +31,7 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
                                       TextColumn("REPTOFFMNAME", QStringLiteral("Middle"), officer),
                                       TextColumn("SHORTDESC", QStringLiteral("Short Description"), {}, 30),
                                       TextColumn("RPTCOMPDATE", QStringLiteral("Date"), completed),
-                                      TextColumn("RPTCOMPTIME", QStringLiteral("Time"), completed),
+                                      TimeColumn("RPTCOMPTIME", QStringLiteral("Time"), completed),
                                       TextColumn("BOOKNO", QStringLiteral("Book No")), TextColumn("INCIDENTNO", QStringLiteral("Incident No"))});
     plat::DataGrid *grid = fraHMGenericGrid11->wwDBGrid1;
     grid->setDataSource(IncidentList->dtsMainGridIncidents);

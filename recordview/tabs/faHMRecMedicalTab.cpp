@@ -16,7 +16,7 @@ TfaHMRecMedicalTab::TfaHMRecMedicalTab(TInmateRecord &Record, QWidget *parent) :
                   contact = QStringLiteral("Emergency Contact");
     fraHMGenericGrid2 = GenericGrid("fraHMGenericGrid2",
                                     {TextColumn("MEDICALNO", QStringLiteral("Med. No.")), TextColumn("RPTDATE", QStringLiteral("Date"), report),
-                                     TextColumn("RPTTIME", QStringLiteral("Time"), report),
+                                     TimeColumn("RPTTIME", QStringLiteral("Time"), report),
                                      FlagColumn("ALCOHOLABUSE", QStringLiteral("Alcohol"), abuse),
                                      FlagColumn("DRUGUSAGE", QStringLiteral("Drugs"), abuse),
                                      FlagColumn("PREGNANT", QStringLiteral("Pregnant"), condition),

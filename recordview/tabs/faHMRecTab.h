@@ -33,3 +33,6 @@ protected:
 // Grid column specs: a text column, a flag shown as a check box.
 plat::GridColumn TextColumn(const char *Field, const QString &Title = {}, const QString &Group = {}, int Width = 0);
 plat::GridColumn FlagColumn(const char *Field, const QString &Title = {}, const QString &Group = {});
+// A time of day: times are stored with a date (often the zero date), and the
+// column shows the time alone.
+plat::GridColumn TimeColumn(const char *Field, const QString &Title = {}, const QString &Group = {});

@@ -17,7 +17,7 @@ TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWid
                                      FlagColumn("COMPLETE", QStringLiteral("Completed"), flags),
                                      FlagColumn("FIRSTAPPEAR", QStringLiteral("First Appearance"), flags),
                                      TextColumn("SCHMOVDATE", QStringLiteral("Date"), schedule),
-                                     TextColumn("SCHMOVTIME", QStringLiteral("Time"), schedule),
+                                     TimeColumn("SCHMOVTIME", QStringLiteral("Time"), schedule),
                                      TextColumn("DEST", QStringLiteral("Destination"), {}, 30),
                                      TextColumn("CreatedByName", QStringLiteral("Created By"), {}, 20)});
     fraHMGenericGrid1->wwDBGrid1->setDataSource(Module().dtsHMMove);

@@ -1,7 +1,9 @@
 #include "booking/EditableFrameInterface.h"
 #include "foundation/faJailButton.h"
 #include "legal/cases/faCases.h"
+#include "platform/ui/DataGrid.h"
 #include "recordview/detail/fmDetails.h"
+#include "recordview/tabs/faHMRecTab.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QGroupBox>
@@ -147,4 +149,20 @@ TEST_F(DetailHost, TheCaseFrameShowsTheCaseInHand)
     EXPECT_EQ(title, QStringLiteral("Case Record # [CASE0001] / Inmate: [ADAMS JOHN] Book No # [B24-0001 ]"));
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(frmDetails.isNull());
+}
+
+// The record window's time columns show the time alone, not the zero date
+// (or the day) it is stored with.
+TEST_F(DetailHost, TimeColumnsShowTheTimeAlone)
+{
+    exec(QStringLiteral("INSERT INTO HMIPROP (BOOKNO, VORNID, PROPERTYNO, PROPERTYInt, RECDATE, RECTIME, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'PROP0001', 1, :D, :T, 'PR1')"),
+         {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 19), QTime(0, 0))}, {QStringLiteral("T"), QDateTime(QDate(1899, 12, 30), QTime(18, 53))}});
+    TdtmHoldmark &m = module();
+    ReopenAllWithParam({m.qryProperty}, QStringLiteral("BOOKNO"), QStringLiteral("B24-0001"));
+    plat::GridModel model(m.qryProperty, {TimeColumn("RECTIME", QStringLiteral("Time")), TimeColumn("RETTIME", QStringLiteral("Time"))});
+    const QString shown = model.data(model.index(0, 0), Qt::DisplayRole).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(":53")) && !shown.contains(QStringLiteral("1899")) && !shown.contains(QStringLiteral("12/30")))
+        << shown.toStdString();
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QString());
 }
