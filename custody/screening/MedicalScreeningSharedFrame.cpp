@@ -372,10 +372,13 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
     auto *c = new QVBoxLayout(conscious);
     c->addWidget(new QLabel(QStringLiteral("Within the last 72 hours have you,"), conscious));
     QHBoxLayout *r = row(c);
+    for (const auto &[column, caption] : QList<std::pair<const char *, const char *>>{
+             {"CONSCIOUS", "Conscious"}, {"UNCONSCIOUS", "Unconscious"}, {"LOSTCONSIOUS", "Lost Consciousness in Last 12 Months"}})
+        r->addWidget(Check(conscious, QLatin1String(column), QLatin1String(caption)));
+    r->addStretch(1);
+    r = row(c);
     for (const auto &[column, caption] :
-         QList<std::pair<const char *, const char *>>{{"CONSCIOUS", "Conscious"}, {"UNCONSCIOUS", "Unconscious"},
-                                                      {"LOSTCONSIOUS", "Lost Consciousness in Last 12 Months"}, {"FAINTED", "Fainted"},
-                                                      {"HEADINJURY", "Sustained a head injury "}})
+         QList<std::pair<const char *, const char *>>{{"FAINTED", "Fainted"}, {"HEADINJURY", "Sustained a head injury "}})
         r->addWidget(Check(conscious, QLatin1String(column), QLatin1String(caption)));
     r->addWidget(MemoButton(conscious, QStringLiteral("Consciousness - Additional Info"), QStringLiteral("Consciousness - Additional Info"),
                             QStringLiteral("CONSCIOUSNESS_EXPLAIN")));
@@ -412,18 +415,21 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
     r->addWidget(MemoButton(signs, QStringLiteral("Minor Injury - Additional Info"), QStringLiteral("Visible Signs (Minor Injury) - Additional Info"),
                             QStringLiteral("VISIBLESIGNS_MINOREXPLAIN")));
     r->addStretch(1);
-    r = row(s);
-    r->addWidget(new QLabel(QStringLiteral("Other:"), signs));
+    s->addWidget(new QLabel(QStringLiteral("Other:"), signs));
     const QList<std::tuple<const char *, const char *, const char *, const char *, const char *>> others{
         {"APPEARSTOBEWITHDRAWING", "Withdrawing from drugs or alcohol", "Withdrawing - Additional Info", "Withdrawing Signs - Additional Info",
          "APPEARSTOBEWITHDRAWING_EXPLAIN"},
         {"ASSAULTRISK", "Risk of Assault", "Assault Risk - Additional Info", "Assault Risk Signs - Additional Info", "ASSAULTRISK_EXPLAIN"},
         {"SUICIDERISK", "Risk of Suicide", "Suicide Risk - Additional Info", "Suicide Risk Signs - Additional Info", "SUICIDERISK_EXPLAIN"}};
     for (const auto &[column, caption, button, dialog, memo] : others) {
-        r->addWidget(Check(signs, QLatin1String(column), QLatin1String(caption)));
+        r = row(s);
+        r->addSpacing(70);
+        QCheckBox *box = Check(signs, QLatin1String(column), QLatin1String(caption));
+        box->setMinimumWidth(260);
+        r->addWidget(box);
         r->addWidget(MemoButton(signs, QLatin1String(button), QLatin1String(dialog), QLatin1String(memo)));
+        r->addStretch(1);
     }
-    r->addStretch(1);
     v->addWidget(signs);
 
     auto *suicide = new QGroupBox(QStringLiteral("Suicide"), content);
