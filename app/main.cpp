@@ -1,6 +1,7 @@
 #include "version.h"
 
 #include "app/Parlane.h"
+#include "custody/screening/MedicalScreeningSharedFrame.h"
 #include "devices/fmSignatureReporting.h"
 #include "devices/statequery/fmCicQueryView.h"
 #include "foundation/QvErrorReporting.h"
@@ -73,6 +74,8 @@ int main(int argc, char **argv)
     InstallSuicideTestScreens();
     // The record window's state query link.
     InstallStateQuery();
+    // The detail window's medical screening frame.
+    InstallMedicalScreeningFrame();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

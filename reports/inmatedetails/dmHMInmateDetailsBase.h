@@ -65,8 +65,9 @@ public:
     void dblblAgencyNameGetText(QString &Text) { Text = GetCachedAgencyName(); }
     // "Last Suffix, First Middle" of the booking row.
     void varInmateNameGetText(QString &Text);
-    // The booking user of the booking data module.
-    void varUserNameGetText(QString &Text);
+    // The booking user of the booking data module (a module that prints its
+    // own user answers it instead).
+    virtual void varUserNameGetText(QString &Text);
     // The witness picture, line and caption print exactly when the booking
     // data module's ShowWitnessSignatures is set. Run before every layout.
     virtual void BeforePrint();

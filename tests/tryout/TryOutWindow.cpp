@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "tests/tryout/TryOutAssessments.h"
 #include "tests/tryout/TryOutDetailHost.h"
+#include "tests/tryout/TryOutMedicalScreening.h"
 #include "tests/tryout/TryOutPrints.h"
 #include "tests/tryout/TryOutUserForms.h"
 #include "tests/tryout/TryOutWantedCheck.h"
@@ -68,6 +69,12 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
     }
     // The state wanted-person check.
     AddWantedCheckButton(this, buttons);
+    // Medical screening: the detail window's frame and the print of every screening.
+    for (const TTryOutPrint &p : TryOutMedicalScreening()) {
+        auto *b = new QPushButton(p.Caption, this);
+        connect(b, &QPushButton::clicked, this, [print = p.Print] { plat::Uncaught::run(print); });
+        buttons->addWidget(b);
+    }
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbgBookings, 2);

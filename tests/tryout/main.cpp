@@ -3,8 +3,8 @@
 // default the demo site of scripts/run. The user is logged in as the desk logs
 // him in (a login mapped to him needs no password). --booking selects that
 // booking; --press clicks a button of the window once it shows, and each
-// further caption (after a bar or in a further --press) a button of the window
-// then in front, a second apart;
+// further caption (after a bar or in a further --press) a button (or a page)
+// of the window then in front, a second apart;
 // --screenshot saves the screen two seconds after the last click as PNG and
 // ends the program.
 #include "booking/dmHoldmark.h"
@@ -35,6 +35,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +135,13 @@ int main(int argc, char **argv)
                             pressed = true;
                             break;
                         }
+                    // A page of that caption comes in front.
+                    for (QTabWidget *tabs : front->findChildren<QTabWidget *>())
+                        for (int t = 0; !pressed && t < tabs->count(); ++t)
+                            if (tabs->isVisible() && tabs->tabText(t).remove(u'&') == caption) {
+                                tabs->setCurrentIndex(t);
+                                pressed = true;
+                            }
                 }
                 if (!pressed) std::fprintf(stderr, "No button \"%s\".\n", qPrintable(caption));
             });
