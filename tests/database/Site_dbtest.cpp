@@ -262,10 +262,13 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
     m_options.force = m_pg != nullptr;
     const parlane::SiteResult made = parlane::createSite(m_options);
 
-    ASSERT_EQ(made.notes.size(), 4) << qPrintable(made.notes.join(u'\n'));
-    EXPECT_TRUE(made.notes.value(1).contains(QStringLiteral("'officer7'"))) << qPrintable(made.notes.join(u'\n'));
+    // The three logins follow their heading; other steps may add notes of their own.
+    const qsizetype heading = made.notes.indexOf(QStringLiteral("Demo logins (the passwords are shown only now; the site keeps their hashes):"));
+    ASSERT_GE(heading, 0) << qPrintable(made.notes.join(u'\n'));
+    ASSERT_GE(made.notes.size(), heading + 4) << qPrintable(made.notes.join(u'\n'));
+    EXPECT_TRUE(made.notes.value(heading + 1).contains(QStringLiteral("'officer7'"))) << qPrintable(made.notes.join(u'\n'));
     QList<QPair<QString, QString>> logins;
-    for (const QString &line : made.notes.mid(1)) {
+    for (const QString &line : made.notes.mid(heading + 1, 3)) {
         const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
         logins.append({words.value(0), words.value(1)});
     }

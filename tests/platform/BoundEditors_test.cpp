@@ -178,6 +178,33 @@ TEST_F(BoundEditors, AChangeOfTheMemosLookAloneIsNoEdit)
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
 }
 
+// Marking a word after a cancel (the spell checker again on the text read
+// back) leaves the row browsing and the text as the field holds it.
+TEST_F(BoundEditors, MarkingAMemosWordsAfterACancelIsNoEdit)
+{
+    class Marker : public QSyntaxHighlighter {
+    public:
+        using QSyntaxHighlighter::QSyntaxHighlighter;
+        void highlightBlock(const QString &text) override
+        {
+            QTextCharFormat wavy;
+            wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            if (!text.isEmpty()) setFormat(0, 1, wavy);
+        }
+    };
+    auto *marker = new Marker(notes->document());
+    marker->rehighlight();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral("!"));
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    ds.cancel();
+    marker->rehighlight();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("first line\nsecond"));
+}
+
 TEST_F(BoundEditors, InputThatDoesNotConvertIsReportedAndStopsThePost)
 {
     ScriptedPrompt prompt;
