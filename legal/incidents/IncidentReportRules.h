@@ -55,7 +55,7 @@ public:
     // The incident types' descriptions in the list's order; none: "There are
     // no Incident Types  configured." and an empty list.
     QStringList LoadIncidentTypes();
-    // The description of the incident's type, empty without one.
+    // The incident type's own wording, empty without one.
     QString CurrentTypeDescription() const;
     // A type chosen by its description: the first type of that description in
     // the list's order becomes the incident's; none matches: nothing written.
