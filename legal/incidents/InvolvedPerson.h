@@ -29,7 +29,7 @@ struct TInvolvedPerson {
 void BindInvolvedPerson(plat::ParamList &params, const TInvolvedPerson &p);
 
 // The person of a row of an inmate list (BOOKNO, VORNID, names,
-// PHYSICALADDRESS and the DESCRIPTION columns) or of the employee master
+// PHYSICALADDRESS and its DESCRIPTION columns) or of the employee master
 // (PERNO, names, ADDRESS ... SEX).
 TInvolvedPerson InvolvedInmate(const plat::Dataset &Row);
 TInvolvedPerson InvolvedOfficer(const plat::Dataset &Row);
