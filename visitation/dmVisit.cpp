@@ -84,6 +84,51 @@ void bindVisitWindows(plat::Dataset &ds)
     ds.params().set(QStringLiteral("WEEKEND"), QDateTime(sunday.addDays(7), QTime(0, 0)));
 }
 
+// The remaining visit time of the day and the week: the allowances, less the
+// milliseconds inside the day and the week in which the booking had a visit
+// running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
+// for a whole list in one pass rather than asked row by row). Over the joins
+// of visitTimeUsedJoin; the values bindVisitWindows binds.
+QString remainingVisitTimeColumns()
+{
+    return QStringLiteral("CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
+                          "AS TimeRemainTodayTemp, "
+                          "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
+                          "AS TimeRemainWeek");
+}
+
+// The allowances (A) and the milliseconds of the day and the week each
+// booking used (U), joined to the booking number `bookNo`. The week's visits
+// are grouped and joined by their booking number in lower case, as the
+// functions compare it; `onlyVisits` narrows the visits read (a condition on
+// HMVSTLOG's own columns, starting with AND).
+QString visitTimeUsedJoin(const QString &bookNo, const QString &onlyVisits)
+{
+    return QStringLiteral(
+               "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
+               "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
+               // The week's visits: checked out since Sunday, and the open ones, each read by its index.
+               // Visits that overlap count once: each visit counts from the latest end of
+               // the booking's visits that began before it.
+               "LEFT JOIN (SELECT W.BK, "
+               "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+               "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
+               "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+               "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
+               "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
+               "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
+               "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+               "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
+               "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+               "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 %2 "
+               "UNION ALL "
+               "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+               "WHERE COMPLETED = 0 %2) L) I "
+               "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
+               "GROUP BY W.BK) U ON U.BK = LOWER(%1)\n")
+        .arg(bookNo, onlyVisits);
+}
+
 QString messageOf(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
@@ -205,51 +250,25 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
 
     // --- inmates
     const QString inmateFlags = QStringLiteral("HM.ALLOWVISIT, HM.SUICIDEW, HM.JUVENILE, HM.ESCAPERISK, HM.WEEKENER, HM.NAMERELEAS");
-    // The remaining visit time of every inmate at once: the allowances, less the
-    // milliseconds inside the day and the week when the booking had a visit
-    // running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
-    // for the whole list in one pass rather than asked inmate by inmate). The
-    // week's visits are sorted, grouped and joined by their booking number in
-    // lower case, and the list is ordered by it within a cell: the grouping
-    // and the order of the booking numbers without regard to case, on plain
+    // The remaining visit time of every inmate at once. The list is ordered
+    // by the booking number in lower case within a cell: the order of the
+    // booking numbers without regard to case, on plain
     // text, whose comparisons cost far less than those of a names column
     // (BOOKNO_ORDER sits near the front of the row, where the sort finds it
     // quickly).
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
-        QStringLiteral("SELECT CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
-                       "AS TimeRemainTodayTemp, "
-                       "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
-                       "AS TimeRemainWeek, "
+        QStringLiteral("SELECT %6, "
                        "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO) AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
                        "HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
-                       "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
-                       "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
-                       // The week's visits: checked out since Sunday, and the open ones, each read by its index.
-                       // Visits that overlap count once: each visit counts from the latest end of
-                       // the booking's visits that began before it.
-                       "LEFT JOIN (SELECT W.BK, "
-                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-                       "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
-                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-                       "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
-                       "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
-                       "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-                       "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
-                       "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
-                       "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-                       "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
-                       "UNION ALL "
-                       "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-                       "WHERE COMPLETED = 0) L) I "
-                       "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-                       "GROUP BY W.BK) U ON U.BK = LOWER(HM.BOOKNO)\n"
+                       "%5"
                        "WHERE\n1 = 1\n&UserFilter\n"
                        "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
-            .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
+            .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM")),
+                 visitTimeUsedJoin(QStringLiteral("HM.BOOKNO"), QString()), remainingVisitTimeColumns()));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
     tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
@@ -317,16 +336,18 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // --- currently visiting and waiting
     qryCurrentlyVisiting = newQuery(
         this, "qryCurrentlyVisiting", dbJail,
-        QStringLiteral("SELECT fnqv_InmateDayVisitLeft(:FaciCode, V.BOOKNO, :NOW) AS TimeRemainTodayTemp, "
-                       "fnqv_InmateWeekVisitLeft(:FaciCode, V.BOOKNO, :NOW) AS TimeRemainWeek, "
+        QStringLiteral("SELECT %2, "
                        "HM.LNAME, HM.FNAME, HM.MNAME, V.VLNAME, V.VFNAME, V.VMNAME, %1, HM.CELLNO, V.BOOKNO, "
                        "HM.VORNID, V.VVORNID, V.BOOTH, V.PASSID, V.UNIQUEKEY "
-                       "FROM HMVSTLOG V JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO "
-                       "\nWHERE\n1 = 1\nAND V.COMPLETED = 0 AND HM.FACICODE = :FaciCode\n"
+                       "FROM HMVSTLOG V JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO %3"
+                       "WHERE\n1 = 1\nAND V.COMPLETED = 0 AND HM.FACICODE = :FaciCode\n"
                        "ORDER BY TimeRemainTodayTemp, HM.LNAME, HM.FNAME, HM.MNAME, V.UNIQUEKEY")
-            .arg(inmateFlags));
+            .arg(inmateFlags, remainingVisitTimeColumns(),
+                 // Only the week of the bookings with a visit running: the list is theirs.
+                 visitTimeUsedJoin(QStringLiteral("V.BOOKNO"),
+                                   QStringLiteral("AND LOWER(BOOKNO) IN (SELECT LOWER(O.BOOKNO) FROM HMVSTLOG O WHERE O.COMPLETED = 0)"))));
     qryCurrentlyVisiting->setReadOnly(true);
-    qryCurrentlyVisiting->beforeOpen = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("NOW"), plat::Clock::current().now()); };
+    qryCurrentlyVisiting->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         qryCurrentlyVisiting->addField(QLatin1String(name), plat::DataType::Integer);
     declareFlags(*qryCurrentlyVisiting, {QStringLiteral("ALLOWVISIT"), QStringLiteral("SUICIDEW"), QStringLiteral("JUVENILE"),

@@ -282,6 +282,19 @@ TEST_F(VisitSite, InmatesWithTheirRemainingVisitTime)
         EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(),
                   count(QStringLiteral("SELECT fnqv_InmateWeekVisitLeft('MAIN', :B, :N)"), args));
     }
+    // The inmates in a booth: the same values in the currently-visiting list.
+    plat::Dataset &booths = *v.qryCurrentlyVisiting;
+    ASSERT_GT(booths.recordCount(), 0);
+    for (booths.first(); !booths.eof(); booths.next()) {
+        const plat::ParamList args = {{QStringLiteral("B"), booths.fieldByName(QStringLiteral("BOOKNO")).value()},
+                                      {QStringLiteral("N"), m_clock.now()}};
+        EXPECT_EQ(booths.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateDayVisitLeft('MAIN', :B, :N)"), args));
+        EXPECT_EQ(booths.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateWeekVisitLeft('MAIN', :B, :N)"), args));
+    }
+    ASSERT_TRUE(booths.locate(QStringLiteral("BOOKNO"), visiting));
+    EXPECT_LT(booths.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(), booths.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt());
     // No open visit: the day's value even where the week's is smaller.
     ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), idle));
     EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(), 60);
