@@ -343,9 +343,10 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "WHERE\n1 = 1\nAND V.COMPLETED = 0 AND HM.FACICODE = :FaciCode\n"
                        "ORDER BY TimeRemainTodayTemp, HM.LNAME, HM.FNAME, HM.MNAME, V.UNIQUEKEY")
             .arg(inmateFlags, remainingVisitTimeColumns(),
-                 // Only the week of the bookings with a visit running: the list is theirs.
+                 // Only the week of the bookings with a visit running: the list is theirs (the column
+                 // compares booking numbers without regard to case, and its index serves).
                  visitTimeUsedJoin(QStringLiteral("V.BOOKNO"),
-                                   QStringLiteral("AND LOWER(BOOKNO) IN (SELECT LOWER(O.BOOKNO) FROM HMVSTLOG O WHERE O.COMPLETED = 0)"))));
+                                   QStringLiteral("AND BOOKNO IN (SELECT O.BOOKNO FROM HMVSTLOG O WHERE O.COMPLETED = 0)"))));
     qryCurrentlyVisiting->setReadOnly(true);
     qryCurrentlyVisiting->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
