@@ -70,38 +70,6 @@ QString visitingHoursColumns()
     return cols.join(QStringLiteral(", "));
 }
 
-// The week's visits by booking number in lower case (BK), with DayMSecs and
-// WeekMSecs, the milliseconds of today and of the week in which the booking
-// had a visit running: checked out since Sunday, and the open ones, each read
-// by its index. Visits that overlap count once. Each visit's start and end are
-// worked out once (the subquery is kept whole by its OFFSET).
-const QString kWeekVisitSpans = QStringLiteral(
-    "SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
-    "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
-    "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-    "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
-    "UNION ALL "
-    "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-    "WHERE COMPLETED = 0) L");
-// SQLite: the union of each booking's visits in one pass by the native aggregate.
-const QString kWeekVisitsSqlite = QStringLiteral(
-    "SELECT V.BK, fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND)) AS DayMSecs, "
-    "fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND)) AS WeekMSecs "
-    "FROM (%1 LIMIT -1 OFFSET 0) V GROUP BY V.BK").arg(kWeekVisitSpans);
-// The server: each visit counts from the latest end of the booking's visits
-// that began before it.
-const QString kWeekVisitsServer = QStringLiteral(
-    "SELECT W.BK, "
-    "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-    "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
-    "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-    "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
-    "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
-    "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-    "FROM (%1 OFFSET 0) I "
-    "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-    "GROUP BY W.BK").arg(kWeekVisitSpans);
-
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
 // The moment a list is read, its day and its week (Sunday to Saturday).
@@ -260,15 +228,30 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "FROM HOLDMARK HM LEFT JOIN CFGCELL C ON C.CELLKEY = HM.CELLKEY "
                        "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
                        "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
-                       "LEFT JOIN (&WeekVisits) U ON U.BK = LOWER(HM.BOOKNO)\n"
+                       // The week's visits: checked out since Sunday, and the open ones, each read by its index.
+                       // Visits that overlap count once: each visit counts from the latest end of
+                       // the booking's visits that began before it.
+                       "LEFT JOIN (SELECT W.BK, "
+                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                       "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
+                       "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                       "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
+                       "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
+                       "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
+                       "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+                       "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
+                       "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 "
+                       "UNION ALL "
+                       "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE COMPLETED = 0) L) I "
+                       "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
+                       "GROUP BY W.BK) U ON U.BK = LOWER(HM.BOOKNO)\n"
                        "WHERE\n1 = 1\n&UserFilter\n"
                        "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM"))));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
-    tblHoldmark->beforeOpen = [](plat::Dataset &ds) {
-        bindVisitWindows(ds);
-        ds.setMacro(QStringLiteral("WeekVisits"), ds.connection()->engine() == plat::Engine::SQLite ? kWeekVisitsSqlite : kWeekVisitsServer);
-    };
+    tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer).setReadOnly(true);
     plat::Field &bookNoOrder = tblHoldmark->addField(QStringLiteral("BOOKNO_ORDER"), plat::DataType::String);
@@ -276,13 +259,8 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     bookNoOrder.setVisible(false);
     for (const QString &day : kVisitingDays)
         declareDateTimes(*tblHoldmark, {day + QStringLiteral("_FROM"), day + QStringLiteral("_TO")}, QStringLiteral("t"));
-    m_remaining.bookNo = &tblHoldmark->addField(QStringLiteral("BOOKNO"), plat::DataType::String);
-    m_remaining.today = &tblHoldmark->fieldByName(QStringLiteral("TimeRemainTodayTemp"));
-    m_remaining.week = &tblHoldmark->fieldByName(QStringLiteral("TimeRemainWeek"));
-    m_remaining.remainingToday =
-        &tblHoldmark->addField(QStringLiteral("CalculatedRemainingToday"), plat::DataType::Integer, plat::FieldKind::Calculated);
-    m_remaining.remainingWeek =
-        &tblHoldmark->addField(QStringLiteral("CalculatedRemainingWeek"), plat::DataType::Integer, plat::FieldKind::Calculated);
+    for (const char *name : {"CalculatedRemainingToday", "CalculatedRemainingWeek"})
+        tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer, plat::FieldKind::Calculated);
     tblHoldmark->onCalcFields = [this](plat::Dataset &ds) { tblHoldmarkCalcFields(ds); };
     tblHoldmark->afterScroll = [this](plat::Dataset &ds) { tblHoldmarkAfterScroll(ds); };
 
@@ -616,32 +594,18 @@ void TdtmVisit::lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog)
 
 void TdtmVisit::UpdateVisitTimeRemaining()
 {
-    const RemainingFields &f = m_remaining;
-    const BoothTimes *inBooth = BoothTimesOf(f.bookNo->value());
+    // Every row of the list comes here: names in the dataset's own (upper) case are found quickest.
+    plat::Field &remainingToday = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGTODAY"));
+    plat::Field &remainingWeek = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGWEEK"));
+    const BoothTimes *inBooth = BoothTimesOf(tblHoldmark->value(QStringLiteral("BOOKNO")));
     if (!inBooth) {
-        f.remainingToday->setValue(f.today->value());
-        f.remainingWeek->setValue(f.week->value());
+        remainingToday.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINTODAYTEMP")));
+        remainingWeek.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINWEEK")));
         return;
     }
-    if (!inBooth->today.isNull()) f.remainingToday->setValue(inBooth->today);
-    if (!inBooth->week.isNull()) f.remainingWeek->setValue(inBooth->week);
+    if (!inBooth->today.isNull()) remainingToday.setValue(inBooth->today);
+    if (!inBooth->week.isNull()) remainingWeek.setValue(inBooth->week);
 }
-
-namespace {
-// A hash of a text of plain letters and digits, as case folding leaves it,
-// worked out without a folded copy; none for a text with other letters.
-std::optional<size_t> plainFoldedHash(QStringView text)
-{
-    size_t h = 1469598103934665603ULL;
-    for (const QChar c : text) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) return std::nullopt;
-        if (u >= u'A' && u <= u'Z') u = char16_t(u + (u'a' - u'A'));
-        h = (h ^ u) * 1099511628211ULL;
-    }
-    return h;
-}
-} // namespace
 
 // The first row of the currently-visiting list with the booking (compared without
 // regard to case, as a lookup does); none for no booking.
@@ -657,18 +621,14 @@ const TdtmVisit::BoothTimes *TdtmVisit::BoothTimesOf(const QVariant &bookNo)
             for (int row = 0; row < visiting.recordCount(); ++row) {
                 const QVariant booking = visiting.valueAt(row, key);
                 const QString folded = booking.toString().toCaseFolded();
-                if (booking.isNull() || m_boothTimes->times.contains(folded)) continue;
-                m_boothTimes->times.insert(folded, {visiting.valueAt(row, today), visiting.valueAt(row, week)});
-                if (const std::optional<size_t> h = plainFoldedHash(folded)) m_boothTimes->plainKeys.insert(*h);
+                if (!booking.isNull() && !m_boothTimes->contains(folded))
+                    m_boothTimes->insert(folded, {visiting.valueAt(row, today), visiting.valueAt(row, week)});
             }
         }
     }
-    if (bookNo.isNull() || m_boothTimes->times.isEmpty()) return nullptr;
-    const QString text = bookNo.toString();
-    const std::optional<size_t> h = plainFoldedHash(text);
-    if (h && !m_boothTimes->plainKeys.contains(*h)) return nullptr;
-    const auto it = m_boothTimes->times.constFind(text.toCaseFolded());
-    return it == m_boothTimes->times.constEnd() ? nullptr : &it.value();
+    if (bookNo.isNull() || m_boothTimes->isEmpty()) return nullptr;
+    const auto it = m_boothTimes->constFind(bookNo.toString().toCaseFolded());
+    return it == m_boothTimes->constEnd() ? nullptr : &it.value();
 }
 
 int TdtmVisit::GetDaysServe(const QDateTime &, const QDateTime &, plat::Dataset &stable)

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -276,21 +275,7 @@ private:
         QVariant today, week;
     };
     const BoothTimes *BoothTimesOf(const QVariant &bookNo);
-    struct Booths {
-        QHash<QString, BoothTimes> times;
-        // The hashes of the keys of plain letters and digits: a booking
-        // number of such letters whose hash is not among them is in no booth,
-        // found without a folded copy (the list asks for every inmate; few
-        // are in a booth).
-        QSet<size_t> plainKeys;
-    };
-    std::optional<Booths> m_boothTimes;
-    // tblHoldmark's fields the remaining times read and write for every row,
-    // found once (declared fields live as long as the list).
-    struct RemainingFields {
-        plat::Field *bookNo, *today, *week, *remainingToday, *remainingWeek;
-    };
-    RemainingFields m_remaining{};
+    std::optional<QHash<QString, BoothTimes>> m_boothTimes;
     QHash<const plat::Dataset *, QStringList> m_listTables;
 
     plat::Dataset *newStatement(const char *name, const QString &sql);

@@ -244,10 +244,7 @@ void Dataset::sqlChanged()
 
 void Dataset::setMacro(const QString &name, const QString &fragment)
 {
-    const QString key = name.toUpper();
-    const auto it = m_macros.constFind(key);
-    if (it != m_macros.constEnd() && *it == fragment) return;
-    m_macros.insert(key, fragment);
+    m_macros.insert(name.toUpper(), fragment);
     sqlChanged();
 }
 

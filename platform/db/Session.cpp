@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -370,12 +369,6 @@ QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
     return fns;
 }
 
-QList<std::shared_ptr<AggregateFunction>> &aggregateFunctions()
-{
-    static QList<std::shared_ptr<AggregateFunction>> fns;
-    return fns;
-}
-
 QList<Session::ReopenHook> &reopenHooks()
 {
     static QList<Session::ReopenHook> hooks;
@@ -574,9 +567,10 @@ void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 constexpr int kNativeArgs = 8;
 
-// SQLite's values as native arguments (at most kNativeArgs); gives their count.
-int readNativeArgs(int argc, sqlite3_value **argv, NativeValue *args)
+void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
+    NativeValue args[kNativeArgs];
     const int count = qMin(argc, kNativeArgs);
     for (int i = 0; i < count; ++i) {
         NativeValue &a = args[i];
@@ -602,11 +596,7 @@ int readNativeArgs(int argc, sqlite3_value **argv, NativeValue *args)
         default: break;
         }
     }
-    return count;
-}
-
-void setNativeResult(sqlite3_context *ctx, const NativeResult &r)
-{
+    const NativeResult r = bound->fn->native(args, count);
     switch (r.kind) {
     case NativeValue::Kind::Integer: sqlite3_result_int64(ctx, r.integer); break;
     case NativeValue::Kind::Real: sqlite3_result_double(ctx, r.real); break;
@@ -614,65 +604,7 @@ void setNativeResult(sqlite3_context *ctx, const NativeResult &r)
     }
 }
 
-void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
-    NativeValue args[kNativeArgs];
-    const int count = readNativeArgs(argc, argv, args);
-    setNativeResult(ctx, bound->fn->native(args, count));
-}
-
-// A group's running value lives in SQLite's aggregate context, made by its first row.
-NativeAggregate **runningValueOf(sqlite3_context *ctx, bool make)
-{
-    return static_cast<NativeAggregate **>(sqlite3_aggregate_context(ctx, make ? int(sizeof(NativeAggregate *)) : 0));
-}
-
-void stepAggregate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    NativeAggregate **running = runningValueOf(ctx, true);
-    if (!running) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    try {
-        if (!*running) *running = static_cast<const AggregateFunction *>(sqlite3_user_data(ctx))->make().release();
-        NativeValue args[kNativeArgs];
-        const int count = readNativeArgs(argc, argv, args);
-        (*running)->step(args, count);
-    } catch (const std::exception &e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
-// The group's answer; a group without rows (an aggregate over nothing) answers
-// what a fresh running value does.
-void finishAggregate(sqlite3_context *ctx)
-{
-    NativeAggregate **running = runningValueOf(ctx, false);
-    std::unique_ptr<NativeAggregate> value(running ? *running : nullptr);
-    try {
-        if (!value) value = static_cast<const AggregateFunction *>(sqlite3_user_data(ctx))->make();
-        setNativeResult(ctx, value->result());
-    } catch (const std::exception &e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
 } // namespace
-
-void registerAggregateFunction(const AggregateFunction &fn)
-{
-    QMutexLocker lock(&registryMutex());
-    auto &fns = aggregateFunctions();
-    for (auto &f : fns) {
-        if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
-            *f = fn;
-            return;
-        }
-    }
-    fns.append(std::make_shared<AggregateFunction>(fn));
-}
 
 void registerScalarFunction(const ScalarFunction &fn)
 {
@@ -840,12 +772,6 @@ void Session::connectSqlite(Mode mode)
             const int flags = SQLITE_UTF8 | (fn->deterministic ? SQLITE_DETERMINISTIC : 0);
             sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, flags, m_functions.back().get(),
                                        fn->native ? callNative : callScalar, nullptr, nullptr, nullptr);
-        }
-        m_aggregates.clear();
-        for (const auto &fn : aggregateFunctions()) {
-            m_aggregates.push_back(fn);
-            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, fn.get(), nullptr,
-                                       stepAggregate, finishAggregate, nullptr);
         }
     }
     removeOrphanedSuperJournals(h, main);
@@ -1691,28 +1617,12 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
     }
     const int count = PQntuples(res);
     out.rows.reserve(count);
-    std::vector<QVariant> nulls;
-    nulls.reserve(size_t(columns));
-    for (int i = 0; i < columns; ++i) nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
     for (int r = 0; r < count; ++r) {
         QList<QVariant> row;
         row.reserve(columns);
-        const QList<QVariant> *above = r > 0 ? &out.rows.last() : nullptr;
         for (int i = 0; i < columns; ++i) {
-            if (PQgetisnull(res, r, i)) {
-                row.append(nulls[size_t(i)]);
-                continue;
-            }
-            const char *text = PQgetvalue(res, r, i);
-            const int length = PQgetlength(res, r, i);
-            // A value that repeats the one above it (a cell's hours, a
-            // facility) is shared with it, not made again.
-            if (above && !PQgetisnull(res, r - 1, i) && PQgetlength(res, r - 1, i) == length &&
-                std::memcmp(PQgetvalue(res, r - 1, i), text, size_t(length)) == 0) {
-                row.append(above->at(i));
-                continue;
-            }
-            row.append(pgValue(text, length, oids[i], out.types[i]));
+            if (PQgetisnull(res, r, i)) row.append(Values::fromDb(QVariant(), out.types[i]));
+            else row.append(pgValue(PQgetvalue(res, r, i), PQgetlength(res, r, i), oids[i], out.types[i]));
         }
         out.rows.append(std::move(row));
     }

@@ -150,24 +150,6 @@ struct ScalarFunction {
 };
 void registerScalarFunction(const ScalarFunction &fn);
 
-// The running value of a native aggregate over one group: each row's
-// arguments in turn, then the group's answer.
-class NativeAggregate {
-public:
-    virtual ~NativeAggregate() = default;
-    virtual void step(const NativeValue *args, int count) = 0;
-    virtual NativeResult result() = 0;
-};
-
-// An aggregate function the server offers to SQL (GROUP BY), registered on
-// every SQLite session: `make` gives a fresh running value for each group.
-struct AggregateFunction {
-    QString name;
-    int argCount = -1; // at most 8
-    std::function<std::unique_ptr<NativeAggregate>()> make;
-};
-void registerAggregateFunction(const AggregateFunction &fn);
-
 // One physical database session of a site, shared by every logical connection
 // that leads there. Transactions nest: the outermost is a real transaction,
 // the inner ones savepoints.
@@ -285,8 +267,6 @@ private:
     int m_depth = 0;
     // The scalar functions registered on this session's SQLite handle.
     std::vector<std::unique_ptr<BoundFunction>> m_functions;
-    // The aggregates registered on the SQLite connection, kept while it may call them.
-    std::vector<std::shared_ptr<AggregateFunction>> m_aggregates;
     // SQLite: prepared statements of fetchAll kept for the next run of the same
     // text (reset, holding no lock); finalized before the handle closes.
     QHash<QByteArray, void *> m_idleStatements;
