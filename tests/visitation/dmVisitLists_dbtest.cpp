@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 // Every list of the desk opened on the demo site, on both engines: the rows
 // its rules select and the rows they leave out.
@@ -359,6 +360,75 @@ TEST_F(VisitSite, InmatesWithTheirRemainingVisitTime)
         EXPECT_TRUE(inmates.fieldByName(QStringLiteral("CalculatedRemainingWeek")).isNull());
     }
     Q_UNUSED(none);
+}
+
+// The list takes the union of each booking's visits of the day and of the
+// week itself: two visitors at once count once, as the functions count them.
+TEST_F(VisitSite, InmateListCountsOverlappingVisitsOnce)
+{
+    TdtmVisit &v = visit();
+    const QVariant none(QMetaType::fromType<QDateTime>());
+    const QDate today = m_clock.now().date(), yesterday = today.addDays(-1);
+    struct Visit {
+        QDate day;
+        QTime in;
+        std::optional<QTime> out; // none: still open
+        bool lowerCase = false;   // logged under the booking number in small letters
+        bool timeOut = true;      // checked out without a time out when false
+    };
+    struct Case {
+        const char *what;
+        QList<Visit> visits;
+        int today, week; // minutes used
+    };
+    const QTime t8(8, 0), t9(9, 0);
+    const QList<Case> cases{
+        {"two visitors at the same time", {{today, t8, QTime(8, 40)}, {today, t8, QTime(8, 40)}}, 40, 40},
+        {"half over each other", {{today, t8, QTime(8, 30)}, {today, QTime(8, 15), QTime(8, 45)}}, 45, 45},
+        {"one inside a longer one", {{today, QTime(7, 0), QTime(7, 50)}, {today, QTime(7, 10), QTime(7, 20)}}, 50, 50},
+        {"an open visit beside a finished one", {{today, QTime(10, 0), std::nullopt}, {today, QTime(10, 10), QTime(10, 20)}}, 30, 30},
+        {"one after the other, one under small letters", {{today, t8, QTime(8, 20), true}, {today, QTime(8, 20), QTime(8, 40)}}, 40, 40},
+        {"a check-out without a time out counts nothing", {{today, t9, QTime(9, 30), false, false}, {today, t9, QTime(9, 10)}}, 10, 10},
+        {"yesterday, over each other: the week only", {{yesterday, t9, QTime(10, 0)}, {yesterday, QTime(9, 30), QTime(10, 30)}}, 0, 90},
+    };
+    const QStringList idle = column(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = 'MAIN' AND BOOKNO NOT IN "
+                                                   "(SELECT BOOKNO FROM HMVSTLOG WHERE DATE >= :W OR LOGENTRYDATE >= :W OR COMPLETED = 0) "
+                                                   "ORDER BY BOOKNO"),
+                                    p(QStringLiteral("W"), QDateTime(today.addDays(-(today.dayOfWeek() % 7)), QTime(0, 0))));
+    ASSERT_GE(idle.size(), cases.size());
+    int key = 0;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        for (const Visit &visit : cases[i].visits) {
+            const bool open = !visit.out.has_value();
+            m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, VVORNID, DATE, LOGENTRYDATE, LOGENTRYTIME, TIMEIN, TIMEOUT, "
+                                       "COMPLETED, ACTIVE, FACICODE, UNIQUEKEY) VALUES (:B, 'X', :D, :L, :T, :T, :O, :C, :A, 'MAIN', :K)"),
+                        {{QStringLiteral("B"), visit.lowerCase ? idle[i].toLower() : idle[i]},
+                         {QStringLiteral("D"), open ? none : QVariant(QDateTime(visit.day, QTime(0, 0)))},
+                         {QStringLiteral("L"), QDateTime(visit.day, QTime(0, 0))},
+                         {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), visit.in)},
+                         {QStringLiteral("O"), open || !visit.timeOut ? none : QVariant(QDateTime(plat::Values::timeOnlyDay(), *visit.out))},
+                         {QStringLiteral("C"), open ? 0 : 1},
+                         {QStringLiteral("A"), open ? 1 : 0},
+                         {QStringLiteral("K"), QStringLiteral("OVER%1").arg(++key)}});
+        }
+    }
+
+    v.SetInmateFacility(*v.tblHoldmark, QStringLiteral("MAIN"));
+    v.tblHoldmark->open();
+    plat::Dataset &inmates = *v.tblHoldmark;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        ASSERT_TRUE(inmates.locate(QStringLiteral("BOOKNO"), idle[i])) << c.what;
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(), 60 - c.today) << c.what;
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(), 180 - c.week) << c.what;
+        const plat::ParamList args = {{QStringLiteral("B"), idle[i]}, {QStringLiteral("N"), m_clock.now()}};
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainTodayTemp")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateDayVisitLeft('MAIN', :B, :N)"), args))
+            << c.what;
+        EXPECT_EQ(inmates.fieldByName(QStringLiteral("TimeRemainWeek")).asInt(),
+                  count(QStringLiteral("SELECT fnqv_InmateWeekVisitLeft('MAIN', :B, :N)"), args))
+            << c.what;
+    }
 }
 
 TEST_F(VisitSite, CurrentlyVisitingAndWaiting)
