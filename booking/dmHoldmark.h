@@ -585,7 +585,8 @@ public:
     bool InmateHasSealedCases(const QString &bookingNumber);
     // The person's active-warrant flag; False without a person-index row or after a shown error.
     bool InmateHasWarrants(const QString &sMNINo);
-    // An uncancelled case of the booking in hand without bond; False after a shown error.
+    // An uncancelled case of the booking in hand without bond; True after a
+    // shown error, so that the release it guards is refused.
     bool AnyCaseNoBond();
     // Days from the booking to its release (or today), to the nearest whole
     // day (a half to the even one), positive; 0 while stable is edited or has

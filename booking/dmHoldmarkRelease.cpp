@@ -344,7 +344,8 @@ bool TdtmHoldmark::AnyCaseNoBond()
                    .toInt() > 0;
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AnyCaseNoBond"));
-        return false;
+        // A release check that could not read the cases must not let the inmate go.
+        return true;
     }
 }
 

@@ -213,7 +213,15 @@ bool ProcessFingerPrintInDll(const QString &BookNo, const QString &MNINo)
     if (hFingerPrintDll && sFingerPrintDllName.compare(name, Qt::CaseInsensitive) != 0) FreeFingerPrintDll();
     if (!hFingerPrintDll) {
         std::unique_ptr<QLibrary> library = load(libraryFile(name, "ProcessFingerPrintInDll"), "ProcessFingerPrintInDll");
-        if (!library) return false;
+        // The command tells the officer; the reason is in the local error log.
+        if (!library) {
+            QString folder;
+            try {
+                folder = GetLibPath();
+            } catch (...) {
+            }
+            throw ELinkDllError(QStringLiteral("Error loading ") + folder + name);
+        }
         hFingerPrintDll = library.release();
         sFingerPrintDllName = name;
         freeAtExit();
@@ -237,7 +245,8 @@ bool ProcessFingerPrintInDll(const QString &BookNo, const QString &MNINo)
 int MatchAllPrintsInDll(const QString &DllPath, const QString &MNINo, const QString &BookNo, const QString &PerNo, int MinPercentage)
 {
     OneCallLibrary dll{load(captureLibraryFile(DllPath, "MatchAllPrintsInDll"), "MatchAllPrintsInDll")};
-    if (!dll.library) return 0;
+    // A release check that cannot run must not read as a miss to try again.
+    if (!dll.library) throw ELinkDllError(QStringLiteral("Error loading ") + DllPath);
     auto match = captureExport<TMatchAllPrintsProc>(dll, DllPath, "MatchAllPrints");
     return match(wide(MNINo), wide(BookNo), wide(PerNo), MinPercentage, AppWindowHandle());
 }

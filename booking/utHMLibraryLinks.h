@@ -41,12 +41,14 @@ QFunctionPointer GetFingerPrintDllProc(QLibrary *Module, const QString &ProcName
 // Loads the fingerprint interface library of the shared settings
 // (FingerPrintInterface / FingerPrintDLLName; DestinationAgency must be set
 // too) and hands it the trimmed booking and person numbers. False when the
-// settings lack either (shown) or the library cannot be used.
+// settings lack either or the library lacks its export (both shown);
+// ELinkDllError "Error loading <path>" when it does not load.
 bool ProcessFingerPrintInDll(const QString &BookNo, const QString &MNINo);
 // The capture-and-match library at DllPath (the library folder followed by
-// its name): 0 when it does not load; ELinkDllError "Error loading <path>"
-// when it lacks the export. Otherwise the export's answer (non-zero: matched,
-// or captured). The library is freed again on every path.
+// its name): the export's answer (non-zero: matched, or captured), the
+// library freed again on every path. ELinkDllError "Error loading <path>"
+// when it lacks the export, and for the match when it does not load; the
+// capture answers 0 then (not captured: the booking asks to try again).
 int MatchAllPrintsInDll(const QString &DllPath, const QString &MNINo, const QString &BookNo, const QString &PerNo,
                         int MinPercentage);
 int CaptureAndMatchAllPrintsInDll(const QString &DllPath, const QString &MNINo, const QString &BookNo, const QString &PerNo,

@@ -25,6 +25,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
 #include "recordview/BookingFields.h"
+#include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
@@ -32,6 +33,7 @@
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "recordview/tabs/faHMRecInfoTab.h"
 #include "recordview/tabs/faHMRecReleaseTab.h"
+#include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 #include "reports/utReportOutput.h"
 
 #include <QActionGroup>
@@ -107,8 +109,7 @@ void TfrmHMInmRecView::BuildActions()
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
     // The commands of the later work of this window stay disabled until it gives them their handlers.
-    for (QAction *a : {actPrintInmateRecord, actFingerPrintInterface, actFingerPrints, actAssignCell, actChangeBookingDate,
-                       actHelp})
+    for (QAction *a : {actPrintInmateRecord, actAssignCell, actChangeBookingDate, actHelp})
         a->setEnabled(false);
 
     TdtmHoldmark &m = FRecord.Module();
@@ -124,6 +125,12 @@ void TfrmHMInmRecView::BuildActions()
     FActions->bind(actInmateRecordCancel, [this] { actInmateRecordCancelExecute(); }, [] { return true; },
                    QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelExecute"));
     FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; });
+    FActions->bind(actFingerPrintInterface, [this] { actFingerPrintInterfaceExecute(); },
+                   [this] { return TFingerPrints(FRecord).InterfaceEnabled(xbFingerPrintInterfaceActive, FRecord.Security().AddInmateFromMNI()); },
+                   QStringLiteral("TfrmHMInmRecView.actFingerPrintInterfaceExecute"));
+    FActions->bind(actFingerPrints, [this] { TFingerPrints(FRecord).CapturePrints(); },
+                   [this] { return TFingerPrints(FRecord).CaptureEnabled(FCaptureFingerPrints, FRecord.Security().AddInmateFromMNI()); },
+                   QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
 
     // The tab jumps, one per tab in the tabs' order.
     const struct {
@@ -202,6 +209,7 @@ void TfrmHMInmRecView::BuildMenus()
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
     const TBookingNeighbours &n = BookingNeighbours();
     miDaysWorked = AddPrintItem(mnuReports, "miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked);
+    ReleaseSheet1 = AddPrintItem(mnuReports, "ReleaseSheet1", QStringLiteral("Release Sheet"), [this] { ReleaseSheet1Click(); });
     mnuHelp = MainMenu1->addMenu(QStringLiteral("&Help"));
     mnuHelp->addAction(actHelp);
     mnuHelp->addAction(actAbout);
@@ -275,6 +283,8 @@ void TfrmHMInmRecView::FormCreate()
             fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
             progress.StepIt();
             xbFingerPrintInterfaceActive = sharedBool(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), false);
+            actFingerPrintInterface->setText(TFingerPrints::InterfaceCaption(xbFingerPrintInterfaceActive));
+            bbFingerPrintInterface->setText(TFingerPrints::InterfaceCaption(xbFingerPrintInterfaceActive));
             fraHMInmRecView1->tbsAttachments->Setup(dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString(),
                                                     FRights.DeleteAttachments, FRights.ModifyAttachments == u"FA");
             if (!BookingIniProvider::GetAllowSealCase()) fraHMInmRecView1->tbsCases->SetShowSealed(false);
@@ -505,6 +515,21 @@ void TfrmHMInmRecView::RefreshRecordShown()
 }
 
 // ---------------------------------------------------------------- commands
+
+void TfrmHMInmRecView::actFingerPrintInterfaceExecute()
+{
+    // The active tab's data is read again after the hand-over.
+    TFingerPrints(FRecord).FingerPrintInterface([this] { TabChange(fraHMInmRecView1->pgctrlInmateRecView->currentIndex()); });
+}
+
+bool TfrmHMInmRecView::InmateCanBeReleased() { return fraHMInmRecView1->tbsRelease->InmateCanBeReleased(FCaptureFingerPrints); }
+
+void TfrmHMInmRecView::ReleaseSheet1Click()
+{
+    if (TdtmHMInmateDetailsReleaseReport::Printing()) return;
+    const bool onRelease = xbCallOnInmateRelease;
+    WithReportModule(dtmHMInmateDetailsReleaseReport, [onRelease](TdtmHMInmateDetailsReleaseReport &r) { r.PrintReleaseReport(onRelease); });
+}
 
 bool TfrmHMInmRecView::acAddInmateUpdate()
 {

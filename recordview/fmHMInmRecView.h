@@ -50,6 +50,12 @@ public:
     bool CheckRequiredStatusAndJurisdiction();
     // Whether the booking in hand is stored (a new one once its person was taken).
     bool Booked() const { return FBooked; }
+    // The release check of the booking in view over its Release tab
+    // (TReleaseRules): false when the release must not go on.
+    bool InmateCanBeReleased();
+    // "Reports > Release Sheet", also run by the release with
+    // xbCallOnInmateRelease set (the booking then still a current one).
+    void ReleaseSheet1Click();
 
     // --- components
     TfraHMInmRecView *fraHMInmRecView1 = nullptr;
@@ -64,7 +70,7 @@ public:
     // "&File > Forms" and "Reports > Days Worked".
     QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,
             *MedicalReceivingScreening1 = nullptr, *IntakeReleaseInformation1 = nullptr, *Protective1 = nullptr,
-            *Administrative1 = nullptr, *miDaysWorked = nullptr;
+            *Administrative1 = nullptr, *miDaysWorked = nullptr, *ReleaseSheet1 = nullptr;
     QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;
     // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
     QList<QAction *> TabJumps;
@@ -110,6 +116,7 @@ private:
     void actInmateRecordCancelExecute();
     void SetInitialRecordSecurity();
     void lblPublicRecordDblClick();
+    void actFingerPrintInterfaceExecute();
 
     TInmateRecord FRecord;
     plat::ActionList *FActions = nullptr;

@@ -1,21 +1,33 @@
 #pragma once
 
+#include "recordview/ReleaseRules.h"
 #include "recordview/tabs/faHMRecTab.h"
 
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPalette>
+
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
 namespace plat {
+class DateTimeEdit;
 class FieldBinding;
-class RecordViewPanel;
 } // namespace plat
 
-// The Release tab: the release information and comments of the booking and,
-// where the state query link can be used, the wanted-person queries sent for
-// the inmate with their replies. Coming in front it makes the state query
-// service (when the program has one) and tells whether cases are pending.
+// The Release tab: why, when and to whom the inmate is released, the release
+// comments and, where the state query link can be used, the wanted-person
+// queries sent for the inmate with their replies. A reason box opens its
+// companion fields; unticked it clears and closes them. The fields a failed
+// release check points at are painted yellow until the officer changes them.
+// Coming in front the tab makes the state query service (when the program
+// has one) and tells whether cases are pending.
 class TfaHMRecReleaseTab : public TfaHMRecTab {
     Q_OBJECT
 public:
@@ -28,20 +40,70 @@ public:
     void SetCicPageAllowed(bool Allowed);
     bool CicPageAllowed() const { return FCicAllowed; }
 
+    // Every companion field open exactly when its box is ticked.
+    void InitializeReleaseCheckBoxes();
+    // The release check over what the tab shows, with the release dialogs
+    // and the yellow marks (TReleaseRules::InmateCanBeReleased).
+    bool InmateCanBeReleased(bool CaptureFingerPrints);
+    // The controls a failed rule points at.
+    TReleaseControls Controls() const;
+    // A failed rule's control in yellow (TReleaseDialogs::Highlight).
+    static void HighlightControl(QObject *Control);
+
+    // The wanted-person page's commands.
+    void btnCicWantedClick();
+    void btnRefreshRepliesClick();
+    void grdCicDblClick();
+
+    // --- components
     QTabWidget *pgctrlBondRelease;
-    QWidget *tsReleaseInfo, *tsReleaseComments, *tsCicWantedPersons;
-    plat::RecordViewPanel *pnlReleaseInfo;
-    QCheckBox *chkDoNotRelease, *chkHold, *chkHoldExtension;
+    QWidget *tbsReleaseInfo, *tbsReleaseComments, *tsRelease_Cic;
+    QGroupBox *grpHMReleaseInfo;
+    plat::DateTimeEdit *dedDateOfRelease, *edTimeOfRelease, *dedFurloughtDate, *dedFurloughtTime;
+    QComboBox *dlstSupervisorName, *dlstOfficerName;
+    QLineEdit *dedSupervisorNum, *dedOfficernum;
+    QCheckBox *dbxDoNotRel, *dbxHoldImate, *dbxHoldExt;
+    QCheckBox *dbchkbxRelEscape, *dbchkbxTimeServed, *dbchkbxRelOther;
+    QCheckBox *DBchbxRORJOR, *DBChkbxCourtOrder, *DBChkbxTrasferred, *dbchkDemandAgncy, *DBChkbxExtraditionTo, *dbchkCareCenter,
+        *dbxBondOutPayment, *DBChkbxFurlought;
+    QLineEdit *dedRORJOR, *dedCourtOrder, *dedTrasferred, *dedDemandingAgency, *dedExtraditionTo, *dedCareCenter, *dedBondOutAmount,
+        *dedPowerNo, *dedFurlought;
+    QLineEdit *dedRegistrationBy, *dedRegistrationByPerNo;
     QLabel *lblReleaseFlags;
     QTextEdit *dbmmReleaseComments;
-    QPushButton *BitBtn1, *btnRunCicWantedCheck;
+    QPushButton *BitBtn1;
     plat::DataGrid *grdCic;
+    QLabel *lblCicNote, *lblLastRefreshed;
+    QPushButton *btnCicWanted, *btnRefreshReplies;
+
+    // The colours of a companion field open (white) and closed (silver).
+    static const QColor kOpenColour, kClosedColour;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    struct TCompanions {
+        QCheckBox *Box;
+        QList<QWidget *> Fields;
+    };
+    QCheckBox *Box(const char *Name, const QString &Caption, const char *Field);
+    QLineEdit *Edit(const char *Name, const char *Field, int Chars, bool ReadOnly = false);
+    plat::DateTimeEdit *DateTime(const char *Name, const char *Field, bool Time);
+    QComboBox *EmployeeLookUp(const char *Name, const char *NameField, const char *NumberField);
+    void LoadEmployees();
+    void EmployeeCloseUp(QComboBox *LookUp);
+    void EmployeeCleared(QComboBox *LookUp);
+    // A reason box's new state, by mouse or by the space key alike.
+    void ReasonBoxChanged(const TCompanions &Reason, bool Ticked);
+    void SetCompanionsOpen(const TCompanions &Reason, bool Open);
+    void ResetColour(QWidget *Editor, QPalette::ColorRole Role);
     void CreateCicService();
-    void RunCicWantedCheck();
     void RefreshCicReplies();
     void UpdateCicButton();
+
     bool FCicAllowed = false;
-    plat::FieldBinding *FHold = nullptr, *FHoldExtension = nullptr, *FComments = nullptr;
+    QList<TCompanions> FReasons;
+    QHash<QWidget *, plat::FieldBinding *> FBindings;
+    plat::FieldBinding *FComments = nullptr;
 };

@@ -115,7 +115,9 @@ TEST_F(LibraryLinks, SentencingLibraryIsLoadedOncePerName)
 }
 
 // A name with a folder or ".." is refused before anything is loaded; a
-// library that is not there gives False without a message.
+// sentencing library that is not there gives False without a message; the
+// fingerprint interface and the match raise "Error loading" for the caller
+// to show.
 TEST_F(LibraryLinks, NamesOutsideTheLibraryFolderAreRefused)
 {
     QFile::copy(file("libSentencingVersion2.so"), m_access.tmp.path() + QStringLiteral("/libOutside.so"));
@@ -124,8 +126,9 @@ TEST_F(LibraryLinks, NamesOutsideTheLibraryFolderAreRefused)
         EXPECT_FALSE(LoadSentencingDll(name)) << name.toStdString();
         EXPECT_FALSE(isLoaded(m_access.tmp.path() + QStringLiteral("/libOutside.so")));
         settings(name, QStringLiteral("FDLE"));
-        EXPECT_FALSE(ProcessFingerPrintInDll(QStringLiteral("B1"), QStringLiteral("P1")));
-        EXPECT_EQ(MatchAllPrintsInDll(m_lib + u'/' + name, QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("E100"), 70), 0);
+        EXPECT_THROW(ProcessFingerPrintInDll(QStringLiteral("B1"), QStringLiteral("P1")), ELinkDllError);
+        EXPECT_THROW(MatchAllPrintsInDll(m_lib + u'/' + name, QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("E100"), 70),
+                     ELinkDllError);
         EXPECT_FALSE(isLoaded(m_access.tmp.path() + QStringLiteral("/libOutside.so")));
     }
     EXPECT_TRUE(m_prompt.calls().isEmpty());
@@ -169,8 +172,9 @@ TEST_F(LibraryLinks, FingerPrintInterfaceNeedsItsSettings)
 }
 
 // The capture-and-match library gets the arguments in their order and its
-// answer comes back; it is freed after each call; a missing library answers
-// 0 and one without the export raises "Error loading".
+// answer comes back; it is freed after each call; a missing library gives
+// no capture (0), while the match raises "Error loading" for it as for one
+// without the export.
 TEST_F(LibraryLinks, CaptureAndMatchCallsTheLibraryOnce)
 {
     const QString path = m_lib + QStringLiteral("/ZuDaZudedUviri.dll");
@@ -189,12 +193,16 @@ TEST_F(LibraryLinks, CaptureAndMatchCallsTheLibraryOnce)
     dlclose(keep);
     EXPECT_FALSE(isLoaded(file("libZuDaZudedUviri.so")));
 
-    EXPECT_EQ(MatchAllPrintsInDll(m_lib + QStringLiteral("/Missing.dll"), QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("E1"), 70), 0);
-    try {
-        MatchAllPrintsInDll(m_lib + QStringLiteral("/OldVersion.dll"), QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("E1"), 70);
-        ADD_FAILURE() << "no error";
-    } catch (const ELinkDllError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Error loading ") + m_lib + QStringLiteral("/OldVersion.dll"));
+    EXPECT_EQ(CaptureAndMatchAllPrintsInDll(m_lib + QStringLiteral("/Missing.dll"), QStringLiteral("P1"), QStringLiteral("B1"),
+                                            QStringLiteral("E1"), 10, 70, true),
+              0);
+    for (const char *name : {"/Missing.dll", "/OldVersion.dll"}) {
+        try {
+            MatchAllPrintsInDll(m_lib + QLatin1String(name), QStringLiteral("P1"), QStringLiteral("B1"), QStringLiteral("E1"), 70);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const ELinkDllError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Error loading ") + m_lib + QLatin1String(name));
+        }
     }
     EXPECT_FALSE(isLoaded(file("libOldVersion.so")));
 }

@@ -7,6 +7,7 @@
 #include "booking/faHMGenericGrid.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/recordview/FakeCicService.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
@@ -18,30 +19,7 @@
 using plat::Button;
 using recordtest::RecordSite;
 
-namespace {
-
-// A service that only says whether it is usable.
-class FakeCicService : public ICicService {
-public:
-    bool ok = true;
-    bool IsServiceOk() const override { return ok; }
-    void SetServiceIsNotOk() override { ok = false; }
-    QString GetLoginName() const override { return {}; }
-    void Login(const QString &, const QString &, const QString &) override {}
-    void Logout() override {}
-    bool GetResponse(const QString &, QDateTime &, QString &, QString &, QString &, QString &) override { return false; }
-    TQvDLLErrorCode GetLastError(QString &) override { return TQvDLLErrorCode::errNoUserLoggedIn; }
-    std::shared_ptr<TCICMessage> SelectMessage(const QString &) override { return {}; }
-    void AddObserver(const TCICNewResponseEvent &) override {}
-    void RemoveObserver(const TCICNewResponseEvent &) override {}
-    std::shared_ptr<TResult> LoginResult() const override { return {}; }
-    bool Initialized() const override { return false; }
-    void SetLoginCompleteEvent(const TCICLoginCompleteEvent &) override {}
-    void ClearLoginCompleteEvent() override {}
-    QString QueryWantedByName(const QString &, const QString &, const QString &, const QString &, const QString &, QObject *) override { return {}; }
-};
-
-} // namespace
+using recordtest::FakeCicService;
 
 // A current booking at the main jail, shown to change.
 class RecordViewFrame : public RecordSite {
@@ -197,10 +175,10 @@ TEST_F(RecordViewFrame, ArmBandPrintersAndTheWantedPageFollowTheProgramsServices
         TfaHMRecReleaseTab &release = *w.fraHMInmRecView1->tbsRelease;
         pageWithLink = release.CicPageAllowed();
         w.NavigateTabs(tabRelease);
-        runAfterFailure = release.btnRunCicWantedCheck->isEnabled();
+        runAfterFailure = release.btnCicWanted->isEnabled();
         w.NavigateTabs(tabInfo);
         w.NavigateTabs(tabRelease);
-        runAfterLink = release.btnRunCicWantedCheck->isEnabled();
+        runAfterLink = release.btnCicWanted->isEnabled();
         w.fraJailButton->click();
     });
     EXPECT_FALSE(pageWithoutLink);
