@@ -4,6 +4,7 @@
 #include "custody/classification/CustodyClassification.h"
 #include "custody/forms/dmUserDefForms.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/utTransLog.h"
 #include "platform/db/Connection.h"

@@ -125,6 +125,8 @@ TEST(AssessmentSelectionRights, FormAndClassificationRights)
         EXPECT_EQ(r.FormMayPrint(), c.print);
         EXPECT_EQ(r.MayAddAssessment(), c.classification);
         // The add button does not ask the classification right.
-        if (!c.classification) EXPECT_TRUE(r.AddRecord());
+        if (!c.classification) {
+            EXPECT_TRUE(r.AddRecord());
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "custody/classification/AssessmentSelection.h"
 #include "custody/classification/fmAssesSelection.h"
+#include "custody/forms/dmUserDefForms.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "platform/ui/DataGrid.h"

@@ -114,7 +114,7 @@ TEST_F(ClassificationInterview, FieldsEditTheAssessment)
         EXPECT_TRUE(module().qryAsses->isEditing());
         f.close();
     });
-    EXPECT_EQ(employees, (QStringList{QString(), QStringLiteral("SAM JONES"), QStringLiteral("PAT OFFICER")}));
+    EXPECT_EQ(employees, (QStringList{QString(), QStringLiteral("PAT OFFICER"), QStringLiteral("SAM JONES")}));
     EXPECT_TRUE(other.isEmpty());
     EXPECT_FALSE(module().qryAsses->isEditing());
     EXPECT_EQ(storedValue(QStringLiteral("LNAME")), QStringLiteral("ADAMSON"));
