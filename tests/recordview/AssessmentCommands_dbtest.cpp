@@ -1,9 +1,11 @@
 #include "booking/BookingNeighbours.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/fmHMInmRecView.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QLabel>
 
 using recordtest::RecordSite;
 
