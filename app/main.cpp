@@ -1,6 +1,7 @@
 #include "version.h"
 
 #include "app/Parlane.h"
+#include "custody/classification/fmAssesSelection.h"
 #include "custody/screening/MedicalScreeningSharedFrame.h"
 #include "devices/fmSignatureReporting.h"
 #include "devices/statequery/fmCicQueryView.h"
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
     InstallStateQuery();
     // The detail window's medical screening frame.
     InstallMedicalScreeningFrame();
+    // The record window's classification interviews and custody assessments.
+    InstallAssessmentSelection();
 
     parlane::DeskStart start;
     start.parameters = QApplication::arguments().mid(1);

@@ -291,9 +291,13 @@ void TfraHMInmRecView::BuildInterviewMenu()
     miDefaultClassificationInterview->setObjectName(QStringLiteral("miDefaultClassificationInterview"));
     miDefaultClassificationInterviewPREA = mnuClassificationInterviews->addAction(QStringLiteral("Default Classification Interview (PREA Version)"));
     miDefaultClassificationInterviewPREA->setObjectName(QStringLiteral("miDefaultClassificationInterviewPREA"));
-    // The default questionnaires are the assessment screens' own work.
-    miDefaultClassificationInterview->setEnabled(false);
-    miDefaultClassificationInterviewPREA->setEnabled(false);
+    // The interviews open in the assessment screens, where the program has them.
+    miDefaultClassificationInterview->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
+    miDefaultClassificationInterviewPREA->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
+    // Offered to every user: the selection applies its own rights.
+    miCustodyAssessment = mnuClassificationInterviews->addAction(QStringLiteral("Custody Assessment"));
+    miCustodyAssessment->setObjectName(QStringLiteral("miCustodyAssessment"));
+    miCustodyAssessment->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
     if (dtmSharedINI && !dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("ShowDefaultAssessmentForm"), true)) {
         miDefaultClassificationInterview->setVisible(false);
         miDefaultClassificationInterviewPREA->setVisible(false);

@@ -80,7 +80,7 @@ public:
     QWidget *fraVerButtonGroup1;
     QTabWidget *pgctrlInmateRecView;
     QMenu *mnuClassificationInterviews;
-    QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA, *miSuicideTest;
+    QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA, *miCustodyAssessment, *miSuicideTest;
     // The tabs, in their order.
     TfaHMRecInfoTab *tbsInfo;
     TfaHMRecPropertyTab *tbsProperties;

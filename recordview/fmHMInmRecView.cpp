@@ -42,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -248,6 +249,9 @@ void TfrmHMInmRecView::FormCreate()
         BuildActions();
         fraHMInmRecView1 = new TfraHMInmRecView(FRecord, this);
         fraHMInmRecView1->FOnUserDefInterviewSelect = [this](QAction *) { UserDefinedClassification(); };
+        connect(fraHMInmRecView1->miDefaultClassificationInterview, &QAction::triggered, this, [this] { actAssessmentExecute(false); });
+        connect(fraHMInmRecView1->miDefaultClassificationInterviewPREA, &QAction::triggered, this, [this] { actAssessmentExecute(true); });
+        connect(fraHMInmRecView1->miCustodyAssessment, &QAction::triggered, this, [this] { actCustodyAssessmentExecute(); });
         fraHMInmRecView1->FOnPublicRecordDblClick = [this] { lblPublicRecordDblClick(); };
         fraHMInmRecView1->tbsClassification->FOnWarningBoxClick = [this] { fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights(); };
         fraHMInmRecView1->tbsClassification->FOnKeepFromCommentEntered = [this] {
@@ -422,10 +426,7 @@ void TfrmHMInmRecView::FormShow()
 
     frame.tbsInfo->SetLabels(sharedString(QStringLiteral("JailUserStrings"), QStringLiteral("IDOther1"), QStringLiteral("Other ID")),
                              sharedString(QStringLiteral("UserStrings"), QStringLiteral("DOCNumberLabel"), QStringLiteral("DOC Number")));
-    frame.tbsClassification->ShowLocations(FRecord.HousingRecommendation(),
-                                           m.xsInmateRecordUniqueKey.isEmpty()
-                                               ? QString()
-                                               : CellModule().GetReservedCellAndBedShortDescription(m.xsInmateRecordUniqueKey));
+    LoadHousingRecommendation();
     // Live spell checking of the two comment editors, with the booking user's learned words.
     TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsClassification->dbmmKeepFromProperties);
     TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsRelease->dbmmReleaseComments);
@@ -443,6 +444,53 @@ void TfrmHMInmRecView::UserDefinedClassification()
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.UserDefinedClassification"));
     }
+}
+
+void TfrmHMInmRecView::actAssessmentExecute(bool PREA)
+{
+    TdtmHoldmark &m = FRecord.Module();
+    const QString routine = PREA ? QStringLiteral("actDefaultClassificationInterviewPREAExecute") : QStringLiteral("actAssessmentExecute");
+    try {
+        ReopenAllWithParam({m.qryAsses}, QStringLiteral("BookNo"), m.xsHMNO);
+        m.xbCustodyAssessment = false;
+        if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(true, PREA);
+        fraHMInmRecView1->tbsAttachments->Activate();
+        LoadHousingRecommendation();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.") + routine);
+    }
+}
+
+void TfrmHMInmRecView::actCustodyAssessmentExecute()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    try {
+        m.xbCustodyAssessment = true;
+        // The mode lasts for this selection only.
+        const auto clear = qScopeGuard([&m] { m.xbCustodyAssessment = false; });
+        const QVariant bookNo = FRecord.Value(QStringLiteral("BOOKNO")), vornId = FRecord.Value(QStringLiteral("VORNID"));
+        ReopenAllWithParam({m.qryHMCUSTODYASSESS, m.qryAllCurrentCharges}, QStringLiteral("BookNo"), bookNo);
+        ReopenAllWithParam({m.qryPriorConvictions}, QStringLiteral("VORNID"), vornId);
+        const auto close = qScopeGuard([this, &m] {
+            fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
+            for (plat::Dataset *d : {static_cast<plat::Dataset *>(m.qryHMCUSTODYASSESS), static_cast<plat::Dataset *>(m.qryAllCurrentCharges),
+                                     static_cast<plat::Dataset *>(m.qryPriorConvictions)})
+                if (d && d->isActive() && !d->isEditing()) d->close();
+        });
+        if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(true, false);
+        fraHMInmRecView1->tbsAttachments->Activate();
+        LoadHousingRecommendation();
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e));
+    }
+}
+
+void TfrmHMInmRecView::LoadHousingRecommendation()
+{
+    TdtmHoldmark &m = FRecord.Module();
+    fraHMInmRecView1->tbsClassification->ShowLocations(
+        FRecord.HousingRecommendation(),
+        m.xsInmateRecordUniqueKey.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(m.xsInmateRecordUniqueKey));
 }
 
 void TfrmHMInmRecView::SetTabStyle(QAction *Style)

@@ -108,6 +108,11 @@ private:
     void BuildFormsMenu();
     QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
     void UserDefinedClassification();
+    // "Default Classification Interview" (PREA: its PREA version) and "Custody
+    // Assessment": the booking's assessment selection in that mode.
+    void actAssessmentExecute(bool PREA);
+    void actCustodyAssessmentExecute();
+    void LoadHousingRecommendation();
     void SetTabStyle(QAction *Style);
     void TabChange(int Index);
     void RefreshRecordShown();

@@ -1,60 +1,72 @@
 #include "tests/tryout/TryOutAssessments.h"
 
 #include "booking/dmHoldmark.h"
-#include "custody/classification/fmHMInmateAssessment.h"
-#include "custody/classification/fmHMInmateAssessment_PREA.h"
+#include "custody/classification/fmAssesSelection.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
-#include "foundation/dmMastCfg.h"
+#include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
-#include "platform/os/Clock.h"
+#include "platform/seam/Prompt.h"
 
 namespace {
 
-// A new assessment of the booking in hand, posted, current in qryAsses.
-void AddAssessment()
+// The assessment rights of the booking user, as the record window reads them when it opens.
+TdtmHoldmark &prepared()
 {
     TdtmHoldmark &m = *dtmHoldmark;
-    plat::Dataset *booking = m.xsJailDataSourceInUse.data();
-    if (!booking || !booking->isActive() || booking->isEmpty()) throw plat::DbError(QStringLiteral("No booking is in hand."));
-    for (const auto &[field, section] : {std::pair{&m.xsAddEditAssessmentAccess, "ADDEDIT_ASSESS"},
-                                         std::pair{&m.xsPrintAssessmentAccess, "PRINTASSESSMENT"},
-                                         std::pair{&m.xsViewAssessmentAccess, "VIEW_ASSESSMENT"}})
-        *field = dtmAccess ? dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section))
+    if (!m.xsJailTableInUse || m.xsJailTableInUse->isEmpty()) throw plat::DbError(QStringLiteral("No booking is in hand."));
+    const QList<std::pair<QString *, const char *>> rights{{&m.xsViewAssessmentAccess, "VIEW_ASSESSMENT"},
+                                                          {&m.xsAddEditAssessmentAccess, "ADDEDIT_ASSESS"},
+                                                          {&m.xsDeleteAssessmentAccess, "DEL_ASSESSMENT"},
+                                                          {&m.xsPrintAssessmentAccess, "PRINTASSESSMENT"}};
+    for (const auto &[level, section] : rights)
+        *level = dtmAccess ? dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section))
                            : QStringLiteral("XX");
-    plat::Dataset &a = *m.qryAsses;
+    return m;
+}
+
+void interview(bool UseDefForm, bool PREA)
+{
+    TdtmHoldmark &m = prepared();
     ReopenWithParam(*m.qryAsses, QStringLiteral("BookNo"), m.xsHMNO);
-    a.append();
-    const auto copy = [&](const char *from, const char *to) {
-        const plat::Field *f = booking->findField(QLatin1String(from));
-        if (!f || f->isNull()) return;
-        const int length = a.columnLength(QLatin1String(to));
-        const QVariant v = f->value();
-        a.fieldByName(QLatin1String(to)).setValue(v.typeId() == QMetaType::QString && length > 0 ? QVariant(v.toString().left(length)) : v);
-    };
-    for (const char *c : {"BOOKNO", "LNAME", "FNAME", "MNAME", "DOB", "SEX", "RACE", "HEIGHT", "WEIGHT", "EYES", "HAIR", "AGE", "SID"}) copy(c, c);
-    copy("RELIGION", "RELEGION");
-    copy("PHYSICALADDRESS", "INMATE_ADDRESS");
-    copy("PHONENO", "INMATE_PHONENO");
-    a.fieldByName(QStringLiteral("VORNID")).setString(m.xsHMMNINO);
-    const QDateTime now = plat::Clock::current().now();
-    a.fieldByName(QStringLiteral("ASSESSDATE")).setDateTime(QDateTime(now.date(), QTime(0, 0)));
-    a.fieldByName(QStringLiteral("ASSESSTIME")).setDateTime(QDateTime(QDate(1899, 12, 30), QTime(now.time().hour(), now.time().minute())));
-    a.fieldByName(QStringLiteral("AGENCY")).setString(GetAgencyInfo(QStringLiteral("NAME")).trimmed().left(45));
-    a.post();
+    m.xbCustodyAssessment = false;
+    ViewAssessmentSelection(UseDefForm, PREA);
 }
 
 } // namespace
 
 QList<TTryOutPrint> TryOutAssessments()
 {
-    return {{QStringLiteral("Default Classification Interview"),
-             [] {
-                 AddAssessment();
-                 fmHMInmateAssessment::ViewInmateAssessment();
-             }},
-            {QStringLiteral("Default Classification Interview (PREA Version)"), [] {
-                 AddAssessment();
-                 fmHMInmateAssessment_PREA::ViewInmateAssessment();
-             }}};
+    QList<TTryOutPrint> commands{
+        {QStringLiteral("Default Classification Interview"), [] { interview(true, false); }},
+        {QStringLiteral("Default Classification Interview (PREA Version)"), [] { interview(true, true); }},
+        {QStringLiteral("Custody Assessment"),
+         [] {
+             TdtmHoldmark &m = prepared();
+             ReopenWithParam(*m.qryHMCUSTODYASSESS, QStringLiteral("BookNo"), m.xsHMNO);
+             m.xbCustodyAssessment = true;
+             ViewAssessmentSelection(true, false);
+             m.xbCustodyAssessment = false;
+         }},
+    };
+    // One command per stored form of type 1, under its name.
+    if (dtmJAILCFG) {
+        TQvMSQuery &forms = *dtmJAILCFG->qryCfg_UserDef_Forms;
+        ReopenWithParam(forms, QStringLiteral("FORM_TYPE"), 1);
+        for (forms.first(); !forms.eof(); forms.next()) {
+            const QString name = forms.value(QStringLiteral("FORM_NAME")).toString();
+            commands.append({name, [name] {
+                                 TQvMSQuery &rows = *dtmJAILCFG->qryCfg_UserDef_Forms;
+                                 ReopenWithParam(rows, QStringLiteral("FORM_TYPE"), 1);
+                                 if (!rows.locate(QStringLiteral("FORM_NAME"), name)) {
+                                     plat::Prompt::current().information(QStringLiteral(
+                                         "The asoicated form was not found.  Please ensure the jail configuration has not been changed."));
+                                     return;
+                                 }
+                                 interview(false, false);
+                             }});
+        }
+    }
+    return commands;
 }

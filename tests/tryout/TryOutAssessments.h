@@ -2,8 +2,8 @@
 
 #include "tests/tryout/TryOutPrints.h"
 
-// The classification interviews, until the assessment records selection
-// opens them: each adds an assessment row for the booking in hand, filled
-// from the booking as the selection fills it, posts it and opens the window
-// on it.
+// The record window's classification interview commands on the booking in
+// hand: the default interview and its PREA version, the custody assessment
+// and one per stored form of type 1, each opening the assessment records
+// selection in its mode with the booking user's assessment rights.
 QList<TTryOutPrint> TryOutAssessments();

@@ -159,33 +159,6 @@ QList<TTryOutPrint> TryOutPrints()
              assessment.fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(m.xsHousingUnit);
              assessment.post();
          }},
-        // A new custody assessment of the kind chosen, as the assessment records selection adds it.
-        {QStringLiteral("Custody Assessment"),
-         [] {
-             TdtmHoldmark &m = *dtmHoldmark;
-             const QString type = TCustodyAssessments::ChooseAssessmentType(m);
-             if (type.isEmpty()) return;
-             ReopenWithParam(*m.qryHMCUSTODYASSESS, QStringLiteral("BookNo"), m.xsHMNO);
-             TCustodyAssessments::AppendCustodyAssessRec(m, type);
-             try {
-                 TfrmInitialCustody window(QApplication::activeWindow());
-                 window.exec();
-             } catch (...) {
-                 m.qryHMCUSTODYASSESS->cancel();
-                 TCustodyAssessments::SetKindFlags(m, QString());
-                 throw;
-             }
-             TCustodyAssessments::SetKindFlags(m, QString());
-         }},
-        // The newest custody assessment, as the selection views it.
-        {QStringLiteral("View Custody Assessment"),
-         [] {
-             if (!custodyAssessmentInHand()) return;
-             TdtmHoldmark &m = *dtmHoldmark;
-             TCustodyAssessments::SetKindFlags(m, m.qryHMCUSTODYASSESS->value(QStringLiteral("CLASSIFICATIONTYPE")).toString());
-             ViewInitialCustody();
-             TCustodyAssessments::SetKindFlags(m, QString());
-         }},
     };
     // The suicide screening: a new test from a configured one, and the booking's tests taken with their results.
     prints.append({QStringLiteral("Suicide Test"), [] {

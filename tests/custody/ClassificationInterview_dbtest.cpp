@@ -1,0 +1,190 @@
+#include "custody/forms/UserFormBuilder.h"
+#include "custody/forms/fmClassificationInterview.h"
+#include "foundation/QvDataSetLib.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "tests/custody/UserFormSite.h"
+#include "tests/platform/UiDriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+using userformtest::UserFormSite;
+
+// The form "Intake" holds an edit of LNAME, a memo of COMMENTS, an employee
+// drop-down of ASSESSBYNO (tag 1) and a drop-down of MNAME with no lookup of
+// the host's; booking B24-0001 has the assessment A1 (LNAME ADAMS, MNAME Q),
+// current in the booking module's qryAsses. The employees are PAT OFFICER
+// (E100) and SAM JONES (E200).
+class ClassificationInterview : public UserFormSite {
+protected:
+    void SetUp() override
+    {
+        UserFormSite::SetUp();
+        const QString type1 = scalar(QStringLiteral("SELECT uniquekey FROM cfg_userdef_formtype WHERE form_type = 1")).toString();
+        exec(QStringLiteral("INSERT INTO cfg_userdef_formfields (uniquekey, userdef_formtype_fkey, sel_fieldname, sel_fieldtype) "
+                            "VALUES (:K, :T, 'MNAME', 8)"),
+             {{QStringLiteral("K"), GetUniqueID()}, {QStringLiteral("T"), type1}});
+        m_access.addEmployee({QStringLiteral("E200"), QStringLiteral("SAM"), QString(), QStringLiteral("JONES"), QString(), QString(), QString(),
+                              QString(), QString(), QString(), QString()});
+        store(Booking{QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
+        exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, MNAME, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'ADAMS', 'Q', 'A1')"));
+        ReopenWithParam(*module().qryAsses, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+
+        std::unique_ptr<QWidget> window(NewUserFormWindow());
+        auto place = [&](const char *kind, const char *name, const char *column, QRect at) {
+            QWidget *w = NewUserFormControl(QLatin1String(kind), QLatin1String(name), window.get());
+            w->setGeometry(at);
+            w->setProperty("dataField", QLatin1String(column));
+            return w;
+        };
+        place("TDBEdit", "DBEdit1", "LNAME", QRect(16, 64, 160, 24));
+        place("TDBMemo", "DBMemo1", "COMMENTS", QRect(16, 96, 300, 80));
+        QWidget *employees = place("TwwDBLookupCombo", "wwDBLookupCombo1", "ASSESSBYNO", QRect(16, 184, 200, 24));
+        employees->setProperty("tag", 1);
+        employees->setProperty("lookup", QStringLiteral("employees"));
+        employees->setProperty("selected", QStringLiteral("NAME\t40\tNAME\tT\r\nPERNO\t15\tPER. NO.\tT\r\n"));
+        place("TwwDBLookupCombo", "wwDBLookupCombo2", "MNAME", QRect(16, 216, 200, 24));
+        TdtmUserDefForms &dm = *dtmUserDefForms();
+        dm.OpenFormTypeFields(1);
+        storeForm(WriteUserForm(QStringLiteral("Intake"), UserFormTreeOf(window.get()), dm.FormColumns()));
+        m_print = std::make_unique<TQvUserFormPrint>(QStringLiteral("REPORTS/Intake.rpt"), QStringLiteral("UKEY"), true, QStringLiteral("A1"), false,
+                                                     QStringLiteral("Jail Signature Reports"), QStringLiteral("9"));
+    }
+
+    // Shows the form on A1 and runs `act` in it; answers the modal result.
+    int show(bool mayEdit, bool mayPrint, const std::function<void(TfrmClassificationInterview &)> &act)
+    {
+        uitest::onModal([&](QWidget *w) {
+            auto *form = qobject_cast<TfrmClassificationInterview *>(w);
+            if (!form) {
+                ADD_FAILURE() << "not the form's window";
+                return;
+            }
+            act(*form);
+        });
+        return ShowUserDefinedForm(false, formRow().fieldByName(QStringLiteral("FORM_DFM")), *module().qryAsses, dtmMastCfg->tblEmpMast,
+                                   m_print.get(), [this] { m_logged << storedValue(QStringLiteral("LNAME")); }, mayEdit, mayPrint);
+    }
+    QString storedValue(const QString &column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM HMASSES WHERE UNIQUEKEY = 'A1'").arg(column)).toString();
+    }
+    static QStringList itemsOf(QComboBox *combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+        return out;
+    }
+    template <class W> static W *control(TfrmClassificationInterview &f, const char *name)
+    {
+        W *w = f.Form->findChild<W *>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    std::unique_ptr<TQvUserFormPrint> m_print;
+    // The row's LNAME as stored when each print was logged.
+    QStringList m_logged;
+};
+
+// The stored form opens on the row: its edits write the row's columns, the
+// employee drop-down lists the employees and stores the chosen name, the
+// drop-down without the host's lookup lists nothing but shows its value, and
+// closing saves the row.
+TEST_F(ClassificationInterview, FieldsEditTheAssessment)
+{
+    QStringList employees, other;
+    show(true, true, [&](TfrmClassificationInterview &f) {
+        QLineEdit *edit = control<QLineEdit>(f, "DBEdit1");
+        EXPECT_EQ(edit->text(), QStringLiteral("ADAMS"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("ADAMSON"));
+        QComboBox *combo = control<QComboBox>(f, "wwDBLookupCombo1");
+        employees = itemsOf(combo);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("SAM JONES")));
+        emit combo->activated(combo->currentIndex());
+        QComboBox *plain = control<QComboBox>(f, "wwDBLookupCombo2");
+        other = itemsOf(plain);
+        EXPECT_EQ(plain->currentText(), QStringLiteral("Q"));
+        EXPECT_FALSE(plain->isEnabled());
+        EXPECT_TRUE(module().qryAsses->isEditing());
+        f.close();
+    });
+    EXPECT_EQ(employees, (QStringList{QString(), QStringLiteral("PAT OFFICER"), QStringLiteral("SAM JONES")}));
+    EXPECT_TRUE(other.isEmpty());
+    EXPECT_FALSE(module().qryAsses->isEditing());
+    EXPECT_EQ(storedValue(QStringLiteral("LNAME")), QStringLiteral("ADAMSON"));
+    EXPECT_EQ(storedValue(QStringLiteral("ASSESSBYNO")), QStringLiteral("SAM JONES"));
+    EXPECT_EQ(storedValue(QStringLiteral("MNAME")), QStringLiteral("Q"));
+}
+
+// Print posts the row first, so the report shows what is on the screen, then
+// runs the form's report with the row's key, then logs the print.
+TEST_F(ClassificationInterview, PrintPostsThenPrintsThenLogs)
+{
+    show(true, true, [&](TfrmClassificationInterview &f) {
+        ASSERT_TRUE(f.ClassificationInterviewForm1);
+        EXPECT_TRUE(f.ClassificationInterviewForm1->isEnabled());
+        QLineEdit *edit = control<QLineEdit>(f, "DBEdit1");
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("BAKER"));
+        f.ClassificationInterviewForm1->trigger();
+        f.close();
+    });
+    EXPECT_EQ(m_logged, QStringList{QStringLiteral("BAKER")});
+    const QString path = m_access.system.folder + QStringLiteral("/Reports/Intake.rpt");
+    EXPECT_EQ(engineCalls(), QStringList{QStringLiteral("PassParametersAndShow none %1 [UKEY=A1\\r\\n]").arg(path)})
+        << m_prompt.texts().join(u'\n').toStdString();
+}
+
+// Without the add/edit right the form only shows the row: nothing can be
+// typed, the row is never put into edit and closing writes nothing; without
+// the print right the print command is off.
+TEST_F(ClassificationInterview, ReaderWritesNothing)
+{
+    show(false, false, [&](TfrmClassificationInterview &f) {
+        EXPECT_TRUE(control<QLineEdit>(f, "DBEdit1")->isReadOnly());
+        EXPECT_TRUE(control<QPlainTextEdit>(f, "DBMemo1")->isReadOnly());
+        EXPECT_FALSE(control<QComboBox>(f, "wwDBLookupCombo1")->isEnabled());
+        QTest::keyClicks(control<QLineEdit>(f, "DBEdit1"), QStringLiteral("X"));
+        ASSERT_TRUE(f.ClassificationInterviewForm1);
+        EXPECT_FALSE(f.ClassificationInterviewForm1->isEnabled());
+        f.ClassificationInterviewForm1Click();
+        EXPECT_FALSE(module().qryAsses->isEditing());
+        f.close();
+    });
+    EXPECT_TRUE(m_logged.isEmpty());
+    EXPECT_EQ(storedValue(QStringLiteral("LNAME")), QStringLiteral("ADAMS"));
+    EXPECT_FALSE(module().qryAsses->isEditing());
+    EXPECT_EQ(logRows(QStringLiteral("Print Inmate Assessment Report")), 0);
+}
+
+// A form row without a stored form, and a form that binds a column the
+// assessment records lack, are refused with a message naming the form, and
+// nothing opens.
+TEST_F(ClassificationInterview, FormsThatCannotOpen)
+{
+    const QString stored = storedForm();
+    storeForm(QString());
+    EXPECT_EQ(ShowUserDefinedForm(false, formRow().fieldByName(QStringLiteral("FORM_DFM")), *module().qryAsses, dtmMastCfg->tblEmpMast,
+                                  m_print.get(), {}, true, true),
+              0);
+    // The form type lists a column the assessments do not have.
+    const QString type1 = scalar(QStringLiteral("SELECT uniquekey FROM cfg_userdef_formtype WHERE form_type = 1")).toString();
+    exec(QStringLiteral("INSERT INTO cfg_userdef_formfields (uniquekey, userdef_formtype_fkey, sel_fieldname, sel_fieldtype) "
+                        "VALUES (:K, :T, 'NOSUCHCOLUMN', 2)"),
+         {{QStringLiteral("K"), GetUniqueID()}, {QStringLiteral("T"), type1}});
+    storeForm(QString(stored).replace(QStringLiteral("COMMENTS"), QStringLiteral("NOSUCHCOLUMN")));
+    EXPECT_EQ(ShowUserDefinedForm(false, formRow().fieldByName(QStringLiteral("FORM_DFM")), *module().qryAsses, dtmMastCfg->tblEmpMast,
+                                  m_print.get(), {}, true, true),
+              0);
+    const QStringList texts = m_prompt.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.at(0), QStringLiteral("The form \"Intake\" has not been designed yet and cannot be opened."));
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("\"Intake\"")) && texts.at(1).contains(QStringLiteral("NOSUCHCOLUMN"))) << texts.at(1).toStdString();
+    EXPECT_FALSE(module().qryAsses->isEditing());
+}

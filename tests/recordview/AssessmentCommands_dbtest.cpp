@@ -1,0 +1,77 @@
+#include "booking/BookingNeighbours.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/fmHMInmRecView.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
+#include "tests/recordview/RecordSite.h"
+
+#include <QAction>
+#include <QLabel>
+
+using recordtest::RecordSite;
+
+namespace {
+
+// The record window over booking B24-0001; the assessment selection notes
+// how it was asked for and what the booking module held then.
+class AssessmentCommands : public RecordSite {
+protected:
+    void SetUp() override
+    {
+        RecordSite::SetUp();
+        view(QStringLiteral("B24-0001"), store({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}}));
+        exec(QStringLiteral("INSERT INTO HMCUSTODYASSESS (BOOKNO, MNINO, CUSTASSESSDATETIME, CLASSIFICATIONTYPE, HOUSINGUNIT, UNIQUEKEY) "
+                            "VALUES ('B24-0001', 'P1', :D, 'I', '', 'C1')"),
+             {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 2), QTime(9, 0))}});
+    }
+    void TearDown() override
+    {
+        BookingNeighbours().ViewAssessmentSelection = {};
+        RecordSite::TearDown();
+    }
+};
+
+} // namespace
+
+// Without the selection the interview commands are off. With it, the default
+// interview, its PREA version and the custody assessment open it in their
+// modes on the booking's lists; the custody mode and its lists end with the
+// selection, and a recommendation saved meanwhile shows at once.
+TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
+{
+    bool enabledWithout = true;
+    inWindow([&](TfrmHMInmRecView &w) {
+        enabledWithout = w.fraHMInmRecView1->miDefaultClassificationInterview->isEnabled() ||
+                         w.fraHMInmRecView1->miCustodyAssessment->isEnabled();
+        w.fraJailButton->click();
+    });
+    EXPECT_FALSE(enabledWithout);
+
+    TdtmHoldmark &m = module();
+    QStringList asked;
+    BookingNeighbours().ViewAssessmentSelection = [&](bool UseDefForm, bool PREA) {
+        const bool custody = m.xbCustodyAssessment;
+        plat::Dataset &list = custody ? static_cast<plat::Dataset &>(*m.qryHMCUSTODYASSESS) : *m.qryAsses;
+        asked << QStringLiteral("%1 %2 %3 %4").arg(UseDefForm).arg(PREA).arg(custody).arg(list.isActive() ? list.recordCount() : -1);
+        // A custody assessment saved with its housing unit.
+        if (custody) exec(QStringLiteral("UPDATE HMCUSTODYASSESS SET HOUSINGUNIT = 'F1*A*12' WHERE UNIQUEKEY = 'C1'"));
+        return 3;
+    };
+    QString recommended;
+    bool custodyOpenAfter = true, modeAfter = true;
+    inWindow([&](TfrmHMInmRecView &w) {
+        TfraHMInmRecView &frame = *w.fraHMInmRecView1;
+        EXPECT_EQ(frame.miCustodyAssessment->text(), QStringLiteral("Custody Assessment"));
+        for (QAction *a : {frame.miDefaultClassificationInterview, frame.miDefaultClassificationInterviewPREA, frame.miCustodyAssessment}) {
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+            a->trigger();
+        }
+        recommended = frame.tbsClassification->lblRecommendedLocation->text();
+        custodyOpenAfter = m.qryHMCUSTODYASSESS->isActive();
+        modeAfter = m.xbCustodyAssessment;
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("1 0 0 0"), QStringLiteral("1 1 0 0"), QStringLiteral("1 0 1 1")}));
+    EXPECT_EQ(recommended, QStringLiteral("F1*A*12"));
+    EXPECT_FALSE(custodyOpenAfter);
+    EXPECT_FALSE(modeAfter);
+}
