@@ -32,6 +32,7 @@
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "recordview/tabs/faHMRecInfoTab.h"
 #include "recordview/tabs/faHMRecReleaseTab.h"
+#include "recordview/watches/faHMWatches.h"
 #include "reports/utReportOutput.h"
 
 #include <QActionGroup>
@@ -269,6 +270,7 @@ void TfrmHMInmRecView::FormCreate()
     try {
         if (fraHMInmRecView1) {
             FRights = FRecord.LoadCreationRights();
+            fraHMInmRecView1->tbsClassification->fraWatches->SetRights(FRights.SuspendWatch, FRights.CompleteWatch);
             SetInitialRecordSecurity();
             FCaptureFingerPrints = sharedBool(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrints"), false);
             progress.StepIt();
