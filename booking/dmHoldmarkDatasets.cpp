@@ -308,16 +308,17 @@ void TdtmHoldmark::CreateBookingChildDatasets()
                           QStringLiteral("HMWatchLog"));
     for (const char *name : {"WatchType", "WatchCode"}) qryHMWatchLog->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
     qryHMWatchLog->addField(QStringLiteral("TimeInterval"), plat::DataType::Float).setReadOnly(true);
-    // ActiveIndex 1 lists the requirements in force today, 0 all of them;
-    // open-ended ones count as ending today.
+    // ActiveIndex 0 lists the requirements in force today, 1 the others; an
+    // empty date leaves the requirement open on that side.
     qrySpecialRequirements = child(
         "qrySpecialRequirements",
         QStringLiteral("SELECT R.*, C.Description, C.MealService, EA.NAME AS AddedByName, EM.NAME AS ModifiedLastName "
                        "FROM HMSpecialRequirements R JOIN Holdmark_HMHisto_View J ON J.UNIQUEKEY = R.FK_HMUniqueKey "
                        "LEFT JOIN CfgSpecialRequirements C ON C.UniqueKey = R.FK_SRUniqueKey "
                        "LEFT JOIN EmpMast EA ON EA.PERNO = R.AddedByPerno LEFT JOIN EmpMast EM ON EM.PERNO = R.LastModifiedBy "
-                       "WHERE J.BOOKNO = :BookNo AND (:ActiveIndex = 0 OR (COALESCE(R.StartDate, :Today) <= :Today "
-                       "AND COALESCE(R.EndDate, :Today) >= :Today)) ORDER BY COALESCE(R.EndDate, :Today)"),
+                       "WHERE J.BOOKNO = :BookNo AND (CASE WHEN COALESCE(JustTheDate(R.StartDate), :Today) <= :Today "
+                       "AND COALESCE(JustTheDate(R.EndDate), :Today) >= :Today THEN 0 ELSE 1 END) = :ActiveIndex "
+                       "ORDER BY COALESCE(R.EndDate, :Today), COALESCE(R.StartDate, :Today)"),
         QStringLiteral("HMSpecialRequirements"));
     qrySpecialRequirements->beforeOpen = today;
     for (const char *name : {"Description", "AddedByName", "ModifiedLastName"})

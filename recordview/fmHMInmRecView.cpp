@@ -34,6 +34,7 @@
 #include "recordview/tabs/faHMRecInfoTab.h"
 #include "recordview/tabs/faHMRecReleaseTab.h"
 #include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
+#include "recordview/watches/faHMWatches.h"
 #include "reports/utReportOutput.h"
 
 #include <QActionGroup>
@@ -281,6 +282,7 @@ void TfrmHMInmRecView::FormCreate()
     try {
         if (fraHMInmRecView1) {
             FRights = FRecord.LoadCreationRights();
+            fraHMInmRecView1->tbsClassification->fraWatches->SetRights(FRights.SuspendWatch, FRights.CompleteWatch);
             SetInitialRecordSecurity();
             FCaptureFingerPrints = sharedBool(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrints"), false);
             progress.StepIt();

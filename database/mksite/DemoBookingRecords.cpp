@@ -369,7 +369,8 @@ void demoBookingRecords(OpenSite &site)
                             QStringLiteral("MNINO"), QStringLiteral("RULE_NUM"), QStringLiteral("RULE_CHARGE"), QStringLiteral("STMT_OF_FACTS"),
                             QStringLiteral("INCIDENT_DATE"), QStringLiteral("INCIDENT_TIME"), QStringLiteral("UNIQUEKEY")});
     BatchInsert workLog(s, QStringLiteral("WorkLog"),
-                        {QStringLiteral("BookNo"), QStringLiteral("VORNID"), QStringLiteral("WORKLOGDATE"), QStringLiteral("UNIQUEKEY")});
+                        {QStringLiteral("BookNo"), QStringLiteral("VORNID"), QStringLiteral("WORKLOGDATE"), QStringLiteral("WorkLogId"),
+                         QStringLiteral("TrustyType"), QStringLiteral("TrustyTypeDescription"), QStringLiteral("UNIQUEKEY")});
 
     const QList<QPair<const char *, const char *>> statutes = {
         {"316.193", "DRIVING UNDER THE INFLUENCE"}, {"812.014", "THEFT"}, {"784.03", "BATTERY"},
@@ -484,7 +485,8 @@ void demoBookingRecords(OpenSite &site)
             const int days = 5 + workDice.below(10);
             for (int d = days; d >= 1; --d) {
                 const QDateTime worked(plat::Clock::current().today().addDays(-d), QTime(7, 0));
-                if (worked > booked) workLog.add({b.bookNo, b.vornid, worked, GetUniqueID()});
+                if (worked > booked)
+                    workLog.add({b.bookNo, b.vornid, worked, GetUniqueID(), QStringLiteral("T1"), QStringLiteral("Kitchen worker"), GetUniqueID()});
             }
         }
         if (dice.chance(5))

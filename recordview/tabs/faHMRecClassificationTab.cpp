@@ -17,6 +17,8 @@
 #include "recordview/InmateRecord.h"
 #include "recordview/InmateSkills.h"
 #include "recordview/RecordSecurity.h"
+#include "recordview/watches/faHMWatches.h"
+#include "recordview/worklog/fmWorkLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,8 +77,16 @@ TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, QWid
     BuildSpecials();
     BuildKeepFrom();
     BuildSkills();
+    // Under the pages: the inmate's work log.
+    bbWorkLog = new QPushButton(QStringLiteral("Work Log"), this);
+    bbWorkLog->setObjectName(QStringLiteral("bbWorkLog"));
+    connect(bbWorkLog, &QPushButton::clicked, this, [this] { bbWorkLogClick(); });
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(bbWorkLog);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgctrlClassification);
+    layout->addLayout(bottom);
     // Each time the Housing or Specials page is shown, its main group takes its size.
     connect(pgctrlClassification, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) grpConfinementWatches->resize(856, 269);
@@ -101,18 +111,10 @@ void TfaHMRecClassificationTab::BuildHousing()
 {
     tsHousing = new QWidget(pgctrlClassification);
     tsHousing->setObjectName(QStringLiteral("tsHousing"));
-    TdtmHoldmark &m = Module();
 
-    grpConfinementWatches = new QGroupBox(QStringLiteral("Confinement Watches"), tsHousing);
-    grpConfinementWatches->setObjectName(QStringLiteral("grpConfinementWatches"));
-    grdWatches = new plat::DataGrid(QStringLiteral("grdWatches"),
-                                    {TextColumn("WatchType", QStringLiteral("Watch Type"), {}, 20),
-                                     TextColumn("WatchStart", QStringLiteral("Start"), QStringLiteral("Watch")),
-                                     TextColumn("WatchEnd", QStringLiteral("End"), QStringLiteral("Watch")),
-                                     FlagColumn("Suspend", QStringLiteral("Suspended")), FlagColumn("Complete", QStringLiteral("Completed"))},
-                                    grpConfinementWatches);
-    grdWatches->setDataSource(m.dsHMWatchLog);
-    (new QVBoxLayout(grpConfinementWatches))->addWidget(grdWatches);
+    fraWatches = new TfaHMWatches(FRecord, tsHousing);
+    grpConfinementWatches = fraWatches;
+    grdWatches = fraWatches->grdWatchLog;
 
     grpbxCustody = new QGroupBox(QStringLiteral("Custody"), tsHousing);
     grpbxCustody->setObjectName(QStringLiteral("grpbxCustody"));
@@ -459,6 +461,11 @@ void TfaHMRecClassificationTab::UpdateEditing()
     QPalette p = dlstWorkRelColors->palette();
     p.setColor(QPalette::Window, colour.isValid() ? colour : palette().color(QPalette::Window));
     dlstWorkRelColors->setPalette(p);
+}
+
+void TfaHMRecClassificationTab::bbWorkLogClick()
+{
+    plat::ActionList::guard([] { ShowWorkLog(); }, QStringLiteral("TfrmHMMainMenu.WrokLogs1Click"));
 }
 
 void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu) { btnClassificationInterviews->setMenu(Menu); }

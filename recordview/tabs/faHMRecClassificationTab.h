@@ -17,6 +17,7 @@ class QTabWidget;
 class QTextEdit;
 class TBookingFields;
 class TClassificationRules;
+class TfaHMWatches;
 class TInmateSkills;
 namespace plat {
 class DateTimeEdit;
@@ -58,12 +59,18 @@ public:
     void lkplstInmateStatusCloseUp();
     void dlstWorkReleaseCloseUp();
     void chkbxWorkReleaseClick(bool Checked);
+    // The inmate's work log window.
+    void bbWorkLogClick();
 
     QTabWidget *pgctrlClassification;
     QWidget *tsHousing, *tsSpecials, *tsKeepFromList, *tsKeepFromComments, *tsSkills;
     // Housing
     QGroupBox *grpConfinementWatches, *grpbxCustody, *grpbxSecurity, *grpClassificationCode, *grpLastReclass;
+    // The "Confinement Watch" group and its list.
+    TfaHMWatches *fraWatches;
     plat::DataGrid *grdWatches;
+    // "Work Log", under the pages.
+    QPushButton *bbWorkLog;
     QCheckBox *chkSpecial, *chkGeneral, *chkMaximum, *chkMedium, *chkMinimum;
     QComboBox *dlcClassCode;
     QLabel *lblRecommendedLocation, *lblReservedLocation;

@@ -2,17 +2,39 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
-class QComboBox;
+#include <memory>
 
-// The Special Requirements tab: the booking's special requirements, those in
-// force today or all of them.
+class QAction;
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+class TSpecialRequirements;
+namespace plat {
+class ActionList;
+}
+
+// The Special Requirements tab: the booking's special requirements in force
+// today ("Active") or not ("Inactive"), with the commands that add, edit and
+// delete them.
 class TfaHMRecSpecialRequirementsTab : public TfaHMRecTab {
     Q_OBJECT
 public:
     TfaHMRecSpecialRequirementsTab(TInmateRecord &Record, QWidget *parent = nullptr);
+    ~TfaHMRecSpecialRequirementsTab() override;
     void Activate() override;
+    void UpdateEditing() override;
 
+    // The list read again under the radio group's choice.
+    void RefreshSpecialRequirements();
+
+    std::unique_ptr<TSpecialRequirements> FRequirements;
     TfraHMGenericGrid *fraHMGenericGrid9;
-    // "Active" (in force today) or "All".
-    QComboBox *cbActiveSpecialRequirements;
+    // "Active" (0, in force today) or "Inactive" (1).
+    QButtonGroup *rgActiveSpecialRequirements;
+    QRadioButton *rbActive, *rbInactive;
+    QAction *actAddSpecialRequirements, *actEditSpecialRequirement, *actDeleteSpecialRequirements;
+    QPushButton *bbEditRecord, *bbAddRecord, *bbDeleteRecord;
+
+private:
+    plat::ActionList *FActions;
 };
