@@ -33,8 +33,8 @@
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "recordview/tabs/faHMRecInfoTab.h"
 #include "recordview/tabs/faHMRecReleaseTab.h"
-#include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 #include "recordview/watches/faHMWatches.h"
+#include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 #include "reports/utReportOutput.h"
 
 #include <QActionGroup>
