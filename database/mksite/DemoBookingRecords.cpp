@@ -366,7 +366,7 @@ void demoBookingRecords(OpenSite &site)
     Dice workDice(37);
     BatchInsert discipline(s, QStringLiteral("HMDISPLN"),
                            {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("EVENTNO"), QStringLiteral("DISPLNNO"),
-                            QStringLiteral("MNINO"), QStringLiteral("RULE_NUM"), QStringLiteral("RULE_CHARGE"), QStringLiteral("STMT_OF_FACTS"),
+                            QStringLiteral("DISPLNInt"), QStringLiteral("MNINO"), QStringLiteral("RULE_NUM"), QStringLiteral("RULE_CHARGE"), QStringLiteral("STMT_OF_FACTS"),
                             QStringLiteral("INCIDENT_DATE"), QStringLiteral("INCIDENT_TIME"), QStringLiteral("UNIQUEKEY")});
     BatchInsert workLog(s, QStringLiteral("WorkLog"),
                         {QStringLiteral("BookNo"), QStringLiteral("VORNID"), QStringLiteral("WORKLOGDATE"), QStringLiteral("WorkLogId"),
@@ -476,7 +476,7 @@ void demoBookingRecords(OpenSite &site)
             events.add({b.bookNo, b.vornid, number("EVN", 1, 4), 1, dayOf(booked.addDays(1)), timeOf(booked.addDays(1)),
                         QStringLiteral("Verbal altercation in the day room."), 1, GetUniqueID()});
             if (workDice.chance(50))
-                discipline.add({b.bookNo, b.vornid, number("EVN", 1, 4), number("DR", 1, 4), b.vornid, QStringLiteral("2-11"),
+                discipline.add({b.bookNo, b.vornid, number("EVN", 1, 4), number("DSP", 1, 4), 1, b.vornid, QStringLiteral("2-11"),
                                  QStringLiteral("DISRESPECT TO STAFF"),
                                  QStringLiteral("The inmate argued with the officer and refused to return to his cell."),
                                  dayOf(booked.addDays(1)), timeOf(booked.addDays(1)), GetUniqueID()});

@@ -7,6 +7,8 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
 #include "legal/events/fmEvnPersonsSelec.h"
+#include "legal/events/fmHMDISPLN.h"
+#include "legal/events/fmTicketSelection.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -115,10 +117,10 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     actAddPerson = FActions->add("actAddPerson", QStringLiteral("&Add Person"));
     actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("&Delete"));
     actStatement = FActions->add("actStatement", QStringLiteral("&Statement"));
-    // The incident report, the warnings, the disciplinary forms, printing,
-    // the sentence adjustment and the statements open windows of their own;
-    // they stay off until those windows are part of the program.
-    for (QAction *a : {actViewIncident, actAddIncident, actTickets, actDisciplinaryForms, actPrintEvent, actAdjustGainDays, actStatement})
+    // The incident report, printing, the sentence adjustment and the
+    // statements open windows of their own; they stay off until those windows
+    // are part of the program.
+    for (QAction *a : {actViewIncident, actAddIncident, actPrintEvent, actAdjustGainDays, actStatement})
         a->setEnabled(false);
 
     // --- the record page: the event's facts and its persons
@@ -381,6 +383,11 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, [this] { return FullEditing(); },
                    kFrame + QStringLiteral("bbSaveAndExitClick"));
     FActions->bind(actCancel, [this] { bbEXITClick(); }, [] { return true; }, kFrame + QStringLiteral("bbEXITClick"));
+    // The warnings and the disciplinary reports open whatever the rights: their windows apply their own.
+    FActions->bind(actTickets, [this] { bbViewOrPrintTicketsClick(); }, [] { return true; },
+                   kFrame + QStringLiteral("bbViewOrPrintTicketsClick"));
+    FActions->bind(actDisciplinaryForms, [this] { bbDisciplinaryFormsClick(); }, [] { return true; },
+                   kFrame + QStringLiteral("bbDisciplinaryFormsClick"));
     FActions->bind(actAddPerson, [this] { pbAddInc_PerClick(); }, [this] { return FEditUnlocked; }, kFrame + QStringLiteral("pbAddInc_PerClick"));
     FActions->bind(actDeletePerson, [this] { pbDelInc_PerClick(); }, [this] { return FEditUnlocked; },
                    kFrame + QStringLiteral("pbDelInc_PerClick"));
@@ -563,6 +570,23 @@ void TfraEvents::bbEXITClick()
 {
     FRules->Cancel();
     CloseHost(3);
+}
+
+void TfraEvents::bbViewOrPrintTicketsClick()
+{
+    // The window shows its own failure; the row is written either way.
+    ViewTicketSelection();
+    {
+        plat::BusyCursor busy;
+        actTickets->setText(QStringLiteral("[%1] Infraction &Warnings").arg(FHoldmark.GetAmountOfTickets(FHoldmark.xsHMNO, FHoldmark.xsHMEVNNO)));
+    }
+    FRules->Log(QStringLiteral("View Infraction Warnings"), QStringLiteral("HOLDMARK"), etView);
+}
+
+void TfraEvents::bbDisciplinaryFormsClick()
+{
+    ViewDisciplinaryForms();
+    FRules->Log(QStringLiteral("View Disciplinary Forms"), QStringLiteral("HOLDMARK"), etView);
 }
 
 void TfraEvents::OfficerChosen(bool Supervisor)

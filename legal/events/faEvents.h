@@ -55,6 +55,9 @@ public:
     void bbSaveEventClick();
     void bbSaveAndExitClick();
     void bbEXITClick();
+    // The event's warnings and its disciplinary reports, each with its log row.
+    void bbViewOrPrintTicketsClick();
+    void bbDisciplinaryFormsClick();
     void pbAddInc_PerClick();
     void pbDelInc_PerClick();
     void actSpellCheckExecute();

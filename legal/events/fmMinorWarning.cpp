@@ -1,0 +1,282 @@
+#include "legal/events/fmMinorWarning.h"
+
+#include "booking/dmHoldmark.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/dmSpellCheck.h"
+#include "foundation/utJailDateTimeLib.h"
+#include "foundation/utTransLog.h"
+#include "platform/db/DbError.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "reports/inmatedetails/SignedReportRunner.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kClass = QStringLiteral("TfrmMinorWarning.");
+
+// Typing goes in in upper case.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QLineEdit *lineEdit(const char *name, QWidget *parent, bool readOnly)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+} // namespace
+
+TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThemeForm(parent), FHoldmark(Holdmark)
+{
+    setObjectName(QStringLiteral("frmMinorWarning"));
+    setWindowTitle(QStringLiteral("Minor Infraction Warning"));
+    FRules = new TMinorWarningRules(Holdmark, this);
+    FActions = new plat::ActionList(this);
+    plat::Dataset *tickets = Holdmark.qryHMTickets;
+    // The captured signatures go to this window's two datasets.
+    try {
+        if (const auto &add = SignedReportRunner().AddSignatureDataSets) add(FReport.SignatureDataSets());
+    } catch (const std::exception &) {
+        // The signatures module reports its own failure; the window is made all the same.
+    }
+
+    // --- who got the warning
+    auto *header = new QGroupBox(this);
+    edtInstitution = lineEdit("edtInstitution", header, true);
+    edtLastName = lineEdit("edtLastName", header, true);
+    edtFirstName = lineEdit("edtFirstName", header, true);
+    edtMiddleName = lineEdit("edtMiddleName", header, true);
+    edtHousing = lineEdit("edtHousing", header, true);
+    auto *headerLayout = new QGridLayout(header);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Institution"), header), 0, 0);
+    headerLayout->addWidget(edtInstitution, 0, 1, 1, 3);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Last Name"), header), 1, 0);
+    headerLayout->addWidget(edtLastName, 1, 1);
+    headerLayout->addWidget(new QLabel(QStringLiteral("First Name"), header), 1, 2);
+    headerLayout->addWidget(edtFirstName, 1, 3);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Middle Name"), header), 2, 0);
+    headerLayout->addWidget(edtMiddleName, 2, 1);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Housing Assignment"), header), 2, 2);
+    headerLayout->addWidget(edtHousing, 2, 3);
+
+    // --- the warning
+    pnlEdit = new QWidget(this);
+    pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
+    edtViolationNo = lineEdit("edtViolationNo", pnlEdit, true);
+    dtpDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, pnlEdit);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setAllowEmpty(true);
+    dtpTime = new plat::DateTimeEdit(plat::DateTimeInput::Time, pnlEdit);
+    dtpTime->setObjectName(QStringLiteral("dtpTime"));
+    dtpTime->setAllowEmpty(true);
+    dtpTime->setCalendarPopup(false);
+    edtLocation = lineEdit("edtLocation", pnlEdit, false);
+    edtLocation->setValidator(new UpperCase(edtLocation));
+    mmoRemarks = new QPlainTextEdit(pnlEdit);
+    mmoRemarks->setObjectName(QStringLiteral("mmoRemarks"));
+    auto *editLayout = new QGridLayout(pnlEdit);
+    editLayout->addWidget(new QLabel(QStringLiteral("Violation Number:"), pnlEdit), 0, 0);
+    editLayout->addWidget(edtViolationNo, 0, 1);
+    editLayout->addWidget(new QLabel(QStringLiteral("Date:"), pnlEdit), 1, 0);
+    editLayout->addWidget(dtpDate, 1, 1);
+    editLayout->addWidget(new QLabel(QStringLiteral("Time:"), pnlEdit), 1, 2);
+    editLayout->addWidget(dtpTime, 1, 3);
+    editLayout->addWidget(new QLabel(QStringLiteral("Location of Violation:"), pnlEdit), 2, 0);
+    editLayout->addWidget(edtLocation, 2, 1, 1, 3);
+    editLayout->addWidget(new QLabel(QStringLiteral("Remarks:"), pnlEdit), 3, 0, Qt::AlignTop);
+    editLayout->addWidget(mmoRemarks, 3, 1, 1, 3);
+    editLayout->setRowStretch(3, 1);
+    pnlEdit->setEnabled(false);
+
+    // --- commands
+    actEdit = FActions->add("actEdit", QStringLiteral("&Edit"));
+    actSpellCheck = FActions->add("actSpellCheck", QStringLiteral("Spell Chec&k"));
+    actSaveSoFar = FActions->add("actSaveSoFar", QStringLiteral("&Save So Far"));
+    actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"));
+    actClose = FActions->add("actClose", QStringLiteral("&Close"));
+    btnEdit = plat::ActionList::button("btnEdit", actEdit->text(), actEdit, this);
+    btnSpellCheck = plat::ActionList::button("btnSpellCheck", actSpellCheck->text(), actSpellCheck, this);
+    btnSaveSoFar = plat::ActionList::button("btnSaveSoFar", actSaveSoFar->text(), actSaveSoFar, this);
+    btnSaveAndExit = plat::ActionList::button("btnSaveAndExit", actSaveAndExit->text(), actSaveAndExit, this);
+    btnClose = plat::ActionList::button("btnClose", actClose->text(), actClose, this);
+    connect(actClose, &QAction::changed, btnClose, [this] { btnClose->setText(actClose->text()); });
+    mnuMain = new QMenuBar(this);
+    QMenu *print = mnuMain->addMenu(QStringLiteral("&Print"));
+    mniReport = print->addAction(QStringLiteral("Report"));
+    mniReport->setObjectName(QStringLiteral("mniReport"));
+    mniBlankForm = print->addAction(QStringLiteral("Blank Form"));
+    mniBlankForm->setObjectName(QStringLiteral("mniBlankForm"));
+    connect(mniReport, &QAction::triggered, this,
+            [this] { plat::ActionList::guard([this] { ReportClick(); }, kClass + QStringLiteral("Report1Click")); });
+    connect(mniBlankForm, &QAction::triggered, this,
+            [this] { plat::ActionList::guard([this] { BlankFormClick(); }, kClass + QStringLiteral("BlankForm1Click")); });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnEdit, btnSpellCheck, btnSaveSoFar, btnSaveAndExit}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(mnuMain);
+    layout->addWidget(header);
+    layout->addWidget(pnlEdit, 1);
+    layout->addLayout(buttons);
+
+    // --- bindings
+    for (auto [edit, field] : {std::pair{edtInstitution, "FACILITY"}, {edtLastName, "LNAME"}, {edtFirstName, "FNAME"},
+                               {edtMiddleName, "MNAME"}, {edtHousing, "CELLNO"}, {edtViolationNo, "TICKETNO"}})
+        plat::bindField(edit, tickets, QLatin1String(field))->setReadOnly(true);
+    plat::bindField(dtpDate, tickets, QStringLiteral("DATE"));
+    plat::bindField(dtpTime, tickets, QStringLiteral("TIME"));
+    plat::bindField(edtLocation, tickets, QStringLiteral("LOCATION"));
+    plat::bindField(mmoRemarks, tickets, QStringLiteral("COMMENTS"));
+    // After every change nothing stays selected.
+    connect(mmoRemarks, &QPlainTextEdit::textChanged, mmoRemarks, [this] {
+        QTextCursor c = mmoRemarks->textCursor();
+        if (c.hasSelection()) {
+            c.clearSelection();
+            mmoRemarks->setTextCursor(c);
+        }
+    });
+
+    FActions->bind(actEdit, [this] { actEditExecute(); },
+                   [this] { return !FRules->Pending() && TMinorWarningRules::CanEdit(FRules->ModuleState()); },
+                   kClass + QStringLiteral("actEditExecute"));
+    FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); },
+                   [this] { return FRules->Pending() && TMinorWarningRules::CanSave(FRules->ModuleState()); },
+                   kClass + QStringLiteral("actSaveSoFarExecute"));
+    FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
+                   [this] { return FRules->Pending() && TMinorWarningRules::CanSave(FRules->ModuleState()); },
+                   kClass + QStringLiteral("actSaveAndExitExecute"));
+    FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); }, [this] { return FRules->Pending(); },
+                   kClass + QStringLiteral("actSpellCheckExecute"));
+    FActions->bind(actClose, [this] { actCloseExecute(); },
+                   [this] {
+                       actClose->setText(FRules->Pending() ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+                       return true;
+                   },
+                   kClass + QStringLiteral("actCloseExecute"));
+    connect(tickets, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
+
+    if (tickets->state() == plat::Dataset::State::Insert) pnlEdit->setEnabled(true);
+    setWindowTitle(QStringLiteral("Minor Infraction Warning For Inmate: [") + Holdmark.xsInmateFullName + QStringLiteral("] Book No # [") +
+                   Holdmark.xsHMNO + QStringLiteral(" ]"));
+    resize(560, 420);
+    FActions->update();
+}
+
+void TfrmMinorWarning::showEvent(QShowEvent *event)
+{
+    TQelThemeForm::showEvent(event);
+    if (FSpellChecking) return;
+    TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoRemarks);
+    FSpellChecking = true;
+}
+
+void TfrmMinorWarning::actEditExecute()
+{
+    if (FHoldmark.xsHMCLASSIAccessLevel.trimmed() != u"FA") return;
+    pnlEdit->setEnabled(true);
+    dtpDate->setFocus();
+    FRules->LogWarning(QStringLiteral("Edit (Minor Infraction Warning)"), etUpdate);
+}
+
+void TfrmMinorWarning::actSaveSoFarExecute()
+{
+    plat::BusyCursor busy;
+    FRules->Save(QStringLiteral("Save So Far (Minor Infraction Warning)"));
+}
+
+void TfrmMinorWarning::actSaveAndExitExecute()
+{
+    {
+        plat::BusyCursor busy;
+        FRules->Save(QStringLiteral("Save and Exit (Minor Infraction Warning)"));
+    }
+    FClosing = true;
+    done(3);
+}
+
+void TfrmMinorWarning::actCloseExecute()
+{
+    if (FRules->Pending()) {
+        // A failed save keeps the window and the changes.
+        if (plat::Prompt::current().confirm(TMinorWarningRules::kUnsavedChanges))
+            FRules->Save(QStringLiteral("Close/Save changes (Minor Infraction Warning)"));
+        else
+            FRules->Cancel();
+    }
+    FClosing = true;
+    done(3);
+}
+
+void TfrmMinorWarning::reject()
+{
+    if (FClosing) return;
+    actClose->trigger();
+}
+
+void TfrmMinorWarning::ReportClick()
+{
+    if (FRules->Pending() &&
+        plat::Prompt::current().message(plat::MessageKind::Warning, TMinorWarningRules::kSaveBeforePrint, {plat::Button::Yes, plat::Button::No},
+                                        plat::Button::Yes) == plat::Button::Yes)
+        FRules->Save(QStringLiteral("Save So Far (Minor Infraction Warning)"));
+    const bool signed_ = FRules->SignedPrint();
+    plat::BusyCursor busy;
+    FReport.PrintCompleted(signed_, FHoldmark.xsHMNO);
+}
+
+void TfrmMinorWarning::BlankFormClick()
+{
+    plat::BusyCursor busy;
+    FReport.PrintBlank();
+}
+
+void TfrmMinorWarning::actSpellCheckExecute()
+{
+    if (mmoRemarks->toPlainText().trimmed().isEmpty()) {
+        plat::Prompt::current().information(TMinorWarningRules::kNoComments);
+        return;
+    }
+    if (!mmoRemarks->isReadOnly()) TdtmSpellCheck::CheckSpelling(mmoRemarks);
+}
+
+int ViewTickets()
+{
+    try {
+        if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking module is not open."));
+        TfrmMinorWarning window(*dtmHoldmark, DialogOwner());
+        return window.exec();
+    } catch (...) {
+        const QString message = plat::Uncaught::messageOf(std::current_exception());
+        WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : TfrmMinorWarning.ViewTickets"));
+        plat::Prompt::current().warning(message + QStringLiteral(" / procedure: TfrmMinorWarning.ViewTickets"));
+        return 3;
+    }
+}
