@@ -77,10 +77,13 @@ protected:
                            text(QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), p(QStringLiteral("K"), key)));
         ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), key));
     }
+    // Not one the demo site put on the waiting list (which rows those are depends on when the site was made).
     QString anAllowedVisitor()
     {
         return text(QStringLiteral("SELECT V.UNIQUEKEY FROM HMVISIT V JOIN HOLDMARK H ON H.BOOKNO = V.INM_BOOKNO "
-                                   "WHERE V.FACICODE = 'MAIN' AND V.STATUS = 1 AND V.ACTIVE = 0 ORDER BY V.UNIQUEKEY LIMIT 1"));
+                                   "WHERE V.FACICODE = 'MAIN' AND V.STATUS = 1 AND V.ACTIVE = 0 "
+                                   "AND NOT EXISTS (SELECT 1 FROM HMVisitWaiting W WHERE W.HMVisitFKey = V.UNIQUEKEY) "
+                                   "ORDER BY V.UNIQUEKEY LIMIT 1"));
     }
     int rowsOf(const QString &person, const QString &condition)
     {
