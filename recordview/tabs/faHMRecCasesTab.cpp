@@ -60,8 +60,9 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     connect(pmCaseState, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
     fraCasesGenericGrid->wwDBGrid1->setPopupMenu(pmCaseState);
 
+    SetChildRecordHost(DetailHost());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraCasesGenericGrid, 1);
+    layout->addWidget(ChildRecordPage(TChildList::Cases, fraCasesGenericGrid, fraCasesGenericGrid->wwDBGrid1), 1);
     layout->addLayout(totals);
     ShowTotals();
 }
@@ -105,6 +106,7 @@ void TfaHMRecCasesTab::Activate()
     // The site's names for the officer's bond and the bond options.
     fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
     ShowTotals();
+    UpdateChildCommands();
 }
 
 void TfaHMRecCasesTab::ShowTotals()
