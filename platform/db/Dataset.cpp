@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <utility>
 
 
 namespace plat {
@@ -356,9 +357,11 @@ void Dataset::open()
 
 void Dataset::internalOpen()
 {
-    m_rows.clear();
+    m_values.clear();
+    m_rowIds.clear();
     if (isInMemory()) {
         resetFieldsForOpen();
+        m_width = int(m_fields.size());
         return;
     }
     fetch();
@@ -406,22 +409,21 @@ void Dataset::fetch()
         const Param *p = m_params.find(n);
         values.append(p ? p->value : QVariant());
     }
-    loadResult(session.fetchAll(positional, values));
+    loadResult(session.fetchTable(positional, values, std::exchange(m_spare, {})));
 }
 
 void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows)
 {
-    Session::Rows result;
+    Session::Table result;
     result.names = columns;
     for (qsizetype i = 0; i < columns.size(); ++i) result.types << types.value(i, DataType::Unknown);
-    result.rows.reserve(rows.size());
+    result.rowCount = rows.size();
+    result.values.reserve(size_t(rows.size()) * size_t(columns.size()));
     for (const QVariantList &row : rows) {
-        QList<QVariant> r(columns.size());
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const DataType t = result.types.at(i);
-            r[i] = t == DataType::Unknown ? row.value(i) : Values::fromDb(row.value(i), t);
+            result.values.push_back(t == DataType::Unknown ? row.value(i) : Values::fromDb(row.value(i), t));
         }
-        result.rows.append(std::move(r));
     }
     loadResult(std::move(result));
 }
@@ -438,7 +440,7 @@ QVariant Dataset::readValue(const QVariant &raw, DataType type) const
     return Values::fromDb(raw, type);
 }
 
-void Dataset::loadResult(Session::Rows result)
+void Dataset::loadResult(Session::Table result)
 {
     const int columns = int(result.names.size());
     resetFieldsForOpen();
@@ -471,9 +473,10 @@ void Dataset::loadResult(Session::Rows result)
     for (int i = 0; i < columns; ++i) {
         Field &f = *m_fields[size_t(target[i])];
         if (f.m_type != DataType::Unknown) continue;
-        for (const auto &row : result.rows) {
-            if (!row.at(i).isNull()) {
-                f.m_type = Values::typeOfVariant(row.at(i));
+        for (qsizetype r = 0; r < result.rowCount; ++r) {
+            const QVariant &v = result.values[size_t(r) * size_t(columns) + size_t(i)];
+            if (!v.isNull()) {
+                f.m_type = Values::typeOfVariant(v);
                 break;
             }
         }
@@ -489,30 +492,41 @@ void Dataset::loadResult(Session::Rows result)
     const int fieldTotal = int(m_fields.size());
     bool identity = columns == fieldTotal && !convert.contains(true);
     for (int i = 0; identity && i < columns; ++i) identity = target[i] == i;
-    m_rows.reserve(result.rows.size());
-    for (auto &values : result.rows) {
-        for (int i : std::as_const(trim)) {
-            QVariant &v = values[i];
+    const size_t rows = size_t(result.rowCount);
+    for (int i : std::as_const(trim)) {
+        for (size_t r = 0; r < rows; ++r) {
+            QVariant &v = result.values[r * size_t(columns) + size_t(i)];
             if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
             const QString &text = *static_cast<const QString *>(v.constData());
             qsizetype end = text.size();
             while (end > 0 && text.at(end - 1) == u' ') --end;
             if (end < text.size()) v = QVariant(text.left(end));
         }
-        Row r;
-        r.id = m_nextRowId++;
-        if (identity) {
-            r.values = std::move(values);
-        } else {
-            r.values.resize(fieldTotal);
-            for (int i = 0; i < columns; ++i) {
-                QVariant &v = values[i];
-                r.values[target[i]] = convert[i] ? readValue(v, m_fields[size_t(target[i])]->m_type) : std::move(v);
-            }
-        }
-        calculate(r.values);
-        m_rows.append(std::move(r));
     }
+    // The values are kept as they came when the fields are the columns in
+    // order; else each row is laid out in the fields' order in the room of
+    // the block read before.
+    QList<QVariant> values;
+    if (identity) {
+        keepSpare(std::move(m_values));
+        values = std::move(result.values);
+    } else {
+        values = std::move(m_values);
+        values.clear();
+        values.resize(qsizetype(rows) * fieldTotal);
+        QVariant *from = result.values.data();
+        QVariant *to = values.data();
+        for (size_t r = 0; r < rows; ++r, from += columns, to += fieldTotal) {
+            for (int i = 0; i < columns; ++i)
+                to[target[i]] = convert[i] ? readValue(from[i], m_fields[size_t(target[i])]->m_type) : std::move(from[i]);
+        }
+        keepSpare(std::move(result.values));
+    }
+    for (size_t r = 0; r < rows; ++r) calculate(values.data() + r * size_t(fieldTotal), fieldTotal);
+    m_width = fieldTotal;
+    m_values = std::move(values);
+    m_rowIds.resize(rows);
+    for (size_t r = 0; r < rows; ++r) m_rowIds[r] = m_nextRowId++;
 }
 
 void Dataset::close()
@@ -520,7 +534,8 @@ void Dataset::close()
     if (!isActive()) return;
     if (beforeClose) beforeClose(*this);
     internalClose();
-    m_rows.clear();
+    m_values.clear();
+    m_rowIds.clear();
     m_view.clear();
     m_buffer.clear();
     m_oldBuffer.clear();
@@ -571,7 +586,8 @@ void Dataset::emptyDataSet()
 {
     requireActive();
     if (isEditing()) cancel();
-    m_rows.clear();
+    m_values.clear();
+    m_rowIds.clear();
     rebuildView();
     m_pos = -1;
     emit reset();
@@ -583,11 +599,10 @@ void Dataset::emptyDataSet()
 bool Dataset::rowPasses(int physical)
 {
     if (!m_filtered || (m_filterExpr.isEmpty() && !onFilterRecord)) return true;
-    const Row &row = m_rows.at(physical);
     const auto valueOf = [&](const QString &name) -> QVariant {
         const Field *f = findField(name);
         if (!f) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
-        return presented(f->m_index, row.values.value(f->m_index));
+        return presented(f->m_index, stored(physical, f->m_index));
     };
     if (!m_filterExpr.matches(valueOf)) return false;
     if (onFilterRecord) {
@@ -614,16 +629,70 @@ bool Dataset::rowPasses(int physical)
 void Dataset::rebuildView()
 {
     QList<int> view;
-    view.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
+    const int rows = rowCount();
+    view.reserve(rows);
+    for (int i = 0; i < rows; ++i)
         if (rowPasses(i)) view.append(i);
     m_view = view;
 }
 
-const Dataset::Row *Dataset::currentRow() const
+void Dataset::keepSpare(QList<QVariant> block)
 {
-    if (m_pos < 0 || m_pos >= m_view.size()) return nullptr;
-    return &m_rows.at(m_view.at(m_pos));
+    // A block is kept up to a long list's size; a report's rows are let go.
+    constexpr qsizetype kMostKept = 256 * 1024;
+    block.clear();
+    if (block.capacity() > kMostKept) block = QList<QVariant>();
+    if (block.capacity() >= m_spare.capacity()) m_spare = std::move(block);
+}
+
+int Dataset::currentPhysical() const
+{
+    if (m_pos < 0 || m_pos >= m_view.size()) return -1;
+    return m_view.at(m_pos);
+}
+
+const QVariant &Dataset::stored(int physical, int fieldIndex) const
+{
+    static const QVariant none;
+    if (fieldIndex < 0 || fieldIndex >= m_width) return none;
+    return m_values[qsizetype(physical) * m_width + fieldIndex];
+}
+
+QList<QVariant> Dataset::rowValues(int physical) const
+{
+    const QVariant *from = m_values.constData() + qsizetype(physical) * m_width;
+    return QList<QVariant>(from, from + m_width);
+}
+
+void Dataset::widen(int width)
+{
+    if (width <= m_width) return;
+    const size_t rows = m_rowIds.size();
+    QList<QVariant> wider(qsizetype(rows) * width);
+    for (size_t r = 0; r < rows; ++r)
+        for (int i = 0; i < m_width; ++i) wider[qsizetype(r) * width + i] = std::move(m_values[qsizetype(r) * m_width + i]);
+    m_values = std::move(wider);
+    m_width = width;
+}
+
+void Dataset::storeRow(int physical, const QList<QVariant> &values)
+{
+    widen(int(values.size()));
+    QVariant *row = m_values.data() + qsizetype(physical) * m_width;
+    for (int i = 0; i < m_width; ++i) row[i] = values.value(i);
+}
+
+void Dataset::appendRow(const QList<QVariant> &values)
+{
+    widen(int(values.size()));
+    for (int i = 0; i < m_width; ++i) m_values.push_back(values.value(i));
+    m_rowIds.push_back(m_nextRowId++);
+}
+
+void Dataset::removeRow(int physical)
+{
+    m_values.remove(qsizetype(physical) * m_width, m_width);
+    m_rowIds.erase(m_rowIds.begin() + physical);
 }
 
 void Dataset::fireScroll()
@@ -720,10 +789,10 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, int opti
     const bool ci = options & CaseInsensitive;
     const bool partial = options & PartialKey;
     for (int v = 0; v < m_view.size(); ++v) {
-        const Row &row = m_rows.at(m_view.at(v));
+        const int row = m_view.at(v);
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k) {
-            const QVariant a = presented(idx[k], row.values.value(idx[k]));
+            const QVariant a = presented(idx[k], stored(row, idx[k]));
             const QVariant &b = values.at(k);
             if (partial && b.metaType().id() == QMetaType::QString && !(a.isNull() || !a.isValid())) {
                 match = a.toString().startsWith(b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
@@ -749,26 +818,26 @@ QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues
     for (const QString &n : names) idx << fieldByName(n).m_index;
     const int result = fieldByName(resultField).m_index;
     for (int v = 0; v < m_view.size(); ++v) {
-        const Row &row = m_rows.at(m_view.at(v));
+        const int row = m_view.at(v);
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k)
-            match = compareValues(presented(idx[k], row.values.value(idx[k])), keyValues.at(k), true) == 0;
-        if (match) return presented(result, row.values.value(result));
+            match = compareValues(presented(idx[k], stored(row, idx[k])), keyValues.at(k), true) == 0;
+        if (match) return presented(result, stored(row, result));
     }
     return {};
 }
 
 Dataset::Bookmark Dataset::bookmark() const
 {
-    const Row *r = currentRow();
-    return r ? r->id : 0;
+    const int r = currentPhysical();
+    return r >= 0 ? m_rowIds[size_t(r)] : 0;
 }
 
 bool Dataset::bookmarkValid(Bookmark b) const
 {
     if (b == 0) return false;
     for (int v : m_view)
-        if (m_rows.at(v).id == b) return true;
+        if (m_rowIds[size_t(v)] == b) return true;
     return false;
 }
 
@@ -776,7 +845,7 @@ bool Dataset::gotoBookmark(Bookmark b)
 {
     requireActive();
     for (int v = 0; v < m_view.size(); ++v) {
-        if (m_rows.at(m_view.at(v)).id == b) {
+        if (m_rowIds[size_t(m_view.at(v))] == b) {
             moveTo(v);
             m_eof = m_bof = false;
             return true;
@@ -814,7 +883,7 @@ QVariant Dataset::valueAt(int viewRow, int fieldIndex) const
 {
     if (viewRow == m_pos && isEditing()) return presented(fieldIndex, m_buffer.value(fieldIndex));
     if (viewRow < 0 || viewRow >= m_view.size()) return {};
-    return presented(fieldIndex, m_rows.at(m_view.at(viewRow)).values.value(fieldIndex));
+    return presented(fieldIndex, stored(m_view.at(viewRow), fieldIndex));
 }
 
 void Dataset::enableControls()
@@ -829,10 +898,10 @@ void Dataset::enableControls()
 
 QVariant Dataset::currentValue(int fieldIndex) const
 {
-    if (m_calcRow) return presented(fieldIndex, m_calcRow->value(fieldIndex));
+    if (m_calcRow) return fieldIndex >= 0 && fieldIndex < m_calcWidth ? presented(fieldIndex, m_calcRow[fieldIndex]) : QVariant();
     if (isEditing()) return presented(fieldIndex, m_buffer.value(fieldIndex));
-    const Row *r = currentRow();
-    return r ? presented(fieldIndex, r->values.value(fieldIndex)) : QVariant();
+    const int r = currentPhysical();
+    return r >= 0 ? presented(fieldIndex, stored(r, fieldIndex)) : QVariant();
 }
 
 QVariant Dataset::presented(int fieldIndex, const QVariant &stored) const
@@ -847,7 +916,7 @@ QVariant Dataset::presented(int fieldIndex, const QVariant &stored) const
 void Dataset::writeBufferValue(int fieldIndex, const QVariant &value)
 {
     if (m_calcRow) {
-        (*m_calcRow)[fieldIndex] = value;
+        if (fieldIndex >= 0 && fieldIndex < m_calcWidth) m_calcRow[fieldIndex] = value;
         return;
     }
     if (sameValue(m_buffer.value(fieldIndex), value) && m_buffer.value(fieldIndex).isNull() == value.isNull()) return;
@@ -857,34 +926,38 @@ void Dataset::writeBufferValue(int fieldIndex, const QVariant &value)
     if (!controlsDisabled()) emit rowChanged(m_pos);
 }
 
-void Dataset::calculate(QList<QVariant> &values)
+void Dataset::calculate(QVariant *values, qsizetype count)
 {
     bool any = false;
     for (const auto &f : m_fields) {
-        if (f->m_kind == FieldKind::Data) continue;
+        if (f->m_kind == FieldKind::Data || f->m_index >= count) continue;
         any = true;
         values[f->m_index] = Values::fromDb(QVariant(), f->m_type);
         if (f->m_kind == FieldKind::Lookup && f->m_lookupSource) {
             QVariantList keys;
             for (const QString &k : splitFields(f->m_keyFields)) {
                 const Field *kf = findField(k);
-                keys << (kf ? values.value(kf->m_index) : QVariant());
+                keys << (kf && kf->m_index < count ? values[kf->m_index] : QVariant());
             }
             values[f->m_index] = f->m_lookupSource->lookup(f->m_lookupKeyFields, keys, f->m_lookupResultField);
         }
     }
     if (!any || !onCalcFields) return;
-    QList<QVariant> *saved = m_calcRow;
-    m_calcRow = &values;
+    QVariant *const saved = m_calcRow;
+    const qsizetype savedWidth = m_calcWidth;
+    m_calcRow = values;
+    m_calcWidth = count;
     m_calculating = true;
     try {
         onCalcFields(*this);
     } catch (...) {
         m_calcRow = saved;
+        m_calcWidth = savedWidth;
         m_calculating = false;
         throw;
     }
     m_calcRow = saved;
+    m_calcWidth = savedWidth;
     m_calculating = false;
 }
 
@@ -906,7 +979,7 @@ void Dataset::edit()
 void Dataset::internalEdit()
 {
     if (m_refreshBeforeEdit && !isInMemory()) refreshCurrentRow();
-    m_buffer = currentRow()->values;
+    m_buffer = rowValues(currentPhysical());
     m_oldBuffer = m_buffer;
     m_modified = false;
 }
@@ -923,15 +996,15 @@ void Dataset::insert()
     if (beforeScroll && m_pos >= 0) beforeScroll(*this);
     const int at = m_insertAt >= 0 ? m_insertAt : qMax(0, m_pos);
     m_insertAt = -1;
-    Row r;
-    r.id = m_nextRowId++;
-    for (const auto &f : m_fields) r.values.append(Values::fromDb(QVariant(), f->m_type));
-    m_rows.append(r);
-    m_view.insert(at, int(m_rows.size()) - 1);
+    QList<QVariant> values;
+    values.reserve(qsizetype(m_fields.size()));
+    for (const auto &f : m_fields) values.append(Values::fromDb(QVariant(), f->m_type));
+    appendRow(values);
+    m_view.insert(at, rowCount() - 1);
     m_pos = at;
     m_eof = m_bof = false;
-    m_buffer = r.values;
-    m_oldBuffer = r.values;
+    m_buffer = values;
+    m_oldBuffer = values;
     m_modified = false;
     setState(State::Insert);
     if (!controlsDisabled()) {
@@ -971,7 +1044,7 @@ void Dataset::post()
     if (beforePost) beforePost(*this);
     internalPost();
     calculate(m_buffer);
-    m_rows[m_view.at(m_pos)].values = m_buffer;
+    storeRow(m_view.at(m_pos), m_buffer);
     m_modified = false;
     setState(State::Browse);
     if (!controlsDisabled()) emit rowChanged(m_pos);
@@ -997,7 +1070,7 @@ void Dataset::cancel()
     if (wasInsert) {
         const int physical = m_view.at(m_pos);
         const int removedAt = m_pos;
-        m_rows.removeAt(physical);
+        removeRow(physical);
         rebuildView();
         m_pos = -1;
         setState(State::Browse);
@@ -1025,7 +1098,7 @@ void Dataset::remove()
     if (beforeDelete) beforeDelete(*this);
     internalDelete();
     const int removedAt = m_pos;
-    m_rows.removeAt(m_view.at(m_pos));
+    removeRow(m_view.at(m_pos));
     rebuildView();
     m_pos = -1;
     if (!controlsDisabled()) emit rowRemoved(removedAt);
@@ -1035,7 +1108,7 @@ void Dataset::remove()
 
 void Dataset::internalDelete()
 {
-    if (!isInMemory()) writeDelete(currentRow()->values);
+    if (!isInMemory()) writeDelete(rowValues(currentPhysical()));
 }
 
 void Dataset::appendRecord(const QVariantList &values)
@@ -1251,16 +1324,16 @@ bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &in
 
 void Dataset::refreshCurrentRow()
 {
-    const Row *r = currentRow();
-    if (!r) return;
-    QList<QVariant> values = r->values;
+    const int physical = currentPhysical();
+    if (physical < 0) return;
+    QList<QVariant> values = rowValues(physical);
     const QStringList keys = splitFields(m_keyFields);
     bool haveKeys = !keys.isEmpty();
     for (const QString &k : keys) haveKeys = haveKeys && findField(k);
     if (!haveKeys) return;
     if (!readRowByKey(values, values)) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
     calculate(values);
-    m_rows[m_view.at(m_pos)].values = values;
+    storeRow(physical, values);
     if (!controlsDisabled()) emit rowChanged(m_pos);
 }
 

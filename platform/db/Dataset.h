@@ -271,11 +271,6 @@ protected:
     // (types may be Unknown: taken from the first value) and its rows.
     void loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows);
 
-    struct Row {
-        qint64 id = 0;
-        QList<QVariant> values;
-    };
-    const Row *currentRow() const;
     int physicalIndexOfView(int viewRow) const { return m_view.at(viewRow); }
 
 private:
@@ -287,9 +282,24 @@ private:
     bool rowPasses(int physical);
     void moveTo(int viewPos, bool fireEvents = true);
     void fireScroll();
-    void calculate(QList<QVariant> &values);
+    void calculate(QVariant *values, qsizetype count);
+    void calculate(QList<QVariant> &values) { calculate(values.data(), values.size()); }
     void resetFieldsForOpen();
-    void loadResult(Session::Rows result);
+    void loadResult(Session::Table result);
+    // A row's values: a stored value (none past the row's end), a copy of
+    // the row, the row written over, appended or removed.
+    const QVariant &stored(int physical, int fieldIndex) const;
+    QList<QVariant> rowValues(int physical) const;
+    void storeRow(int physical, const QList<QVariant> &values);
+    void appendRow(const QList<QVariant> &values);
+    void removeRow(int physical);
+    // Keeps a block's room for the next read.
+    void keepSpare(QList<QVariant> block);
+    // Makes room for more values a row (a field added while open).
+    void widen(int width);
+    int rowCount() const { return int(m_rowIds.size()); }
+    // The physical row of the current row, -1 with none.
+    int currentPhysical() const;
     QVariant readValue(const QVariant &raw, DataType type) const;
     Field *addResultField(const QString &name, DataType type);
     QVariant currentValue(int fieldIndex) const;
@@ -320,7 +330,14 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
-    QList<Row> m_rows;
+    // Every row's values in one block, row after row, m_width values a row
+    // (the fields as the dataset opened), and each row's id for bookmarks.
+    // A block of an earlier read is kept for the next (a list read again
+    // every minute fills the same room).
+    QList<QVariant> m_values;
+    QList<QVariant> m_spare;
+    std::vector<qint64> m_rowIds;
+    int m_width = 0;
     QList<int> m_view;
     qint64 m_nextRowId = 1;
     int m_pos = -1;
@@ -333,7 +350,8 @@ private:
     int m_insertAt = -1;
     bool m_modified = false;
     bool m_calculating = false;
-    QList<QVariant> *m_calcRow = nullptr;
+    QVariant *m_calcRow = nullptr;
+    qsizetype m_calcWidth = 0;
 
     QString m_filterText;
     FilterExpression m_filterExpr;

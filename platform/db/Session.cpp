@@ -1258,13 +1258,32 @@ QSqlQuery Session::execSqlite(const QString &sql, const QVariantList &values)
 
 Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
 {
+    Table table = fetchTable(sql, values);
+    Rows out;
+    out.names = std::move(table.names);
+    out.types = std::move(table.types);
+    const qsizetype columns = out.names.size();
+    out.rows.reserve(table.rowCount);
+    auto value = table.values.begin();
+    for (qsizetype r = 0; r < table.rowCount; ++r) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (qsizetype c = 0; c < columns; ++c) row.append(std::move(*value++));
+        out.rows.append(std::move(row));
+    }
+    return out;
+}
+
+Session::Table Session::fetchTable(const QString &sql, const QVariantList &values, QList<QVariant> reuse)
+{
     if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
-    return m_engine == Engine::SQLite ? fetchSqlite(sql, values) : fetchPostgres(sql, values);
+    return m_engine == Engine::SQLite ? fetchSqlite(sql, values, std::move(reuse))
+                                      : fetchPostgres(sql, values, nullptr, std::move(reuse));
 }
 
-Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &values)
+Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse)
 {
     sqlite3 *db = sqliteHandleOf(database());
     if (!db) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
@@ -1311,7 +1330,9 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
         if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
     }
 
-    Rows out;
+    Table out;
+    out.values = std::move(reuse);
+    out.values.clear();
     int columns = -1;
     // A column's value in the row before, kept when it was plain text: a text
     // that repeats down a column (a facility, a cell's hours) is shared, not
@@ -1334,53 +1355,52 @@ Session::Rows Session::fetchSqlite(const QString &sql, const QVariantList &value
         }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
-        QList<QVariant> row;
-        row.reserve(columns);
+        QList<QVariant> &row = out.values;
+        ++out.rowCount;
         for (int i = 0; i < columns; ++i) {
             const DataType t = out.types[i];
             // Only money and flags are made their type here; date-time text
             // stays text, made a date-time when the dataset reads a value.
             const bool convert = t == DataType::Money || t == DataType::Boolean;
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_NULL: row.append(t == DataType::Unknown ? QVariant() : nulls[size_t(i)]); continue;
+            case SQLITE_NULL: row.push_back(t == DataType::Unknown ? QVariant() : nulls[size_t(i)]); continue;
             case SQLITE_INTEGER: {
                 QVariant v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
                 continue;
             }
             case SQLITE_FLOAT: {
                 QVariant v(sqlite3_column_double(stmt, i));
-                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
                 continue;
             }
             case SQLITE_TEXT: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
                 const int bytes = sqlite3_column_bytes(stmt, i);
                 if (convert) {
-                    row.append(Values::fromDb(QString::fromUtf8(text, bytes), t));
+                    row.push_back(Values::fromDb(QString::fromUtf8(text, bytes), t));
                     continue;
                 }
                 QVariant &before = previous[size_t(i)];
                 bool ascii = true;
                 for (int b = 0; b < bytes && ascii; ++b) ascii = static_cast<unsigned char>(text[b]) < 0x80;
                 if (ascii && before.isValid() && *static_cast<const QString *>(before.constData()) == QLatin1String(text, bytes)) {
-                    row.append(before);
+                    row.push_back(before);
                     continue;
                 }
                 QVariant v(QString::fromUtf8(text, bytes));
                 if (ascii) before = v;
-                row.append(std::move(v));
+                row.push_back(std::move(v));
                 continue;
             }
             case SQLITE_BLOB: {
                 QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-                row.append(convert ? Values::fromDb(v, t) : std::move(v));
+                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
                 continue;
             }
-            default: row.append(QVariant());
+            default: row.push_back(QVariant());
             }
         }
-        out.rows.append(std::move(row));
     }
     return out;
 }
@@ -1584,9 +1604,9 @@ QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
     if (m_engine == Engine::SQLite) {
-        const Rows rows = fetchSqlite(sql, values);
-        if (rows.rows.isEmpty() || rows.rows.first().isEmpty()) return QByteArray();
-        const QByteArray bytes = rows.rows.first().first().toByteArray();
+        const Table rows = fetchSqlite(sql, values);
+        if (rows.values.empty()) return QByteArray();
+        const QByteArray bytes = rows.values.front().toByteArray();
         return bytes.isNull() ? QByteArray("") : bytes;
     }
     QByteArray bytes;
@@ -1594,14 +1614,15 @@ QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
     return bytes;
 }
 
-Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue)
+Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue,
+                                      QList<QVariant> reuse)
 {
     auto *res = static_cast<PGresult *>(pgRun(sql, values, binaryFirstValue ? 1 : 0));
     struct Clear {
         PGresult *r;
         ~Clear() { PQclear(r); }
     } clear{res};
-    Rows out;
+    Table out;
     if (binaryFirstValue) {
         // Binary results: only the raw bytes of the first value are wanted.
         if (PQntuples(res) > 0 && PQnfields(res) > 0)
@@ -1616,15 +1637,15 @@ Session::Rows Session::fetchPostgres(const QString &sql, const QVariantList &val
         out.types << typeOfPgOid(oids.last());
     }
     const int count = PQntuples(res);
-    out.rows.reserve(count);
+    out.rowCount = count;
+    out.values = std::move(reuse);
+    out.values.clear();
+    out.values.reserve(qsizetype(count) * columns);
     for (int r = 0; r < count; ++r) {
-        QList<QVariant> row;
-        row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
-            if (PQgetisnull(res, r, i)) row.append(Values::fromDb(QVariant(), out.types[i]));
-            else row.append(pgValue(PQgetvalue(res, r, i), PQgetlength(res, r, i), oids[i], out.types[i]));
+            if (PQgetisnull(res, r, i)) out.values.push_back(Values::fromDb(QVariant(), out.types[i]));
+            else out.values.push_back(pgValue(PQgetvalue(res, r, i), PQgetlength(res, r, i), oids[i], out.types[i]));
         }
-        out.rows.append(std::move(row));
     }
     return out;
 }
@@ -1637,8 +1658,8 @@ ChangeStamps Session::changes()
         // wrote; this session's own changes are counted by SQLite.
         QByteArray versions = QByteArray::number(sqlite3_total_changes64(sqliteHandleOf(database())));
         for (const QString &name : siteDatabases()) {
-            const Rows r = fetchSqlite(QStringLiteral("PRAGMA %1.data_version").arg(name == u"JAIL" ? QStringLiteral("main") : name), {});
-            versions += ',' + (r.rows.isEmpty() ? QByteArray() : r.rows.first().value(0).toByteArray());
+            const Table r = fetchSqlite(QStringLiteral("PRAGMA %1.data_version").arg(name == u"JAIL" ? QStringLiteral("main") : name), {});
+            versions += ',' + (r.values.empty() ? QByteArray() : r.values.front().toByteArray());
         }
         if (versions != m_sqliteVersions) {
             m_sqliteVersions = versions;

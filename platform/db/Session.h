@@ -181,6 +181,16 @@ public:
         QList<QList<QVariant>> rows;
     };
     Rows fetchAll(const QString &sql, const QVariantList &values = {});
+    // The same read with every value in one block, row after row: a long
+    // list costs no allocation per row. `reuse` is a block of an earlier read
+    // whose room is filled again (a list read every minute).
+    struct Table {
+        QStringList names;
+        QList<DataType> types;
+        QList<QVariant> values; // rowCount rows of names.size() values each
+        qsizetype rowCount = 0;
+    };
+    Table fetchTable(const QString &sql, const QVariantList &values = {}, QList<QVariant> reuse = {});
     // The first column of the first row as raw bytes (a blob column), read
     // without a text round trip on PostgreSQL; a null QByteArray with no row.
     QByteArray fetchBytes(const QString &sql, const QVariantList &values = {});
@@ -231,13 +241,14 @@ public:
 
 private:
     Session(const SiteAddress &address, Mode mode);
-    Rows fetchSqlite(const QString &sql, const QVariantList &values);
+    Table fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse = {});
     QSqlQuery execSqlite(const QString &sql, const QVariantList &values);
     // SQLite: the statement that takes the jail file's write lock alone (a
     // delete of no row from one of its tables); empty when it has none yet.
     QString sqliteWriteGate();
     QString m_writeGate;
-    Rows fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue = nullptr);
+    Table fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue = nullptr,
+                        QList<QVariant> reuse = {});
     void openSqlite(Mode mode);
     void connectSqlite(Mode mode);
     bool sqliteFileMoved();

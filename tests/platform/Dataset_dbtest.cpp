@@ -443,6 +443,81 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     ds.cancel();
 }
 
+// Rows are kept in one block that later reads fill again: a shorter read
+// after a longer one, and a longer after a shorter, show exactly their own
+// rows (no value of an earlier read, nulls as nulls), with and without
+// calculated fields, and rows inserted, posted, cancelled and removed in the
+// middle leave the others as they were.
+TEST_F(DatasetTest, RowsReadAgainInsertedAndRemovedKeepTheirOwnValues)
+{
+    for (const bool calculated : {false, true}) {
+        SCOPED_TRACE(calculated ? "with a calculated field" : "columns only");
+        Dataset ds;
+        ds.setConnection(&jail);
+        ds.setSql("SELECT UNIQUEKEY, AGE, VISITED FROM TVISITOR WHERE AGE >= :A ORDER BY UNIQUEKEY");
+        ds.setUpdateTable("TVISITOR");
+        if (calculated) {
+            ds.addField("TWICE", DataType::Integer, FieldKind::Calculated);
+            ds.onCalcFields = [](Dataset &d) { d.fieldByName("TWICE").setInteger(d.fieldByName("AGE").asInteger() * 2); };
+        }
+        const auto rows = [&] {
+            QStringList out;
+            for (ds.first(); !ds.eof(); ds.next()) {
+                QString row = ds.fieldByName("UNIQUEKEY").asString() + u' ' + ds.fieldByName("AGE").asString() + u' ' +
+                              (ds.fieldByName("VISITED").isNull() ? QStringLiteral("null") : QStringLiteral("set"));
+                if (calculated) row += u' ' + ds.fieldByName("TWICE").asString();
+                out << row;
+            }
+            return out;
+        };
+        const auto expected = [&](QStringList plain, const QList<int> &twice) {
+            for (qsizetype i = 0; calculated && i < plain.size(); ++i) plain[i] += u' ' + QString::number(twice.at(i));
+            return plain;
+        };
+        const struct { int atLeast; QStringList rows; QList<int> twice; } reads[] = {
+            {0, {"K1 34 set", "K2 51 set", "K3 19 null", "K4 70 set"}, {68, 102, 38, 140}},
+            {60, {"K4 70 set"}, {140}},
+            {20, {"K1 34 set", "K2 51 set", "K4 70 set"}, {68, 102, 140}},
+            {100, {}, {}},
+            {0, {"K1 34 set", "K2 51 set", "K3 19 null", "K4 70 set"}, {68, 102, 38, 140}},
+        };
+        for (const auto &read : reads) {
+            ds.close();
+            ds.paramByName("A").value = read.atLeast;
+            ds.open();
+            EXPECT_EQ(rows(), expected(read.rows, read.twice)) << "ages of at least " << read.atLeast;
+        }
+
+        ds.setRecNo(3);
+        const auto markOfK4 = [&] {
+            ds.last();
+            return ds.bookmark();
+        }();
+        ds.setRecNo(3);
+        ds.insert();
+        ds.fieldByName("UNIQUEKEY").setString(calculated ? "K5" : "K6");
+        ds.fieldByName("AGE").setInteger(40);
+        ds.post();
+        ds.setRecNo(2);
+        ds.insert();
+        ds.cancel();
+        ASSERT_TRUE(ds.locate("UNIQUEKEY", QStringLiteral("K2")));
+        ds.remove();
+        const QString added = calculated ? QStringLiteral("K5 40 null 80") : QStringLiteral("K6 40 null");
+        QStringList left = rows();
+        left.sort();
+        EXPECT_EQ(left, (QStringList{expected({"K1 34 set"}, {68}).first(), expected({"K3 19 null"}, {38}).first(),
+                                     expected({"K4 70 set"}, {140}).first(), added}));
+        ASSERT_TRUE(ds.gotoBookmark(markOfK4));
+        EXPECT_EQ(ds.fieldByName("UNIQUEKEY").asString(), u"K4");
+        EXPECT_EQ(ds.lookup("UNIQUEKEY", {QStringLiteral("K3")}, "AGE").toInt(), 19);
+        // The next round reads the table as it began.
+        jail.exec("DELETE FROM TVISITOR WHERE UNIQUEKEY IN ('K5', 'K6')");
+        jail.exec("INSERT INTO TVISITOR (UNIQUEKEY, NAME, AGE, VISITED, FACILITY) VALUES ('K2', 'O''Brien, Pat', 51, :V, 'B')",
+                  {{"V", QDateTime(QDate(2026, 12, 13), QTime(9, 45))}});
+    }
+}
+
 TEST_F(DatasetTest, DetailFollowsItsMaster)
 {
     Dataset master;
