@@ -2,6 +2,7 @@
 
 #include "app/Parlane.h"
 #include "custody/classification/fmAssesSelection.h"
+#include "custody/property/faPropertyRec.h"
 #include "custody/screening/MedicalScreeningSharedFrame.h"
 #include "devices/fmSignatureReporting.h"
 #include "devices/statequery/fmCicQueryView.h"
@@ -75,8 +76,9 @@ int main(int argc, char **argv)
     InstallSuicideTestScreens();
     // The record window's state query link.
     InstallStateQuery();
-    // The detail window's medical screening frame.
+    // The detail window's medical screening and property frames.
     InstallMedicalScreeningFrame();
+    InstallPropertyFrame();
     // The record window's classification interviews and custody assessments.
     InstallAssessmentSelection();
 

@@ -425,7 +425,8 @@ public:
     void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
     // Posts the event and the inmate as its first person together.
     bool AddEventRec();
-    void DeleteEventRec();
+    // Deletes the event in hand; refuses one with persons. True when it went.
+    bool DeleteEventRec();
     // One person of the event in hand, or, for the event's own inmate, the
     // whole event: its persons, incident and the events generated from it.
     // Errors reach the caller.

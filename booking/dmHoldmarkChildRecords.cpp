@@ -463,23 +463,25 @@ bool TdtmHoldmark::AddEventRec()
     }
 }
 
-void TdtmHoldmark::DeleteEventRec()
+bool TdtmHoldmark::DeleteEventRec()
 {
     try {
         if (isEmptyList(qryEvent)) {
             plat::Prompt::current().information(kNoRecordsToDelete);
-            return;
+            return false;
         }
         const qlonglong persons = dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :K"),
                                                  {{QStringLiteral("K"), qryEvent->value(QStringLiteral("UNIQUEKEY"))}})
                                       .toLongLong();
         if (persons > 0 || (qryEvnPer->isActive() && !qryEvnPer->isEmpty())) {
             plat::Prompt::current().information(QStringLiteral("You can't delete an event with persons in it."));
-            return;
+            return false;
         }
         qryEvent->remove();
+        return true;
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteEventRec"));
+        return false;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "custody/property/faPropertyRec.h"
 
+#include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
 #include "custody/property/PropertyItemAddEditForm.h"
 #include "custody/property/PropertyReleaseDialog.h"
@@ -718,4 +719,16 @@ void TfraPropertyRec::actSpellCheckExecute()
         return;
     }
     if (!mmoComments->isReadOnly()) TdtmSpellCheck::CheckSpelling(mmoComments);
+}
+
+// ---------------------------------------------------------------- installing
+
+void InstallPropertyFrame()
+{
+    BookingNeighbours().CreatePropertyFrame = [](QWidget *Owner) -> TDetailFrame {
+        if (!dtmHoldmark) throw EHoldmarkError(QStringLiteral("The booking module is not open."));
+        auto *frame = new TfraPropertyRec(*dtmHoldmark, Owner);
+        frame->InitializePropGUI();
+        return TDetailFrame{frame, frame};
+    };
 }

@@ -123,3 +123,7 @@ private:
     QHash<size_t, QPixmap> FPictures;
     bool FSpellChecking = false;
 };
+
+// Fills the booking side's property frame entry (the detail window's kind 1)
+// with this frame over the booking module's current property record.
+void InstallPropertyFrame();

@@ -215,6 +215,22 @@ int showKind(TfrmDetails &window, int Kind, bool InAddMode)
 
 } // namespace
 
+bool DetailFrameInstalled(int Kind)
+{
+    const TBookingNeighbours &neighbours = BookingNeighbours();
+    const TDetailLegalFrames &legal = DetailLegalFrames();
+    switch (Kind) {
+    case tabProperty: return static_cast<bool>(neighbours.CreatePropertyFrame);
+    case tabMedicalScreening: return static_cast<bool>(neighbours.CreateMedicalScreeningFrame);
+    case tabVisitors: return true;
+    case tabCases: return static_cast<bool>(legal.CreateCaseFrame);
+    case tabEvents: return static_cast<bool>(legal.CreateEventFrame);
+    case tabTransportation: return static_cast<bool>(legal.CreateTransportationFrame);
+    case tabAllVictims: return static_cast<bool>(legal.ViewVictimQuickRecord);
+    default: return false;
+    }
+}
+
 int ViewDetails(int Kind, bool InAddMode)
 {
     int result = 2;

@@ -67,6 +67,8 @@ private:
 // no window was shown (an empty list, the visitor and victims kinds, any
 // other kind), 2 when adding a movement was refused or an error was shown.
 int ViewDetails(int Kind, bool InAddMode);
+// Whether ViewDetails has a frame (or, for a visitor, a window) for the kind.
+bool DetailFrameInstalled(int Kind);
 
 // The detail window while ViewDetails runs, else none.
 extern QPointer<TfrmDetails> frmDetails;

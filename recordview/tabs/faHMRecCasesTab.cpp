@@ -91,9 +91,10 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     fraCasesGenericGrid->wwDBGrid1->setPopupMenu(ppmCaseState, [this] { return CaseIsViewable(); });
     fraCasesGenericGrid->SetRowLook([this](int row, const QString &field, int role) { return SealedLook(row, field, role); });
 
-    totals->insertWidget(0, bbAddCases);
+    // "&Add Record" sits in the list's bar beside the table's View and Delete.
+    SetChildRecordHost(DetailHost());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraCasesGenericGrid, 1);
+    layout->addWidget(ChildRecordPage(TChildList::Cases, fraCasesGenericGrid, fraCasesGenericGrid->wwDBGrid1, bbAddCases), 1);
     layout->addLayout(totals);
     ShowTotals();
 }
@@ -138,6 +139,7 @@ void TfaHMRecCasesTab::Activate()
     // The site's names for the officer's bond and the bond options.
     fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
     ShowTotals();
+    UpdateChildCommands();
 }
 
 void TfaHMRecCasesTab::ShowTotals()

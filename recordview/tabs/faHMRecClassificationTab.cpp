@@ -1,6 +1,7 @@
 #include "recordview/tabs/faHMRecClassificationTab.h"
 
 #include "booking/dmHoldmark.h"
+#include "booking/fmKPFROM.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -378,7 +379,12 @@ void TfaHMRecClassificationTab::BuildKeepFrom()
     list->addWidget(new QLabel(QStringLiteral("Keep From"), tsKeepFromList));
     list->addWidget(dgrKeepFrom, 2);
     list->addWidget(new QLabel(QStringLiteral("Deleted Keep From"), tsKeepFromList));
-    list->addWidget(dgrDeletedKeepFrom, 1);
+    // A deleted entry is shown read-only in the keep-from window.
+    TChildRecordHost host;
+    TdtmHoldmark *module = &m;
+    host.ViewDeletedKeepFrom = [module](const QString &UniqueKey) { ViewKPFromRec(UniqueKey, module->xsHMUserName, true, true); };
+    SetChildRecordHost(std::move(host));
+    list->addWidget(ChildRecordPage(TChildList::DeletedKeepFrom, dgrDeletedKeepFrom, dgrDeletedKeepFrom), 1);
     pgctrlClassification->addTab(tsKeepFromList, QStringLiteral("Keep From List"));
 
     tsKeepFromComments = new QWidget(pgctrlClassification);

@@ -17,11 +17,13 @@ TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : T
                                      TextColumn("LOCATION_DISP", QStringLiteral("Location"), {}, 25),
                                      TextColumn("REPOFFNAME", QStringLiteral("Reporting Officer"), {}, 25)});
     fraHMGenericGrid4->wwDBGrid1->setDataSource(Module().dtsEvent);
-    (new QVBoxLayout(this))->addWidget(fraHMGenericGrid4);
+    SetChildRecordHost(DetailHost());
+    (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::Events, fraHMGenericGrid4, fraHMGenericGrid4->wwDBGrid1));
 }
 
 void TfaHMRecEventsTab::Activate()
 {
     TdtmHoldmark &m = Module();
     ReopenAllWithParam({m.qryEvent}, QStringLiteral("BookNo"), m.xsHMNO);
+    UpdateChildCommands();
 }

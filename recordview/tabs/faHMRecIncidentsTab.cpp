@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmJAILCFG.h"
 #include "recordview/IncidentList.h"
@@ -57,9 +58,16 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
     legend->addWidget(unapproved);
     legend->addWidget(approved);
     legend->addStretch(1);
+    TChildRecordHost host;
+    host.IncidentList = IncidentList->qryMainGridIncidents;
+    SetChildRecordHost(std::move(host));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraHMGenericGrid11, 1);
+    layout->addWidget(ChildRecordPage(TChildList::Incidents, fraHMGenericGrid11, grid), 1);
     layout->addLayout(legend);
 }
 
-void TfaHMRecIncidentsTab::Activate() { IncidentList->Open(Module().xsHMMNINO); }
+void TfaHMRecIncidentsTab::Activate()
+{
+    IncidentList->Open(Module().xsHMMNINO);
+    UpdateChildCommands();
+}

@@ -39,7 +39,8 @@ TfaHMRecMedicalTab::TfaHMRecMedicalTab(TInmateRecord &Record, QWidget *parent) :
     lblNoMedicalAccess->setFont(big);
     lblNoMedicalAccess->hide();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraHMGenericGrid2, 1);
+    SetChildRecordHost(DetailHost());
+    layout->addWidget(ChildRecordPage(TChildList::MedicalScreenings, fraHMGenericGrid2, fraHMGenericGrid2->wwDBGrid1), 1);
     layout->addWidget(lblNoMedicalAccess, 1);
 
     MedicalScreeningGridSorter = new TQvGridSorter(this, fraHMGenericGrid2->wwDBGrid1);
@@ -56,4 +57,5 @@ void TfaHMRecMedicalTab::Activate()
     const bool mayView = m.xsViewMedicalScreening == u"FA";
     fraHMGenericGrid2->setVisible(mayView);
     lblNoMedicalAccess->setVisible(!mayView);
+    UpdateChildCommands();
 }

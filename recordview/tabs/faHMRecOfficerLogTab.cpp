@@ -6,6 +6,8 @@
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfaHMRecOfficerLogTab::TfaHMRecOfficerLogTab(TInmateRecord &Record, QWidget *parent)
@@ -23,7 +25,20 @@ TfaHMRecOfficerLogTab::TfaHMRecOfficerLogTab(TInmateRecord &Record, QWidget *par
                                      TextColumn("doormsdesc", QStringLiteral("Description"), dorm, 20),
                                      TextColumn("facility", QStringLiteral("Facility"), QStringLiteral("Facility"), 20)});
     fraHMGenericGrid7->wwDBGrid1->setDataSource(Module().dtsJL_HM_XRef);
-    (new QVBoxLayout(this))->addWidget(fraHMGenericGrid7);
+    // Entries are only viewed here: Add and Delete never become enabled. The
+    // entry's own window is the officer log's; without it View stays disabled.
+    bbAddOfficerLog = new QPushButton(QStringLiteral("&Add Record"));
+    bbAddOfficerLog->setObjectName(QStringLiteral("bbAddOfficerLog"));
+    bbDeleteOfficerLog = new QPushButton(QStringLiteral("&Delete Record"));
+    bbDeleteOfficerLog->setObjectName(QStringLiteral("bbDeleteOfficerLog"));
+    auto *writes = new QWidget;
+    auto *row = new QHBoxLayout(writes);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {bbAddOfficerLog, bbDeleteOfficerLog}) {
+        b->setEnabled(false);
+        row->addWidget(b);
+    }
+    (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::OfficerLog, fraHMGenericGrid7, fraHMGenericGrid7->wwDBGrid1, writes));
     OfficerLogGridSorter = new TQvGridSorter(this, fraHMGenericGrid7->wwDBGrid1);
     // The date and the classification sort by their whole group; the newest
     // entry first to begin with.
@@ -37,4 +52,5 @@ void TfaHMRecOfficerLogTab::Activate()
 {
     TdtmHoldmark &m = Module();
     ReopenAllWithParam({m.qryJL_HM_XRef}, QStringLiteral("BOOKNO"), m.xsHMNO);
+    UpdateChildCommands();
 }

@@ -2,6 +2,7 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
+class QPushButton;
 class TQvGridSorter;
 
 // The Related Officer Log tab: the officer-log entries that name the booking.
@@ -13,4 +14,5 @@ public:
 
     TfraHMGenericGrid *fraHMGenericGrid7;
     TQvGridSorter *OfficerLogGridSorter;
+    QPushButton *bbAddOfficerLog, *bbDeleteOfficerLog;
 };

@@ -5,8 +5,11 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
+#include "custody/property/fmAddIssuedProperty.h"
+#include "custody/property/fmIssuedProperty.h"
 #include "recordview/InmateRecord.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +56,7 @@ TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent)
                                        QStringLiteral("LOCATIONCODE=LOCATIONCODE, LOCATION"),
                                        QStringLiteral("LOCATION=LOCATIONCODE, LOCATION"), QStringLiteral("PROPERTYNO=PROPERTYNO")};
     PropertyGridSorter->SetSortOrder(QStringLiteral("PROPERTYNO"), false);
+    AddChildCommands();
 }
 
 void TfaHMRecPropertyTab::Activate()
@@ -61,4 +65,36 @@ void TfaHMRecPropertyTab::Activate()
     ReopenAllWithParam({m.qryProperty}, QStringLiteral("BOOKNO"), m.xsHMNO);
     FRecord.LoadTabRights(tabProperty);
     ReopenAllWithParam({m.qryHMIssuedProp}, QStringLiteral("BOOKNO"), m.xsHMNO);
+    UpdateChildCommands();
+}
+
+// ---------------------------------------------------------------- view, add and delete
+
+void TfaHMRecPropertyTab::AddChildCommands()
+{
+    TChildRecordHost host = DetailHost();
+    // The issued-property windows belong to the application, not to the record window.
+    host.EditIssuedProperty = [] {
+        TfrmIssuedProperty window(nullptr);
+        return window.exec() == QDialog::Accepted;
+    };
+    host.AddIssuedProperty = [] {
+        TfrmAddIssuedProperty window(nullptr);
+        window.exec();
+    };
+    SetChildRecordHost(std::move(host));
+    auto *note = new QLabel(QStringLiteral("Note : Right click to Change Return Status."));
+    note->setObjectName(QStringLiteral("lblIssuedPropertyNote"));
+    const struct {
+        TChildList list;
+        TfraHMGenericGrid *grid;
+        QWidget *extra;
+    } pages[] = {{TChildList::Property, fraHMGenericGrid5, nullptr}, {TChildList::IssuedProperty, fraHMGenericGrid10, note}};
+    for (const auto &p : pages) {
+        const int index = pgctrlProperty->indexOf(p.grid);
+        const QString title = pgctrlProperty->tabText(index);
+        pgctrlProperty->removeTab(index);
+        pgctrlProperty->insertTab(index, ChildRecordPage(p.list, p.grid, p.grid->wwDBGrid1, p.extra), title);
+    }
+    pgctrlProperty->setCurrentIndex(0);
 }

@@ -16,4 +16,8 @@ public:
     QTabWidget *pgctrlProperty;
     TfraHMGenericGrid *fraHMGenericGrid5, *fraHMGenericGrid10;
     TQvGridSorter *PropertyGridSorter;
+
+private:
+    // --- the view, add and delete commands of the two lists
+    void AddChildCommands();
 };

@@ -2,9 +2,18 @@
 
 #include "booking/faHMGenericGrid.h"
 #include "foundation/utDateTimeFormat.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/detail/fmDetails.h"
 
+#include <QAction>
+#include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TfaHMRecTab::TfaHMRecTab(TInmateRecord &Record, const char *Name, QWidget *parent) : QWidget(parent), FRecord(Record)
 {
@@ -12,6 +21,81 @@ TfaHMRecTab::TfaHMRecTab(TInmateRecord &Record, const char *Name, QWidget *paren
 }
 
 TdtmHoldmark &TfaHMRecTab::Module() const { return FRecord.Module(); }
+
+void TfaHMRecTab::SetChildRecordHost(TChildRecordHost Host)
+{
+    FChildRecords = std::make_unique<TChildRecordActions>(FRecord, std::move(Host));
+}
+
+TChildRecordHost TfaHMRecTab::DetailHost()
+{
+    TChildRecordHost host;
+    host.ViewDetails = ViewDetails;
+    host.HasDetails = DetailFrameInstalled;
+    return host;
+}
+
+void TfaHMRecTab::UpdateChildCommands()
+{
+    for (plat::ActionList *actions : std::as_const(FChildActionLists)) actions->update();
+}
+
+QWidget *TfaHMRecTab::ChildRecordPage(TChildList List, QWidget *ListWidget, plat::DataGrid *Grid, QWidget *Extra)
+{
+    if (!FChildRecords) SetChildRecordHost({});
+    auto *page = new QWidget(this);
+    page->setObjectName(ListWidget->objectName() + QStringLiteral("Page"));
+    auto *actions = new plat::ActionList(page);
+    FChildActionLists << actions;
+    auto *bar = new QHBoxLayout;
+    if (Extra) {
+        Extra->setParent(page);
+        bar->addWidget(Extra);
+    }
+    bar->addStretch(1);
+    QAction *view = nullptr;
+    QMenu *popup = nullptr;
+    for (const TChildRecordAction *row : TChildRecordActions::RowsOf(List)) {
+        const bool isView = row->Command == TChildCommand::View;
+        QAction *action = actions->add(row->Name, QLatin1String(row->Caption), isView ? QKeySequence(QStringLiteral("Alt+V")) : QKeySequence());
+        // Several lists have a view: the key belongs to the page in front.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        actions->bind(action, [this, row] { FChildRecords->Run(*row); }, [this, row] { return FChildRecords->Enabled(*row); },
+                      QStringLiteral("TfrmHMInmRecView.") + QLatin1String(row->Name) + QStringLiteral("Execute"));
+        FChildActions.insert(QLatin1String(row->Name), action);
+        if (isView) view = action;
+        if (row->Command == TChildCommand::Other) {
+            if (!popup) {
+                popup = new QMenu(page);
+                popup->setObjectName(ListWidget->objectName() + QStringLiteral("Popup"));
+                connect(popup, &QMenu::aboutToShow, actions, &plat::ActionList::update);
+                Grid->setPopupMenu(popup);
+            }
+            popup->addAction(action);
+            continue;
+        }
+        bar->addWidget(plat::ActionList::button((QByteArray("bb") + row->Name).constData(), QLatin1String(row->Caption), action, page));
+    }
+    if (view) {
+        connect(Grid, &plat::DataGrid::rowActivated, page, [actions, view] {
+            actions->update();
+            if (view->isEnabled()) view->trigger();
+        });
+    }
+    ListWidget->setParent(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ListWidget, 1);
+    layout->addLayout(bar);
+    // The commands follow the list's rows and their state.
+    if (plat::Dataset *list = FChildRecords->ListOf(List)) {
+        connect(list, &plat::Dataset::reset, actions, &plat::ActionList::scheduleUpdate);
+        connect(list, &plat::Dataset::currentChanged, actions, &plat::ActionList::scheduleUpdate);
+        connect(list, &plat::Dataset::stateChanged, actions, &plat::ActionList::scheduleUpdate);
+    }
+    actions->update();
+    return page;
+}
 
 TfraHMGenericGrid *TfaHMRecTab::GenericGrid(const char *Name, const QList<plat::GridColumn> &Columns)
 {

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "platform/ui/DataGrid.h"
+#include "recordview/ChildRecordActions.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
+class QAction;
 class TInmateRecord;
 class TdtmHoldmark;
 class TfraHMGenericGrid;
+namespace plat {
+class ActionList;
+}
 
 // A tab of the inmate record window: a page of its own over the booking in
 // view. The window makes the tabs once the booking row is open, brings each
@@ -22,12 +29,34 @@ public:
     // Whether the booking in view may be changed on this tab changed.
     virtual void UpdateEditing() {}
 
+    // The action of a child-record command this tab carries (actViewEvent ...), or none.
+    QAction *ChildAction(const QString &Name) const { return FChildActions.value(Name); }
+    // The child-record commands of the tab's lists, asked again whether enabled.
+    void UpdateChildCommands();
+
 protected:
     TdtmHoldmark &Module() const;
     // A generic booking grid of these columns, named as the window names it.
     TfraHMGenericGrid *GenericGrid(const char *Name, const QList<plat::GridColumn> &Columns);
 
+    // The windows this tab's child-record commands show; set before the first page is made.
+    void SetChildRecordHost(TChildRecordHost Host);
+    // The detail window of the program, for the lists that show their rows in it.
+    static TChildRecordHost DetailHost();
+    // A page of the list with its child-record commands (TChildRecordActions'
+    // table): the list's widget over a bar of its View, Add and Delete
+    // buttons (Extra, when given, at the bar's left); an action per row
+    // (Alt+V views while the page has the focus); the rows of other commands
+    // in the grid's pop-up menu; a double click on a row views it, only
+    // while the view is enabled.
+    QWidget *ChildRecordPage(TChildList List, QWidget *ListWidget, plat::DataGrid *Grid, QWidget *Extra = nullptr);
+
     TInmateRecord &FRecord;
+    std::unique_ptr<TChildRecordActions> FChildRecords;
+
+private:
+    QHash<QString, QAction *> FChildActions;
+    QList<plat::ActionList *> FChildActionLists;
 };
 
 // Grid column specs: a text column, a flag shown as a check box.

@@ -28,7 +28,8 @@ TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWid
                                      TextColumn("DEST", QStringLiteral("Destination"), {}, 30),
                                      TextColumn("CreatedByName", QStringLiteral("Created By"), {}, 20)});
     fraHMGenericGrid1->wwDBGrid1->setDataSource(Module().dtsHMMove);
-    (new QVBoxLayout(this))->addWidget(fraHMGenericGrid1);
+    SetChildRecordHost(DetailHost());
+    (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::Movements, fraHMGenericGrid1, fraHMGenericGrid1->wwDBGrid1));
     MoveGridSorter = new TQvGridSorter(this, fraHMGenericGrid1->wwDBGrid1);
     // The schedule's columns sort by date and time; the first order is set
     // before the list has ever been read.
@@ -87,4 +88,5 @@ void TfaHMRecTransportationTab::Activate()
     // The booking's movements; the booking number is bound.
     TdtmHoldmark &m = Module();
     ReopenAllWithParam({m.qryHMMove}, QStringLiteral("BOOKNO"), m.xsHMNO);
+    UpdateChildCommands();
 }

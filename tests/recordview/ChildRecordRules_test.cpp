@@ -1,0 +1,125 @@
+// The child-record commands of the record window as a table: when each is
+// enabled, and the order of its log row, question and operation.
+#include "recordview/ChildRecordActions.h"
+
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+TChildRecordState everyRight()
+{
+    TChildRecordState s;
+    s.HasRow = s.CaseViewable = true;
+    for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
+                           &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening, &s.ViewScreening,
+                           &s.AddVisitors, &s.DeleteVisitors})
+        *level = QStringLiteral("FA");
+    return s;
+}
+
+// The names of the table's commands enabled in that state.
+QStringList enabledIn(const TChildRecordState &s)
+{
+    QStringList names;
+    for (const TChildRecordAction &row : TChildRecordActions::Table())
+        if (row.Enabled(s)) names << QLatin1String(row.Name);
+    return names;
+}
+
+QStringList allBut(const QStringList &off)
+{
+    QStringList names;
+    for (const TChildRecordAction &row : TChildRecordActions::Table())
+        if (!off.contains(QLatin1String(row.Name))) names << QLatin1String(row.Name);
+    return names;
+}
+
+} // namespace
+
+TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
+{
+    const QStringList changes{"actAddEvent", "actDeleteEvent", "actAddMove", "actDeleteMove", "actAddMedicalScreening",
+                              "actDeleteMedicalScreening", "actAddProperty", "actDeleteProperty", "actAddIssuedProperty",
+                              "actDeleteIssuedProperty", "actChangeReturnedStatus"};
+    struct Case {
+        const char *what;
+        std::function<void(TChildRecordState &)> change;
+        QStringList enabled;
+    };
+    const QList<Case> cases{
+        {"every right on a current booking", [](TChildRecordState &) {}, allBut({})},
+        {"view mode: viewing only, and the screening not even that",
+         [](TChildRecordState &s) { s.ViewMode = true; }, allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening"})},
+        {"released: no changes; a screening is not viewed even with the right; the case needs EDIT_RELEASED",
+         [](TChildRecordState &s) {
+             s.Released = true;
+             s.EditReleased = QStringLiteral("LA");
+         },
+         allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening"})},
+        {"released with EDIT_RELEASED: the case may still be deleted",
+         [](TChildRecordState &s) { s.Released = true; }, allBut(changes + QStringList{"actViewMedicalScreening"})},
+        {"no current row: what needs a row is off, adding and deleting events and moves is not",
+         [](TChildRecordState &s) { s.HasRow = s.CaseViewable = false; },
+         allBut({"actViewCases", "actViewMedicalScreening", "actDeleteMedicalScreening", "actViewProperty", "actDeleteProperty",
+                 "actViewIssuedProperty", "actDeleteIssuedProperty", "actChangeReturnedStatus"})},
+        {"a sealed case is not viewed", [](TChildRecordState &s) { s.CaseViewable = false; }, allBut({"actViewCases"})},
+        {"booking level LA: viewing, and the returned status, which asks only ADD_PROPERTY",
+         [](TChildRecordState &s) { s.Module = QStringLiteral("LA"); },
+         QStringList{"actViewCases", "actViewEvent", "actViewMove", "actViewMedicalScreening", "actViewProperty", "actViewIssuedProperty",
+                     "actChangeReturnedStatus"} + QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog"}},
+        {"incidents level LA: events are not added or deleted",
+         [](TChildRecordState &s) { s.Incidents = QStringLiteral("LA"); }, allBut({"actAddEvent", "actDeleteEvent"})},
+        {"transportation level XX: movements are not added or deleted",
+         [](TChildRecordState &s) { s.Transportation = QStringLiteral("XX"); }, allBut({"actAddMove", "actDeleteMove"})},
+        {"no VIEW_PROPERTY: neither list of property is viewed",
+         [](TChildRecordState &s) { s.ViewProperty = QStringLiteral("XX"); }, allBut({"actViewProperty", "actViewIssuedProperty"})},
+        {"no ADD_PROPERTY: nothing added, returns not marked",
+         [](TChildRecordState &s) { s.AddProperty = QStringLiteral("LA"); },
+         allBut({"actAddProperty", "actAddIssuedProperty", "actChangeReturnedStatus"})},
+        {"no DELETE_PROPERTY", [](TChildRecordState &s) { s.DeleteProperty = {}; }, allBut({"actDeleteProperty", "actDeleteIssuedProperty"})},
+        {"screening rights one by one: none",
+         [](TChildRecordState &s) { s.ViewScreening = s.AddScreening = s.DeleteScreening = QStringLiteral("XX"); },
+         allBut({"actViewMedicalScreening", "actAddMedicalScreening", "actDeleteMedicalScreening"})},
+        {"no DELETE_CASES", [](TChildRecordState &s) { s.DeleteCases = QStringLiteral("LA"); }, allBut({"actDeleteCases"})},
+    };
+    for (const Case &c : cases) {
+        TChildRecordState s = everyRight();
+        c.change(s);
+        EXPECT_EQ(enabledIn(s), c.enabled) << c.what;
+    }
+}
+
+// A delete writes its log row before anything can stop it (its question, a
+// refusal), so a declined delete is still on record; a question the runner
+// asks has its text in the table; names are unique.
+TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
+{
+    QSet<QString> names;
+    for (const TChildRecordAction &row : TChildRecordActions::Table()) {
+        EXPECT_FALSE(names.contains(QLatin1String(row.Name))) << row.Name;
+        names.insert(QLatin1String(row.Name));
+        ASSERT_FALSE(row.Steps.isEmpty()) << row.Name;
+        if (row.Command == TChildCommand::Delete) {
+            EXPECT_EQ(row.Steps.first().What, TChildStep::Log) << row.Name;
+        }
+        for (const TChildStep &step : row.Steps) {
+            if (step.What == TChildStep::Confirm) {
+                EXPECT_TRUE(row.Confirmation && *row.Confirmation) << row.Name;
+            }
+            if (step.What == TChildStep::Log) {
+                EXPECT_TRUE(step.Table && step.Note) << row.Name;
+            }
+            if (step.What == TChildStep::Operation || step.What == TChildStep::Window) {
+                EXPECT_TRUE(static_cast<bool>(step.Run)) << row.Name;
+            }
+        }
+    }
+    // The lists with a detail window are their tabs.
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Events), 7);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Movements), 8);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Cases), 5);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Incidents), -1);
+}
