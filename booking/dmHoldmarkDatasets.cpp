@@ -225,16 +225,19 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     for (const char *name : {"LNAME", "FNAME", "MNAME", "CreatedByName"})
         qryHMMove->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
     qryCellHistory = list("qryCellHistory",
-                          QStringLiteral("SELECT M.DATE, M.TIME, M.DEST AS Description, M.COMPLETE AS Complete, E.NAME AS CreatedBy, "
+                          QStringLiteral("SELECT M.DATE, M.TIME, M.DEST AS Description, M.COMPLETE AS Complete, M.CANCELED AS Canceled, "
+                                         "E.NAME AS CreatedBy, "
                                          "M.UNIQUEKEY FROM HMMOVE M LEFT JOIN EmpMast E ON E.UNIQUEKEY = M.CreatedByFKey "
                                          "WHERE M.BOOKNO = :BookNo AND M.VORNID = :VORNID AND M.MOVETYPE = 'C' "
                                          "ORDER BY M.DATE DESC, M.TIME DESC"));
     qryCellHistory->addField(QStringLiteral("Complete"), plat::DataType::Boolean);
+    qryCellHistory->addField(QStringLiteral("Canceled"), plat::DataType::Boolean);
     dlstCellHistory.caption = QStringLiteral("Lookup");
     dlstCellHistory.columns = {{QStringLiteral("DATE"), QStringLiteral("Date"), 10},
                                {QStringLiteral("TIME"), QStringLiteral("Time"), 8},
                                {QStringLiteral("Description"), QStringLiteral("Description"), 30},
                                {QStringLiteral("Complete"), QStringLiteral("Complete"), 8},
+                               {QStringLiteral("Canceled"), QStringLiteral("Canceled"), 8},
                                {QStringLiteral("CreatedBy"), QStringLiteral("Created By"), 20}};
     dlstCellHistory.upperCase = true;
 

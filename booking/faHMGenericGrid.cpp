@@ -20,6 +20,14 @@ TfraHMGenericGrid::TfraHMGenericGrid(const QList<plat::GridColumn> &columns, QWi
     // The list is worked out per cell from what the grid shows, so a page may
     // bind the grid to another data source at any time.
     wwDBGrid1->setCellLook([this](int row, const QString &field, int role) -> std::optional<QVariant> {
+        if (FRowLook) {
+            try {
+                if (std::optional<QVariant> own = FRowLook(row, field, role)) return own;
+            } catch (...) {
+                ColouringFailed(plat::Uncaught::messageOf(std::current_exception()));
+                return QVariant();
+            }
+        }
         if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return std::nullopt;
         // The grid asks while painting: nothing may leave this handler.
         try {

@@ -15,8 +15,12 @@ public:
     explicit TfraHMGenericGrid(const QList<plat::GridColumn> &columns, QWidget *parent = nullptr);
 
     plat::DataGrid *wwDBGrid1;
+    // A look of the page's own asked before the list's colours (a row whose
+    // contents must not show); nullopt leaves the cell to them.
+    void SetRowLook(plat::CellLook Look) { FRowLook = std::move(Look); }
 
 private:
+    plat::CellLook FRowLook;
     // A failure while colouring is told after the painting, once: the grid
     // asks again at every paint.
     void ColouringFailed(const QString &message);

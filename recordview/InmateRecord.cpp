@@ -162,13 +162,15 @@ QString TInmateRecord::AccessLevel(const QString &Module, const QString &Section
 
 TRecordWindowRights TInmateRecord::LoadCreationRights()
 {
-    static const std::array<TModuleRight, 6> rights{{
+    static const std::array<TModuleRight, 7> rights{{
         {"HOLDMARK", "CHANGE_JURIS", &TdtmHoldmark::xsChangeJurisdictionAccess},
         {"HOLDMARK", "FINGER_PRINT", &TdtmHoldmark::xsFingerPrint},
         {"HOLDMARK", "VIEW_SCREENING", &TdtmHoldmark::xsViewMedicalScreening},
         {"HOLDMARK", "EDIT_RELEASED", &TdtmHoldmark::xsEditReleasedInmate},
         {"HOLDMARK", "PUBLICRECORD", &TdtmHoldmark::xsMakeRecordPublic},
         {"HOLDMARK", "Modify_Booking_Date", &TdtmHoldmark::xsCanEditBookDate},
+        // Assign Cell is in the Options menu (Ctrl+C) from the start.
+        {"HOLDMARK", "ASSIGN_CELL", &TdtmHoldmark::xsCellAssignmentsAccess},
     }};
     TRecordWindowRights own;
     for (const TModuleRight &r : rights) m_module.*r.field = AccessLevel(QLatin1String(r.module), QLatin1String(r.section));
@@ -176,6 +178,7 @@ TRecordWindowRights TInmateRecord::LoadCreationRights()
     own.SuspendWatch = AccessLevel(holdmark, QStringLiteral("SUSPEND_WATCH"));
     own.CompleteWatch = AccessLevel(holdmark, QStringLiteral("COMPLETE_WATCH"));
     own.EditInmateVisitRestriction = AccessLevel(QStringLiteral("PARLANE"), QStringLiteral("EDITRESTRICTION"));
+    m_editRestriction = own.EditInmateVisitRestriction;
     own.DeleteAttachments = AccessLevel(holdmark, QStringLiteral("DEL_ATTACHMENTS"));
     own.ModifyAttachments = AccessLevel(holdmark, QStringLiteral("Modify_Attachments"));
     return own;
@@ -278,6 +281,16 @@ TRecordSecurity TInmateRecord::Security() const
     in.AddVisitors = m.xsAddVisitorsAccess;
     in.AddSpecialRequirements = m.xsAddSpecialRequirementsAccess;
     in.TransferInmate = m.xsTransferInmateAccess;
+    in.DeleteVisitors = m.xsDeleteVisitorsAccess;
+    in.AllowDisallow = m.xsAllowOrDisallowAccess;
+    in.EditRestriction = m_editRestriction;
+    in.AddEditCases = m.xsAdd_EditCasesAccess;
+    in.OpenCases = m.xsOpenCasesAccess;
+    in.CloseCases = m.xsCloseCasesAccess;
+    in.CancelCases = m.xsCancelCasesAccess;
+    in.CellAssignments = m.xsCellAssignmentsAccess;
+    in.ReserveCell = m.xsReserveCellAccess;
+    in.UnreserveCell = m.xsUnReserveCellAccess;
     in.ViewAssessment = m.xsViewAssessmentAccess;
     in.SuicideTest = m.xsSuicideTestAccess;
     return TRecordSecurity(in);

@@ -168,4 +168,6 @@ private:
     TdtmHoldmark &m_module;
     std::unique_ptr<TdtmSentencingNew> m_sentencing;
     bool m_guardInstalled = false;
+    // The window's EDITRESTRICTION level, asked at creation.
+    QString m_editRestriction;
 };

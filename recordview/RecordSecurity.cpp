@@ -86,7 +86,55 @@ bool TRecordSecurity::TransferToFacility() const
     return m.Facilities >= 2 && Full(m.TransferInmate) && Full(m.Module) && !m.Released && !m.ViewMode;
 }
 
+bool TRecordSecurity::AssignCell() const { return !m.ViewMode && !m.Released && Full(m.CellAssignments) && Full(m.Module); }
+
+bool TRecordSecurity::ReserveCell() const { return !m.ViewMode && !m.Released && Full(m.ReserveCell) && Full(m.Module); }
+
+bool TRecordSecurity::UnreserveCell() const { return !m.ViewMode && !m.Released && Full(m.UnreserveCell) && Full(m.Module); }
+
 bool TRecordSecurity::RequiredFieldsChecked() const
 {
     return !m.Released && !m.InsertMode && !m.ViewMode && Full(m.Module) && Full(m.Classification);
+}
+
+bool TRecordSecurity::CaseCommand(TCaseCommand Command, const TCaseRow &Case) const
+{
+    if (m.ViewMode || !Case.Current || !Case.Viewable) return false;
+    if (m.Released && !Full(m.EditReleased)) return false;
+    switch (Command) {
+    case TCaseCommand::Active: return Full(m.OpenCases) && !Case.Active;
+    case TCaseCommand::Close: return Full(m.CloseCases) && Case.State.toUpper() != QLatin1String("CLOSE");
+    case TCaseCommand::Dismissed: return Full(m.CancelCases) && Case.Active && !Case.Cancel;
+    case TCaseCommand::BondSatisfied:
+    case TCaseCommand::FineSatisfied: return Full(m.Classification);
+    case TCaseCommand::FirstAppearanceDone: return Full(m.Classification) && Case.Active && !Case.FirstAppearanceDone;
+    }
+    return false;
+}
+
+bool TRecordSecurity::AddVisitor() const { return Full(m.AddVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && m.AllowVisit; }
+
+bool TRecordSecurity::DeleteVisitor(const TVisitorRow &Visitor) const
+{
+    return Full(m.DeleteVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && Visitor.Current && !Visitor.Visiting;
+}
+
+bool TRecordSecurity::AllowVisitor(const TVisitorRow &Visitor) const
+{
+    return Visitor.Current && !Visitor.Visiting && !Visitor.Allowed && AnyButNone(m.AllowDisallow) && !m.Released && !m.ViewMode;
+}
+
+bool TRecordSecurity::DisallowVisitor(const TVisitorRow &Visitor) const
+{
+    return Visitor.Current && !Visitor.Visiting && Visitor.Allowed && AnyButNone(m.AllowDisallow) && !m.Released && !m.ViewMode;
+}
+
+bool TRecordSecurity::AddVisitRestriction() const
+{
+    return !m.Released && !m.ViewMode && Full(m.Module) && (Full(m.Classification) || Full(m.EditRestriction));
+}
+
+bool TRecordSecurity::ChangeVisitRestriction(bool ActiveRestrictionCurrent) const
+{
+    return ActiveRestrictionCurrent && AddVisitRestriction();
 }

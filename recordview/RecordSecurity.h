@@ -3,6 +3,27 @@
 #include <QString>
 #include <optional>
 
+// The current case of the Cases tab, as its state commands see it.
+struct TCaseRow {
+    bool Current = false;  // a case is current
+    bool Viewable = true;  // not sealed, or the user may see sealed cases
+    bool Active = false;
+    bool Cancel = false;
+    QString State;         // CASE_STATE
+    bool FirstAppearanceDone = false;
+};
+
+// The case state commands of the Cases tab's menu, in the menu's order, with
+// the code each hands to OpenCloseOrCancelCase.
+enum class TCaseCommand { Close = 1, Active = 0, Dismissed = 2, BondSatisfied = 3, FineSatisfied = 4, FirstAppearanceDone = 5 };
+
+// The current row of the visitor list.
+struct TVisitorRow {
+    bool Current = false;
+    bool Visiting = false; // ACTIVE
+    bool Allowed = false;  // ALLOWED
+};
+
 // What the inmate record window may change, worked out from the record's
 // state and the booking user's levels alone. Only "FA" allows; the few
 // commands that allow any level but "XX" say so.
@@ -36,6 +57,16 @@ struct TRecordSecurityInput {
     QString AddVisitors;
     QString AddSpecialRequirements;
     QString TransferInmate;
+    QString DeleteVisitors;   // DELETE_VISITORS
+    QString AllowDisallow;    // ALLOW_DISALLOW
+    QString EditRestriction;  // EDITRESTRICTION
+    QString AddEditCases;     // ADD_EDIT_CASES
+    QString OpenCases;        // OPEN_CASES
+    QString CloseCases;       // CLOSE_CASES
+    QString CancelCases;      // CANCEL_CASES
+    QString CellAssignments;  // ASSIGN_CELL
+    QString ReserveCell;      // RESERVE
+    QString UnreserveCell;    // UNRESERVE
     QString ViewAssessment;
     QString SuicideTest;
 };
@@ -89,6 +120,33 @@ public:
     bool ScheduleVisits() const;
     bool AddSpecialRequirement() const;
     bool TransferToFacility() const;
+
+    // --- the Cases tab's state menu. View mode disables every command; a
+    // released booking needs EDIT_RELEASED "FA" as well.
+    bool CaseCommand(TCaseCommand Command, const TCaseRow &Case) const;
+    // "&Add Record" of the Cases tab.
+    bool AddCase() const { return RecordEditable() && Full(m.AddEditCases); }
+
+    // --- the Visitors tab and the visitation restrictions (Specials page).
+    // Editable: a current booking not shown for viewing. Allow and Disallow
+    // take any level but "XX"; the others "FA".
+    bool ViewVisitor(const TVisitorRow &Visitor) const { return Visitor.Current; }
+    bool AddVisitor() const;
+    bool DeleteVisitor(const TVisitorRow &Visitor) const;
+    bool AllowVisitor(const TVisitorRow &Visitor) const;
+    bool DisallowVisitor(const TVisitorRow &Visitor) const;
+    bool AddVisitRestriction() const;
+    // On the restriction list's current row: only an active one (Status 0).
+    bool ChangeVisitRestriction(bool ActiveRestrictionCurrent) const;
+
+    // --- the cell commands (Classification tab, "Cell/Transfer Options"; Options menu)
+    // Each needs a current booking not shown for viewing, the booking level
+    // "FA" and its own right "FA"; the facility commands a second facility.
+    bool AssignCell() const;
+    bool UnassignCell() const { return AssignCell(); }
+    bool ReserveCell() const;
+    bool UnreserveCell() const;
+    bool ReserveCellAtFacility() const { return TransferToFacility(); }
     // The required status and jurisdiction check runs when the window closes.
     bool RequiredFieldsChecked() const;
 

@@ -37,6 +37,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include "recordview/VisitorCommands.h"
+#include "visitation/dialogs/fmVisitRestriction.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -66,8 +69,9 @@ TfraHMInmRecView::TfraHMInmRecView(TInmateRecord &Record, QWidget *parent) : QWi
     tbsInfo = new TfaHMRecInfoTab(Record);
     tbsProperties = new TfaHMRecPropertyTab(Record);
     tbsMedicalScreening = new TfaHMRecMedicalTab(Record);
-    tbsClassification = new TfaHMRecClassificationTab(Record);
-    tbsVisitors = new TfaHMRecVisitorsTab(Record);
+    FVisitorCommands = std::make_unique<TRecordVisitorCommands>(Record, ProgramVisitRestrictionDialogs());
+    tbsClassification = new TfaHMRecClassificationTab(Record, *FVisitorCommands);
+    tbsVisitors = new TfaHMRecVisitorsTab(Record, *FVisitorCommands);
     tbsCases = new TfaHMRecCasesTab(Record);
     tbsSentence = new TfaHMRecSentenceTab(Record);
     tbsEvents = new TfaHMRecEventsTab(Record);

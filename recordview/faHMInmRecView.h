@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -15,6 +16,7 @@ class QStatusBar;
 class QTabWidget;
 class QVBoxLayout;
 class TInmateRecord;
+class TRecordVisitorCommands;
 class TQvDBImage;
 class TfaHMRecAttachmentsTab;
 class TfaHMRecCasesTab;
@@ -108,4 +110,6 @@ private:
 
     TInmateRecord &FRecord;
     QVBoxLayout *FButtons;
+    // The visitation commands of the Visitors tab and the Specials page.
+    std::unique_ptr<TRecordVisitorCommands> FVisitorCommands;
 };

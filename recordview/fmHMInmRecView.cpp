@@ -24,7 +24,9 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
+#include "booking/fmHMCellAssigment.h"
 #include "recordview/BookingFields.h"
+#include "recordview/CellCommands.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/faHMInmRecView.h"
@@ -106,12 +108,12 @@ void TfrmHMInmRecView::BuildActions()
     actPrintInmateRecord = FActions->add("actPrintInmateRecord", QStringLiteral("&Print Inmate Record"), key("Alt+P"));
     actFingerPrintInterface = FActions->add("actFingerPrintInterface", QStringLiteral("Fingerprint &Interface"));
     actFingerPrints = FActions->add("actFingerPrints", QStringLiteral("&Fingerprints"));
-    actAssignCell = FActions->add("actAssignCell", QStringLiteral("Assign Cell (Ctrl+C)"));
+    actAssignCell = FActions->add("actAssignCell", QStringLiteral("Assign Cell (Ctrl+C)"), key("Ctrl+C"));
     actChangeBookingDate = FActions->add("actChangeBookingDate", QStringLiteral("Change Booking Date"));
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
     // The commands of the later work of this window stay disabled until it gives them their handlers.
-    for (QAction *a : {actPrintInmateRecord, actAssignCell, actChangeBookingDate, actHelp})
+    for (QAction *a : {actPrintInmateRecord, actChangeBookingDate, actHelp})
         a->setEnabled(false);
 
     TdtmHoldmark &m = FRecord.Module();
@@ -124,8 +126,13 @@ void TfrmHMInmRecView::BuildActions()
     FActions->bind(actSaveInmateSoFar, [this] { actSaveInmateSoFarExecute(); }, maySave,
                    QStringLiteral("TfrmHMInmRecView.actSaveInmateSoFarExecute"));
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, maySave, QStringLiteral("TfrmHMInmRecView.actSaveAndExitExecute"));
-    FActions->bind(actInmateRecordCancel, [this] { actInmateRecordCancelExecute(); }, [] { return true; },
-                   QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelExecute"));
+    // "&Close" while the booking row holds no changes, "&Cancel" while it does.
+    FActions->bind(actInmateRecordCancel, [this] { actInmateRecordCancelExecute(); }, [this] {
+        const QString caption = FRecord.Booking().isEditing() ? QStringLiteral("&Cancel") : QStringLiteral("&Close");
+        actInmateRecordCancel->setText(caption);
+        if (fraJailButton) fraJailButton->setText(caption);
+        return true;
+    }, QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelUpdate"));
     FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(actFingerPrintInterface, [this] { actFingerPrintInterfaceExecute(); },
                    [this] { return TFingerPrints(FRecord).InterfaceEnabled(xbFingerPrintInterfaceActive, FRecord.Security().AddInmateFromMNI()); },
@@ -133,6 +140,8 @@ void TfrmHMInmRecView::BuildActions()
     FActions->bind(actFingerPrints, [this] { TFingerPrints(FRecord).CapturePrints(); },
                    [this] { return TFingerPrints(FRecord).CaptureEnabled(FCaptureFingerPrints, FRecord.Security().AddInmateFromMNI()); },
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
+
+    BuildCellActions();
 
     // The tab jumps, one per tab in the tabs' order.
     const struct {
@@ -161,6 +170,42 @@ void TfrmHMInmRecView::BuildActions()
         }, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
         TabJumps << jump;
     }
+}
+
+void TfrmHMInmRecView::BuildCellActions()
+{
+    FCells = std::make_unique<TCellCommands>(FRecord, TCellWindows{[] { return ShowCellAssignment(); }, [] { return ShowCellReservation(); }});
+    actUnAssignCell = FActions->add("actUnAssignCell", QStringLiteral("Unassign Cell"));
+    actReserveCell = FActions->add("actReserveCell", QStringLiteral("Reserve Cell"));
+    actUnreserveCell = FActions->add("actUnreserveCell", QStringLiteral("Unreserve Cell"));
+    actCellHistory = FActions->add("actCellHistory", QStringLiteral("Cell History"));
+    actTransferToFacility = FActions->add("actTransferToFacility", QStringLiteral("Transfer To Facility"));
+    actReserveCellAtFacility = FActions->add("actReserveCellAtFacility", QStringLiteral("Reserve Cell at Facility"));
+    // A command is enabled by its rule and runs only while it is (its key too).
+    FActions->bind(actAssignCell, [this] { if (FCells->AssignCell()) CellCommandDone(); else fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights(); },
+                   [this] { return FRecord.Security().AssignCell(); }, QStringLiteral("TfrmHMInmRecView.actAssingCellExecute"));
+    FActions->bind(actUnAssignCell, [this] { if (FCells->UnassignCell()) CellCommandDone(); },
+                   [this] { return FRecord.Security().UnassignCell(); }, QStringLiteral("TfrmHMInmRecView.actUnAssignCellExecute"));
+    FActions->bind(actReserveCell, [this] { if (FCells->ReserveCell()) CellCommandDone(); },
+                   [this] { return FRecord.Security().ReserveCell(); }, QStringLiteral("TfrmHMInmRecView.actReserveCellExecute"));
+    FActions->bind(actUnreserveCell, [this] {
+        if (FCells->UnreserveCell(fraHMInmRecView1->tbsClassification->lblReservedLocation->text())) CellCommandDone();
+    }, [this] { return FRecord.Security().UnreserveCell(); }, QStringLiteral("TfrmHMInmRecView.actUnreserveCellExecute"));
+    FActions->bind(actReserveCellAtFacility, [this] { if (FCells->ReserveCellAtFacility()) CellCommandDone(); },
+                   [this] { return FRecord.Security().ReserveCellAtFacility(); },
+                   QStringLiteral("TfrmHMInmRecView.actReserveCellAtFacilityExecute"));
+    // A completed transfer: the inmate belongs to another facility, the record closes.
+    FActions->bind(actTransferToFacility, [this] { if (FCells->TransferToFacility()) reject(); },
+                   [this] { return FRecord.Security().TransferToFacility(); }, QStringLiteral("TfrmHMInmRecView.acttransferToFacilityExecute"));
+    FActions->bind(actCellHistory, [this] { FCells->CellHistory(); }, [] { return true; },
+                   QStringLiteral("TfrmHMInmRecView.actCellHistoryExecute"));
+}
+
+void TfrmHMInmRecView::CellCommandDone()
+{
+    LoadHousingRecommendation();
+    fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
+    FActions->scheduleUpdate();
 }
 
 void TfrmHMInmRecView::BuildMenus()
@@ -260,6 +305,14 @@ void TfrmHMInmRecView::FormCreate()
         };
         BuildMenus();
         BuildButtons();
+        QMenu *cellOptions = fraHMInmRecView1->tbsClassification->ppmCellOptions;
+        for (QAction *a : {actAssignCell, actUnAssignCell, actReserveCell, actUnreserveCell, actCellHistory, actTransferToFacility,
+                           actReserveCellAtFacility}) {
+            QAction *item = cellOptions->addAction(a->text());
+            item->setObjectName(a->objectName().mid(3) + QStringLiteral("1"));
+            plat::ActionList::follow(item, a);
+        }
+        connect(cellOptions, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setMenuBar(MainMenu1);
@@ -414,6 +467,8 @@ void TfrmHMInmRecView::FormShow()
     TfraHMInmRecView &frame = *fraHMInmRecView1;
     setWindowTitle(QStringLiteral("Inmate Record [Book No # ") + m.xsHMNO + QStringLiteral(" ]"));
     if (dtmJAILCFG && !dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS->isActive()) dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS->open();
+    // The facility commands count the facilities.
+    if (dtmJAILCFG && !dtmJAILCFG->tblCFGFACI->isActive()) dtmJAILCFG->tblCFGFACI->open();
 
     const QList<QLabel *> panels = frame.barHMMainMenu->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
     const QStringList texts{m.xsHMUserName, m.xsHMAccessLevel, GetAgencyInfo(QStringLiteral("NAME")).trimmed(), TQvVersionInfo().FileVersion()};

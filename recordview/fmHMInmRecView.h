@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class TCellCommands;
 class TfraHMInmRecView;
 class TqvReportOutput;
 namespace plat {
@@ -66,6 +67,9 @@ public:
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+    // The cell commands of "Cell/Transfer Options" (Assign Cell also in the Options menu).
+    QAction *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr, *actReserveCellAtFacility = nullptr,
+            *actTransferToFacility = nullptr, *actCellHistory = nullptr;
     // "&File > Identifications".
     // "&File > Forms" and "Reports > Days Worked".
     QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,
@@ -122,8 +126,12 @@ private:
     void SetInitialRecordSecurity();
     void lblPublicRecordDblClick();
     void actFingerPrintInterfaceExecute();
+    void BuildCellActions();
+    // The housing shown again after a cell command: the reserved location and the warning lights.
+    void CellCommandDone();
 
     TInmateRecord FRecord;
+    std::unique_ptr<TCellCommands> FCells;
     plat::ActionList *FActions = nullptr;
     std::unique_ptr<TqvReportOutput> QvReports, FInmateCasesReport;
     int FShownTab = 0;

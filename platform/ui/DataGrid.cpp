@@ -188,7 +188,7 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     setWordWrap(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_popup) m_popup->popup(viewport()->mapToGlobal(pos));
+        if (m_popup && (!m_popupAllowed || m_popupAllowed())) m_popup->popup(viewport()->mapToGlobal(pos));
     });
     // A double click on a row asks for it as Enter does; in an editable grid it edits.
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -196,7 +196,11 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     });
 }
 
-void DataGrid::setPopupMenu(QMenu *menu) { m_popup = menu; }
+void DataGrid::setPopupMenu(QMenu *menu, std::function<bool()> allowed)
+{
+    m_popup = menu;
+    m_popupAllowed = std::move(allowed);
+}
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
@@ -255,6 +259,15 @@ void DataGrid::copySelection() const
     QApplication::clipboard()->setText(tableToTabText(shownTable(QString(), rows)));
 }
 
+bool DataGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event) == QKeySequence::Copy) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     // The view's own copy would hand out the bare cell; the grid's copy goes
@@ -267,7 +280,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     // The keyboard's way to the pop-up menu: the Menu key or Shift+F10, at the current cell.
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-    if ((menuKey || shiftF10) && m_popup) {
+    if ((menuKey || shiftF10) && m_popup && (!m_popupAllowed || m_popupAllowed())) {
         const QRect cell = visualRect(currentIndex());
         const QPoint at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
         m_popup->popup(viewport()->mapToGlobal(at));

@@ -97,8 +97,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     // The field names of the columns shown now, in order.
     QStringList visibleFields() const;
-    // A popup menu shown on a right click.
-    void setPopupMenu(QMenu *menu);
+    // A popup menu shown on a right click (and the menu keys); with a test,
+    // only while it answers true.
+    void setPopupMenu(QMenu *menu, std::function<bool()> allowed = {});
     // A row-aware look over every cell (colours, and texts that must not
     // leave the grid); kept across datasets.
     void setCellLook(const CellLook &look);
@@ -135,6 +136,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Copy stays the grid's where a window binds the same keys to a command.
+    bool event(QEvent *event) override;
 
 private:
     void rebind(Dataset *dataSet);
@@ -150,6 +153,7 @@ private:
     bool m_widthsSized = false;
     QPointer<DataSource> m_source;
     QPointer<QMenu> m_popup;
+    std::function<bool()> m_popupAllowed;
 };
 
 } // namespace plat

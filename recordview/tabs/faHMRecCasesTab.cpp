@@ -2,17 +2,24 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
+#include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
+#include "recordview/CaseCommands.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/detail/fmDetails.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QBrush>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,29 +47,54 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     for (QLabel *l : {lblLEOBondTotal, lblJudgeBondTotal, lblBondTotal}) totals->addWidget(l);
 
     FActions = new plat::ActionList(this);
-    actOpenCase = FActions->add("actOpenCase", QStringLiteral("Open Case"));
-    actCloseCase = FActions->add("actCloseCase", QStringLiteral("Close Case"));
-    actCancelCase = FActions->add("actCancelCase", QStringLiteral("Dismiss Case"));
+    actCloseCase = FActions->add("actCloseCase", QStringLiteral("Close"));
+    actOpenCase = FActions->add("actOpenCase", QStringLiteral("Active"));
+    actCancelCase = FActions->add("actCancelCase", QStringLiteral("Dismissed"));
     actBondSatisfied = FActions->add("actBondSatisfied", QStringLiteral("Bond Satisfied"));
     actFineSatisfied = FActions->add("actFineSatisfied", QStringLiteral("Fine Satisfied"));
     actFirstAppearance = FActions->add("actFirstAppearance", QStringLiteral("First Appearance Done"));
-    // A case is changed only on a record that may be changed.
-    const auto onCase = [this] {
-        const plat::Dataset &cases = *Module().qryCases;
-        return FRecord.RecordEditable() && cases.isActive() && !cases.isEmpty() && !cases.isEditing();
-    };
-    const QList<QAction *> commands{actOpenCase, actCloseCase, actCancelCase, actBondSatisfied, actFineSatisfied, actFirstAppearance};
-    for (int what = 0; what < commands.size(); ++what)
-        FActions->bind(commands[what], [this, what] { Run(what); }, onCase, QStringLiteral("TfaHMRecCasesTab.CaseState"));
-    pmCaseState = new QMenu(this);
-    pmCaseState->setObjectName(QStringLiteral("pmCaseState"));
-    pmCaseState->addActions(commands);
-    connect(pmCaseState, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
-    fraCasesGenericGrid->wwDBGrid1->setPopupMenu(pmCaseState);
+    auto *states = new QActionGroup(this);
+    for (QAction *radio : {actCloseCase, actOpenCase}) {
+        radio->setCheckable(true);
+        states->addAction(radio);
+    }
+    const QList<std::pair<QAction *, TCaseCommand>> commands{
+        {actCloseCase, TCaseCommand::Close},         {actOpenCase, TCaseCommand::Active},
+        {actCancelCase, TCaseCommand::Dismissed},    {actBondSatisfied, TCaseCommand::BondSatisfied},
+        {actFineSatisfied, TCaseCommand::FineSatisfied}, {actFirstAppearance, TCaseCommand::FirstAppearanceDone}};
+    ppmCaseState = new QMenu(this);
+    ppmCaseState->setObjectName(QStringLiteral("ppmCaseState"));
+    for (const auto &[action, command] : commands) {
+        const TCaseCommand c = command;
+        FActions->bind(action, [this, c] { RunCaseCommand(c); },
+                       [this, c] { return FRecord.Security().CaseCommand(c, CurrentCase()); },
+                       QStringLiteral("TfaHMRecCasesTab.CaseState"));
+        ppmCaseState->addAction(action);
+    }
+    connect(ppmCaseState, &QMenu::aboutToShow, this, [this] {
+        FActions->update();
+        const QString state = CurrentCase().State.toUpper();
+        actCloseCase->setChecked(state == u"CLOSE");
+        actOpenCase->setChecked(state == u"ACTIVE");
+    });
+    actAddCases = FActions->add("actAddCases", QStringLiteral("&Add Record"));
+    FActions->bind(actAddCases, [this] {
+        TCaseCommands(FRecord).AddCase([] { return ViewDetails(tabCases, true); });
+        ShowTotals();
+    }, [this] { return FRecord.Security().AddCase(); }, QStringLiteral("TfrmHMInmRecView.actAddCasesExecute"));
+    bbAddCases = plat::ActionList::button("bbAddCases", QStringLiteral("&Add Record"), actAddCases, this);
+    // The commands follow the case in front.
+    for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
+        connect(Module().qryCases, signal, FActions, &plat::ActionList::scheduleUpdate);
+    connect(Module().qryCases, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+    // The menu does not open over a case the user may not see.
+    fraCasesGenericGrid->wwDBGrid1->setPopupMenu(ppmCaseState, [this] { return CaseIsViewable(); });
+    fraCasesGenericGrid->SetRowLook([this](int row, const QString &field, int role) { return SealedLook(row, field, role); });
 
+    // "&Add Record" sits in the list's bar beside the table's View and Delete.
     SetChildRecordHost(DetailHost());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ChildRecordPage(TChildList::Cases, fraCasesGenericGrid, fraCasesGenericGrid->wwDBGrid1), 1);
+    layout->addWidget(ChildRecordPage(TChildList::Cases, fraCasesGenericGrid, fraCasesGenericGrid->wwDBGrid1, bbAddCases), 1);
     layout->addLayout(totals);
     ShowTotals();
 }
@@ -100,6 +132,7 @@ void TfaHMRecCasesTab::SetShowSealed(bool Show)
 void TfaHMRecCasesTab::Activate()
 {
     TdtmHoldmark &m = Module();
+    FViewSealed = JailPermissionsReader::HasViewSealedFullAccess();
     FRecord.InstallCasesGuard();
     ReopenAllWithParam({m.qryCases}, QStringLiteral("BookNo"), m.xsHMNO);
     FRecord.LoadTabRights(tabCases);
@@ -118,8 +151,60 @@ void TfaHMRecCasesTab::ShowTotals()
     FActions->scheduleUpdate();
 }
 
-void TfaHMRecCasesTab::Run(int iWhatToDo)
+bool TfaHMRecCasesTab::CaseIsViewable() const
 {
-    Module().OpenCloseOrCancelCase(iWhatToDo);
+    const plat::Dataset &cases = *Module().qryCases;
+    if (!cases.isActive() || cases.isEmpty()) return true;
+    return FViewSealed || !cases.fieldByName(QStringLiteral("SEAL")).asBoolean();
+}
+
+bool TfaHMRecCasesTab::RowViewable(int Row) const
+{
+    const plat::Dataset &cases = *Module().qryCases;
+    if (FViewSealed || !cases.isActive()) return true;
+    const plat::Field *seal = cases.findField(QStringLiteral("SEAL"));
+    return !seal || !cases.valueAt(Row, seal->index()).toBool();
+}
+
+std::optional<QVariant> TfaHMRecCasesTab::SealedLook(int Row, const QString &Field, int Role) const
+{
+    // Only the list of the booking's cases is masked.
+    if (fraCasesGenericGrid->wwDBGrid1->dataSet() != Module().qryCases || RowViewable(Row)) return std::nullopt;
+    const bool sealedColumn = Field.compare(QLatin1String("IsSealed"), Qt::CaseInsensitive) == 0;
+    switch (Role) {
+    case Qt::BackgroundRole: return QVariant(QBrush(Qt::black));
+    case Qt::ForegroundRole: return QVariant(QBrush(sealedColumn ? Qt::white : Qt::black));
+    case Qt::DisplayRole:
+    case Qt::CheckStateRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole: return sealedColumn ? std::nullopt : std::optional<QVariant>(QVariant());
+    default: return std::nullopt;
+    }
+}
+
+TCaseRow TfaHMRecCasesTab::CurrentCase() const
+{
+    const plat::Dataset &cases = *Module().qryCases;
+    TCaseRow row;
+    row.Current = cases.isActive() && !cases.isEmpty() && !cases.isEditing();
+    if (!row.Current) return row;
+    row.Viewable = CaseIsViewable();
+    row.Active = cases.fieldByName(QStringLiteral("ACTIVE")).asBoolean();
+    row.Cancel = cases.fieldByName(QStringLiteral("CANCEL")).asBoolean();
+    row.State = cases.fieldByName(QStringLiteral("CASE_STATE")).asString().trimmed();
+    row.FirstAppearanceDone = cases.fieldByName(QStringLiteral("FIRSTAPPEARANCEDONE")).asBoolean();
+    return row;
+}
+
+void TfaHMRecCasesTab::RunCaseCommand(TCaseCommand Command)
+{
+    const plat::Dataset &cases = *Module().qryCases;
+    if (!cases.isActive() || cases.isEmpty()) {
+        plat::Prompt::current().information(QStringLiteral("There are no records available to view."));
+        return;
+    }
+    // The rule is asked again: a command run by code is held to it too.
+    if (!FRecord.Security().CaseCommand(Command, CurrentCase())) return;
+    Module().OpenCloseOrCancelCase(static_cast<int>(Command));
     ShowTotals();
 }

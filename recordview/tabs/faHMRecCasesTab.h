@@ -2,9 +2,12 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
+#include "recordview/RecordSecurity.h"
+
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 namespace plat {
 class ActionList;
 }
@@ -24,14 +27,28 @@ public:
     // The three totals under the list.
     void ShowTotals();
 
+    // The current case may be seen: the user may see sealed cases, or it is not sealed.
+    bool CaseIsViewable() const;
+    // The current case as the state commands see it.
+    TCaseRow CurrentCase() const;
+    // A state command on the current case, when its rule allows it.
+    void RunCaseCommand(TCaseCommand Command);
+
     TfraHMGenericGrid *fraCasesGenericGrid;
     QLabel *lblLEOBondTotal, *lblJudgeBondTotal, *lblBondTotal;
-    QMenu *pmCaseState;
-    QAction *actOpenCase, *actCloseCase, *actCancelCase, *actBondSatisfied, *actFineSatisfied, *actFirstAppearance;
+    QMenu *ppmCaseState;
+    QAction *actCloseCase, *actOpenCase, *actCancelCase, *actBondSatisfied, *actFineSatisfied, *actFirstAppearance;
+    // "&Add Record": a new case in the case frame, with its first-appearance move.
+    QAction *actAddCases;
+    QPushButton *bbAddCases;
 
 private:
     QList<plat::GridColumn> Columns() const;
-    void Run(int iWhatToDo);
+    bool RowViewable(int Row) const;
+    // A sealed case the user may not see shows only its "Sealed?" cell, white on black.
+    std::optional<QVariant> SealedLook(int Row, const QString &Field, int Role) const;
     plat::ActionList *FActions;
     bool FShowSealed = true;
+    // The user's right to see sealed cases, asked when the tab comes in front.
+    bool FViewSealed = false;
 };

@@ -18,6 +18,7 @@
 #include "recordview/InmateRecord.h"
 #include "recordview/InmateSkills.h"
 #include "recordview/RecordSecurity.h"
+#include "recordview/VisitorCommands.h"
 #include "recordview/watches/faHMWatches.h"
 #include "recordview/worklog/fmWorkLog.h"
 
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -68,8 +70,8 @@ void FillCodes(QComboBox *combo, plat::Dataset &list, const char *codeField, con
 
 } // namespace
 
-TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, QWidget *parent)
-    : TfaHMRecTab(Record, "tbsClassification", parent), FRules(std::make_unique<TClassificationRules>(Record)),
+TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, TRecordVisitorCommands &VisitorCommands, QWidget *parent)
+    : TfaHMRecTab(Record, "tbsClassification", parent), FVisitorCommands(VisitorCommands), FRules(std::make_unique<TClassificationRules>(Record)),
       FSkills(std::make_unique<TInmateSkills>(Record)), FFields(std::make_unique<TBookingFields>(Record))
 {
     pgctrlClassification = new QTabWidget(this);
@@ -173,8 +175,17 @@ void TfaHMRecClassificationTab::BuildHousing()
 
     btnClassificationInterviews = new QPushButton(QStringLiteral("Classification Interview(s)"), tsHousing);
     btnClassificationInterviews->setObjectName(QStringLiteral("btnClassificationInterviews"));
+    mbtnCellOptions1 = new QToolButton(tsHousing);
+    mbtnCellOptions1->setObjectName(QStringLiteral("mbtnCellOptions1"));
+    mbtnCellOptions1->setText(QStringLiteral("Cell/Transfer Options"));
+    mbtnCellOptions1->setPopupMode(QToolButton::InstantPopup);
+    mbtnCellOptions1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ppmCellOptions = new QMenu(mbtnCellOptions1);
+    ppmCellOptions->setObjectName(QStringLiteral("ppmCellOptions"));
+    mbtnCellOptions1->setMenu(ppmCellOptions);
     auto *side = new QVBoxLayout;
     for (QGroupBox *g : {grpbxCustody, grpbxSecurity, grpClassificationCode, grpLastReclass, locations}) side->addWidget(g);
+    side->addWidget(mbtnCellOptions1);
     side->addWidget(btnClassificationInterviews);
     side->addStretch(1);
     auto *layout = new QHBoxLayout(tsHousing);
@@ -208,9 +219,39 @@ void TfaHMRecClassificationTab::BuildSpecials()
     auto *statusRow = new QHBoxLayout;
     statusRow->addWidget(imgVisitationStatus);
     statusRow->addWidget(lblVisitationStatus, 1);
+    wwDBGrid1->setToolTip(QStringLiteral("Double-Click to view full comment"));
+    FRestrictionActions = new plat::ActionList(this);
+    actAddVisitRestriction = FRestrictionActions->add("actAddVisitRestriction", QStringLiteral("Add &Restriction"));
+    actEditVisitRestriction = FRestrictionActions->add("actEditVisitRestriction", QStringLiteral("&Edit Restriction"));
+    actCancelVisitRestriction = FRestrictionActions->add("actCancelVisitRestriction", QStringLiteral("Ca&ncel Restriction"));
+    // Each enabling cycle brings the indicator up to the booking's ALLOWVISIT.
+    FRestrictionActions->bind(actAddVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.AddVisitRestriction()); }, [this] {
+        UpdateVisitationStatus();
+        return FRecord.Security().AddVisitRestriction();
+    }, QStringLiteral("TfrmHMInmRecView.actAddVisitRestrictionExecute"));
+    FRestrictionActions->bind(actEditVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.EditVisitRestriction()); },
+                              [this] { return FRecord.Security().ChangeVisitRestriction(FVisitorCommands.ActiveRestrictionCurrent()); },
+                              QStringLiteral("TfrmHMInmRecView.actEditVisitRestrictionExecute"));
+    FRestrictionActions->bind(actCancelVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.CancelVisitRestriction()); },
+                              [this] { return FRecord.Security().ChangeVisitRestriction(FVisitorCommands.ActiveRestrictionCurrent()); },
+                              QStringLiteral("TfrmHMInmRecView.actCancelVisitRestrictionExecute"));
+    for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
+        connect(m.qryHMVisitRestrictionLog, signal, FRestrictionActions, &plat::ActionList::scheduleUpdate);
+    connect(m.qryHMVisitRestrictionLog, &plat::Dataset::reset, FRestrictionActions, &plat::ActionList::scheduleUpdate);
+    connect(&FRecord.Booking(), &plat::Dataset::stateChanged, FRestrictionActions, &plat::ActionList::scheduleUpdate);
+    bbAddVisitRestriction = plat::ActionList::button("bbAddVisitRestriction", QStringLiteral("Add &Restriction"), actAddVisitRestriction,
+                                                     grpVisitationRestrictions);
+    bbEditVisitRestriction = plat::ActionList::button("bbEditVisitRestriction", QStringLiteral("&Edit Restriction"),
+                                                      actEditVisitRestriction, grpVisitationRestrictions);
+    bbCancelVisitRestriction = plat::ActionList::button("bbCancelVisitRestriction", QStringLiteral("Ca&ncel Restriction"),
+                                                        actCancelVisitRestriction, grpVisitationRestrictions);
+    auto *restrictionButtons = new QHBoxLayout;
+    for (QPushButton *b : {bbAddVisitRestriction, bbEditVisitRestriction, bbCancelVisitRestriction}) restrictionButtons->addWidget(b);
+    restrictionButtons->addStretch(1);
     auto *restrictions = new QVBoxLayout(grpVisitationRestrictions);
     restrictions->addLayout(statusRow);
     restrictions->addWidget(wwDBGrid1, 1);
+    restrictions->addLayout(restrictionButtons);
 
     grpSpecials = new QGroupBox(QStringLiteral("Specials"), tsSpecials);
     grpSpecials->setObjectName(QStringLiteral("grpSpecials"));
@@ -440,6 +481,7 @@ void TfaHMRecClassificationTab::Activate()
 
 void TfaHMRecClassificationTab::UpdateEditing()
 {
+    if (FRestrictionActions) FRestrictionActions->scheduleUpdate();
     const TRecordSecurity security = FRecord.Security();
     const bool editable = security.ClassificationGroups();
     for (plat::FieldBinding *b : std::as_const(FClassificationBindings)) b->setReadOnly(!editable);
@@ -480,6 +522,14 @@ void TfaHMRecClassificationTab::ShowLocations(const QString &Recommended, const 
 {
     lblRecommendedLocation->setText(Recommended);
     lblReservedLocation->setText(Reserved);
+}
+
+void TfaHMRecClassificationTab::RestrictionChanged(bool Changed)
+{
+    if (!Changed) return;
+    // The booking row holds the new ALLOWVISIT: the indicator follows at once.
+    UpdateVisitationStatus();
+    FRestrictionActions->scheduleUpdate();
 }
 
 void TfaHMRecClassificationTab::UpdateVisitationStatus()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -14,12 +15,15 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QTextEdit;
 class TBookingFields;
 class TClassificationRules;
 class TfaHMWatches;
 class TInmateSkills;
+class TRecordVisitorCommands;
 namespace plat {
+class ActionList;
 class DateTimeEdit;
 class FieldBinding;
 } // namespace plat
@@ -33,7 +37,7 @@ class FieldBinding;
 class TfaHMRecClassificationTab : public TfaHMRecTab {
     Q_OBJECT
 public:
-    TfaHMRecClassificationTab(TInmateRecord &Record, QWidget *parent = nullptr);
+    TfaHMRecClassificationTab(TInmateRecord &Record, TRecordVisitorCommands &VisitorCommands, QWidget *parent = nullptr);
     ~TfaHMRecClassificationTab() override;
     void Activate() override;
     void UpdateEditing() override;
@@ -75,10 +79,16 @@ public:
     QComboBox *dlcClassCode;
     QLabel *lblRecommendedLocation, *lblReservedLocation;
     QPushButton *btnClassificationInterviews;
+    // "Cell/Transfer Options": the window puts its cell commands in the menu.
+    QToolButton *mbtnCellOptions1;
+    QMenu *ppmCellOptions;
     // Specials
     QGroupBox *grpVisitationRestrictions, *grpSpecials, *grpInmateStatus, *grpWorkRelease, *grpWorkRelType, *grpInmateWorker;
     plat::DataGrid *wwDBGrid1;
     QLabel *imgVisitationStatus, *lblVisitationStatus, *dlstWorkRelColors;
+    // The restriction commands: "Add &Restriction", "&Edit Restriction", "Ca&ncel Restriction".
+    QAction *actAddVisitRestriction, *actEditVisitRestriction, *actCancelVisitRestriction;
+    QPushButton *bbAddVisitRestriction, *bbEditVisitRestriction, *bbCancelVisitRestriction;
     QComboBox *dlcInmateStatus, *dlcWorkRelType, *dlcTrustyStatus;
     QCheckBox *chkbxWorkRelease, *chkbxTrusty, *chkbxTrusteeCleared, *chkOfficerRequired, *chkRestricted;
     // The five warning boxes, red while ticked.
@@ -107,7 +117,11 @@ private:
     void BuildSkills();
     QCheckBox *Flag(QWidget *Parent, const char *Name, const QString &Caption, const char *Field);
     QStringList SelectedSkills(plat::DataGrid *Grid, const char *KeyField) const;
+    // After a restriction command: the indicator and the commands follow.
+    void RestrictionChanged(bool Changed);
 
+    TRecordVisitorCommands &FVisitorCommands;
+    plat::ActionList *FRestrictionActions = nullptr;
     std::unique_ptr<TClassificationRules> FRules;
     std::unique_ptr<TInmateSkills> FSkills;
     std::unique_ptr<TBookingFields> FFields;

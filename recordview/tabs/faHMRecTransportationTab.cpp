@@ -6,6 +6,13 @@
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
 #include <QVBoxLayout>
 
 TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWidget *parent)
@@ -29,6 +36,51 @@ TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWid
     MoveGridSorter->AltSortDefs = {QStringLiteral("SCHMOVDATE=SCHMOVDATE, SCHMOVTIME"), QStringLiteral("SCHMOVTIME=SCHMOVDATE, SCHMOVTIME"),
                                    QStringLiteral("MOVENO=MOVENO")};
     MoveGridSorter->SetSortOrder(QStringLiteral("MOVENO"), false);
+
+    pmMoveFilter = new QMenu(this);
+    pmMoveFilter->setObjectName(QStringLiteral("pmMoveFilter"));
+    ShowCellMovements1 = pmMoveFilter->addAction(QStringLiteral("Show Cell Movements"));
+    ShowCellMovements1->setObjectName(QStringLiteral("ShowCellMovements1"));
+    ShowAll1 = pmMoveFilter->addAction(QStringLiteral("Show All"));
+    ShowAll1->setObjectName(QStringLiteral("ShowAll1"));
+    auto *filters = new QActionGroup(this);
+    for (QAction *item : {ShowCellMovements1, ShowAll1}) {
+        item->setCheckable(true);
+        filters->addAction(item);
+    }
+    ShowAll1->setChecked(true);
+    connect(ShowCellMovements1, &QAction::triggered, this, [this] {
+        plat::ActionList::guard([this] { ShowCellMovements1Click(); }, QStringLiteral("TfrmHMInmRecView.ShowCellMovements1Click"));
+    });
+    connect(ShowAll1, &QAction::triggered, this,
+            [this] { plat::ActionList::guard([this] { ShowAll1Click(); }, QStringLiteral("TfrmHMInmRecView.ShowAll1Click")); });
+    fraHMGenericGrid1->wwDBGrid1->setPopupMenu(pmMoveFilter);
+}
+
+TfaHMRecTransportationTab::~TfaHMRecTransportationTab()
+{
+    if (!dtmHoldmark || !dtmHoldmark->qryHMMove) return;
+    dtmHoldmark->qryHMMove->setFiltered(false);
+    dtmHoldmark->qryHMMove->setFilter(QString());
+}
+
+void TfaHMRecTransportationTab::ShowCellMovements1Click()
+{
+    plat::Dataset &moves = *Module().qryHMMove;
+    moves.setFilter(QStringLiteral("MOVETYPE = 'C'"));
+    moves.setFiltered(true);
+    ShowCellMovements1->setChecked(true);
+    if (moves.isActive() && moves.isEmpty()) plat::Prompt::current().information(QStringLiteral("There are no records to filter on."));
+}
+
+void TfaHMRecTransportationTab::ShowAll1Click()
+{
+    // Every move of the booking in view: the list holds this booking's moves
+    // only, and those of a released booking are marked released.
+    plat::Dataset &moves = *Module().qryHMMove;
+    moves.setFiltered(false);
+    moves.setFilter(QString());
+    ShowAll1->setChecked(true);
 }
 
 void TfaHMRecTransportationTab::Activate()

@@ -2,16 +2,36 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
-class QLabel;
+#include <memory>
 
-// The Visitors tab: the inmate's visitor list, with a warning while the
-// inmate may not have visits.
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TRecordVisitorCommands;
+namespace plat {
+class ActionList;
+}
+
+// The Visitors tab: the inmate's visitor list with its view, add and delete
+// commands and the "Allow" / "Disallow" menu, and a warning while the inmate
+// may not have visits.
 class TfaHMRecVisitorsTab : public TfaHMRecTab {
     Q_OBJECT
 public:
-    TfaHMRecVisitorsTab(TInmateRecord &Record, QWidget *parent = nullptr);
+    TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCommands &Commands, QWidget *parent = nullptr);
     void Activate() override;
+    void UpdateEditing() override;
 
     TfraHMGenericGrid *fraHMGenericGrid6;
     QLabel *lblNotAllowedToVisit;
+    QAction *actViewVisitor, *actAddVisitor, *actDeleteVisitor, *actAllowVisitor, *actDisallowVisitor;
+    QPushButton *bbViewVisitor, *bbAddVisitor, *bbDeleteVisitor;
+    QMenu *PpmHMRecVisitor;
+
+private:
+    void ShowWarning();
+
+    TRecordVisitorCommands &FCommands;
+    plat::ActionList *FActions;
 };

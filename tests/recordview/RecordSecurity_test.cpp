@@ -12,7 +12,8 @@ TRecordSecurityInput everythingFull()
     TRecordSecurityInput in;
     for (QString *level : {&in.Module, &in.Classification, &in.Release, &in.BookInmate, &in.EditReleased, &in.MakeRecordPublic,
                            &in.CanEditBookDate, &in.EditKeepFrom, &in.InmateHold, &in.AddVisitors, &in.AddSpecialRequirements,
-                           &in.TransferInmate, &in.ViewAssessment, &in.SuicideTest})
+                           &in.TransferInmate, &in.CellAssignments, &in.ReserveCell, &in.UnreserveCell, &in.ViewAssessment,
+                           &in.SuicideTest})
         *level = QStringLiteral("FA");
     in.KeepFromRows = in.AllowVisit = in.VisitorRows = true;
     in.Facilities = 2;
@@ -153,4 +154,132 @@ TEST(RecordSecurity, ANewBookingIsCompletedOnlyThroughItsPerson)
     stored.Released = false;
     stored.Facilities = 1;
     EXPECT_FALSE(TRecordSecurity(stored).TransferToFacility());
+}
+
+// The cell commands: assign, unassign, reserve, unreserve, reserve at a
+// facility, transfer ("1" enabled). Each needs its own right and the booking
+// level full on a current booking not shown for viewing; the two facility
+// commands a second facility.
+TEST(RecordSecurity, CellCommandsFollowTheirOwnRights)
+{
+    const auto cell = [](const TRecordSecurityInput &in) {
+        const TRecordSecurity s(in);
+        QString out;
+        for (bool on : {s.AssignCell(), s.UnassignCell(), s.ReserveCell(), s.UnreserveCell(), s.ReserveCellAtFacility(), s.TransferToFacility()})
+            out += on ? u'1' : u'0';
+        return out;
+    };
+    const QString limited = QStringLiteral("LA");
+    const QList<std::pair<const char *, std::function<void(TRecordSecurityInput &)>>> cases{
+        {"111111", [](TRecordSecurityInput &) {}},
+        {"000000", [](TRecordSecurityInput &in) { in.ViewMode = true; }},
+        {"000000", [](TRecordSecurityInput &in) { in.Released = true; }},
+        {"000000", [&](TRecordSecurityInput &in) { in.Module = limited; }},
+        {"001111", [&](TRecordSecurityInput &in) { in.CellAssignments = limited; }},
+        {"110111", [&](TRecordSecurityInput &in) { in.ReserveCell = limited; }},
+        {"111011", [&](TRecordSecurityInput &in) { in.UnreserveCell = limited; }},
+        {"111100", [&](TRecordSecurityInput &in) { in.TransferInmate = limited; }},
+        {"111100", [](TRecordSecurityInput &in) { in.Facilities = 1; }},
+    };
+    int row = 0;
+    for (const auto &[expected, set] : cases) {
+        TRecordSecurityInput in = everythingFull();
+        set(in);
+        EXPECT_EQ(cell(in), QLatin1String(expected)) << "case " << row;
+        ++row;
+    }
+}
+
+// The state commands ("1" enabled: Close, Active, Dismissed, Bond, Fine,
+// First Appearance Done) for a case, a record and the rights.
+TEST(CaseStateRules, FollowTheCaseTheRecordAndTheRights)
+{
+    const auto menu = [](const TRecordSecurityInput &in, const TCaseRow &c) {
+        const TRecordSecurity s(in);
+        QString out;
+        for (TCaseCommand command : {TCaseCommand::Close, TCaseCommand::Active, TCaseCommand::Dismissed, TCaseCommand::BondSatisfied,
+                                     TCaseCommand::FineSatisfied, TCaseCommand::FirstAppearanceDone})
+            out += s.CaseCommand(command, c) ? u'1' : u'0';
+        return out;
+    };
+    TRecordSecurityInput full;
+    for (QString *level : {&full.Module, &full.Classification, &full.EditReleased, &full.OpenCases, &full.CloseCases, &full.CancelCases})
+        *level = QStringLiteral("FA");
+    TCaseRow active{true, true, true, false, QStringLiteral("ACTIVE"), false};
+    TCaseRow closed{true, true, false, false, QStringLiteral("Close"), false};
+    struct Case {
+        const char *expected;
+        std::function<void(TRecordSecurityInput &, TCaseRow &)> set;
+    };
+    const QList<Case> cases{
+        {"101111", [](TRecordSecurityInput &, TCaseRow &) {}},
+        {"010110", [&](TRecordSecurityInput &, TCaseRow &c) { c = closed; }},
+        {"101110", [](TRecordSecurityInput &, TCaseRow &c) { c.FirstAppearanceDone = true; }},
+        {"100111", [](TRecordSecurityInput &, TCaseRow &c) { c.Cancel = true; }},
+        {"000000", [](TRecordSecurityInput &in, TCaseRow &) { in.ViewMode = true; }},
+        {"000000", [](TRecordSecurityInput &, TCaseRow &c) { c.Viewable = false; }},
+        {"000000", [](TRecordSecurityInput &, TCaseRow &c) { c.Current = false; }},
+        {"101111", [](TRecordSecurityInput &in, TCaseRow &) { in.Released = true; }},
+        {"000000", [](TRecordSecurityInput &in, TCaseRow &) {
+             in.Released = true;
+             in.EditReleased = QStringLiteral("LA");
+         }},
+        {"101000", [](TRecordSecurityInput &in, TCaseRow &) { in.Classification = QStringLiteral("LA"); }},
+        {"001111", [](TRecordSecurityInput &in, TCaseRow &) { in.CloseCases = QStringLiteral("XX"); }},
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        TRecordSecurityInput in = full;
+        TCaseRow r = active;
+        c.set(in, r);
+        EXPECT_EQ(menu(in, r), QLatin1String(c.expected)) << "case " << row;
+        ++row;
+    }
+}
+
+// The visitor commands and the restrictions ("1" enabled: add visitor,
+// delete, allow, disallow, add restriction, change restriction) over a
+// current visitor who is allowed and not visiting and an active restriction.
+// Allow and Disallow take "LA"; the others need "FA".
+TEST(RecordSecurity, VisitorAndRestrictionCommands)
+{
+    const auto commands = [](const TRecordSecurityInput &in, const TVisitorRow &v) {
+        const TRecordSecurity s(in);
+        QString out;
+        for (bool on : {s.AddVisitor(), s.DeleteVisitor(v), s.AllowVisitor(v), s.DisallowVisitor(v), s.AddVisitRestriction(),
+                        s.ChangeVisitRestriction(true)})
+            out += on ? u'1' : u'0';
+        return out;
+    };
+    TRecordSecurityInput full = everythingFull();
+    full.DeleteVisitors = full.AllowDisallow = full.EditRestriction = QStringLiteral("FA");
+    const TVisitorRow allowed{true, false, true};
+    struct Case {
+        const char *expected;
+        std::function<void(TRecordSecurityInput &, TVisitorRow &)> set;
+    };
+    const QList<Case> cases{
+        {"110111", [](TRecordSecurityInput &, TVisitorRow &) {}},
+        {"111011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Allowed = false; }},
+        {"100011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Visiting = true; }},
+        {"010111", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowVisit = false; }},
+        {"110111", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("LA"); }},
+        {"110011", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("XX"); }},
+        {"110111", [](TRecordSecurityInput &in, TVisitorRow &) { in.Classification = QStringLiteral("LA"); }},
+        {"110100", [](TRecordSecurityInput &in, TVisitorRow &) {
+             in.Classification = QStringLiteral("LA");
+             in.EditRestriction = QStringLiteral("LA");
+         }},
+        {"000000", [](TRecordSecurityInput &in, TVisitorRow &) { in.ViewMode = true; }},
+        {"000000", [](TRecordSecurityInput &in, TVisitorRow &) { in.Released = true; }},
+        {"000100", [](TRecordSecurityInput &in, TVisitorRow &) { in.Module = QStringLiteral("LA"); }},
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        TRecordSecurityInput in = full;
+        TVisitorRow v = allowed;
+        c.set(in, v);
+        EXPECT_EQ(commands(in, v), QLatin1String(c.expected)) << "case " << row;
+        ++row;
+    }
 }

@@ -1,12 +1,12 @@
 #include "tests/tryout/TryOutWindow.h"
 
 #include "booking/dmHoldmark.h"
-#include "foundation/dmAccess.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
+#include "recordview/RecordViewWindows.h"
 #include "tests/tryout/TryOutAssessments.h"
 #include "tests/tryout/TryOutDetailHost.h"
 #include "tests/tryout/TryOutMedicalScreening.h"
@@ -50,6 +50,17 @@ TTryOutWindow::TTryOutWindow(QWidget *parent) : QWidget(parent)
                                      this);
     dbgProperty->setDataSet(dtmHoldmark->qryProperty);
     auto *buttons = new QHBoxLayout;
+    // The inmate record window over the booking in hand.
+    auto *record = new QPushButton(QStringLiteral("Inmate Record"), this);
+    connect(record, &QPushButton::clicked, this, [this] {
+        plat::Uncaught::run([this] {
+            if (qryBookings->isEmpty()) return;
+            ViewBookingRecord(qryBookings->value(QStringLiteral("BOOKNO")).toString(), qryBookings->value(QStringLiteral("UNIQUEKEY")).toString(),
+                              qryBookings->value(QStringLiteral("Status")).toString() == u"Released");
+            TakeBooking();
+        });
+    });
+    buttons->addWidget(record);
     for (const auto &[caption, add] : {std::pair{QStringLiteral("Property"), false}, std::pair{QStringLiteral("Add Property"), true}}) {
         auto *b = new QPushButton(caption, this);
         connect(b, &QPushButton::clicked, this, [add] { plat::Uncaught::run([add] { ShowPropertyRecord(add); }); });

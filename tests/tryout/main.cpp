@@ -23,6 +23,7 @@
 #include "platform/os/System.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/Application.h"
+#include "recordview/RecordViewWindows.h"
 #include "reports/faReportPreviewer.h"
 #include "tests/tryout/TryOutWindow.h"
 
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
         if (dtmAccess->Login(QStringLiteral("Parlane try-out"), true).isEmpty()) return;
         loggedIn = true;
         dtmHoldmark->TurnOnMastCFGTables();
+        InstallRecordViewWindows(*dtmHoldmark);
         TTryOutWindow window;
         if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
             std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));

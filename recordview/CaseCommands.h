@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TInmateRecord;
+
+// Adding a case from the Cases tab: the new case (next number, new key) is
+// completed in the case frame; once the frame stored it, the booking gets an
+// automatic pending first-appearance move linked to the case, unless one is
+// pending already: at most one per booking. The move is numbered within the
+// booking in view (xsHMNO), also for a released booking.
+class TCaseCommands {
+public:
+    explicit TCaseCommands(TInmateRecord &Record) : FRecord(Record) {}
+
+    // OpenCaseFrame shows the case frame over the new case row and answers
+    // its modal result (2: cancelled). The cases list's own before-edit
+    // handler is in place while the frame is open, and the sealed-case guard
+    // again afterwards on every road. True when the case was stored.
+    bool AddCase(const std::function<int()> &OpenCaseFrame);
+
+    static const QString kFirstAppearanceDest;
+
+private:
+    TInmateRecord &FRecord;
+};

@@ -1,0 +1,169 @@
+#include "recordview/VisitorCommands.h"
+
+#include "booking/HoldmarkSupport.h"
+#include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/dmAccess.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/seam/BusyCursor.h"
+#include "platform/seam/Prompt.h"
+#include "recordview/InmateRecord.h"
+
+namespace {
+
+const QString kNoRecords = QStringLiteral("There are no records available to view.");
+const QString kVisitTable = QStringLiteral("HMVISIT");
+const QString kRestrictionTable = QStringLiteral("HMVisitRestrictionLog");
+
+bool hasRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
+
+} // namespace
+
+TRecordVisitorCommands::TRecordVisitorCommands(TInmateRecord &Record, TVisitRestrictionDialogs Dialogs)
+    : FRecord(Record),
+      FRestrictions(std::make_unique<TVisitRestrictions>(*Record.Module().dbJAIL, *Record.Module().qryHMVisitRestrictionLog,
+                                                         std::move(Dialogs)))
+{
+}
+
+TRecordVisitorCommands::~TRecordVisitorCommands() = default;
+
+TVisitorRow TRecordVisitorCommands::CurrentVisitor() const
+{
+    const plat::Dataset *visitors = FRecord.Module().qryVisit;
+    TVisitorRow row;
+    row.Current = hasRow(visitors) && !visitors->isEditing();
+    if (!row.Current) return row;
+    row.Visiting = visitors->fieldByName(QStringLiteral("ACTIVE")).asBoolean();
+    row.Allowed = visitors->fieldByName(QStringLiteral("ALLOWED")).asBoolean();
+    return row;
+}
+
+bool TRecordVisitorCommands::ActiveRestrictionCurrent() const
+{
+    const plat::Dataset *log = FRecord.Module().qryHMVisitRestrictionLog;
+    return hasRow(log) && log->fieldByName(QStringLiteral("Status")).asInteger() == 0;
+}
+
+QString TRecordVisitorCommands::OfficerPerNo() const
+{
+    return dtmAccess ? dtmAccess->GetLoginPERNO(FRecord.Module().xsHMUserName) : QString();
+}
+
+void TRecordVisitorCommands::AddVisitor()
+{
+    if (!FRecord.Security().AddVisitor()) return;
+    TdtmHoldmark &m = FRecord.Module();
+    plat::BusyCursor busy;
+    try {
+        const QString before = hasRow(m.qryVisit) ? m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString() : QString();
+        m.WriteHoldmarkTransLog(FRecord.Value(QStringLiteral("BOOKNO")).toString(), FRecord.Value(QStringLiteral("VORNID")).toString(), before,
+                                QStringLiteral("Add Visitor Record"), kVisitTable, etAdd);
+        m.AddVisitorRec(QStringLiteral("HOLDMARK"), m.xsHMUserName, QStringLiteral("Jail Visitation List"), m.xsHMMNINO);
+        RefreshQuery(*m.qryVisit, true);
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &e) {
+        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actAddVisitorExecute"));
+    }
+}
+
+bool TRecordVisitorCommands::DeleteVisitor()
+{
+    const TVisitorRow visitor = CurrentVisitor();
+    if (!FRecord.Security().DeleteVisitor(visitor)) return false;
+    TdtmHoldmark &m = FRecord.Module();
+    plat::Prompt &prompt = plat::Prompt::current();
+    const QString visitorNo = m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString();
+    const QString key = m.qryVisit->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (m.InmateVisitorsHadVisitationLogs(m.xsHMNO, visitorNo)) {
+        prompt.information(QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs."));
+        return false;
+    }
+    if (!prompt.confirm(QStringLiteral("Are You Sure?"))) return false;
+    bool deleted = false;
+    {
+        plat::Transaction transaction(*m.dbJAIL);
+        m.WriteHoldmarkTransLogInTransaction(FRecord.Value(QStringLiteral("BOOKNO")).toString(),
+                                             FRecord.Value(QStringLiteral("VORNID")).toString(), visitorNo,
+                                             QStringLiteral("Delete Visitor Record"), kVisitTable, etDelete);
+        // The module refuses (and says so) a visitor checked in meanwhile: then nothing is logged.
+        m.DeleteVisitorRec();
+        deleted = m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}}).toInt() == 0;
+        if (deleted) transaction.commit();
+    }
+    if (!deleted) RefreshQuery(*m.qryVisit, true);
+    return deleted;
+}
+
+void TRecordVisitorCommands::AllowVisitor()
+{
+    if (!hasRow(FRecord.Module().qryVisit)) {
+        plat::Prompt::current().information(kNoRecords);
+        return;
+    }
+    if (!FRecord.Security().AllowVisitor(CurrentVisitor())) return;
+    FRecord.Module().AllowOrDisallowVisitor(0);
+}
+
+void TRecordVisitorCommands::DisallowVisitor()
+{
+    if (!hasRow(FRecord.Module().qryVisit)) {
+        plat::Prompt::current().information(kNoRecords);
+        return;
+    }
+    if (!FRecord.Security().DisallowVisitor(CurrentVisitor())) return;
+    FRecord.Module().AllowOrDisallowVisitor(1);
+}
+
+TRestrictionWork TRecordVisitorCommands::Logged(const QString &Note, int Event) const
+{
+    TdtmHoldmark &m = FRecord.Module();
+    const QString bookNo = FRecord.Value(QStringLiteral("BOOKNO")).toString();
+    const QString inmateNo = FRecord.Value(QStringLiteral("VORNID")).toString();
+    return [&m, bookNo, inmateNo, Note, Event](const QString &key) {
+        m.WriteHoldmarkTransLogInTransaction(bookNo, inmateNo, key, Note, kRestrictionTable, TqvTransEventType(Event));
+        return true;
+    };
+}
+
+bool TRecordVisitorCommands::AddVisitRestriction()
+{
+    if (!FRecord.Security().AddVisitRestriction()) return false;
+    TdtmHoldmark &m = FRecord.Module();
+    plat::Prompt &prompt = plat::Prompt::current();
+    const QString activeVisitors =
+        QStringLiteral("The inmate has active visitors.  Visits cannot be restricted while an inmate has active visitors");
+    if (m.InmateVisitorsAreCurrentlyVisiting(m.xsHMNO)) {
+        prompt.information(activeVisitors);
+        return false;
+    }
+    const TRestrictionWork log = Logged(QStringLiteral("Add Visit Restriction"), etAdd);
+    bool visiting = false;
+    const int added = FRestrictions->AddVisitRestriction(*m.tblHoldmark, OfficerPerNo(), [&](const QString &key) {
+        // A visitor checked in while the dialog was open.
+        if (m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE INM_BOOKNO = :B AND ACTIVE = 1"), {{QStringLiteral("B"), m.xsHMNO}})
+                .toInt() > 0) {
+            visiting = true;
+            return false;
+        }
+        return log(key);
+    });
+    if (visiting) prompt.information(activeVisitors);
+    return added != 0;
+}
+
+bool TRecordVisitorCommands::EditVisitRestriction()
+{
+    if (!FRecord.Security().ChangeVisitRestriction(ActiveRestrictionCurrent())) return false;
+    return FRestrictions->EditVisitRestriction(Logged(QStringLiteral("Edit Visit Restriction"), etUpdate)) != 0;
+}
+
+bool TRecordVisitorCommands::CancelVisitRestriction()
+{
+    if (!FRecord.Security().ChangeVisitRestriction(ActiveRestrictionCurrent())) return false;
+    TdtmHoldmark &m = FRecord.Module();
+    return FRestrictions->CancelVisitRestriction(*m.tblHoldmark, OfficerPerNo(), Logged(QStringLiteral("Cancel Visit Restriction"), etCancel));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "recordview/RecordSecurity.h"
+#include "visitation/commands/PXVisitRestrictions.h"
+
+#include <memory>
+
+class TInmateRecord;
+
+// The visitation commands of the inmate record window: the Visitors tab's
+// add, delete, allow and disallow on the booking module's visitor list
+// (qryVisit, the same HMVISIT rows the desk works on), and the Specials
+// page's visitation restrictions over the desk's own restriction routines, on
+// the current booking row (tblHoldmark) and the booking's restriction log
+// (qryHMVisitRestrictionLog). ALLOWVISIT is the flag the desk reads.
+//
+// Each command asks its rule (TRecordSecurity) again when it runs. A
+// restriction's log row commits with the restriction; a declined dialog
+// writes nothing.
+class TRecordVisitorCommands {
+public:
+    TRecordVisitorCommands(TInmateRecord &Record, TVisitRestrictionDialogs Dialogs);
+    ~TRecordVisitorCommands();
+
+    // The current row of the visitor list.
+    TVisitorRow CurrentVisitor() const;
+    // The restriction list stands on an active restriction.
+    bool ActiveRestrictionCurrent() const;
+
+    // The person picked from the index becomes a visitor of the inmate (the
+    // desk's checks); the list is read again. The log row comes first.
+    void AddVisitor();
+    // Refused for a visitor with visits in the log; after "Are You Sure?" the
+    // row and its log row go together. True when deleted.
+    bool DeleteVisitor();
+    void AllowVisitor();
+    void DisallowVisitor();
+
+    // Refused while a visitor of the booking is visiting. True when added.
+    bool AddVisitRestriction();
+    bool EditVisitRestriction();
+    bool CancelVisitRestriction();
+
+private:
+    TRestrictionWork Logged(const QString &Note, int Event) const;
+    QString OfficerPerNo() const;
+
+    TInmateRecord &FRecord;
+    std::unique_ptr<TVisitRestrictions> FRestrictions;
+};

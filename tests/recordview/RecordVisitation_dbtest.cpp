@@ -1,0 +1,201 @@
+// The visitation commands of the inmate record window: the restrictions of
+// the Specials page with their indicator and log rows, and the visitor list's
+// delete, allow and disallow, checked in the tables the desk reads.
+#include "tests/recordview/RecordSite.h"
+
+#include "recordview/VisitorCommands.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
+#include "recordview/tabs/faHMRecVisitorsTab.h"
+#include "tests/foundation/DialogScript.h"
+#include "visitation/dialogs/fmVisitRestriction.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using plat::Button;
+
+namespace {
+
+// Booking BK1 of P1 at the main jail, allowed visits, with visitor V1 (never
+// visited) and V2 (visited once, disallowed). The officer has the booking and
+// classification levels.
+class RecordVisitation : public recordtest::RecordSite {
+protected:
+    void SetUp() override
+    {
+        RecordSite::SetUp();
+        m_key = store({QStringLiteral("BK1"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN")});
+        exec(QStringLiteral("UPDATE HOLDMARK SET ALLOWVISIT = 1 WHERE BOOKNO = 'BK1'"));
+        for (const char *v : {"V1|1", "V2|0"}) {
+            const QStringList p = QString::fromLatin1(v).split(u'|');
+            exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, ALLOWED, ACTIVE, STATUS, UNIQUEKEY) "
+                                "VALUES ('BK1', 'P1', :V, :V, :A, 0, :A, :K)"),
+                 {{QStringLiteral("V"), p[0]}, {QStringLiteral("A"), p[1].toInt()}, {QStringLiteral("K"), GetUniqueID()}});
+        }
+        exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, VVORNID, COMPLETED, UNIQUEKEY) VALUES ('BK1', 'V2', 1, :K)"),
+             {{QStringLiteral("K"), GetUniqueID()}});
+        view(QStringLiteral("BK1"), m_key);
+        TdtmHoldmark &m = module();
+        m.xsHMNO = QStringLiteral("BK1");
+        m.xsHMMNINO = QStringLiteral("P1");
+        m.xsHMAccessLevel = m.xsHMCLASSIAccessLevel = m.xsAddVisitorsAccess = QStringLiteral("FA");
+        m.qryHMVisitRestrictionLog->params().set(QStringLiteral("BookNo"), QStringLiteral("BK1"));
+        m.qryHMVisitRestrictionLog->open();
+        ReopenAllWithParam({m.qryVisit}, QStringLiteral("BOOKNO"), QStringLiteral("BK1"));
+        m_prompt.clear();
+    }
+
+    TInmateRecord &record()
+    {
+        if (!m_record) m_record = std::make_unique<TInmateRecord>(module());
+        return *m_record;
+    }
+    // The commands with a restriction dialog that saves this comment (or cancels, when empty).
+    TRecordVisitorCommands commands()
+    {
+        TVisitRestrictionDialogs dialogs;
+        dialogs.EditRestriction = [this](const TVisitRestrictionEntry &) -> std::optional<TVisitRestrictionEntry> {
+            if (m_comment.isEmpty()) return std::nullopt;
+            return TVisitRestrictionEntry{QDate(), m_comment};
+        };
+        return TRecordVisitorCommands(record(), dialogs);
+    }
+    // ALLOWVISIT as the desk reads it.
+    bool visitsAllowed() { return count(QStringLiteral("SELECT ALLOWVISIT FROM HOLDMARK WHERE BOOKNO = 'BK1'")) != 0; }
+    int logRows(const char *note)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :N"), {{QStringLiteral("N"), QLatin1String(note)}});
+    }
+    bool onVisitor(const char *vornid) { return module().qryVisit->locate(QStringLiteral("VVORNID"), QLatin1String(vornid)); }
+
+    QString m_key, m_comment;
+    std::unique_ptr<TInmateRecord> m_record;
+};
+
+} // namespace
+
+// A restriction turns ALLOWVISIT off with its log row, and the booking can
+// get no new visitor; a declined dialog writes nothing; visitors visiting
+// refuse it; cancelling turns visits back on, and the cancelled row can be
+// neither edited nor cancelled again.
+TEST_F(RecordVisitation, RestrictionsKeepTheDeskFlagAndTheirLogRows)
+{
+    TdtmHoldmark &m = module();
+    EXPECT_TRUE(record().Security().AddVisitor());
+
+    exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 1 WHERE VVORNID = 'V1'"));
+    EXPECT_FALSE(commands().AddVisitRestriction());
+    EXPECT_EQ(m_prompt.texts(),
+              QStringList{QStringLiteral("The inmate has active visitors.  Visits cannot be restricted while an inmate has active visitors")});
+    exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 0"));
+
+    EXPECT_FALSE(commands().AddVisitRestriction()) << "declined";
+    EXPECT_TRUE(visitsAllowed());
+    EXPECT_EQ(logRows("Add Visit Restriction"), 0);
+
+    m_comment = QStringLiteral("Contraband found after a visit");
+    EXPECT_TRUE(commands().AddVisitRestriction());
+    EXPECT_FALSE(visitsAllowed());
+    EXPECT_FALSE(record().Flag(QStringLiteral("ALLOWVISIT"))) << "the window's row follows at once";
+    EXPECT_FALSE(record().Security().AddVisitor());
+    const QString key = scalar(QStringLiteral("SELECT UniqueKey FROM HMVisitRestrictionLog WHERE BookNo = 'BK1' AND Status = 0")).toString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visit Restriction'")).toString(), key);
+
+    m_comment = QStringLiteral("Until the review board meets");
+    ASSERT_TRUE(commands().ActiveRestrictionCurrent());
+    EXPECT_TRUE(commands().EditVisitRestriction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comment FROM HMVisitRestrictionLog WHERE UniqueKey = :K"), {{QStringLiteral("K"), key}}).toString(),
+              m_comment);
+    EXPECT_EQ(logRows("Edit Visit Restriction"), 1);
+
+    m_prompt.answerButton(Button::Yes);
+    EXPECT_TRUE(commands().CancelVisitRestriction());
+    EXPECT_TRUE(visitsAllowed());
+    EXPECT_TRUE(record().Security().AddVisitor());
+    EXPECT_EQ(logRows("Cancel Visit Restriction"), 1);
+    ASSERT_TRUE(m.qryHMVisitRestrictionLog->locate(QStringLiteral("UniqueKey"), key));
+    EXPECT_FALSE(commands().ActiveRestrictionCurrent());
+    EXPECT_FALSE(record().Security().ChangeVisitRestriction(commands().ActiveRestrictionCurrent()));
+    EXPECT_FALSE(commands().EditVisitRestriction());
+    EXPECT_FALSE(commands().CancelVisitRestriction());
+    EXPECT_EQ(logRows("Edit Visit Restriction") + logRows("Cancel Visit Restriction"), 2);
+}
+
+// "LA" on ALLOW_DISALLOW allows and disallows; "XX" cannot. A visitor who
+// visited cannot be deleted; one who never did goes after "Are You Sure?"
+// with its log row, and No keeps him.
+TEST_F(RecordVisitation, AllowDisallowAndDeleteFollowTheirRights)
+{
+    TdtmHoldmark &m = module();
+    m.xsAllowOrDisallowAccess = QStringLiteral("XX");
+    m.xsDeleteVisitorsAccess = QStringLiteral("FA");
+    ASSERT_TRUE(onVisitor("V2"));
+    EXPECT_FALSE(record().Security().AllowVisitor(commands().CurrentVisitor()));
+    commands().AllowVisitor();
+    EXPECT_EQ(count(QStringLiteral("SELECT ALLOWED FROM HMVISIT WHERE VVORNID = 'V2'")), 0);
+
+    m.xsAllowOrDisallowAccess = QStringLiteral("LA");
+    EXPECT_TRUE(record().Security().AllowVisitor(commands().CurrentVisitor()));
+    EXPECT_FALSE(record().Security().DisallowVisitor(commands().CurrentVisitor()));
+    commands().AllowVisitor();
+    EXPECT_EQ(count(QStringLiteral("SELECT ALLOWED FROM HMVISIT WHERE VVORNID = 'V2'")), 1);
+    ASSERT_TRUE(onVisitor("V2"));
+    EXPECT_TRUE(record().Security().DisallowVisitor(commands().CurrentVisitor()));
+    m_prompt.answerButton(Button::No); // no expiration time
+    commands().DisallowVisitor();
+    EXPECT_EQ(count(QStringLiteral("SELECT ALLOWED FROM HMVISIT WHERE VVORNID = 'V2'")), 0);
+
+    m_prompt.clear();
+    ASSERT_TRUE(onVisitor("V2"));
+    EXPECT_FALSE(commands().DeleteVisitor());
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs.")});
+    ASSERT_TRUE(onVisitor("V1"));
+    m_prompt.answerButton(Button::No);
+    EXPECT_FALSE(commands().DeleteVisitor());
+    ASSERT_TRUE(onVisitor("V1"));
+    m_prompt.answerButton(Button::Yes);
+    EXPECT_TRUE(commands().DeleteVisitor());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = 'V1'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Visitor Record'")).toString(), QStringLiteral("V1"));
+}
+
+// In the window: a restriction added from the Specials page turns the
+// indicator to "Visitation Restricted" at once, and the Visitors tab shows
+// its warning and refuses new visitors.
+TEST_F(RecordVisitation, IndicatorFollowsTheRestrictionAtOnce)
+{
+    grant("PARLANE", "ADD_VISITORS");
+    QString before, after;
+    bool addVisitor = true, warning = false;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabClassification);
+        TfaHMRecClassificationTab &tab = *window.fraHMInmRecView1->tbsClassification;
+        tab.pgctrlClassification->setCurrentWidget(tab.tsSpecials);
+        QCoreApplication::processEvents();
+        before = tab.lblVisitationStatus->text();
+        {
+            DialogScript user;
+            user.then<TfrmVisitRestriction>([](TfrmVisitRestriction &form) {
+                form.DBMemo1->setPlainText(QStringLiteral("Fight in the dayroom"));
+                form.btnSaveAndExit->click();
+            });
+            tab.actAddVisitRestriction->trigger();
+        }
+        after = tab.lblVisitationStatus->text();
+        window.NavigateTabs(tabVisitors);
+        QCoreApplication::processEvents();
+        addVisitor = window.fraHMInmRecView1->tbsVisitors->actAddVisitor->isEnabled();
+        warning = window.fraHMInmRecView1->tbsVisitors->lblNotAllowedToVisit->isVisibleTo(window.fraHMInmRecView1->tbsVisitors);
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(before, QStringLiteral("Visitation Allowed"));
+    EXPECT_EQ(after, QStringLiteral("Visitation Restricted"));
+    EXPECT_FALSE(addVisitor);
+    EXPECT_TRUE(warning);
+    EXPECT_FALSE(visitsAllowed());
+}
