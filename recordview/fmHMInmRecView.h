@@ -56,6 +56,9 @@ public:
     // "Reports > Release Sheet", also run by the release with
     // xbCallOnInmateRelease set (the booking then still a current one).
     void ReleaseSheet1Click();
+    // "Release Inmate" (TInmateRelease): the booking in view released, and
+    // the window closed, or nothing changed.
+    void acReleaseInmateExecute();
 
     // --- components
     TfraHMInmRecView *fraHMInmRecView1 = nullptr;
@@ -65,7 +68,8 @@ public:
     QAction *acAddInmate = nullptr, *acViewInmate = nullptr, *actSaveInmateSoFar = nullptr, *actSaveAndExit = nullptr,
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
-            *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+            *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr,
+            *acReleaseInmate = nullptr;
     // "&File > Identifications".
     // "&File > Forms" and "Reports > Days Worked".
     QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,

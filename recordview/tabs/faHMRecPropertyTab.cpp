@@ -2,11 +2,15 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
+#include "custody/property/PropertyReleaseDialog.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/PropertyRecordRelease.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +57,7 @@ TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent)
                                        QStringLiteral("LOCATIONCODE=LOCATIONCODE, LOCATION"),
                                        QStringLiteral("LOCATION=LOCATIONCODE, LOCATION"), QStringLiteral("PROPERTYNO=PROPERTYNO")};
     PropertyGridSorter->SetSortOrder(QStringLiteral("PROPERTYNO"), false);
+    BuildReleaseCommands();
 }
 
 void TfaHMRecPropertyTab::Activate()
@@ -61,4 +66,43 @@ void TfaHMRecPropertyTab::Activate()
     ReopenAllWithParam({m.qryProperty}, QStringLiteral("BOOKNO"), m.xsHMNO);
     FRecord.LoadTabRights(tabProperty);
     ReopenAllWithParam({m.qryHMIssuedProp}, QStringLiteral("BOOKNO"), m.xsHMNO);
+}
+
+// ---------------------------------------------------------------- releasing a property record
+
+void TfaHMRecPropertyTab::BuildReleaseCommands()
+{
+    FReleaseActions = new plat::ActionList(this);
+    actReleasePropertyToReleative = FReleaseActions->add("actReleasePropertyToReleative", QStringLiteral("Release To Relative"));
+    actReleaseToInmate = FReleaseActions->add("actReleaseToInmate", QStringLiteral("Release To Inmate"));
+    const auto enabled = [this] { return TPropertyRecordRelease(FRecord).Enabled(); };
+    FReleaseActions->bind(actReleasePropertyToReleative, [this] { actReleasePropertyToReleativeExecute(); }, enabled,
+                          QStringLiteral("TfrmHMInmRecView.actReleasePropertyToReleativeExecute"));
+    FReleaseActions->bind(actReleaseToInmate, [this] { actReleaseToInmateExecute(); }, enabled,
+                          QStringLiteral("TfrmHMInmRecView.actReleaseToInmateExecute"));
+    ppmPropreleaseUnrelease = new QMenu(this);
+    ppmPropreleaseUnrelease->setObjectName(QStringLiteral("ppmPropreleaseUnrelease"));
+    ppmPropreleaseUnrelease->addActions({actReleasePropertyToReleative, actReleaseToInmate});
+    connect(ppmPropreleaseUnrelease, &QMenu::aboutToShow, FReleaseActions, &plat::ActionList::update);
+    fraHMGenericGrid5->wwDBGrid1->setPopupMenu(ppmPropreleaseUnrelease);
+}
+
+void TfaHMRecPropertyTab::actReleasePropertyToReleativeExecute()
+{
+    TPropertyRecordRelease release(FRecord);
+    // The rule is asked again: a command run by its key or from code is held to it too.
+    if (!release.Enabled()) return;
+    release.ReleaseToRelative(
+        [](const QString &InmateName, const QList<TItemForRelease> &Items, IUserInformation *UserInfo) {
+            return GetPropertyReleaseRecipient(InmateName, Items, UserInfo);
+        });
+    FReleaseActions->scheduleUpdate();
+}
+
+void TfaHMRecPropertyTab::actReleaseToInmateExecute()
+{
+    TPropertyRecordRelease release(FRecord);
+    if (!release.Enabled()) return;
+    release.ReleaseToInmate();
+    FReleaseActions->scheduleUpdate();
 }
