@@ -635,7 +635,7 @@ public:
     bool CheckForCompletePropertyItemInformation(int iQty, const QString &sDescription);
     bool CheckForCashPropertyItemOnInmatePropertyRecord(const QString &sBookno, const QString &sPropertyNo);
     // Marks the record's unreleased items released to the person now; items
-    // released before keep their name and time.
+    // released before keep their name and time. Errors reach the caller.
     void GoReleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                                 const QString &sMNINO);
     // The person picked in the person index receives the property record

@@ -180,19 +180,16 @@ void TdtmHoldmark::GoReleasePropertyItems(const QString &sBookno, const QString 
                                           const QString &sMNINO)
 {
     plat::BusyCursor busy;
-    try {
-        // Items already released keep who took them and when.
-        dbJAIL->exec(QStringLiteral("UPDATE HMPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
-                                    "ReleasedDateTime = :NOW WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO AND RELEASE = 0"),
-                     {{QStringLiteral("RELEASE"), true},
-                      {QStringLiteral("RELEASENAME"), sName},
-                      {QStringLiteral("RELEASETOMNI"), sMNINO},
-                      {QStringLiteral("NOW"), plat::Clock::current().now()},
-                      {QStringLiteral("BOOKNO"), sBookno},
-                      {QStringLiteral("PROPERTYNO"), sPropertyNo}});
-    } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e));
-    }
+    // Items already released keep who took them and when. A failure reaches
+    // the caller, whose transaction then leaves the record unreleased too.
+    dbJAIL->exec(QStringLiteral("UPDATE HMPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
+                                "ReleasedDateTime = :NOW WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO AND COALESCE(RELEASE, 0) = 0"),
+                 {{QStringLiteral("RELEASE"), true},
+                  {QStringLiteral("RELEASENAME"), sName},
+                  {QStringLiteral("RELEASETOMNI"), sMNINO},
+                  {QStringLiteral("NOW"), plat::Clock::current().now()},
+                  {QStringLiteral("BOOKNO"), sBookno},
+                  {QStringLiteral("PROPERTYNO"), sPropertyNo}});
 }
 
 void TdtmHoldmark::AddPropertyReleasePerson(const QString &sCaller, QString &sPropertyReleasePersonName,

@@ -34,6 +34,9 @@ QString elapsedText(qint64 msecs)
         .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
+const QString kUpdatingRecord = QStringLiteral(
+    "Please wait while system updates inmate's record. Interrupting this process may cause errors. (Can take couple of seconds)");
+
 const QString kReleaseValidation = QStringLiteral(
     "Please while the system validation release data. Interrupting this process may cause errors. (Can take couple of seconds)");
 
@@ -42,6 +45,8 @@ const QString kReleaseValidation = QStringLiteral(
 bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName)
 {
     plat::Prompt &prompt = plat::Prompt::current();
+    // The last steps' window: the billing period and the booking list.
+    HoldmarkProgressWindow progress(HoldmarkProgress);
     try {
         RequireUser();
         if (xsHMRELAccessLevel != u"FA")
@@ -67,19 +72,28 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
         }
         const QString bookNo = xsHMNO;
         GoReleaseInmate();
+        progress.Show(kUpdatingRecord, 10, 1);
+        progress.StepIt();
+        progress.StepIt();
         // The billing period of the booking's jurisdiction closes with the release.
         CloseBillingRecord(bookNo, dbJAIL);
+        progress.StepIt();
         transaction.commit();
     } catch (const plat::AbortError &) {
+        progress.Close();
         RefreshAfterFailedRelease();
         return false;
     } catch (const std::exception &e) {
+        progress.Close();
         RefreshAfterFailedRelease();
         prompt.warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.ReleaseInmate"));
         return false;
     }
     // The booking main window follows the released booking once it is stored.
     if (ShowReleasedBooking) ShowReleasedBooking(xsHMNO);
+    progress.StepIt();
+    progress.StepIt();
+    progress.Close();
     return true;
 }
 

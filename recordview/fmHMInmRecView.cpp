@@ -29,6 +29,7 @@
 #include "recordview/CellCommands.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
+#include "recordview/InmateRelease.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
@@ -112,6 +113,7 @@ void TfrmHMInmRecView::BuildActions()
     actChangeBookingDate = FActions->add("actChangeBookingDate", QStringLiteral("Change Booking Date"));
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
+    acReleaseInmate = FActions->add("acReleaseInmate", QStringLiteral("Release Inmate"));
     // The commands of the later work of this window stay disabled until it gives them their handlers.
     for (QAction *a : {actPrintInmateRecord, actChangeBookingDate, actHelp})
         a->setEnabled(false);
@@ -142,6 +144,8 @@ void TfrmHMInmRecView::BuildActions()
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
 
     BuildCellActions();
+    FActions->bind(acReleaseInmate, [this] { acReleaseInmateExecute(); }, [this] { return FRecord.Security().ReleaseButton(); },
+                   QStringLiteral("TfrmHMInmRecView.acReleaseInmateExecute"));
 
     // The tab jumps, one per tab in the tabs' order.
     const struct {
@@ -265,6 +269,7 @@ void TfrmHMInmRecView::BuildMenus()
 void TfrmHMInmRecView::BuildButtons()
 {
     TfraHMInmRecView &frame = *fraHMInmRecView1;
+    frame.tbsRelease->SetReleaseCommand(acReleaseInmate);
     bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("&View Inmate MNI"), acViewInmate);
     bbSaveAndExit = frame.AddButton("bbSaveAndExit", QStringLiteral("Save And E&xit"), actSaveAndExit);
     bbSaveSoFarInmateRecord = frame.AddButton("bbSaveSoFarInmateRecord", QStringLiteral("&Save So Far"), actSaveInmateSoFar);
@@ -634,6 +639,24 @@ void TfrmHMInmRecView::ReleaseSheet1Click()
     if (TdtmHMInmateDetailsReleaseReport::Printing()) return;
     const bool onRelease = xbCallOnInmateRelease;
     WithReportModule(dtmHMInmateDetailsReleaseReport, [onRelease](TdtmHMInmateDetailsReleaseReport &r) { r.PrintReleaseReport(onRelease); });
+}
+
+void TfrmHMInmRecView::acReleaseInmateExecute()
+{
+    // The rule is asked again: a command run by its key or from code is held to it too.
+    if (!FRecord.Security().ReleaseButton()) return;
+    xbCallOnInmateRelease = false;
+    TInmateRelease release(FRecord, {[this] { return InmateCanBeReleased(); },
+                                     [this] {
+                                         xbCallOnInmateRelease = true;
+                                         const auto reset = qScopeGuard([this] { xbCallOnInmateRelease = false; });
+                                         ReleaseSheet1Click();
+                                     }});
+    if (!release.Release()) {
+        RefreshRecordShown();
+        return;
+    }
+    reject();
 }
 
 bool TfrmHMInmRecView::acAddInmateUpdate()

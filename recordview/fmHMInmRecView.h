@@ -57,6 +57,9 @@ public:
     // "Reports > Release Sheet", also run by the release with
     // xbCallOnInmateRelease set (the booking then still a current one).
     void ReleaseSheet1Click();
+    // "Release Inmate" (TInmateRelease): the booking in view released, and
+    // the window closed, or nothing changed.
+    void acReleaseInmateExecute();
 
     // --- components
     TfraHMInmRecView *fraHMInmRecView1 = nullptr;
@@ -66,7 +69,8 @@ public:
     QAction *acAddInmate = nullptr, *acViewInmate = nullptr, *actSaveInmateSoFar = nullptr, *actSaveAndExit = nullptr,
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
-            *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr;
+            *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr,
+            *acReleaseInmate = nullptr;
     // The cell commands of "Cell/Transfer Options" (Assign Cell also in the Options menu).
     QAction *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr, *actReserveCellAtFacility = nullptr,
             *actTransferToFacility = nullptr, *actCellHistory = nullptr;

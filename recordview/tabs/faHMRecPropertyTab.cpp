@@ -2,14 +2,18 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
+#include "custody/property/PropertyReleaseDialog.h"
+#include "custody/property/fmAddIssuedProperty.h"
+#include "custody/property/fmIssuedProperty.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
-#include "custody/property/fmAddIssuedProperty.h"
-#include "custody/property/fmIssuedProperty.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/PropertyRecordRelease.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +61,7 @@ TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent)
                                        QStringLiteral("LOCATION=LOCATIONCODE, LOCATION"), QStringLiteral("PROPERTYNO=PROPERTYNO")};
     PropertyGridSorter->SetSortOrder(QStringLiteral("PROPERTYNO"), false);
     AddChildCommands();
+    BuildReleaseCommands();
 }
 
 void TfaHMRecPropertyTab::Activate()
@@ -97,4 +102,43 @@ void TfaHMRecPropertyTab::AddChildCommands()
         pgctrlProperty->insertTab(index, ChildRecordPage(p.list, p.grid, p.grid->wwDBGrid1, p.extra), title);
     }
     pgctrlProperty->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- releasing a property record
+
+void TfaHMRecPropertyTab::BuildReleaseCommands()
+{
+    FReleaseActions = new plat::ActionList(this);
+    actReleasePropertyToReleative = FReleaseActions->add("actReleasePropertyToReleative", QStringLiteral("Release To Relative"));
+    actReleaseToInmate = FReleaseActions->add("actReleaseToInmate", QStringLiteral("Release To Inmate"));
+    const auto enabled = [this] { return TPropertyRecordRelease(FRecord).Enabled(); };
+    FReleaseActions->bind(actReleasePropertyToReleative, [this] { actReleasePropertyToReleativeExecute(); }, enabled,
+                          QStringLiteral("TfrmHMInmRecView.actReleasePropertyToReleativeExecute"));
+    FReleaseActions->bind(actReleaseToInmate, [this] { actReleaseToInmateExecute(); }, enabled,
+                          QStringLiteral("TfrmHMInmRecView.actReleaseToInmateExecute"));
+    ppmPropreleaseUnrelease = new QMenu(this);
+    ppmPropreleaseUnrelease->setObjectName(QStringLiteral("ppmPropreleaseUnrelease"));
+    ppmPropreleaseUnrelease->addActions({actReleasePropertyToReleative, actReleaseToInmate});
+    connect(ppmPropreleaseUnrelease, &QMenu::aboutToShow, FReleaseActions, &plat::ActionList::update);
+    fraHMGenericGrid5->wwDBGrid1->setPopupMenu(ppmPropreleaseUnrelease);
+}
+
+void TfaHMRecPropertyTab::actReleasePropertyToReleativeExecute()
+{
+    TPropertyRecordRelease release(FRecord);
+    // The rule is asked again: a command run by its key or from code is held to it too.
+    if (!release.Enabled()) return;
+    release.ReleaseToRelative(
+        [](const QString &InmateName, const QList<TItemForRelease> &Items, IUserInformation *UserInfo) {
+            return GetPropertyReleaseRecipient(InmateName, Items, UserInfo);
+        });
+    FReleaseActions->scheduleUpdate();
+}
+
+void TfaHMRecPropertyTab::actReleaseToInmateExecute()
+{
+    TPropertyRecordRelease release(FRecord);
+    if (!release.Enabled()) return;
+    release.ReleaseToInmate();
+    FReleaseActions->scheduleUpdate();
 }

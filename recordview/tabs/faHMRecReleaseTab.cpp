@@ -175,6 +175,9 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
     auto *info = new QVBoxLayout(tbsReleaseInfo);
     info->addWidget(grpHMReleaseInfo);
     info->addWidget(lblReleaseFlags);
+    FReleaseRow = new QHBoxLayout();
+    FReleaseRow->addStretch(1);
+    info->addLayout(FReleaseRow);
     info->addStretch(1);
     pgctrlBondRelease->addTab(tbsReleaseInfo, QStringLiteral("Release Info"));
 
@@ -451,6 +454,12 @@ void TfaHMRecReleaseTab::Activate()
     lblReleaseFlags->setText(m.CheckIfCasesPending() ? QStringLiteral("This inmate has pending cases.")
                                                      : QStringLiteral("There are no pending cases."));
     UpdateEditing();
+}
+
+void TfaHMRecReleaseTab::SetReleaseCommand(QAction *Command)
+{
+    btnReleaseInmate = plat::ActionList::button("btnReleaseInmate", QStringLiteral("Release Inmate"), Command, tbsReleaseInfo);
+    FReleaseRow->addWidget(btnReleaseInmate);
 }
 
 void TfaHMRecReleaseTab::UpdateEditing()

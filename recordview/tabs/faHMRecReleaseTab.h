@@ -8,9 +8,11 @@
 #include <QList>
 #include <QPalette>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,9 @@ public:
     TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
     void UpdateEditing() override;
+
+    // The "Release Inmate" button, under the release information, runs the window's command.
+    void SetReleaseCommand(QAction *Command);
 
     // Whether the wanted-person page may be shown at all (the user's state
     // query right, a current booking, a program with the link).
@@ -72,6 +77,7 @@ public:
     QLabel *lblReleaseFlags;
     QTextEdit *dbmmReleaseComments;
     QPushButton *BitBtn1;
+    QPushButton *btnReleaseInmate = nullptr;
     plat::DataGrid *grdCic;
     QLabel *lblCicNote, *lblLastRefreshed;
     QPushButton *btnCicWanted, *btnRefreshReplies;
@@ -106,4 +112,5 @@ private:
     QList<TCompanions> FReasons;
     QHash<QWidget *, plat::FieldBinding *> FBindings;
     plat::FieldBinding *FComments = nullptr;
+    QHBoxLayout *FReleaseRow = nullptr;
 };

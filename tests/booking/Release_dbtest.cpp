@@ -236,8 +236,12 @@ TEST_F(Release, ProgressWindowsCloseAfterFailureAndSuccess)
     }
     progress.clear();
     ASSERT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
+    // Then the billing period and the booking list under a window of their own.
+    const QString updating = caption + QStringLiteral(
+        "Please wait while system updates inmate's record. Interrupting this process may cause errors. (Can take couple of seconds)|");
     EXPECT_EQ(progress.summary(), untilHistory + QStringList({checks + QStringLiteral("8/0/1"), QStringLiteral("step x3"),
-                                                              QStringLiteral("close")}));
+                                                              QStringLiteral("close"), updating + QStringLiteral("10/0/1"),
+                                                              QStringLiteral("step x5"), QStringLiteral("close")}));
     EXPECT_FALSE(progress.Showing());
     EXPECT_EQ(progress.messagesWhileShown, 0);
 }
