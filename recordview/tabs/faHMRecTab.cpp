@@ -82,7 +82,9 @@ QWidget *TfaHMRecTab::ChildRecordPage(TChildList List, QWidget *ListWidget, plat
             if (view->isEnabled()) view->trigger();
         });
     }
+    // A list taken off another page (a tab page hides what it does not show) is shown on this one.
     ListWidget->setParent(page);
+    ListWidget->show();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ListWidget, 1);

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 using plat::Button;
@@ -305,8 +306,13 @@ TEST_F(ChildRecords, ADoubleClickViewsPropertyOnlyWithTheRight)
             plat::DataGrid *table = w.fraHMInmRecView1->tbsProperties->fraHMGenericGrid5->wwDBGrid1;
             QApplication::processEvents();
             ASSERT_EQ(table->model()->rowCount(), 1);
+            // Both lists show on their pages, above their buttons.
+            EXPECT_TRUE(table->isVisible());
             EXPECT_EQ(w.findChild<QPushButton *>(QStringLiteral("bbactViewProperty"))->isEnabled(), QByteArray(level) == "FA");
             uitest::doubleClick(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
+            TfaHMRecPropertyTab &tab = *w.fraHMInmRecView1->tbsProperties;
+            tab.pgctrlProperty->setCurrentIndex(1);
+            EXPECT_TRUE(tab.fraHMGenericGrid10->isVisible());
             w.fraJailButton->click();
         });
         const bool allowed = QByteArray(level) == "FA";
