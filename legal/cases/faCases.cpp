@@ -3,6 +3,7 @@
 #include "booking/BookingIniProvider.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
+#include "booking/dmJailArrest.h"
 #include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
@@ -12,6 +13,7 @@
 #include "foundation/dmSpellCheck.h"
 #include "foundation/faJailButton.h"
 #include "foundation/utQVLinkDll.h"
+#include "legal/charges/fmHMArrestReports.h"
 #include "legal/charges/fmHMCharges.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -119,7 +122,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Scan &Arrest Reports"));
     actBondForms = FActions->add("actBondForms", QStringLiteral("&Bond Forms"));
     actTransmitToCourt = FActions->add("actTransmitToCourt", QStringLiteral("Transmit To Court"));
-    for (QAction *a : {actImportArrestCharges, actScanArrestReports, actBondForms, actTransmitToCourt}) a->setEnabled(false);
+    for (QAction *a : {actBondForms, actTransmitToCourt}) a->setEnabled(false);
 
     pgctrlCaseRecordEdit = new QTabWidget(this);
     pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
@@ -187,8 +190,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     btnTransmitToCourt->setVisible(court);
     edtTransmitStatus->setVisible(court);
     lblTransmitStatus->setVisible(court);
-    const bool importShown = !dtmSharedINI || dtmSharedINI->GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("ImportOffenseCharges"), 0) == 0;
-    btnImportArrestCharges->setVisible(importShown);
+    btnImportArrestCharges->setVisible(TCaseRules::ImportOffenseCharges() == 0);
     auto *side = new QVBoxLayout;
     for (QPushButton *b : {btnEditCaseRecord, btnImportArrestCharges, btnScanArrestReports, btnSealCase, btnSpellCheck, btnBondForms,
                            btnTransmitToCourt, btnSaveSoFar, btnSaveAndExit})
@@ -236,15 +238,25 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     FActions->bind(actViewCharge, [this] { actViewChargeExecute(); },
                    [this] { return FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty(); },
                    kFrame + QStringLiteral("actViewChargeExecute"));
-    FActions->bind(actAddCharge, [this] { actAddChargeExecute(); },
-                   [this, state] { return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsAdd_EditChargesAccess == u"FA"; },
+    FActions->bind(actAddCharge, [this] { actAddChargeExecute(); }, [state] { return TCaseRules::AddChargeEnabled(state()); },
                    kFrame + QStringLiteral("actAddChargeExecute"));
     FActions->bind(actDeleteCharge, [this] { actDeleteChargeExecute(); },
                    [this, state] {
-                       return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsDeleteChargesAccess == u"FA" &&
-                              FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty();
+                       const TCaseFrameState s = state();
+                       // The same update opens the charges list.
+                       dbgCharges->setEnabled(!s.ViewMode && s.HasCharges);
+                       return TCaseRules::DeleteChargeEnabled(s);
                    },
                    kFrame + QStringLiteral("actDeleteChargeExecute"));
+    FActions->bind(actScanArrestReports, [this] { actScanArrestReportsExecute(); },
+                   [state] { return TCaseRules::ScanArrestReportsEnabled(state()); }, kFrame + QStringLiteral("actScanArrestReportsExecute"));
+    FActions->bind(actImportArrestCharges, [this] { actImportArrestChargesExecute(); },
+                   [this, state] {
+                       actImportArrestCharges->setText(FRules->ImportArrestChargesCaption);
+                       btnImportArrestCharges->setText(FRules->ImportArrestChargesCaption);
+                       return TCaseRules::ImportArrestChargesEnabled(state());
+                   },
+                   kFrame + QStringLiteral("actImportArrestChargesExecute"));
     for (plat::Dataset *ds : {static_cast<plat::Dataset *>(Holdmark.qryCases), static_cast<plat::Dataset *>(Holdmark.qryHMDispo),
                               static_cast<plat::Dataset *>(Holdmark.qryVictims), static_cast<plat::Dataset *>(Holdmark.qryCharges)}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -253,6 +265,10 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     connect(pgctrlCaseRecordEdit, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     pgctrlCaseRecordEdit->tabBar()->installEventFilter(this);
     connect(dbgCharges, &QAbstractItemView::doubleClicked, actViewCharge, &QAction::trigger);
+    connect(dbgCharges, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { ChargeClicked(index); });
+    connect(chkExcludeLivescan, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked) plat::ActionList::guard([this] { FRules->ExcludeEveryCharge(); }, kFrame + QStringLiteral("chkExcludeFromLivescanClick"));
+    });
     FActions->update();
 }
 
@@ -335,20 +351,23 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     grpCharges->setObjectName(QStringLiteral("grpCharges"));
     using plat::GridColumn;
     dbgCharges = new plat::DataGrid(QStringLiteral("dbgCharges"),
-                                    {{QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
-                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge #")},
+                                    {{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("Exclude From LiveScan"), {}, GridColumn::Check},
+                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge No")},
+                                     {QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
                                      {QStringLiteral("FSN"), QStringLiteral("Statute"), {}, GridColumn::Text, 14},
-                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
-                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
-                                     {QStringLiteral("DV"), QStringLiteral("DV ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("HC"), QStringLiteral("HC ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
-                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Bond"), {}, GridColumn::Text, 10,
+                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Charge Bond Amount"), {}, GridColumn::Text, 10,
                                       [](const QVariant &value, int role) -> std::optional<QVariant> {
                                           if (role != Qt::DisplayRole) return std::nullopt;
                                           return value.isNull() ? QVariant(QString()) : QVariant(FormatCurrency(value.value<plat::Money>()));
-                                      }}},
+                                      }},
+                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
+                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
+                                     {QStringLiteral("DV"), QStringLiteral("Domestic Violence ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("HC"), QStringLiteral("Hate Crime ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
+                                     {QStringLiteral("STATUSDESC"), QStringLiteral("Status Description"), {}, GridColumn::Text, 20}},
                                     grpCharges);
+    dbgCharges->setCellLook([this](int row, const QString &field, int role) { return ChargeCell(row, field, role); });
     dbgCharges->setDataSet(FHoldmark.qryCharges);
     btnViewCharge = plat::ActionList::button("btnViewCharge", actViewCharge->text(), actViewCharge, grpCharges);
     btnAddCharge = plat::ActionList::button("btnAddCharge", actAddCharge->text(), actAddCharge, grpCharges);
@@ -770,6 +789,8 @@ void TfraCases::InitializeCaseSecurity()
         chkFAD->setEnabled(TCaseRules::FirstAppearanceEnabled(s));
         FBonds.LeoOptionsEnabled = chkBondLeo->isChecked();
         FBonds.JudgeOptionsEnabled = chkBondJudge->isChecked() || chkBondNone->isChecked();
+        // Whether the person has arrest reports to import, without asking.
+        if (dtmJailArrest) FRules->CheckIfAnyArrestReport(FHoldmark.xsHMMNINO, QStringLiteral("OUT"));
     }
     FRules->LoadRights();
 }
@@ -968,7 +989,61 @@ void TfraCases::actViewChargeExecute()
 
 void TfraCases::actDeleteChargeExecute()
 {
+    if (!FRules->CaseHasCharges()) {
+        plat::Prompt::current().information(QStringLiteral("No records to delete."));
+        return;
+    }
     if (FHoldmark.DeleteCharges()) FRules->RefreshCaseInfo();
+}
+
+void TfraCases::actScanArrestReportsExecute()
+{
+    FRules->ScanArrestReports([this] {
+        FActions->update();
+        actImportArrestCharges->trigger();
+    });
+    FActions->update();
+}
+
+void TfraCases::actImportArrestChargesExecute()
+{
+    if (!FRules->SaveCaseRecord()) return;
+    FRules->GoImportCharges([this] { ViewArrestReportsList(FHoldmark); });
+    FRules->RefreshCaseInfo();
+    ShowCase();
+}
+
+std::optional<QVariant> TfraCases::ChargeCell(int row, const QString &field, int role) const
+{
+    if (role != Qt::ForegroundRole && role != Qt::BackgroundRole) return std::nullopt;
+    const plat::Dataset &charges = *FHoldmark.qryCharges;
+    auto flag = [&charges, row](const char *name) {
+        const plat::Field *f = charges.findField(QLatin1String(name));
+        return f && charges.valueAt(row, f->index()).toBool();
+    };
+    // Hate crimes and domestic violence red where they are so, public records
+    // lime; the statute teal and the counts purple.
+    if (role == Qt::BackgroundRole) {
+        if (field.compare(u"HC", Qt::CaseInsensitive) == 0 && flag("HC")) return QVariant(QColor(Qt::red));
+        if (field.compare(u"DV", Qt::CaseInsensitive) == 0 && flag("DV")) return QVariant(QColor(Qt::red));
+        if (field.compare(u"PublicRecord", Qt::CaseInsensitive) == 0 && flag("PublicRecord")) return QVariant(QColor(0x00, 0xFF, 0x00));
+        return std::nullopt;
+    }
+    if (field.compare(u"FSN", Qt::CaseInsensitive) == 0) return QVariant(QColor(0x00, 0x80, 0x80));
+    if (field.compare(u"COUNTS", Qt::CaseInsensitive) == 0) return QVariant(QColor(0x80, 0x00, 0x80));
+    return std::nullopt;
+}
+
+void TfraCases::ChargeClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || FHoldmark.xbViewMode || !FRules->CaseHasCharges()) return;
+    if (dbgCharges->visibleFields().value(index.column()).compare(u"ExcludeFromLiveScan", Qt::CaseInsensitive) != 0) return;
+    plat::ActionList::guard(
+        [this] {
+            const bool excluded = FHoldmark.qryCharges->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean();
+            FRules->ChargeExclusionClicked(!excluded);
+        },
+        kFrame + QStringLiteral("dbgrdHMChargeRecordsMouseUp"));
 }
 
 void TfraCases::BondKindClicked(QCheckBox *box, bool checked)

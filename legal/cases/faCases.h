@@ -6,7 +6,10 @@
 
 #include <QFrame>
 #include <QList>
+#include <QModelIndex>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -110,6 +113,10 @@ public:
     void actAddChargeExecute();
     void actViewChargeExecute();
     void actDeleteChargeExecute();
+    void actScanArrestReportsExecute();
+    void actImportArrestChargesExecute();
+    // A click on the charges list: the exclusion box of the charge toggles and is saved.
+    void ChargeClicked(const QModelIndex &index);
     // The kind boxes, clicked to that state.
     void BondKindClicked(QCheckBox *box, bool checked);
     // An amount left: a negative one is refused.
@@ -121,6 +128,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::optional<QVariant> ChargeCell(int row, const QString &field, int role) const;
     void BuildCaseRecordPage(QWidget *page);
     void BuildBondPage(QWidget *page);
     void BuildFirstAppearancePage(QWidget *page);

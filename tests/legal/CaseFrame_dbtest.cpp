@@ -1,7 +1,9 @@
 #include "booking/BookingIniProvider.h"
+#include "booking/dmJailArrest.h"
 #include "foundation/faJailButton.h"
 #include "legal/cases/faCases.h"
 #include "platform/ui/ActionList.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/legal/CaseSite.h"
 
 #include <QAction>
@@ -251,4 +253,94 @@ TEST_F(CaseFrame, TheBondPagePaintsTheAmounts)
     emit f.edtLeoAmount->editingFinished();
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Negative values are not allowed"));
     EXPECT_EQ(caseMoney("BONDLEOAMOUNT"), plat::Money());
+}
+
+// The arrest reports of the inmate's person from the case: none, then two.
+TEST_F(CaseFrame, ScanningForArrestReports)
+{
+    connectEveryDatabase();
+    TdtmJailArrest arrest;
+    dtmJailArrest = &arrest;
+    module().xsImportArrestChargesAccess = QStringLiteral("FA");
+    {
+        TfraCases &f = open();
+        // The silent look at opening found none.
+        EXPECT_EQ(f.btnImportArrestCharges->text(), QStringLiteral("No Arrest Charges"));
+        EXPECT_FALSE(f.actImportArrestCharges->isEnabled());
+        ASSERT_TRUE(f.actScanArrestReports->isEnabled());
+        m_prompt.answerButton(plat::Button::Yes);
+        f.actScanArrestReports->trigger();
+        EXPECT_EQ(m_prompt.texts(), (QStringList{QStringLiteral("Do you want to continue with arrest reports scanning?"),
+                                                 QStringLiteral("No Arrest Reports Found !")}));
+        EXPECT_FALSE(f.actImportArrestCharges->isEnabled());
+    }
+    for (const char *arrestNo : {"A-1", "A-2"}) {
+        exec(QStringLiteral("INSERT INTO Arrest (ARRESTNO, REPORTTYPE, FINISHED, VORNID, UNIQUEKEY) VALUES (:A, 'A', 'X', 'P1', :K)"),
+             {{QStringLiteral("A"), QLatin1String(arrestNo)}, {QStringLiteral("K"), GetUniqueID()}});
+        exec(QStringLiteral("INSERT INTO Arr_Per (ARRESTNO, Code, VORNID, UNIQUEKEY) VALUES (:A, 'A', 'P1', :K)"),
+             {{QStringLiteral("A"), QLatin1String(arrestNo)}, {QStringLiteral("K"), GetUniqueID()}});
+    }
+    m_prompt.clear();
+    TfraCases &f = open();
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    f.actScanArrestReports->trigger();
+    ASSERT_EQ(m_prompt.calls().size(), 3);
+    EXPECT_EQ(m_prompt.calls().at(1).text,
+              QStringLiteral("           [2] Arrest Reports Found ! \r\n\r\nDo You Want To Select One Now For Importing ?"));
+    EXPECT_EQ(m_prompt.calls().at(2).text, QStringLiteral("You have selected not to import now. If you want to import later, you \r\ncan "
+                                                          "press the [Import Arrest Reports] button'"));
+    EXPECT_EQ(f.btnImportArrestCharges->text(), QStringLiteral("Import Arrest Charges"));
+    EXPECT_TRUE(f.actImportArrestCharges->isEnabled());
+
+    // A cancelled case saves, is told it cannot change, and opens no window.
+    exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1 WHERE CASENO = 'CASE0001'"));
+    openCases();
+    m_prompt.clear();
+    f.actImportArrestCharges->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, "
+                                                           "contact \r\nyour Supervisor.")});
+    dtmJailArrest = nullptr;
+}
+
+// Add Charge on a cancelled case warns and opens no editor; Delete Charge
+// without charges says so.
+TEST_F(CaseFrame, ChargesOfACancelledCase)
+{
+    exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1, STATUS = 'FEL' WHERE CASENO = 'CASE0001'"));
+    openCases();
+    TfraCases &f = open();
+    ASSERT_TRUE(f.actAddCharge->isEnabled());
+    f.actAddCharge->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, "
+                                                           "contact \r\nyour Supervisor.")});
+    EXPECT_EQ(charges(), 0);
+    EXPECT_FALSE(f.actDeleteCharge->isEnabled());
+    m_prompt.clear();
+    f.actDeleteChargeExecute();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("No records to delete.")});
+}
+
+// The case's "Exclude From Livescan" marks every charge at once; a click that
+// takes a charge back into the submission clears the case's mark.
+TEST_F(CaseFrame, LivescanMarks)
+{
+    charge(1, QStringLiteral("812.014"), 0);
+    charge(2, QStringLiteral("893.13"), 0);
+    exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'CASE0002', 'CHRG0001', 1, 'OTHER')"));
+    openCases();
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.chkExcludeLivescan->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE ExcludeFromLiveScan = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE UNIQUEKEY = 'OTHER' AND ExcludeFromLiveScan = 0")), 1);
+    EXPECT_TRUE(module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+
+    ASSERT_TRUE(module().qryCharges->locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0002")));
+    f.ChargeClicked(f.dbgCharges->model()->index(module().qryCharges->recNo() - 1, 0));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE CHARGENO = 'CHRG0002' AND CASENO = 'CASE0001' "
+                                   "AND ExcludeFromLiveScan = 0")),
+              1);
+    EXPECT_FALSE(module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+    EXPECT_FALSE(f.chkExcludeLivescan->isChecked());
 }
