@@ -9,6 +9,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmSharedINI.h"
 #include "legal/cases/CaseBonds.h"
+#include "legal/cases/CaseDispositions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
@@ -307,11 +308,13 @@ bool TCaseRules::SaveCaseRecord()
             }
             cases.post();
             if (editing(m.qryVictims)) m.qryVictims->post();
-            if (editing(m.qryHMDispo)) m.qryHMDispo->post();
             transaction.commit();
         }
         RefreshDataSet(cases);
-        return !m.qryHMDispo->isActive() || !m.qryHMDispo->isEditing();
+        // A disposition is saved as its own command saves it: with its
+        // officer, and with its move.
+        if (editing(m.qryHMDispo)) TCaseDispositions(m).SaveDispo();
+        return !editing(m.qryHMDispo);
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
         return false;

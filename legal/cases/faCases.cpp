@@ -7,6 +7,7 @@
 #include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
+#include "foundation/QvGridSortLib.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -103,7 +105,8 @@ void openIfClosed(plat::Dataset *ds)
 
 std::unique_ptr<IDetailFrameControl> CreateCaseFrame(TdtmHoldmark &Holdmark) { return std::make_unique<TfraCases>(Holdmark); }
 
-TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark)
+TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
+    : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark), FDispositions(Holdmark)
 {
     setObjectName(QStringLiteral("fraCases"));
     FRules = new TCaseRules(Holdmark, this);
@@ -122,7 +125,12 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Scan &Arrest Reports"));
     actBondForms = FActions->add("actBondForms", QStringLiteral("&Bond Forms"));
     actTransmitToCourt = FActions->add("actTransmitToCourt", QStringLiteral("Transmit To Court"));
-    for (QAction *a : {actBondForms, actTransmitToCourt}) a->setEnabled(false);
+    actAddNewDisposition = FActions->add("actAddNewDisposition", QStringLiteral("Add New Disposition"));
+    actSaveDispo = FActions->add("actSaveDispo", QStringLiteral("Save So Far"));
+    actCancelDisposition = FActions->add("actCancelDisposition", QStringLiteral("Cancel Disposition"));
+    actDeleteDisposition = FActions->add("actDeleteDisposition", QStringLiteral("Delete Disposition"));
+    actDispositionSort = FActions->add("actDispositionSort", QStringLiteral("Sort"));
+    actBondForms->setEnabled(false);
 
     pgctrlCaseRecordEdit = new QTabWidget(this);
     pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
@@ -136,16 +144,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     BuildFirstAppearancePage(page(QStringLiteral("First Appearance")));
 
     using plat::GridColumn;
-    QWidget *dispoPage = page(QStringLiteral("Disposition"));
-    dbgDispositions = new plat::DataGrid(QStringLiteral("dbgDispositions"),
-                                         {{QStringLiteral("NEXTDISPODAY"), QStringLiteral("Next Date")},
-                                          {QStringLiteral("NEXTDISPOTIME"), QStringLiteral("Next Time")},
-                                          {QStringLiteral("DISPOCODE"), QStringLiteral("Code")},
-                                          {QStringLiteral("DISPOCODEDESC"), QStringLiteral("Disposition"), {}, GridColumn::Text, 30},
-                                          {QStringLiteral("ENTRYBYOFF"), QStringLiteral("Entered By"), {}, GridColumn::Text, 20}},
-                                         dispoPage);
-    dbgDispositions->setDataSet(Holdmark.qryHMDispo);
-    (new QVBoxLayout(dispoPage))->addWidget(dbgDispositions);
+    BuildDispositionPage(page(QStringLiteral("Disposition")));
     QWidget *victimsPage = page(QStringLiteral("Victims List"));
     dbgVictims = new plat::DataGrid(QStringLiteral("dbgVictims"),
                                     {{QStringLiteral("VICLNAME"), QStringLiteral("Last Name"), {}, GridColumn::Text, 16},
@@ -248,6 +247,28 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
                        return TCaseRules::DeleteChargeEnabled(s);
                    },
                    kFrame + QStringLiteral("actDeleteChargeExecute"));
+    FActions->bind(actAddNewDisposition, [this] { actAddNewDispositionExecute(); },
+                   [this] { return TCaseDispositions::AddEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbAddDispoClick"));
+    FActions->bind(actSaveDispo, [this] { actSaveDispoExecute(); },
+                   [this] { return TCaseDispositions::SaveEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbSaveDispoClick"));
+    FActions->bind(actCancelDisposition, [this] { FDispositions.CancelDisposition(); },
+                   [this] { return TCaseDispositions::SaveEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbCancelDispoClick"));
+    FActions->bind(actDeleteDisposition, [this] { actDeleteDispositionExecute(); },
+                   [this] {
+                       const TCaseDispositions::TState s = FDispositions.State();
+                       // The same update opens the record panel.
+                       grpDispoRecPanel->setEnabled(TCaseDispositions::PanelEnabled(s));
+                       return TCaseDispositions::DeleteEnabled(s);
+                   },
+                   kFrame + QStringLiteral("bbDeleteDispoClick"));
+    FActions->bind(actDispositionSort, [this] { btnDispoSort->showMenu(); },
+                   [this] { return TCaseDispositions::SortEnabled(FDispositions.State()); }, kFrame + QStringLiteral("actDispositionSortExecute"));
+    FActions->bind(actTransmitToCourt, [this] { actTransmitToCourtExecute(); },
+                   [this] {
+                       ShowTransmitStatus();
+                       return TCaseDispositions::CourtInterfaceEnabled() && TCaseDispositions::TransmitEnabled(FDispositions.CourtState());
+                   },
+                   kFrame + QStringLiteral("actTransmitToCourtExecute"));
     FActions->bind(actScanArrestReports, [this] { actScanArrestReportsExecute(); },
                    [state] { return TCaseRules::ScanArrestReportsEnabled(state()); }, kFrame + QStringLiteral("actScanArrestReportsExecute"));
     FActions->bind(actImportArrestCharges, [this] { actImportArrestChargesExecute(); },
@@ -557,6 +578,117 @@ void TfraCases::BuildBondPage(QWidget *page)
     connect(edtJudgeAmount, &QLineEdit::editingFinished, this, [this] { AmountLeft(QStringLiteral("BONDJUDGEAMOUNT")); });
 }
 
+void TfraCases::BuildDispositionPage(QWidget *page)
+{
+    plat::Dataset *dispo = FHoldmark.qryHMDispo;
+    using plat::GridColumn;
+    dbgDispositions = new plat::DataGrid(QStringLiteral("dbgDispositions"),
+                                         {{QStringLiteral("DISPODESC"), QStringLiteral("Disposition Instructions"), {}, GridColumn::Text, 30},
+                                          {QStringLiteral("ENTRYDATE"), QStringLiteral("Date"), QStringLiteral("Entry")},
+                                          {QStringLiteral("ENTRYTIME"), QStringLiteral("Time"), QStringLiteral("Entry")},
+                                          {QStringLiteral("NEXTDISPODAY"), QStringLiteral("Date"), QStringLiteral("Next Disposition")},
+                                          {QStringLiteral("NEXTDISPOTIME"), QStringLiteral("Time"), QStringLiteral("Next Disposition")},
+                                          {QStringLiteral("DISPOCODE"), QStringLiteral("Code")},
+                                          {QStringLiteral("DISPOCODEDESC"), QStringLiteral("Code Description"), {}, GridColumn::Text, 24},
+                                          {QStringLiteral("ENTRYBYOFF"), QStringLiteral("Officer"), QStringLiteral("Entry by"), GridColumn::Text, 20},
+                                          {QStringLiteral("OFFICERNO"), QStringLiteral("No"), QStringLiteral("Entry by")}},
+                                         page);
+    dbgDispositions->setDataSet(dispo);
+    FDispoSorter = new TQvGridSorter(this, dbgDispositions);
+    FDispoSorter->AltSortDefs = TCaseDispositions::AltSortDefs();
+    FDispoSorter->AfterSort = [this](TQvGridSorter &) { GridAfterSort(); };
+
+    grpDispoRecPanel = new QGroupBox(page);
+    grpDispoRecPanel->setObjectName(QStringLiteral("grpDispoRecPanel"));
+    edtDispoDesc = lineEdit("edtDispoDesc", grpDispoRecPanel);
+    auto dateTime = [this](plat::DateTimeInput kind, const char *name) {
+        auto *edit = new plat::DateTimeEdit(kind, grpDispoRecPanel);
+        edit->setObjectName(QLatin1String(name));
+        edit->setAllowEmpty(true);
+        return edit;
+    };
+    dtpDispoEntryDate = dateTime(plat::DateTimeInput::Date, "dtpDispoEntryDate");
+    dtpDispoEntryTime = dateTime(plat::DateTimeInput::Time, "dtpDispoEntryTime");
+    dtpNextDispoDay = dateTime(plat::DateTimeInput::Date, "dtpNextDispoDay");
+    dtpNextDispoTime = dateTime(plat::DateTimeInput::Time, "dtpNextDispoTime");
+    cmbDispoOfficer = comboBox("cmbDispoOfficer", grpDispoRecPanel);
+    edtDispoOfficerNo = lineEdit("edtDispoOfficerNo", grpDispoRecPanel);
+    cmbDispoCode = comboBox("cmbDispoCode", grpDispoRecPanel);
+    cmbDispoCode->setEditable(false);
+    edtDispoCodeDesc = lineEdit("edtDispoCodeDesc", grpDispoRecPanel);
+    mmoDispoComments = new QPlainTextEdit(grpDispoRecPanel);
+    mmoDispoComments->setObjectName(QStringLiteral("mmoDispoComments"));
+    mmoDispoComments->setMaximumHeight(80);
+    auto *left = new QFormLayout;
+    left->addRow(QStringLiteral("Short Disposition Description"), edtDispoDesc);
+    left->addRow(QStringLiteral("Entry Date"), dtpDispoEntryDate);
+    left->addRow(QStringLiteral("Entry Time"), dtpDispoEntryTime);
+    left->addRow(QStringLiteral("Next Disposition Day"), dtpNextDispoDay);
+    left->addRow(QStringLiteral("Next Disposition Time"), dtpNextDispoTime);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("Entry by Officer"), cmbDispoOfficer);
+    right->addRow(QStringLiteral("Officer No"), edtDispoOfficerNo);
+    right->addRow(QStringLiteral("Dispo Code"), cmbDispoCode);
+    right->addRow(QStringLiteral("Dispo Code Description"), edtDispoCodeDesc);
+    auto *fields = new QHBoxLayout;
+    fields->addLayout(left, 1);
+    fields->addLayout(right, 1);
+    auto *panel = new QVBoxLayout(grpDispoRecPanel);
+    panel->addLayout(fields);
+    panel->addWidget(new QLabel(QStringLiteral("Disposition Comments"), grpDispoRecPanel));
+    panel->addWidget(mmoDispoComments);
+    grpDispoRecPanel->setEnabled(false);
+
+    btnAddDispo = plat::ActionList::button("btnAddDispo", actAddNewDisposition->text(), actAddNewDisposition, page);
+    btnSaveDispo = plat::ActionList::button("btnSaveDispo", actSaveDispo->text(), actSaveDispo, page);
+    btnCancelDispo = plat::ActionList::button("btnCancelDispo", actCancelDisposition->text(), actCancelDisposition, page);
+    btnDeleteDispo = plat::ActionList::button("btnDeleteDispo", actDeleteDisposition->text(), actDeleteDisposition, page);
+    btnDispoSort = plat::ActionList::button("btnDispoSort", actDispositionSort->text(), actDispositionSort, page);
+    pmDispoSort = new QMenu(btnDispoSort);
+    auto *group = new QActionGroup(pmDispoSort);
+    const QList<TCaseDispositions::TSortItem> items = TCaseDispositions::SortItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *item = pmDispoSort->addAction(items.at(i).Caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { DispositionSortChosen(i); });
+        mmiDispoSort.append(item);
+    }
+    mmiDispoSort.at(2)->setChecked(true);
+    btnDispoSort->setMenu(pmDispoSort);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAddDispo, btnSaveDispo, btnCancelDispo, btnDeleteDispo, btnDispoSort}) buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgDispositions, 1);
+    layout->addWidget(grpDispoRecPanel);
+    layout->addLayout(buttons);
+
+    plat::bindField(edtDispoDesc, dispo, QStringLiteral("DISPODESC"));
+    plat::bindField(dtpDispoEntryDate, dispo, QStringLiteral("ENTRYDATE"))->setReadOnly(true);
+    plat::bindField(dtpDispoEntryTime, dispo, QStringLiteral("ENTRYTIME"))->setReadOnly(true);
+    plat::bindField(dtpNextDispoDay, dispo, QStringLiteral("NEXTDISPODAY"));
+    plat::bindField(dtpNextDispoTime, dispo, QStringLiteral("NEXTDISPOTIME"));
+    plat::bindField(cmbDispoOfficer, dispo, QStringLiteral("ENTRYBYOFF"));
+    plat::bindField(edtDispoOfficerNo, dispo, QStringLiteral("OFFICERNO"))->setReadOnly(true);
+    plat::bindField(cmbDispoCode, dispo, QStringLiteral("DISPOCODE"));
+    plat::bindField(edtDispoCodeDesc, dispo, QStringLiteral("DISPOCODEDESC"))->setReadOnly(true);
+    plat::bindField(mmoDispoComments, dispo, QStringLiteral("DISPOCOMMENTS"));
+
+    connect(cmbDispoOfficer, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard([this] { FDispositions.OfficerChosen(cmbDispoOfficer->currentText(), cmbDispoOfficer->currentData().toString()); },
+                                kFrame + QStringLiteral("dlstDispoOfficerNameCloseUp"));
+    });
+    connect(cmbDispoCode, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard(
+            [this] {
+                FDispositions.CodeChosen(cmbDispoCode->currentData().toString(), cmbDispoCode->currentData(Qt::UserRole + 1).toString());
+            },
+            kFrame + QStringLiteral("dblkpDispoCodeCloseUp"));
+    });
+}
+
 void TfraCases::BuildFirstAppearancePage(QWidget *page)
 {
     plat::Dataset *cases = FHoldmark.qryCases;
@@ -693,7 +825,7 @@ void TfraCases::FillLists()
 {
     // Employees: name with the personnel number; agencies: name with the abbreviation.
     const QString agency = textOf(*FHoldmark.qryCases, QStringLiteral("AGENCYNAME"));
-    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbCaseLevel, cmbJudgeName}) {
+    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbCaseLevel, cmbJudgeName, cmbDispoOfficer, cmbDispoCode}) {
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItem(QString(), QString());
@@ -706,7 +838,7 @@ void TfraCases::FillLists()
             const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed().toUpper();
             if (name.isEmpty()) continue;
             const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
-            for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy}) {
+            for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbDispoOfficer}) {
                 const QSignalBlocker block(combo);
                 combo->addItem(name, perNo);
             }
@@ -737,6 +869,15 @@ void TfraCases::FillLists()
         for (judges.first(); !judges.eof(); judges.next())
             cmbJudgeName->addItem(judges.fieldByName(QStringLiteral("JUDGE")).asString().trimmed().toUpper());
         openIfClosed(dtmJAILCFG->tblCfgRelationship);
+        plat::Dataset &codes = *dtmJAILCFG->tblCFGDispoCodes;
+        openIfClosed(&codes);
+        const QSignalBlocker codeBlock(cmbDispoCode);
+        for (codes.first(); !codes.eof(); codes.next()) {
+            const QString code = codes.fieldByName(QStringLiteral("DISPOCODE")).asString().trimmed();
+            const QString desc = codes.fieldByName(QStringLiteral("DISPOCODEDESC")).asString().trimmed();
+            cmbDispoCode->addItem(code + QStringLiteral("  ") + desc, code);
+            cmbDispoCode->setItemData(cmbDispoCode->count() - 1, desc, Qt::UserRole + 1);
+        }
     }
     Q_UNUSED(agency)
 }
@@ -890,6 +1031,15 @@ void TfraCases::PageChanged(int index)
         FCurrentPage = index;
         return;
     }
+    // A disposition being written needs its officer before the page is left.
+    if (FCurrentPage == pgDisposition && index != pgDisposition && FDispositions.OfficerMissing()) {
+        plat::Prompt::current().information(TCaseDispositions::kOfficerNeeded);
+        FChangingPage = true;
+        pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+        FChangingPage = false;
+        cmbDispoOfficer->setFocus();
+        return;
+    }
     // Leaving a page asks the case level first; a refusal keeps the page.
     if (FCurrentPage != index && FRules->CaseLevelBlocks(CaseLevel())) {
         plat::Prompt::current().information(TCaseRules::kCaseLevelRequired);
@@ -922,8 +1072,17 @@ void TfraCases::PageChanging(int, int) {}
 void TfraCases::actSaveSoFarExecute()
 {
     if (!CaseLevelHolds(true)) return;
-    FRules->SaveCaseRecord();
+    if (!FRules->SaveCaseRecord()) ShowDispositionOfficer();
     ShowCase();
+}
+
+void TfraCases::ShowDispositionOfficer()
+{
+    if (!FDispositions.OfficerMissing()) return;
+    FChangingPage = true;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+    FChangingPage = false;
+    cmbDispoOfficer->setFocus();
 }
 
 void TfraCases::actSaveAndExitExecute()
@@ -934,8 +1093,14 @@ void TfraCases::actSaveAndExitExecute()
         FChangingPage = false;
         SetCasesEdit();
         cmbCaseLevel->setFocus();
+    } else if (!FRules->SaveCaseRecord()) {
+        // A disposition without its officer keeps the window open on it.
+        if (FDispositions.OfficerMissing()) {
+            ShowDispositionOfficer();
+            return;
+        }
     } else {
-        FRules->SaveCaseRecord();
+        CheckCaseNeedsToBESendToCourt();
     }
     // The close query tells a missing level and keeps the window open.
     CloseHost(IDetailFrameControl::mrAbort);
@@ -994,6 +1159,64 @@ void TfraCases::actDeleteChargeExecute()
         return;
     }
     if (FHoldmark.DeleteCharges()) FRules->RefreshCaseInfo();
+}
+
+void TfraCases::actAddNewDispositionExecute()
+{
+    if (!FDispositions.AddNewDisposition()) return;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+    edtDispoDesc->setFocus();
+}
+
+bool TfraCases::actSaveDispoExecute()
+{
+    if (FDispositions.SaveDispo()) return true;
+    ShowDispositionOfficer();
+    return false;
+}
+
+void TfraCases::actDeleteDispositionExecute()
+{
+    FDispositions.DeleteDisposition();
+    FActions->scheduleUpdate();
+}
+
+void TfraCases::DispositionSortChosen(int item)
+{
+    plat::ActionList::guard(
+        [this, item] {
+            const QList<TCaseDispositions::TSortItem> items = TCaseDispositions::SortItems();
+            if (item < 0 || item >= items.size()) return;
+            FDispoSorter->SetSortOrder(items.at(item).Field, true);
+            GridAfterSort();
+        },
+        kFrame + QStringLiteral("mmiDispoSortClick"));
+}
+
+void TfraCases::GridAfterSort()
+{
+    const int item = TCaseDispositions::SortItemFor(FDispoSorter->SortFieldName());
+    if (item >= 0 && item < mmiDispoSort.size()) mmiDispoSort.at(item)->setChecked(true);
+}
+
+void TfraCases::actTransmitToCourtExecute()
+{
+    FDispositions.TransmitToCourt();
+    ShowTransmitStatus();
+}
+
+void TfraCases::ShowTransmitStatus()
+{
+    const int status = FDispositions.CourtState().Status;
+    const QColor colour = TCaseDispositions::StatusColour(status);
+    edtTransmitStatus->setStyleSheet(QStringLiteral("QLineEdit { color: %1; font-weight: bold; }").arg(colour.name()));
+    actTransmitToCourt->setText(QStringLiteral("Transmit To Court"));
+}
+
+void TfraCases::CheckCaseNeedsToBESendToCourt()
+{
+    plat::ActionList::guard([this] { FDispositions.CheckCaseNeedsToBESendToCourt([this] { btnTransmitToCourt->click(); }); },
+                            kFrame + QStringLiteral("CheckCaseNeedsToBESendToCourt"));
 }
 
 void TfraCases::actScanArrestReportsExecute()

@@ -2,6 +2,7 @@
 
 #include "booking/EditableFrameInterface.h"
 #include "legal/cases/CaseBonds.h"
+#include "legal/cases/CaseDispositions.h"
 #include "legal/cases/CaseRules.h"
 
 #include <QFrame>
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TfraJailButton;
+class TQvGridSorter;
 class TdtmHoldmark;
 namespace plat {
 class ActionList;
@@ -91,8 +93,19 @@ public:
     QCheckBox *chkRetainPrivate, *chkPublicDefender, *chkProbable, *chkNoProbable;
     QLabel *lblAttorneyName;
     QLineEdit *edtAttorneyName;
-    // pages 3 to 5
-    plat::DataGrid *dbgDispositions, *dbgVictims;
+    // page 3
+    plat::DataGrid *dbgDispositions;
+    QGroupBox *grpDispoRecPanel;
+    QLineEdit *edtDispoDesc, *edtDispoOfficerNo, *edtDispoCodeDesc;
+    plat::DateTimeEdit *dtpDispoEntryDate, *dtpDispoEntryTime, *dtpNextDispoDay, *dtpNextDispoTime;
+    QComboBox *cmbDispoOfficer, *cmbDispoCode;
+    QPlainTextEdit *mmoDispoComments;
+    QPushButton *btnAddDispo, *btnSaveDispo, *btnCancelDispo, *btnDeleteDispo, *btnDispoSort;
+    QMenu *pmDispoSort;
+    QList<QAction *> mmiDispoSort; // the "Sort" menu's items, in TCaseDispositions::SortItems' order
+    TQvGridSorter *FDispoSorter = nullptr;
+    // pages 4 and 5
+    plat::DataGrid *dbgVictims;
     QPlainTextEdit *mmoComments;
     // the side panel
     QPushButton *btnEditCaseRecord, *btnImportArrestCharges, *btnScanArrestReports, *btnSealCase, *btnSpellCheck, *btnBondForms,
@@ -102,8 +115,8 @@ public:
 
     QAction *actEditCaseRecord, *actSaveSoFar, *actSaveAndExit, *actClose, *actSpellCheck, *actSealCase, *actViewCharge, *actAddCharge,
         *actDeleteCharge;
-    // Commands of the arrest reports, bond forms and court; enabled once built.
     QAction *actImportArrestCharges, *actScanArrestReports, *actBondForms, *actTransmitToCourt;
+    QAction *actAddNewDisposition, *actSaveDispo, *actCancelDisposition, *actDeleteDisposition, *actDispositionSort;
 
     // The commands' work.
     void actSaveSoFarExecute();
@@ -114,6 +127,17 @@ public:
     void actViewChargeExecute();
     void actDeleteChargeExecute();
     void actScanArrestReportsExecute();
+    void actAddNewDispositionExecute();
+    // False when the disposition was not saved (told; page 3 and the officer shown).
+    bool actSaveDispoExecute();
+    void actDeleteDispositionExecute();
+    // A "Sort" menu item chosen, and the menu kept in step after every sort.
+    void DispositionSortChosen(int item);
+    void GridAfterSort();
+    void actTransmitToCourtExecute();
+    // The court status painted, and the reminder after a closing save.
+    void ShowTransmitStatus();
+    void CheckCaseNeedsToBESendToCourt();
     void actImportArrestChargesExecute();
     // A click on the charges list: the exclusion box of the charge toggles and is saved.
     void ChargeClicked(const QModelIndex &index);
@@ -131,6 +155,8 @@ private:
     std::optional<QVariant> ChargeCell(int row, const QString &field, int role) const;
     void BuildCaseRecordPage(QWidget *page);
     void BuildBondPage(QWidget *page);
+    void BuildDispositionPage(QWidget *page);
+    void ShowDispositionOfficer();
     void BuildFirstAppearancePage(QWidget *page);
     void FillLists();
     void ShowCase();
@@ -147,6 +173,7 @@ private:
     TdtmHoldmark &FHoldmark;
     TCaseRules *FRules;
     TCaseBonds FBonds;
+    TCaseDispositions FDispositions;
     plat::ActionList *FActions;
     QWidget *FHost = nullptr;
     plat::FieldBinding *FCommentsBinding = nullptr;
