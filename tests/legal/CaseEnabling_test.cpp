@@ -1,3 +1,4 @@
+#include "legal/cases/CaseDispositions.h"
 #include "legal/cases/CaseRules.h"
 #include "legal/charges/ChargeRules.h"
 
@@ -120,4 +121,47 @@ TEST(CaseEnabling, ChargeAndArrestReportCommands)
         EXPECT_EQ(TCaseRules::ScanArrestReportsEnabled(s), r.scan) << what;
         EXPECT_EQ(TCaseRules::ImportArrestChargesEnabled(s), r.importReports) << what;
     }
+}
+
+// Transmit To Court: never for viewing; on a released booking only while
+// unsent with charges and EDIT_RELEASED; a current booking judges the status
+// when it runs.
+TEST(CaseEnabling, TransmitToCourt)
+{
+    struct Row {
+        bool viewMode, released, hasCharges;
+        const char *cases, *hm, *editReleased;
+        int status;
+        bool enabled;
+    };
+    const QList<Row> rows{
+        {false, false, false, "FA", "FA", "XX", 3, true},  {false, false, true, "LA", "FA", "XX", 1, false},
+        {true, false, true, "FA", "FA", "FA", 1, false},   {false, true, true, "FA", "FA", "FA", 1, true},
+        {false, true, true, "FA", "FA", "FA", 2, false},   {false, true, false, "FA", "FA", "FA", 1, false},
+        {false, true, true, "FA", "FA", "LA", 1, false},
+    };
+    for (const Row &r : rows) {
+        TCaseDispositions::TCourtState s;
+        s.ViewMode = r.viewMode;
+        s.IsRelease = r.released;
+        s.HasCharges = r.hasCharges;
+        s.Add_EditCasesAccess = QLatin1String(r.cases);
+        s.HMAccessLevel = QLatin1String(r.hm);
+        s.EditReleasedInmate = QLatin1String(r.editReleased);
+        s.Status = r.status;
+        EXPECT_EQ(TCaseDispositions::TransmitEnabled(s), r.enabled) << r.viewMode << r.released << r.cases << r.status;
+    }
+    EXPECT_EQ(TCaseDispositions::Status(QVariant()), 1);
+    EXPECT_EQ(TCaseDispositions::Status(0), 1);
+    EXPECT_EQ(TCaseDispositions::Status(2), 2);
+}
+
+// The Sort menu follows every sort: its own items, and a title click on the
+// entry or next-disposition day.
+TEST(CaseEnabling, DispositionSortMenuFollowsTheSort)
+{
+    const QList<QPair<const char *, int>> rows{{"DISPODESC", 0}, {"Entry", 1},         {"ENTRYDATE", 1}, {"Next Disposition", 2},
+                                               {"nextdispoday", 2}, {"ENTRYBYOFF", 3}, {"OFFICERNO", 4}, {"DISPOCODE", 5},
+                                               {"DISPOCODEDESC", 6}, {"ENTRYTIME", -1}};
+    for (const auto &[field, item] : rows) EXPECT_EQ(TCaseDispositions::SortItemFor(QLatin1String(field)), item) << field;
 }
