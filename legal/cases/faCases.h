@@ -3,6 +3,7 @@
 #include "booking/EditableFrameInterface.h"
 #include "legal/cases/CaseBonds.h"
 #include "legal/cases/CaseDispositions.h"
+#include "legal/cases/CaseVictims.h"
 #include "legal/cases/CaseRules.h"
 
 #include <QFrame>
@@ -104,8 +105,17 @@ public:
     QMenu *pmDispoSort;
     QList<QAction *> mmiDispoSort; // the "Sort" menu's items, in TCaseDispositions::SortItems' order
     TQvGridSorter *FDispoSorter = nullptr;
-    // pages 4 and 5
+    // page 4
     plat::DataGrid *dbgVictims;
+    QGroupBox *dbVictimRecPanel;
+    QList<std::pair<QString, QLineEdit *>> edtVictimShown; // read-only fields of the person index, by field
+    QComboBox *cmbVictimPhoneType, *cmbVictimRelationship;
+    QLineEdit *edtVictimEmail, *edtVictimLanguage, *edtVictimPinCode;
+    QCheckBox *chkVictimNotifyOfRel;
+    QPlainTextEdit *mmoVictimMessage;
+    QPushButton *btnViewFromMNI, *btnAddVictimFromMNI, *btnDeleteVictim, *btnRevealPin;
+    QAction *actViewFormMNI, *actAddVictimFromMNI, *actDeleteVictim;
+    // page 5
     QPlainTextEdit *mmoComments;
     // the side panel
     QPushButton *btnEditCaseRecord, *btnImportArrestCharges, *btnScanArrestReports, *btnSealCase, *btnSpellCheck, *btnBondForms,
@@ -156,6 +166,11 @@ private:
     void BuildCaseRecordPage(QWidget *page);
     void BuildBondPage(QWidget *page);
     void BuildDispositionPage(QWidget *page);
+    void BuildVictimsPage(QWidget *page);
+    // The victim in hand on the record panel: masked for a user without the
+    // juvenile right, its own fields open as the rights allow.
+    void ShowVictim();
+    std::optional<QVariant> VictimCell(int row, const QString &field, int role) const;
     void ShowDispositionOfficer();
     void BuildFirstAppearancePage(QWidget *page);
     void FillLists();
@@ -174,6 +189,7 @@ private:
     TCaseRules *FRules;
     TCaseBonds FBonds;
     TCaseDispositions FDispositions;
+    TCaseVictims FVictims;
     plat::ActionList *FActions;
     QWidget *FHost = nullptr;
     plat::FieldBinding *FCommentsBinding = nullptr;

@@ -344,3 +344,68 @@ TEST_F(CaseFrame, LivescanMarks)
     EXPECT_FALSE(module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
     EXPECT_FALSE(f.chkExcludeLivescan->isChecked());
 }
+
+// The case's victims: a juvenile one seen without the juvenile right reads
+// "[JUVENILE]" but Sex (empty), also in what leaves the list, and cannot be
+// viewed or deleted; an adult one can be deleted only with the juvenile
+// right "FA"; the phone type is stored as 0 or 1; the PIN stays hidden.
+TEST_F(CaseFrame, VictimsOfTheCase)
+{
+    for (auto [vornid, last, born] : {std::tuple{"V-AD", "BAKER", 1980}, std::tuple{"V-JU", "CRUZ", 2012}}) {
+        exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES (:V, :L, 'ANN', :D, :K)"),
+             {{QStringLiteral("V"), QLatin1String(vornid)},
+              {QStringLiteral("L"), QLatin1String(last)},
+              {QStringLiteral("D"), QDateTime(QDate(born, 3, 1), QTime(0, 0))},
+              {QStringLiteral("K"), GetUniqueID()}});
+        exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, CASENO, VICVORNID, VICLNAME, VICFNAME, SEX, ENTRYDATE, VICTIMPINCODE, "
+                            "UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', :V, :L, 'ANN', 'F', :E, '1234', :K)"),
+             {{QStringLiteral("V"), QLatin1String(vornid)},
+              {QStringLiteral("L"), QLatin1String(last)},
+              {QStringLiteral("E"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+              {QStringLiteral("K"), GetUniqueID()}});
+    }
+    for (const char *section : {"VIEW_VICTIM", "ADD_VICTIM", "DELETE_VICTIM"}) grant("HOLDMARK", section);
+    grant("ALL_APPS", "VIEWJUV", QStringLiteral("XX"));
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgVictims);
+    plat::Dataset &victims = *module().qryVictims;
+    ASSERT_EQ(victims.recordCount(), 2);
+    const plat::TextTable shown = f.dbgVictims->shownTable(QStringLiteral("Victims"));
+    ASSERT_EQ(shown.rows.size(), 2);
+    EXPECT_EQ(shown.rows.at(0).mid(3, 5), (QStringList{QStringLiteral("BAKER"), QStringLiteral("ANN"), QString(), QString(), QStringLiteral("F")}));
+    EXPECT_EQ(shown.rows.at(1).mid(2, 6), (QStringList{QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"),
+                                                       QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"), QString()}));
+
+    ASSERT_TRUE(victims.locate(QStringLiteral("VICVORNID"), QStringLiteral("V-JU")));
+    f.Actions()->update();
+    EXPECT_FALSE(f.actViewFormMNI->isEnabled());
+    EXPECT_FALSE(f.actDeleteVictim->isEnabled());
+    EXPECT_TRUE(f.actAddVictimFromMNI->isEnabled());
+    EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("edtVictim_VICLNAME"))->text(), QStringLiteral("[JUVENILE]"));
+    EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("edtVictim_SEX"))->text(), QString());
+    EXPECT_EQ(f.edtVictimPinCode->text(), QStringLiteral("[JUVENILE]"));
+    EXPECT_FALSE(f.edtVictimEmail->isEnabled());
+
+    // The adult: viewed, but deleted only with the juvenile right.
+    ASSERT_TRUE(victims.locate(QStringLiteral("VICVORNID"), QStringLiteral("V-AD")));
+    f.Actions()->update();
+    EXPECT_TRUE(f.actViewFormMNI->isEnabled());
+    EXPECT_FALSE(f.actDeleteVictim->isEnabled());
+    EXPECT_EQ(f.edtVictimPinCode->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.btnRevealPin->isVisibleTo(&f));
+    module().xsHMViewJuvenileInfoAccessLevel = QStringLiteral("FA");
+    f.Actions()->update();
+    EXPECT_TRUE(f.actDeleteVictim->isEnabled());
+
+    f.cmbVictimPhoneType->setCurrentIndex(1);
+    emit f.cmbVictimPhoneType->activated(1);
+    EXPECT_EQ(victims.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asString(), QStringLiteral("1"));
+    victims.post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VICTIMPHONETYPE FROM HMVICTIM WHERE VICVORNID = 'V-AD'")).toString(), QStringLiteral("1"));
+
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    f.actDeleteVictim->trigger();
+    EXPECT_EQ(m_prompt.calls().first().text, QStringLiteral("Delete victim: BAKER, ANN  from the list?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVICTIM")), 1);
+}
