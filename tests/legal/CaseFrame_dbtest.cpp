@@ -2,6 +2,7 @@
 #include "booking/dmJailArrest.h"
 #include "foundation/faJailButton.h"
 #include "legal/cases/faCases.h"
+#include "legal/cases/fmHMVictimsList.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/legal/CaseSite.h"
@@ -408,4 +409,42 @@ TEST_F(CaseFrame, VictimsOfTheCase)
     f.actDeleteVictim->trigger();
     EXPECT_EQ(m_prompt.calls().first().text, QStringLiteral("Delete victim: BAKER, ANN  from the list?"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVICTIM")), 1);
+}
+
+// The victims window edits only for who may edit victims, never for viewing,
+// and logs the edit; a juvenile victim is masked and not edited by a user
+// without the juvenile right.
+TEST_F(CaseFrame, VictimsWindowEditsByRight)
+{
+    exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES ('V-JU', 'CRUZ', 'LIA', :D, 'M-JU')"),
+         {{QStringLiteral("D"), QDateTime(QDate(2012, 3, 1), QTime(0, 0))}});
+    exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, CASENO, VICVORNID, VICLNAME, VICFNAME, ENTRYDATE, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'CASE0001', 'V-JU', 'CRUZ', 'LIA', :E, 'VI-1')"),
+         {{QStringLiteral("E"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
+    TdtmHoldmark &m = module();
+    m.SetVictimsWhere(m.xsHMNO);
+    m.qryVictims->open();
+    struct Row {
+        const char *addVictim, *viewJuvenile;
+        bool viewMode, edits;
+        const char *lastName;
+    };
+    const QList<Row> rows = {{"FA", "FA", false, true, "CRUZ"}, {"LA", "FA", false, false, "CRUZ"}, {"FA", "FA", true, false, "CRUZ"},
+                             {"FA", "XX", false, false, "[JUVENILE]"}};
+    for (const Row &r : rows) {
+        m.xsAddVictimAccessLevel = QLatin1String(r.addVictim);
+        m.xsHMViewJuvenileInfoAccessLevel = QLatin1String(r.viewJuvenile);
+        m.xsViewVictimAccessLevel = QStringLiteral("FA");
+        m.xbViewMode = r.viewMode;
+        TfrmHMVictimsList w(m);
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("edt_VICLNAME"))->text(), QLatin1String(r.lastName));
+        EXPECT_EQ(w.bbEdit->isEnabled(), r.edits) << r.addVictim << r.viewJuvenile << r.viewMode;
+        w.bbEditClick();
+        EXPECT_EQ(w.dbpnlVictimInfo->isEnabled(), r.edits);
+        EXPECT_EQ(m.qryVictims->isEditing(), r.edits);
+        w.done(3);
+        EXPECT_FALSE(m.qryVictims->isEditing());
+    }
+    m.xbViewMode = false;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record' AND KEY2 = 'V-JU' AND KEY3 = 'CASE0001'")), 1);
 }
