@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,6 +263,7 @@ TEST_F(CaseFrame, ScanningForArrestReports)
     connectEveryDatabase();
     TdtmJailArrest arrest;
     dtmJailArrest = &arrest;
+    const auto forget = qScopeGuard([] { dtmJailArrest = nullptr; });
     module().xsImportArrestChargesAccess = QStringLiteral("FA");
     {
         TfraCases &f = open();
@@ -300,7 +302,6 @@ TEST_F(CaseFrame, ScanningForArrestReports)
     f.actImportArrestCharges->trigger();
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, "
                                                            "contact \r\nyour Supervisor.")});
-    dtmJailArrest = nullptr;
 }
 
 // Add Charge on a cancelled case warns and opens no editor; Delete Charge
