@@ -63,7 +63,10 @@ bool TCaseVictims::ViewEnabled(const TState &s)
     return !Masks(s.CurrentIsJuvenile, s.ViewJuvenile);
 }
 
-bool TCaseVictims::WindowEditEnabled(const TState &s) { return s.HasRow && mayChange(s, s.AddVictim); }
+bool TCaseVictims::WindowEditEnabled(const TState &s)
+{
+    return s.HasRow && !Masks(s.CurrentIsJuvenile, s.ViewJuvenile) && mayChange(s, s.AddVictim);
+}
 
 QVariant TCaseVictims::GridText(const QString &Field)
 {

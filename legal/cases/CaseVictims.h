@@ -35,7 +35,8 @@ public:
     // victim for a user without the juvenile right.
     static bool ViewEnabled(const TState &s);
     // The victims window's Edit: not for viewing, ADD_VICTIM and the booking
-    // level "FA", EDIT_RELEASED for a released booking.
+    // level "FA", EDIT_RELEASED for a released booking; never a victim the
+    // user sees masked.
     static bool WindowEditEnabled(const TState &s);
     // The notification PIN is shown in the clear only to who may edit victims.
     static bool PinRevealAllowed(const TState &s) { return s.AddVictim == u"FA"; }

@@ -860,13 +860,19 @@ void TfraCases::ShowVictim()
     btnRevealPin->setVisible(TCaseVictims::PinRevealAllowed(s) && !masked);
     if (!btnRevealPin->isVisible()) btnRevealPin->setChecked(false);
     if (masked) {
+        // Only the texts shown change: the editors do not tell their fields.
+        const QSignalBlocker email(edtVictimEmail), language(edtVictimLanguage), pinCode(edtVictimPinCode), message(mmoVictimMessage),
+            relationship(cmbVictimRelationship);
         for (QLineEdit *e : {edtVictimEmail, edtVictimLanguage}) e->setText(TCaseVictims::kJuvenile);
         edtVictimPinCode->setEchoMode(QLineEdit::Normal);
+        // The PIN holds at most 9 characters; the mask is longer.
+        edtVictimPinCode->setMaxLength(int(TCaseVictims::kJuvenile.size()));
         edtVictimPinCode->setText(TCaseVictims::kJuvenile);
         mmoVictimMessage->setPlainText(TCaseVictims::kJuvenile);
         cmbVictimRelationship->setEditText(TCaseVictims::kJuvenile);
-    } else if (!btnRevealPin->isChecked()) {
-        edtVictimPinCode->setEchoMode(QLineEdit::Password);
+    } else {
+        edtVictimPinCode->setMaxLength(9);
+        if (!btnRevealPin->isChecked()) edtVictimPinCode->setEchoMode(QLineEdit::Password);
     }
 }
 

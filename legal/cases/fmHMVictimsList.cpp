@@ -144,10 +144,12 @@ void TfrmHMVictimsList::ShowVictim()
         edit->setText(text);
     }
     // The editable fields of a masked victim show nothing of it and stay closed.
-    bbEdit->setEnabled(TCaseVictims::WindowEditEnabled(s) && !masked);
+    bbEdit->setEnabled(TCaseVictims::WindowEditEnabled(s));
     bbViewFromMNI->setEnabled(TCaseVictims::ViewEnabled(s));
     if (masked) {
         dbpnlVictimInfo->setEnabled(false);
+        // Only the texts shown change: the editors do not tell their fields.
+        const QSignalBlocker relationship(cmbRelationship), message(mmoMessage);
         cmbRelationship->setEditText(TCaseVictims::kJuvenile);
         mmoMessage->setPlainText(TCaseVictims::kJuvenile);
     }

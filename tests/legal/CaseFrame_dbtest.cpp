@@ -388,6 +388,9 @@ TEST_F(CaseFrame, VictimsOfTheCase)
     EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("edtVictim_SEX"))->text(), QString());
     EXPECT_EQ(f.edtVictimPinCode->text(), QStringLiteral("[JUVENILE]"));
     EXPECT_FALSE(f.edtVictimEmail->isEnabled());
+    // Only what is shown changed.
+    EXPECT_FALSE(victims.isEditing());
+    EXPECT_EQ(victims.fieldByName(QStringLiteral("VICTIMPINCODE")).asString(), QStringLiteral("1234"));
 
     // The adult: viewed, but deleted only with the juvenile right.
     ASSERT_TRUE(victims.locate(QStringLiteral("VICVORNID"), QStringLiteral("V-AD")));
