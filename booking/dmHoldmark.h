@@ -551,6 +551,13 @@ public:
     // stamped with the booking number; a failure there only warns. Needs the
     // right IMPORT_CHARGES "FA". False after a shown error.
     bool ImportArrestCharges(const QList<qint64> &Bookmarks);
+    // An active case of the booking in hand (xsHMNO, xsHMMNINO) carries the
+    // arrest report while the current case of qryCases does not: a report is
+    // imported into one case only. The import asks again inside its
+    // transaction. Errors reach the caller.
+    bool ArrestReportInAnotherCase(const QString &ArrestNo);
+    // The refusal for such a report.
+    static QString ArrestReportInAnotherCaseText(const QString &ArrestNo);
     // Lets the user pick the expungement record (a person whose first, middle
     // or last name is "EXPUNGE", "EXPUNGED" or "EXPUNGEMENT", with a date of
     // birth) and hands the booking in hand to it. Needs the right EXPUNGEMENT

@@ -7,6 +7,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
@@ -44,6 +45,26 @@ const QString kStampFailed = QStringLiteral(
 
 } // namespace
 
+bool TdtmHoldmark::ArrestReportInAnotherCase(const QString &ArrestNo)
+{
+    const QString arrestNo = ArrestNo.trimmed();
+    const QVariant carried = dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE BOOKNO = :B AND VORNID = :V AND ACTIVE = 1 "
+                                                           "AND ARRESTNO = :A"),
+                                            {{QStringLiteral("B"), xsHMNO.trimmed()},
+                                             {QStringLiteral("V"), xsHMMNINO.trimmed()},
+                                             {QStringLiteral("A"), arrestNo}});
+    if (carried.toLongLong() == 0) return false;
+    const QString current =
+        !qryCases->isActive() || qryCases->isEmpty() ? QString() : qryCases->fieldByName(QStringLiteral("ARRESTNO")).asString().trimmed();
+    return current.compare(arrestNo, Qt::CaseInsensitive) != 0;
+}
+
+QString TdtmHoldmark::ArrestReportInAnotherCaseText(const QString &ArrestNo)
+{
+    return QStringLiteral("Arrest No ") + ArrestNo.trimmed() + QStringLiteral("has been previously \r\nimported into another Inmate Case. \r\n\n") +
+           QStringLiteral("Import Aborted!");
+}
+
 bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
 {
     TdtmJailArrest *arrest = dtmJailArrest;
@@ -73,6 +94,9 @@ bool TdtmHoldmark::ImportArrestCharges(const QList<qint64> &Bookmarks)
 
         {
             plat::Transaction transaction(*dbJAIL);
+            // One case per report, asked again now that other workstations wait.
+            holdRows(dbJAIL->session(), QStringLiteral("HMCASE"), QStringLiteral("BOOKNO"), xsHMNO.trimmed());
+            if (ArrestReportInAnotherCase(arrestNo)) throw EHoldmarkError(ArrestReportInAnotherCaseText(arrestNo));
             if (!qryCases->isEditing()) qryCases->edit();
             progress.StepIt();
             auto set = [this](const char *field, const QVariant &value) { qryCases->fieldByName(QLatin1String(field)).setValue(value); };

@@ -120,11 +120,22 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryVictims = child("qryVictims",
                        QStringLiteral("SELECT V.*, P.LNAME AS MNI_LNAME, P.FNAME AS MNI_FNAME, P.MNAME AS MNI_MNAME, P.DOB AS MNI_DOB, "
                                       "(SELECT G.IMAGE01 FROM MNI_Mug G WHERE G.VORNID = V.VICVORNID AND G.IMAGE_TYPE = 'F' "
-                                      "ORDER BY G.DATE DESC, G.TIME DESC LIMIT 1) AS VICPICTURE "
+                                      "ORDER BY G.DATE DESC, G.TIME DESC LIMIT 1) AS VICPICTURE, "
+                                      "P.DOB AS DOB, fnqv_IsJuvenile2(P.DOB, V.ENTRYDATE, :Today) AS IsJuvenile, P.IDSTATE AS STATE_ID, "
+                                      "P.SID AS SID, P.FBI AS FBI_ID, P.OCA AS OCA_ID, P.CITIZEN_OF AS CITIZENSHIP, P.IDNO AS DRIVERLICENSENO, "
+                                      "P.NCIC_FPC AS PRINTS, TRIM(COALESCE(P.HENRY_TOP, '') || '/' || COALESCE(P.HENRY_BOT, '')) AS HENRY, "
+                                      "TRIM(COALESCE(P.B_CITY, '') || ' ' || COALESCE(P.B_STATE, '')) AS PLACEOFBIRTH "
                                       "FROM HMVICTIM V LEFT JOIN MNI P ON P.VORNID = V.VICVORNID "
                                       "WHERE &Where ORDER BY P.LNAME, P.FNAME"),
                        QStringLiteral("HMVICTIM"));
     qryVictims->addField(QStringLiteral("VICPICTURE"), plat::DataType::Blob).setReadOnly(true);
+    // The person index's side of a victim, read only; IsJuvenile: younger
+    // than the juvenile age when entered as a victim.
+    qryVictims->addField(QStringLiteral("IsJuvenile"), plat::DataType::Boolean).setReadOnly(true);
+    qryVictims->addField(QStringLiteral("DOB"), plat::DataType::DateTime).setReadOnly(true);
+    for (const char *name : {"STATE_ID", "SID", "FBI_ID", "OCA_ID", "CITIZENSHIP", "DRIVERLICENSENO", "PRINTS", "HENRY", "PLACEOFBIRTH"})
+        qryVictims->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
+    qryVictims->beforeOpen = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("Today"), plat::Clock::current().now()); };
     qryVictims->setMacro(QStringLiteral("Where"), QStringLiteral("V.BOOKNO = :BOOKNO"));
     // A victim's relationship to the inmate; cancelling adds no victim.
     lkpdlgRelationship = {QStringLiteral("Select Relationship To Inmate"),

@@ -4,6 +4,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
+#include "platform/os/Clock.h"
 
 #include <QScopeGuard>
 
@@ -22,27 +23,65 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner, TQvCustomConfigInfo *configInfo) 
                                           "LEO_OPTION9, LEO_OPTION10 FROM Arrest WHERE ARRESTNO = :ARRESTNO"));
     qryBondInfo->setReadOnly(true);
 
-    qryArrest = newQuery(this, "qryArrest", dbArrest, QStringLiteral("SELECT * FROM Arrest WHERE ARRESTNO = :ARRESTNO"));
+    // The lookups are subqueries: a type listed twice gives no second row.
+    qryArrest = newQuery(
+        this, "qryArrest", dbArrest,
+        QStringLiteral(
+            "SELECT A.*, A.REPORTTYPE AS ARRESTTYPE, "
+            "CASE WHEN A.OTTIC = 1 THEN (SELECT T.ShortDescription FROM CfgArrType T WHERE T.GroupId = 3 AND T.ArrestType = A.REPORTTYPE "
+            "ORDER BY T.TypeID LIMIT 1) ELSE (SELECT T.ShortDescription FROM CfgArrType T WHERE T.GroupId = 1 AND T.ArrestType = A.REPORTTYPE "
+            "ORDER BY T.TypeID LIMIT 1) END AS ArrTypeShortLookup, "
+            "CASE WHEN A.OTTIC = 1 THEN (SELECT T.LongDescription FROM CfgArrType T WHERE T.GroupId = 3 AND T.ArrestType = A.REPORTTYPE "
+            "ORDER BY T.TypeID LIMIT 1) ELSE (SELECT T.LongDescription FROM CfgArrType T WHERE T.GroupId = 1 AND T.ArrestType = A.REPORTTYPE "
+            "ORDER BY T.TypeID LIMIT 1) END AS ArrTypeLongLookup, "
+            "CASE WHEN COALESCE((SELECT T.BasePaperType FROM CfgArrType T WHERE T.GroupId = 1 AND T.ArrestType = A.REPORTTYPE "
+            "ORDER BY T.TypeID LIMIT 1), '') IN ('A', 'N') THEN '' "
+            "ELSE (SELECT T.LongDescription FROM CfgArrType T WHERE T.GroupId = 2 AND T.WarStatus = A.WARSTATUS ORDER BY T.TypeID LIMIT 1) "
+            "END AS WarStatusLookup, "
+            "TRIM(COALESCE(vw.FNAME, '') || ' ' || COALESCE(vw.MNAME, '') || ' ' || COALESCE(vw.LNAME, '')) AS NameCalcForward, "
+            "TRIM(COALESCE(vw.LNAME, '') || ', ' || COALESCE(vw.FNAME, '') || ' ' || COALESCE(vw.MNAME, '')) AS NameCalcReverse "
+            "FROM vwqv_Arr_Per vw JOIN Arrest A ON vw.ArrestReportUniqueFKey = A.UNIQUEKEY "
+            "WHERE vw.VORNID = :VORNID ORDER BY A.ARR_DATE DESC, A.ARR_TIME DESC, A.ARRESTNO"));
     qryArrest->setUpdateTable(QStringLiteral("Arrest"));
+    for (const char *name : {"ARRESTTYPE", "ArrTypeShortLookup", "ArrTypeLongLookup", "WarStatusLookup", "NameCalcForward", "NameCalcReverse"})
+        qryArrest->addField(QLatin1String(name), plat::DataType::String).setReadOnly(true);
     qryArr_Afss = newQuery(this, "qryArr_Afss", dbArrest,
-                           QStringLiteral("SELECT * FROM Arr_Afss WHERE ARRESTNO = :ARRESTNO ORDER BY CHARGENUM, UNIQUEKEY"));
+                           QStringLiteral("SELECT * FROM Arr_Afss WHERE ARRESTNO = :ARRESTNO ORDER BY FSN, CHARGENUM, UNIQUEKEY"));
     qryArr_Afss->setReadOnly(true);
     qryArr_Per_Victims = newQuery(this, "qryArr_Per_Victims", dbArrest,
-                                  QStringLiteral("SELECT * FROM Arr_Per WHERE ARRESTNO = :ARRESTNO AND Code = 'V' "
-                                                 "ORDER BY UNIQUEKEY"));
+                                  QStringLiteral("SELECT vw.*, A.REPORTDATE, fnqv_IsJuvenile2(vw.DOB, A.OCCUR_DATE, :Today, 'V') AS IsJuvenile "
+                                                 "FROM vwqv_Arr_Per vw JOIN Arrest A ON A.UNIQUEKEY = vw.ArrestReportUniqueFKey "
+                                                 "WHERE vw.ARRESTNO = :ARRESTNO AND vw.Code = 'V' ORDER BY vw.LNAME, vw.FNAME, vw.UNIQUEKEY"));
     qryArr_Per_Victims->setReadOnly(true);
+    qryArr_Per_Victims->addField(QStringLiteral("IsJuvenile"), plat::DataType::Boolean);
     qryArr_Per = newQuery(this, "qryArr_Per", dbArrest,
-                          QStringLiteral("SELECT * FROM Arr_Per WHERE ARRESTNO = :ARRESTNO ORDER BY Code, UNIQUEKEY"));
+                          QStringLiteral("SELECT * FROM vwqv_Arr_Per WHERE ARRESTNO = :ARRESTNO ORDER BY Code, UNIQUEKEY"));
     qryArr_Per->setReadOnly(true);
+    tblCfgArrType = newQuery(this, "tblCfgArrType", dbArrest,
+                             QStringLiteral("SELECT * FROM CfgArrType WHERE GroupId = 1 AND Include = 1 ORDER BY LongDescription"));
+    tblCfgArrType->setReadOnly(true);
+    // The charges and persons of the report in hand.
+    for (TQvMSQuery *detail : {qryArr_Afss, qryArr_Per_Victims, qryArr_Per}) detail->setMaster(qryArrest, QStringLiteral("ARRESTNO"));
+    qryArr_Per_Victims->beforeOpen = [](plat::Dataset &ds) {
+        ds.params().set(QStringLiteral("Today"), plat::Clock::current().now());
+    };
     for (TQvMSQuery *q : {qryBondInfo, qryArrest})
         for (const char *amount : {"JUDBOND", "LEOBOND"}) q->addField(QLatin1String(amount), plat::DataType::Money);
     qryArr_Afss->addField(QStringLiteral("BONDAMT"), plat::DataType::Money);
 }
 
-void TdtmJailArrest::OpenArrestReport(const QString &ArrestNo)
+void TdtmJailArrest::OpenPersonReports(const QString &VORNID)
 {
-    for (TQvMSQuery *q : {qryArrest, qryArr_Afss, qryArr_Per_Victims, qryArr_Per})
-        ReopenWithParam(*q, QStringLiteral("ARRESTNO"), ArrestNo);
+    ReopenWithParam(*qryArrest, QStringLiteral("VORNID"), VORNID);
+    for (TQvMSQuery *detail : {qryArr_Afss, qryArr_Per_Victims, qryArr_Per}) {
+        detail->close();
+        detail->open();
+    }
+}
+
+bool TdtmJailArrest::LocateArrestReport(const QString &ArrestNo)
+{
+    return qryArrest->isActive() && qryArrest->locate(QStringLiteral("ARRESTNO"), ArrestNo.trimmed(), plat::Dataset::CaseInsensitive);
 }
 
 bool TdtmJailArrest::AnyBondFlagSet(const QString &ArrestNo, const QStringList &Flags)

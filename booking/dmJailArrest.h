@@ -7,10 +7,10 @@ class TQvCustomConfigInfo;
 class TQvMSQuery;
 class TQvSQLDatabase;
 
-// What the booking side uses of the arrest records: the report in hand with
-// its charges and persons, and the three bond questions the import of a
-// report into a case asks. The arrest reports window opens the report
-// (OpenArrestReport) before it calls the booking module's import.
+// What the booking side uses of the arrest records: the reports and warrants
+// that name a person, the one in hand with its charges and persons, and the
+// three bond questions the import of a report into a case asks. The charges
+// and persons follow the report in hand as it moves.
 class TdtmJailArrest : public QObject {
     Q_OBJECT
 public:
@@ -22,13 +22,23 @@ public:
     TQvSQLDatabase *dbArrest = nullptr;
     // The bond row of one report (ARRESTNO).
     TQvMSQuery *qryBondInfo = nullptr;
-    // The report in hand (ARRESTNO); HoldmarkNo is written back.
+    // The reports naming a person (VORNID), one row per person entry, with
+    // the descriptions of their type (ArrTypeShortLookup, ArrTypeLongLookup)
+    // and warrant status (WarStatusLookup) and the person's name
+    // (NameCalcForward, NameCalcReverse); its current row is the report in
+    // hand, whose HoldmarkNo the import writes back.
     TQvMSQuery *qryArrest = nullptr;
-    // Its charges, its victims (persons of code "V") and all its persons (ARRESTNO).
+    // The charges of the report in hand (by FSN), its victims (persons of
+    // code "V", with REPORTDATE and IsJuvenile: under the victims' juvenile
+    // age when the offence happened) and all its persons (ARRESTNO).
     TQvMSQuery *qryArr_Afss = nullptr, *qryArr_Per_Victims = nullptr, *qryArr_Per = nullptr;
+    // The report types offered (group 1, included), by long description.
+    TQvMSQuery *tblCfgArrType = nullptr;
 
-    // The report and its charges and persons open on ArrestNo.
-    void OpenArrestReport(const QString &ArrestNo);
+    // The person's reports, on the first; the charges and persons follow.
+    void OpenPersonReports(const QString &VORNID);
+    // Moves to the person's report ArrestNo; false when it is not listed.
+    bool LocateArrestReport(const QString &ArrestNo);
 
     // The bond questions, each on the report's bond row read afresh. A
     // failed read reaches the caller: a report must never pass for one

@@ -7,6 +7,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/Value.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // A date-time argument as SQLite hands it over: the stored text form (or an
@@ -19,6 +21,39 @@ QDateTime dateTimeArg(const QVariant &v, const char *function)
 }
 
 bool isNullArg(const QVariant &v) { return v.isNull() || !v.isValid(); }
+
+// The juvenile age of a kind of person (JuvenileAges / "V", "S" or "General"), 18 when unset.
+int juvenileAge(plat::Session &session, const QVariant &kind)
+{
+    const QString k = isNullArg(kind) ? QString() : kind.toString().toUpper();
+    const QString id = k == u"V" || k == u"S" ? k : QStringLiteral("General");
+    const plat::Session::Rows rows = session.fetchAll(
+        QStringLiteral("SELECT VariableValue FROM SharedINI WHERE VariableGroup = 'JuvenileAges' AND VariableId = ? LIMIT 1"), {id});
+    if (rows.rows.isEmpty() || isNullArg(rows.rows.first().value(0))) return 18;
+    QString text = rows.rows.first().value(0).toString();
+    while (text.startsWith(u' ')) text.remove(0, 1);
+    while (text.endsWith(u' ')) text.chop(1);
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    return whole.match(text).hasMatch() ? text.toInt() : 18;
+}
+
+// Whole years from the birth day to the day.
+int yearsOld(const QDate &born, const QDate &on)
+{
+    int years = on.year() - born.year();
+    if (on.month() < born.month() || (on.month() == born.month() && on.day() < born.day())) --years;
+    return years;
+}
+
+QVariant isJuvenile(plat::Session &session, const QVariantList &args)
+{
+    if (isNullArg(args.value(0))) return 0;
+    const QVariant &on = isNullArg(args.value(1)) ? args.value(2) : args.value(1);
+    if (isNullArg(on)) return 0;
+    const QDate born = dateTimeArg(args.value(0), "fnqv_IsJuvenile2").date();
+    const QDate day = dateTimeArg(on, "fnqv_IsJuvenile2").date();
+    return yearsOld(born, day) < juvenileAge(session, args.value(3)) ? 1 : 0;
+}
 
 } // namespace
 
@@ -57,6 +92,14 @@ void RegisterServerFunctions()
                                       const QDate b = dateTimeArg(args.value(1), "fnqv_DayDiff").date();
                                       return qlonglong(a.daysTo(b));
                                   }});
+    // Whether a person was a juvenile on a day (the configuration database's).
+    for (int arguments : {3, 4}) {
+        plat::ScalarFunction juvenile;
+        juvenile.name = QStringLiteral("fnqv_IsJuvenile2");
+        juvenile.argCount = arguments;
+        juvenile.sessionBody = [](plat::Session &session, const QVariantList &args) { return isJuvenile(session, args); };
+        plat::registerScalarFunction(juvenile);
+    }
     // The employee master's login and password routines.
     QvLoginRoutines::Register();
 }

@@ -9,6 +9,10 @@
 //   JustTheDate(x)          the day of a date-time at 00:00
 //   JustTheTime(x)          its time of day on 1899-12-30
 //   fnqv_DayDiff(a, b)      calendar days from the day of a to the day of b
+//   fnqv_IsJuvenile2(dob, onDate, today[, kind])
+//                           1 when younger than the juvenile age of the kind
+//                           (JuvenileAges: "V", "S", else "General"; 18) on
+//                           onDate, or today without one; 0 without dob
 // and registers the server routines (plat::Routines), the same on both
 // engines: the login, logout and password routines (QvLoginRoutines) and the
 // site's routines of database/routines (next numbers).

@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "legal/cases/faCases.h"
+#include "legal/cases/fmHMVictimsList.h"
 #include "legal/transport/faTrasportation.h"
 #include "recordview/detail/fmDetails.h"
 #include "recordview/InmateRecord.h"
@@ -23,6 +24,8 @@ void InstallRecordViewWindows(TdtmHoldmark &Holdmark)
     // The detail window's case frame (kind 5) over the module's current case.
     TdtmHoldmark *module = &Holdmark;
     DetailLegalFrames().CreateCaseFrame = [module] { return CreateCaseFrame(*module); };
+    // Kind 12: the victims window over the victim in hand.
+    DetailLegalFrames().ViewVictimQuickRecord = [module] { ViewVictimQuickRecord(*module); };
     // Kind 8: the transportation frame over the module's booking in hand.
     DetailLegalFrames().CreateTransportationFrame = CreateTransportationFrame;
 }

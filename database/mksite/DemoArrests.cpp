@@ -40,6 +40,28 @@ void demoArrests(OpenSite &site)
     for (const QList<QVariant> &row :
          s.fetchAll(QStringLiteral("SELECT VORNID FROM MNI WHERE HOLDMARK = 0 AND JAILHIST = 0 ORDER BY VORNID LIMIT 200")).rows)
         others << row.at(0).toString();
+    // The persons as the reports write them down: name, birth date, sex and race of the index.
+    const QString personSql = QStringLiteral("SELECT LNAME, FNAME, MNAME, DOB, SEX, RACE FROM MNI WHERE VORNID = ?");
+    auto person = [&s, &personSql](const QString &arrestNo, const char *code, const QVariant &vornid) {
+        QVariantList row{arrestNo, QLatin1String(code), vornid};
+        const QList<QList<QVariant>> found = s.fetchAll(personSql, {vornid}).rows;
+        for (int i = 0; i < 6; ++i) row << (found.isEmpty() ? QVariant() : found.first().value(i));
+        row << GetUniqueID();
+        return row;
+    };
+
+    // The kinds of reports and the warrant statuses.
+    BatchInsert types(s, QStringLiteral("CfgArrType"),
+                      {QStringLiteral("GroupId"), QStringLiteral("TypeID"), QStringLiteral("ArrestType"), QStringLiteral("WarStatus"),
+                       QStringLiteral("LongDescription"), QStringLiteral("ShortDescription"), QStringLiteral("BasePaperType"),
+                       QStringLiteral("UNIQUEKEY")});
+    const QVariant none(QMetaType::fromType<QString>());
+    types.add({1, 1, QStringLiteral("A"), none, QStringLiteral("Arrest Report"), QStringLiteral("Arrest"), QStringLiteral("A"), GetUniqueID()});
+    types.add({1, 2, QStringLiteral("W"), none, QStringLiteral("Warrant"), QStringLiteral("Warrant"), QStringLiteral("W"), GetUniqueID()});
+    types.add({1, 3, QStringLiteral("N"), none, QStringLiteral("Notice To Appear"), QStringLiteral("NTA"), QStringLiteral("N"), GetUniqueID()});
+    types.add({2, 1, none, QStringLiteral("S"), QStringLiteral("Served"), QStringLiteral("Served"), none, GetUniqueID()});
+    types.add({2, 2, none, QStringLiteral("U"), QStringLiteral("Not Served"), QStringLiteral("Unserved"), none, GetUniqueID()});
+    types.flush();
 
     BatchInsert arrests(s, QStringLiteral("Arrest"),
                         {QStringLiteral("ARRESTNO"), QStringLiteral("REPORTTYPE"), QStringLiteral("FINISHED"), QStringLiteral("WARSTATUS"),
@@ -47,13 +69,16 @@ void demoArrests(OpenSite &site)
                          QStringLiteral("REPOFFAGENCY"), QStringLiteral("ARR_DATE"), QStringLiteral("ARR_TIME"), QStringLiteral("LEOBOND"),
                          QStringLiteral("LEO_ROR"), QStringLiteral("LEO_NONE"), QStringLiteral("JUDBOND"), QStringLiteral("JUDCASH"),
                          QStringLiteral("JUDANY"), QStringLiteral("JUDNONE"), QStringLiteral("SENTJUDGE"), QStringLiteral("RCVDJUDGE"),
-                         QStringLiteral("OBTS"), QStringLiteral("COURTCASE"), QStringLiteral("UNIQUEKEY")});
+                         QStringLiteral("OBTS"), QStringLiteral("COURTCASE"), QStringLiteral("OCCUR_DATE"), QStringLiteral("REPORTDATE"),
+                         QStringLiteral("UNIQUEKEY")});
     BatchInsert charges(s, QStringLiteral("Arr_Afss"),
                         {QStringLiteral("ARRESTNO"), QStringLiteral("CHARGENUM"), QStringLiteral("GOC"), QStringLiteral("ACL"),
                          QStringLiteral("FSN"), QStringLiteral("COUNTS"), QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
                          QStringLiteral("UCR"), QStringLiteral("DV"), QStringLiteral("BONDAMT"), QStringLiteral("UNIQUEKEY")});
     BatchInsert persons(s, QStringLiteral("Arr_Per"),
-                        {QStringLiteral("ARRESTNO"), QStringLiteral("Code"), QStringLiteral("VORNID"), QStringLiteral("UNIQUEKEY")});
+                        {QStringLiteral("ARRESTNO"), QStringLiteral("Code"), QStringLiteral("VORNID"), QStringLiteral("LNAME"),
+                         QStringLiteral("FNAME"), QStringLiteral("MNAME"), QStringLiteral("DOB"), QStringLiteral("SEX"), QStringLiteral("RACE"),
+                         QStringLiteral("UNIQUEKEY")});
 
     const QVariant noMoney = QVariant(QMetaType::fromType<plat::Money>());
     int number = 0;
@@ -75,7 +100,7 @@ void demoArrests(OpenSite &site)
                      bond == 1 ? QVariant::fromValue(plat::Money::fromCents(bondCents * 2)) : noMoney, bond == 1 ? 1 : 0, 0,
                      0, QString(), bond == 1 ? QLatin1String(kJudges[number % 3]) : QString(),
                      QStringLiteral("OB%1").arg(240000 + number), number % 3 == 0 ? QStringLiteral("24-CF-%1").arg(1000 + number) : QString(),
-                     GetUniqueID()});
+                     arrested.addSecs(-1800), QDateTime(arrested.date(), QTime(0, 0)), GetUniqueID()});
         const int chargeCount = 1 + dice.below(3);
         for (int c = 1; c <= chargeCount; ++c) {
             const Statute &st = c == 1 ? first : kStatutes[dice.below(int(std::size(kStatutes)))];
@@ -84,12 +109,12 @@ void demoArrests(OpenSite &site)
                          QLatin1String(st.ucr), QLatin1String(st.fsn) == u"784.03" ? 1 : 0,
                          QVariant::fromValue(plat::Money::fromCents(st.cents)), GetUniqueID()});
         }
-        persons.add({arrestNo, QStringLiteral("A"), inmate.at(1), GetUniqueID()});
+        persons.add(person(arrestNo, "A", inmate.at(1)));
         if (!others.isEmpty() && dice.chance(50)) {
             const int victims = 1 + dice.below(2);
-            for (int v = 0; v < victims; ++v) persons.add({arrestNo, QStringLiteral("V"), dice.pick(others), GetUniqueID()});
+            for (int v = 0; v < victims; ++v) persons.add(person(arrestNo, "V", dice.pick(others)));
         }
-        if (!others.isEmpty() && dice.chance(30)) persons.add({arrestNo, QStringLiteral("W"), dice.pick(others), GetUniqueID()});
+        if (!others.isEmpty() && dice.chance(30)) persons.add(person(arrestNo, "W", dice.pick(others)));
     }
     arrests.flush();
     charges.flush();

@@ -1,6 +1,7 @@
 #include "legal/cases/CaseRules.h"
 
 #include "booking/BookingIniProvider.h"
+#include "booking/HoldmarkProgress.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailArrest.h"
@@ -8,10 +9,12 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmSharedINI.h"
 #include "legal/cases/CaseBonds.h"
+#include "legal/cases/CaseDispositions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 namespace {
 
@@ -50,7 +53,138 @@ TCaseFrameState TCaseRules::ModuleState() const
     s.Add_EditCasesAccess = m.xsAdd_EditCasesAccess.trimmed();
     s.EditReleasedInmate = m.xsEditReleasedInmate.trimmed();
     s.Editing = editing(m.qryCases) || editing(m.qryHMDispo) || editing(m.qryVictims);
+    s.Add_EditChargesAccess = m.xsAdd_EditChargesAccess.trimmed();
+    s.DeleteChargesAccess = m.xsDeleteChargesAccess.trimmed();
+    s.ImportArrestChargesAccess = m.xsImportArrestChargesAccess.trimmed();
+    s.HasCharges = CaseHasCharges();
+    s.ImportOffenseCharges = ImportOffenseCharges();
+    s.HaveArrestReports = xbInmateHaveArrestReports;
     return s;
+}
+
+namespace {
+
+bool mayChangeCharges(const TCaseFrameState &s, const QString &right)
+{
+    if (s.ViewMode || right != kFull || s.HMAccessLevel != kFull) return false;
+    return !s.IsRelease || s.EditReleasedInmate == kFull;
+}
+
+} // namespace
+
+bool TCaseRules::AddChargeEnabled(const TCaseFrameState &s) { return mayChangeCharges(s, s.Add_EditChargesAccess); }
+
+bool TCaseRules::DeleteChargeEnabled(const TCaseFrameState &s) { return s.HasCharges && mayChangeCharges(s, s.DeleteChargesAccess); }
+
+bool TCaseRules::ScanArrestReportsEnabled(const TCaseFrameState &s)
+{
+    return s.Add_EditCasesAccess == kFull && s.ImportArrestChargesAccess == kFull && s.HMAccessLevel == kFull && !s.IsRelease && !s.ViewMode;
+}
+
+bool TCaseRules::ImportArrestChargesEnabled(const TCaseFrameState &s)
+{
+    return ScanArrestReportsEnabled(s) && s.ImportOffenseCharges == 0 && s.HaveArrestReports;
+}
+
+int TCaseRules::ImportOffenseCharges()
+{
+    return dtmSharedINI ? dtmSharedINI->GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("ImportOffenseCharges"), 0) : 0;
+}
+
+// ---------------------------------------------------------------- charges and arrest reports
+
+void TCaseRules::CheckIfAnyArrestReport(const QString &sMNINO, const QString &sInOrOut, const std::function<void()> &Import)
+{
+    TdtmHoldmark &m = FHoldmark;
+    const bool asked = sInOrOut == u"IN";
+    HoldmarkProgressWindow progress(asked ? m.HoldmarkProgress : nullptr);
+    try {
+        if (asked) {
+            progress.Show(QStringLiteral("Please Wait While Scanning For Inmate") + m.xsHMNO.trimmed() +
+                              QStringLiteral(" Arrest Reports. (This may take a while depending on network speed)"),
+                          100, 20);
+        }
+        if (!dtmJailArrest) throw EHoldmarkError(QStringLiteral("The arrest records are not open."));
+        plat::Dataset &reports = *dtmJailArrest->qryArrest;
+        ReopenWithParam(reports, QStringLiteral("VORNID"), sMNINO.trimmed());
+        xbInmateHaveArrestReports = !reports.isEmpty();
+        const int importOffense = ImportOffenseCharges();
+        if (xbInmateHaveArrestReports) {
+            for (plat::Dataset *charges : {static_cast<plat::Dataset *>(dtmJailArrest->qryArr_Afss)}) {
+                charges->close();
+                charges->open();
+            }
+            ImportArrestChargesCaption = QStringLiteral("Import Arrest Charges");
+            if (importOffense == 0 && asked) {
+                progress.StepIt();
+                progress.Close();
+                const QString question = QStringLiteral("           [") + QString::number(reports.recordCount()) +
+                                         QStringLiteral("] Arrest Reports Found ! ") + QStringLiteral("\r\n\r\n") +
+                                         QStringLiteral("Do You Want To") + QStringLiteral(" Select One Now For Importing ?");
+                if (plat::Prompt::current().confirm(question)) {
+                    if (Import) Import();
+                } else {
+                    plat::Prompt::current().information(
+                        QStringLiteral("You have selected not to import now. If you want to import later, you \r\ncan press the [Import "
+                                       "Arrest Reports] button'"));
+                }
+            }
+        } else {
+            ImportArrestChargesCaption = importOffense == 0 ? QStringLiteral("No Arrest Charges") : QStringLiteral("N/A");
+            if (importOffense == 0 && asked) {
+                progress.StepIt();
+                progress.Close();
+                plat::Prompt::current().information(QStringLiteral("No Arrest Reports Found !"));
+            }
+        }
+    } catch (...) {
+        progress.Close();
+        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
+                                        QStringLiteral(" / procedure: TfraCases.CheckIfAnyArrestReport"));
+    }
+}
+
+void TCaseRules::ScanArrestReports(const std::function<void()> &Import)
+{
+    if (!plat::Prompt::current().confirm(QStringLiteral("Do you want to continue with arrest reports scanning?"))) return;
+    CheckIfAnyArrestReport(FHoldmark.xsHMMNINO, QStringLiteral("IN"), Import);
+}
+
+void TCaseRules::GoImportCharges(const std::function<void()> &OpenWindow)
+{
+    TdtmHoldmark &m = FHoldmark;
+    QString refusal;
+    if (m.CaseCloseOrCancel(refusal)) {
+        if (!refusal.isEmpty()) plat::Prompt::current().warning(refusal);
+    } else if (OpenWindow) {
+        OpenWindow();
+    }
+    if (m.qryCharges->isActive() && !m.qryCharges->isEditing()) RefreshDataSet(*m.qryCharges);
+}
+
+void TCaseRules::ExcludeEveryCharge()
+{
+    TdtmHoldmark &m = FHoldmark;
+    const QString caseNo = CaseNo();
+    if (caseNo.isEmpty()) return;
+    {
+        plat::Transaction transaction(*m.dbJAIL);
+        m.dbJAIL->exec(QStringLiteral("UPDATE HMCHARGE SET ExcludeFromLiveScan = 1 WHERE BOOKNO = :B AND CASENO = :C"),
+                       {{QStringLiteral("B"), m.qryCases->fieldByName(QStringLiteral("BOOKNO")).asString()}, {QStringLiteral("C"), caseNo}});
+        transaction.commit();
+    }
+    if (m.qryCharges->isActive() && !m.qryCharges->isEditing()) RefreshDataSet(*m.qryCharges);
+}
+
+void TCaseRules::ChargeExclusionClicked(bool Excluded)
+{
+    TdtmHoldmark &m = FHoldmark;
+    plat::Dataset &charges = *m.qryCharges;
+    if (!charges.isActive() || charges.isEmpty()) return;
+    if (!Excluded) SetCaseValue(QStringLiteral("ExcludeFromLiveScan"), false);
+    if (!charges.isEditing()) charges.edit();
+    charges.fieldByName(QStringLiteral("ExcludeFromLiveScan")).setValue(Excluded);
+    charges.post();
 }
 
 // ---------------------------------------------------------------- the case in hand
@@ -174,11 +308,13 @@ bool TCaseRules::SaveCaseRecord()
             }
             cases.post();
             if (editing(m.qryVictims)) m.qryVictims->post();
-            if (editing(m.qryHMDispo)) m.qryHMDispo->post();
             transaction.commit();
         }
         RefreshDataSet(cases);
-        return !m.qryHMDispo->isActive() || !m.qryHMDispo->isEditing();
+        // A disposition is saved as its own command saves it: with its
+        // officer, and with its move.
+        if (editing(m.qryHMDispo)) TCaseDispositions(m).SaveDispo();
+        return !editing(m.qryHMDispo);
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QString>
 
 class TdtmHoldmark;
@@ -12,6 +13,10 @@ struct TCaseFrameState {
     bool IsRelease = false; // the booking is a released one
     QString HMAccessLevel, Add_EditCasesAccess, EditReleasedInmate;
     bool Editing = false; // the case, a disposition or a victim is being edited or inserted
+    QString Add_EditChargesAccess, DeleteChargesAccess, ImportArrestChargesAccess;
+    bool HasCharges = false;
+    int ImportOffenseCharges = 0;   // Holdmark / ImportOffenseCharges: 0 imports arrest reports here
+    bool HaveArrestReports = false; // the person has arrest reports
 };
 
 // The rules of the case frame on the booking module's current case
@@ -37,6 +42,17 @@ public:
     // Edit mode opens the frame's groups only with the cases level "FA".
     static bool MayEditCase(const TCaseFrameState &s) { return s.Add_EditCasesAccess == u"FA"; }
     TCaseFrameState ModuleState() const;
+    // "&Add Charge" and "Delete Charge" (this one only with charges): not view
+    // only, the charges right and the booking level "FA", and EDIT_RELEASED
+    // for a released booking.
+    static bool AddChargeEnabled(const TCaseFrameState &s);
+    static bool DeleteChargeEnabled(const TCaseFrameState &s);
+    // "Scan &Arrest Reports": the cases and import rights and the booking
+    // level "FA" on a current booking not shown for viewing.
+    static bool ScanArrestReportsEnabled(const TCaseFrameState &s);
+    // "&Import Arrest Charges": as the scan, where the site imports here and
+    // the person has reports.
+    static bool ImportArrestChargesEnabled(const TCaseFrameState &s);
 
     // --- the case in hand
     QString CaseNo() const;
@@ -52,6 +68,29 @@ public:
     // The charges, victims and dispositions read again, unless being edited.
     void RefreshCaseInfo();
     bool CaseHasCharges() const;
+
+    // --- charges and arrest reports
+    // The person has arrest reports (the last scan), and the import's caption.
+    bool xbInmateHaveArrestReports = false;
+    QString ImportArrestChargesCaption = QStringLiteral("Import Arrest Charges");
+    // Holdmark / ImportOffenseCharges (0: charges come from arrest reports here).
+    static int ImportOffenseCharges();
+    // Looks for the person's arrest reports (qryArrest read again). Asked
+    // ("IN") with the progress window and the found or not-found message, and
+    // when reports are found and the officer wants to, Import runs; silent
+    // otherwise ("OUT"). A failure is told (the progress window closed first).
+    void CheckIfAnyArrestReport(const QString &sMNINO, const QString &sInOrOut, const std::function<void()> &Import = {});
+    // The Scan command: asks first.
+    void ScanArrestReports(const std::function<void()> &Import);
+    // The import's step after the case was saved: a closed or cancelled case
+    // is told and nothing opens; else the window. The charges are read again.
+    void GoImportCharges(const std::function<void()> &OpenWindow);
+    // "Exclude From Livescan" checked on the case: every charge of the case is
+    // excluded, in one statement.
+    void ExcludeEveryCharge();
+    // A charge's exclusion box clicked to this state: saved at once; a charge
+    // taken back into the submission clears the case's own mark.
+    void ChargeExclusionClicked(bool Excluded);
 
     // --- the case level
     // A level is chosen, or the site does not require one (Booking /

@@ -3,15 +3,18 @@
 #include "booking/BookingIniProvider.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
+#include "booking/dmJailArrest.h"
 #include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
+#include "foundation/QvGridSortLib.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/dmSpellCheck.h"
 #include "foundation/faJailButton.h"
 #include "foundation/utQVLinkDll.h"
+#include "legal/charges/fmHMArrestReports.h"
 #include "legal/charges/fmHMCharges.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
@@ -21,8 +24,11 @@
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -100,7 +106,8 @@ void openIfClosed(plat::Dataset *ds)
 
 std::unique_ptr<IDetailFrameControl> CreateCaseFrame(TdtmHoldmark &Holdmark) { return std::make_unique<TfraCases>(Holdmark); }
 
-TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark)
+TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
+    : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark), FDispositions(Holdmark), FVictims(Holdmark)
 {
     setObjectName(QStringLiteral("fraCases"));
     FRules = new TCaseRules(Holdmark, this);
@@ -119,7 +126,15 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Scan &Arrest Reports"));
     actBondForms = FActions->add("actBondForms", QStringLiteral("&Bond Forms"));
     actTransmitToCourt = FActions->add("actTransmitToCourt", QStringLiteral("Transmit To Court"));
-    for (QAction *a : {actImportArrestCharges, actScanArrestReports, actBondForms, actTransmitToCourt}) a->setEnabled(false);
+    actAddNewDisposition = FActions->add("actAddNewDisposition", QStringLiteral("Add New Disposition"));
+    actSaveDispo = FActions->add("actSaveDispo", QStringLiteral("Save So Far"));
+    actCancelDisposition = FActions->add("actCancelDisposition", QStringLiteral("Cancel Disposition"));
+    actDeleteDisposition = FActions->add("actDeleteDisposition", QStringLiteral("Delete Disposition"));
+    actDispositionSort = FActions->add("actDispositionSort", QStringLiteral("Sort"));
+    actViewFormMNI = FActions->add("actViewFormMNI", QStringLiteral("&View From MNI"));
+    actAddVictimFromMNI = FActions->add("actAddVictimFromMNI", QStringLiteral("&Add Victim From MNI"));
+    actDeleteVictim = FActions->add("actDeleteVictim", QStringLiteral("&Delete Victim"));
+    actBondForms->setEnabled(false);
 
     pgctrlCaseRecordEdit = new QTabWidget(this);
     pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
@@ -133,25 +148,8 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     BuildFirstAppearancePage(page(QStringLiteral("First Appearance")));
 
     using plat::GridColumn;
-    QWidget *dispoPage = page(QStringLiteral("Disposition"));
-    dbgDispositions = new plat::DataGrid(QStringLiteral("dbgDispositions"),
-                                         {{QStringLiteral("NEXTDISPODAY"), QStringLiteral("Next Date")},
-                                          {QStringLiteral("NEXTDISPOTIME"), QStringLiteral("Next Time")},
-                                          {QStringLiteral("DISPOCODE"), QStringLiteral("Code")},
-                                          {QStringLiteral("DISPOCODEDESC"), QStringLiteral("Disposition"), {}, GridColumn::Text, 30},
-                                          {QStringLiteral("ENTRYBYOFF"), QStringLiteral("Entered By"), {}, GridColumn::Text, 20}},
-                                         dispoPage);
-    dbgDispositions->setDataSet(Holdmark.qryHMDispo);
-    (new QVBoxLayout(dispoPage))->addWidget(dbgDispositions);
-    QWidget *victimsPage = page(QStringLiteral("Victims List"));
-    dbgVictims = new plat::DataGrid(QStringLiteral("dbgVictims"),
-                                    {{QStringLiteral("VICLNAME"), QStringLiteral("Last Name"), {}, GridColumn::Text, 16},
-                                     {QStringLiteral("VICFNAME"), QStringLiteral("First Name"), {}, GridColumn::Text, 14},
-                                     {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, GridColumn::Text, 14},
-                                     {QStringLiteral("NOTIFYOFREL"), QStringLiteral("Notify"), {}, GridColumn::Check}},
-                                    victimsPage);
-    dbgVictims->setDataSet(Holdmark.qryVictims);
-    (new QVBoxLayout(victimsPage))->addWidget(dbgVictims);
+    BuildDispositionPage(page(QStringLiteral("Disposition")));
+    BuildVictimsPage(page(QStringLiteral("Victims List")));
     QWidget *commentsPage = page(QStringLiteral("Comments"));
     mmoComments = new QPlainTextEdit(commentsPage);
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
@@ -187,8 +185,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     btnTransmitToCourt->setVisible(court);
     edtTransmitStatus->setVisible(court);
     lblTransmitStatus->setVisible(court);
-    const bool importShown = !dtmSharedINI || dtmSharedINI->GetIntegerValue(QStringLiteral("Holdmark"), QStringLiteral("ImportOffenseCharges"), 0) == 0;
-    btnImportArrestCharges->setVisible(importShown);
+    btnImportArrestCharges->setVisible(TCaseRules::ImportOffenseCharges() == 0);
     auto *side = new QVBoxLayout;
     for (QPushButton *b : {btnEditCaseRecord, btnImportArrestCharges, btnScanArrestReports, btnSealCase, btnSpellCheck, btnBondForms,
                            btnTransmitToCourt, btnSaveSoFar, btnSaveAndExit})
@@ -236,15 +233,72 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     FActions->bind(actViewCharge, [this] { actViewChargeExecute(); },
                    [this] { return FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty(); },
                    kFrame + QStringLiteral("actViewChargeExecute"));
-    FActions->bind(actAddCharge, [this] { actAddChargeExecute(); },
-                   [this, state] { return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsAdd_EditChargesAccess == u"FA"; },
+    FActions->bind(actAddCharge, [this] { actAddChargeExecute(); }, [state] { return TCaseRules::AddChargeEnabled(state()); },
                    kFrame + QStringLiteral("actAddChargeExecute"));
     FActions->bind(actDeleteCharge, [this] { actDeleteChargeExecute(); },
                    [this, state] {
-                       return FEditMode && TCaseRules::WorkingOnBooking(state()) && FHoldmark.xsDeleteChargesAccess == u"FA" &&
-                              FHoldmark.qryCharges->isActive() && !FHoldmark.qryCharges->isEmpty();
+                       const TCaseFrameState s = state();
+                       // The same update opens the charges list.
+                       dbgCharges->setEnabled(!s.ViewMode && s.HasCharges);
+                       return TCaseRules::DeleteChargeEnabled(s);
                    },
                    kFrame + QStringLiteral("actDeleteChargeExecute"));
+    FActions->bind(actAddNewDisposition, [this] { actAddNewDispositionExecute(); },
+                   [this] { return TCaseDispositions::AddEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbAddDispoClick"));
+    FActions->bind(actSaveDispo, [this] { actSaveDispoExecute(); },
+                   [this] { return TCaseDispositions::SaveEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbSaveDispoClick"));
+    FActions->bind(actCancelDisposition, [this] { FDispositions.CancelDisposition(); },
+                   [this] { return TCaseDispositions::SaveEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbCancelDispoClick"));
+    FActions->bind(actDeleteDisposition, [this] { actDeleteDispositionExecute(); },
+                   [this] {
+                       const TCaseDispositions::TState s = FDispositions.State();
+                       // The same update opens the record panel.
+                       grpDispoRecPanel->setEnabled(TCaseDispositions::PanelEnabled(s));
+                       return TCaseDispositions::DeleteEnabled(s);
+                   },
+                   kFrame + QStringLiteral("bbDeleteDispoClick"));
+    FActions->bind(actDispositionSort, [this] { btnDispoSort->showMenu(); },
+                   [this] { return TCaseDispositions::SortEnabled(FDispositions.State()); }, kFrame + QStringLiteral("actDispositionSortExecute"));
+    FActions->bind(actTransmitToCourt, [this] { actTransmitToCourtExecute(); },
+                   [this] {
+                       ShowTransmitStatus();
+                       return TCaseDispositions::CourtInterfaceEnabled() && TCaseDispositions::TransmitEnabled(FDispositions.CourtState());
+                   },
+                   kFrame + QStringLiteral("actTransmitToCourtExecute"));
+    FActions->bind(actViewFormMNI,
+                   [this] {
+                       FVictims.ViewFromMNI();
+                       ShowVictim();
+                   },
+                   [this] { return TCaseVictims::ViewEnabled(FVictims.State(dbVictimRecPanel->isEnabled())); },
+                   kFrame + QStringLiteral("actViewFormMNIExecute"));
+    FActions->bind(actAddVictimFromMNI,
+                   [this] {
+                       FVictims.AddVictimFromMNI();
+                       ShowVictim();
+                   },
+                   [this] {
+                       ShowVictim();
+                       return TCaseVictims::AddEnabled(FVictims.State(dbVictimRecPanel->isEnabled()));
+                   },
+                   kFrame + QStringLiteral("actAddVictimFromMNIExecute"));
+    FActions->bind(actDeleteVictim,
+                   [this] {
+                       FVictims.DeleteVictim();
+                       ShowVictim();
+                   },
+                   [this] { return TCaseVictims::DeleteEnabled(FVictims.State(dbVictimRecPanel->isEnabled())); },
+                   kFrame + QStringLiteral("actDeleteVictimExecute"));
+    connect(Holdmark.qryVictims, &plat::Dataset::currentChanged, this, [this] { ShowVictim(); });
+    FActions->bind(actScanArrestReports, [this] { actScanArrestReportsExecute(); },
+                   [state] { return TCaseRules::ScanArrestReportsEnabled(state()); }, kFrame + QStringLiteral("actScanArrestReportsExecute"));
+    FActions->bind(actImportArrestCharges, [this] { actImportArrestChargesExecute(); },
+                   [this, state] {
+                       actImportArrestCharges->setText(FRules->ImportArrestChargesCaption);
+                       btnImportArrestCharges->setText(FRules->ImportArrestChargesCaption);
+                       return TCaseRules::ImportArrestChargesEnabled(state());
+                   },
+                   kFrame + QStringLiteral("actImportArrestChargesExecute"));
     for (plat::Dataset *ds : {static_cast<plat::Dataset *>(Holdmark.qryCases), static_cast<plat::Dataset *>(Holdmark.qryHMDispo),
                               static_cast<plat::Dataset *>(Holdmark.qryVictims), static_cast<plat::Dataset *>(Holdmark.qryCharges)}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -253,6 +307,10 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), 
     connect(pgctrlCaseRecordEdit, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     pgctrlCaseRecordEdit->tabBar()->installEventFilter(this);
     connect(dbgCharges, &QAbstractItemView::doubleClicked, actViewCharge, &QAction::trigger);
+    connect(dbgCharges, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { ChargeClicked(index); });
+    connect(chkExcludeLivescan, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked) plat::ActionList::guard([this] { FRules->ExcludeEveryCharge(); }, kFrame + QStringLiteral("chkExcludeFromLivescanClick"));
+    });
     FActions->update();
 }
 
@@ -335,20 +393,23 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     grpCharges->setObjectName(QStringLiteral("grpCharges"));
     using plat::GridColumn;
     dbgCharges = new plat::DataGrid(QStringLiteral("dbgCharges"),
-                                    {{QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
-                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge #")},
+                                    {{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("Exclude From LiveScan"), {}, GridColumn::Check},
+                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge No")},
+                                     {QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
                                      {QStringLiteral("FSN"), QStringLiteral("Statute"), {}, GridColumn::Text, 14},
-                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
-                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
-                                     {QStringLiteral("DV"), QStringLiteral("DV ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("HC"), QStringLiteral("HC ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
-                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Bond"), {}, GridColumn::Text, 10,
+                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Charge Bond Amount"), {}, GridColumn::Text, 10,
                                       [](const QVariant &value, int role) -> std::optional<QVariant> {
                                           if (role != Qt::DisplayRole) return std::nullopt;
                                           return value.isNull() ? QVariant(QString()) : QVariant(FormatCurrency(value.value<plat::Money>()));
-                                      }}},
+                                      }},
+                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
+                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
+                                     {QStringLiteral("DV"), QStringLiteral("Domestic Violence ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("HC"), QStringLiteral("Hate Crime ?"), {}, GridColumn::Check},
+                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
+                                     {QStringLiteral("STATUSDESC"), QStringLiteral("Status Description"), {}, GridColumn::Text, 20}},
                                     grpCharges);
+    dbgCharges->setCellLook([this](int row, const QString &field, int role) { return ChargeCell(row, field, role); });
     dbgCharges->setDataSet(FHoldmark.qryCharges);
     btnViewCharge = plat::ActionList::button("btnViewCharge", actViewCharge->text(), actViewCharge, grpCharges);
     btnAddCharge = plat::ActionList::button("btnAddCharge", actAddCharge->text(), actAddCharge, grpCharges);
@@ -538,6 +599,306 @@ void TfraCases::BuildBondPage(QWidget *page)
     connect(edtJudgeAmount, &QLineEdit::editingFinished, this, [this] { AmountLeft(QStringLiteral("BONDJUDGEAMOUNT")); });
 }
 
+void TfraCases::BuildDispositionPage(QWidget *page)
+{
+    plat::Dataset *dispo = FHoldmark.qryHMDispo;
+    using plat::GridColumn;
+    dbgDispositions = new plat::DataGrid(QStringLiteral("dbgDispositions"),
+                                         {{QStringLiteral("DISPODESC"), QStringLiteral("Disposition Instructions"), {}, GridColumn::Text, 30},
+                                          {QStringLiteral("ENTRYDATE"), QStringLiteral("Date"), QStringLiteral("Entry")},
+                                          {QStringLiteral("ENTRYTIME"), QStringLiteral("Time"), QStringLiteral("Entry")},
+                                          {QStringLiteral("NEXTDISPODAY"), QStringLiteral("Date"), QStringLiteral("Next Disposition")},
+                                          {QStringLiteral("NEXTDISPOTIME"), QStringLiteral("Time"), QStringLiteral("Next Disposition")},
+                                          {QStringLiteral("DISPOCODE"), QStringLiteral("Code")},
+                                          {QStringLiteral("DISPOCODEDESC"), QStringLiteral("Code Description"), {}, GridColumn::Text, 24},
+                                          {QStringLiteral("ENTRYBYOFF"), QStringLiteral("Officer"), QStringLiteral("Entry by"), GridColumn::Text, 20},
+                                          {QStringLiteral("OFFICERNO"), QStringLiteral("No"), QStringLiteral("Entry by")}},
+                                         page);
+    dbgDispositions->setDataSet(dispo);
+    FDispoSorter = new TQvGridSorter(this, dbgDispositions);
+    FDispoSorter->AltSortDefs = TCaseDispositions::AltSortDefs();
+    FDispoSorter->AfterSort = [this](TQvGridSorter &) { GridAfterSort(); };
+
+    grpDispoRecPanel = new QGroupBox(page);
+    grpDispoRecPanel->setObjectName(QStringLiteral("grpDispoRecPanel"));
+    edtDispoDesc = lineEdit("edtDispoDesc", grpDispoRecPanel);
+    auto dateTime = [this](plat::DateTimeInput kind, const char *name) {
+        auto *edit = new plat::DateTimeEdit(kind, grpDispoRecPanel);
+        edit->setObjectName(QLatin1String(name));
+        edit->setAllowEmpty(true);
+        return edit;
+    };
+    dtpDispoEntryDate = dateTime(plat::DateTimeInput::Date, "dtpDispoEntryDate");
+    dtpDispoEntryTime = dateTime(plat::DateTimeInput::Time, "dtpDispoEntryTime");
+    dtpNextDispoDay = dateTime(plat::DateTimeInput::Date, "dtpNextDispoDay");
+    dtpNextDispoTime = dateTime(plat::DateTimeInput::Time, "dtpNextDispoTime");
+    cmbDispoOfficer = comboBox("cmbDispoOfficer", grpDispoRecPanel);
+    edtDispoOfficerNo = lineEdit("edtDispoOfficerNo", grpDispoRecPanel);
+    cmbDispoCode = comboBox("cmbDispoCode", grpDispoRecPanel);
+    cmbDispoCode->setEditable(false);
+    edtDispoCodeDesc = lineEdit("edtDispoCodeDesc", grpDispoRecPanel);
+    mmoDispoComments = new QPlainTextEdit(grpDispoRecPanel);
+    mmoDispoComments->setObjectName(QStringLiteral("mmoDispoComments"));
+    mmoDispoComments->setMaximumHeight(80);
+    auto *left = new QFormLayout;
+    left->addRow(QStringLiteral("Short Disposition Description"), edtDispoDesc);
+    left->addRow(QStringLiteral("Entry Date"), dtpDispoEntryDate);
+    left->addRow(QStringLiteral("Entry Time"), dtpDispoEntryTime);
+    left->addRow(QStringLiteral("Next Disposition Day"), dtpNextDispoDay);
+    left->addRow(QStringLiteral("Next Disposition Time"), dtpNextDispoTime);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("Entry by Officer"), cmbDispoOfficer);
+    right->addRow(QStringLiteral("Officer No"), edtDispoOfficerNo);
+    right->addRow(QStringLiteral("Dispo Code"), cmbDispoCode);
+    right->addRow(QStringLiteral("Dispo Code Description"), edtDispoCodeDesc);
+    auto *fields = new QHBoxLayout;
+    fields->addLayout(left, 1);
+    fields->addLayout(right, 1);
+    auto *panel = new QVBoxLayout(grpDispoRecPanel);
+    panel->addLayout(fields);
+    panel->addWidget(new QLabel(QStringLiteral("Disposition Comments"), grpDispoRecPanel));
+    panel->addWidget(mmoDispoComments);
+    grpDispoRecPanel->setEnabled(false);
+
+    btnAddDispo = plat::ActionList::button("btnAddDispo", actAddNewDisposition->text(), actAddNewDisposition, page);
+    btnSaveDispo = plat::ActionList::button("btnSaveDispo", actSaveDispo->text(), actSaveDispo, page);
+    btnCancelDispo = plat::ActionList::button("btnCancelDispo", actCancelDisposition->text(), actCancelDisposition, page);
+    btnDeleteDispo = plat::ActionList::button("btnDeleteDispo", actDeleteDisposition->text(), actDeleteDisposition, page);
+    btnDispoSort = plat::ActionList::button("btnDispoSort", actDispositionSort->text(), actDispositionSort, page);
+    pmDispoSort = new QMenu(btnDispoSort);
+    auto *group = new QActionGroup(pmDispoSort);
+    const QList<TCaseDispositions::TSortItem> items = TCaseDispositions::SortItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *item = pmDispoSort->addAction(items.at(i).Caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { DispositionSortChosen(i); });
+        mmiDispoSort.append(item);
+    }
+    mmiDispoSort.at(2)->setChecked(true);
+    btnDispoSort->setMenu(pmDispoSort);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAddDispo, btnSaveDispo, btnCancelDispo, btnDeleteDispo, btnDispoSort}) buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgDispositions, 1);
+    layout->addWidget(grpDispoRecPanel);
+    layout->addLayout(buttons);
+
+    plat::bindField(edtDispoDesc, dispo, QStringLiteral("DISPODESC"));
+    plat::bindField(dtpDispoEntryDate, dispo, QStringLiteral("ENTRYDATE"))->setReadOnly(true);
+    plat::bindField(dtpDispoEntryTime, dispo, QStringLiteral("ENTRYTIME"))->setReadOnly(true);
+    plat::bindField(dtpNextDispoDay, dispo, QStringLiteral("NEXTDISPODAY"));
+    plat::bindField(dtpNextDispoTime, dispo, QStringLiteral("NEXTDISPOTIME"));
+    plat::bindField(cmbDispoOfficer, dispo, QStringLiteral("ENTRYBYOFF"));
+    plat::bindField(edtDispoOfficerNo, dispo, QStringLiteral("OFFICERNO"))->setReadOnly(true);
+    plat::bindField(cmbDispoCode, dispo, QStringLiteral("DISPOCODE"));
+    plat::bindField(edtDispoCodeDesc, dispo, QStringLiteral("DISPOCODEDESC"))->setReadOnly(true);
+    plat::bindField(mmoDispoComments, dispo, QStringLiteral("DISPOCOMMENTS"));
+
+    connect(cmbDispoOfficer, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard([this] { FDispositions.OfficerChosen(cmbDispoOfficer->currentText(), cmbDispoOfficer->currentData().toString()); },
+                                kFrame + QStringLiteral("dlstDispoOfficerNameCloseUp"));
+    });
+    connect(cmbDispoCode, &QComboBox::activated, this, [this] {
+        plat::ActionList::guard(
+            [this] {
+                FDispositions.CodeChosen(cmbDispoCode->currentData().toString(), cmbDispoCode->currentData(Qt::UserRole + 1).toString());
+            },
+            kFrame + QStringLiteral("dblkpDispoCodeCloseUp"));
+    });
+}
+
+void TfraCases::BuildVictimsPage(QWidget *page)
+{
+    plat::Dataset *victims = FHoldmark.qryVictims;
+    using plat::GridColumn;
+    dbgVictims = new plat::DataGrid(QStringLiteral("dbgVictims"),
+                                    {{QStringLiteral("ENTRYDATE"), QStringLiteral("Entry Date")},
+                                     {QStringLiteral("ENTRYTIME"), QStringLiteral("Entry Time")},
+                                     {QStringLiteral("VICVORNID"), QStringLiteral("Victim MNI No."), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("VICLNAME"), QStringLiteral("Last Name"), {}, GridColumn::Text, 16},
+                                     {QStringLiteral("VICFNAME"), QStringLiteral("First Name"), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("VICMNAME"), QStringLiteral("Middle Name"), {}, GridColumn::Text, 12},
+                                     {QStringLiteral("RELATIONSHIP"), QStringLiteral("Relationship"), {}, GridColumn::Text, 14},
+                                     {QStringLiteral("SEX"), QStringLiteral("Sex")},
+                                     {QStringLiteral("SSN"), QStringLiteral("SSN"), {}, GridColumn::Text, 11},
+                                     {QStringLiteral("NOTIFYOFREL"), QStringLiteral("Notify On Release"), {}, GridColumn::Check}},
+                                    page);
+    dbgVictims->setDataSet(victims);
+    dbgVictims->setCellLook([this](int row, const QString &field, int role) { return VictimCell(row, field, role); });
+
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(new QLabel(QStringLiteral("Legend:"), page));
+    for (auto [caption, colour] : {std::pair{"Female", "green"}, std::pair{"Male", "navy"}, std::pair{"Unknown", "black"}}) {
+        auto *label = new QLabel(QLatin1String(caption), page);
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour)));
+        legend->addWidget(label);
+    }
+    legend->addStretch(1);
+    btnViewFromMNI = plat::ActionList::button("btnViewFromMNI", actViewFormMNI->text(), actViewFormMNI, page);
+    btnAddVictimFromMNI = plat::ActionList::button("btnAddVictimFromMNI", actAddVictimFromMNI->text(), actAddVictimFromMNI, page);
+    btnDeleteVictim = plat::ActionList::button("btnDeleteVictim", actDeleteVictim->text(), actDeleteVictim, page);
+    for (QPushButton *b : {btnViewFromMNI, btnAddVictimFromMNI, btnDeleteVictim}) legend->addWidget(b);
+
+    dbVictimRecPanel = new QGroupBox(page);
+    dbVictimRecPanel->setObjectName(QStringLiteral("dbVictimRecPanel"));
+    auto *fields = new QGridLayout(dbVictimRecPanel);
+    const QList<std::pair<const char *, const char *>> shown{
+        {"Last Name", "VICLNAME"},   {"First Name", "VICFNAME"},   {"Middle Name", "VICMNAME"},   {"SSN", "SSN"},
+        {"Gender", "SEX"},           {"Race", "RACE"},             {"Eyes", "EYES"},              {"Hair", "HAIR"},
+        {"Height", "HEIGHT"},        {"Weight", "WEIGHT"},         {"Address", "ADDRESS"},        {"City", "CITY"},
+        {"State", "STATE"},          {"Zip Code", "ZIP"},          {"Telephone", "PHONE"},        {"DOB", "DOB"},
+        {"Place Of Birth", "PLACEOFBIRTH"}, {"Citizenship", "CITIZENSHIP"}, {"Driver License No.", "DRIVERLICENSENO"},
+        {"FBI ID", "FBI_ID"},        {"Henry", "HENRY"},           {"OCA ID", "OCA_ID"},          {"Prints", "PRINTS"},
+        {"SID", "SID"},              {"State ID", "STATE_ID"}};
+    int at = 0;
+    for (const auto &[caption, field] : shown) {
+        auto *edit = lineEdit("edtVictim", dbVictimRecPanel);
+        edit->setObjectName(QStringLiteral("edtVictim_") + QLatin1String(field));
+        edit->setReadOnly(true);
+        fields->addWidget(new QLabel(QLatin1String(caption), dbVictimRecPanel), at / 4, (at % 4) * 2);
+        fields->addWidget(edit, at / 4, (at % 4) * 2 + 1);
+        edtVictimShown.append({QLatin1String(field), edit});
+        ++at;
+    }
+    int row = (at + 3) / 4;
+    cmbVictimPhoneType = comboBox("cmbVictimPhoneType", dbVictimRecPanel);
+    cmbVictimPhoneType->setEditable(false);
+    cmbVictimPhoneType->addItems(TCaseVictims::PhoneTypes());
+    edtVictimEmail = lineEdit("edtVictimEmail", dbVictimRecPanel);
+    edtVictimLanguage = lineEdit("edtVictimLanguage", dbVictimRecPanel);
+    edtVictimPinCode = lineEdit("edtVictimPinCode", dbVictimRecPanel);
+    edtVictimPinCode->setEchoMode(QLineEdit::Password);
+    btnRevealPin = new QPushButton(QStringLiteral("Show"), dbVictimRecPanel);
+    btnRevealPin->setObjectName(QStringLiteral("btnRevealPin"));
+    btnRevealPin->setCheckable(true);
+    chkVictimNotifyOfRel = checkBox("chkVictimNotifyOfRel", QStringLiteral("Notify of Release"), dbVictimRecPanel);
+    cmbVictimRelationship = comboBox("cmbVictimRelationship", dbVictimRecPanel);
+    mmoVictimMessage = new QPlainTextEdit(dbVictimRecPanel);
+    mmoVictimMessage->setObjectName(QStringLiteral("mmoVictimMessage"));
+    mmoVictimMessage->setMaximumHeight(60);
+    auto *pin = new QHBoxLayout;
+    pin->addWidget(edtVictimPinCode, 1);
+    pin->addWidget(btnRevealPin);
+    fields->addWidget(new QLabel(QStringLiteral("Phone Type"), dbVictimRecPanel), row, 0);
+    fields->addWidget(cmbVictimPhoneType, row, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Email"), dbVictimRecPanel), row, 2);
+    fields->addWidget(edtVictimEmail, row, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Language"), dbVictimRecPanel), row, 4);
+    fields->addWidget(edtVictimLanguage, row, 5);
+    fields->addWidget(new QLabel(QStringLiteral("Deactivate Pin Code"), dbVictimRecPanel), row, 6);
+    fields->addLayout(pin, row, 7);
+    ++row;
+    fields->addWidget(chkVictimNotifyOfRel, row, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Relationship"), dbVictimRecPanel), row, 2);
+    fields->addWidget(cmbVictimRelationship, row, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Message:"), dbVictimRecPanel), row, 4);
+    fields->addWidget(mmoVictimMessage, row, 5, 1, 3);
+    dbVictimRecPanel->setEnabled(false);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(dbgVictims, 1);
+    layout->addLayout(legend);
+    layout->addWidget(dbVictimRecPanel);
+
+    plat::bindField(edtVictimEmail, victims, QStringLiteral("EMAIL_ADDRESS"));
+    plat::bindField(edtVictimLanguage, victims, QStringLiteral("VICTIMLANGUAGE"));
+    plat::bindField(edtVictimPinCode, victims, QStringLiteral("VICTIMPINCODE"))->setMaxTyped(9);
+    plat::bindField(chkVictimNotifyOfRel, victims, QStringLiteral("NOTIFYOFREL"));
+    plat::bindField(cmbVictimRelationship, victims, QStringLiteral("RELATIONSHIP"));
+    plat::bindField(mmoVictimMessage, victims, QStringLiteral("MESSAGE"));
+    // " Phone" is stored as 0 and " Pager" as 1.
+    connect(cmbVictimPhoneType, &QComboBox::activated, this, [this](int index) {
+        plat::ActionList::guard(
+            [this, index] {
+                plat::Dataset &v = *FHoldmark.qryVictims;
+                if (!v.isActive() || v.isEmpty()) return;
+                if (!v.isEditing()) v.edit();
+                v.fieldByName(QStringLiteral("VICTIMPHONETYPE")).setValue(QString::number(index));
+            },
+            kFrame + QStringLiteral("dcmbPhoneTypeChange"));
+    });
+    connect(btnRevealPin, &QPushButton::toggled, this, [this](bool shown) {
+        edtVictimPinCode->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+}
+
+void TfraCases::ShowVictim()
+{
+    const plat::Dataset &victims = *FHoldmark.qryVictims;
+    const TCaseVictims::TState s = FVictims.State(dbVictimRecPanel->isEnabled());
+    const bool masked = TCaseVictims::Masks(s.CurrentIsJuvenile, s.ViewJuvenile);
+    for (const auto &[field, edit] : std::as_const(edtVictimShown)) {
+        QString text;
+        if (masked) {
+            text = TCaseVictims::PanelText(field).toString();
+        } else if (s.HasRow) {
+            const plat::Field *f = victims.findField(field);
+            if (f && !f->isNull())
+                text = f->type() == plat::DataType::DateTime ? f->value().toDateTime().date().toString(QStringLiteral("MM/dd/yyyy")) : f->asString();
+        }
+        edit->setText(text);
+    }
+    const QString phoneType = s.HasRow ? victims.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asString().trimmed() : QString();
+    {
+        const QSignalBlocker block(cmbVictimPhoneType);
+        cmbVictimPhoneType->setCurrentIndex(phoneType == u"1" ? 1 : phoneType == u"0" ? 0 : -1);
+    }
+    // The victim's own fields: open as the rights allow, never for a victim the user may not see.
+    const bool editable = TCaseVictims::FieldsEditable(s) && !masked;
+    const QString look = editable ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: silver;");
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbVictimPhoneType, edtVictimEmail, edtVictimLanguage, edtVictimPinCode,
+                                                       chkVictimNotifyOfRel, cmbVictimRelationship}) {
+        w->setEnabled(editable);
+        w->setStyleSheet(look);
+    }
+    mmoVictimMessage->setReadOnly(!editable);
+    mmoVictimMessage->setStyleSheet(look);
+    // The notification PIN: hidden, shown only to who may edit victims, never to a masked row.
+    btnRevealPin->setVisible(TCaseVictims::PinRevealAllowed(s) && !masked);
+    if (!btnRevealPin->isVisible()) btnRevealPin->setChecked(false);
+    if (masked) {
+        // Only the texts shown change: the editors do not tell their fields.
+        const QSignalBlocker email(edtVictimEmail), language(edtVictimLanguage), pinCode(edtVictimPinCode), message(mmoVictimMessage),
+            relationship(cmbVictimRelationship);
+        for (QLineEdit *e : {edtVictimEmail, edtVictimLanguage}) e->setText(TCaseVictims::kJuvenile);
+        edtVictimPinCode->setEchoMode(QLineEdit::Normal);
+        // The PIN holds at most 9 characters; the mask is longer.
+        edtVictimPinCode->setMaxLength(int(TCaseVictims::kJuvenile.size()));
+        edtVictimPinCode->setText(TCaseVictims::kJuvenile);
+        mmoVictimMessage->setPlainText(TCaseVictims::kJuvenile);
+        cmbVictimRelationship->setEditText(TCaseVictims::kJuvenile);
+    } else {
+        edtVictimPinCode->setMaxLength(9);
+        if (!btnRevealPin->isChecked()) edtVictimPinCode->setEchoMode(QLineEdit::Password);
+    }
+}
+
+std::optional<QVariant> TfraCases::VictimCell(int row, const QString &field, int role) const
+{
+    const plat::Dataset &victims = *FHoldmark.qryVictims;
+    auto value = [&victims, row](const char *name) {
+        const plat::Field *f = victims.findField(QLatin1String(name));
+        return f ? victims.valueAt(row, f->index()) : QVariant();
+    };
+    if (role == Qt::DisplayRole) {
+        if (!TCaseVictims::Masks(value("IsJuvenile").toBool(), FHoldmark.xsHMViewJuvenileInfoAccessLevel)) return std::nullopt;
+        return TCaseVictims::GridText(field);
+    }
+    if (role == Qt::ForegroundRole) {
+        const QString sex = value("SEX").toString().trimmed().toUpper();
+        return QVariant(sex == u"F" ? QColor(0x00, 0x80, 0x00) : sex == u"M" ? QColor(0x00, 0x00, 0x80) : QColor(Qt::black));
+    }
+    if (role == Qt::FontRole) {
+        QFont bold = dbgVictims->font();
+        bold.setBold(true);
+        return QVariant(bold);
+    }
+    return std::nullopt;
+}
+
 void TfraCases::BuildFirstAppearancePage(QWidget *page)
 {
     plat::Dataset *cases = FHoldmark.qryCases;
@@ -674,7 +1035,8 @@ void TfraCases::FillLists()
 {
     // Employees: name with the personnel number; agencies: name with the abbreviation.
     const QString agency = textOf(*FHoldmark.qryCases, QStringLiteral("AGENCYNAME"));
-    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbCaseLevel, cmbJudgeName}) {
+    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbCaseLevel, cmbJudgeName, cmbDispoOfficer, cmbDispoCode,
+                             cmbVictimRelationship}) {
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItem(QString(), QString());
@@ -687,7 +1049,7 @@ void TfraCases::FillLists()
             const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed().toUpper();
             if (name.isEmpty()) continue;
             const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
-            for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy}) {
+            for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbDispoOfficer}) {
                 const QSignalBlocker block(combo);
                 combo->addItem(name, perNo);
             }
@@ -718,6 +1080,21 @@ void TfraCases::FillLists()
         for (judges.first(); !judges.eof(); judges.next())
             cmbJudgeName->addItem(judges.fieldByName(QStringLiteral("JUDGE")).asString().trimmed().toUpper());
         openIfClosed(dtmJAILCFG->tblCfgRelationship);
+        {
+            plat::Dataset &relationships = *dtmJAILCFG->tblCfgRelationship;
+            const QSignalBlocker relationshipBlock(cmbVictimRelationship);
+            for (relationships.first(); !relationships.eof(); relationships.next())
+                cmbVictimRelationship->addItem(relationships.fieldByName(QStringLiteral("RELATIONSHIP")).asString().trimmed());
+        }
+        plat::Dataset &codes = *dtmJAILCFG->tblCFGDispoCodes;
+        openIfClosed(&codes);
+        const QSignalBlocker codeBlock(cmbDispoCode);
+        for (codes.first(); !codes.eof(); codes.next()) {
+            const QString code = codes.fieldByName(QStringLiteral("DISPOCODE")).asString().trimmed();
+            const QString desc = codes.fieldByName(QStringLiteral("DISPOCODEDESC")).asString().trimmed();
+            cmbDispoCode->addItem(code + QStringLiteral("  ") + desc, code);
+            cmbDispoCode->setItemData(cmbDispoCode->count() - 1, desc, Qt::UserRole + 1);
+        }
     }
     Q_UNUSED(agency)
 }
@@ -770,6 +1147,8 @@ void TfraCases::InitializeCaseSecurity()
         chkFAD->setEnabled(TCaseRules::FirstAppearanceEnabled(s));
         FBonds.LeoOptionsEnabled = chkBondLeo->isChecked();
         FBonds.JudgeOptionsEnabled = chkBondJudge->isChecked() || chkBondNone->isChecked();
+        // Whether the person has arrest reports to import, without asking.
+        if (dtmJailArrest) FRules->CheckIfAnyArrestReport(FHoldmark.xsHMMNINO, QStringLiteral("OUT"));
     }
     FRules->LoadRights();
 }
@@ -781,6 +1160,8 @@ void TfraCases::SetCasesEdit()
     for (QWidget *w : std::initializer_list<QWidget *>{grpGeneral, grpCaseLevel, grpHMBondInfo, grpArraignment, grpAttorney, grpProbable})
         w->setEnabled(true);
     FCommentsBinding->setReadOnly(false);
+    dbVictimRecPanel->setEnabled(true);
+    ShowVictim();
     switch (pgctrlCaseRecordEdit->currentIndex()) {
     case pgCaseRecord: edtCourtCaseNum->setFocus(); break;
     case pgBondOptions:
@@ -869,6 +1250,15 @@ void TfraCases::PageChanged(int index)
         FCurrentPage = index;
         return;
     }
+    // A disposition being written needs its officer before the page is left.
+    if (FCurrentPage == pgDisposition && index != pgDisposition && FDispositions.OfficerMissing()) {
+        plat::Prompt::current().information(TCaseDispositions::kOfficerNeeded);
+        FChangingPage = true;
+        pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+        FChangingPage = false;
+        cmbDispoOfficer->setFocus();
+        return;
+    }
     // Leaving a page asks the case level first; a refusal keeps the page.
     if (FCurrentPage != index && FRules->CaseLevelBlocks(CaseLevel())) {
         plat::Prompt::current().information(TCaseRules::kCaseLevelRequired);
@@ -901,8 +1291,17 @@ void TfraCases::PageChanging(int, int) {}
 void TfraCases::actSaveSoFarExecute()
 {
     if (!CaseLevelHolds(true)) return;
-    FRules->SaveCaseRecord();
+    if (!FRules->SaveCaseRecord()) ShowDispositionOfficer();
     ShowCase();
+}
+
+void TfraCases::ShowDispositionOfficer()
+{
+    if (!FDispositions.OfficerMissing()) return;
+    FChangingPage = true;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+    FChangingPage = false;
+    cmbDispoOfficer->setFocus();
 }
 
 void TfraCases::actSaveAndExitExecute()
@@ -913,8 +1312,14 @@ void TfraCases::actSaveAndExitExecute()
         FChangingPage = false;
         SetCasesEdit();
         cmbCaseLevel->setFocus();
+    } else if (!FRules->SaveCaseRecord()) {
+        // A disposition without its officer keeps the window open on it.
+        if (FDispositions.OfficerMissing()) {
+            ShowDispositionOfficer();
+            return;
+        }
     } else {
-        FRules->SaveCaseRecord();
+        CheckCaseNeedsToBESendToCourt();
     }
     // The close query tells a missing level and keeps the window open.
     CloseHost(IDetailFrameControl::mrAbort);
@@ -968,7 +1373,119 @@ void TfraCases::actViewChargeExecute()
 
 void TfraCases::actDeleteChargeExecute()
 {
+    if (!FRules->CaseHasCharges()) {
+        plat::Prompt::current().information(QStringLiteral("No records to delete."));
+        return;
+    }
     if (FHoldmark.DeleteCharges()) FRules->RefreshCaseInfo();
+}
+
+void TfraCases::actAddNewDispositionExecute()
+{
+    if (!FDispositions.AddNewDisposition()) return;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgDisposition);
+    edtDispoDesc->setFocus();
+}
+
+bool TfraCases::actSaveDispoExecute()
+{
+    if (FDispositions.SaveDispo()) return true;
+    ShowDispositionOfficer();
+    return false;
+}
+
+void TfraCases::actDeleteDispositionExecute()
+{
+    FDispositions.DeleteDisposition();
+    FActions->scheduleUpdate();
+}
+
+void TfraCases::DispositionSortChosen(int item)
+{
+    plat::ActionList::guard(
+        [this, item] {
+            const QList<TCaseDispositions::TSortItem> items = TCaseDispositions::SortItems();
+            if (item < 0 || item >= items.size()) return;
+            FDispoSorter->SetSortOrder(items.at(item).Field, true);
+            GridAfterSort();
+        },
+        kFrame + QStringLiteral("mmiDispoSortClick"));
+}
+
+void TfraCases::GridAfterSort()
+{
+    const int item = TCaseDispositions::SortItemFor(FDispoSorter->SortFieldName());
+    if (item >= 0 && item < mmiDispoSort.size()) mmiDispoSort.at(item)->setChecked(true);
+}
+
+void TfraCases::actTransmitToCourtExecute()
+{
+    FDispositions.TransmitToCourt();
+    ShowTransmitStatus();
+}
+
+void TfraCases::ShowTransmitStatus()
+{
+    const int status = FDispositions.CourtState().Status;
+    const QColor colour = TCaseDispositions::StatusColour(status);
+    edtTransmitStatus->setStyleSheet(QStringLiteral("QLineEdit { color: %1; font-weight: bold; }").arg(colour.name()));
+    actTransmitToCourt->setText(QStringLiteral("Transmit To Court"));
+}
+
+void TfraCases::CheckCaseNeedsToBESendToCourt()
+{
+    plat::ActionList::guard([this] { FDispositions.CheckCaseNeedsToBESendToCourt([this] { btnTransmitToCourt->click(); }); },
+                            kFrame + QStringLiteral("CheckCaseNeedsToBESendToCourt"));
+}
+
+void TfraCases::actScanArrestReportsExecute()
+{
+    FRules->ScanArrestReports([this] {
+        FActions->update();
+        actImportArrestCharges->trigger();
+    });
+    FActions->update();
+}
+
+void TfraCases::actImportArrestChargesExecute()
+{
+    if (!FRules->SaveCaseRecord()) return;
+    FRules->GoImportCharges([this] { ViewArrestReportsList(FHoldmark); });
+    FRules->RefreshCaseInfo();
+    ShowCase();
+}
+
+std::optional<QVariant> TfraCases::ChargeCell(int row, const QString &field, int role) const
+{
+    if (role != Qt::ForegroundRole && role != Qt::BackgroundRole) return std::nullopt;
+    const plat::Dataset &charges = *FHoldmark.qryCharges;
+    auto flag = [&charges, row](const char *name) {
+        const plat::Field *f = charges.findField(QLatin1String(name));
+        return f && charges.valueAt(row, f->index()).toBool();
+    };
+    // Hate crimes and domestic violence red where they are so, public records
+    // lime; the statute teal and the counts purple.
+    if (role == Qt::BackgroundRole) {
+        if (field.compare(u"HC", Qt::CaseInsensitive) == 0 && flag("HC")) return QVariant(QColor(Qt::red));
+        if (field.compare(u"DV", Qt::CaseInsensitive) == 0 && flag("DV")) return QVariant(QColor(Qt::red));
+        if (field.compare(u"PublicRecord", Qt::CaseInsensitive) == 0 && flag("PublicRecord")) return QVariant(QColor(0x00, 0xFF, 0x00));
+        return std::nullopt;
+    }
+    if (field.compare(u"FSN", Qt::CaseInsensitive) == 0) return QVariant(QColor(0x00, 0x80, 0x80));
+    if (field.compare(u"COUNTS", Qt::CaseInsensitive) == 0) return QVariant(QColor(0x80, 0x00, 0x80));
+    return std::nullopt;
+}
+
+void TfraCases::ChargeClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || FHoldmark.xbViewMode || !FRules->CaseHasCharges()) return;
+    if (dbgCharges->visibleFields().value(index.column()).compare(u"ExcludeFromLiveScan", Qt::CaseInsensitive) != 0) return;
+    plat::ActionList::guard(
+        [this] {
+            const bool excluded = FHoldmark.qryCharges->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean();
+            FRules->ChargeExclusionClicked(!excluded);
+        },
+        kFrame + QStringLiteral("dbgrdHMChargeRecordsMouseUp"));
 }
 
 void TfraCases::BondKindClicked(QCheckBox *box, bool checked)

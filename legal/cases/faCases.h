@@ -2,11 +2,16 @@
 
 #include "booking/EditableFrameInterface.h"
 #include "legal/cases/CaseBonds.h"
+#include "legal/cases/CaseDispositions.h"
+#include "legal/cases/CaseVictims.h"
 #include "legal/cases/CaseRules.h"
 
 #include <QFrame>
 #include <QList>
+#include <QModelIndex>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -19,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TfraJailButton;
+class TQvGridSorter;
 class TdtmHoldmark;
 namespace plat {
 class ActionList;
@@ -88,8 +94,28 @@ public:
     QCheckBox *chkRetainPrivate, *chkPublicDefender, *chkProbable, *chkNoProbable;
     QLabel *lblAttorneyName;
     QLineEdit *edtAttorneyName;
-    // pages 3 to 5
-    plat::DataGrid *dbgDispositions, *dbgVictims;
+    // page 3
+    plat::DataGrid *dbgDispositions;
+    QGroupBox *grpDispoRecPanel;
+    QLineEdit *edtDispoDesc, *edtDispoOfficerNo, *edtDispoCodeDesc;
+    plat::DateTimeEdit *dtpDispoEntryDate, *dtpDispoEntryTime, *dtpNextDispoDay, *dtpNextDispoTime;
+    QComboBox *cmbDispoOfficer, *cmbDispoCode;
+    QPlainTextEdit *mmoDispoComments;
+    QPushButton *btnAddDispo, *btnSaveDispo, *btnCancelDispo, *btnDeleteDispo, *btnDispoSort;
+    QMenu *pmDispoSort;
+    QList<QAction *> mmiDispoSort; // the "Sort" menu's items, in TCaseDispositions::SortItems' order
+    TQvGridSorter *FDispoSorter = nullptr;
+    // page 4
+    plat::DataGrid *dbgVictims;
+    QGroupBox *dbVictimRecPanel;
+    QList<std::pair<QString, QLineEdit *>> edtVictimShown; // read-only fields of the person index, by field
+    QComboBox *cmbVictimPhoneType, *cmbVictimRelationship;
+    QLineEdit *edtVictimEmail, *edtVictimLanguage, *edtVictimPinCode;
+    QCheckBox *chkVictimNotifyOfRel;
+    QPlainTextEdit *mmoVictimMessage;
+    QPushButton *btnViewFromMNI, *btnAddVictimFromMNI, *btnDeleteVictim, *btnRevealPin;
+    QAction *actViewFormMNI, *actAddVictimFromMNI, *actDeleteVictim;
+    // page 5
     QPlainTextEdit *mmoComments;
     // the side panel
     QPushButton *btnEditCaseRecord, *btnImportArrestCharges, *btnScanArrestReports, *btnSealCase, *btnSpellCheck, *btnBondForms,
@@ -99,8 +125,8 @@ public:
 
     QAction *actEditCaseRecord, *actSaveSoFar, *actSaveAndExit, *actClose, *actSpellCheck, *actSealCase, *actViewCharge, *actAddCharge,
         *actDeleteCharge;
-    // Commands of the arrest reports, bond forms and court; enabled once built.
     QAction *actImportArrestCharges, *actScanArrestReports, *actBondForms, *actTransmitToCourt;
+    QAction *actAddNewDisposition, *actSaveDispo, *actCancelDisposition, *actDeleteDisposition, *actDispositionSort;
 
     // The commands' work.
     void actSaveSoFarExecute();
@@ -110,6 +136,21 @@ public:
     void actAddChargeExecute();
     void actViewChargeExecute();
     void actDeleteChargeExecute();
+    void actScanArrestReportsExecute();
+    void actAddNewDispositionExecute();
+    // False when the disposition was not saved (told; page 3 and the officer shown).
+    bool actSaveDispoExecute();
+    void actDeleteDispositionExecute();
+    // A "Sort" menu item chosen, and the menu kept in step after every sort.
+    void DispositionSortChosen(int item);
+    void GridAfterSort();
+    void actTransmitToCourtExecute();
+    // The court status painted, and the reminder after a closing save.
+    void ShowTransmitStatus();
+    void CheckCaseNeedsToBESendToCourt();
+    void actImportArrestChargesExecute();
+    // A click on the charges list: the exclusion box of the charge toggles and is saved.
+    void ChargeClicked(const QModelIndex &index);
     // The kind boxes, clicked to that state.
     void BondKindClicked(QCheckBox *box, bool checked);
     // An amount left: a negative one is refused.
@@ -121,8 +162,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::optional<QVariant> ChargeCell(int row, const QString &field, int role) const;
     void BuildCaseRecordPage(QWidget *page);
     void BuildBondPage(QWidget *page);
+    void BuildDispositionPage(QWidget *page);
+    void BuildVictimsPage(QWidget *page);
+    // The victim in hand on the record panel: masked for a user without the
+    // juvenile right, its own fields open as the rights allow.
+    void ShowVictim();
+    std::optional<QVariant> VictimCell(int row, const QString &field, int role) const;
+    void ShowDispositionOfficer();
     void BuildFirstAppearancePage(QWidget *page);
     void FillLists();
     void ShowCase();
@@ -139,6 +188,8 @@ private:
     TdtmHoldmark &FHoldmark;
     TCaseRules *FRules;
     TCaseBonds FBonds;
+    TCaseDispositions FDispositions;
+    TCaseVictims FVictims;
     plat::ActionList *FActions;
     QWidget *FHost = nullptr;
     plat::FieldBinding *FCommentsBinding = nullptr;

@@ -3,6 +3,8 @@
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
 #include "foundation/QvMSAccess.h"
+#include "legal/cases/CaseVictims.h"
+#include "platform/db/Dataset.h"
 #include "recordview/InmateRecord.h"
 
 #include <QVBoxLayout>
@@ -19,6 +21,17 @@ TfaHMRecVictimsTab::TfaHMRecVictimsTab(TInmateRecord &Record, QWidget *parent) :
                                      FlagColumn("NOTIFYOFREL", QStringLiteral("Notify Of Release")),
                                      TextColumn("VICVORNID", QStringLiteral("Victim MNI No."), QStringLiteral("ID"))});
     fraHMGenericGrid8->wwDBGrid1->setDataSource(Module().dtsVictims);
+    // A juvenile victim reads "[JUVENILE]" (Age, State and Sex empty) for a user
+    // without the juvenile right; the victims list has no colours of its own.
+    fraHMGenericGrid8->wwDBGrid1->setCellLook([this](int row, const QString &field, int role) -> std::optional<QVariant> {
+        if (role != Qt::DisplayRole) return std::nullopt;
+        const TdtmHoldmark &m = Module();
+        const plat::Dataset &victims = *m.qryVictims;
+        const plat::Field *juvenile = victims.findField(QStringLiteral("IsJuvenile"));
+        if (!juvenile || !TCaseVictims::Masks(victims.valueAt(row, juvenile->index()).toBool(), m.xsHMViewJuvenileInfoAccessLevel))
+            return std::nullopt;
+        return TCaseVictims::GridText(field);
+    });
     (new QVBoxLayout(this))->addWidget(fraHMGenericGrid8);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvUniqueID.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "tests/booking/HoldmarkSite.h"
 
@@ -86,6 +87,9 @@ protected:
               {QStringLiteral("O"), r.obts},
               {QStringLiteral("CC"), r.courtCase},
               {QStringLiteral("K"), GetUniqueID()}});
+        // The arrested person is one of the report's persons.
+        exec(QStringLiteral("INSERT INTO Arr_Per (ARRESTNO, Code, VORNID, LNAME, FNAME, UNIQUEKEY) VALUES (:A, 'A', 'P1', 'ADAMS', 'JOHN', :K)"),
+             {{QStringLiteral("A"), r.arrestNo}, {QStringLiteral("K"), GetUniqueID()}});
     }
     void charge(const QString &arrestNo, const QString &number, const QString &fsn, const char *bond)
     {
@@ -115,7 +119,8 @@ protected:
     }
     bool import(const QString &arrestNo, const QStringList &charges = {})
     {
-        m_arrest->OpenArrestReport(arrestNo);
+        m_arrest->OpenPersonReports(QStringLiteral("P1"));
+        EXPECT_TRUE(m_arrest->LocateArrestReport(arrestNo));
         return module().ImportArrestCharges(chosen(charges));
     }
     QString caseState(int number)
@@ -324,4 +329,83 @@ TEST_F(ArrestImport, RefusedWithoutTheRight)
     EXPECT_FALSE(import(QStringLiteral("A1")));
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("You do not have the right to import arrest charges. Error On: TdtmHoldmark.ImportArrestCharges")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE ARRESTNO IS NOT NULL")), 0);
+}
+
+// Each bond question answers by its own flags only; the "none" flag of a side
+// counts as a bond of that side, and a report that is not there has none.
+TEST_F(ArrestImport, BondQuestionsFollowTheirFlags)
+{
+    const QStringList noBond{QStringLiteral("JUDNONE"), QStringLiteral("LEO_NONE")};
+    const QStringList judge{QStringLiteral("JUDNONE"),    QStringLiteral("JUDCASH"),    QStringLiteral("JUDANY"),
+                            QStringLiteral("JUDPRO"),     QStringLiteral("JUDPTRIQ"),   QStringLiteral("JUDPTR"),
+                            QStringLiteral("JUDRORSIGN"), QStringLiteral("JUDOPTION8"), QStringLiteral("JUDOPTION9"),
+                            QStringLiteral("JUDOPTION10"), QStringLiteral("LJBONDFLAG")};
+    QStringList leo{QStringLiteral("LEO_NONE"), QStringLiteral("LEO_ROR")};
+    for (int i = 3; i <= 10; ++i) leo << QStringLiteral("LEO_OPTION%1").arg(i);
+    // JUDPURGE belongs to no question.
+    QStringList every = judge + leo + QStringList{QStringLiteral("JUDPURGE")};
+    every.removeDuplicates();
+
+    auto answers = [this](const QString &arrestNo) {
+        return QStringLiteral("none %1 judge %2 leo %3")
+            .arg(int(m_arrest->ArrestHasNoBond(arrestNo)))
+            .arg(int(m_arrest->ArrestHasJudgeBond(arrestNo)))
+            .arg(int(m_arrest->ArrestHasLEOBond(arrestNo)));
+    };
+    int n = 0;
+    for (const QString &flag : std::as_const(every)) {
+        const QString arrestNo = QStringLiteral("F%1").arg(++n);
+        report({arrestNo, {flag}});
+        const QString expected = QStringLiteral("none %1 judge %2 leo %3")
+                                     .arg(int(noBond.contains(flag)))
+                                     .arg(int(judge.contains(flag)))
+                                     .arg(int(leo.contains(flag)));
+        EXPECT_EQ(answers(arrestNo), expected) << flag.toStdString();
+    }
+
+    struct Row {
+        QString arrestNo;
+        QStringList flags;
+        const char *expected;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("R1"), {QStringLiteral("LJBONDFLAG")}, "none 0 judge 1 leo 0"},
+        {QStringLiteral("R2"), {QStringLiteral("LEO_NONE")}, "none 1 judge 0 leo 1"},
+        {QStringLiteral("R3"), {QStringLiteral("JUDNONE")}, "none 1 judge 1 leo 0"},
+        {QStringLiteral("R4"), {QStringLiteral("LEO_OPTION7")}, "none 0 judge 0 leo 1"},
+        {QStringLiteral("R5"), {}, "none 0 judge 0 leo 0"},
+    };
+    for (const Row &r : rows) {
+        report({r.arrestNo, r.flags});
+        EXPECT_EQ(answers(r.arrestNo), QLatin1String(r.expected)) << r.arrestNo.toStdString();
+    }
+    EXPECT_EQ(answers(QStringLiteral("NO-SUCH")), QStringLiteral("none 0 judge 0 leo 0"));
+    EXPECT_FALSE(m_arrest->qryBondInfo->isActive());
+}
+
+// An arrest database that does not answer is no report without a bond: the
+// question fails with the database's error and the import stops with it
+// before anything is written.
+TEST_F(ArrestImport, AnUnreachableArrestDatabaseStopsTheImport)
+{
+    report({QStringLiteral("A1"), {QStringLiteral("LEO_ROR")}});
+    charge(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("784.03"), "100");
+    onCase(1);
+    m_arrest->OpenPersonReports(QStringLiteral("P1"));
+    ASSERT_TRUE(m_arrest->LocateArrestReport(QStringLiteral("A1")));
+    plat::Connection gone;
+    gone.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1/no-such-site;Initial Catalog=ARREST").arg(m_access.tmp.path()));
+    m_arrest->qryBondInfo->setConnection(&gone);
+
+    EXPECT_ANY_THROW(m_arrest->ArrestHasLEOBond(QStringLiteral("A1")));
+    EXPECT_FALSE(m_arrest->qryBondInfo->isActive());
+
+    EXPECT_FALSE(module().ImportArrestCharges(chosen({QStringLiteral("1")})));
+    ASSERT_EQ(m_prompt.calls().size(), 1);
+    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" Error On: TdtmHoldmark.ImportArrestCharges")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE ARRESTNO IS NOT NULL OR BONDLEO = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 3")), 0);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT HOLDMARKNO FROM Arrest")).isNull());
+    m_arrest->qryBondInfo->setConnection(m_arrest->dbArrest);
 }

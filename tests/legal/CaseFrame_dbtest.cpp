@@ -1,7 +1,10 @@
 #include "booking/BookingIniProvider.h"
+#include "booking/dmJailArrest.h"
 #include "foundation/faJailButton.h"
 #include "legal/cases/faCases.h"
+#include "legal/cases/fmHMVictimsList.h"
 #include "platform/ui/ActionList.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/legal/CaseSite.h"
 
 #include <QAction>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -251,4 +255,200 @@ TEST_F(CaseFrame, TheBondPagePaintsTheAmounts)
     emit f.edtLeoAmount->editingFinished();
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Negative values are not allowed"));
     EXPECT_EQ(caseMoney("BONDLEOAMOUNT"), plat::Money());
+}
+
+// The arrest reports of the inmate's person from the case: none, then two.
+TEST_F(CaseFrame, ScanningForArrestReports)
+{
+    connectEveryDatabase();
+    TdtmJailArrest arrest;
+    dtmJailArrest = &arrest;
+    const auto forget = qScopeGuard([] { dtmJailArrest = nullptr; });
+    module().xsImportArrestChargesAccess = QStringLiteral("FA");
+    {
+        TfraCases &f = open();
+        // The silent look at opening found none.
+        EXPECT_EQ(f.btnImportArrestCharges->text(), QStringLiteral("No Arrest Charges"));
+        EXPECT_FALSE(f.actImportArrestCharges->isEnabled());
+        ASSERT_TRUE(f.actScanArrestReports->isEnabled());
+        m_prompt.answerButton(plat::Button::Yes);
+        f.actScanArrestReports->trigger();
+        EXPECT_EQ(m_prompt.texts(), (QStringList{QStringLiteral("Do you want to continue with arrest reports scanning?"),
+                                                 QStringLiteral("No Arrest Reports Found !")}));
+        EXPECT_FALSE(f.actImportArrestCharges->isEnabled());
+    }
+    for (const char *arrestNo : {"A-1", "A-2"}) {
+        exec(QStringLiteral("INSERT INTO Arrest (ARRESTNO, REPORTTYPE, FINISHED, VORNID, UNIQUEKEY) VALUES (:A, 'A', 'X', 'P1', :K)"),
+             {{QStringLiteral("A"), QLatin1String(arrestNo)}, {QStringLiteral("K"), GetUniqueID()}});
+        exec(QStringLiteral("INSERT INTO Arr_Per (ARRESTNO, Code, VORNID, UNIQUEKEY) VALUES (:A, 'A', 'P1', :K)"),
+             {{QStringLiteral("A"), QLatin1String(arrestNo)}, {QStringLiteral("K"), GetUniqueID()}});
+    }
+    m_prompt.clear();
+    TfraCases &f = open();
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    f.actScanArrestReports->trigger();
+    ASSERT_EQ(m_prompt.calls().size(), 3);
+    EXPECT_EQ(m_prompt.calls().at(1).text,
+              QStringLiteral("           [2] Arrest Reports Found ! \r\n\r\nDo You Want To Select One Now For Importing ?"));
+    EXPECT_EQ(m_prompt.calls().at(2).text, QStringLiteral("You have selected not to import now. If you want to import later, you \r\ncan "
+                                                          "press the [Import Arrest Reports] button'"));
+    EXPECT_EQ(f.btnImportArrestCharges->text(), QStringLiteral("Import Arrest Charges"));
+    EXPECT_TRUE(f.actImportArrestCharges->isEnabled());
+
+    // A cancelled case saves, is told it cannot change, and opens no window.
+    exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1 WHERE CASENO = 'CASE0001'"));
+    openCases();
+    m_prompt.clear();
+    f.actImportArrestCharges->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, "
+                                                           "contact \r\nyour Supervisor.")});
+}
+
+// Add Charge on a cancelled case warns and opens no editor; Delete Charge
+// without charges says so.
+TEST_F(CaseFrame, ChargesOfACancelledCase)
+{
+    exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1, STATUS = 'FEL' WHERE CASENO = 'CASE0001'"));
+    openCases();
+    TfraCases &f = open();
+    ASSERT_TRUE(f.actAddCharge->isEnabled());
+    f.actAddCharge->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, "
+                                                           "contact \r\nyour Supervisor.")});
+    EXPECT_EQ(charges(), 0);
+    EXPECT_FALSE(f.actDeleteCharge->isEnabled());
+    m_prompt.clear();
+    f.actDeleteChargeExecute();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("No records to delete.")});
+}
+
+// The case's "Exclude From Livescan" marks every charge at once; a click that
+// takes a charge back into the submission clears the case's mark.
+TEST_F(CaseFrame, LivescanMarks)
+{
+    charge(1, QStringLiteral("812.014"), 0);
+    charge(2, QStringLiteral("893.13"), 0);
+    exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'CASE0002', 'CHRG0001', 1, 'OTHER')"));
+    openCases();
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.chkExcludeLivescan->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE ExcludeFromLiveScan = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE UNIQUEKEY = 'OTHER' AND ExcludeFromLiveScan = 0")), 1);
+    EXPECT_TRUE(module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+
+    ASSERT_TRUE(module().qryCharges->locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0002")));
+    f.ChargeClicked(f.dbgCharges->model()->index(module().qryCharges->recNo() - 1, 0));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE CHARGENO = 'CHRG0002' AND CASENO = 'CASE0001' "
+                                   "AND ExcludeFromLiveScan = 0")),
+              1);
+    EXPECT_FALSE(module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+    EXPECT_FALSE(f.chkExcludeLivescan->isChecked());
+}
+
+// The case's victims: a juvenile one seen without the juvenile right reads
+// "[JUVENILE]" but Sex (empty), also in what leaves the list, and cannot be
+// viewed or deleted; an adult one can be deleted only with the juvenile
+// right "FA"; the phone type is stored as 0 or 1; the PIN stays hidden.
+TEST_F(CaseFrame, VictimsOfTheCase)
+{
+    for (auto [vornid, last, born] : {std::tuple{"V-AD", "BAKER", 1980}, std::tuple{"V-JU", "CRUZ", 2012}}) {
+        exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES (:V, :L, 'ANN', :D, :K)"),
+             {{QStringLiteral("V"), QLatin1String(vornid)},
+              {QStringLiteral("L"), QLatin1String(last)},
+              {QStringLiteral("D"), QDateTime(QDate(born, 3, 1), QTime(0, 0))},
+              {QStringLiteral("K"), GetUniqueID()}});
+        exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, CASENO, VICVORNID, VICLNAME, VICFNAME, SEX, ENTRYDATE, VICTIMPINCODE, "
+                            "UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', :V, :L, 'ANN', 'F', :E, '1234', :K)"),
+             {{QStringLiteral("V"), QLatin1String(vornid)},
+              {QStringLiteral("L"), QLatin1String(last)},
+              {QStringLiteral("E"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+              {QStringLiteral("K"), GetUniqueID()}});
+    }
+    for (const char *section : {"VIEW_VICTIM", "ADD_VICTIM", "DELETE_VICTIM"}) grant("HOLDMARK", section);
+    grant("ALL_APPS", "VIEWJUV", QStringLiteral("XX"));
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgVictims);
+    plat::Dataset &victims = *module().qryVictims;
+    ASSERT_EQ(victims.recordCount(), 2);
+    const plat::TextTable shown = f.dbgVictims->shownTable(QStringLiteral("Victims"));
+    ASSERT_EQ(shown.rows.size(), 2);
+    EXPECT_EQ(shown.rows.at(0).mid(3, 5), (QStringList{QStringLiteral("BAKER"), QStringLiteral("ANN"), QString(), QString(), QStringLiteral("F")}));
+    EXPECT_EQ(shown.rows.at(1).mid(2, 6), (QStringList{QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"),
+                                                       QStringLiteral("[JUVENILE]"), QStringLiteral("[JUVENILE]"), QString()}));
+
+    ASSERT_TRUE(victims.locate(QStringLiteral("VICVORNID"), QStringLiteral("V-JU")));
+    f.Actions()->update();
+    EXPECT_FALSE(f.actViewFormMNI->isEnabled());
+    EXPECT_FALSE(f.actDeleteVictim->isEnabled());
+    EXPECT_TRUE(f.actAddVictimFromMNI->isEnabled());
+    EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("edtVictim_VICLNAME"))->text(), QStringLiteral("[JUVENILE]"));
+    EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("edtVictim_SEX"))->text(), QString());
+    EXPECT_EQ(f.edtVictimPinCode->text(), QStringLiteral("[JUVENILE]"));
+    EXPECT_FALSE(f.edtVictimEmail->isEnabled());
+    // Only what is shown changed.
+    EXPECT_FALSE(victims.isEditing());
+    EXPECT_EQ(victims.fieldByName(QStringLiteral("VICTIMPINCODE")).asString(), QStringLiteral("1234"));
+
+    // The adult: viewed, but deleted only with the juvenile right.
+    ASSERT_TRUE(victims.locate(QStringLiteral("VICVORNID"), QStringLiteral("V-AD")));
+    f.Actions()->update();
+    EXPECT_TRUE(f.actViewFormMNI->isEnabled());
+    EXPECT_FALSE(f.actDeleteVictim->isEnabled());
+    EXPECT_EQ(f.edtVictimPinCode->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.btnRevealPin->isVisibleTo(&f));
+    module().xsHMViewJuvenileInfoAccessLevel = QStringLiteral("FA");
+    f.Actions()->update();
+    EXPECT_TRUE(f.actDeleteVictim->isEnabled());
+
+    f.cmbVictimPhoneType->setCurrentIndex(1);
+    emit f.cmbVictimPhoneType->activated(1);
+    EXPECT_EQ(victims.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asString(), QStringLiteral("1"));
+    victims.post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VICTIMPHONETYPE FROM HMVICTIM WHERE VICVORNID = 'V-AD'")).toString(), QStringLiteral("1"));
+
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    f.actDeleteVictim->trigger();
+    EXPECT_EQ(m_prompt.calls().first().text, QStringLiteral("Delete victim: BAKER, ANN  from the list?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVICTIM")), 1);
+}
+
+// The victims window edits only for who may edit victims, never for viewing,
+// and logs the edit; a juvenile victim is masked and not edited by a user
+// without the juvenile right.
+TEST_F(CaseFrame, VictimsWindowEditsByRight)
+{
+    exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES ('V-JU', 'CRUZ', 'LIA', :D, 'M-JU')"),
+         {{QStringLiteral("D"), QDateTime(QDate(2012, 3, 1), QTime(0, 0))}});
+    exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, CASENO, VICVORNID, VICLNAME, VICFNAME, ENTRYDATE, UNIQUEKEY) "
+                        "VALUES ('B24-0001', 'P1', 'CASE0001', 'V-JU', 'CRUZ', 'LIA', :E, 'VI-1')"),
+         {{QStringLiteral("E"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
+    TdtmHoldmark &m = module();
+    m.SetVictimsWhere(m.xsHMNO);
+    m.qryVictims->open();
+    struct Row {
+        const char *addVictim, *viewJuvenile;
+        bool viewMode, edits;
+        const char *lastName;
+    };
+    const QList<Row> rows = {{"FA", "FA", false, true, "CRUZ"}, {"LA", "FA", false, false, "CRUZ"}, {"FA", "FA", true, false, "CRUZ"},
+                             {"FA", "XX", false, false, "[JUVENILE]"}};
+    for (const Row &r : rows) {
+        m.xsAddVictimAccessLevel = QLatin1String(r.addVictim);
+        m.xsHMViewJuvenileInfoAccessLevel = QLatin1String(r.viewJuvenile);
+        m.xsViewVictimAccessLevel = QStringLiteral("FA");
+        m.xbViewMode = r.viewMode;
+        TfrmHMVictimsList w(m);
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("edt_VICLNAME"))->text(), QLatin1String(r.lastName));
+        EXPECT_EQ(w.bbEdit->isEnabled(), r.edits) << r.addVictim << r.viewJuvenile << r.viewMode;
+        w.bbEditClick();
+        EXPECT_EQ(w.dbpnlVictimInfo->isEnabled(), r.edits);
+        EXPECT_EQ(m.qryVictims->isEditing(), r.edits);
+        w.done(3);
+        EXPECT_FALSE(m.qryVictims->isEditing());
+    }
+    m.xbViewMode = false;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record' AND KEY2 = 'V-JU' AND KEY3 = 'CASE0001'")), 1);
 }
