@@ -4,6 +4,7 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/JailPermissions.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
 #include "legal/incidents/dmHMIncident.h"
@@ -283,8 +284,9 @@ TChildRecordState TChildRecordActions::State(TChildList List) const
     s.Released = m.xbIsRelease;
     const plat::Dataset *list = ListOf(List);
     s.HasRow = hasRow(list);
-    // A sealed case is not shown from the list.
-    s.CaseViewable = List == TChildList::Cases && s.HasRow && !list->fieldByName(QStringLiteral("SEAL")).asBoolean();
+    // A sealed case is shown only to an officer with VIEW_SEALED.
+    s.CaseViewable = List == TChildList::Cases && s.HasRow &&
+                     (!list->fieldByName(QStringLiteral("SEAL")).asBoolean() || JailPermissionsReader::HasViewSealedFullAccess());
     s.Module = m.xsHMAccessLevel;
     s.Incidents = m.xsHMINSIDAccessLevel;
     s.Transportation = m.xsHMTRANSAccessLevel;

@@ -25,7 +25,7 @@ struct TChildRecordState {
     bool Released = false;
     // The list has a current row.
     bool HasRow = false;
-    // The current case may be shown (a sealed case may not).
+    // The current case may be shown (a sealed case only with VIEW_SEALED).
     bool CaseViewable = false;
     QString Module;         // xsHMAccessLevel
     QString Incidents;      // xsHMINSIDAccessLevel

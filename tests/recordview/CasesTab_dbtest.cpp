@@ -105,6 +105,29 @@ TEST_F(CasesTab, StateMenuAndSealedCases)
     EXPECT_FALSE(menuOpened);
 }
 
+// The View button follows the same rule as the case's menu: a sealed case
+// is viewed only by an officer with VIEW_SEALED (levels are read once per
+// sign-in, so each case is a test of its own).
+class SealedCaseView : public CasesTab, public testing::WithParamInterface<bool> {};
+
+TEST_P(SealedCaseView, OnlyWithTheRight)
+{
+    const bool right = GetParam();
+    if (right) grant("HOLDMARK", "VIEW_SEALED");
+    bool viewEnabled = !right;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabCases);
+        ASSERT_TRUE(module().qryCases->locate(QStringLiteral("CASENO"), QStringLiteral("C3")));
+        QCoreApplication::processEvents();
+        viewEnabled = window.findChild<QPushButton *>(QStringLiteral("bbactViewCases"))->isEnabled();
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(viewEnabled, right);
+}
+
+INSTANTIATE_TEST_SUITE_P(CasesTab, SealedCaseView, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "WithViewSealed" : "WithoutViewSealed"; });
+
 // A cancelled case frame adds no move; two cases added in a row give one
 // pending first-appearance move, linked to the first, numbered within the
 // booking, and one log row each.
