@@ -23,7 +23,7 @@ public:
     // The bond row of one report (ARRESTNO).
     TQvMSQuery *qryBondInfo = nullptr;
     // The reports naming a person (VORNID), one row per person entry, with
-    // the descriptions of their type (ArrTypeShortLookup, ArrTypeLongLookup)
+    // their type's short and long texts (ArrTypeShortLookup, ArrTypeLongLookup)
     // and warrant status (WarStatusLookup) and the person's name
     // (NameCalcForward, NameCalcReverse); its current row is the report in
     // hand, whose HoldmarkNo the import writes back.
