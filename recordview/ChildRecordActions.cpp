@@ -14,6 +14,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/KeepFromList.h"
 
 #include <QScopeGuard>
 
@@ -45,6 +46,11 @@ bool viewProperty(const S &s) { return full(s.ViewProperty) && s.HasRow; }
 bool addProperty(const S &s) { return full(s.AddProperty) && full(s.Module) && s.Editable(); }
 bool deleteProperty(const S &s) { return full(s.DeleteProperty) && full(s.Module) && s.Editable() && s.HasRow; }
 bool changeReturned(const S &s) { return full(s.AddProperty) && s.Editable() && s.HasRow; }
+// The keep-from list: viewed exactly while it has an entry; added to and
+// deleted from with the right and the booking level.
+bool keepFromRows(const S &s) { return s.HasRow; }
+bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module); }
+bool deleteKeepFrom(const S &s) { return full(s.DeleteKeepFrom) && full(s.Module) && s.HasRow; }
 
 QString text(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
 
@@ -127,6 +133,37 @@ bool keepFromToView(TChildRecordActions &a)
     return false;
 }
 
+// An entry of the keep-from list without a booking is told, as an empty list is.
+bool keepFromEntryToView(TChildRecordActions &a)
+{
+    const plat::Dataset *list = a.Module().qryKpFrom;
+    if (hasRow(list) && !list->fieldByName(QStringLiteral("BOOKNO")).isNull()) return true;
+    plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
+    return false;
+}
+
+// The entry in the keep-from window, to change only with the booking level "FA".
+bool viewKeepFromEntry(TChildRecordActions &a)
+{
+    const TdtmHoldmark &m = a.Module();
+    a.Host().ViewKeepFrom(m.qryKpFrom->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), !full(m.xsHMAccessLevel));
+    return true;
+}
+
+bool addKeepFromPerson(TChildRecordActions &a)
+{
+    TKeepFromList(a.Record()).AddKeepFrom();
+    return true;
+}
+
+bool keepFromAdded(TChildRecordActions &a)
+{
+    TKeepFromList(a.Record()).KeepFromAdded();
+    return true;
+}
+
+bool deleteKeepFromEntry(TChildRecordActions &a) { return TKeepFromList(a.Record(), a.Host().ShowBusy).DeleteKeepFrom(); }
+
 bool viewKeepFrom(TChildRecordActions &a)
 {
     a.Host().ViewDeletedKeepFrom(a.Module().qryDeletedKeepFrom->fieldByName(QStringLiteral("UniqueKey")).asString());
@@ -146,6 +183,7 @@ bool viewOfficerLog(TChildRecordActions &a)
 bool needsIssuedWindow(const TChildRecordHost &h) { return static_cast<bool>(h.EditIssuedProperty); }
 bool needsAddIssuedWindow(const TChildRecordHost &h) { return static_cast<bool>(h.AddIssuedProperty); }
 bool needsKeepFromWindow(const TChildRecordHost &h) { return static_cast<bool>(h.ViewDeletedKeepFrom); }
+bool needsKeepFromEntryWindow(const TChildRecordHost &h) { return static_cast<bool>(h.ViewKeepFrom); }
 bool needsOfficerLogWindow(const TChildRecordHost &h) { return static_cast<bool>(h.ViewOfficerLog); }
 bool needsIncidentList(const TChildRecordHost &h) { return h.IncidentList != nullptr; }
 
@@ -213,6 +251,16 @@ const QList<TChildRecordAction> &TChildRecordActions::Table()
         {"actChangeReturnedStatus", L::IssuedProperty, C::Other, "Change Returned Status", changeReturned, nullptr,
          {Step::Call(changeReturnedStatus)}, {}},
 
+        // --- the keep-from list (a deletion takes the mirror entry along, in one transaction)
+        {"actViewKeepFromRec", L::KeepFrom, C::View, "&View Record", keepFromRows, nullptr,
+         {Step::Call(keepFromEntryToView), Step::LogRow(etView, "HMKPFROM", "View Keep From Record", "KPF_BOOKNO"),
+          Step::Show(viewKeepFromEntry), Step::RefreshList()},
+         needsKeepFromEntryWindow},
+        {"actAddKeepFrom", L::KeepFrom, C::Add, "Add Record", addKeepFrom, nullptr,
+         {Step::Call(addKeepFromPerson), Step::LogRow(etAdd, "HMKPFROM", "Add Keep From Record", "KPF_BOOKNO"), Step::Call(keepFromAdded)},
+         {}},
+        {"actDeleteKeepFrom", L::KeepFrom, C::Delete, "Delete Record", deleteKeepFrom, nullptr, {Step::Call(deleteKeepFromEntry)}, {}},
+
         // --- incidents, deleted keep-from entries and the related officer log: viewed only
         {"actViewIncident", L::Incidents, C::View, "View Record", always, nullptr, {Step::Call(viewIncident)}, needsIncidentList},
         {"actViewDeletedKeepFrom", L::DeletedKeepFrom, C::View, "View Record", always, nullptr,
@@ -270,6 +318,7 @@ plat::Dataset *TChildRecordActions::ListOf(TChildList List) const
     case TChildList::IssuedProperty: return m.qryHMIssuedProp;
     case TChildList::Visitors: return m.qryVisit;
     case TChildList::Incidents: return m_host.IncidentList;
+    case TChildList::KeepFrom: return m.qryKpFrom;
     case TChildList::DeletedKeepFrom: return m.qryDeletedKeepFrom;
     case TChildList::OfficerLog: return m.qryJL_HM_XRef;
     }
@@ -302,6 +351,8 @@ TChildRecordState TChildRecordActions::State(TChildList List) const
     s.ViewScreening = m.xsViewMedicalScreening;
     s.AddVisitors = m.xsAddVisitorsAccess;
     s.DeleteVisitors = m.xsDeleteVisitorsAccess;
+    s.AddKeepFrom = m.xsAddKeepFromAccess;
+    s.DeleteKeepFrom = m.xsDeleteKeepFromAccess;
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TInmateRecord;
 class TdtmHoldmark;
@@ -14,7 +15,19 @@ class Dataset;
 
 // The lists of the record window whose rows the child-record commands act
 // on. Where a list has a detail kind (ViewDetails), it is its tab's index.
-enum class TChildList { Cases, Events, Movements, MedicalScreenings, Property, IssuedProperty, Visitors, Incidents, DeletedKeepFrom, OfficerLog };
+enum class TChildList {
+    Cases,
+    Events,
+    Movements,
+    MedicalScreenings,
+    Property,
+    IssuedProperty,
+    Visitors,
+    Incidents,
+    KeepFrom,
+    DeletedKeepFrom,
+    OfficerLog
+};
 
 enum class TChildCommand { View, Add, Delete, Other };
 
@@ -34,6 +47,7 @@ struct TChildRecordState {
     QString AddProperty, DeleteProperty, ViewProperty, ReleaseProperty;
     QString AddScreening, DeleteScreening, ViewScreening;
     QString AddVisitors, DeleteVisitors;
+    QString AddKeepFrom, DeleteKeepFrom; // ADD_KEEP_FROM, DELETE_KEEPFROM
 
     static bool Full(const QString &Level) { return Level == QLatin1String("FA"); }
     // Neither released nor shown for viewing only.
@@ -54,6 +68,10 @@ struct TChildRecordHost {
     std::function<void()> AddIssuedProperty;
     // A deleted keep-from entry, read-only.
     std::function<void(const QString &UniqueKey)> ViewDeletedKeepFrom;
+    // An entry of the keep-from list, changed only when not ViewOnly.
+    std::function<void(const QString &UniqueKey, bool ViewOnly)> ViewKeepFrom;
+    // The "Working..." display over the window until the answered token goes.
+    std::function<std::shared_ptr<void>()> ShowBusy;
     // The officer-log entry of that number.
     std::function<void(const QString &JailLogNo)> ViewOfficerLog;
     // The incident list of the Incidents tab, which the tab owns.

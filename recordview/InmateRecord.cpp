@@ -277,6 +277,7 @@ TRecordSecurity TInmateRecord::Security() const
     in.MakeRecordPublic = m.xsMakeRecordPublic;
     in.CanEditBookDate = m.xsCanEditBookDate;
     in.EditKeepFrom = m.xsEditKeepFromAccess;
+    in.EnableKeepFrom = m.xsEnableKeepFromAccess;
     in.InmateHold = m.xsInmateHoldAccessLevel;
     in.AddVisitors = m.xsAddVisitorsAccess;
     in.AddSpecialRequirements = m.xsAddSpecialRequirementsAccess;

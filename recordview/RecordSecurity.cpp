@@ -41,6 +41,8 @@ bool TRecordSecurity::KeepFromComments() const
     return RecordEditable() && Full(m.EditKeepFrom) && m.KeepFromRows;
 }
 
+bool TRecordSecurity::EnableKeepFrom() const { return Full(m.EnableKeepFrom) && !m.Released && !m.ViewMode && m.KeepFromRows; }
+
 bool TRecordSecurity::ClassificationGroups() const { return RecordEditable() && Full(m.Classification); }
 
 std::optional<bool> TRecordSecurity::ClassificationInterview() const

@@ -53,6 +53,7 @@ struct TRecordSecurityInput {
     QString MakeRecordPublic;
     QString CanEditBookDate;
     QString EditKeepFrom;
+    QString EnableKeepFrom;  // ENABLE_KEEPFROM
     QString InmateHold;
     QString AddVisitors;
     QString AddSpecialRequirements;
@@ -100,6 +101,9 @@ public:
 
     // --- the Classification tab
     bool KeepFromComments() const;
+    // The "Enable Keep From" box: ENABLE_KEEPFROM "FA", a current booking not
+    // shown for viewing, and a list with an entry.
+    bool EnableKeepFrom() const;
     bool ClassificationGroups() const;
     bool WorkReleaseType() const { return m.WorkRelease; }
     bool InmateWorkerGroup() const { return m.InmateWorker; }

@@ -9,6 +9,7 @@
 #include "booking/dmJailMNI.h"
 #include "booking/fmHMCellAssigment.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvVersionInfo.h"
@@ -25,6 +26,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
+#include "recordview/BookingDateChange.h"
 #include "recordview/BookingFields.h"
 #include "recordview/CellCommands.h"
 #include "recordview/FingerPrints.h"
@@ -110,12 +112,12 @@ void TfrmHMInmRecView::BuildActions()
     actFingerPrintInterface = FActions->add("actFingerPrintInterface", QStringLiteral("Fingerprint &Interface"));
     actFingerPrints = FActions->add("actFingerPrints", QStringLiteral("&Fingerprints"));
     actAssignCell = FActions->add("actAssignCell", QStringLiteral("Assign Cell (Ctrl+C)"), key("Ctrl+C"));
-    actChangeBookingDate = FActions->add("actChangeBookingDate", QStringLiteral("Change Booking Date"));
+    actChangeBookDate = FActions->add("actChangeBookDate", QStringLiteral("Change Booking Date"));
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
     acReleaseInmate = FActions->add("acReleaseInmate", QStringLiteral("Release Inmate"));
     // The commands of the later work of this window stay disabled until it gives them their handlers.
-    for (QAction *a : {actPrintInmateRecord, actChangeBookingDate, actHelp})
+    for (QAction *a : {actPrintInmateRecord, actHelp})
         a->setEnabled(false);
 
     TdtmHoldmark &m = FRecord.Module();
@@ -144,6 +146,8 @@ void TfrmHMInmRecView::BuildActions()
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
 
     BuildCellActions();
+    FActions->bind(actChangeBookDate, [this] { ChangeBookDate(); }, [this] { return FRecord.Security().ChangeBookingDate(); },
+                   QStringLiteral("TfrmHMInmRecView.ChangeBookDate"));
     FActions->bind(acReleaseInmate, [this] { acReleaseInmateExecute(); }, [this] { return FRecord.Security().ReleaseButton(); },
                    QStringLiteral("TfrmHMInmRecView.acReleaseInmateExecute"));
 
@@ -205,6 +209,14 @@ void TfrmHMInmRecView::BuildCellActions()
                    QStringLiteral("TfrmHMInmRecView.actCellHistoryExecute"));
 }
 
+void TfrmHMInmRecView::ChangeBookDate()
+{
+    TBookingDateChange(FRecord).ChangeBookDate([](QDateTime &Entered) {
+        // The command itself refuses a moment in the future, with its own message.
+        return GetTimeStampEntry(QStringLiteral("New Booking"), QStringLiteral("Change Book Date/Time"), Entered) == plat::Button::Ok;
+    });
+}
+
 void TfrmHMInmRecView::CellCommandDone()
 {
     LoadHousingRecommendation();
@@ -255,7 +267,7 @@ void TfrmHMInmRecView::BuildMenus()
 
     mnuOptions = MainMenu1->addMenu(QStringLiteral("&Options"));
     mnuOptions->addAction(actAssignCell);
-    mnuOptions->addAction(actChangeBookingDate);
+    mnuOptions->addAction(actChangeBookDate);
     mnuReports = MainMenu1->addMenu(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
     const TBookingNeighbours &n = BookingNeighbours();
@@ -677,8 +689,6 @@ void TfrmHMInmRecView::SetInitialRecordSecurity()
     fraHMInmRecView1->tbsInfo->SetInitialRecordSecurity(security);
     fraHMInmRecView1->tbsInfo->LoadOfficers();
     fraHMInmRecView1->lblPublicRecord->setEnabled(false);
-    // Changing the booking date is its own window's; it stays off until that is built.
-    actChangeBookingDate->setEnabled(false);
 }
 
 void TfrmHMInmRecView::acAddInmateExecute()

@@ -68,7 +68,7 @@ public:
           *mnuTabStyle = nullptr, *mnuOptions = nullptr, *mnuReports = nullptr, *mnuHelp = nullptr;
     QAction *acAddInmate = nullptr, *acViewInmate = nullptr, *actSaveInmateSoFar = nullptr, *actSaveAndExit = nullptr,
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
-            *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookingDate = nullptr, *actHelp = nullptr,
+            *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr,
             *acReleaseInmate = nullptr;
     // The cell commands of "Cell/Transfer Options" (Assign Cell also in the Options menu).
@@ -133,6 +133,8 @@ private:
     void BuildCellActions();
     // The housing shown again after a cell command: the reserved location and the warning lights.
     void CellCommandDone();
+    // "Change Booking Date" (TBookingDateChange) with the date-and-time entry.
+    void ChangeBookDate();
 
     TInmateRecord FRecord;
     std::unique_ptr<TCellCommands> FCells;

@@ -20,6 +20,8 @@
 #include "recordview/RecordSecurity.h"
 #include "recordview/VisitorCommands.h"
 #include "recordview/watches/faHMWatches.h"
+#include "recordview/validation/BusyDisplay.h"
+#include "recordview/validation/WorkingMessageForm.h"
 #include "recordview/worklog/fmWorkLog.h"
 
 #include <QCheckBox>
@@ -377,13 +379,24 @@ void TfaHMRecClassificationTab::BuildKeepFrom()
     dgrDeletedKeepFrom->setDataSource(m.dtsDeletedKeepFrom);
     auto *list = new QVBoxLayout(tsKeepFromList);
     list->addWidget(new QLabel(QStringLiteral("Keep From"), tsKeepFromList));
-    list->addWidget(dgrKeepFrom, 2);
-    list->addWidget(new QLabel(QStringLiteral("Deleted Keep From"), tsKeepFromList));
-    // A deleted entry is shown read-only in the keep-from window.
+    // An entry is shown in the keep-from window (a deleted one read-only); a
+    // deletion shows the "Working..." display over the record window.
     TChildRecordHost host;
     TdtmHoldmark *module = &m;
+    host.ViewKeepFrom = [module](const QString &UniqueKey, bool ViewOnly) { ViewKPFromRec(UniqueKey, module->xsHMUserName, ViewOnly, false); };
     host.ViewDeletedKeepFrom = [module](const QString &UniqueKey) { ViewKPFromRec(UniqueKey, module->xsHMUserName, true, true); };
+    host.ShowBusy = [this]() -> std::shared_ptr<void> {
+        auto display = std::make_shared<TBusyDisplay>(window());
+        display->Show();
+        return display;
+    };
     SetChildRecordHost(std::move(host));
+    list->addWidget(ChildRecordPage(TChildList::KeepFrom, dgrKeepFrom, dgrKeepFrom), 2);
+    if (auto *add = tsKeepFromList->findChild<QPushButton *>(QStringLiteral("bbactAddKeepFrom")))
+        add->setText(QStringLiteral("&Add Keep From Inmate"));
+    // The comments and "Enable Keep From" follow whether the list has entries.
+    connect(m.qryKpFrom, &plat::Dataset::reset, this, [this] { UpdateEditing(); }, Qt::QueuedConnection);
+    list->addWidget(new QLabel(QStringLiteral("Deleted Keep From"), tsKeepFromList));
     list->addWidget(ChildRecordPage(TChildList::DeletedKeepFrom, dgrDeletedKeepFrom, dgrDeletedKeepFrom), 1);
     pgctrlClassification->addTab(tsKeepFromList, QStringLiteral("Keep From List"));
 
@@ -491,8 +504,11 @@ void TfaHMRecClassificationTab::UpdateEditing()
     // The keep-from comments: with a list to comment on and the right to edit it.
     const bool comments = security.KeepFromComments();
     FKeepFromComment->setReadOnly(!comments);
-    FKeepFromEnabled->setReadOnly(!comments);
-    chkEnableKeepFrom->setEnabled(comments);
+    // "Enable Keep From" (actEnableKeepFrom): its own right, on a current
+    // booking not shown for viewing, with a list to enable.
+    const bool enableKeepFrom = security.EnableKeepFrom();
+    FKeepFromEnabled->setReadOnly(!enableKeepFrom);
+    chkEnableKeepFrom->setEnabled(enableKeepFrom);
     // Whatever the mode, the type and the worker group follow their boxes.
     grpWorkRelType->setEnabled(chkbxWorkRelease->isChecked());
     grpInmateWorker->setEnabled(chkbxTrusty->isChecked());

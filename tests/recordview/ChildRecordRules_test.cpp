@@ -15,7 +15,7 @@ TChildRecordState everyRight()
     s.HasRow = s.CaseViewable = true;
     for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                            &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening, &s.ViewScreening,
-                           &s.AddVisitors, &s.DeleteVisitors})
+                           &s.AddVisitors, &s.DeleteVisitors, &s.AddKeepFrom, &s.DeleteKeepFrom})
         *level = QStringLiteral("FA");
     return s;
 }
@@ -51,7 +51,7 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
     };
     const QList<Case> cases{
         {"every right on a current booking", [](TChildRecordState &) {}, allBut({})},
-        {"view mode: viewing only, and the screening not even that",
+        {"view mode: viewing only (the keep-from list asks its rights alone), and the screening not even that",
          [](TChildRecordState &s) { s.ViewMode = true; }, allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening"})},
         {"released: no changes; a screening is not viewed even with the right; the case needs EDIT_RELEASED",
          [](TChildRecordState &s) {
@@ -64,12 +64,13 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
         {"no current row: what needs a row is off, adding and deleting events and moves is not",
          [](TChildRecordState &s) { s.HasRow = s.CaseViewable = false; },
          allBut({"actViewCases", "actViewMedicalScreening", "actDeleteMedicalScreening", "actViewProperty", "actDeleteProperty",
-                 "actViewIssuedProperty", "actDeleteIssuedProperty", "actChangeReturnedStatus"})},
+                 "actViewIssuedProperty", "actDeleteIssuedProperty", "actChangeReturnedStatus", "actViewKeepFromRec", "actDeleteKeepFrom"})},
         {"a sealed case is not viewed", [](TChildRecordState &s) { s.CaseViewable = false; }, allBut({"actViewCases"})},
         {"booking level LA: viewing, and the returned status, which asks only ADD_PROPERTY",
          [](TChildRecordState &s) { s.Module = QStringLiteral("LA"); },
          QStringList{"actViewCases", "actViewEvent", "actViewMove", "actViewMedicalScreening", "actViewProperty", "actViewIssuedProperty",
-                     "actChangeReturnedStatus"} + QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog"}},
+                     "actChangeReturnedStatus", "actViewKeepFromRec"} +
+             QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog"}},
         {"incidents level LA: events are not added or deleted",
          [](TChildRecordState &s) { s.Incidents = QStringLiteral("LA"); }, allBut({"actAddEvent", "actDeleteEvent"})},
         {"transportation level XX: movements are not added or deleted",
@@ -84,6 +85,8 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
          [](TChildRecordState &s) { s.ViewScreening = s.AddScreening = s.DeleteScreening = QStringLiteral("XX"); },
          allBut({"actViewMedicalScreening", "actAddMedicalScreening", "actDeleteMedicalScreening"})},
         {"no DELETE_CASES", [](TChildRecordState &s) { s.DeleteCases = QStringLiteral("LA"); }, allBut({"actDeleteCases"})},
+        {"keep-from rights one by one", [](TChildRecordState &s) { s.AddKeepFrom = QStringLiteral("LA"); }, allBut({"actAddKeepFrom"})},
+        {"no DELETE_KEEPFROM", [](TChildRecordState &s) { s.DeleteKeepFrom = QStringLiteral("XX"); }, allBut({"actDeleteKeepFrom"})},
     };
     for (const Case &c : cases) {
         TChildRecordState s = everyRight();
@@ -102,8 +105,12 @@ TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
         EXPECT_FALSE(names.contains(QLatin1String(row.Name))) << row.Name;
         names.insert(QLatin1String(row.Name));
         ASSERT_FALSE(row.Steps.isEmpty()) << row.Name;
-        if (row.Command == TChildCommand::Delete) {
+        // A keep-from deletion writes its two log rows inside its transaction, with the entries.
+        if (row.Command == TChildCommand::Delete && row.List != TChildList::KeepFrom) {
             EXPECT_EQ(row.Steps.first().What, TChildStep::Log) << row.Name;
+        }
+        if (row.Command == TChildCommand::Delete && row.List == TChildList::KeepFrom) {
+            for (const TChildStep &step : row.Steps) EXPECT_NE(step.What, TChildStep::Log) << row.Name;
         }
         for (const TChildStep &step : row.Steps) {
             if (step.What == TChildStep::Confirm) {

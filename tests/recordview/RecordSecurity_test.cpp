@@ -11,7 +11,7 @@ TRecordSecurityInput everythingFull()
 {
     TRecordSecurityInput in;
     for (QString *level : {&in.Module, &in.Classification, &in.Release, &in.BookInmate, &in.EditReleased, &in.MakeRecordPublic,
-                           &in.CanEditBookDate, &in.EditKeepFrom, &in.InmateHold, &in.AddVisitors, &in.AddSpecialRequirements,
+                           &in.CanEditBookDate, &in.EditKeepFrom, &in.EnableKeepFrom, &in.InmateHold, &in.AddVisitors, &in.AddSpecialRequirements,
                            &in.TransferInmate, &in.CellAssignments, &in.ReserveCell, &in.UnreserveCell, &in.ViewAssessment,
                            &in.SuicideTest})
         *level = QStringLiteral("FA");
@@ -281,5 +281,32 @@ TEST(RecordSecurity, VisitorAndRestrictionCommands)
         c.set(in, v);
         EXPECT_EQ(commands(in, v), QLatin1String(c.expected)) << "case " << row;
         ++row;
+    }
+}
+
+// "Enable Keep From" asks its own right, a current booking not shown for
+// viewing and a list with an entry; the comment editor's rights do not
+// matter to it, nor it to them.
+TEST(RecordSecurity, EnableKeepFromFollowsItsOwnRight)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TRecordSecurityInput &)> set;
+        bool box, comments;
+    };
+    const QList<Case> cases{
+        {"every right", [](TRecordSecurityInput &) {}, true, true},
+        {"ENABLE_KEEPFROM limited", [](TRecordSecurityInput &in) { in.EnableKeepFrom = QStringLiteral("LA"); }, false, true},
+        {"EDIT_KEEP_FROM none", [](TRecordSecurityInput &in) { in.EditKeepFrom = QStringLiteral("XX"); }, true, false},
+        {"released with EDIT_RELEASED", [](TRecordSecurityInput &in) { in.Released = true; }, false, true},
+        {"view only", [](TRecordSecurityInput &in) { in.ViewMode = true; }, false, false},
+        {"empty list", [](TRecordSecurityInput &in) { in.KeepFromRows = false; }, false, false},
+    };
+    for (const Case &c : cases) {
+        TRecordSecurityInput in = everythingFull();
+        c.set(in);
+        const TRecordSecurity s(in);
+        EXPECT_EQ(s.EnableKeepFrom(), c.box) << c.name;
+        EXPECT_EQ(s.KeepFromComments(), c.comments) << c.name;
     }
 }
