@@ -14,7 +14,19 @@ class Dataset;
 
 // The lists of the record window whose rows the child-record commands act
 // on. Where a list has a detail kind (ViewDetails), it is its tab's index.
-enum class TChildList { Cases, Events, Movements, MedicalScreenings, Property, IssuedProperty, Visitors, Incidents, DeletedKeepFrom, OfficerLog };
+enum class TChildList {
+    Cases,
+    Events,
+    Movements,
+    MedicalScreenings,
+    Property,
+    IssuedProperty,
+    Visitors,
+    Incidents,
+    DeletedKeepFrom,
+    OfficerLog,
+    Victims,
+};
 
 enum class TChildCommand { View, Add, Delete, Other };
 
@@ -34,6 +46,10 @@ struct TChildRecordState {
     QString AddProperty, DeleteProperty, ViewProperty, ReleaseProperty;
     QString AddScreening, DeleteScreening, ViewScreening;
     QString AddVisitors, DeleteVisitors;
+    // The victims list: VIEW_VICTIM, the juvenile information level, and
+    // whether the current victim is a juvenile.
+    QString ViewVictim, ViewJuvenile;
+    bool CurrentIsJuvenile = false;
 
     static bool Full(const QString &Level) { return Level == QLatin1String("FA"); }
     // Neither released nor shown for viewing only.

@@ -15,7 +15,7 @@ TChildRecordState everyRight()
     s.HasRow = s.CaseViewable = true;
     for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                            &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening, &s.ViewScreening,
-                           &s.AddVisitors, &s.DeleteVisitors})
+                           &s.AddVisitors, &s.DeleteVisitors, &s.ViewVictim, &s.ViewJuvenile})
         *level = QStringLiteral("FA");
     return s;
 }
@@ -69,7 +69,7 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
         {"booking level LA: viewing, and the returned status, which asks only ADD_PROPERTY",
          [](TChildRecordState &s) { s.Module = QStringLiteral("LA"); },
          QStringList{"actViewCases", "actViewEvent", "actViewMove", "actViewMedicalScreening", "actViewProperty", "actViewIssuedProperty",
-                     "actChangeReturnedStatus"} + QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog"}},
+                     "actChangeReturnedStatus"} + QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog", "acViewVictimRec"}},
         {"incidents level LA: events are not added or deleted",
          [](TChildRecordState &s) { s.Incidents = QStringLiteral("LA"); }, allBut({"actAddEvent", "actDeleteEvent"})},
         {"transportation level XX: movements are not added or deleted",
@@ -84,6 +84,22 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
          [](TChildRecordState &s) { s.ViewScreening = s.AddScreening = s.DeleteScreening = QStringLiteral("XX"); },
          allBut({"actViewMedicalScreening", "actAddMedicalScreening", "actDeleteMedicalScreening"})},
         {"no DELETE_CASES", [](TChildRecordState &s) { s.DeleteCases = QStringLiteral("LA"); }, allBut({"actDeleteCases"})},
+        {"XX on victims: no victim is viewed", [](TChildRecordState &s) { s.ViewVictim = QStringLiteral("XX"); }, allBut({"acViewVictimRec"})},
+        {"LA on victims views them", [](TChildRecordState &s) { s.ViewVictim = QStringLiteral("LA"); }, allBut({})},
+        {"XX on juvenile information: a juvenile victim is not viewed",
+         [](TChildRecordState &s) {
+             s.ViewJuvenile = QStringLiteral("XX");
+             s.CurrentIsJuvenile = true;
+         },
+         allBut({"acViewVictimRec"})},
+        {"XX on juvenile information: an adult victim is",
+         [](TChildRecordState &s) { s.ViewJuvenile = QStringLiteral("XX"); }, allBut({})},
+        {"LA on juvenile information: a juvenile victim is",
+         [](TChildRecordState &s) {
+             s.ViewJuvenile = QStringLiteral("LA");
+             s.CurrentIsJuvenile = true;
+         },
+         allBut({})},
     };
     for (const Case &c : cases) {
         TChildRecordState s = everyRight();
@@ -121,5 +137,6 @@ TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Events), 7);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Movements), 8);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Cases), 5);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Victims), 12);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Incidents), -1);
 }
