@@ -15,6 +15,7 @@
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/KeepFromList.h"
+#include "recordview/RecordListLooks.h"
 
 #include <QScopeGuard>
 
@@ -45,6 +46,7 @@ bool deleteScreening(const S &s) { return full(s.DeleteScreening) && full(s.Modu
 bool viewProperty(const S &s) { return full(s.ViewProperty) && s.HasRow; }
 bool addProperty(const S &s) { return full(s.AddProperty) && full(s.Module) && s.Editable(); }
 bool deleteProperty(const S &s) { return full(s.DeleteProperty) && full(s.Module) && s.Editable() && s.HasRow; }
+bool viewVictim(const S &s) { return recordlooks::VictimViewEnabled(s.ViewVictim, s.ViewJuvenile, s.CurrentIsJuvenile); }
 bool changeReturned(const S &s) { return full(s.AddProperty) && s.Editable() && s.HasRow; }
 // The keep-from list: viewed exactly while it has an entry; added to and
 // deleted from with the right and the booking level.
@@ -180,6 +182,14 @@ bool viewOfficerLog(TChildRecordActions &a)
     return true;
 }
 
+// An empty victims list is told.
+bool victimToView(TChildRecordActions &a)
+{
+    if (hasRow(a.Module().qryVictims)) return true;
+    plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
+    return false;
+}
+
 bool needsIssuedWindow(const TChildRecordHost &h) { return static_cast<bool>(h.EditIssuedProperty); }
 bool needsAddIssuedWindow(const TChildRecordHost &h) { return static_cast<bool>(h.AddIssuedProperty); }
 bool needsKeepFromWindow(const TChildRecordHost &h) { return static_cast<bool>(h.ViewDeletedKeepFrom); }
@@ -270,6 +280,7 @@ const QList<TChildRecordAction> &TChildRecordActions::Table()
         {"actViewOfficerLog", L::OfficerLog, C::View, "View Record", always, nullptr,
          {Step::Show(viewOfficerLog), Step::LogRow(etView, "JL_HM_XREF", "View Related Officer Log Record", "JAILOGNO")},
          needsOfficerLogWindow},
+        {"acViewVictimRec", L::Victims, C::View, "View Record", viewVictim, nullptr, {Step::Call(victimToView), Step::Detail(false)}, {}},
     };
     return table;
 }
@@ -298,6 +309,7 @@ int TChildRecordActions::DetailKind(TChildList List)
     case TChildList::Cases: return tabCases;
     case TChildList::Events: return tabEvents;
     case TChildList::Movements: return tabTransportation;
+    case TChildList::Victims: return tabAllVictims;
     default: return -1;
     }
 }
@@ -321,6 +333,7 @@ plat::Dataset *TChildRecordActions::ListOf(TChildList List) const
     case TChildList::KeepFrom: return m.qryKpFrom;
     case TChildList::DeletedKeepFrom: return m.qryDeletedKeepFrom;
     case TChildList::OfficerLog: return m.qryJL_HM_XRef;
+    case TChildList::Victims: return m.qryVictims;
     }
     return nullptr;
 }
@@ -353,6 +366,13 @@ TChildRecordState TChildRecordActions::State(TChildList List) const
     s.DeleteVisitors = m.xsDeleteVisitorsAccess;
     s.AddKeepFrom = m.xsAddKeepFromAccess;
     s.DeleteKeepFrom = m.xsDeleteKeepFromAccess;
+    s.ViewVictim = m.xsViewVictimAccessLevel;
+    s.ViewJuvenile = m.xsHMViewJuvenileInfoAccessLevel;
+    if (List == TChildList::Victims && s.HasRow) {
+        // The rule swallows what it cannot read: no juvenile flag, no juvenile.
+        const plat::Field *juvenile = list->findField(QStringLiteral("IsJuvenile"));
+        s.CurrentIsJuvenile = juvenile && juvenile->asBoolean();
+    }
     return s;
 }
 

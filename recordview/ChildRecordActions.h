@@ -26,7 +26,8 @@ enum class TChildList {
     Incidents,
     KeepFrom,
     DeletedKeepFrom,
-    OfficerLog
+    OfficerLog,
+    Victims,
 };
 
 enum class TChildCommand { View, Add, Delete, Other };
@@ -48,6 +49,10 @@ struct TChildRecordState {
     QString AddScreening, DeleteScreening, ViewScreening;
     QString AddVisitors, DeleteVisitors;
     QString AddKeepFrom, DeleteKeepFrom; // ADD_KEEP_FROM, DELETE_KEEPFROM
+    // The victims list: VIEW_VICTIM, the juvenile information level, and
+    // whether the current victim is a juvenile.
+    QString ViewVictim, ViewJuvenile;
+    bool CurrentIsJuvenile = false;
 
     static bool Full(const QString &Level) { return Level == QLatin1String("FA"); }
     // Neither released nor shown for viewing only.

@@ -6,6 +6,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
+#include "legal/events/fmEVNPerStatement.h"
 #include "legal/events/fmEvnPersonsSelec.h"
 #include "legal/events/fmHMDISPLN.h"
 #include "legal/events/fmTicketSelection.h"
@@ -117,10 +118,9 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     actAddPerson = FActions->add("actAddPerson", QStringLiteral("&Add Person"));
     actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("&Delete"));
     actStatement = FActions->add("actStatement", QStringLiteral("&Statement"));
-    // The incident report, printing, the sentence adjustment and the
-    // statements open windows of their own; they stay off until those windows
-    // are part of the program.
-    for (QAction *a : {actViewIncident, actAddIncident, actPrintEvent, actAdjustGainDays, actStatement})
+    // The incident report, printing and the sentence adjustment open windows
+    // of their own; they stay off until those windows are part of the program.
+    for (QAction *a : {actViewIncident, actAddIncident, actPrintEvent, actAdjustGainDays})
         a->setEnabled(false);
 
     // --- the record page: the event's facts and its persons
@@ -391,6 +391,11 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     FActions->bind(actAddPerson, [this] { pbAddInc_PerClick(); }, [this] { return FEditUnlocked; }, kFrame + QStringLiteral("pbAddInc_PerClick"));
     FActions->bind(actDeletePerson, [this] { pbDelInc_PerClick(); }, [this] { return FEditUnlocked; },
                    kFrame + QStringLiteral("pbDelInc_PerClick"));
+    FActions->bind(actStatement, [this] { pbIncStateClick(); }, [this] { return FEditUnlocked; },
+                   kFrame + QStringLiteral("pbIncStateClick"));
+    // A double click shows the person's statement, whether or not the event is being edited.
+    connect(dgrdEVNPer, &plat::DataGrid::rowActivated, this,
+            [this] { plat::ActionList::guard([this] { pbIncStateClick(); }, kFrame + QStringLiteral("pbIncStateClick")); });
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FHoldmark.qryEvent->isEditing() && pgctrlEvents->currentIndex() >= 1; },
                    kFrame + QStringLiteral("actSpellCheckExecute"));
@@ -621,6 +626,20 @@ void TfraEvents::pbDelInc_PerClick()
 {
     FRules->DeletePerson();
     FOwnerRows = FRules->OwnerRows();
+    dgrdEVNPer->refreshLook();
+}
+
+void TfraEvents::pbIncStateClick()
+{
+    bbSaveEventClick();
+    // A statement is a person's: without a person there is none to show.
+    if (!FHoldmark.qryEvent->isActive() || FHoldmark.qryEvent->isEmpty() || !FHoldmark.qryEvnPer->isActive() ||
+        FHoldmark.qryEvnPer->isEmpty()) {
+        plat::Prompt::current().information(kNoRecords);
+        return;
+    }
+    ViewPersonStatement();
+    FRules->Log(QStringLiteral("View Event Person Statement"), QStringLiteral("HMEVNPER"), etView, FRules->CurrentPersonId());
     dgrdEVNPer->refreshLook();
 }
 

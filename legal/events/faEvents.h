@@ -60,6 +60,9 @@ public:
     void bbDisciplinaryFormsClick();
     void pbAddInc_PerClick();
     void pbDelInc_PerClick();
+    // "&Statement" and a double click on the persons: what is pending saved,
+    // the person's statement shown, the view logged.
+    void pbIncStateClick();
     void actSpellCheckExecute();
     // A reporting officer or supervisor chosen from his list; a location from its list.
     void dlsReportOffCloseUp();

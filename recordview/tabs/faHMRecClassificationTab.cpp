@@ -372,6 +372,7 @@ void TfaHMRecClassificationTab::BuildKeepFrom()
                                            TextColumn("AddedOn")};
     dgrKeepFrom = new plat::DataGrid(QStringLiteral("dgrKeepFrom"), keepFrom, tsKeepFromList);
     dgrKeepFrom->setDataSource(m.dtsKpFrom);
+    dgrKeepFrom->setCellLook(RecordListLook(recordlooks::TRecordList::KeepFrom, dgrKeepFrom));
     QList<plat::GridColumn> deleted = keepFrom;
     deleted << TextColumn("DeletedByName", QStringLiteral("Deleted By")) << TextColumn("DeleteDate", QStringLiteral("Deleted On"))
             << plat::GridColumn{QStringLiteral("Comment"), QStringLiteral("Comment"), {}, plat::GridColumn::RichText, 30, {}};

@@ -17,6 +17,8 @@ TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : T
                                      TextColumn("LOCATION_DISP", QStringLiteral("Location"), {}, 25),
                                      TextColumn("REPOFFNAME", QStringLiteral("Reporting Officer"), {}, 25)});
     fraHMGenericGrid4->wwDBGrid1->setDataSource(Module().dtsEvent);
+    // An event without its persons' link is marked in its number, over the list's colours.
+    fraHMGenericGrid4->SetRowLook(RecordListLook(recordlooks::TRecordList::Events, fraHMGenericGrid4->wwDBGrid1));
     SetChildRecordHost(DetailHost());
     (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::Events, fraHMGenericGrid4, fraHMGenericGrid4->wwDBGrid1));
 }

@@ -8,6 +8,7 @@
 #include "recordview/IncidentList.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -36,20 +37,17 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
                                       TextColumn("BOOKNO", QStringLiteral("Book No")), TextColumn("INCIDENTNO", QStringLiteral("Incident No"))});
     plat::DataGrid *grid = fraHMGenericGrid11->wwDBGrid1;
     grid->setDataSource(IncidentList->dtsMainGridIncidents);
-    // An approved report is struck out.
-    grid->setCellLook([grid](int row, const QString &, int role) -> std::optional<QVariant> {
-        if (role != Qt::FontRole) return std::nullopt;
-        plat::Dataset *list = grid->dataSet();
-        if (!list || !list->isActive()) return std::nullopt;
-        const plat::Field *approved = list->findField(QStringLiteral("COMPLETED"));
-        if (!approved || !list->valueAt(row, approved->index()).toBool()) return std::nullopt;
-        QFont font = grid->font();
-        font.setStrikeOut(true);
-        return font;
-    });
+    // An approved report is silver and struck out, the others green; the
+    // selected cells' text is aqua.
+    grid->setCellLook(RecordListLook(recordlooks::TRecordList::Incidents, grid));
+    QPalette selected = grid->palette();
+    selected.setColor(QPalette::HighlightedText, recordlooks::clIncidentSelectedText);
+    grid->setPalette(selected);
     auto *unapproved = new QLabel(QStringLiteral("Unapproved"), this);
     unapproved->setObjectName(QStringLiteral("lblUnapproved"));
+    unapproved->setStyleSheet(QStringLiteral("color: green;"));
     auto *approved = new QLabel(QStringLiteral("Approved"), this);
+    approved->setStyleSheet(QStringLiteral("color: silver;"));
     approved->setObjectName(QStringLiteral("lblApproved"));
     QFont struck = approved->font();
     struck.setStrikeOut(true);

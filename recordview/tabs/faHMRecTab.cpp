@@ -106,6 +106,22 @@ TfraHMGenericGrid *TfaHMRecTab::GenericGrid(const char *Name, const QList<plat::
     return frame;
 }
 
+plat::CellLook RecordListLook(recordlooks::TRecordList List, plat::DataGrid *Grid, std::function<QString()> Juvenile)
+{
+    return [List, Grid, Juvenile = std::move(Juvenile)](int row, const QString &field, int role) -> std::optional<QVariant> {
+        const plat::Dataset *rows = Grid->dataSet();
+        if (!rows || !rows->isActive() || row < 0 || row >= rows->rowCountForView()) return std::nullopt;
+        const auto value = [rows, row](const QString &name) {
+            const plat::Field *f = rows->findField(name);
+            return f ? rows->valueAt(row, f->index()) : QVariant();
+        };
+        recordlooks::TRecordListContext context;
+        context.Font = Grid->font();
+        if (Juvenile) context.ViewJuvenile = Juvenile();
+        return recordlooks::Cell(List, field, role, value, context);
+    };
+}
+
 plat::GridColumn TextColumn(const char *Field, const QString &Title, const QString &Group, int Width)
 {
     const QString field = QLatin1String(Field);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "recordview/ChildRecordActions.h"
+#include "recordview/RecordListLooks.h"
 
 #include <QHash>
 #include <QString>
@@ -58,6 +59,11 @@ private:
     QHash<QString, QAction *> FChildActions;
     QList<plat::ActionList *> FChildActionLists;
 };
+
+// The look of one of the record window's own lists (RecordListLooks) over
+// the rows the grid shows; Juvenile answers the user's level for juvenile
+// information when the look asks.
+plat::CellLook RecordListLook(recordlooks::TRecordList List, plat::DataGrid *Grid, std::function<QString()> Juvenile = {});
 
 // Grid column specs: a text column, a flag shown as a check box.
 plat::GridColumn TextColumn(const char *Field, const QString &Title = {}, const QString &Group = {}, int Width = 0);

@@ -3,7 +3,6 @@
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
 #include "foundation/QvMSAccess.h"
-#include "legal/cases/CaseVictims.h"
 #include "platform/db/Dataset.h"
 #include "recordview/InmateRecord.h"
 
@@ -21,18 +20,14 @@ TfaHMRecVictimsTab::TfaHMRecVictimsTab(TInmateRecord &Record, QWidget *parent) :
                                      FlagColumn("NOTIFYOFREL", QStringLiteral("Notify Of Release")),
                                      TextColumn("VICVORNID", QStringLiteral("Victim MNI No."), QStringLiteral("ID"))});
     fraHMGenericGrid8->wwDBGrid1->setDataSource(Module().dtsVictims);
-    // A juvenile victim reads "[JUVENILE]" (Age, State and Sex empty) for a user
-    // without the juvenile right; the victims list has no colours of its own.
-    fraHMGenericGrid8->wwDBGrid1->setCellLook([this](int row, const QString &field, int role) -> std::optional<QVariant> {
-        if (role != Qt::DisplayRole) return std::nullopt;
-        const TdtmHoldmark &m = Module();
-        const plat::Dataset &victims = *m.qryVictims;
-        const plat::Field *juvenile = victims.findField(QStringLiteral("IsJuvenile"));
-        if (!juvenile || !TCaseVictims::Masks(victims.valueAt(row, juvenile->index()).toBool(), m.xsHMViewJuvenileInfoAccessLevel))
-            return std::nullopt;
-        return TCaseVictims::GridText(field);
-    });
-    (new QVBoxLayout(this))->addWidget(fraHMGenericGrid8);
+    // A juvenile victim reads "[JUVENILE]" (Age and State empty) for a user
+    // without the juvenile right, also in what leaves the list; the victims
+    // list has no colours of its own.
+    const TdtmHoldmark *module = &Module();
+    fraHMGenericGrid8->wwDBGrid1->setCellLook(RecordListLook(recordlooks::TRecordList::Victims, fraHMGenericGrid8->wwDBGrid1,
+                                                             [module] { return module->xsHMViewJuvenileInfoAccessLevel; }));
+    SetChildRecordHost(DetailHost());
+    (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::Victims, fraHMGenericGrid8, fraHMGenericGrid8->wwDBGrid1));
 }
 
 void TfaHMRecVictimsTab::Activate()
@@ -43,4 +38,5 @@ void TfaHMRecVictimsTab::Activate()
     const bool wasOpen = m.qryVictims->isActive();
     m.SetVictimsWhere(m.xsHMNO);
     if (!wasOpen) m.qryVictims->open();
+    UpdateChildCommands();
 }

@@ -15,7 +15,7 @@ TChildRecordState everyRight()
     s.HasRow = s.CaseViewable = true;
     for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                            &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening, &s.ViewScreening,
-                           &s.AddVisitors, &s.DeleteVisitors, &s.AddKeepFrom, &s.DeleteKeepFrom})
+                           &s.AddVisitors, &s.DeleteVisitors, &s.AddKeepFrom, &s.DeleteKeepFrom, &s.ViewVictim, &s.ViewJuvenile})
         *level = QStringLiteral("FA");
     return s;
 }
@@ -70,7 +70,7 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
          [](TChildRecordState &s) { s.Module = QStringLiteral("LA"); },
          QStringList{"actViewCases", "actViewEvent", "actViewMove", "actViewMedicalScreening", "actViewProperty", "actViewIssuedProperty",
                      "actChangeReturnedStatus", "actViewKeepFromRec"} +
-             QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog"}},
+             QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog", "acViewVictimRec"}},
         {"incidents level LA: events are not added or deleted",
          [](TChildRecordState &s) { s.Incidents = QStringLiteral("LA"); }, allBut({"actAddEvent", "actDeleteEvent"})},
         {"transportation level XX: movements are not added or deleted",
@@ -87,6 +87,22 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
         {"no DELETE_CASES", [](TChildRecordState &s) { s.DeleteCases = QStringLiteral("LA"); }, allBut({"actDeleteCases"})},
         {"keep-from rights one by one", [](TChildRecordState &s) { s.AddKeepFrom = QStringLiteral("LA"); }, allBut({"actAddKeepFrom"})},
         {"no DELETE_KEEPFROM", [](TChildRecordState &s) { s.DeleteKeepFrom = QStringLiteral("XX"); }, allBut({"actDeleteKeepFrom"})},
+        {"XX on victims: no victim is viewed", [](TChildRecordState &s) { s.ViewVictim = QStringLiteral("XX"); }, allBut({"acViewVictimRec"})},
+        {"LA on victims views them", [](TChildRecordState &s) { s.ViewVictim = QStringLiteral("LA"); }, allBut({})},
+        {"XX on juvenile information: a juvenile victim is not viewed",
+         [](TChildRecordState &s) {
+             s.ViewJuvenile = QStringLiteral("XX");
+             s.CurrentIsJuvenile = true;
+         },
+         allBut({"acViewVictimRec"})},
+        {"XX on juvenile information: an adult victim is",
+         [](TChildRecordState &s) { s.ViewJuvenile = QStringLiteral("XX"); }, allBut({})},
+        {"LA on juvenile information: a juvenile victim is",
+         [](TChildRecordState &s) {
+             s.ViewJuvenile = QStringLiteral("LA");
+             s.CurrentIsJuvenile = true;
+         },
+         allBut({})},
     };
     for (const Case &c : cases) {
         TChildRecordState s = everyRight();
@@ -128,5 +144,6 @@ TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Events), 7);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Movements), 8);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Cases), 5);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Victims), 12);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Incidents), -1);
 }
