@@ -518,12 +518,6 @@ void TfaHMRecClassificationTab::bbWorkLogClick()
 
 void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu) { btnClassificationInterviews->setMenu(Menu); }
 
-void TfaHMRecClassificationTab::ShowLocations(const QString &Recommended, const QString &Reserved)
-{
-    lblRecommendedLocation->setText(Recommended);
-    lblReservedLocation->setText(Reserved);
-}
-
 void TfaHMRecClassificationTab::RestrictionChanged(bool Changed)
 {
     if (!Changed) return;

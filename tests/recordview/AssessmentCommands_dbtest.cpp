@@ -1,10 +1,14 @@
 #include "booking/BookingNeighbours.h"
+#include "custody/classification/fmAssesSelection.h"
+#include "custody/classification/fmInitialCustody.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/fmHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 using recordtest::RecordSite;
@@ -32,10 +36,12 @@ protected:
 
 } // namespace
 
-// Without the selection the interview commands are off. With it, the default
-// interview, its PREA version and the custody assessment open it in their
-// modes on the booking's lists; the custody mode and its lists end with the
-// selection, and a recommendation saved meanwhile shows at once.
+// Without the selection the interview commands are off. With it, the custody
+// assessment is offered to every officer (the selection applies its own
+// rights), the default interview and its PREA version with VIEW_ASSESSMENT
+// only. Each opens the selection in its mode on the booking's lists; the
+// custody mode and its lists end with the selection, and a recommendation
+// saved meanwhile shows at once.
 TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
 {
     bool enabledWithout = true;
@@ -47,6 +53,19 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     EXPECT_FALSE(enabledWithout);
 
     TdtmHoldmark &m = module();
+    BookingNeighbours().ViewAssessmentSelection = [](bool, bool) { return 2; };
+    QList<bool> withoutRight;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
+        TfraHMInmRecView &frame = *w.fraHMInmRecView1;
+        withoutRight = {frame.miDefaultClassificationInterview->isEnabled(), frame.miDefaultClassificationInterviewPREA->isEnabled(),
+                        frame.miCustodyAssessment->isEnabled(), frame.tbsClassification->btnClassificationInterviews->isEnabled()};
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(withoutRight, (QList<bool>{false, false, true, true}));
+
+    grant("HOLDMARK", "VIEW_ASSESSMENT");
     QStringList asked;
     BookingNeighbours().ViewAssessmentSelection = [&](bool UseDefForm, bool PREA) {
         const bool custody = m.xbCustodyAssessment;
@@ -59,6 +78,8 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     QString recommended;
     bool custodyOpenAfter = true, modeAfter = true;
     inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
         TfraHMInmRecView &frame = *w.fraHMInmRecView1;
         EXPECT_EQ(frame.miCustodyAssessment->text(), QStringLiteral("Custody Assessment"));
         for (QAction *a : {frame.miDefaultClassificationInterview, frame.miDefaultClassificationInterviewPREA, frame.miCustodyAssessment}) {
@@ -74,4 +95,50 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     EXPECT_EQ(recommended, QStringLiteral("F1*A*12"));
     EXPECT_FALSE(custodyOpenAfter);
     EXPECT_FALSE(modeAfter);
+}
+
+// The program's own selection: the custody command opens it on the booking's
+// custody assessments (the one there recommends nothing: its unit is empty);
+// an initial assessment added there and saved with its housing unit is the
+// recommendation as soon as the selection closes.
+TEST_F(AssessmentCommands, ACustodyAssessmentAddedInTheSelectionRecommendsItsHousingUnit)
+{
+    InstallAssessmentSelection();
+    grant("JAILCLASSI", "AddEditCustRecs");
+    grant("JAILCLASSI", "ViewCustRecs");
+    TdtmHoldmark &m = module();
+    // The kind of the new assessment: " &Initial ".
+    m_prompt.answerChoice(1);
+    QString before = QStringLiteral("?"), after, shownFor;
+    int listed = -1;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        const QLabel *recommended = w.fraHMInmRecView1->tbsClassification->lblRecommendedLocation;
+        before = recommended->text();
+        uitest::onModal([&](QWidget *dialog) {
+            auto *selection = qobject_cast<TfrmAssesSelection *>(dialog);
+            ASSERT_NE(selection, nullptr);
+            listed = m.qryHMCUSTODYASSESS->recordCount();
+            uitest::onModal([&](QWidget *window) {
+                auto *custody = qobject_cast<TfrmInitialCustody *>(window);
+                ASSERT_NE(custody, nullptr);
+                shownFor = custody->windowTitle();
+                m.qryHMCUSTODYASSESS->fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(QStringLiteral("F1*B*07"));
+                custody->actSaveSoFarExecute();
+                custody->reject();
+            });
+            selection->alSelection->update();
+            selection->actAddCustodyAssessRec->trigger();
+            selection->reject();
+        });
+        w.fraHMInmRecView1->miCustodyAssessment->trigger();
+        after = recommended->text();
+        w.fraJailButton->click();
+    });
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+    EXPECT_EQ(before, QString());
+    EXPECT_EQ(listed, 1);
+    EXPECT_TRUE(shownFor.startsWith(QStringLiteral("Initial Custody Classification For Inmate: ["))) << shownFor.toStdString();
+    EXPECT_EQ(after, QStringLiteral("F1*B*07"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCUSTODYASSESS WHERE BOOKNO = 'B24-0001'")), 2);
 }
