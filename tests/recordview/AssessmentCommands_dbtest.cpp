@@ -36,14 +36,13 @@ protected:
 
 } // namespace
 
-// Without the selection the interview commands are off. With it, the custody
-// assessment is offered to every officer (the selection applies its own
-// rights), the default interview and its PREA version with VIEW_ASSESSMENT
-// only. Each opens the selection in its mode on the booking's lists; the
-// custody mode and its lists end with the selection, and a recommendation
-// saved meanwhile shows at once.
+// Without the selection the interview commands are off. With it, the default
+// interview, its PREA version and the custody assessment open it in their
+// modes on the booking's lists; the custody mode and its lists end with the
+// selection, and a recommendation saved meanwhile shows at once.
 TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
 {
+    grant("HOLDMARK", "VIEW_ASSESSMENT");
     bool enabledWithout = true;
     inWindow([&](TfrmHMInmRecView &w) {
         enabledWithout = w.fraHMInmRecView1->miDefaultClassificationInterview->isEnabled() ||
@@ -53,19 +52,6 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     EXPECT_FALSE(enabledWithout);
 
     TdtmHoldmark &m = module();
-    BookingNeighbours().ViewAssessmentSelection = [](bool, bool) { return 2; };
-    QList<bool> withoutRight;
-    inWindow([&](TfrmHMInmRecView &w) {
-        w.NavigateTabs(tabClassification);
-        QApplication::processEvents();
-        TfraHMInmRecView &frame = *w.fraHMInmRecView1;
-        withoutRight = {frame.miDefaultClassificationInterview->isEnabled(), frame.miDefaultClassificationInterviewPREA->isEnabled(),
-                        frame.miCustodyAssessment->isEnabled(), frame.tbsClassification->btnClassificationInterviews->isEnabled()};
-        w.fraJailButton->click();
-    });
-    EXPECT_EQ(withoutRight, (QList<bool>{false, false, true, true}));
-
-    grant("HOLDMARK", "VIEW_ASSESSMENT");
     QStringList asked;
     BookingNeighbours().ViewAssessmentSelection = [&](bool UseDefForm, bool PREA) {
         const bool custody = m.xbCustodyAssessment;
@@ -97,7 +83,9 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     EXPECT_FALSE(modeAfter);
 }
 
-// The program's own selection: the custody command opens it on the booking's
+// The program's own selection, for an officer without VIEW_ASSESSMENT: the
+// default interviews are off, the custody assessment is offered (the
+// selection applies its own rights). It opens the selection on the booking's
 // custody assessments (the one there recommends nothing: its unit is empty);
 // an initial assessment added there and saved with its housing unit is the
 // recommendation as soon as the selection closes.
@@ -111,8 +99,13 @@ TEST_F(AssessmentCommands, ACustodyAssessmentAddedInTheSelectionRecommendsItsHou
     m_prompt.answerChoice(1);
     QString before = QStringLiteral("?"), after, shownFor;
     int listed = -1;
+    QList<bool> offered;
     inWindow([&](TfrmHMInmRecView &w) {
         w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
+        TfraHMInmRecView &frame = *w.fraHMInmRecView1;
+        offered = {frame.miDefaultClassificationInterview->isEnabled(), frame.miDefaultClassificationInterviewPREA->isEnabled(),
+                   frame.miCustodyAssessment->isEnabled(), frame.tbsClassification->btnClassificationInterviews->isEnabled()};
         const QLabel *recommended = w.fraHMInmRecView1->tbsClassification->lblRecommendedLocation;
         before = recommended->text();
         uitest::onModal([&](QWidget *dialog) {
@@ -136,6 +129,7 @@ TEST_F(AssessmentCommands, ACustodyAssessmentAddedInTheSelectionRecommendsItsHou
         w.fraJailButton->click();
     });
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+    EXPECT_EQ(offered, (QList<bool>{false, false, true, true}));
     EXPECT_EQ(before, QString());
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(shownFor.startsWith(QStringLiteral("Initial Custody Classification For Inmate: ["))) << shownFor.toStdString();

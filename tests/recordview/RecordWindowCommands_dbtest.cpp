@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 using plat::Button;
 using recordtest::RecordSite;
@@ -68,52 +70,52 @@ protected:
 };
 
 // Any CHANGE_JURIS level but "XX" opens the jurisdiction window, by its
-// button on the Info tab and by Ctrl+J; the button keeps the caption the
-// booking's rights give it. With "XX" the command and its button are off.
-TEST_F(RecordWindowCommands, TheJurisdictionWindowOpensForAnyLevelButNone)
+// button on the Info tab and by the command (Ctrl+J); the button keeps the
+// caption the booking's rights give it. With "XX" the command and its button
+// are off. (Rights are read once per program run: one level per test.)
+class JurisdictionRight : public RecordWindowCommands, public testing::WithParamInterface<std::pair<const char *, bool>> {};
+
+TEST_P(JurisdictionRight, OpensTheJurisdictionWindowForAnyLevelButNone)
 {
-    struct Case {
-        QString level;
-        bool opens;
-    };
-    for (const Case &c : {Case{QStringLiteral("LA"), true}, Case{QStringLiteral("XX"), false}}) {
-        exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'CHANGE_JURIS'"));
-        grant("HOLDMARK", "CHANGE_JURIS", c.level);
-        JurisdictionWindowWatch watch([this] { return storedReligion(); });
-        bool enabled = !c.opens, buttonEnabled = !c.opens;
-        QKeySequence key;
-        QString caption;
-        inWindow([&](TfrmHMInmRecView &w) {
-            enabled = w.actChangeJurisdiction->isEnabled();
-            key = w.actChangeJurisdiction->shortcut();
-            QPushButton *button = w.fraHMInmRecView1->tbsInfo->btnJurisdiction;
-            buttonEnabled = button->isEnabled();
-            caption = button->text();
-            button->click();
-            w.actChangeJurisdiction->trigger();
-            w.fraJailButton->click();
-        });
-        const QString level = c.level;
-        EXPECT_EQ(enabled, c.opens) << level.toStdString();
-        EXPECT_EQ(buttonEnabled, c.opens) << level.toStdString();
-        EXPECT_EQ(key, QKeySequence(QStringLiteral("Ctrl+J")));
-        EXPECT_EQ(caption, QStringLiteral("Pick")) << "a current booking with the full booking level";
-        EXPECT_EQ(watch.shown.size(), c.opens ? 2 : 0) << level.toStdString();
-        EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
-    }
+    const auto [level, opens] = GetParam();
+    grant("HOLDMARK", "CHANGE_JURIS", QLatin1String(level));
+    JurisdictionWindowWatch watch([this] { return storedReligion(); });
+    bool enabled = !opens, buttonEnabled = !opens;
+    QKeySequence key;
+    QString caption;
+    inWindow([&](TfrmHMInmRecView &w) {
+        enabled = w.actChangeJurisdiction->isEnabled();
+        key = w.actChangeJurisdiction->shortcut();
+        QPushButton *button = w.fraHMInmRecView1->tbsInfo->btnJurisdiction;
+        buttonEnabled = button->isEnabled();
+        caption = button->text();
+        button->click();
+        w.actChangeJurisdiction->trigger();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(enabled, opens);
+    EXPECT_EQ(buttonEnabled, opens);
+    EXPECT_EQ(key, QKeySequence(QStringLiteral("Ctrl+J")));
+    EXPECT_EQ(caption, QStringLiteral("Pick")) << "a current booking with the full booking level";
+    EXPECT_EQ(watch.shown.size(), opens ? 2 : 0);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, JurisdictionRight,
+                         testing::Values(std::pair{"LA", true}, std::pair{"XX", false}),
+                         [](const testing::TestParamInfo<std::pair<const char *, bool>> &info) { return std::string(info.param.first); });
 
 // Changes the officer has not saved: Cancel on the question keeps them in the
 // window, stores nothing and opens nothing; Yes stores them before the window
-// opens. A save the database refuses (the right to change the booking gone
-// meanwhile) is shown with the command's name, and the window stays closed.
+// opens. A save the database refuses is shown with the command's name, and
+// the window stays closed.
 TEST_F(RecordWindowCommands, UnsavedChangesAreStoredFirstOnlyAfterYes)
 {
     grant("HOLDMARK", "CHANGE_JURIS");
     struct Case {
         const char *name;
         Button answer;
-        bool rightGone;
+        bool refused;
         QString storedWhenShown; // empty: the window stays closed
         QString storedAfter;
         bool editingAfter;
@@ -121,11 +123,10 @@ TEST_F(RecordWindowCommands, UnsavedChangesAreStoredFirstOnlyAfterYes)
     const QList<Case> cases{
         {"cancel", Button::Cancel, false, {}, {}, true},
         {"yes", Button::Yes, false, QStringLiteral("BAPTIST"), QStringLiteral("BAPTIST"), false},
-        {"yes, right gone", Button::Yes, true, {}, {}, true},
+        {"yes, refused", Button::Yes, true, {}, {}, true},
     };
     for (const Case &c : cases) {
         exec(QStringLiteral("UPDATE HOLDMARK SET RELIGION = NULL"));
-        exec(QStringLiteral("UPDATE AccessV4 SET LEVEL = 'FA' WHERE MODULE = 'HOLDMARK' AND SECTION = 'RUN'"));
         m_prompt.clear();
         m_prompt.answerButton(c.answer);
         JurisdictionWindowWatch watch([this] { return storedReligion(); });
@@ -133,8 +134,9 @@ TEST_F(RecordWindowCommands, UnsavedChangesAreStoredFirstOnlyAfterYes)
         QString shownAfter;
         inWindow([&](TfrmHMInmRecView &w) {
             typeReligion(w, QStringLiteral("BAPTIST"));
-            if (c.rightGone) exec(QStringLiteral("UPDATE AccessV4 SET LEVEL = 'XX' WHERE MODULE = 'HOLDMARK' AND SECTION = 'RUN'"));
+            if (c.refused) refuse(QStringLiteral("HOLDMARK"));
             w.actChangeJurisdiction->trigger();
+            if (c.refused) allow(QStringLiteral("HOLDMARK"));
             editingAfter = w.Record().Booking().isEditing();
             shownAfter = w.Record().Value(QStringLiteral("RELIGION")).toString();
             if (editingAfter) w.Record().Booking().cancel();
@@ -146,9 +148,12 @@ TEST_F(RecordWindowCommands, UnsavedChangesAreStoredFirstOnlyAfterYes)
         EXPECT_EQ(storedReligion(), c.storedAfter) << c.name;
         EXPECT_EQ(editingAfter, c.editingAfter) << c.name;
         EXPECT_EQ(shownAfter, QStringLiteral("BAPTIST")) << c.name << ": what the officer typed stays";
-        const QString failure = QStringLiteral("You no longer have the right to change this booking; it was not saved. / procedure: "
-                                               "TfrmHMInmRecView.actChangeJurisdictionExecute");
-        EXPECT_EQ(m_prompt.texts().contains(failure), c.rightGone) << c.name << ": " << m_prompt.texts().join(u'|').toStdString();
+        const QStringList shown = m_prompt.texts();
+        const bool failureShown = std::any_of(shown.begin(), shown.end(), [](const QString &text) {
+            return text.contains(QStringLiteral("row locked for audit")) &&
+                   text.endsWith(QStringLiteral(" / procedure: TfrmHMInmRecView.actChangeJurisdictionExecute"));
+        });
+        EXPECT_EQ(failureShown, c.refused) << c.name << ": " << shown.join(u'|').toStdString();
     }
 }
 
