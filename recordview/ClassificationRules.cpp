@@ -35,10 +35,13 @@ void TClassificationRules::CheckBoxSetGroupState(const QString &Field, bool bChe
 
 void TClassificationRules::InmateWorkerChanged(bool Checked)
 {
-    if (Checked) return;
     plat::Dataset &row = m_record.Booking();
-    if (!row.isEditing()) row.edit();
-    row.fieldByName(QStringLiteral("TRUSTYSTATUS")).clear();
+    if (!Checked) {
+        if (!row.isEditing()) row.edit();
+        row.fieldByName(QStringLiteral("TRUSTYSTATUS")).clear();
+    }
+    // Stored at once; a new booking is stored with its person.
+    if (row.state() == plat::Dataset::State::Edit) m_record.PostBooking();
 }
 
 QString TClassificationRules::RevokeMemoPreset() const

@@ -21,7 +21,9 @@ public:
     // cleared changes nothing else, so a group may have no box set.
     void CheckBoxSetGroupState(const QString &Field, bool bChecked);
 
-    // "Inmate Worker" took the state Checked: cleared, the worker status goes.
+    // "Inmate Worker" took the state Checked: cleared, the worker status goes;
+    // either way a stored booking row is posted at once (an inserted one is
+    // left alone). A post that fails throws.
     void InmateWorkerChanged(bool Checked);
     // The text the clearance's revoke memo starts with.
     QString RevokeMemoPreset() const;

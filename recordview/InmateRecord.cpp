@@ -294,6 +294,7 @@ TRecordSecurity TInmateRecord::Security() const
     in.UnreserveCell = m.xsUnReserveCellAccess;
     in.ViewAssessment = m.xsViewAssessmentAccess;
     in.SuicideTest = m.xsSuicideTestAccess;
+    in.ChangeJurisdiction = m.xsChangeJurisdictionAccess;
     return TRecordSecurity(in);
 }
 

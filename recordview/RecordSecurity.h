@@ -70,6 +70,7 @@ struct TRecordSecurityInput {
     QString UnreserveCell;    // UNRESERVE
     QString ViewAssessment;
     QString SuicideTest;
+    QString ChangeJurisdiction; // CHANGE_JURIS
 };
 
 class TRecordSecurity {
@@ -93,9 +94,13 @@ public:
     // "Pick" where the jurisdiction may be changed, else "View".
     QString JurisdictionCaption() const;
     bool ChangeBookingDate() const;
+    // The jurisdiction window: any level but "XX" (it applies its own rights).
+    bool ChangeJurisdiction() const { return AnyButNone(m.ChangeJurisdiction); }
 
     // --- re-evaluated as the commands update
     bool AddInmateFromMNI() const;
+    // "View Inmate MNI": any booking level but "XX", on a booking row that is stored.
+    bool ViewInmateMNI() const { return AnyButNone(m.Module) && !m.InsertState; }
     bool BookingGroup() const;
     bool PublicRecordLabel() const;
 

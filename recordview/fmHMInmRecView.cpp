@@ -7,6 +7,7 @@
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailMNI.h"
+#include "booking/fmChangeJurisdiction.h"
 #include "booking/fmHMCellAssigment.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDateTimeEntry.h"
@@ -32,6 +33,7 @@
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/InmateRelease.h"
+#include "recordview/JurisdictionCommand.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
@@ -124,7 +126,18 @@ void TfrmHMInmRecView::BuildActions()
     Q_UNUSED(m)
     FActions->bind(acAddInmate, [this] { acAddInmateExecute(); }, [this] { return acAddInmateUpdate(); },
                    QStringLiteral("TfrmHMInmRecView.acAddInmateExecute"));
-    FActions->bind(acViewInmate, [this] { acViewInmateExecute(); }, [] { return true; }, QStringLiteral("TfrmHMInmRecView.acViewInmateExecute"));
+    FActions->bind(acViewInmate, [this] { acViewInmateExecute(); }, [this] { return FRecord.Security().ViewInmateMNI(); },
+                   QStringLiteral("TfrmHMInmRecView.acViewInmateExecute"));
+    // The jurisdiction window; its button is the Info tab's.
+    actChangeJurisdiction = FActions->add("actChangeJurisdiction", QStringLiteral("..."), key("Ctrl+J"));
+    FActions->bind(actChangeJurisdiction, [this] { actChangeJurisdictionExecute(); }, [this] { return JurisdictionCommand().Enabled(); },
+                   QStringLiteral("TfrmHMInmRecView.actChangeJurisdictionExecute"));
+    // What follows the booking row without a command of its own.
+    actFormUpdate = FActions->add("actFormUpdate", QString());
+    FActions->bind(actFormUpdate, [] {}, [this] {
+        if (fraHMInmRecView1) fraHMInmRecView1->tbsInfo->UpdateFlagsGroup();
+        return true;
+    });
     // Saving needs a change to save, the full booking level and a booking with its person.
     const auto maySave = [this] { return FRecord.Security().SaveCommands(); };
     FActions->bind(actSaveInmateSoFar, [this] { actSaveInmateSoFarExecute(); }, maySave,
@@ -220,6 +233,7 @@ void TfrmHMInmRecView::ChangeBookDate()
 void TfrmHMInmRecView::CellCommandDone()
 {
     LoadHousingRecommendation();
+    ShowReservedLocation();
     fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
     FActions->scheduleUpdate();
 }
@@ -282,6 +296,7 @@ void TfrmHMInmRecView::BuildButtons()
 {
     TfraHMInmRecView &frame = *fraHMInmRecView1;
     frame.tbsRelease->SetReleaseCommand(acReleaseInmate);
+    frame.tbsInfo->SetJurisdictionCommand(actChangeJurisdiction);
     bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("&View Inmate MNI"), acViewInmate);
     bbSaveAndExit = frame.AddButton("bbSaveAndExit", QStringLiteral("Save And E&xit"), actSaveAndExit);
     bbSaveSoFarInmateRecord = frame.AddButton("bbSaveSoFarInmateRecord", QStringLiteral("&Save So Far"), actSaveInmateSoFar);
@@ -501,6 +516,7 @@ void TfrmHMInmRecView::FormShow()
     frame.tbsInfo->SetLabels(sharedString(QStringLiteral("JailUserStrings"), QStringLiteral("IDOther1"), QStringLiteral("Other ID")),
                              sharedString(QStringLiteral("UserStrings"), QStringLiteral("DOCNumberLabel"), QStringLiteral("DOC Number")));
     LoadHousingRecommendation();
+    ShowReservedLocation();
     // Live spell checking of the two comment editors, with the booking user's learned words.
     TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsClassification->dbmmKeepFromProperties);
     TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsRelease->dbmmReleaseComments);
@@ -561,10 +577,25 @@ void TfrmHMInmRecView::actCustodyAssessmentExecute()
 
 void TfrmHMInmRecView::LoadHousingRecommendation()
 {
-    TdtmHoldmark &m = FRecord.Module();
-    fraHMInmRecView1->tbsClassification->ShowLocations(
-        FRecord.HousingRecommendation(),
-        m.xsInmateRecordUniqueKey.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(m.xsInmateRecordUniqueKey));
+    fraHMInmRecView1->tbsClassification->lblRecommendedLocation->setText(FRecord.HousingRecommendation());
+}
+
+void TfrmHMInmRecView::ShowReservedLocation()
+{
+    const QString key = FRecord.Module().xsInmateRecordUniqueKey;
+    // The cell module is made on first use.
+    fraHMInmRecView1->tbsClassification->lblReservedLocation->setText(
+        key.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(key));
+}
+
+TJurisdictionCommand TfrmHMInmRecView::JurisdictionCommand() { return TJurisdictionCommand(FRecord, [] { ShowChangeJurisdiction(); }); }
+
+void TfrmHMInmRecView::actChangeJurisdictionExecute()
+{
+    if (!JurisdictionCommand().Run()) return;
+    // The window may have written the booking's jurisdiction.
+    FRecord.RefreshBookingRow();
+    FActions->scheduleUpdate();
 }
 
 void TfrmHMInmRecView::SetTabStyle(QAction *Style)
@@ -676,8 +707,10 @@ bool TfrmHMInmRecView::acAddInmateUpdate()
     const TRecordSecurity security = FRecord.Security();
     fraHMInmRecView1->tbsInfo->grpBookingInfo1->setEnabled(security.BookingGroup());
     fraHMInmRecView1->lblPublicRecord->setEnabled(security.PublicRecordLabel());
+    // The custody assessment and the site's forms stay offered: the selection applies its own rights.
     if (const std::optional<bool> interview = security.ClassificationInterview())
-        fraHMInmRecView1->tbsClassification->btnClassificationInterviews->setEnabled(*interview);
+        for (QAction *item : {fraHMInmRecView1->miDefaultClassificationInterview, fraHMInmRecView1->miDefaultClassificationInterviewPREA})
+            item->setEnabled(*interview && BookingNeighbours().ViewAssessmentSelection);
     if (const std::optional<bool> suicide = security.SuicideTest())
         fraHMInmRecView1->miSuicideTest->setEnabled(*suicide && BookingNeighbours().ViewSuicidalQuestions);
     return security.AddInmateFromMNI();

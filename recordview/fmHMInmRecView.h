@@ -13,6 +13,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCellCommands;
+class TJurisdictionCommand;
 class TfraHMInmRecView;
 class TqvReportOutput;
 namespace plat {
@@ -70,7 +71,7 @@ public:
             *actInmateRecordCancel = nullptr, *actPrintInmateRecord = nullptr, *actFingerPrintInterface = nullptr,
             *actFingerPrints = nullptr, *actAssignCell = nullptr, *actChangeBookDate = nullptr, *actHelp = nullptr,
             *actAbout = nullptr, *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr,
-            *acReleaseInmate = nullptr;
+            *acReleaseInmate = nullptr, *actChangeJurisdiction = nullptr, *actFormUpdate = nullptr;
     // The cell commands of "Cell/Transfer Options" (Assign Cell also in the Options menu).
     QAction *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr, *actReserveCellAtFacility = nullptr,
             *actTransferToFacility = nullptr, *actCellHistory = nullptr;
@@ -121,6 +122,10 @@ private:
     void actAssessmentExecute(bool PREA);
     void actCustodyAssessmentExecute();
     void LoadHousingRecommendation();
+    void ShowReservedLocation();
+    TJurisdictionCommand JurisdictionCommand();
+    // The save-first question, then the jurisdiction window.
+    void actChangeJurisdictionExecute();
     void SetTabStyle(QAction *Style);
     void TabChange(int Index);
     void RefreshRecordShown();

@@ -53,6 +53,12 @@ QPushButton *ActionList::button(const char *name, const QString &caption, QActio
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
+    attach(button, command);
+    return button;
+}
+
+void ActionList::attach(QPushButton *button, QAction *command)
+{
     // The command's status tip (why it cannot be used, say) is the button's tool tip and status tip.
     const auto followCommand = [button, command] {
         button->setEnabled(command->isEnabled());
@@ -62,7 +68,6 @@ QPushButton *ActionList::button(const char *name, const QString &caption, QActio
     followCommand();
     connect(command, &QAction::changed, button, followCommand);
     connect(button, &QPushButton::clicked, command, &QAction::trigger);
-    return button;
 }
 
 void ActionList::follow(QAction *item, QAction *command, bool triggers)

@@ -38,6 +38,8 @@ public:
     // command and follows its enabled state and its status tip (the button's
     // tool tip too).
     static QPushButton *button(const char *name, const QString &caption, QAction *command, QWidget *parent);
+    // The same for a button that exists already and keeps its caption.
+    static void attach(QPushButton *button, QAction *command);
     static void follow(QAction *item, QAction *command, bool triggers = true);
 
     // Runs a block under the list's failure path; true when it ran to its end.

@@ -170,10 +170,18 @@ void TfaHMRecClassificationTab::BuildHousing()
     lblReservedLocation = new QLabel(locations);
     lblReservedLocation->setObjectName(QStringLiteral("lblReservedLocation"));
     auto *locationLayout = new QGridLayout(locations);
-    locationLayout->addWidget(new QLabel(QStringLiteral("Latest Assessment Recommended Location"), locations), 0, 0);
-    locationLayout->addWidget(lblRecommendedLocation, 0, 1);
-    locationLayout->addWidget(new QLabel(QStringLiteral("Reserved Location"), locations), 1, 0);
-    locationLayout->addWidget(lblReservedLocation, 1, 1);
+    // The captions wrap rather than be cut where the tab is narrow; the locations can be copied.
+    int row = 0;
+    for (const auto &[caption, value] : {std::pair{"Latest Assessment Recommended Location", lblRecommendedLocation},
+                                         std::pair{"Reserved Location", lblReservedLocation}}) {
+        auto *label = new QLabel(QLatin1String(caption), locations);
+        label->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        locationLayout->addWidget(label, row, 0);
+        locationLayout->addWidget(value, row++, 1);
+    }
+    locationLayout->setColumnStretch(0, 1);
+    locationLayout->setColumnStretch(1, 1);
 
     btnClassificationInterviews = new QPushButton(QStringLiteral("Classification Interview(s)"), tsHousing);
     btnClassificationInterviews->setObjectName(QStringLiteral("btnClassificationInterviews"));
@@ -186,7 +194,12 @@ void TfaHMRecClassificationTab::BuildHousing()
     ppmCellOptions->setObjectName(QStringLiteral("ppmCellOptions"));
     mbtnCellOptions1->setMenu(ppmCellOptions);
     auto *side = new QVBoxLayout;
-    for (QGroupBox *g : {grpbxCustody, grpbxSecurity, grpClassificationCode, grpLastReclass, locations}) side->addWidget(g);
+    // Custody and its level side by side: the page fits a window held to a small screen.
+    auto *custodyRow = new QHBoxLayout;
+    custodyRow->addWidget(grpbxCustody, 1);
+    custodyRow->addWidget(grpbxSecurity, 1);
+    side->addLayout(custodyRow);
+    for (QGroupBox *g : {grpClassificationCode, grpLastReclass, locations}) side->addWidget(g);
     side->addWidget(mbtnCellOptions1);
     side->addWidget(btnClassificationInterviews);
     side->addStretch(1);
@@ -534,12 +547,6 @@ void TfaHMRecClassificationTab::bbWorkLogClick()
 }
 
 void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu) { btnClassificationInterviews->setMenu(Menu); }
-
-void TfaHMRecClassificationTab::ShowLocations(const QString &Recommended, const QString &Reserved)
-{
-    lblRecommendedLocation->setText(Recommended);
-    lblReservedLocation->setText(Reserved);
-}
 
 void TfaHMRecClassificationTab::RestrictionChanged(bool Changed)
 {

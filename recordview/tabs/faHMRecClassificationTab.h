@@ -42,9 +42,6 @@ public:
     void Activate() override;
     void UpdateEditing() override;
 
-    // The housing recommendation of the latest custody assessment and the
-    // reserved bed, as the Housing page shows them.
-    void ShowLocations(const QString &Recommended, const QString &Reserved);
     // The visitation glyph follows ALLOWVISIT of the booking.
     void UpdateVisitationStatus();
     // The menu of classification interviews, on the Housing page's button.

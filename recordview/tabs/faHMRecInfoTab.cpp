@@ -276,6 +276,13 @@ void TfaHMRecInfoTab::SetInitialRecordSecurity(const TRecordSecurity &Security)
     btnJurisdiction->setText(Security.JurisdictionCaption());
 }
 
+void TfaHMRecInfoTab::SetJurisdictionCommand(QAction *Command) { plat::ActionList::attach(btnJurisdiction, Command); }
+
+void TfaHMRecInfoTab::UpdateFlagsGroup()
+{
+    grpStatus->setEnabled(!FRecord.Value(QStringLiteral("VORNID")).toString().trimmed().isEmpty());
+}
+
 void TfaHMRecInfoTab::SetLabels(const QString &OtherId, const QString &DocNumber)
 {
     lblOtherID->setText(OtherId);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -44,6 +45,11 @@ public:
     // An officer chosen in one of the four look-ups.
     void OfficerCloseUp(QComboBox *LookUp);
 
+    // The jurisdiction button runs the window's jurisdiction command; its
+    // caption stays the one the rights give it.
+    void SetJurisdictionCommand(QAction *Command);
+    // The age class and status flags may be set only once the booking has its person.
+    void UpdateFlagsGroup();
     // The labels the site names (the other identification number, the DOC number).
     void SetLabels(const QString &OtherId, const QString &DocNumber);
     // The photo of the booking, or "NO MUGSHOT AVAILABLE".

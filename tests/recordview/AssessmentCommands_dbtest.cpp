@@ -1,10 +1,14 @@
 #include "booking/BookingNeighbours.h"
+#include "custody/classification/fmAssesSelection.h"
+#include "custody/classification/fmInitialCustody.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/fmHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 using recordtest::RecordSite;
@@ -38,6 +42,7 @@ protected:
 // selection, and a recommendation saved meanwhile shows at once.
 TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
 {
+    grant("HOLDMARK", "VIEW_ASSESSMENT");
     bool enabledWithout = true;
     inWindow([&](TfrmHMInmRecView &w) {
         enabledWithout = w.fraHMInmRecView1->miDefaultClassificationInterview->isEnabled() ||
@@ -59,6 +64,8 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     QString recommended;
     bool custodyOpenAfter = true, modeAfter = true;
     inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
         TfraHMInmRecView &frame = *w.fraHMInmRecView1;
         EXPECT_EQ(frame.miCustodyAssessment->text(), QStringLiteral("Custody Assessment"));
         for (QAction *a : {frame.miDefaultClassificationInterview, frame.miDefaultClassificationInterviewPREA, frame.miCustodyAssessment}) {
@@ -74,4 +81,58 @@ TEST_F(AssessmentCommands, InterviewAndCustodyCommandsOpenTheSelection)
     EXPECT_EQ(recommended, QStringLiteral("F1*A*12"));
     EXPECT_FALSE(custodyOpenAfter);
     EXPECT_FALSE(modeAfter);
+}
+
+// The program's own selection, for an officer without VIEW_ASSESSMENT: the
+// default interviews are off, the custody assessment is offered (the
+// selection applies its own rights). It opens the selection on the booking's
+// custody assessments (the one there recommends nothing: its unit is empty);
+// an initial assessment added there and saved with its housing unit is the
+// recommendation as soon as the selection closes.
+TEST_F(AssessmentCommands, ACustodyAssessmentAddedInTheSelectionRecommendsItsHousingUnit)
+{
+    InstallAssessmentSelection();
+    grant("JAILCLASSI", "AddEditCustRecs");
+    grant("JAILCLASSI", "ViewCustRecs");
+    TdtmHoldmark &m = module();
+    // The kind of the new assessment: " &Initial ".
+    m_prompt.answerChoice(1);
+    QString before = QStringLiteral("?"), after, shownFor;
+    int listed = -1;
+    QList<bool> offered;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
+        TfraHMInmRecView &frame = *w.fraHMInmRecView1;
+        offered = {frame.miDefaultClassificationInterview->isEnabled(), frame.miDefaultClassificationInterviewPREA->isEnabled(),
+                   frame.miCustodyAssessment->isEnabled(), frame.tbsClassification->btnClassificationInterviews->isEnabled()};
+        const QLabel *recommended = w.fraHMInmRecView1->tbsClassification->lblRecommendedLocation;
+        before = recommended->text();
+        uitest::onModal([&](QWidget *dialog) {
+            auto *selection = qobject_cast<TfrmAssesSelection *>(dialog);
+            ASSERT_NE(selection, nullptr);
+            listed = m.qryHMCUSTODYASSESS->recordCount();
+            uitest::onModal([&](QWidget *window) {
+                auto *custody = qobject_cast<TfrmInitialCustody *>(window);
+                ASSERT_NE(custody, nullptr);
+                shownFor = custody->windowTitle();
+                m.qryHMCUSTODYASSESS->fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(QStringLiteral("F1*B*07"));
+                custody->actSaveSoFarExecute();
+                custody->reject();
+            });
+            selection->alSelection->update();
+            selection->actAddCustodyAssessRec->trigger();
+            selection->reject();
+        });
+        w.fraHMInmRecView1->miCustodyAssessment->trigger();
+        after = recommended->text();
+        w.fraJailButton->click();
+    });
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+    EXPECT_EQ(offered, (QList<bool>{false, false, true, true}));
+    EXPECT_EQ(before, QString());
+    EXPECT_EQ(listed, 1);
+    EXPECT_TRUE(shownFor.startsWith(QStringLiteral("Initial Custody Classification For Inmate: ["))) << shownFor.toStdString();
+    EXPECT_EQ(after, QStringLiteral("F1*B*07"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCUSTODYASSESS WHERE BOOKNO = 'B24-0001'")), 2);
 }

@@ -1,3 +1,4 @@
+#include "recordview/InmateFromIndex.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
@@ -350,19 +351,28 @@ TEST_F(AddingFromIndex, APersonBookedMeanwhileIsRefusedInsideTheTransaction)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CheckInOut")), 0);
 }
 
-// "View Inmate MNI" on a new booking without a person says there is nothing
-// to show and still logs the view.
+// "View Inmate MNI" waits in the window until the new booking row is stored;
+// asked of a new booking without a person, it says there is nothing to show
+// and still logs the view.
 TEST_F(AddingFromIndex, ViewingTheIndexRecordOfANewBookingWithoutAPersonIsLogged)
 {
     TdtmHoldmark &m = module();
     m_prompt.answerButton(Button::Yes);
+    bool enabled = true;
+    int loggedByCommand = -1;
+    const QString logged = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Inmate MNI Record'");
     uitest::onModal([&](QWidget *dialog) {
         auto *window = qobject_cast<TfrmHMInmRecView *>(dialog);
         ASSERT_NE(window, nullptr);
+        enabled = window->acViewInmate->isEnabled() || window->bbViewInmateMNI->isEnabled();
         window->acViewInmate->trigger();
+        loggedByCommand = count(logged);
+        TInmateFromIndex(window->Record()).ViewInmate();
         window->fraJailButton->click();
     });
     EXPECT_TRUE(m.AddInmateRecord());
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(loggedByCommand, 0);
     EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("No inmate has been assigned yet.  There is nothing to show.")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Inmate MNI Record'")), 1);
+    EXPECT_EQ(count(logged), 1);
 }

@@ -110,6 +110,7 @@ TEST(RecordSecurity, LimitedRefusesLikeNoneButForTheCommandsThatOnlyLook)
         EXPECT_FALSE(s.AddSpecialRequirement()) << level.toStdString();
         EXPECT_FALSE(s.TransferToFacility()) << level.toStdString();
         EXPECT_EQ(s.PrintInmateRecord(), level == u"LA") << level.toStdString();
+        EXPECT_EQ(s.ViewInmateMNI(), level == u"LA") << level.toStdString();
     }
     EXPECT_TRUE(TRecordSecurity::AnyButNone(QStringLiteral("LA")));
     EXPECT_FALSE(TRecordSecurity::AnyButNone(QStringLiteral("XX")));
@@ -123,6 +124,44 @@ TEST(RecordSecurity, LimitedRefusesLikeNoneButForTheCommandsThatOnlyLook)
     EXPECT_FALSE(TRecordSecurity(viewOnly).ClassificationInterview().has_value()) << "left as it is in view mode";
     viewOnly.InmateHold = QStringLiteral("LA");
     EXPECT_FALSE(TRecordSecurity(viewOnly).HoldBoxes());
+}
+
+// The jurisdiction window opens for any CHANGE_JURIS level but "XX", also on
+// a released booking or one shown for viewing (it applies its own rights);
+// "View Inmate MNI" waits until the new booking row is stored.
+TEST(RecordSecurity, JurisdictionWindowAndPersonIndexViewOnlyLook)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TRecordSecurityInput &)> set;
+        bool jurisdiction, viewPerson;
+    };
+    const QList<Case> cases{
+        {"full", [](TRecordSecurityInput &in) { in.ChangeJurisdiction = QStringLiteral("FA"); }, true, true},
+        {"limited", [](TRecordSecurityInput &in) { in.ChangeJurisdiction = QStringLiteral("LA"); }, true, true},
+        {"none", [](TRecordSecurityInput &in) { in.ChangeJurisdiction = QStringLiteral("XX"); }, false, true},
+        {"not granted", [](TRecordSecurityInput &in) { in.ChangeJurisdiction.clear(); }, false, true},
+        {"released, view only, booking level limited",
+         [](TRecordSecurityInput &in) {
+             in.ChangeJurisdiction = QStringLiteral("LA");
+             in.Released = in.ViewMode = true;
+             in.EditReleased = in.Module = QStringLiteral("LA");
+         },
+         true, true},
+        {"new booking row",
+         [](TRecordSecurityInput &in) {
+             in.ChangeJurisdiction = QStringLiteral("FA");
+             in.InsertState = in.InsertMode = true;
+         },
+         true, false},
+    };
+    for (const Case &c : cases) {
+        TRecordSecurityInput in = everythingFull();
+        c.set(in);
+        const TRecordSecurity s(in);
+        EXPECT_EQ(s.ChangeJurisdiction(), c.jurisdiction) << c.name;
+        EXPECT_EQ(s.ViewInmateMNI(), c.viewPerson) << c.name;
+    }
 }
 
 // A new booking: "Add Inmate From MNI" only while the new row is unstored and
