@@ -2,10 +2,10 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailGetNextNumber.h"
+#include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
-#include "foundation/JailPermissions.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/Connection.h"

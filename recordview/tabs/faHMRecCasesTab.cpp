@@ -202,6 +202,8 @@ bool TfaHMRecCasesTab::ExclusionEditable() const { return FRecord.Security().Exc
 
 void TfaHMRecCasesTab::ExclusionBoxClicked(const QModelIndex &Index)
 {
+    // Only on the list of the booking's cases.
+    if (fraCasesGenericGrid->wwDBGrid1->dataSet() != Module().qryCases) return;
     if (!Index.isValid() || !IsExclusionColumn(Index.column()) || !ExclusionEditable()) return;
     plat::ActionList::guard(
         [this] {
