@@ -51,7 +51,8 @@ private:
 class IInmateRecordView {
 public:
     virtual ~IInmateRecordView() = default;
-    // The window's modal result (2 after a normal close, 3 after an error).
+    // The window's modal result: 3 after "&Close", 2 after "&Cancel"; a
+    // failure is shown by the window itself and answers 3 too.
     virtual int ViewInmateRecord() = 0;
 };
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "recordview/RecordSecurity.h"
+
 #include <QString>
 #include <functional>
 
 class TInmateRecord;
+namespace plat {
+class Dataset;
+}
 
 // Adding a case from the Cases tab: the new case (next number, new key) is
 // completed in the case frame; once the frame stored it, the booking gets an
@@ -19,6 +24,17 @@ public:
     // handler is in place while the frame is open, and the sealed-case guard
     // again afterwards on every road. True when the case was stored.
     bool AddCase(const std::function<int()> &OpenCaseFrame);
+
+    // The current case of the list as the case commands see it; ViewSealed:
+    // the user may see sealed cases.
+    static TCaseRow CurrentCase(const plat::Dataset &Cases, bool ViewSealed);
+
+    // The current case left out of (or taken back into) the live-scan
+    // transmission, when its rule allows. Leaving a case out leaves out every
+    // charge of it; taking it back leaves the charges as they are, as each
+    // charge has its own box. One transaction; the lists are read again,
+    // keeping their rows. False when the rule refused.
+    bool SetExcludeFromLiveScan(bool Exclude);
 
     static const QString kFirstAppearanceDest;
 

@@ -53,6 +53,10 @@ bool changeReturned(const S &s) { return full(s.AddProperty) && s.Editable() && 
 bool keepFromRows(const S &s) { return s.HasRow; }
 bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module); }
 bool deleteKeepFrom(const S &s) { return full(s.DeleteKeepFrom) && full(s.Module) && s.HasRow; }
+bool viewVisitor(const S &s) { return s.HasRow; }
+// A booking under a visit restriction gets no new visitors.
+bool addVisitor(const S &s) { return full(s.AddVisitors) && full(s.Module) && s.Editable() && s.AllowVisit; }
+bool deleteVisitor(const S &s) { return full(s.DeleteVisitors) && full(s.Module) && s.Editable() && s.HasRow && !s.Visiting; }
 
 QString text(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
 
@@ -98,6 +102,23 @@ bool viewIncident(TChildRecordActions &a)
     a.ViewIncident();
     return true;
 }
+
+bool addVisitorRow(TChildRecordActions &a)
+{
+    a.AddVisitor();
+    return true;
+}
+
+// A visitor who visited stays, for the visit log's sake.
+bool visitorWithoutVisits(TChildRecordActions &a)
+{
+    TdtmHoldmark &m = a.Module();
+    if (!m.InmateVisitorsHadVisitationLogs(m.xsHMNO, m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString())) return true;
+    plat::Prompt::current().information(QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs."));
+    return false;
+}
+
+bool deleteVisitorRow(TChildRecordActions &a) { return a.DeleteVisitor(); }
 
 // The issued-property item shown: saved, its row is posted and read again;
 // otherwise its changes are dropped.
@@ -270,6 +291,12 @@ const QList<TChildRecordAction> &TChildRecordActions::Table()
          {Step::Call(addKeepFromPerson), Step::LogRow(etAdd, "HMKPFROM", "Add Keep From Record", "KPF_BOOKNO"), Step::Call(keepFromAdded)},
          {}},
         {"actDeleteKeepFrom", L::KeepFrom, C::Delete, "Delete Record", deleteKeepFrom, nullptr, {Step::Call(deleteKeepFromEntry)}, {}},
+        // --- visitors (the detail window logs the view; a delete asks first, and its log row commits with it)
+        {"actViewVisitor", L::Visitors, C::View, "View Record", viewVisitor, nullptr, {Step::Detail(false)}, {}},
+        {"actAddVisitor", L::Visitors, C::Add, "&Add Record", addVisitor, nullptr,
+         {Step::LogRow(etAdd, "HMVISIT", "Add Visitor Record", "VVORNID"), Step::Call(addVisitorRow)}, {}},
+        {"actDeleteVisitor", L::Visitors, C::Delete, "&Delete Record", deleteVisitor, "Are You Sure?",
+         {Step::Call(visitorWithoutVisits), Step::Ask(), Step::Call(deleteVisitorRow)}, {}},
 
         // --- incidents, deleted keep-from entries and the related officer log: viewed only
         {"actViewIncident", L::Incidents, C::View, "View Record", always, nullptr, {Step::Call(viewIncident)}, needsIncidentList},
@@ -349,6 +376,10 @@ TChildRecordState TChildRecordActions::State(TChildList List) const
     // A sealed case is shown only to an officer with VIEW_SEALED.
     s.CaseViewable = List == TChildList::Cases && s.HasRow &&
                      (!list->fieldByName(QStringLiteral("SEAL")).asBoolean() || JailPermissionsReader::HasViewSealedFullAccess());
+    if (List == TChildList::Visitors) {
+        s.AllowVisit = m_record.Flag(QStringLiteral("ALLOWVISIT"));
+        s.Visiting = s.HasRow && list->fieldByName(QStringLiteral("ACTIVE")).asBoolean();
+    }
     s.Module = m.xsHMAccessLevel;
     s.Incidents = m.xsHMINSIDAccessLevel;
     s.Transportation = m.xsHMTRANSAccessLevel;
@@ -527,4 +558,33 @@ void TChildRecordActions::ViewIncident()
     TdtmHoldmark &m = Module();
     dtmHMIncident()->ViewIncidentFromOutside(m.xsHMUserName, m.xsHMNO, m.xsHMMNINO, m.xsFacilityID, m.xsHMINSIDAccessLevel, QString(),
                                              list->fieldByName(QStringLiteral("INCIDENTNO")).asString().trimmed());
+}
+
+void TChildRecordActions::AddVisitor()
+{
+    TdtmHoldmark &m = Module();
+    plat::BusyCursor busy;
+    m.AddVisitorRec(QStringLiteral("HOLDMARK"), m.xsHMUserName, QStringLiteral("Jail Visitation List"), m.xsHMMNINO);
+    RefreshQuery(*m.qryVisit, true);
+}
+
+bool TChildRecordActions::DeleteVisitor()
+{
+    TdtmHoldmark &m = Module();
+    plat::Dataset &visitors = *m.qryVisit;
+    if (!hasRow(&visitors)) return false;
+    const QString visitorNo = visitors.fieldByName(QStringLiteral("VVORNID")).asString();
+    const QString key = visitors.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    bool deleted = false;
+    {
+        plat::Transaction transaction(*m.dbJAIL);
+        m.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
+                                             m_record.Value(QStringLiteral("VORNID")).toString(), visitorNo,
+                                             QStringLiteral("Delete Visitor Record"), QStringLiteral("HMVISIT"), etDelete);
+        m.DeleteVisitorRec();
+        deleted = m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}}).toInt() == 0;
+        if (deleted) transaction.commit();
+    }
+    if (!deleted) RefreshQuery(visitors, true);
+    return deleted;
 }

@@ -41,6 +41,10 @@ struct TChildRecordState {
     bool HasRow = false;
     // The current case may be shown (a sealed case only with VIEW_SEALED).
     bool CaseViewable = false;
+    // The booking may have visits (ALLOWVISIT): no visit restriction is active.
+    bool AllowVisit = false;
+    // The current visitor is visiting now.
+    bool Visiting = false;
     QString Module;         // xsHMAccessLevel
     QString Incidents;      // xsHMINSIDAccessLevel
     QString Transportation; // xsHMTRANSAccessLevel
@@ -205,6 +209,13 @@ public:
     void DeleteIssuedProperty();
     // The incident of the current row of the incident list, in the incident window.
     void ViewIncident();
+    // The person picked from the index becomes a visitor of the inmate, with
+    // the desk's checks; the list is read again, keeping its row.
+    void AddVisitor();
+    // The current visitor deleted (the question was asked), its log row in
+    // the same transaction; the module refuses, and says so, a visitor who
+    // checked in meanwhile, and then nothing is written. True when deleted.
+    bool DeleteVisitor();
 
     static const QString NoRecordsToView;
 

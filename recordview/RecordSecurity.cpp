@@ -114,13 +114,6 @@ bool TRecordSecurity::CaseCommand(TCaseCommand Command, const TCaseRow &Case) co
     return false;
 }
 
-bool TRecordSecurity::AddVisitor() const { return Full(m.AddVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && m.AllowVisit; }
-
-bool TRecordSecurity::DeleteVisitor(const TVisitorRow &Visitor) const
-{
-    return Full(m.DeleteVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && Visitor.Current && !Visitor.Visiting;
-}
-
 bool TRecordSecurity::AllowVisitor(const TVisitorRow &Visitor) const
 {
     return Visitor.Current && !Visitor.Visiting && !Visitor.Allowed && AnyButNone(m.AllowDisallow) && !m.Released && !m.ViewMode;

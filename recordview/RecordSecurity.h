@@ -135,13 +135,14 @@ public:
     bool CaseCommand(TCaseCommand Command, const TCaseRow &Case) const;
     // "&Add Record" of the Cases tab.
     bool AddCase() const { return RecordEditable() && Full(m.AddEditCases); }
+    // The "Exclude From LiveScan" box of the current case: changed only
+    // where a case may be added, on a case the user may see.
+    bool ExcludeFromLiveScan(const TCaseRow &Case) const { return AddCase() && Case.Current && Case.Viewable; }
 
-    // --- the Visitors tab and the visitation restrictions (Specials page).
+    // --- the Visitors tab's menu and the visitation restrictions (Specials
+    // page; the list's view, add and delete follow TChildRecordActions).
     // Editable: a current booking not shown for viewing. Allow and Disallow
     // take any level but "XX"; the others "FA".
-    bool ViewVisitor(const TVisitorRow &Visitor) const { return Visitor.Current; }
-    bool AddVisitor() const;
-    bool DeleteVisitor(const TVisitorRow &Visitor) const;
     bool AllowVisitor(const TVisitorRow &Visitor) const;
     bool DisallowVisitor(const TVisitorRow &Visitor) const;
     bool AddVisitRestriction() const;

@@ -1,21 +1,17 @@
 #include "recordview/VisitorCommands.h"
 
-#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
-#include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
 
 namespace {
 
 const QString kNoRecords = QStringLiteral("There are no records available to view.");
-const QString kVisitTable = QStringLiteral("HMVISIT");
 const QString kRestrictionTable = QStringLiteral("HMVisitRestrictionLog");
 
 bool hasRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
@@ -51,51 +47,6 @@ bool TRecordVisitorCommands::ActiveRestrictionCurrent() const
 QString TRecordVisitorCommands::OfficerPerNo() const
 {
     return dtmAccess ? dtmAccess->GetLoginPERNO(FRecord.Module().xsHMUserName) : QString();
-}
-
-void TRecordVisitorCommands::AddVisitor()
-{
-    if (!FRecord.Security().AddVisitor()) return;
-    TdtmHoldmark &m = FRecord.Module();
-    plat::BusyCursor busy;
-    try {
-        const QString before = hasRow(m.qryVisit) ? m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString() : QString();
-        m.WriteHoldmarkTransLog(FRecord.Value(QStringLiteral("BOOKNO")).toString(), FRecord.Value(QStringLiteral("VORNID")).toString(), before,
-                                QStringLiteral("Add Visitor Record"), kVisitTable, etAdd);
-        m.AddVisitorRec(QStringLiteral("HOLDMARK"), m.xsHMUserName, QStringLiteral("Jail Visitation List"), m.xsHMMNINO);
-        RefreshQuery(*m.qryVisit, true);
-    } catch (const plat::AbortError &) {
-    } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actAddVisitorExecute"));
-    }
-}
-
-bool TRecordVisitorCommands::DeleteVisitor()
-{
-    const TVisitorRow visitor = CurrentVisitor();
-    if (!FRecord.Security().DeleteVisitor(visitor)) return false;
-    TdtmHoldmark &m = FRecord.Module();
-    plat::Prompt &prompt = plat::Prompt::current();
-    const QString visitorNo = m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString();
-    const QString key = m.qryVisit->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    if (m.InmateVisitorsHadVisitationLogs(m.xsHMNO, visitorNo)) {
-        prompt.information(QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs."));
-        return false;
-    }
-    if (!prompt.confirm(QStringLiteral("Are You Sure?"))) return false;
-    bool deleted = false;
-    {
-        plat::Transaction transaction(*m.dbJAIL);
-        m.WriteHoldmarkTransLogInTransaction(FRecord.Value(QStringLiteral("BOOKNO")).toString(),
-                                             FRecord.Value(QStringLiteral("VORNID")).toString(), visitorNo,
-                                             QStringLiteral("Delete Visitor Record"), kVisitTable, etDelete);
-        // The module refuses (and says so) a visitor checked in meanwhile: then nothing is logged.
-        m.DeleteVisitorRec();
-        deleted = m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}}).toInt() == 0;
-        if (deleted) transaction.commit();
-    }
-    if (!deleted) RefreshQuery(*m.qryVisit, true);
-    return deleted;
 }
 
 void TRecordVisitorCommands::AllowVisitor()

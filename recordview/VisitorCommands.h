@@ -8,8 +8,9 @@
 class TInmateRecord;
 
 // The visitation commands of the inmate record window: the Visitors tab's
-// add, delete, allow and disallow on the booking module's visitor list
-// (qryVisit, the same HMVISIT rows the desk works on), and the Specials
+// allow and disallow on the booking module's visitor list (qryVisit, the
+// same HMVISIT rows the desk works on; its view, add and delete are rows of
+// TChildRecordActions' table), and the Specials
 // page's visitation restrictions over the desk's own restriction routines, on
 // the current booking row (tblHoldmark) and the booking's restriction log
 // (qryHMVisitRestrictionLog). ALLOWVISIT is the flag the desk reads.
@@ -27,12 +28,6 @@ public:
     // The restriction list stands on an active restriction.
     bool ActiveRestrictionCurrent() const;
 
-    // The person picked from the index becomes a visitor of the inmate (the
-    // desk's checks); the list is read again. The log row comes first.
-    void AddVisitor();
-    // Refused for a visitor with visits in the log; after "Are You Sure?" the
-    // row and its log row go together. True when deleted.
-    bool DeleteVisitor();
     void AllowVisitor();
     void DisallowVisitor();
 

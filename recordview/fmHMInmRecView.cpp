@@ -19,6 +19,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/dmSpellCheck.h"
+#include "foundation/faJailButton.h"
 #include "foundation/fmAbout.h"
 #include "foundation/utLibPath.h"
 #include "foundation/utQVLinkDll.h"
@@ -781,17 +782,17 @@ void TfrmHMInmRecView::actSaveAndExitExecute()
 void TfrmHMInmRecView::actInmateRecordCancelExecute()
 {
     TdtmHoldmark &m = FRecord.Module();
-    {
+    plat::Dataset &row = FRecord.Booking();
+    // "&Cancel" drops the changes (result 2); "&Close" leaves a record without any (result 3).
+    const bool cancelling = row.isEditing();
+    if (cancelling) {
         plat::BusyCursor busy;
-        plat::Dataset &row = FRecord.Booking();
         // The dropped changes are logged first.
-        if (row.isEditing()) {
-            m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
-                                    QString(), QStringLiteral("Close Booking Record"), QStringLiteral("HOLDMARK"), etCancel);
-            row.cancel();
-        }
+        m.WriteHoldmarkTransLog(row.fieldByName(QStringLiteral("BOOKNO")).asString(), row.fieldByName(QStringLiteral("VORNID")).asString(),
+                                QString(), QStringLiteral("Close Booking Record"), QStringLiteral("HOLDMARK"), etCancel);
+        row.cancel();
     }
-    reject();
+    done(cancelling ? TfraJailButton::mrCancel : TfraJailButton::mrClose);
 }
 
 bool TfrmHMInmRecView::CheckUnsavedKeepFromComment()

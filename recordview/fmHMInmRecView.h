@@ -152,6 +152,8 @@ private:
 };
 
 // Shows the inmate record window modally over the booking in hand of the
-// booking module and answers its result (2 after a normal close), or 3 after
-// an error (shown with " / function: ViewInmateRecord").
+// booking module and answers its result: 3 after "&Close", 2 after "&Cancel"
+// (and after a release or a transfer). A failure is shown to the officer
+// (" / function: ViewInmateRecord") and answers 3 as well, so no caller takes
+// a result for an error: every result means the window is gone.
 int ViewInmateRecord();

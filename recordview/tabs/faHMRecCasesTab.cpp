@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QBrush>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -90,6 +91,14 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     // The menu does not open over a case the user may not see.
     fraCasesGenericGrid->wwDBGrid1->setPopupMenu(ppmCaseState, [this] { return CaseIsViewable(); });
     fraCasesGenericGrid->SetRowLook([this](int row, const QString &field, int role) { return SealedLook(row, field, role); });
+    // The exclusion box turns over only for the case already in front: the
+    // click that picks a case changes nothing.
+    plat::DataGrid *grid = fraCasesGenericGrid->wwDBGrid1;
+    grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
+    connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() == FRowAtPress) ExclusionBoxClicked(index);
+    });
 
     // "&Add Record" sits in the list's bar beside the table's View and Delete.
     SetChildRecordHost(DetailHost());
@@ -182,18 +191,41 @@ std::optional<QVariant> TfaHMRecCasesTab::SealedLook(int Row, const QString &Fie
     }
 }
 
-TCaseRow TfaHMRecCasesTab::CurrentCase() const
+TCaseRow TfaHMRecCasesTab::CurrentCase() const { return TCaseCommands::CurrentCase(*Module().qryCases, FViewSealed); }
+
+bool TfaHMRecCasesTab::IsExclusionColumn(int Column) const
 {
-    const plat::Dataset &cases = *Module().qryCases;
-    TCaseRow row;
-    row.Current = cases.isActive() && !cases.isEmpty() && !cases.isEditing();
-    if (!row.Current) return row;
-    row.Viewable = CaseIsViewable();
-    row.Active = cases.fieldByName(QStringLiteral("ACTIVE")).asBoolean();
-    row.Cancel = cases.fieldByName(QStringLiteral("CANCEL")).asBoolean();
-    row.State = cases.fieldByName(QStringLiteral("CASE_STATE")).asString().trimmed();
-    row.FirstAppearanceDone = cases.fieldByName(QStringLiteral("FIRSTAPPEARANCEDONE")).asBoolean();
-    return row;
+    return fraCasesGenericGrid->wwDBGrid1->visibleFields().value(Column).compare(u"ExcludeFromLiveScan", Qt::CaseInsensitive) == 0;
+}
+
+bool TfaHMRecCasesTab::ExclusionEditable() const { return FRecord.Security().ExcludeFromLiveScan(CurrentCase()); }
+
+void TfaHMRecCasesTab::ExclusionBoxClicked(const QModelIndex &Index)
+{
+    // Only on the list of the booking's cases.
+    if (fraCasesGenericGrid->wwDBGrid1->dataSet() != Module().qryCases) return;
+    if (!Index.isValid() || !IsExclusionColumn(Index.column()) || !ExclusionEditable()) return;
+    plat::ActionList::guard(
+        [this] {
+            const bool excluded = Module().qryCases->fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean();
+            TCaseCommands(FRecord).SetExcludeFromLiveScan(!excluded);
+        },
+        QStringLiteral("TfrmHMInmRecView.fraCasesGenericGridwwDBGrid1MouseUp"));
+}
+
+bool TfaHMRecCasesTab::eventFilter(QObject *Watched, QEvent *Event)
+{
+    plat::DataGrid *grid = fraCasesGenericGrid->wwDBGrid1;
+    if (Watched == grid->viewport() && Event->type() == QEvent::MouseButtonPress) {
+        // The row in front before the press moves it.
+        const QModelIndex current = grid->currentIndex();
+        FRowAtPress = current.isValid() ? current.row() : -1;
+    } else if (Watched == grid && Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
+               IsExclusionColumn(grid->currentIndex().column())) {
+        ExclusionBoxClicked(grid->currentIndex());
+        return true;
+    }
+    return TfaHMRecTab::eventFilter(Watched, Event);
 }
 
 void TfaHMRecCasesTab::RunCaseCommand(TCaseCommand Command)

@@ -33,6 +33,11 @@ public:
     TCaseRow CurrentCase() const;
     // A state command on the current case, when its rule allows it.
     void RunCaseCommand(TCaseCommand Command);
+    // The "Exclude From LiveScan" box of the current case may be changed now.
+    bool ExclusionEditable() const;
+    // A click (or the space key) on a cell of the current case: on its
+    // exclusion box, the box turns over when its rule allows it.
+    void ExclusionBoxClicked(const QModelIndex &Index);
 
     TfraHMGenericGrid *fraCasesGenericGrid;
     QLabel *lblLEOBondTotal, *lblJudgeBondTotal, *lblBondTotal;
@@ -42,8 +47,12 @@ public:
     QAction *actAddCases;
     QPushButton *bbAddCases;
 
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
     QList<plat::GridColumn> Columns() const;
+    bool IsExclusionColumn(int Column) const;
     bool RowViewable(int Row) const;
     // A sealed case the user may not see shows only its "Sealed?" cell, white on black.
     std::optional<QVariant> SealedLook(int Row, const QString &Field, int Role) const;
@@ -51,4 +60,6 @@ private:
     bool FShowSealed = true;
     // The user's right to see sealed cases, asked when the tab comes in front.
     bool FViewSealed = false;
+    // The list's row in front when the last mouse press began.
+    int FRowAtPress = -1;
 };

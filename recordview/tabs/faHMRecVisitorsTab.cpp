@@ -8,13 +8,10 @@
 #include "platform/ui/ActionList.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/VisitorCommands.h"
-#include "recordview/detail/fmDetails.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCommands &Commands, QWidget *parent)
@@ -39,19 +36,8 @@ TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCo
     lblNotAllowedToVisit->hide();
 
     FActions = new plat::ActionList(this);
-    actViewVisitor = FActions->add("actViewVisitor", QStringLiteral("View Record"));
-    actAddVisitor = FActions->add("actAddVisitor", QStringLiteral("&Add Record"));
-    actDeleteVisitor = FActions->add("actDeleteVisitor", QStringLiteral("&Delete Record"));
     actAllowVisitor = FActions->add("actAllowVisitor", QStringLiteral("Allow"));
     actDisallowVisitor = FActions->add("actDisallowVisitor", QStringLiteral("Disallow"));
-    FActions->bind(actViewVisitor, [this] {
-        if (FRecord.Security().ViewVisitor(FCommands.CurrentVisitor())) ViewDetails(tabVisitors, false);
-    }, [this] { return FRecord.Security().ViewVisitor(FCommands.CurrentVisitor()); }, QStringLiteral("TfrmHMInmRecView.actViewVisitorExecute"));
-    FActions->bind(actAddVisitor, [this] { FCommands.AddVisitor(); }, [this] { return FRecord.Security().AddVisitor(); },
-                   QStringLiteral("TfrmHMInmRecView.actAddVisitorExecute"));
-    FActions->bind(actDeleteVisitor, [this] { FCommands.DeleteVisitor(); },
-                   [this] { return FRecord.Security().DeleteVisitor(FCommands.CurrentVisitor()); },
-                   QStringLiteral("TfrmHMInmRecView.actDeleteVisitorExecute"));
     FActions->bind(actAllowVisitor, [this] { FCommands.AllowVisitor(); },
                    [this] { return FRecord.Security().AllowVisitor(FCommands.CurrentVisitor()); },
                    QStringLiteral("TfrmHMInmRecView.actAllowVisitorExecute"));
@@ -63,24 +49,16 @@ TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCo
     PpmHMRecVisitor->addActions({actAllowVisitor, actDisallowVisitor});
     connect(PpmHMRecVisitor, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
     fraHMGenericGrid6->wwDBGrid1->setPopupMenu(PpmHMRecVisitor);
-    // A double click (or Enter) on a visitor views it, when the view may run.
-    connect(fraHMGenericGrid6->wwDBGrid1, &plat::DataGrid::rowActivated, actViewVisitor, &QAction::trigger);
     // The commands follow the visitor in front.
     for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
         connect(Module().qryVisit, signal, FActions, &plat::ActionList::scheduleUpdate);
     connect(Module().qryVisit, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
 
-    bbViewVisitor = plat::ActionList::button("bbViewVisitor", QStringLiteral("View Record"), actViewVisitor, this);
-    bbAddVisitor = plat::ActionList::button("bbAddVisitor", QStringLiteral("&Add Record"), actAddVisitor, this);
-    bbDeleteVisitor = plat::ActionList::button("bbDeleteVisitor", QStringLiteral("&Delete Record"), actDeleteVisitor, this);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {bbViewVisitor, bbAddVisitor, bbDeleteVisitor}) buttons->addWidget(b);
-    buttons->addStretch(1);
-
+    // View, add and delete: the list's bar, its double click and Alt+V.
+    SetChildRecordHost(DetailHost());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblNotAllowedToVisit);
-    layout->addWidget(fraHMGenericGrid6, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(ChildRecordPage(TChildList::Visitors, fraHMGenericGrid6, fraHMGenericGrid6->wwDBGrid1), 1);
 }
 
 void TfaHMRecVisitorsTab::Activate()
@@ -90,12 +68,14 @@ void TfaHMRecVisitorsTab::Activate()
     if (FRecord.IsCurrent()) FRecord.LoadTabRights(tabVisitors);
     ShowWarning();
     FActions->update();
+    UpdateChildCommands();
 }
 
 void TfaHMRecVisitorsTab::UpdateEditing()
 {
     ShowWarning();
     FActions->scheduleUpdate();
+    UpdateChildCommands();
 }
 
 void TfaHMRecVisitorsTab::ShowWarning()

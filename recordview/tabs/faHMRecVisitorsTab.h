@@ -7,15 +7,14 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 class TRecordVisitorCommands;
 namespace plat {
 class ActionList;
 }
 
 // The Visitors tab: the inmate's visitor list with its view, add and delete
-// commands and the "Allow" / "Disallow" menu, and a warning while the inmate
-// may not have visits.
+// commands (rows of TChildRecordActions' table) and the "Allow" / "Disallow"
+// menu, and a warning while the inmate may not have visits.
 class TfaHMRecVisitorsTab : public TfaHMRecTab {
     Q_OBJECT
 public:
@@ -25,8 +24,7 @@ public:
 
     TfraHMGenericGrid *fraHMGenericGrid6;
     QLabel *lblNotAllowedToVisit;
-    QAction *actViewVisitor, *actAddVisitor, *actDeleteVisitor, *actAllowVisitor, *actDisallowVisitor;
-    QPushButton *bbViewVisitor, *bbAddVisitor, *bbDeleteVisitor;
+    QAction *actAllowVisitor, *actDisallowVisitor;
     QMenu *PpmHMRecVisitor;
 
 private:

@@ -12,6 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -53,14 +57,17 @@ protected:
 } // namespace
 
 // Bond Satisfied twice gives back the first value, and an unset value
-// becomes satisfied; "Close" on a sentenced case asks, and No leaves it
-// active. A sealed case shows only its "Sealed?" cell (also in what leaves
-// the grid) and its menu does not open.
+// becomes satisfied, with the totals under the list exact; "Close" on a
+// sentenced case asks, and No leaves it active. A sealed case shows only its
+// "Sealed?" cell (also in what leaves the grid) and its menu does not open.
 TEST_F(CasesTab, StateMenuAndSealedCases)
 {
     TdtmHoldmark &m = module();
+    const auto money = [](const char *amount) { return QVariant::fromValue(plat::Money::parse(QLatin1String(amount))); };
+    exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L, BONDJUDGEAMOUNT = :J, BONDAMOUNT = :T WHERE CASENO = 'C1'"),
+         {{QStringLiteral("L"), money("100")}, {QStringLiteral("J"), money("250.5")}, {QStringLiteral("T"), money("350.5")}});
     QList<int> bond;
-    QStringList sealedRow, openRow;
+    QStringList sealedRow, openRow, totals;
     bool viewable = true, menuOpened = true;
     m_prompt.answerButton(Button::No);
     inWindow([&](TfrmHMInmRecView &window) {
@@ -78,6 +85,7 @@ TEST_F(CasesTab, StateMenuAndSealedCases)
         ASSERT_TRUE(onCase("C1"));
         tab.actBondSatisfied->trigger();
         bond << flag("BONDSATISFIED", "C1");
+        totals << tab.lblLEOBondTotal->text() << tab.lblJudgeBondTotal->text() << tab.lblBondTotal->text();
 
         ASSERT_TRUE(onCase("C2"));
         tab.actCloseCase->trigger();
@@ -95,6 +103,8 @@ TEST_F(CasesTab, StateMenuAndSealedCases)
         window.fraJailButton->click();
     });
     EXPECT_EQ(bond, (QList<int>{1, 0}));
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("Officer Bonds: $100.00"), QStringLiteral("Judge Bonds: $250.50"),
+                                   QStringLiteral("Total Bonds: $350.50")}));
     EXPECT_EQ(flag("ACTIVE", "C2"), 1);
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("A Sentence has already been set for this Case, Are you sure you want to Close it?")});
     ASSERT_FALSE(sealedRow.isEmpty());
@@ -166,11 +176,12 @@ TEST_F(CasesTab, AddingCasesGivesOneFirstAppearanceMove)
     EXPECT_TRUE(record.CasesGuardInstalled());
 }
 
-// Typing into a booking field turns "Close" into "Cancel"; saving turns it back.
+// Typing into a booking field turns "Close" into "Cancel"; saving turns it
+// back. "&Close" ends the window with 3, "&Cancel" with 2, dropping the change.
 TEST_F(CasesTab, CloseButtonFollowsTheBookingRow)
 {
     QStringList captions;
-    inWindow([&](TfrmHMInmRecView &window) {
+    const int closed = inWindow([&](TfrmHMInmRecView &window) {
         QCoreApplication::processEvents();
         captions << window.fraJailButton->text();
         plat::Dataset &row = window.Record().Booking();
@@ -184,4 +195,99 @@ TEST_F(CasesTab, CloseButtonFollowsTheBookingRow)
         window.fraJailButton->click();
     });
     EXPECT_EQ(captions, (QStringList{QStringLiteral("&Close"), QStringLiteral("&Cancel"), QStringLiteral("&Close")}));
+    EXPECT_EQ(closed, 3);
+
+    const int cancelled = inWindow([&](TfrmHMInmRecView &window) {
+        plat::Dataset &row = window.Record().Booking();
+        row.edit();
+        row.fieldByName(QStringLiteral("OCCUPATION")).setValue(QStringLiteral("Plumber"));
+        QCoreApplication::processEvents();
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OCCUPATION FROM HOLDMARK WHERE BOOKNO = 'BK1'")).toString().trimmed(), QStringLiteral("Welder"));
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+}
+
+// The "Exclude From LiveScan" box turns over only for the case already in
+// front: the click that picks a case changes nothing, nor does a click on
+// another column or on a sealed case the officer may not see. Leaving C1 out
+// leaves its charges out; taking it back leaves them as they are; a case
+// without charges gets none. A failure half-way changes nothing and is shown.
+TEST_F(CasesTab, LiveScanExclusionBox)
+{
+    for (int n : {1, 2})
+        exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, UNIQUEKEY) VALUES ('BK1', 'P1', 'C1', :N, :I, :K)"),
+             {{QStringLiteral("N"), QStringLiteral("CHRG%1").arg(n, 4, 10, QLatin1Char('0'))}, {QStringLiteral("I"), n},
+              {QStringLiteral("K"), QStringLiteral("CH%1").arg(n)}});
+    const auto excludedCharges = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE WHERE ExcludeFromLiveScan = 1")); };
+    // After each step: C1, C2, C3 and the charges left out.
+    QStringList trace;
+    const auto note = [&] {
+        trace << QStringLiteral("%1%2%3/%4")
+                     .arg(flag("ExcludeFromLiveScan", "C1"))
+                     .arg(flag("ExcludeFromLiveScan", "C2"))
+                     .arg(flag("ExcludeFromLiveScan", "C3"))
+                     .arg(excludedCharges());
+    };
+    QString failure;
+    m_prompt.setAcknowledgeNotices(true);
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabCases);
+        TfaHMRecCasesTab &tab = *window.fraHMInmRecView1->tbsCases;
+        plat::DataGrid *grid = tab.fraCasesGenericGrid->wwDBGrid1;
+        plat::Dataset &cases = *module().qryCases;
+        const int box = grid->visibleFields().indexOf(QStringLiteral("ExcludeFromLiveScan"));
+        const int caseNo = grid->visibleFields().indexOf(QStringLiteral("CASENO"));
+        ASSERT_GE(box, 0);
+        QHash<QString, int> rowOf;
+        for (const char *c : {"C1", "C2", "C3"}) {
+            ASSERT_TRUE(cases.locate(QStringLiteral("CASENO"), QLatin1String(c)));
+            rowOf.insert(QLatin1String(c), cases.recNo() - 1);
+        }
+        const auto click = [&](const char *c, int column, bool noted = true) {
+            const QPoint at = grid->visualRect(grid->model()->index(rowOf.value(QLatin1String(c)), column)).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, QPointF(at), QPointF(grid->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(grid->viewport(), &e);
+            }
+            QCoreApplication::processEvents();
+            if (noted) note();
+        };
+        ASSERT_TRUE(cases.locate(QStringLiteral("CASENO"), QStringLiteral("C1")));
+        QCoreApplication::processEvents();
+        click("C2", box);    // picks C2
+        click("C2", box);    // C2 out, no charge made for it
+        click("C1", box);    // picks C1
+        click("C1", box);    // C1 out with its charges
+        click("C1", box);    // C1 back, its charges stay out
+        click("C1", caseNo); // another column
+        click("C3", box);    // picks the sealed case
+        click("C3", box);
+        grid->setCurrentIndex(grid->model()->index(rowOf.value(QStringLiteral("C1")), box));
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(grid, &space);
+        note();
+        // Back in with every charge: the next exclusion fails on the charges.
+        click("C1", box);
+        exec(QStringLiteral("UPDATE HMCHARGE SET ExcludeFromLiveScan = 0"));
+        exec(QStringLiteral("ALTER TABLE HMCHARGE RENAME TO HMCHARGE_AWAY"));
+        m_prompt.clear();
+        click("C1", box, false);
+        if (!m_prompt.calls().isEmpty()) failure = m_prompt.last().text;
+        exec(QStringLiteral("ALTER TABLE HMCHARGE_AWAY RENAME TO HMCHARGE"));
+        note();
+        window.fraJailButton->click();
+    });
+    // clang-format off
+    EXPECT_EQ(trace, (QStringList{
+        "000/0", "010/0",
+        "010/0", "110/2", "010/2",
+        "010/2",
+        "010/2", "010/2",
+        "110/2",
+        "010/2", "010/0"}));
+    // clang-format on
+    EXPECT_TRUE(failure.contains(QStringLiteral(" / procedure: "))) << failure.toStdString();
 }

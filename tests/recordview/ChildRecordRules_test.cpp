@@ -12,7 +12,7 @@ namespace {
 TChildRecordState everyRight()
 {
     TChildRecordState s;
-    s.HasRow = s.CaseViewable = true;
+    s.HasRow = s.CaseViewable = s.AllowVisit = true;
     for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                            &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening, &s.ViewScreening,
                            &s.AddVisitors, &s.DeleteVisitors, &s.AddKeepFrom, &s.DeleteKeepFrom, &s.ViewVictim, &s.ViewJuvenile})
@@ -43,7 +43,7 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
 {
     const QStringList changes{"actAddEvent", "actDeleteEvent", "actAddMove", "actDeleteMove", "actAddMedicalScreening",
                               "actDeleteMedicalScreening", "actAddProperty", "actDeleteProperty", "actAddIssuedProperty",
-                              "actDeleteIssuedProperty", "actChangeReturnedStatus"};
+                              "actDeleteIssuedProperty", "actChangeReturnedStatus", "actAddVisitor", "actDeleteVisitor"};
     struct Case {
         const char *what;
         std::function<void(TChildRecordState &)> change;
@@ -64,13 +64,14 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
         {"no current row: what needs a row is off, adding and deleting events and moves is not",
          [](TChildRecordState &s) { s.HasRow = s.CaseViewable = false; },
          allBut({"actViewCases", "actViewMedicalScreening", "actDeleteMedicalScreening", "actViewProperty", "actDeleteProperty",
-                 "actViewIssuedProperty", "actDeleteIssuedProperty", "actChangeReturnedStatus", "actViewKeepFromRec", "actDeleteKeepFrom"})},
+                 "actViewIssuedProperty", "actDeleteIssuedProperty", "actChangeReturnedStatus", "actViewKeepFromRec", "actDeleteKeepFrom",
+                 "actViewVisitor", "actDeleteVisitor"})},
         {"a sealed case is not viewed", [](TChildRecordState &s) { s.CaseViewable = false; }, allBut({"actViewCases"})},
         {"booking level LA: viewing, and the returned status, which asks only ADD_PROPERTY",
          [](TChildRecordState &s) { s.Module = QStringLiteral("LA"); },
          QStringList{"actViewCases", "actViewEvent", "actViewMove", "actViewMedicalScreening", "actViewProperty", "actViewIssuedProperty",
                      "actChangeReturnedStatus", "actViewKeepFromRec"} +
-             QStringList{"actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog", "acViewVictimRec"}},
+             QStringList{"actViewVisitor", "actViewIncident", "actViewDeletedKeepFrom", "actViewOfficerLog", "acViewVictimRec"}},
         {"incidents level LA: events are not added or deleted",
          [](TChildRecordState &s) { s.Incidents = QStringLiteral("LA"); }, allBut({"actAddEvent", "actDeleteEvent"})},
         {"transportation level XX: movements are not added or deleted",
@@ -103,6 +104,14 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
              s.CurrentIsJuvenile = true;
          },
          allBut({})},
+        {"visits restricted: no new visitor", [](TChildRecordState &s) { s.AllowVisit = false; }, allBut({"actAddVisitor"})},
+        {"a visitor visiting now is not deleted", [](TChildRecordState &s) { s.Visiting = true; }, allBut({"actDeleteVisitor"})},
+        {"ADD_VISITORS limited, DELETE_VISITORS not asked",
+         [](TChildRecordState &s) {
+             s.AddVisitors = QStringLiteral("LA");
+             s.DeleteVisitors.clear();
+         },
+         allBut({"actAddVisitor", "actDeleteVisitor"})},
     };
     for (const Case &c : cases) {
         TChildRecordState s = everyRight();
@@ -112,8 +121,9 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
 }
 
 // A delete writes its log row before anything can stop it (its question, a
-// refusal), so a declined delete is still on record; a question the runner
-// asks has its text in the table; names are unique.
+// refusal), so a declined delete is still on record, except a visitor's,
+// which is asked first and whose row commits with the delete; a question the
+// runner asks has its text in the table; names are unique.
 TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
 {
     QSet<QString> names;
@@ -122,7 +132,8 @@ TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
         names.insert(QLatin1String(row.Name));
         ASSERT_FALSE(row.Steps.isEmpty()) << row.Name;
         // A keep-from deletion writes its two log rows inside its transaction, with the entries.
-        if (row.Command == TChildCommand::Delete && row.List != TChildList::KeepFrom) {
+        // A visitor's deletion writes its log row in the deletion's transaction.
+        if (row.Command == TChildCommand::Delete && row.List != TChildList::KeepFrom && row.List != TChildList::Visitors) {
             EXPECT_EQ(row.Steps.first().What, TChildStep::Log) << row.Name;
         }
         if (row.Command == TChildCommand::Delete && row.List == TChildList::KeepFrom) {
@@ -145,5 +156,6 @@ TEST(ChildRecordRules, DeletesLogFirstAndEveryQuestionHasItsText)
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Movements), 8);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Cases), 5);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Victims), 12);
+    EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Visitors), 4);
     EXPECT_EQ(TChildRecordActions::DetailKind(TChildList::Incidents), -1);
 }

@@ -276,17 +276,17 @@ TEST(CaseStateRules, FollowTheCaseTheRecordAndTheRights)
     }
 }
 
-// The visitor commands and the restrictions ("1" enabled: add visitor,
-// delete, allow, disallow, add restriction, change restriction) over a
-// current visitor who is allowed and not visiting and an active restriction.
-// Allow and Disallow take "LA"; the others need "FA".
+// The visitor list's menu and the restrictions ("1" enabled: allow,
+// disallow, add restriction, change restriction) over a current visitor who
+// is allowed and not visiting and an active restriction. Allow and Disallow
+// take "LA"; the others need "FA". (The list's add and delete are rows of
+// the child-record table.)
 TEST(RecordSecurity, VisitorAndRestrictionCommands)
 {
     const auto commands = [](const TRecordSecurityInput &in, const TVisitorRow &v) {
         const TRecordSecurity s(in);
         QString out;
-        for (bool on : {s.AddVisitor(), s.DeleteVisitor(v), s.AllowVisitor(v), s.DisallowVisitor(v), s.AddVisitRestriction(),
-                        s.ChangeVisitRestriction(true)})
+        for (bool on : {s.AllowVisitor(v), s.DisallowVisitor(v), s.AddVisitRestriction(), s.ChangeVisitRestriction(true)})
             out += on ? u'1' : u'0';
         return out;
     };
@@ -298,20 +298,19 @@ TEST(RecordSecurity, VisitorAndRestrictionCommands)
         std::function<void(TRecordSecurityInput &, TVisitorRow &)> set;
     };
     const QList<Case> cases{
-        {"110111", [](TRecordSecurityInput &, TVisitorRow &) {}},
-        {"111011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Allowed = false; }},
-        {"100011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Visiting = true; }},
-        {"010111", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowVisit = false; }},
-        {"110111", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("LA"); }},
-        {"110011", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("XX"); }},
-        {"110111", [](TRecordSecurityInput &in, TVisitorRow &) { in.Classification = QStringLiteral("LA"); }},
-        {"110100", [](TRecordSecurityInput &in, TVisitorRow &) {
+        {"0111", [](TRecordSecurityInput &, TVisitorRow &) {}},
+        {"1011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Allowed = false; }},
+        {"0011", [](TRecordSecurityInput &, TVisitorRow &v) { v.Visiting = true; }},
+        {"0111", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("LA"); }},
+        {"0011", [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowDisallow = QStringLiteral("XX"); }},
+        {"0111", [](TRecordSecurityInput &in, TVisitorRow &) { in.Classification = QStringLiteral("LA"); }},
+        {"0100", [](TRecordSecurityInput &in, TVisitorRow &) {
              in.Classification = QStringLiteral("LA");
              in.EditRestriction = QStringLiteral("LA");
          }},
-        {"000000", [](TRecordSecurityInput &in, TVisitorRow &) { in.ViewMode = true; }},
-        {"000000", [](TRecordSecurityInput &in, TVisitorRow &) { in.Released = true; }},
-        {"000100", [](TRecordSecurityInput &in, TVisitorRow &) { in.Module = QStringLiteral("LA"); }},
+        {"0000", [](TRecordSecurityInput &in, TVisitorRow &) { in.ViewMode = true; }},
+        {"0000", [](TRecordSecurityInput &in, TVisitorRow &) { in.Released = true; }},
+        {"0100", [](TRecordSecurityInput &in, TVisitorRow &) { in.Module = QStringLiteral("LA"); }},
     };
     int row = 0;
     for (const Case &c : cases) {
@@ -347,5 +346,43 @@ TEST(RecordSecurity, EnableKeepFromFollowsItsOwnRight)
         const TRecordSecurity s(in);
         EXPECT_EQ(s.EnableKeepFrom(), c.box) << c.name;
         EXPECT_EQ(s.KeepFromComments(), c.comments) << c.name;
+    }
+}
+
+// The "Exclude From LiveScan" box of a case changes only under ADD_EDIT_CASES
+// and the booking level, never in view mode, for a released booking only
+// with EDIT_RELEASED, and only on a case in front that the user may see.
+TEST(CaseStateRules, TheLiveScanExclusionBox)
+{
+    TRecordSecurityInput full = everythingFull();
+    full.AddEditCases = QStringLiteral("FA");
+    const TCaseRow visible{true, true, true, false, QStringLiteral("ACTIVE"), false};
+    struct Case {
+        const char *what;
+        std::function<void(TRecordSecurityInput &, TCaseRow &)> set;
+        bool editable;
+    };
+    const QList<Case> cases{
+        {"every right on a current booking", [](TRecordSecurityInput &, TCaseRow &) {}, true},
+        {"a closed case too", [](TRecordSecurityInput &, TCaseRow &c) { c.State = QStringLiteral("CLOSE"); }, true},
+        {"view mode", [](TRecordSecurityInput &in, TCaseRow &) { in.ViewMode = true; }, false},
+        {"ADD_EDIT_CASES limited", [](TRecordSecurityInput &in, TCaseRow &) { in.AddEditCases = QStringLiteral("LA"); }, false},
+        {"ADD_EDIT_CASES not asked", [](TRecordSecurityInput &in, TCaseRow &) { in.AddEditCases.clear(); }, false},
+        {"booking level limited", [](TRecordSecurityInput &in, TCaseRow &) { in.Module = QStringLiteral("LA"); }, false},
+        {"released with EDIT_RELEASED", [](TRecordSecurityInput &in, TCaseRow &) { in.Released = true; }, true},
+        {"released without EDIT_RELEASED",
+         [](TRecordSecurityInput &in, TCaseRow &) {
+             in.Released = true;
+             in.EditReleased = QStringLiteral("LA");
+         },
+         false},
+        {"a sealed case the user may not see", [](TRecordSecurityInput &, TCaseRow &c) { c.Viewable = false; }, false},
+        {"no case in front", [](TRecordSecurityInput &, TCaseRow &c) { c.Current = false; }, false},
+    };
+    for (const Case &c : cases) {
+        TRecordSecurityInput in = full;
+        TCaseRow row = visible;
+        c.set(in, row);
+        EXPECT_EQ(TRecordSecurity(in).ExcludeFromLiveScan(row), c.editable) << c.what;
     }
 }

@@ -1,8 +1,11 @@
 // The visitation commands of the inmate record window: the restrictions of
 // the Specials page with their indicator and log rows, and the visitor list's
-// delete, allow and disallow, checked in the tables the desk reads.
+// add, delete, allow and disallow, checked in the tables the desk reads.
 #include "tests/recordview/RecordSite.h"
 
+#include "booking/faHMGenericGrid.h"
+#include "platform/ui/DataGrid.h"
+#include "recordview/ChildRecordActions.h"
 #include "recordview/VisitorCommands.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
@@ -65,6 +68,12 @@ protected:
         };
         return TRecordVisitorCommands(record(), dialogs);
     }
+    // A row of the child-record table over the record, as the tab runs it.
+    bool childEnabled(const char *name)
+    {
+        return TChildRecordActions(record(), {}).Enabled(*TChildRecordActions::Find(QLatin1String(name)));
+    }
+    bool runChild(const char *name) { return TChildRecordActions(record(), {}).Run(*TChildRecordActions::Find(QLatin1String(name))); }
     // ALLOWVISIT as the desk reads it.
     bool visitsAllowed() { return count(QStringLiteral("SELECT ALLOWVISIT FROM HOLDMARK WHERE BOOKNO = 'BK1'")) != 0; }
     int logRows(const char *note)
@@ -86,7 +95,7 @@ protected:
 TEST_F(RecordVisitation, RestrictionsKeepTheDeskFlagAndTheirLogRows)
 {
     TdtmHoldmark &m = module();
-    EXPECT_TRUE(record().Security().AddVisitor());
+    EXPECT_TRUE(childEnabled("actAddVisitor"));
 
     exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 1 WHERE VVORNID = 'V1'"));
     EXPECT_FALSE(commands().AddVisitRestriction());
@@ -102,7 +111,7 @@ TEST_F(RecordVisitation, RestrictionsKeepTheDeskFlagAndTheirLogRows)
     EXPECT_TRUE(commands().AddVisitRestriction());
     EXPECT_FALSE(visitsAllowed());
     EXPECT_FALSE(record().Flag(QStringLiteral("ALLOWVISIT"))) << "the window's row follows at once";
-    EXPECT_FALSE(record().Security().AddVisitor());
+    EXPECT_FALSE(childEnabled("actAddVisitor"));
     const QString key = scalar(QStringLiteral("SELECT UniqueKey FROM HMVisitRestrictionLog WHERE BookNo = 'BK1' AND Status = 0")).toString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visit Restriction'")).toString(), key);
 
@@ -116,7 +125,7 @@ TEST_F(RecordVisitation, RestrictionsKeepTheDeskFlagAndTheirLogRows)
     m_prompt.answerButton(Button::Yes);
     EXPECT_TRUE(commands().CancelVisitRestriction());
     EXPECT_TRUE(visitsAllowed());
-    EXPECT_TRUE(record().Security().AddVisitor());
+    EXPECT_TRUE(childEnabled("actAddVisitor"));
     EXPECT_EQ(logRows("Cancel Visit Restriction"), 1);
     ASSERT_TRUE(m.qryHMVisitRestrictionLog->locate(QStringLiteral("UniqueKey"), key));
     EXPECT_FALSE(commands().ActiveRestrictionCurrent());
@@ -152,14 +161,14 @@ TEST_F(RecordVisitation, AllowDisallowAndDeleteFollowTheirRights)
 
     m_prompt.clear();
     ASSERT_TRUE(onVisitor("V2"));
-    EXPECT_FALSE(commands().DeleteVisitor());
+    EXPECT_FALSE(runChild("actDeleteVisitor"));
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs.")});
     ASSERT_TRUE(onVisitor("V1"));
     m_prompt.answerButton(Button::No);
-    EXPECT_FALSE(commands().DeleteVisitor());
+    EXPECT_FALSE(runChild("actDeleteVisitor"));
     ASSERT_TRUE(onVisitor("V1"));
     m_prompt.answerButton(Button::Yes);
-    EXPECT_TRUE(commands().DeleteVisitor());
+    EXPECT_TRUE(runChild("actDeleteVisitor"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = 'V1'")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Visitor Record'")).toString(), QStringLiteral("V1"));
 }
@@ -189,7 +198,7 @@ TEST_F(RecordVisitation, IndicatorFollowsTheRestrictionAtOnce)
         after = tab.lblVisitationStatus->text();
         window.NavigateTabs(tabVisitors);
         QCoreApplication::processEvents();
-        addVisitor = window.fraHMInmRecView1->tbsVisitors->actAddVisitor->isEnabled();
+        addVisitor = window.fraHMInmRecView1->tbsVisitors->ChildAction(QStringLiteral("actAddVisitor"))->isEnabled();
         warning = window.fraHMInmRecView1->tbsVisitors->lblNotAllowedToVisit->isVisibleTo(window.fraHMInmRecView1->tbsVisitors);
         window.fraJailButton->click();
     });
@@ -198,4 +207,30 @@ TEST_F(RecordVisitation, IndicatorFollowsTheRestrictionAtOnce)
     EXPECT_FALSE(addVisitor);
     EXPECT_TRUE(warning);
     EXPECT_FALSE(visitsAllowed());
+}
+
+// The Visitors tab's bar holds the table's View, Add and Delete; a double
+// click on a visitor views him, and the view is logged once.
+TEST_F(RecordVisitation, TheVisitorsTabRunsTheTablesRows)
+{
+    grant("PARLANE", "ADD_VISITORS");
+    grant("PARLANE", "DELETE_VISITORS");
+    QStringList enabled;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabVisitors);
+        TfaHMRecVisitorsTab &tab = *window.fraHMInmRecView1->tbsVisitors;
+        ASSERT_TRUE(onVisitor("V1"));
+        QCoreApplication::processEvents();
+        for (const char *name : {"bbactViewVisitor", "bbactAddVisitor", "bbactDeleteVisitor"}) {
+            auto *button = tab.findChild<QPushButton *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            if (button->isEnabled()) enabled << QLatin1String(name);
+        }
+        plat::DataGrid *grid = tab.fraHMGenericGrid6->wwDBGrid1;
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        uitest::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("bbactViewVisitor"), QStringLiteral("bbactAddVisitor"), QStringLiteral("bbactDeleteVisitor")}));
+    EXPECT_EQ(logRows("View Visitor Record"), 1);
 }
