@@ -12,9 +12,7 @@
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
 
-#include <QList>
 #include <QSqlQuery>
-#include <utility>
 
 const QString TBookingDateChange::kCheckOuts = QStringLiteral("System can't change the booking date for inmates with check outs.");
 const QString TBookingDateChange::kConfirm =
@@ -92,10 +90,7 @@ bool TBookingDateChange::ChangeBookDate(const TTimeStampEntry &Entry)
 
     plat::Dataset &booking = *m.tblHoldmark;
     // What the officer entered and has not saved, to put back should the change not commit.
-    QList<std::pair<QString, QVariant>> entered;
-    if (booking.isEditing())
-        for (int i = 0; i < booking.fieldCount(); ++i)
-            if (booking.field(i).kind() == plat::FieldKind::Data) entered.append({booking.field(i).name(), booking.field(i).value()});
+    const TInmateRecord::TEnteredValues entered = TInmateRecord::EnteredValues(booking);
     try {
         plat::Transaction transaction(*m.dbJAIL);
         // Another workstation may have checked the inmate out, added a
@@ -116,12 +111,9 @@ bool TBookingDateChange::ChangeBookDate(const TTimeStampEntry &Entry)
         try {
             if (booking.isEditing()) booking.cancel();
             booking.refresh();
-            if (!entered.isEmpty()) {
-                booking.edit();
-                for (const auto &[name, value] : entered) booking.fieldByName(name).setValue(value);
-            }
         } catch (...) {
         }
+        TInmateRecord::PutBack(booking, entered);
         throw;
     }
     return true;

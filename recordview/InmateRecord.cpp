@@ -394,10 +394,7 @@ bool TInmateRecord::SaveBooking(const QString &Note2)
     TdtmHoldmark &m = m_module;
     plat::Dataset &row = Booking();
     // What the officer entered, to put back should the transaction not commit.
-    QList<std::pair<QString, QVariant>> entered;
-    if (row.isEditing())
-        for (int i = 0; i < row.fieldCount(); ++i)
-            if (row.field(i).kind() == plat::FieldKind::Data) entered.append({row.field(i).name(), row.field(i).value()});
+    const TEnteredValues entered = EnteredValues(row);
     try {
         plat::Transaction transaction(*m.dbJAIL);
         // The right may have been taken away since the window asked.
@@ -415,15 +412,28 @@ bool TInmateRecord::SaveBooking(const QString &Note2)
         return true;
     } catch (const std::exception &e) {
         // Nothing was stored: the row takes the entered values again.
-        try {
-            if (!entered.isEmpty()) {
-                if (!row.isEditing()) row.edit();
-                for (const auto &[name, value] : entered) row.fieldByName(name).setValue(value);
-            }
-        } catch (...) {
-        }
+        PutBack(row, entered);
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TInmateRecord.SaveBooking"));
         return false;
+    }
+}
+
+TInmateRecord::TEnteredValues TInmateRecord::EnteredValues(const plat::Dataset &Row)
+{
+    TEnteredValues entered;
+    if (Row.isEditing())
+        for (int i = 0; i < Row.fieldCount(); ++i)
+            if (Row.field(i).kind() == plat::FieldKind::Data) entered.append({Row.field(i).name(), Row.field(i).value()});
+    return entered;
+}
+
+void TInmateRecord::PutBack(plat::Dataset &Row, const TEnteredValues &Entered)
+{
+    try {
+        if (Entered.isEmpty()) return;
+        if (!Row.isEditing()) Row.edit();
+        for (const auto &[name, value] : Entered) Row.fieldByName(name).setValue(value);
+    } catch (...) {
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TdtmHoldmark;
 class TdtmSentencingNew;
@@ -139,6 +140,12 @@ public:
     // Posts the booking row in use in a transaction of its own, the right to
     // change the booking asked again inside it (EHoldmarkError when it is gone).
     void PostBooking();
+    // What the officer entered in a booking row being edited (nothing for a
+    // row that is not), and those values put back into the row after a
+    // write that did not commit (quietly: the write's failure is what is told).
+    using TEnteredValues = QList<std::pair<QString, QVariant>>;
+    static TEnteredValues EnteredValues(const plat::Dataset &Row);
+    static void PutBack(plat::Dataset &Row, const TEnteredValues &Entered);
     // Inside the caller's transaction: the booking may still be changed by the
     // booking user, as the server's rights say now.
     bool RightToChangeStands() const;

@@ -1,7 +1,6 @@
 #include "recordview/KeepFromList.h"
 
 #include "booking/BookingIniProvider.h"
-#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"

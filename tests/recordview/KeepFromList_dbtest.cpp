@@ -8,9 +8,18 @@
 #include "recordview/ChildRecordActions.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/KeepFromList.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTextEdit>
 
 using plat::Button;
 using recordtest::RecordSite;
@@ -303,4 +312,50 @@ TEST_F(KeepFromList, AddingSetsEnableKeepFromFromTheListNotFromTheEditRight)
     EXPECT_EQ(logged("Add Keep From Record"), QStringList{QStringLiteral("B24-0001 P1")});
     EXPECT_EQ(flags().first(), QStringLiteral("B24-0001=1"));
     EXPECT_FALSE(m_record->Booking().isEditing());
+}
+
+// On the record window's Keep From List page: the add button's caption, the
+// "Enable Keep From" box open while the list has an entry and closed, cleared,
+// once its last entry is deleted there; a comment as it stood when its editor
+// was entered counts as unchanged before a print.
+TEST_F(KeepFromList, OnTheWindowTheBoxFollowsTheList)
+{
+    mutual();
+    open();
+    QString addCaption;
+    bool boxBefore = false, boxAfter = true, checkedAfter = true, viewAfter = true;
+    int askedOnUnchanged = -1;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        TfaHMRecClassificationTab &tab = *w.fraHMInmRecView1->tbsClassification;
+        tab.pgctrlClassification->setCurrentWidget(tab.tsKeepFromList);
+        QCoreApplication::processEvents();
+        addCaption = tab.findChild<QPushButton *>(QStringLiteral("bbactAddKeepFrom"))->text();
+        boxBefore = tab.chkEnableKeepFrom->isEnabled();
+
+        plat::Dataset &booking = w.Record().Booking();
+        booking.edit();
+        booking.fieldByName(QStringLiteral("KPFROMCOMMENTS")).setValue(QStringLiteral("Fought in B pod"));
+        QFocusEvent entered(QEvent::FocusIn);
+        QCoreApplication::sendEvent(tab.dbmmKeepFromProperties, &entered);
+        const qsizetype before = m_prompt.calls().size();
+        w.CheckUnsavedKeepFromComment();
+        askedOnUnchanged = int(m_prompt.calls().size() - before);
+
+        m_prompt.answerButton(Button::Yes).answerText(QStringLiteral("moved"));
+        tab.ChildAction(QStringLiteral("actDeleteKeepFrom"))->trigger();
+        QCoreApplication::processEvents();
+        boxAfter = tab.chkEnableKeepFrom->isEnabled();
+        checkedAfter = tab.chkEnableKeepFrom->isChecked();
+        viewAfter = tab.ChildAction(QStringLiteral("actViewKeepFromRec"))->isEnabled();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(addCaption, QStringLiteral("&Add Keep From Inmate"));
+    EXPECT_TRUE(boxBefore);
+    EXPECT_EQ(askedOnUnchanged, 0);
+    EXPECT_FALSE(boxAfter);
+    EXPECT_FALSE(checkedAfter);
+    EXPECT_FALSE(viewAfter);
+    EXPECT_EQ(flags().first(), QStringLiteral("B24-0001=0"));
+    EXPECT_TRUE(keys().isEmpty());
 }
