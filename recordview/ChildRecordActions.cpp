@@ -49,10 +49,11 @@ bool deleteProperty(const S &s) { return full(s.DeleteProperty) && full(s.Module
 bool viewVictim(const S &s) { return recordlooks::VictimViewEnabled(s.ViewVictim, s.ViewJuvenile, s.CurrentIsJuvenile); }
 bool changeReturned(const S &s) { return full(s.AddProperty) && s.Editable() && s.HasRow; }
 // The keep-from list: viewed exactly while it has an entry; added to and
-// deleted from with the right and the booking level.
+// deleted from with the right and the booking level, never while the record
+// is shown for viewing only (a released booking's list stays open to change).
 bool keepFromRows(const S &s) { return s.HasRow; }
-bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module); }
-bool deleteKeepFrom(const S &s) { return full(s.DeleteKeepFrom) && full(s.Module) && s.HasRow; }
+bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module) && !s.ViewMode; }
+bool deleteKeepFrom(const S &s) { return full(s.DeleteKeepFrom) && full(s.Module) && !s.ViewMode && s.HasRow; }
 bool viewVisitor(const S &s) { return s.HasRow; }
 // A booking under a visit restriction gets no new visitors.
 bool addVisitor(const S &s) { return full(s.AddVisitors) && full(s.Module) && s.Editable() && s.AllowVisit; }

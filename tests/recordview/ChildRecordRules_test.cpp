@@ -51,8 +51,9 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
     };
     const QList<Case> cases{
         {"every right on a current booking", [](TChildRecordState &) {}, allBut({})},
-        {"view mode: viewing only (the keep-from list asks its rights alone), and the screening not even that",
-         [](TChildRecordState &s) { s.ViewMode = true; }, allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening"})},
+        {"view mode: viewing only, and the screening not even that",
+         [](TChildRecordState &s) { s.ViewMode = true; },
+         allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening", "actAddKeepFrom", "actDeleteKeepFrom"})},
         {"released: no changes; a screening is not viewed even with the right; the case needs EDIT_RELEASED",
          [](TChildRecordState &s) {
              s.Released = true;
