@@ -111,12 +111,19 @@ bool addVisitorRow(TChildRecordActions &a)
 }
 
 // A visitor who visited stays, for the visit log's sake.
+const QString kVisitorHasVisited = QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs.");
+
+// Asked before the question and again inside the deletion's transaction.
+bool visitorHasNoVisits(TdtmHoldmark &m, const QString &VisitorNo)
+{
+    if (!m.InmateVisitorsHadVisitationLogs(m.xsHMNO, VisitorNo)) return true;
+    plat::Prompt::current().information(kVisitorHasVisited);
+    return false;
+}
+
 bool visitorWithoutVisits(TChildRecordActions &a)
 {
-    TdtmHoldmark &m = a.Module();
-    if (!m.InmateVisitorsHadVisitationLogs(m.xsHMNO, m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString())) return true;
-    plat::Prompt::current().information(QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs."));
-    return false;
+    return visitorHasNoVisits(a.Module(), a.Module().qryVisit->fieldByName(QStringLiteral("VVORNID")).asString());
 }
 
 bool deleteVisitorRow(TChildRecordActions &a) { return a.DeleteVisitor(); }
@@ -579,6 +586,8 @@ bool TChildRecordActions::DeleteVisitor()
     bool deleted = false;
     {
         plat::Transaction transaction(*m.dbJAIL);
+        // A desk may have logged a visit of his since the question.
+        if (!visitorHasNoVisits(m, visitorNo)) return false;
         m.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
                                              m_record.Value(QStringLiteral("VORNID")).toString(), visitorNo,
                                              QStringLiteral("Delete Visitor Record"), QStringLiteral("HMVISIT"), etDelete);

@@ -163,6 +163,13 @@ TEST_F(RecordVisitation, AllowDisallowAndDeleteFollowTheirRights)
     ASSERT_TRUE(onVisitor("V2"));
     EXPECT_FALSE(runChild("actDeleteVisitor"));
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs.")});
+    // The history is asked again inside the deletion, as after a visit logged
+    // by a desk once the question was answered.
+    m_prompt.clear();
+    EXPECT_FALSE(TChildRecordActions(record(), {}).DeleteVisitor());
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("This visitor has visited in the past and can't be deleted due to historical logs.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = 'V2'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Visitor Record'")), 0);
     ASSERT_TRUE(onVisitor("V1"));
     m_prompt.answerButton(Button::No);
     EXPECT_FALSE(runChild("actDeleteVisitor"));
