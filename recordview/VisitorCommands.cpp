@@ -1,6 +1,7 @@
 #include "recordview/VisitorCommands.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
@@ -17,6 +18,11 @@ const QString kRestrictionTable = QStringLiteral("HMVisitRestrictionLog");
 bool hasRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
 
 } // namespace
+
+const QString TRecordVisitorCommands::BannedVisitorWarning =
+    QStringLiteral("This person is banned from visiting anyone in the Jail and cannot be scheduled for a visit.");
+const QString TRecordVisitorCommands::DisallowedVisitorWarning =
+    QStringLiteral("This person has been disallowed from visiting this Inmate and cannot be schedule for a visit.");
 
 TRecordVisitorCommands::TRecordVisitorCommands(TInmateRecord &Record, TVisitRestrictionDialogs Dialogs)
     : FRecord(Record),
@@ -67,6 +73,28 @@ void TRecordVisitorCommands::DisallowVisitor()
     }
     if (!FRecord.Security().DisallowVisitor(CurrentVisitor())) return;
     FRecord.Module().AllowOrDisallowVisitor(1);
+}
+
+void TRecordVisitorCommands::ScheduleVisits()
+{
+    if (!FRecord.Security().ScheduleVisits()) return;
+    TdtmHoldmark &m = FRecord.Module();
+    plat::Dataset &visitors = *m.qryVisit;
+    if (!hasRow(&visitors)) return;
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (m.VisitorIsBanned(visitors.fieldByName(QStringLiteral("VVORNID")).asString())) {
+        prompt.warning(BannedVisitorWarning);
+        return;
+    }
+    if (!visitors.fieldByName(QStringLiteral("ALLOWED")).asBoolean()) {
+        prompt.warning(DisallowedVisitorWarning);
+        return;
+    }
+    const QString key = visitors.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (ShowScheduledVisits) ShowScheduledVisits(key, false);
+    // The next scheduled visit shown in the list may have changed; the list stays on the visitor.
+    RefreshDataSet(visitors);
+    if (visitors.fieldByName(QStringLiteral("UNIQUEKEY")).asString() != key) visitors.locate(QStringLiteral("UNIQUEKEY"), key);
 }
 
 TRestrictionWork TRecordVisitorCommands::Logged(const QString &Note, int Event) const

@@ -3,6 +3,7 @@
 #include "recordview/RecordSecurity.h"
 #include "visitation/commands/PXVisitRestrictions.h"
 
+#include <functional>
 #include <memory>
 
 class TInmateRecord;
@@ -30,6 +31,15 @@ public:
 
     void AllowVisitor();
     void DisallowVisitor();
+    // "Schedule Visits" for the visitor in front: a banned visitor and one
+    // disallowed from this inmate are refused with a warning; otherwise the
+    // desk's scheduled visits of the row, after which the list is read again
+    // on the same row.
+    void ScheduleVisits();
+    // The desk's scheduled-visits window (visitor-list row key, view only).
+    std::function<void(const QString &VisitUniqueKey, bool ViewOnly)> ShowScheduledVisits;
+
+    static const QString BannedVisitorWarning, DisallowedVisitorWarning;
 
     // Refused while a visitor of the booking is visiting. True when added.
     bool AddVisitRestriction();

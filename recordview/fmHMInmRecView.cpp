@@ -9,6 +9,7 @@
 #include "booking/dmJailMNI.h"
 #include "booking/fmChangeJurisdiction.h"
 #include "booking/fmHMCellAssigment.h"
+#include "booking/utHM_Lib.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvDataSetLib.h"
@@ -31,6 +32,7 @@
 #include "recordview/BookingDateChange.h"
 #include "recordview/BookingFields.h"
 #include "recordview/CellCommands.h"
+#include "recordview/CompleteRecordPrint.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/InmateRelease.h"
@@ -119,10 +121,6 @@ void TfrmHMInmRecView::BuildActions()
     actHelp = FActions->add("actHelp", QStringLiteral("Help"), key("Alt+F1"));
     actAbout = FActions->add("actAbout", QStringLiteral("About"));
     acReleaseInmate = FActions->add("acReleaseInmate", QStringLiteral("Release Inmate"));
-    // The commands of the later work of this window stay disabled until it gives them their handlers.
-    for (QAction *a : {actPrintInmateRecord, actHelp})
-        a->setEnabled(false);
-
     TdtmHoldmark &m = FRecord.Module();
     Q_UNUSED(m)
     FActions->bind(acAddInmate, [this] { acAddInmateExecute(); }, [this] { return acAddInmateUpdate(); },
@@ -159,6 +157,10 @@ void TfrmHMInmRecView::BuildActions()
                    [this] { return TFingerPrints(FRecord).CaptureEnabled(FCaptureFingerPrints, FRecord.Security().AddInmateFromMNI()); },
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
 
+    FActions->bind(actPrintInmateRecord, [this] { actPrintCompleteInmateRecordExecute(); },
+                   [this] { return FRecord.Security().PrintInmateRecord(); },
+                   QStringLiteral("TfrmHMInmRecView.actPrintCompleteInmateRecordExecute"));
+    FActions->bind(actHelp, [] { actHelpExecute(); }, [] { return true; }, QStringLiteral("TfrmHMInmRecView.actHelpExecute"));
     BuildCellActions();
     FActions->bind(actChangeBookDate, [this] { ChangeBookDate(); }, [this] { return FRecord.Security().ChangeBookingDate(); },
                    QStringLiteral("TfrmHMInmRecView.ChangeBookDate"));
@@ -669,6 +671,25 @@ void TfrmHMInmRecView::RefreshRecordShown()
 }
 
 // ---------------------------------------------------------------- commands
+
+void TfrmHMInmRecView::actPrintCompleteInmateRecordExecute()
+{
+    if (!FRecord.Security().PrintInmateRecord()) return;
+    // A signed record is stored with the booking: the attachments show it.
+    if (TCompleteRecordPrint(FRecord, *QvReports).Print([this] { return CheckUnsavedKeepFromComment(); }))
+        fraHMInmRecView1->tbsAttachments->Activate();
+}
+
+void TfrmHMInmRecView::actHelpExecute()
+{
+    const QString folder = dtmJAILCFG && dtmJAILCFG->QvConfigInfo ? dtmJAILCFG->QvConfigInfo->HelpFilePath().trimmed() : QString();
+    if (folder.isEmpty()) {
+        plat::Prompt::current().information(
+            QStringLiteral("No help folder is set for this workstation ([Paths] HelpPath of its settings file)."));
+        return;
+    }
+    ShowHelpFile(folder.endsWith(u'/') ? folder : folder + u'/', QStringLiteral("Belvatori_Booking.chm"));
+}
 
 void TfrmHMInmRecView::actFingerPrintInterfaceExecute()
 {

@@ -61,6 +61,10 @@ public:
     // "Release Inmate" (TInmateRelease): the booking in view released, and
     // the window closed, or nothing changed.
     void acReleaseInmateExecute();
+    // "&Print Inmate Record" (TCompleteRecordPrint); a signed record shows among the attachments.
+    void actPrintCompleteInmateRecordExecute();
+    // "Help": the booking side's help file from the workstation's help folder.
+    static void actHelpExecute();
 
     // --- components
     TfraHMInmRecView *fraHMInmRecView1 = nullptr;

@@ -3,72 +3,22 @@
 // and shown, printed or saved as PDF. Its C interface is
 // reports/qvReportLibraryAbi.h.
 
-#include "foundation/QvConfigInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/DbError.h"
-#include "platform/report/Report.h"
-#include "platform/ui/ReportPreview.h"
-#include "reports/qvReportLibraryAbi.h"
-
-#include <QApplication>
-#include <QPointer>
-#include <cstring>
-#include <functional>
-
-#define REPORT_EXPORT extern "C" __attribute__((visibility("default")))
+#include "plugins/common/ReportLibrary.h"
 
 using plat::report::Item;
 using plat::report::ReportError;
+using reportlib::fromC;
 
 namespace {
-
-struct LibraryState {
-    uintptr_t appWindow = 0;
-    QString connectionString; // set by the program, else the workstation's
-    QString lastError;
-    QPointer<plat::ReportPreview> previewer;
-};
-
-LibraryState &state()
-{
-    static LibraryState s;
-    return s;
-}
-
-QString fromC(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
-
-// One call of the program: its failure is kept for GetLastReportError and
-// nothing crosses back into the program.
-void guarded(const std::function<void()> &work)
-{
-    state().lastError.clear();
-    try {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            throw ReportError(QStringLiteral("The visitors report needs the program's application object."));
-        work();
-    } catch (const ReportError &e) {
-        state().lastError = e.message();
-    } catch (const plat::DbError &e) {
-        state().lastError = e.message();
-    } catch (const std::exception &e) {
-        state().lastError = QString::fromStdString(e.what());
-    } catch (...) {
-        state().lastError = QStringLiteral("The visitors report failed.");
-    }
-}
 
 // The visitor list of a booking, current or released.
 class VisitorList {
 public:
     explicit VisitorList(const QString &bookNo)
     {
-        QString connection = state().connectionString;
-        if (connection.isEmpty()) {
-            TQvConfigInfo config;
-            connection = config.GetConnectString(QStringLiteral("JAIL"));
-        }
-        m_db.setConnectionString(connection);
+        m_db.setConnectionString(reportlib::jailConnectionString());
         for (plat::Dataset *d : {&m_inmate, &m_visitors}) {
             d->setConnection(&m_db);
             d->setReadOnly(true);
@@ -118,14 +68,7 @@ private:
         r.pipeline = &m_pipe;
         const double width = r.contentWidth();
 
-        Item title = label({0, 0, width, 8}, QStringLiteral("Inmate Visitor List"));
-        title.font.setPointSizeF(13);
-        title.font.setBold(true);
-        Item printed = plat::report::systemItem(Item::Kind::PrintDate, {width - 60, 0, 60, 8}, Qt::AlignRight | Qt::AlignVCenter);
-        Item rule;
-        rule.kind = Item::Kind::Line;
-        rule.rect = {0, 9, width, 0};
-        r.pageHeader = {11, {title, printed, rule}};
+        r.pageHeader = reportlib::pageHeader(width, QStringLiteral("Inmate Visitor List"));
 
         const QString cell = m_inmate.value(QStringLiteral("CELLNO")).toString();
         r.titleBand = {row * 2 + 3,
@@ -195,7 +138,9 @@ private:
     plat::report::Report m_report;
 };
 
-plat::report::Document visitorList(const char *reportNumber)
+} // namespace
+
+plat::report::Document reportlib::MakeReport(const char *reportNumber, const QvJailReportParams *)
 {
     const QString bookNo = fromC(reportNumber).trimmed();
     if (bookNo.isEmpty()) throw ReportError(QStringLiteral("No booking was named for the visitor list."));
@@ -203,90 +148,4 @@ plat::report::Document visitorList(const char *reportNumber)
     return list.run();
 }
 
-QWidget *owner() { return QWidget::find(WId(state().appWindow)); }
-
-void preview(const char *reportNumber, bool usePreviewer, int32_t *wasPrinted)
-{
-    const plat::report::Document doc = visitorList(reportNumber);
-    if (!usePreviewer) {
-        const bool printed = plat::printReport(doc, owner(), true);
-        if (wasPrinted) *wasPrinted = printed ? 1 : 0;
-        return;
-    }
-    plat::ReportPreview::preview(doc, owner());
-}
-
-} // namespace
-
-REPORT_EXPORT void Initialize(uintptr_t appWindow) { state().appWindow = appWindow; }
-
-REPORT_EXPORT void SetConnectionString(const char *connectionString) { state().connectionString = fromC(connectionString); }
-
-REPORT_EXPORT void Uninitialize()
-{
-    delete state().previewer.data();
-    state().appWindow = 0;
-    state().connectionString.clear();
-}
-
-// An empty previewer; the library shows its reports in windows of their own.
-REPORT_EXPORT void *CreatePreviewer()
-{
-    void *made = nullptr;
-    guarded([&] {
-        if (!state().previewer) {
-            state().previewer = new plat::ReportPreview(plat::report::Document{}, nullptr);
-            state().previewer->setWindowFlags(Qt::Widget);
-        }
-        made = static_cast<QWidget *>(state().previewer.data());
-    });
-    return made;
-}
-
-REPORT_EXPORT void FreePreviewer() { delete state().previewer.data(); }
-
-REPORT_EXPORT void ResetPreview()
-{
-    if (state().previewer) state().previewer->showPage(0);
-}
-
-REPORT_EXPORT void PrintReport(const char *reportNumber, const char *, int32_t, const QvJailReportParams *)
-{
-    guarded([&] { plat::printReport(visitorList(reportNumber), owner(), true); });
-}
-
-REPORT_EXPORT void PreviewReport(const char *reportNumber, const char *, int32_t, const QvJailReportParams *)
-{
-    guarded([&] { preview(reportNumber, true, nullptr); });
-}
-
-REPORT_EXPORT void PreviewReport2(const char *reportNumber, const char *, int32_t, const QvJailReportParams *,
-                                  int32_t usePreviewer)
-{
-    guarded([&] { preview(reportNumber, usePreviewer != 0, nullptr); });
-}
-
-REPORT_EXPORT void PreviewReport3(const char *reportNumber, const char *, int32_t, const QvJailReportParams *,
-                                  int32_t usePreviewer, int32_t *wasPrinted)
-{
-    guarded([&] { preview(reportNumber, usePreviewer != 0, wasPrinted); });
-}
-
-REPORT_EXPORT void SaveReportToPDF(const char *fileName, const char *reportNumber, const char *, int32_t,
-                                   const QvJailReportParams *)
-{
-    guarded([&] {
-        const QString file = fromC(fileName);
-        if (file.isEmpty()) throw ReportError(QStringLiteral("No file was named for the PDF."));
-        plat::report::writePdf(visitorList(reportNumber), file);
-    });
-}
-
-REPORT_EXPORT void GetLastReportError(char *message, int32_t maxLength)
-{
-    if (!message || maxLength < 0) return;
-    const QByteArray text = state().lastError.toUtf8();
-    const size_t n = std::min(size_t(text.size()), size_t(maxLength));
-    std::memcpy(message, text.constData(), n);
-    message[n] = 0;
-}
+PARLANE_REPORT_LIBRARY_EXPORTS("The visitors report failed.")

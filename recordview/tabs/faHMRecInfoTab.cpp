@@ -6,11 +6,14 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "recordview/BookingFields.h"
 #include "recordview/ClassificationRules.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/RecordSecurity.h"
+#include "recordview/consulate/ConsulateNotification.h"
+#include "recordview/consulate/fmINSCountrySelection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,6 +95,20 @@ TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent)
     BitBtn3->setToolTip(QStringLiteral("Embassy contact information"));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { plat::ActionList::guard([this] { ShowEmbassy(); }); });
     status->addWidget(BitBtn3, 2, 2);
+    // The country the consulate of which may have to be told; picking one runs the notification.
+    cmbICECountry = new QComboBox(grpStatus);
+    cmbICECountry->setObjectName(QStringLiteral("cmbICECountry"));
+    cmbICECountry->setEnabled(false);
+    cmbICECountry->setMinimumWidth(cmbICECountry->fontMetrics().averageCharWidth() * 24 + 12);
+    connect(cmbICECountry, &QComboBox::activated, this, [this](int index) {
+        plat::ActionList::guard([this, index] { ICECountryChosen(index); }, QStringLiteral("TfrmHMInmRecView.ICECountryChosen"));
+    });
+    lblICECountryDesc = new QLabel(grpStatus);
+    lblICECountryDesc->setObjectName(QStringLiteral("lblICECountryDesc"));
+    status->addWidget(new QLabel(QStringLiteral("Consulate"), grpStatus), 3, 0);
+    status->addWidget(cmbICECountry, 3, 1, 1, 2);
+    status->addWidget(lblICECountryDesc, 4, 0, 1, 3);
+    LoadCountries();
 
     // Religion, marital status, jurisdiction and place of birth.
     grpPersonal = new QGroupBox(QStringLiteral("Personal"), this);
@@ -272,6 +289,7 @@ void TfaHMRecInfoTab::SetInitialRecordSecurity(const TRecordSecurity &Security)
     for (const char *field : {"ADULT", "JUVENILE", "FEDERAL", "INS", "DOC", "IMAGE_TYPE", "INSCOUNTRYCODE", "BOOKBY", "SEARCHBY", "PHOTOBY",
                               "PRINTBY", "RELIGION", "MARITALSTATUS"})
         SetEditable(QLatin1String(field), Security.InfoEditors());
+    cmbICECountry->setEnabled(Security.InfoEditors());
     for (const char *field : {"JURISDICTION", "INSNUMBER", "SID"}) SetEditable(QLatin1String(field), Security.JurisdictionEditors());
     btnJurisdiction->setText(Security.JurisdictionCaption());
 }
@@ -297,6 +315,32 @@ void TfaHMRecInfoTab::ShowPhoto()
     const bool hasPicture = row.isActive() && !row.isEmpty() && !row.fieldByName(QStringLiteral("INMPICTURE")).isNull();
     imgHMInmatePhoto->setVisible(hasPicture);
     lblNoMugShot->setVisible(!hasPicture);
+}
+
+void TfaHMRecInfoTab::LoadCountries()
+{
+    const QSignalBlocker quiet(cmbICECountry);
+    cmbICECountry->clear();
+    cmbICECountry->addItem(QString(), QString());
+    if (!dtmJAILCFG) return;
+    TConsulateNotification notification(FRecord);
+    plat::Dataset &countries = notification.Countries();
+    for (countries.first(); !countries.eof(); countries.next())
+        cmbICECountry->addItem(countries.fieldByName(QStringLiteral("COUNTRY")).asString().trimmed(),
+                               countries.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+}
+
+void TfaHMRecInfoTab::ICECountryChosen(int Index)
+{
+    TConsulateNotification notification(FRecord);
+    const QString key = cmbICECountry->itemData(Index).toString();
+    // The country list stands on the country picked, for the question and the dialog.
+    if (!key.isEmpty() && !notification.Countries().locate(QStringLiteral("UNIQUEKEY"), key))
+        throw EHoldmarkError(QStringLiteral("The country ") + cmbICECountry->itemText(Index) + QStringLiteral(" is no longer configured."));
+    const QString country = key.isEmpty() ? QString() : notification.Countries().fieldByName(QStringLiteral("COUNTRY")).asString();
+    notification.CountryChosen(country, [&notification] { ShowINSCountrySelection(notification); });
+    if (!country.isEmpty()) lblICECountryDesc->setText(country.trimmed());
+    FBindings.value(QStringLiteral("INS"))->refresh();
 }
 
 void TfaHMRecInfoTab::ShowEmbassy()

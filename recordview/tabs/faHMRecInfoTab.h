@@ -22,7 +22,8 @@ class FieldBinding;
 // The Info tab: who booked, searched, photographed and fingerprinted the
 // inmate, the facility and mug-shot type, the inmate's age class and status
 // flags, religion, marital status, jurisdiction, place of birth, the
-// identification numbers and the photo, with the embassy of the birth country.
+// identification numbers and the photo, with the embassy of the birth country
+// and the country whose consulate is told of the booking.
 // Its editors show the booking in view; the window's rights decide which
 // may change. The age class, the officers and the mug-shot type carry rules
 // of their own (TBookingFields).
@@ -64,6 +65,9 @@ public:
     QCheckBox *chkAdult, *chkJuvenile, *chkINS, *chkDOC, *chkFederal;
     QLabel *lblOtherID, *lblDOCNumber, *lblNoMugShot;
     QPushButton *BitBtn3, *btnJurisdiction;
+    // The consulate's country: picked under the Info rights; the label names the country picked.
+    QComboBox *cmbICECountry;
+    QLabel *lblICECountryDesc;
     TQvDBImage *imgHMInmatePhoto;
 
 private:
@@ -72,6 +76,10 @@ private:
     QComboBox *OfficerLookUp(const char *NameField, const char *NumberField);
     void SetEditable(const QString &Field, bool Editable);
     void ShowEmbassy();
+    // The configured countries, after an empty choice.
+    void LoadCountries();
+    // A country picked (or the empty choice): the consulate notification.
+    void ICECountryChosen(int Index);
     QHash<QString, QWidget *> FEditors;
     QHash<QString, plat::FieldBinding *> FBindings;
     std::unique_ptr<TBookingFields> FFields;

@@ -8,10 +8,12 @@
 #include "platform/ui/ActionList.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/VisitorCommands.h"
+#include "visitation/dialogs/fmScheduledVisits.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCommands &Commands, QWidget *parent)
@@ -44,6 +46,12 @@ TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCo
     FActions->bind(actDisallowVisitor, [this] { FCommands.DisallowVisitor(); },
                    [this] { return FRecord.Security().DisallowVisitor(FCommands.CurrentVisitor()); },
                    QStringLiteral("TfrmHMInmRecView.actDisallowVisitorExecute"));
+    // "Schedule Visits" opens the desk's scheduled visits of the visitor in front.
+    if (!FCommands.ShowScheduledVisits) FCommands.ShowScheduledVisits = ::ShowScheduledVisits;
+    actScheduleVisits = FActions->add("actScheduleVisits", QStringLiteral("Sch&edule Visits"));
+    FActions->bind(actScheduleVisits, [this] { FCommands.ScheduleVisits(); }, [this] { return FRecord.Security().ScheduleVisits(); },
+                   QStringLiteral("TfrmHMInmRecView.actScheduleVisitsExecute"));
+    bbScheduleVisits = plat::ActionList::button("bbScheduleVisits", actScheduleVisits->text(), actScheduleVisits, this);
     PpmHMRecVisitor = new QMenu(this);
     PpmHMRecVisitor->setObjectName(QStringLiteral("PpmHMRecVisitor"));
     PpmHMRecVisitor->addActions({actAllowVisitor, actDisallowVisitor});
@@ -58,7 +66,7 @@ TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCo
     SetChildRecordHost(DetailHost());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblNotAllowedToVisit);
-    layout->addWidget(ChildRecordPage(TChildList::Visitors, fraHMGenericGrid6, fraHMGenericGrid6->wwDBGrid1), 1);
+    layout->addWidget(ChildRecordPage(TChildList::Visitors, fraHMGenericGrid6, fraHMGenericGrid6->wwDBGrid1, bbScheduleVisits), 1);
 }
 
 void TfaHMRecVisitorsTab::Activate()

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 class TRecordVisitorCommands;
 namespace plat {
 class ActionList;
@@ -14,7 +15,7 @@ class ActionList;
 
 // The Visitors tab: the inmate's visitor list with its view, add and delete
 // commands (rows of TChildRecordActions' table) and the "Allow" / "Disallow"
-// menu, and a warning while the inmate may not have visits.
+// menu, "Schedule Visits", and a warning while the inmate may not have visits.
 class TfaHMRecVisitorsTab : public TfaHMRecTab {
     Q_OBJECT
 public:
@@ -24,7 +25,8 @@ public:
 
     TfraHMGenericGrid *fraHMGenericGrid6;
     QLabel *lblNotAllowedToVisit;
-    QAction *actAllowVisitor, *actDisallowVisitor;
+    QAction *actAllowVisitor, *actDisallowVisitor, *actScheduleVisits;
+    QPushButton *bbScheduleVisits;
     QMenu *PpmHMRecVisitor;
 
 private:

@@ -6,14 +6,13 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
-#include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
+#include "recordview/OfficerLogWriter.h"
 
 #include <QSqlQuery>
 
@@ -22,15 +21,6 @@ namespace {
 bool full(const QString &level) { return level == QLatin1String("FA"); }
 
 const QString kWatchTable = QStringLiteral("HMWatchLog");
-
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
-
-// A text cut to its column, or a typed null for an empty one.
-QVariant textOrNull(const QString &text, int length)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? noText() : QVariant(t.left(length));
-}
 
 } // namespace
 
@@ -187,45 +177,19 @@ bool TWatchCommands::SuspendOrResume(const TWatchRules &Rules)
             Reread(key);
             return false;
         }
-        QVariant dormCode = noText(), dormDesc = noText();
-        if (!cellKey.isNull() && !cellKey.toString().trimmed().isEmpty()) {
-            QSqlQuery dorm = m_module.dbJAIL->exec(
-                QStringLiteral("SELECT b.DORMCODE, c.DORMDESC FROM HOLDMARK a JOIN CfgCell b ON b.CELLKEY = a.CELLKEY AND "
-                               "b.FACILITYID = a.FACICODE JOIN CFGDORMS c ON c.DORMCODE = b.DORMCODE AND c.FACILITYID = b.FACILITYID "
-                               "WHERE a.BOOKNO = :BookNo"),
-                {{QStringLiteral("BookNo"), bookNo}});
-            if (dorm.next()) {
-                dormCode = dorm.value(0);
-                dormDesc = dorm.value(1);
-            }
-        }
-        if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));
+        TOfficerLogEntry entry;
+        entry.LogEntry = reason;
+        entry.LogCode = logCode;
+        entry.CodeDesc = codeDesc;
+        entry.Officer = OfficerName();
+        entry.PerNo = OfficerPerNo();
+        entry.UserName = dtmAccess && !dtmAccess->UserName().isEmpty() ? dtmAccess->UserName() : m_module.xsHMUserName;
+        entry.Occurred = now;
+        entry.WatchLogFKey = key;
+        entry.CellNo = cellNo;
+        FillBookingDorm(m_module, bookNo, cellKey, entry);
         // No log number, no entry: the failure was shown and the watch stays as it was.
-        const QString logNo = dtmMastCfg->GetNextNumberOrAbort(QStringLiteral("JLG"));
-        const QString login = dtmAccess && !dtmAccess->UserName().isEmpty() ? dtmAccess->UserName() : m_module.xsHMUserName;
-        m_module.dbJAIL->exec(
-            QStringLiteral("INSERT INTO HMLOG (JailLogNo, Date, Time, OccurrenceDateTime, EntryDateTime, LogEntry, Officer, PerNo, UserName, "
-                           "Priority, LogCode, CodeDesc, FACICODE, Facility, DOORMSCODE, DoormsDesc, WatchLogFKey, CellNo, UNIQUEKEY) "
-                           "VALUES (:No, :D, :T, :O, :E, :Entry, :Officer, :PerNo, :UserName, 0, :Code, :CodeDesc, :FC, :FD, :DC, :DD, "
-                           ":W, :Cell, :K)"),
-            {{QStringLiteral("No"), logNo},
-             {QStringLiteral("D"), QDateTime(now.date(), QTime(0, 0))},
-             {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), now.time())},
-             {QStringLiteral("O"), now},
-             {QStringLiteral("E"), now},
-             {QStringLiteral("Entry"), reason.isEmpty() ? noText() : QVariant(reason)},
-             {QStringLiteral("Officer"), OfficerName().left(72)},
-             {QStringLiteral("PerNo"), OfficerPerNo()},
-             {QStringLiteral("UserName"), login.left(30)},
-             {QStringLiteral("Code"), logCode},
-             {QStringLiteral("CodeDesc"), codeDesc},
-             {QStringLiteral("FC"), textOrNull(m_module.xsFacilityID, 10)},
-             {QStringLiteral("FD"), textOrNull(m_module.xsFacilityDesc, 45)},
-             {QStringLiteral("DC"), dormCode},
-             {QStringLiteral("DD"), dormDesc},
-             {QStringLiteral("W"), key},
-             {QStringLiteral("Cell"), textOrNull(cellNo, 10)},
-             {QStringLiteral("K"), GetUniqueID()}});
+        AppendOfficerLogEntry(m_module, entry);
         transaction.commit();
     }
     Reread(key);

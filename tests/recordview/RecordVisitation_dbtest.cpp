@@ -241,3 +241,43 @@ TEST_F(RecordVisitation, TheVisitorsTabRunsTheTablesRows)
     EXPECT_EQ(enabled, (QStringList{QStringLiteral("bbactViewVisitor"), QStringLiteral("bbactAddVisitor"), QStringLiteral("bbactDeleteVisitor")}));
     EXPECT_EQ(logRows("View Visitor Record"), 1);
 }
+
+// "Schedule Visits": a visitor disallowed from this inmate and one banned
+// from the jail are refused with their warnings before any window opens; an
+// allowed one opens the desk's scheduled visits on its row, and the list
+// stays on that row afterwards.
+TEST_F(RecordVisitation, ScheduleVisitsRefusesDisallowedAndBannedVisitors)
+{
+    exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, ALLOWED, ACTIVE, STATUS, UNIQUEKEY) "
+                        "VALUES ('BK1', 'P1', 'V3', 'V3', 1, 0, 1, 'VISIT-V3')"));
+    TdtmHoldmark &m = module();
+    ReopenAllWithParam({m.qryVisit}, QStringLiteral("BOOKNO"), QStringLiteral("BK1"));
+    TRecordVisitorCommands c = commands();
+    QStringList opened;
+    c.ShowScheduledVisits = [&](const QString &key, bool viewOnly) {
+        opened << key + (viewOnly ? QStringLiteral(" view only") : QString());
+        m.qryVisit->first();
+    };
+    plat::Dataset &visitors = *m.qryVisit;
+
+    ASSERT_TRUE(visitors.locate(QStringLiteral("VVORNID"), QStringLiteral("V2")));
+    c.ScheduleVisits();
+    EXPECT_EQ(m_prompt.texts(), QStringList{TRecordVisitorCommands::DisallowedVisitorWarning});
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_TRUE(visitors.locate(QStringLiteral("VVORNID"), QStringLiteral("V3")));
+    m_prompt.clear();
+    c.ScheduleVisits();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("VISIT-V3")});
+    EXPECT_EQ(visitors.fieldByName(QStringLiteral("VVORNID")).asString(), QStringLiteral("V3"));
+
+    // V3 banned for good on another inmate's list.
+    exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, ALLOWED, ACTIVE, STATUS, PERMANENTBAN, UNIQUEKEY) "
+                        "VALUES ('BK9', 'P9', 'V3', 'V3', 0, 0, 2, 1, :K)"),
+         {{QStringLiteral("K"), GetUniqueID()}});
+    m_prompt.clear();
+    c.ScheduleVisits();
+    EXPECT_EQ(m_prompt.texts(), QStringList{TRecordVisitorCommands::BannedVisitorWarning});
+    EXPECT_EQ(opened.size(), 1);
+}

@@ -1,4 +1,6 @@
 #include "booking/fmChangeJurisdiction.h"
+#include "foundation/QvHtmlHelp.h"
+#include "platform/os/DocumentViewer.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/JurisdictionCommand.h"
 #include "recordview/faHMInmRecView.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -244,4 +247,43 @@ TEST_F(RecordWindowCommands, SexPredatorBoxShowsItsWarningByKeyAndMouse)
         w.fraJailButton->click();
     });
     EXPECT_EQ(shown, (QList<std::pair<bool, bool>>{{true, true}, {false, false}, {true, true}}));
+}
+
+// "Help" shows the booking side's help from the workstation's help folder
+// (the HTML pages stand in for the named help file); without a folder the
+// officer is told where it is set.
+TEST_F(RecordWindowCommands, HelpShowsTheBookingHelp)
+{
+    struct Recorder : plat::DocumentViewer {
+        QStringList opened;
+        qint64 open(const QString &fileName) override
+        {
+            opened << fileName;
+            return 0;
+        }
+    } viewer;
+    plat::DocumentViewer::setCurrent(&viewer);
+    InitHtmlHelp();
+    const auto restore = qScopeGuard([] {
+        DoneHtmlHelp();
+        plat::DocumentViewer::setCurrent(nullptr);
+    });
+    TQvCustomConfigInfo &config = *m_jailCfg->QvConfigInfo;
+    config.SetOverrideSettings(true);
+    config.SetHelpFilePath(QString());
+    m_prompt.clear();
+    TfrmHMInmRecView::actHelpExecute();
+    EXPECT_EQ(m_prompt.texts(),
+              QStringList{QStringLiteral("No help folder is set for this workstation ([Paths] HelpPath of its settings file).")});
+    EXPECT_TRUE(viewer.opened.isEmpty());
+
+    const QString folder = m_access.tmp.path() + QStringLiteral("/Help/");
+    QDir().mkpath(folder);
+    QFile page(folder + QStringLiteral("Belvatori_Booking.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><title>The inmate record</title></html>");
+    page.close();
+    config.SetHelpFilePath(folder);
+    TfrmHMInmRecView::actHelpExecute();
+    EXPECT_EQ(viewer.opened, QStringList{QFileInfo(folder + QStringLiteral("Belvatori_Booking.html")).absoluteFilePath()});
 }

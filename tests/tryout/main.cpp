@@ -4,7 +4,8 @@
 // him in (a login mapped to him needs no password). --booking selects that
 // booking; --press clicks a button of the window once it shows, and each
 // further caption (after a bar or in a further --press) a button (or a page)
-// of the window then in front, a second apart;
+// of the window then in front, a second apart ("list=item" picks the item of
+// the list of that object name);
 // --screenshot saves the screen two seconds after the last click as PNG and
 // ends the program.
 #include "booking/dmHoldmark.h"
@@ -34,6 +35,7 @@
 #include <QPixmap>
 #include <QDialog>
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -134,6 +136,17 @@ int main(int argc, char **argv)
                     for (QAbstractButton *b : front->findChildren<QAbstractButton *>())
                         if (b->isVisible() && b->text().remove(u'&') == caption) {
                             b->click();
+                            pressed = true;
+                            break;
+                        }
+                    // "list=item" picks the item of the list of that name, as a click on it would.
+                    const qsizetype equals = caption.indexOf(u'=');
+                    if (!pressed && equals > 0)
+                        for (QComboBox *list : front->findChildren<QComboBox *>(caption.left(equals))) {
+                            const int item = list->findText(caption.mid(equals + 1));
+                            if (!list->isVisible() || item < 0) continue;
+                            list->setCurrentIndex(item);
+                            emit list->activated(item);
                             pressed = true;
                             break;
                         }

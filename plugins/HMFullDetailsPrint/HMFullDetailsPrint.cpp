@@ -1,0 +1,207 @@
+// The full-details report library (libHMFullDetailsPrint.so): the complete
+// record of one booking (the inmate, the booking and its release, the cases
+// with their charges, the movements), laid out on the banded report layer
+// and shown, printed or saved as PDF. An active booking is read from
+// HOLDMARK, an inactive one from HMHISTO; sealed cases print only for a user
+// with the view-sealed access. Its C interface is reports/qvReportLibraryAbi.h.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "plugins/common/ReportLibrary.h"
+
+using plat::report::Item;
+using plat::report::ReportError;
+using reportlib::fromC;
+
+namespace {
+
+// What the program asks for: an active or an inactive booking, and whether
+// sealed cases may be shown.
+struct Request {
+    bool inactive = false;
+    bool viewSealed = false;
+};
+
+Request requestOf(const QvJailReportParams *params)
+{
+    Request r;
+    if (!params || params->size < sizeof(QvJailReportParams)) return r;
+    r.inactive = params->reportType == 1;
+    r.viewSealed = params->hasViewSealedAccess != 0;
+    return r;
+}
+
+QString dateText(const QVariant &value)
+{
+    const QDateTime d = value.toDateTime();
+    return d.isValid() ? d.date().toString(QStringLiteral("M/d/yyyy")) : QString();
+}
+
+QString timeText(const QVariant &value)
+{
+    const QDateTime t = value.toDateTime();
+    return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
+}
+
+// The complete record of one booking.
+class InmateRecord {
+public:
+    InmateRecord(const QString &bookNo, const Request &request) : m_request(request)
+    {
+        m_db.setConnectionString(reportlib::jailConnectionString());
+        for (plat::Dataset *d : {&m_booking, &m_cases, &m_charges, &m_moves}) {
+            d->setConnection(&m_db);
+            d->setReadOnly(true);
+            d->setTrimStrings(true);
+        }
+        // The table is one of two names, never taken from the caller's text.
+        const QString table = request.inactive ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+        m_booking.setSql(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, DOB, RACE, SEX, FACILITY, CELLNO, BOOKDATE, BOOKTIME, "
+                                        "RELDATE, RELTIME, RELSTATUS, JURISDICTION, INMATESTATUS FROM %1 WHERE BOOKNO = :BOOKNO")
+                             .arg(table));
+        m_booking.params().set(QStringLiteral("BOOKNO"), bookNo);
+        m_booking.open();
+        if (m_booking.isEmpty()) throw ReportError(QStringLiteral("The booking %1 was not found.").arg(bookNo));
+        const QString sealed = request.viewSealed ? QString() : QStringLiteral(" AND COALESCE(SEAL, 0) = 0");
+        m_cases.setSql(QStringLiteral("SELECT CASENO, CASEInt, ACTIVE, CANCEL, SEAL, AGENCYNAME, ARR_DATE, BONDAMOUNT FROM HMCASE "
+                                      "WHERE BOOKNO = :BOOKNO%1 ORDER BY CASEInt").arg(sealed));
+        m_charges.setSql(QStringLiteral("SELECT C.CASENO, C.CHARGENO, C.CHARGEInt, C.FSN, C.FSDESC, C.COUNTS, C.BondChargeAmount "
+                                        "FROM HMCHARGE C JOIN HMCASE K ON K.BOOKNO = C.BOOKNO AND K.CASENO = C.CASENO "
+                                        "WHERE C.BOOKNO = :BOOKNO%1 ORDER BY C.CASENO, C.CHARGEInt")
+                             .arg(request.viewSealed ? QString() : QStringLiteral(" AND COALESCE(K.SEAL, 0) = 0")));
+        m_moves.setSql(QStringLiteral("SELECT MOVENO, MOVEInt, DATE, TIME, MOVETYPE, DEST, COURT, COMMENTS, CANCELED, COMPLETE FROM HMMOVE "
+                                      "WHERE BOOKNO = :BOOKNO ORDER BY MOVEInt"));
+        for (plat::Dataset *d : {&m_cases, &m_charges, &m_moves}) {
+            d->params().set(QStringLiteral("BOOKNO"), bookNo);
+            d->open();
+        }
+        m_bookingPipe.setDataset(&m_booking);
+        m_casePipe.setDataset(&m_cases);
+        m_chargePipe.setDataset(&m_charges);
+        m_chargePipe.setMaster(&m_casePipe, QStringLiteral("CASENO"));
+        m_movePipe.setDataset(&m_moves);
+        build();
+    }
+
+    plat::report::Document run() { return m_report.run(); }
+
+private:
+    QString v(const char *f) const { return m_booking.value(QLatin1String(f)).toString().trimmed(); }
+
+    QString name() const
+    {
+        const QString rest = (v("FNAME") + u' ' + v("MNAME")).trimmed();
+        return rest.isEmpty() ? v("LNAME") : v("LNAME") + QStringLiteral(", ") + rest;
+    }
+
+    static Item heading(double y, double width, const QString &text)
+    {
+        Item h = plat::report::label({0, y, width, 7}, text);
+        h.font.setPointSizeF(11);
+        h.font.setBold(true);
+        return h;
+    }
+
+    void build()
+    {
+        using plat::report::field;
+        using plat::report::label;
+        constexpr double row = 5;
+        plat::report::Report &r = m_report;
+        const double width = r.contentWidth();
+        r.title = QStringLiteral("Inmate Record - %1 (%2)").arg(name(), v("BOOKNO"));
+        r.pipeline = &m_bookingPipe;
+
+        r.pageHeader = reportlib::pageHeader(width, QStringLiteral("Complete Inmate Record"));
+
+        // The inmate and the booking, with its release when released.
+        const bool inactive = m_request.inactive;
+        const QString cell = v("CELLNO");
+        std::vector<Item> facts{
+            label({0, 0, width, row}, QStringLiteral("Record: %1").arg(inactive ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"))),
+            label({0, row, width, row}, QStringLiteral("Inmate: %1    Book No: %2    MNI No: %3").arg(name(), v("BOOKNO"), v("VORNID"))),
+            label({0, row * 2, width, row},
+                  QStringLiteral("DOB: %1    Race: %2    Sex: %3").arg(dateText(m_booking.value(QStringLiteral("DOB"))), v("RACE"), v("SEX"))),
+            label({0, row * 3, width, row},
+                  QStringLiteral("Booked: %1 %2    Facility: %3    Cell: %4")
+                      .arg(dateText(m_booking.value(QStringLiteral("BOOKDATE"))), timeText(m_booking.value(QStringLiteral("BOOKTIME"))),
+                           v("FACILITY"), cell.isEmpty() ? QStringLiteral("Cell not assigned.") : cell)),
+            label({0, row * 4, width, row},
+                  QStringLiteral("Jurisdiction: %1    Status: %2").arg(v("JURISDICTION"), v("INMATESTATUS")))};
+        double height = row * 5;
+        if (inactive) {
+            facts.push_back(label({0, height, width, row},
+                                  QStringLiteral("Released: %1 %2    %3")
+                                      .arg(dateText(m_booking.value(QStringLiteral("RELDATE"))),
+                                           timeText(m_booking.value(QStringLiteral("RELTIME"))), v("RELSTATUS"))));
+            height += row;
+        }
+        r.detail = {height + 2, facts};
+        r.detail.subReports = {&m_casesReport, &m_movesReport};
+
+        // The cases, each with its charges.
+        m_casesReport.pipeline = &m_casePipe;
+        m_casesReport.titleBand = {9, {heading(1, width, QStringLiteral("Cases"))}};
+        Item caseLine = label({0, 0, width, row}, QString());
+        caseLine.font.setBold(true);
+        caseLine.onGetText = [this](QString &text) {
+            auto c = [this](const char *f) { return m_casePipe.value(QLatin1String(f)); };
+            QString state = c("CANCEL").toInt() != 0 ? QStringLiteral("Cancelled") : c("ACTIVE").toInt() != 0 ? QStringLiteral("Active")
+                                                                                                               : QStringLiteral("Closed");
+            if (c("SEAL").toInt() != 0) state += QStringLiteral(", SEALED");
+            text = QStringLiteral("Case %1    %2    Agency: %3    Arrested: %4    Bond: %5")
+                       .arg(c("CASENO").toString().trimmed(), state, c("AGENCYNAME").toString().trimmed(), dateText(c("ARR_DATE")),
+                            QString::number(c("BONDAMOUNT").toDouble(), 'f', 2));
+        };
+        m_casesReport.detail = {row + 1, {caseLine}};
+        m_casesReport.detail.subReports = {&m_chargesReport};
+        m_casesReport.summary = {row + 2, {label({0, 1, width, row}, QStringLiteral("No cases."))}};
+        m_casesReport.summary.printIf = [this] { return m_cases.isEmpty(); };
+
+        m_chargesReport.pipeline = &m_chargePipe;
+        Item charge = label({8, 0, width - 8, row}, QString());
+        charge.onGetText = [this](QString &text) {
+            auto c = [this](const char *f) { return m_chargePipe.value(QLatin1String(f)).toString().trimmed(); };
+            text = QStringLiteral("Charge %1    %2  %3    Counts: %4").arg(c("CHARGENO"), c("FSN"), c("FSDESC"), c("COUNTS"));
+        };
+        m_chargesReport.detail = {row, {charge}};
+
+        // The movements.
+        m_movesReport.pipeline = &m_movePipe;
+        m_movesReport.titleBand = {9, {heading(1, width, QStringLiteral("Movements"))}};
+        Item move = label({0, 0, width, row}, QString());
+        move.onGetText = [this](QString &text) {
+            auto m = [this](const char *f) { return m_movePipe.value(QLatin1String(f)); };
+            QString state = m("CANCELED").toInt() != 0 ? QStringLiteral("Cancelled") : m("COMPLETE").toInt() != 0 ? QStringLiteral("Complete")
+                                                                                                                   : QStringLiteral("Pending");
+            const QString to = m("DEST").toString().trimmed().isEmpty() ? m("COURT").toString().trimmed() : m("DEST").toString().trimmed();
+            text = QStringLiteral("Move %1    %2 %3    To: %4    %5")
+                       .arg(m("MOVENO").toString().trimmed(), dateText(m("DATE")), timeText(m("TIME")), to, state);
+        };
+        Item comments = plat::report::memo({8, row, width - 8, row}, &m_movePipe, QStringLiteral("COMMENTS"));
+        comments.stretch = true;
+        m_movesReport.detail = {row * 2, {move, comments}};
+        m_movesReport.summary = {row + 2, {label({0, 1, width, row}, QStringLiteral("No movements."))}};
+        m_movesReport.summary.printIf = [this] { return m_moves.isEmpty(); };
+
+        r.pageFooter = {row, {plat::report::systemItem(Item::Kind::PageNofM, {width - 50, 0, 50, row}, Qt::AlignRight | Qt::AlignVCenter)}};
+    }
+
+    Request m_request;
+    plat::Connection m_db;
+    plat::Dataset m_booking, m_cases, m_charges, m_moves;
+    plat::report::Pipeline m_bookingPipe, m_casePipe, m_chargePipe, m_movePipe;
+    plat::report::Report m_report, m_casesReport, m_chargesReport, m_movesReport;
+};
+
+} // namespace
+
+plat::report::Document reportlib::MakeReport(const char *reportNumber, const QvJailReportParams *params)
+{
+    const QString bookNo = fromC(reportNumber).trimmed();
+    if (bookNo.isEmpty()) throw ReportError(QStringLiteral("No booking was named for the inmate record."));
+    InmateRecord record(bookNo, requestOf(params));
+    return record.run();
+}
+
+PARLANE_REPORT_LIBRARY_EXPORTS("The inmate record failed.")
