@@ -149,9 +149,11 @@ private:
             QString state = c("CANCEL").toInt() != 0 ? QStringLiteral("Cancelled") : c("ACTIVE").toInt() != 0 ? QStringLiteral("Active")
                                                                                                                : QStringLiteral("Closed");
             if (c("SEAL").toInt() != 0) state += QStringLiteral(", SEALED");
-            text = QStringLiteral("Case %1    %2    Agency: %3    Arrested: %4    Bond: %5")
-                       .arg(c("CASENO").toString().trimmed(), state, c("AGENCYNAME").toString().trimmed(), dateText(c("ARR_DATE")),
-                            QString::number(c("BONDAMOUNT").toDouble(), 'f', 2));
+            QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), state};
+            if (const QString agency = c("AGENCYNAME").toString().trimmed(); !agency.isEmpty()) parts << QStringLiteral("Agency: ") + agency;
+            if (const QString arrested = dateText(c("ARR_DATE")); !arrested.isEmpty()) parts << QStringLiteral("Arrested: ") + arrested;
+            parts << QStringLiteral("Bond: ") + QString::number(c("BONDAMOUNT").toDouble(), 'f', 2);
+            text = parts.join(QStringLiteral("    "));
         };
         m_casesReport.detail = {row + 1, {caseLine}};
         m_casesReport.detail.subReports = {&m_chargesReport};
@@ -169,7 +171,9 @@ private:
         // The movements.
         m_movesReport.pipeline = &m_movePipe;
         m_movesReport.titleBand = {9, {heading(1, width, QStringLiteral("Movements"))}};
-        Item move = label({0, 0, width, row}, QString());
+        // The move's line, with its comments under it when it has any.
+        Item move = plat::report::memo({0, 0, width, row}, nullptr, QString());
+        move.stretch = true;
         move.onGetText = [this](QString &text) {
             auto m = [this](const char *f) { return m_movePipe.value(QLatin1String(f)); };
             QString state = m("CANCELED").toInt() != 0 ? QStringLiteral("Cancelled") : m("COMPLETE").toInt() != 0 ? QStringLiteral("Complete")
@@ -177,10 +181,10 @@ private:
             const QString to = m("DEST").toString().trimmed().isEmpty() ? m("COURT").toString().trimmed() : m("DEST").toString().trimmed();
             text = QStringLiteral("Move %1    %2 %3    To: %4    %5")
                        .arg(m("MOVENO").toString().trimmed(), dateText(m("DATE")), timeText(m("TIME")), to, state);
+            const QString comments = m("COMMENTS").toString().trimmed();
+            if (!comments.isEmpty()) text += QStringLiteral("\n        ") + comments;
         };
-        Item comments = plat::report::memo({8, row, width - 8, row}, &m_movePipe, QStringLiteral("COMMENTS"));
-        comments.stretch = true;
-        m_movesReport.detail = {row * 2, {move, comments}};
+        m_movesReport.detail = {row, {move}};
         m_movesReport.summary = {row + 2, {label({0, 1, width, row}, QStringLiteral("No movements."))}};
         m_movesReport.summary.printIf = [this] { return m_moves.isEmpty(); };
 
