@@ -5,8 +5,14 @@
 #include "recordview/InmateRecord.h"
 #include "recordview/consulate/ConsulateNotification.h"
 #include "recordview/consulate/fmINSCountrySelection.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/tabs/faHMRecInfoTab.h"
 #include "tests/recordview/RecordSite.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 
 using plat::Button;
@@ -257,4 +263,40 @@ TEST_F(ConsulateNotification, TheDialogStoresOnlyOnItsButtons)
     EXPECT_EQ(rows("HMLOG"), 1);
     EXPECT_EQ(rows("JL_HM_XREF"), 1);
     EXPECT_TRUE(entry().value(3).toString().endsWith(QStringLiteral("Notification was Unsuccessful \r\n")));
+}
+
+// On the record window the Info tab's country list runs the notification:
+// picked, it names the country and ticks "ICE" (here after the warning that
+// no code is configured); it may be changed only under the Info tab's rights.
+TEST_F(ConsulateNotification, TheInfoTabPicksTheCountry)
+{
+    module().xsHMAccessLevel = QStringLiteral("FA");
+    for (const bool viewMode : {false, true}) {
+        SCOPED_TRACE(viewMode ? "view mode" : "editable");
+        module().xbViewMode = viewMode;
+        bool enabled = !viewMode;
+        QString label;
+        bool iceTicked = false;
+        m_prompt.clear();
+        inWindow([&](TfrmHMInmRecView &w) {
+            TfaHMRecInfoTab &info = *w.fraHMInmRecView1->tbsInfo;
+            enabled = info.cmbICECountry->isEnabled();
+            if (!enabled) {
+                w.fraJailButton->click();
+                return;
+            }
+            const int mexico = info.cmbICECountry->findText(QStringLiteral("MEXICO"));
+            ASSERT_GT(mexico, 0);
+            info.cmbICECountry->setCurrentIndex(mexico);
+            emit info.cmbICECountry->activated(mexico);
+            label = info.lblICECountryDesc->text();
+            iceTicked = info.chkINS->isChecked();
+            w.fraJailButton->click();
+        });
+        EXPECT_EQ(enabled, !viewMode);
+        if (viewMode) continue;
+        EXPECT_EQ(label, QStringLiteral("MEXICO"));
+        EXPECT_TRUE(iceTicked);
+        EXPECT_EQ(m_prompt.texts(), QStringList{TConsulateNotification::NoLogCodeWarning});
+    }
 }
