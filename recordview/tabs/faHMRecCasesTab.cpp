@@ -1,5 +1,6 @@
 #include "recordview/tabs/faHMRecCasesTab.h"
 
+#include "booking/HMBondTotals.h"
 #include "booking/dmHoldmark.h"
 #include "booking/faHMGenericGrid.h"
 #include "foundation/JailPermissions.h"
@@ -153,10 +154,18 @@ void TfaHMRecCasesTab::Activate()
 
 void TfaHMRecCasesTab::ShowTotals()
 {
-    const TdtmHoldmark &m = Module();
-    lblLEOBondTotal->setText(QStringLiteral("Officer Bonds: $") + m.xcBONLEOAMOUNTTOTAL.toString());
-    lblJudgeBondTotal->setText(QStringLiteral("Judge Bonds: $") + m.xcBONJUDAMOUNTTOTAL.toString());
-    lblBondTotal->setText(QStringLiteral("Total Bonds: $") + m.xcBONDAMOUNTSTOTAL.toString());
+    TdtmHoldmark &m = Module();
+    plat::Money leo = m.xcBONLEOAMOUNTTOTAL, judge = m.xcBONJUDAMOUNTTOTAL, total = m.xcBONDAMOUNTSTOTAL;
+    // Once the list is read, the booking side's sums over the booking's cases in
+    // force (neither cancelled nor sealed): the total counts the bonds set.
+    if (m.qryCases->isActive() && !m.xsHMNO.isEmpty()) {
+        leo = CalculateLEOBondTotal(m, m.xsHMNO, m.xsHMMNINO);
+        judge = CalculateJUDGEBondTotal(m, m.xsHMNO, m.xsHMMNINO);
+        total = CalculateBondTotal(m, m.xsHMNO, m.xsHMMNINO);
+    }
+    lblLEOBondTotal->setText(QStringLiteral("Officer Bonds: $") + leo.toString());
+    lblJudgeBondTotal->setText(QStringLiteral("Judge Bonds: $") + judge.toString());
+    lblBondTotal->setText(QStringLiteral("Total Bonds: $") + total.toString());
     FActions->scheduleUpdate();
 }
 

@@ -64,7 +64,8 @@ TEST_F(CasesTab, StateMenuAndSealedCases)
 {
     TdtmHoldmark &m = module();
     const auto money = [](const char *amount) { return QVariant::fromValue(plat::Money::parse(QLatin1String(amount))); };
-    exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L, BONDJUDGEAMOUNT = :J, BONDAMOUNT = :T WHERE CASENO = 'C1'"),
+    exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L, BONDJUDGEAMOUNT = :J, BONDAMOUNT = :T, BONDLEO = 1, BONDJUD = 1 "
+                        "WHERE CASENO = 'C1'"),
          {{QStringLiteral("L"), money("100")}, {QStringLiteral("J"), money("250.5")}, {QStringLiteral("T"), money("350.5")}});
     QList<int> bond;
     QStringList sealedRow, openRow, totals;
@@ -290,4 +291,24 @@ TEST_F(CasesTab, LiveScanExclusionBox)
         "010/2", "010/0"}));
     // clang-format on
     EXPECT_TRUE(failure.contains(QStringLiteral(" / procedure: "))) << failure.toStdString();
+}
+
+// The totals under the list are the booking's cases in force: a cancelled
+// case and a sealed one do not count, and the total takes only the bonds set
+// (here the officer's bond of C1, not its judge's bond).
+TEST_F(CasesTab, BondTotalsCountTheCasesInForce)
+{
+    const auto money = [](const char *amount) { return QVariant::fromValue(plat::Money::parse(QLatin1String(amount))); };
+    exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L, BONDJUDGEAMOUNT = :J, BONDLEO = 1, BONDJUD = 0"),
+         {{QStringLiteral("L"), money("100")}, {QStringLiteral("J"), money("40.25")}});
+    exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1 WHERE CASENO = 'C2'"));
+    QStringList totals;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabCases);
+        TfaHMRecCasesTab &tab = *window.fraHMInmRecView1->tbsCases;
+        totals << tab.lblLEOBondTotal->text() << tab.lblJudgeBondTotal->text() << tab.lblBondTotal->text();
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("Officer Bonds: $100.00"), QStringLiteral("Judge Bonds: $40.25"),
+                                   QStringLiteral("Total Bonds: $100.00")}));
 }
