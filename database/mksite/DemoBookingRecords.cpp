@@ -29,9 +29,37 @@ QString number(const char *prefix, int value, int digits)
 QDateTime dayOf(const QDateTime &t) { return QDateTime(t.date(), QTime(0, 0)); }
 QDateTime timeOf(const QDateTime &t) { return QDateTime(plat::Values::timeOnlyDay(), t.time()); }
 
+// Consulates of a few countries (two must be told of a booking) and the
+// officer-log codes, one of them the consulate notification code.
+void consulates(plat::Session &s)
+{
+    const struct {
+        const char *country, *code;
+        int notify;
+        const char *first, *last, *street, *phone, *mail;
+    } rows[] = {{"MEXICO", "MX", 1, "Ana", "Ortega", "1200 Brickell Ave", "305-555-0101", "consulado@mx.example"},
+                {"GUATEMALA", "GT", 1, "Luis", "Morales", "1101 Brickell Ave", "305-555-0111", "consulado@gt.example"},
+                {"CANADA", "CA", 0, "Paul", "Leblanc", "200 S Biscayne Blvd", "305-555-0201", "consulate@ca.example"}};
+    int i = 0;
+    for (const auto &r : rows)
+        s.exec(QStringLiteral("INSERT INTO CFGINSCOUNTRYCODE (COUNTRY, COUNTRYCODE, Notification, FirstName, LastName, Street, City, State, "
+                              "Zipcode, Email, PhoneNumber, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, 'Miami', 'FL', '33131', ?, ?, ?)"),
+               {QLatin1String(r.country), QLatin1String(r.code), r.notify, QLatin1String(r.first), QLatin1String(r.last),
+                QLatin1String(r.street), QLatin1String(r.mail), QLatin1String(r.phone), QStringLiteral("DEMOCOUNTRY%1").arg(++i)});
+    const struct {
+        const char *code, *description;
+        int consulate;
+    } codes[] = {{"GEN", "General entry", 0}, {"CONS", "Consulate notification", 1}, {"MED", "Medical", 0}};
+    i = 0;
+    for (const auto &c : codes)
+        s.exec(QStringLiteral("INSERT INTO CFGLOG (LOGCODE, CODEDESC, ConsulateNotificationLogCode, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
+               {QLatin1String(c.code), QLatin1String(c.description), c.consulate, QStringLiteral("DEMOLOGCODE%1").arg(++i)});
+}
+
 // Code lists with fixed keys, so that the rows below can name them.
 void codeLists(plat::Session &s)
 {
+    consulates(s);
     const QList<QPair<const char *, const char *>> watchTypes = {
         {"SUI", "Suicide watch"}, {"MED", "Medical observation"}, {"SEG", "Disciplinary segregation"}};
     int i = 0;
