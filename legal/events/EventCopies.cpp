@@ -63,6 +63,26 @@ QVariant cell(const plat::Dataset &ds, int row, const QStringList &names, const 
 
 } // namespace
 
+bool InsertEventCopy(plat::Connection &Jail, const QString &SourceKey, const QString &BookNo, const QString &VornId, const QString &EventNo,
+                     int EventInt)
+{
+    const QDateTime now = plat::Clock::current().now();
+    const QSqlQuery q = Jail.exec(
+        QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, REPORTDATE, REPORTTIME, LINK_TO_HMEVNPER, UNIQUEKEY, %1) "
+                       "SELECT :BOOKNO, :VORNID, :EVENTNO, :EVENTINT, :REPORTDATE, :REPORTTIME, E.UNIQUEKEY, :UNIQUEKEY, E.%2 "
+                       "FROM HMEVENT E WHERE E.UNIQUEKEY = :SOURCE")
+            .arg(kCopiedColumns.join(QStringLiteral(", ")), kCopiedColumns.join(QStringLiteral(", E."))),
+        {{QStringLiteral("BOOKNO"), BookNo},
+         {QStringLiteral("VORNID"), VornId},
+         {QStringLiteral("EVENTNO"), EventNo},
+         {QStringLiteral("EVENTINT"), EventInt},
+         {QStringLiteral("REPORTDATE"), QDateTime(now.date(), QTime(0, 0))},
+         {QStringLiteral("REPORTTIME"), QDateTime(plat::Values::timeOnlyDay(), now.time())},
+         {QStringLiteral("UNIQUEKEY"), GetUniqueID()},
+         {QStringLiteral("SOURCE"), SourceKey}});
+    return q.numRowsAffected() > 0;
+}
+
 TEventCopies::TEventCopies(TdtmHoldmark &Holdmark) : FHoldmark(Holdmark) {}
 
 void TEventCopies::Export()
@@ -169,20 +189,12 @@ bool TEventCopies::CopyFor(const TSource &Source, const TPerson &Person, QString
     if (Person.Type == u"I")
         eventNo = nextNumbers().NextNumber({"HMGetNextEventNo", QStringLiteral("HMEVENT"), QStringLiteral("EVENTInt"), {}, QStringLiteral("EVN"), 4},
                                            InmateBookNo, {}, eventInt, &jail);
-    const QDateTime now = plat::Clock::current().now();
-    const QString copied = kCopiedColumns.join(QStringLiteral(", "));
-    jail.exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, REPORTDATE, REPORTTIME, LINK_TO_HMEVNPER, UNIQUEKEY, %1) "
-                             "SELECT :BOOKNO, :VORNID, :EVENTNO, :EVENTINT, :REPORTDATE, :REPORTTIME, E.UNIQUEKEY, :UNIQUEKEY, E.%2 "
-                             "FROM HMEVENT E WHERE E.UNIQUEKEY = :SOURCE")
-                  .arg(copied, kCopiedColumns.join(QStringLiteral(", E."))),
-              {{QStringLiteral("BOOKNO"), Person.Type == u"I" ? InmateBookNo : QStringLiteral("")},
-               {QStringLiteral("VORNID"), ownerId},
-               {QStringLiteral("EVENTNO"), eventNo.isNull() ? QStringLiteral("") : eventNo},
-               {QStringLiteral("EVENTINT"), eventInt},
-               {QStringLiteral("REPORTDATE"), QDateTime(now.date(), QTime(0, 0))},
-               {QStringLiteral("REPORTTIME"), QDateTime(plat::Values::timeOnlyDay(), now.time())},
-               {QStringLiteral("UNIQUEKEY"), GetUniqueID()},
-               {QStringLiteral("SOURCE"), Source.Key}});
+    if (!InsertEventCopy(jail, Source.Key, Person.Type == u"I" ? InmateBookNo : QStringLiteral(""), ownerId,
+                         eventNo.isNull() ? QStringLiteral("") : eventNo, eventInt)) {
+        // The event went meanwhile: nothing to copy, nothing to mark.
+        transaction.rollback();
+        return false;
+    }
 
     plat::ParamList mark{{QStringLiteral("LINKTOEVN"), Source.EventNo},
                          {QStringLiteral("LINKTOHM"), Source.BookNo},

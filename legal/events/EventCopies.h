@@ -4,6 +4,17 @@
 #include <QStringList>
 
 class TdtmHoldmark;
+namespace plat {
+class Connection;
+}
+
+// A person's copy of the event SourceKey: on BookNo with its event number (an
+// inmate's), or with an empty booking and number (0); reported now and linked
+// back to the event, whose facts it takes over column by column with their
+// types. Nothing is written when the event is gone; answers whether a copy was
+// written.
+bool InsertEventCopy(plat::Connection &Jail, const QString &SourceKey, const QString &BookNo, const QString &VornId, const QString &EventNo,
+                     int EventInt);
 
 // An event's copy to each of its involved persons: every person of the event
 // (the booking module's qryEvnPer) whose copy was not made yet gets an HMEVENT

@@ -306,6 +306,32 @@ TEST_F(EventFrame, TheEventPersonsDialogKeepsItsChoiceOpenUntilAPersonIsAdded)
     EXPECT_EQ(m.qryEvnPer->recordCount(), 4) << "the list shows the new person";
 }
 
+// "&Add Person" copies the event to the persons it lists without a copy: the
+// officer just added and those listed before, but not the event's own inmate.
+TEST_F(EventFrame, AddingAPersonCopiesTheEventToItsPersons)
+{
+    exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, UNIQUEKEY) "
+                        "VALUES ('B24-0002', 'P2', 'V7', 'VANCE', 'VERA', 1, 'VI-7')"));
+    legaltest::PickByValue lists;
+    plat::LookupDialogScope scope(lists);
+    lists.answers = {{QStringLiteral("PERNO"), QStringLiteral("E100")}};
+    inFrame([&](TfraEvents &f) {
+        f.bbEdtEvent->click();
+        uitest::onModal([](QWidget *dialog) {
+            auto *persons = qobject_cast<TfrmEvnPersonsSelection *>(dialog);
+            ASSERT_NE(persons, nullptr);
+            persons->rgTypeOfPerson->rbOfficer->setChecked(true);
+            persons->Button1->click();
+        });
+        f.pbAddInc_Per->click();
+        EXPECT_EQ(module().qryEvnPer->recordCount(), 4);
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE LINK_TO_HMEVNPER = 'EV-1'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE LINK_TO_HMEVNPER = 'EV-1' AND VORNID IN ('E100', 'E200', 'V7')")), 3);
+    EXPECT_EQ(logRows("View Event Persons Involved"), 1);
+}
+
 // ---------------------------------------------------------------- outside the event
 
 // The treatment place of the incident's narrative is the first place ticked,
