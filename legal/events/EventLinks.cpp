@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 const QString TEventLinks::kAddQuestion = QStringLiteral("Add New Incident Report To Global Incidents?");
+const QString TEventLinks::kViewNote = QStringLiteral("View Incident Reports");
 const QString TEventLinks::kNoInmate = QStringLiteral("In order to make an Adjustment, you must first select an Inmate.");
 
 namespace {
@@ -161,9 +162,9 @@ void TEventLinks::ViewIncident()
             dtmHMIncident()->ViewIncidentFromOutside(m.xsHMUserName, m.xsHMNO, m.xsHMMNINO, m.xsFacilityID, m.xsHMINSIDAccessLevel,
                                                      textOf(m.qryEvent, "UNIQUEKEY"), QString());
         }
-        Log(QStringLiteral("View Incident Reports"), QString(), etView);
+        Log(kViewNote, QString(), etView);
     } catch (...) {
-        Log(QStringLiteral("View Incident Reports"), QString(), etView);
+        Log(kViewNote, QString(), etView);
         throw;
     }
 }

@@ -49,7 +49,7 @@ public:
     // booking or the library cannot be used (the loader says why).
     bool AdjustGainDays();
 
-    static const QString kAddQuestion, kNoInmate;
+    static const QString kAddQuestion, kNoInmate, kViewNote;
 
 private:
     void Log(const QString &Note, const QString &Table, int Event, const QString &Key3 = {});

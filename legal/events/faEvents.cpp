@@ -643,8 +643,9 @@ void TfraEvents::btnExptEventClick()
 
 void TfraEvents::bbViewIncidentClick()
 {
-    if (!EventHasMinimalInfo()) return;
-    FLinks.ViewIncident();
+    // The view is logged even when the event lacks what it needs to be shown.
+    if (EventHasMinimalInfo()) FLinks.ViewIncident();
+    else FRules->Log(TEventLinks::kViewNote, QString(), etView);
 }
 
 void TfraEvents::bbAddIncidentClick()
