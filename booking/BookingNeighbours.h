@@ -65,6 +65,9 @@ struct TBookingNeighbours {
     // The days the inmate of the booking in view worked, in a range of days
     // the officer picks.
     std::function<void()> PrintDaysWorked;
+    // The events of the booking in view on the event report, as the event
+    // frame's grid shows them (signed where the site signs that report).
+    std::function<void()> PrintEventReport;
 
     // --- the state query link
     // A new state query service; throws when the service cannot be reached

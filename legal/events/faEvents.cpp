@@ -1,11 +1,13 @@
 #include "legal/events/faEvents.h"
 
+#include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
+#include "legal/events/EventCopies.h"
 #include "legal/events/fmEVNPerStatement.h"
 #include "legal/events/fmEvnPersonsSelec.h"
 #include "legal/events/fmHMDISPLN.h"
@@ -96,7 +98,7 @@ QVariant cellOf(const plat::Dataset &ds, int row, const QString &field)
 
 } // namespace
 
-TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark)
+TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent), FHoldmark(Holdmark), FLinks(Holdmark)
 {
     setObjectName(QStringLiteral("fraEvents"));
     FRules = new TEventRecordRules(Holdmark, this);
@@ -118,10 +120,6 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     actAddPerson = FActions->add("actAddPerson", QStringLiteral("&Add Person"));
     actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("&Delete"));
     actStatement = FActions->add("actStatement", QStringLiteral("&Statement"));
-    // The incident report, printing and the sentence adjustment open windows
-    // of their own; they stay off until those windows are part of the program.
-    for (QAction *a : {actViewIncident, actAddIncident, actPrintEvent, actAdjustGainDays})
-        a->setEnabled(false);
 
     // --- the record page: the event's facts and its persons
     grpInfo = new QGroupBox(QStringLiteral("Info"), this);
@@ -393,6 +391,15 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
                    kFrame + QStringLiteral("pbDelInc_PerClick"));
     FActions->bind(actStatement, [this] { pbIncStateClick(); }, [this] { return FEditUnlocked; },
                    kFrame + QStringLiteral("pbIncStateClick"));
+    FActions->bind(actViewIncident, [this] { bbViewIncidentClick(); }, [this] { return FIncidentForThisEvent; },
+                   kFrame + QStringLiteral("bbViewIncidentClick"));
+    FActions->bind(actAddIncident, [this] { bbAddIncidentClick(); }, [this] { return !FIncidentForThisEvent && FullEditing(); },
+                   kFrame + QStringLiteral("bbAddIncidentClick"));
+    // Printing needs the event report, which the reports install.
+    FActions->bind(actPrintEvent, [this] { actPrintEventExecute(); }, [] { return static_cast<bool>(BookingNeighbours().PrintEventReport); },
+                   kFrame + QStringLiteral("actPrintEventExecute"));
+    FActions->bind(actAdjustGainDays, [this] { actAdjustGainDaysExecute(); }, [this] { return actAdjustGainDaysUpdate(); },
+                   kFrame + QStringLiteral("actAdjustGainDaysExecute"));
     // A double click shows the person's statement, whether or not the event is being edited.
     connect(dgrdEVNPer, &plat::DataGrid::rowActivated, this,
             [this] { plat::ActionList::guard([this] { pbIncStateClick(); }, kFrame + QStringLiteral("pbIncStateClick")); });
@@ -620,6 +627,49 @@ void TfraEvents::pbAddInc_PerClick()
     const QString eventKey = FHoldmark.qryEvnPer->params().value(QStringLiteral("EVNT_UNIQUEKEY")).toString();
     ViewEventPersonsSelection(eventKey.isEmpty() ? event.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : eventKey);
     FRules->Log(QStringLiteral("View Event Persons Involved"), QStringLiteral("HMEVNPER"), etView, FRules->CurrentPersonId());
+    btnExptEventClick();
+}
+
+void TfraEvents::btnExptEventClick()
+{
+    bbSaveEventClick();
+    plat::BusyCursor busy;
+    TEventCopies(FHoldmark).Export();
+    FOwnerRows = FRules->OwnerRows();
+    dgrdEVNPer->refreshLook();
+}
+
+// ---------------------------------------------------------------- outside the event
+
+void TfraEvents::bbViewIncidentClick()
+{
+    // The view is logged even when the event lacks what it needs to be shown.
+    if (EventHasMinimalInfo()) FLinks.ViewIncident();
+    else FRules->Log(TEventLinks::kViewNote, QString(), etView);
+}
+
+void TfraEvents::bbAddIncidentClick()
+{
+    if (!EventHasMinimalInfo()) return;
+    // A failed add leaves the command to try again.
+    SetIncidentForThisEvent(FLinks.AddIncident());
+    FActions->update();
+}
+
+void TfraEvents::actPrintEventExecute()
+{
+    if (BookingNeighbours().PrintEventReport) BookingNeighbours().PrintEventReport();
+}
+
+bool TfraEvents::actAdjustGainDaysUpdate() const
+{
+    return TEventLinks::AdjustmentAllowed(FRules->ModuleState(), FHoldmark.xsEditReleasedInmate, sAddSentenceAdjustmentAccess);
+}
+
+void TfraEvents::actAdjustGainDaysExecute()
+{
+    if (!EventHasMinimalInfo()) return;
+    FLinks.AdjustGainDays();
 }
 
 void TfraEvents::pbDelInc_PerClick()

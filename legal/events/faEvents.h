@@ -1,5 +1,6 @@
 #pragma once
 
+#include "legal/events/EventLinks.h"
 #include "legal/events/EventRecordRules.h"
 
 #include <QFrame>
@@ -48,6 +49,7 @@ public:
     bool IncidentForThisEvent() const { return FIncidentForThisEvent; }
     void SetIncidentForThisEvent(bool Value);
     TEventRecordRules *Rules() const { return FRules; }
+    TEventLinks &Links() { return FLinks; }
     plat::ActionList *Actions() const { return FActions; }
 
     // The commands' work.
@@ -59,6 +61,17 @@ public:
     void bbViewOrPrintTicketsClick();
     void bbDisciplinaryFormsClick();
     void pbAddInc_PerClick();
+    // The event copied to every person it lists who has no copy yet (and,
+    // when the event has an incident report, offered to it); called by "&Add Person".
+    void btnExptEventClick();
+    // The incident report linked to the event shown; one made of the event.
+    void bbViewIncidentClick();
+    void bbAddIncidentClick();
+    // The booking's events on the event report.
+    void actPrintEventExecute();
+    // The sentencing library's adjustment of the booking; whether it may be opened.
+    void actAdjustGainDaysExecute();
+    bool actAdjustGainDaysUpdate() const;
     void pbDelInc_PerClick();
     // "&Statement" and a double click on the persons: what is pending saved,
     // the person's statement shown, the view logged.
@@ -105,6 +118,7 @@ private:
 
     TdtmHoldmark &FHoldmark;
     TEventRecordRules *FRules;
+    TEventLinks FLinks;
     plat::ActionList *FActions;
     bool FIncidentForThisEvent = false;
     bool FEditUnlocked = false;

@@ -2,6 +2,7 @@
 
 #include "booking/dmJailGetNextNumber.h"
 #include "foundation/QvUniqueID.h"
+#include "legal/events/EventCopies.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Params.h"
 #include "platform/db/Value.h"
@@ -11,13 +12,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-// The columns an event's copy takes over from the event, with their types.
-const QString kCopiedColumns = QStringLiteral(
-    "INFO, INCIDENT, DISCIPLINE, GAIN, OCCURFROMD, OCCURFROMT, OCCURTOD, OCCURTOT, COMMENTS, GAINYEARS, GAINMONTHS, GAINDAYS, "
-    "LOSSYEARS, LOSSMONTHS, LOSSDAYS, REPOFFNO, REPOFFNAME, SUPOFFNO, SUPOFFNAME, LOCATION, FK_CFGMOVE, USEOFFORCEJUSTIF, "
-    "INMATEINTERVIEW, STAFFINJURIES, INMATEINJURIES, PRIORINMATEINJURIES, MEDICALTREATMENTTYPE, JAILHOSPITAL, HOSPITAL_ER, EMS, "
-    "MEDICALCLINIC, MEDICALTREATMENTOFFERED, TREATMENTPERSONAL, INJURIESPICTURE, USEOFFORCE");
 
 TdtmJailGetNextNumber &nextNumbers()
 {
@@ -78,20 +72,7 @@ bool TLinkedEventMirror::AddEventToInmateBeingLinked(const QString &PersonId, co
     const QString eventNo = nextNumbers().NextNumber({"HMGetNextEventNo", QStringLiteral("HMEVENT"), QStringLiteral("EVENTInt"), {},
                                                       QStringLiteral("EVN"), 4},
                                                      BookNo, {}, eventInt, &FJail);
-    const QDateTime now = plat::Clock::current().now();
-    // Copied row to row by the database, each column keeping its type.
-    FJail.exec(QStringLiteral("INSERT INTO HMEVENT (EVENTNO, EVENTInt, BOOKNO, VORNID, REPORTDATE, REPORTTIME, UNIQUEKEY, LINK_TO_HMEVNPER, "
-                              "%1) SELECT :EVENTNO, :EVENTINT, :BOOKNO, :VORNID, :REPORTDATE, :REPORTTIME, :UNIQUEKEY, E.UNIQUEKEY, %2 "
-                              "FROM HMEVENT E WHERE E.UNIQUEKEY = :EVENTKEY")
-                   .arg(kCopiedColumns, QStringLiteral("E.") + QString(kCopiedColumns).replace(QStringLiteral(", "), QStringLiteral(", E."))),
-               {{QStringLiteral("EVENTNO"), eventNo},
-                {QStringLiteral("EVENTINT"), eventInt},
-                {QStringLiteral("BOOKNO"), BookNo},
-                {QStringLiteral("VORNID"), PersonId},
-                {QStringLiteral("REPORTDATE"), QDateTime(now.date(), QTime(0, 0))},
-                {QStringLiteral("REPORTTIME"), QDateTime(plat::Values::timeOnlyDay(), now.time())},
-                {QStringLiteral("UNIQUEKEY"), GetUniqueID()},
-                {QStringLiteral("EVENTKEY"), EventUniqueKey}});
+    InsertEventCopy(FJail, EventUniqueKey, BookNo, PersonId, eventNo, eventInt);
     return true;
 }
 

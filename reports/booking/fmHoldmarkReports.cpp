@@ -18,6 +18,7 @@
 #include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/inmatedetails/dmInmateDetailsEventReport.h"
 
 #include <stdexcept>
 
@@ -1429,4 +1430,8 @@ void InstallBookingReports()
     TBookingNeighbours &n = BookingNeighbours();
     n.PrintCardCount = PrintCardCount;
     n.PrintPropertyTag = PrintPropertyTag;
+    n.PrintEventReport = [] {
+        WithReportModule(dtmHMInmateDetailsEventReport,
+                         [](TdtmHMInmateDetailsEventReport &r) { r.PrintEventReport(TdtmHMInmateDetailsEventReport::TCaller::EventsFrame); });
+    };
 }

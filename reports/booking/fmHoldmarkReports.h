@@ -220,5 +220,6 @@ void PrintCardCount();
 void PrintPropertyTag();
 
 // Puts the card count and the property tag in the booking side's table of
-// neighbours (the record window's "&File > Identifications" items).
+// neighbours (the record window's "&File > Identifications" items), and the
+// event report the event frame's "&Print Event" prints.
 void InstallBookingReports();

@@ -1,12 +1,18 @@
 #include "foundation/QvDataSetLib.h"
+#include "legal/events/EventLinks.h"
 #include "legal/events/EventPersons.h"
 #include "legal/events/faEvents.h"
 #include "legal/events/fmEvnPersonsSelec.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/report/Page.h"
 #include "recordview/detail/fmDetails.h"
+#include "reports/ReportScreen.h"
+#include "reports/booking/fmHoldmarkReports.h"
+#include "reports/inmatedetails/SignedReportRunner.h"
 #include "tests/legal/LegalSite.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using legaltest::LegalSite;
 using plat::Button;
@@ -297,4 +304,216 @@ TEST_F(EventFrame, TheEventPersonsDialogKeepsItsChoiceOpenUntilAPersonIsAdded)
     EXPECT_EQ(lists.captions, QStringList(3, QStringLiteral("Search for Officers")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1' AND PERVORNID = 'E100'")), 1);
     EXPECT_EQ(m.qryEvnPer->recordCount(), 4) << "the list shows the new person";
+}
+
+// "&Add Person" copies the event to the persons it lists without a copy: the
+// officer just added and those listed before, but not the event's own inmate.
+TEST_F(EventFrame, AddingAPersonCopiesTheEventToItsPersons)
+{
+    exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, UNIQUEKEY) "
+                        "VALUES ('B24-0002', 'P2', 'V7', 'VANCE', 'VERA', 1, 'VI-7')"));
+    legaltest::PickByValue lists;
+    plat::LookupDialogScope scope(lists);
+    lists.answers = {{QStringLiteral("PERNO"), QStringLiteral("E100")}};
+    inFrame([&](TfraEvents &f) {
+        f.bbEdtEvent->click();
+        uitest::onModal([](QWidget *dialog) {
+            auto *persons = qobject_cast<TfrmEvnPersonsSelection *>(dialog);
+            ASSERT_NE(persons, nullptr);
+            persons->rgTypeOfPerson->rbOfficer->setChecked(true);
+            persons->Button1->click();
+        });
+        f.pbAddInc_Per->click();
+        EXPECT_EQ(module().qryEvnPer->recordCount(), 4);
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE LINK_TO_HMEVNPER = 'EV-1'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE LINK_TO_HMEVNPER = 'EV-1' AND VORNID IN ('E100', 'E200', 'V7')")), 3);
+    EXPECT_EQ(logRows("View Event Persons Involved"), 1);
+}
+
+// ---------------------------------------------------------------- outside the event
+
+// The treatment place of the incident's narrative is the first place ticked,
+// "N/A" without one; memos reach the narrative as plain text.
+TEST_F(EventFrame, TheIncidentNarrativeNamesWhereTheInmateWasTreated)
+{
+    struct Case {
+        bool jail, ems, er, clinic;
+        const char *place;
+    };
+    for (const Case &c : {Case{false, false, false, false, "N/A"}, Case{false, false, true, false, "HOSPITAL_ER"},
+                          Case{true, true, true, true, "JAIL HOSPITAL"}, Case{false, true, true, false, "E.M.S."},
+                          Case{false, false, false, true, "MEDICAL CLINIC"}})
+        EXPECT_EQ(TEventLinks::TreatmentPlace(c.jail, c.ems, c.er, c.clinic), QLatin1String(c.place)) << c.place;
+
+    exec(QStringLiteral("UPDATE HMEVENT SET HOSPITAL_ER = 1, STAFFINJURIES = '<p>Cut <b>lip</b></p>', INMATEINTERVIEW = 'Refused' "
+                        "WHERE UNIQUEKEY = 'EV-1'"));
+    RefreshDataSet(*module().qryEvent);
+    const QStringList sections = TEventLinks::IncidentNarrative(*module().qryEvent).split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(sections.size(), 10);
+    EXPECT_EQ(sections[0], QStringLiteral("INJURIES SUFFERED BY STAFF: Cut lip"));
+    EXPECT_EQ(sections[1], QStringLiteral("INJURIES SUSTAINED BY THE INMATE DURING THE INCIDENT: "));
+    EXPECT_EQ(sections[4], QStringLiteral("WHERE WAS TREATMENT RECEIVED?: HOSPITAL_ER"));
+    EXPECT_EQ(sections[8], QStringLiteral("ORAL INTERVIEW WITH INMATE INVOLVED: Refused"));
+    EXPECT_EQ(sections[9], QStringLiteral("EVENT COMMENTS: Fight in the yard"));
+}
+
+// "&Add Incident Report" makes the report of the event with its narrative;
+// the button then reads "Incident Report Exist" and stays off, and "View
+// Linked Incident Report" opens that report. Both are logged.
+TEST_F(EventFrame, AnAddedIncidentReportIsViewedFromTheEvent)
+{
+    QStringList shown;
+    IncidentWindows().ShowIncidentReport = [&shown] {
+        shown << dtmHMIncident()->tblIncide->fieldByName(QStringLiteral("INCIDENTNO")).asString().trimmed();
+        return 1;
+    };
+    exec(QStringLiteral("UPDATE HMEVENT SET HOSPITAL_ER = 1 WHERE UNIQUEKEY = 'EV-1'"));
+    RefreshDataSet(*module().qryEvent);
+    inFrame([&](TfraEvents &f) {
+        EXPECT_FALSE(f.actViewIncident->isEnabled());
+        EXPECT_EQ(f.bbAddIncident->text(), QStringLiteral("&Add Incident Report"));
+        f.bbEdtEvent->click();
+        ASSERT_TRUE(f.actAddIncident->isEnabled());
+        m_prompt.answerButton(Button::Yes);
+        m_prompt.answerButton(Button::No);
+        f.bbAddIncident->click();
+        f.Actions()->update();
+        EXPECT_EQ(f.bbAddIncident->text(), QStringLiteral("Incident Report Exist"));
+        EXPECT_FALSE(f.bbAddIncident->isEnabled());
+        ASSERT_TRUE(f.bbViewIncident->isEnabled());
+        f.bbViewIncident->click();
+        f.bbEXIT->click();
+    });
+    EXPECT_TRUE(m_prompt.texts().contains(TEventLinks::kAddQuestion));
+    EXPECT_EQ(shown, QStringList(2, QStringLiteral("HCS24JIN000001")));
+    EXPECT_TRUE(text(QStringLiteral("SELECT NARRATIVE FROM HMINCIDE WHERE EVNT_UNIQUEKEY = 'EV-1'"))
+                    .contains(QStringLiteral("\r\n\r\nWHERE WAS TREATMENT RECEIVED?: HOSPITAL_ER\r\n\r\n")));
+    EXPECT_EQ(text(QStringLiteral("SELECT KEY3 || '/' || EVENT_TABLE FROM JAILTRANSLOG WHERE NOTE2 = 'Add Incident Report'")),
+              QStringLiteral("HCS24JIN000001/HMINCIDE"));
+    EXPECT_EQ(logRows("View Incident Reports"), 1);
+}
+
+// A report that could not be made leaves "&Add Incident Report" to try again;
+// the try is logged all the same.
+TEST_F(EventFrame, AFailedIncidentReportLeavesTheAddCommand)
+{
+    refuse(QStringLiteral("HMINCPER"), QStringLiteral("INSERT"));
+    inFrame([&](TfraEvents &f) {
+        f.bbEdtEvent->click();
+        m_prompt.answerButton(Button::Yes);
+        m_prompt.answerButton(Button::No);
+        f.bbAddIncident->click();
+        f.Actions()->update();
+        EXPECT_EQ(f.bbAddIncident->text(), QStringLiteral("&Add Incident Report"));
+        EXPECT_TRUE(f.bbAddIncident->isEnabled());
+        EXPECT_FALSE(f.bbViewIncident->isEnabled());
+        f.bbEXIT->click();
+    });
+    EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral(" / Procedure : TdtmHMIncident.AddIncidentFromOutside")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINCIDE")), 0);
+    EXPECT_EQ(logRows("Add Incident Report"), 1);
+}
+
+// "Adjust Gain Or Loss Days" follows ADJUST_SENTENCE and the booking level,
+// never on a view-only record, on a released booking only with EDIT_RELEASED;
+// it hands the sentencing library 0, the booking number, an empty case and
+// the login.
+TEST_F(EventFrame, TheAdjustmentGoesToTheSentencingLibrary)
+{
+    struct Case {
+        const char *hm, *adjust, *editReleased;
+        bool released, viewOnly, allowed;
+    };
+    for (const Case &c : {Case{"FA", "FA", "XX", false, false, true}, Case{"FA", "LA", "FA", false, false, false},
+                          Case{"LA", "FA", "FA", false, false, false}, Case{"FA", "FA", "FA", false, true, false},
+                          Case{"FA", "FA", "XX", true, false, false}, Case{"FA", "FA", "FA", true, false, true}}) {
+        TEventFrameState s;
+        s.HMAccessLevel = QLatin1String(c.hm);
+        s.IsRelease = c.released;
+        s.ViewMode = c.viewOnly;
+        EXPECT_EQ(TEventLinks::AdjustmentAllowed(s, QLatin1String(c.editReleased), QLatin1String(c.adjust)), c.allowed)
+            << c.hm << '/' << c.adjust << '/' << c.editReleased << ' ' << c.released << c.viewOnly;
+    }
+
+    grant("SENTENCING", "ADJUST_SENTENCE");
+    inFrame([&](TfraEvents &f) {
+        EXPECT_FALSE(f.btnAdjustGain->isEnabled()) << "in the Info group, locked until Edit";
+        f.bbEdtEvent->click();
+        f.Actions()->update();
+        ASSERT_TRUE(f.btnAdjustGain->isEnabled());
+        f.btnAdjustGain->click();
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(lastSentencingCall(), QStringLiteral("AddAdjustment|0|B24-0001||POFFICER"));
+}
+
+// "&Print Event" needs the event report: without it the command is off. A
+// current booking's events go through the signed road under key "5" when the
+// site signs them; a released booking's print from HMHISTO unsigned; a
+// booking without events prints nothing.
+TEST_F(EventFrame, PrintEventPrintsTheBookingsEvents)
+{
+    inFrame([](TfraEvents &f) {
+        EXPECT_FALSE(f.actPrintEvent->isEnabled());
+        f.bbEXIT->click();
+    });
+
+    InstallBookingReports();
+    QTemporaryDir pdfs;
+    QStringList printed, signedKeys;
+    const TReportScreen savedScreen = ReportScreen();
+    const TSignedReportRunner savedRunner = SignedReportRunner();
+    ReportScreen() = [&](const plat::report::Document &doc) {
+        printed << pdfs.filePath(QStringLiteral("printed-%1.pdf").arg(printed.size() + 1));
+        plat::report::writePdf(doc, printed.last());
+    };
+    SignedReportRunner().ReportsUsed = [](const QString &) { return true; };
+    SignedReportRunner().AddSignatureDataSets = [](const QList<plat::Dataset *> &) {};
+    SignedReportRunner().RunBuiltInReport = [&](const QString &, const QString &key, plat::report::Report *, const QString &owner,
+                                                const std::vector<int> &) { signedKeys << key + u'/' + owner; };
+    m_shared->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), true);
+
+    inFrame([](TfraEvents &f) {
+        ASSERT_TRUE(f.actPrintEvent->isEnabled());
+        f.bbPrintEvent->click();
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(signedKeys, QStringList{QStringLiteral("5/B24-0001")});
+    EXPECT_TRUE(printed.isEmpty());
+
+    // A released booking of another inmate with one event.
+    const QString key = store({QStringLiteral("B23-0009"), QStringLiteral("P4"), QStringLiteral("DEAN"), QStringLiteral("DAN"), {},
+                               QStringLiteral("MAIN"), QDate(2023, 1, 1), 1, 0, QDate(1990, 1, 1), 0, {},
+                               QDateTime(QDate(2023, 2, 1), QTime(9, 0))});
+    exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, OCCURFROMD, COMMENTS, REPOFFNAME, REPOFFNO, LOCATION, UNIQUEKEY) "
+                        "VALUES ('B23-0009', 'P4', 'EVN0001', 1, :D, 'Contraband found', 'PAT OFFICER', 'E100', 'CELL', 'EV-9')"),
+             {{QStringLiteral("D"), QDateTime(QDate(2023, 1, 20), QTime(0, 0))}});
+    view(QStringLiteral("B23-0009"), key, true);
+    TdtmHoldmark &m = module();
+    m.xsHMNO = QStringLiteral("B23-0009");
+    m.xsHMMNINO = QStringLiteral("P4");
+    ReopenAllWithParam({m.qryEvent}, QStringLiteral("BookNo"), QStringLiteral("B23-0009"));
+    inFrame([](TfraEvents &f) {
+        f.bbPrintEvent->click();
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(signedKeys.size(), 1) << "a released booking is never signed";
+    ASSERT_EQ(printed.size(), 1);
+    const QString pdf = testsupport::pdfPages(printed[0]).join(u'\f');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("DEAN, DAN"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Contraband found")));
+    EXPECT_EQ(logRows("Inmate Reports, Incidents"), 2);
+
+    // A booking without events.
+    view(QStringLiteral("B24-0002"), text(QStringLiteral("SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = 'B24-0002'")));
+    m.xsHMNO = QStringLiteral("B24-0002");
+    BookingNeighbours().PrintEventReport();
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("No events were found for this inmate."));
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(logRows("Inmate Reports, Incidents"), 2);
+
+    ReportScreen() = savedScreen;
+    SignedReportRunner() = savedRunner;
 }
