@@ -72,9 +72,22 @@ QString visitingHoursColumns()
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
-// The moment a list is read, its day and its week (Sunday to Saturday).
+// The moment a list is read, its day and its week (Sunday to Saturday), and
+// the engine's own fragments of the remaining-time join. On PostgreSQL the
+// booking numbers in lower case are grouped, joined and sorted byte by byte
+// (COLLATE "C": by their characters' codes, as SQLite compares them, at a
+// fraction of the cost of the database's collation), and each of the week's
+// visits has its beginning and end worked out once (OFFSET 0 keeps the
+// server from working them out again for the conditions on them).
 void bindVisitWindows(plat::Dataset &ds)
 {
+    const bool server = ds.connection() && ds.connection()->engine() == plat::Engine::PostgreSQL;
+    const auto fragment = [&ds](const QString &name, const QString &text) {
+        // Set once: a statement changed would be worked out again at every read.
+        if (ds.macro(name) != text) ds.setMacro(name, text);
+    };
+    fragment(QStringLiteral("CodeOrder"), server ? QStringLiteral(" COLLATE \"C\"") : QString());
+    fragment(QStringLiteral("Whole"), server ? QStringLiteral(" OFFSET 0") : QString());
     const QDateTime now = plat::Clock::current().now();
     const QDate sunday = now.date().addDays(-(now.date().dayOfWeek() % 7));
     ds.params().set(QStringLiteral("NOW"), now);
@@ -117,15 +130,15 @@ QString visitTimeUsedJoin(const QString &bookNo, const QString &onlyVisits)
                "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
                "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
                "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-               "FROM (SELECT LOWER(L.BOOKNO) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+               "FROM (SELECT LOWER(L.BOOKNO)&CodeOrder AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
                "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
                "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 %2 "
                "UNION ALL "
                "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-               "WHERE COMPLETED = 0 %2) L) I "
+               "WHERE COMPLETED = 0 %2) L&Whole) I "
                "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-               "GROUP BY W.BK) U ON U.BK = LOWER(%1)\n")
+               "GROUP BY W.BK) U ON U.BK = LOWER(%1)&CodeOrder\n")
         .arg(bookNo, onlyVisits);
 }
 
@@ -259,7 +272,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT %6, "
-                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO) AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
+                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO)&CodeOrder AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
                        "HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "

@@ -575,6 +575,18 @@ void Dataset::refresh()
     enableControls();
 }
 
+void Dataset::recalculate()
+{
+    requireActive();
+    if (isEditing()) throw DbError(QStringLiteral("Dataset in edit or insert mode"));
+    const size_t rows = m_rowIds.size();
+    for (size_t r = 0; r < rows; ++r) calculate(m_values.data() + r * size_t(m_width), m_width);
+    if (!controlsDisabled()) {
+        emit reset();
+        emit currentChanged(m_pos);
+    }
+}
+
 void Dataset::createDataSet()
 {
     if (isActive()) close();

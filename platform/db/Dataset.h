@@ -172,6 +172,11 @@ public:
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     // Reopens and comes back to the same row (by key field, else by position).
     void refresh();
+    // Works the calculated and lookup fields of every row out again in
+    // place, for values they take from outside the row (another list):
+    // nothing is read from the server; the rows shown and the current row
+    // stay (a client filter is not applied again).
+    void recalculate();
     // An in-memory dataset: opens empty with the declared fields.
     void createDataSet();
     // Removes every row of an in-memory dataset.

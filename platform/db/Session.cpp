@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -1641,10 +1642,24 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
     out.values = std::move(reuse);
     out.values.clear();
     out.values.reserve(qsizetype(count) * columns);
+    QList<QVariant> nulls;
+    for (int i = 0; i < columns; ++i) nulls << Values::fromDb(QVariant(), out.types[i]);
     for (int r = 0; r < count; ++r) {
         for (int i = 0; i < columns; ++i) {
-            if (PQgetisnull(res, r, i)) out.values.push_back(Values::fromDb(QVariant(), out.types[i]));
-            else out.values.push_back(pgValue(PQgetvalue(res, r, i), PQgetlength(res, r, i), oids[i], out.types[i]));
+            if (PQgetisnull(res, r, i)) {
+                out.values.push_back(nulls[i]);
+                continue;
+            }
+            const char *text = PQgetvalue(res, r, i);
+            const int length = PQgetlength(res, r, i);
+            // A value that repeats down a column (a facility, a cell's hours)
+            // is shared with the row before, not made again.
+            if (r > 0 && !PQgetisnull(res, r - 1, i) && PQgetlength(res, r - 1, i) == length &&
+                std::memcmp(PQgetvalue(res, r - 1, i), text, size_t(length)) == 0) {
+                out.values.push_back(QVariant(out.values[out.values.size() - columns]));
+                continue;
+            }
+            out.values.push_back(pgValue(text, length, oids[i], out.types[i]));
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DatasetModel.h"
 #include "tests/support/TestSite.h"
@@ -440,6 +441,27 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     ds.fieldByName("FACILITY").setString("B");
     EXPECT_EQ(ds.fieldByName("FACILITYTITLE").asString(), u"Main Jail");
     EXPECT_THROW(ds.fieldByName("AGEGROUP").setString("x"), DbError);
+    ds.cancel();
+
+    // A calculated field over a value from outside the row follows it when
+    // worked out again, on every row, without a read; the current row stays.
+    int limit = 50;
+    ds.onCalcFields = [&limit](Dataset &d) {
+        d.fieldByName("AGEGROUP").setString(d.fieldByName("AGE").asInteger() >= limit ? "senior" : "adult");
+    };
+    ds.setRecNo(3);
+    limit = 30;
+    int reads = 0;
+    plat::setStatementObserver([&](const QString &, const QVariantList &) { ++reads; });
+    ds.recalculate();
+    plat::setStatementObserver({});
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(column(ds, "AGEGROUP"), (QStringList{"senior", "senior", "adult", "senior"}));
+    EXPECT_EQ(column(ds, "FACILITYTITLE"), (QStringList{"North Annex", "Main Jail", "North Annex", "North Annex"}));
+    ds.first();
+    ds.edit();
+    EXPECT_THROW(ds.recalculate(), DbError) << "not over a row being edited";
     ds.cancel();
 }
 

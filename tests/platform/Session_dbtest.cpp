@@ -583,6 +583,53 @@ TEST_F(SessionTable, ChangesShowWhatWasWritten)
 
 // Blob bytes come back exactly as stored through the raw read: zero bytes and
 // high bytes included, an empty blob as empty, no row as null.
+// A value that repeats down a column is shared with the row before: every
+// row still reads exactly its own values, nulls between equal values, a value
+// that begins like the one before, and a row written over leaves the row it
+// shared a value with as it was.
+TEST_F(SessionTable, ValuesThatRepeatDownAColumnReadAsTheyAre)
+{
+    create("CREATE TABLE {S}TREPEAT (ID INTEGER NOT NULL PRIMARY KEY, NAME {NAME(10)}, SEEN {DATETIME}, N INTEGER);");
+    const QDateTime t1(QDate(2024, 5, 13), QTime(9, 0)), t2(QDate(2024, 5, 13), QTime(9, 0, 1));
+    const QVariant noName(QMetaType::fromType<QString>()), noTime(QMetaType::fromType<QDateTime>()), noNumber(QMetaType::fromType<int>());
+    const QList<QVariantList> rows{{1, QStringLiteral("Ann"), t1, 5},   {2, QStringLiteral("Ann"), t1, 5},
+                                   {3, noName, noTime, noNumber},       {4, QStringLiteral("Ann"), t1, 5},
+                                   {5, QStringLiteral("Anne"), t2, 50}, {6, QStringLiteral("Anne"), t2, 50}};
+    for (const QVariantList &row : rows)
+        db.session().exec(QStringLiteral("INSERT INTO TREPEAT (ID, NAME, SEEN, N) VALUES (?, ?, ?, ?)"), row);
+    Dataset ds;
+    ds.setConnection(&db);
+    ds.setSql(QStringLiteral("SELECT ID, NAME, SEEN, N FROM TREPEAT ORDER BY ID"));
+    ds.setUpdateTable(QStringLiteral("TREPEAT"));
+    ds.setKeyFields(QStringLiteral("ID"));
+    ds.open();
+    const auto read = [&] {
+        QList<QVariantList> out;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            QVariantList row{ds.fieldByName(QStringLiteral("ID")).asInteger()};
+            for (const char *name : {"NAME", "SEEN", "N"}) {
+                const Field &f = ds.fieldByName(QLatin1String(name));
+                row << (f.isNull() ? QVariant() : qstrcmp(name, "SEEN") == 0 ? QVariant(f.asDateTime()) : QVariant(f.asString()));
+            }
+            out << row;
+        }
+        return out;
+    };
+    QList<QVariantList> expected;
+    for (const QVariantList &row : rows) {
+        expected << QVariantList{row.at(0).toLongLong()};
+        expected.last() << (row.at(1).isNull() ? QVariant() : row.at(1)) << (row.at(2).isNull() ? QVariant() : row.at(2))
+                        << (row.at(3).isNull() ? QVariant() : QVariant(row.at(3).toString()));
+    }
+    EXPECT_EQ(read(), expected);
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 2));
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NAME")).setString(QStringLiteral("Bea"));
+    ds.post();
+    expected[1][1] = QStringLiteral("Bea");
+    EXPECT_EQ(read(), expected);
+}
+
 TEST_F(SessionTable, BytesComeBackRaw)
 {
     create("CREATE TABLE {S}TBLOB (ID INTEGER NOT NULL PRIMARY KEY, BYTES {BLOB});");

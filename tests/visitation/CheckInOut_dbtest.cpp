@@ -5,6 +5,7 @@
 #include "foundation/QvUniqueID.h"
 #include "foundation/fmTimeStampEntry.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/db/Value.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/visitation/VisitSite.h"
@@ -880,12 +881,33 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
         EXPECT_EQ(during.toInt(), before.toInt() - 20);
     }
 
-    // Nothing written, but the visit runs on: its time is read again.
+    // Nothing written, but the visit runs on: its time follows the
+    // currently-visiting list, read again, without a read of the inmate list;
+    // the grid is told, and every other inmate shows what he showed.
+    QStringList shownBefore;
+    for (int row = 0; row < v.tblHoldmark->recordCount(); ++row)
+        shownBefore << v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).index()).toString();
     const int inmateReads = int(inmatesRead.count());
+    int inmateListStatements = 0, visitingStatements = 0;
+    plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("FROM HOLDMARK HM LEFT JOIN CFGCELL"))) ++inmateListStatements;
+        if (sql.contains(QStringLiteral("FROM HMVSTLOG V JOIN HOLDMARK HM"))) ++visitingStatements;
+    });
     m_clock.set(at(QTime(10, 30)));
     refresh.VisitorsAndInmatesTick();
+    plat::setStatementObserver({});
+    EXPECT_EQ(inmateListStatements, 0);
+    EXPECT_EQ(visitingStatements, 1);
     EXPECT_GT(inmatesRead.count(), inmateReads);
     EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    EXPECT_EQ(v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString(), inmates.at(0));
+    for (int row = 0; row < v.tblHoldmark->recordCount(); ++row) {
+        const QString bookNo = v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).index()).toString();
+        if (bookNo == inmates.at(0)) continue;
+        EXPECT_EQ(v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).index()).toString(),
+                  shownBefore.at(row))
+            << bookNo.toStdString();
+    }
 
     // The other desk checks the visitor out.
     otherOfficer.times = {QTime(10, 30)};

@@ -89,6 +89,25 @@ bool TPXDeskRefresh::Reread(plat::Dataset &list, Follow follow)
     return moved;
 }
 
+bool TPXDeskRefresh::RunningTimes()
+{
+    TdtmVisit &v = m_visit;
+    plat::Dataset &inmates = *v.tblHoldmark;
+    // The inmates in a booth show the times of the currently-visiting list,
+    // just read: where the inmate list holds only inmates of that list's
+    // facility, its other rows are as the database has them and nothing is
+    // read again.
+    const plat::Param *inmatesFacility = inmates.params().find(QStringLiteral("FACICODE"));
+    const plat::Param *visitingFacility = v.qryCurrentlyVisiting->params().find(QStringLiteral("FACICODE"));
+    const bool sameFacility = inmatesFacility && visitingFacility && !inmatesFacility->value.isNull() &&
+                              inmates.finalSql().contains(TdtmVisit::kFacilityFilter) &&
+                              inmatesFacility->value.toString().trimmed().compare(visitingFacility->value.toString().trimmed(),
+                                                                                  Qt::CaseInsensitive) == 0;
+    if (!sameFacility || inmates.isEditing()) return Reread(inmates, Follow::WhenMoved);
+    inmates.recalculate();
+    return false;
+}
+
 void TPXDeskRefresh::FollowersOfVisitors()
 {
     TdtmVisit &v = m_visit;
@@ -119,8 +138,10 @@ void TPXDeskRefresh::VisitorsAndInmatesTick()
             const bool timeRuns = visitsRan || hasRows(&visiting);
             plat::Dataset *inmates = v.xtTableInUse;
             bool moved = false;
-            if (inmates && inmates->isActive() && (Due(*inmates) || (inmates == v.tblHoldmark && timeRuns)))
-                moved = Reread(*inmates, Follow::WhenMoved);
+            if (inmates && inmates->isActive()) {
+                if (Due(*inmates)) moved = Reread(*inmates, Follow::WhenMoved);
+                else if (inmates == v.tblHoldmark && timeRuns) moved = RunningTimes();
+            }
             // Another inmate in front has had his visitors and logs read.
             if (!moved) {
                 FollowersOfVisitors();

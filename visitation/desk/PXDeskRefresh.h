@@ -38,8 +38,9 @@ struct TPXRefreshDesk {
 //
 // A list is read again only when a table it reads was written since its last
 // re-read (plat::ChangeWatch), when a new day began (the lists bind the day),
-// and, for the inmates and the visits under way, while anybody is visiting
-// (the time left runs); a list that is read again moves the lists that follow
+// and, for the visits under way, while anybody is visiting (the time left
+// runs; the inmate list then takes the running times from that list without
+// a read of its own); a list that is read again moves the lists that follow
 // its row once, not for every row it passes.
 class TPXDeskRefresh {
 public:
@@ -70,6 +71,10 @@ private:
     // row moved.
     enum class Follow { Never, WhenMoved, Always };
     bool Reread(plat::Dataset &list, Follow follow);
+    // Nothing the inmate list reads was written, but visits run: their
+    // remaining times follow the currently-visiting list read at this tick.
+    // True when the inmate list had to be read again and its row moved.
+    bool RunningTimes();
     // The selected inmate's visitors and the visit log that follows them.
     void FollowersOfVisitors();
     // The lists a list's row handler reads again.
