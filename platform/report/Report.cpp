@@ -77,6 +77,14 @@ QVariant Pipeline::value(const QString &field) const
     return index >= 0 ? m_dataset->valueAt(m_row, index) : QVariant();
 }
 
+QVariant Pipeline::leadingValue(const QString &field) const
+{
+    if (m_row >= 0) return value(field);
+    const int row = nextMatching(0);
+    const int index = fieldIndex(field);
+    return row >= 0 && index >= 0 ? m_dataset->valueAt(row, index) : QVariant();
+}
+
 // ---------------------------------------------------------------- items
 
 QFont Item::defaultFont()

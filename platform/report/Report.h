@@ -43,6 +43,9 @@ public:
     // The field's value in the current row; null at the end or for a field
     // the dataset lacks.
     QVariant value(const QString &field) const;
+    // The same, but before the walk begins (a title, the first page's
+    // header) the value in the first row the walk will reach.
+    QVariant leadingValue(const QString &field) const;
 
 private:
     int fieldIndex(const QString &field) const;
