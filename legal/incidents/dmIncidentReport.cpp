@@ -54,13 +54,7 @@ const QString kNarratives = QStringLiteral("SELECT N.incidentno AS INCIDENTNO, N
 
 constexpr double kRow = 5;
 
-QFont font(double Points, bool Bold = false)
-{
-    QFont f = Item::defaultFont();
-    f.setPointSizeF(Points);
-    f.setBold(Bold);
-    return f;
-}
+QFont font(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
 
 bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
@@ -77,14 +71,7 @@ public:
         return FBand.items.back();
     }
     // A bold caption as wide as its text; answers where its value starts.
-    double Caption(double X, double Y, const QString &Text, double Points = 8)
-    {
-        Item c = plat::report::label(QRectF(X, Y, 0, kRow), Text);
-        c.font = font(Points, true);
-        c.rect.setWidth(plat::report::textWidth(c.font, Text) + 0.5);
-        Add(c);
-        return c.rect.right() + 1.5;
-    }
+    double Caption(double X, double Y, const QString &Text, double Points = 8) { return FBand.addCaption(X, Y, Text, Points, kRow); }
     Item &Text(double X, double Y, double Width, std::function<void(QString &)> GetText)
     {
         Item i = plat::report::label(QRectF(X, Y, Width, kRow), QString());

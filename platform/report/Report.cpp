@@ -134,6 +134,23 @@ Item systemItem(Item::Kind kind, const QRectF &rect, int alignment)
     return i;
 }
 
+QFont fontOf(double points, bool bold)
+{
+    QFont f = Item::defaultFont();
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+double Band::addCaption(double x, double y, const QString &text, double points, double lineHeight)
+{
+    Item c = label(QRectF(x, y, 0, lineHeight), text);
+    c.font = fontOf(points, true);
+    c.rect.setWidth(textWidth(c.font, text) + 0.5);
+    items.push_back(c);
+    return c.rect.right() + 1.5;
+}
+
 double textWidth(const QFont &font, const QString &text)
 {
     // Measured in points: one dot of this device is one point.

@@ -30,22 +30,9 @@ const QString kSelect = QStringLiteral(
 
 constexpr double kRow = 5;
 
-QFont font(double Points, bool Bold = false)
-{
-    QFont f = Item::defaultFont();
-    f.setPointSizeF(Points);
-    f.setBold(Bold);
-    return f;
-}
+QFont font(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
 
-double caption(Band &B, double X, double Y, const QString &Text, double Points = 8)
-{
-    Item c = plat::report::label(QRectF(X, Y, 0, kRow), Text);
-    c.font = font(Points, true);
-    c.rect.setWidth(plat::report::textWidth(c.font, Text) + 0.5);
-    B.items.push_back(c);
-    return c.rect.right() + 1.5;
-}
+double caption(Band &B, double X, double Y, const QString &Text, double Points = 8) { return B.addCaption(X, Y, Text, Points, kRow); }
 
 Item &text(Band &B, double X, double Y, double Width, std::function<void(QString &)> GetText)
 {

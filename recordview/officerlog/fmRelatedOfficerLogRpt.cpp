@@ -95,15 +95,10 @@ TfrmRelatedOfficerLogRpt::TfrmRelatedOfficerLogRpt(QWidget *parent)
     orderLayout->addWidget(rbOrderByDescription);
     orderLayout->addStretch(1);
 
-    bbOk = new QPushButton(QStringLiteral("&Ok"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setDefault(true);
-    bbCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbCancel);
+    // "&Ok" checks and prints before the dialog closes.
+    QHBoxLayout *buttons = OkCancelRow(bbOk, bbCancel, false);
+    bbOk->setText(QStringLiteral("&Ok"));
+    bbCancel->setText(QStringLiteral("&Cancel"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(dates);
@@ -115,7 +110,6 @@ TfrmRelatedOfficerLogRpt::TfrmRelatedOfficerLogRpt(QWidget *parent)
     resize(520, 460);
 
     connect(bbOk, &QPushButton::clicked, this, [this] { plat::ActionList::guard([this] { bbOkClick(); }); });
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbAllDates, &QCheckBox::clicked, this, [this] { cbAllDatesClick(); });
     connect(cbAllLogCodes, &QCheckBox::clicked, this, [this] { cbAllLogCodesClick(); });
     for (plat::DateTimeEdit *date : {dtpFromDate, dtpToDate})
