@@ -38,6 +38,7 @@
 #include "recordview/InmateRelease.h"
 #include "recordview/JurisdictionCommand.h"
 #include "recordview/faHMInmRecView.h"
+#include "recordview/officerlog/fmRelatedOfficerLogRpt.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
@@ -290,6 +291,8 @@ void TfrmHMInmRecView::BuildMenus()
     const TBookingNeighbours &n = BookingNeighbours();
     miDaysWorked = AddPrintItem(mnuReports, "miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked);
     ReleaseSheet1 = AddPrintItem(mnuReports, "ReleaseSheet1", QStringLiteral("Release Sheet"), [this] { ReleaseSheet1Click(); });
+    ReleatedOfficerLog2 =
+        AddPrintItem(mnuReports, "ReleatedOfficerLog2", QStringLiteral("Related Officer Log"), [this] { ReleatedOfficerLog2Click(); });
     mnuHelp = MainMenu1->addMenu(QStringLiteral("&Help"));
     mnuHelp->addAction(actHelp);
     mnuHelp->addAction(actAbout);
@@ -704,6 +707,12 @@ void TfrmHMInmRecView::ReleaseSheet1Click()
     if (TdtmHMInmateDetailsReleaseReport::Printing()) return;
     const bool onRelease = xbCallOnInmateRelease;
     WithReportModule(dtmHMInmateDetailsReleaseReport, [onRelease](TdtmHMInmateDetailsReleaseReport &r) { r.PrintReleaseReport(onRelease); });
+}
+
+void TfrmHMInmRecView::ReleatedOfficerLog2Click()
+{
+    const TdtmHoldmark &m = FRecord.Module();
+    TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(m.xsHMNO, m.xsHMUserName, m.xbIsRelease);
 }
 
 void TfrmHMInmRecView::acReleaseInmateExecute()

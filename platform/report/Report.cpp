@@ -77,6 +77,14 @@ QVariant Pipeline::value(const QString &field) const
     return index >= 0 ? m_dataset->valueAt(m_row, index) : QVariant();
 }
 
+QVariant Pipeline::leadingValue(const QString &field) const
+{
+    if (m_row >= 0) return value(field);
+    const int row = nextMatching(0);
+    const int index = fieldIndex(field);
+    return row >= 0 && index >= 0 ? m_dataset->valueAt(row, index) : QVariant();
+}
+
 // ---------------------------------------------------------------- items
 
 QFont Item::defaultFont()
@@ -124,6 +132,23 @@ Item systemItem(Item::Kind kind, const QRectF &rect, int alignment)
     Item i = label(rect, QString(), alignment);
     i.kind = kind;
     return i;
+}
+
+QFont fontOf(double points, bool bold)
+{
+    QFont f = Item::defaultFont();
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+double Band::addCaption(double x, double y, const QString &text, double points, double lineHeight)
+{
+    Item c = label(QRectF(x, y, 0, lineHeight), text);
+    c.font = fontOf(points, true);
+    c.rect.setWidth(textWidth(c.font, text) + 0.5);
+    items.push_back(c);
+    return c.rect.right() + 1.5;
 }
 
 double textWidth(const QFont &font, const QString &text)

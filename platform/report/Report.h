@@ -43,6 +43,9 @@ public:
     // The field's value in the current row; null at the end or for a field
     // the dataset lacks.
     QVariant value(const QString &field) const;
+    // The same, but before the walk begins (a title, the first page's
+    // header) the value in the first row the walk will reach.
+    QVariant leadingValue(const QString &field) const;
 
 private:
     int fieldIndex(const QString &field) const;
@@ -111,6 +114,8 @@ Item variableItem(const QRectF &rect, const QString &variable, int alignment = Q
 Item systemItem(Item::Kind kind, const QRectF &rect, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // The width in millimetres of the text printed in the font (one line).
 double textWidth(const QFont &font, const QString &text);
+// The default font at that size, bold when asked.
+QFont fontOf(double points, bool bold = false);
 
 // A horizontal strip of the page.
 struct Band {
@@ -123,6 +128,9 @@ struct Band {
     std::function<bool()> printIf;
 
     bool present() const { return height > 0 || !items.empty() || !subReports.empty(); }
+    // A bold caption as wide as its text, one line of `lineHeight` mm at
+    // (x, y); answers where the value after it starts (1.5 mm further).
+    double addCaption(double x, double y, const QString &text, double points = 8, double lineHeight = 5);
 };
 
 // Rows with the same value of `field` (in the report's pipeline) form a

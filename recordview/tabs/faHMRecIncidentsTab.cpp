@@ -5,12 +5,19 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmJAILCFG.h"
+#include "legal/incidents/IncidentReportRules.h"
+#include "legal/incidents/dmHMIncident.h"
+#include "legal/incidents/dmIncidentReport.h"
+#include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
 #include "recordview/IncidentList.h"
 
 #include <QFont>
 #include <QPalette>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tsIncidents", parent)
@@ -37,6 +44,8 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
                                       TextColumn("BOOKNO", QStringLiteral("Book No")), TextColumn("INCIDENTNO", QStringLiteral("Incident No"))});
     plat::DataGrid *grid = fraHMGenericGrid11->wwDBGrid1;
     grid->setDataSource(IncidentList->dtsMainGridIncidents);
+    // Several reports are printed at once.
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // An approved report is silver and struck out, the others green; the
     // selected cells' text is aqua.
     grid->setCellLook(RecordListLook(recordlooks::TRecordList::Incidents, grid));
@@ -60,7 +69,13 @@ TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *paren
     host.IncidentList = IncidentList->qryMainGridIncidents;
     SetChildRecordHost(std::move(host));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ChildRecordPage(TChildList::Incidents, fraHMGenericGrid11, grid), 1);
+    bbPrintSelected = new QPushButton(QStringLiteral("P&rint Selected"));
+    bbPrintSelected->setObjectName(QStringLiteral("bbPrintSelected"));
+    connect(bbPrintSelected, &QPushButton::clicked, this, [this] {
+        plat::ActionList::guard([this] { fraRecViewButtons1bbAddRecordClick(); },
+                                QStringLiteral("TfrmHMInmRecView.fraRecViewButtons1bbAddRecordClick"));
+    });
+    layout->addWidget(ChildRecordPage(TChildList::Incidents, fraHMGenericGrid11, grid, bbPrintSelected), 1);
     layout->addLayout(legend);
 }
 
@@ -68,4 +83,29 @@ void TfaHMRecIncidentsTab::Activate()
 {
     IncidentList->Open(Module().xsHMMNINO);
     UpdateChildCommands();
+}
+
+void TfaHMRecIncidentsTab::fraRecViewButtons1bbAddRecordClick()
+{
+    const plat::Dataset &list = *IncidentList->qryMainGridIncidents;
+    if (!list.isActive() || list.isEmpty()) {
+        plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
+        return;
+    }
+    plat::DataGrid *grid = fraHMGenericGrid11->wwDBGrid1;
+    QItemSelectionModel *selection = grid->selectionModel();
+    if (selection && !selection->hasSelection() && list.recNo() > 0)
+        grid->selectRow(list.recNo() - 1);
+    QList<int> rows;
+    if (selection)
+        for (const QModelIndex &index : selection->selectedRows()) rows << index.row();
+    // The captions the incident window shows, read from the site's file:
+    // without that window having been open they would all be empty.
+    TdtmHMIncident &incidents = *dtmHMIncident();
+    TIncidentReportRules(incidents).SetupSignatureLabels();
+    PrintSelectedIncidentReports(list, rows, Module().xsHMUserName, incidents.xsReportingOfficerSignatureLabel,
+                                 incidents.xsSupervisorSignatureLabel, incidents.xsSecuritySergeantSignatureLabel,
+                                 incidents.xsShiftCommanderSignatureLabel, incidents.xsLieutenantSignatureLabel,
+                                 incidents.xsDivisionCommanderSignatureLabel, incidents.xsDepartmentDirectorSignatureLabel,
+                                 incidents.xsBureauSupervisorSignatureLabel);
 }

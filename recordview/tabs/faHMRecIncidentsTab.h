@@ -2,6 +2,7 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
+class QPushButton;
 class THMIncidentList;
 
 // The Incidents tab: every incident in which the inmate is the primary, an
@@ -13,6 +14,11 @@ public:
     TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
+    // "P&rint Selected": the incident reports of the selected rows, the
+    // current row when none is selected; an empty list is told.
+    void fraRecViewButtons1bbAddRecordClick();
+
     THMIncidentList *IncidentList;
     TfraHMGenericGrid *fraHMGenericGrid11;
+    QPushButton *bbPrintSelected;
 };

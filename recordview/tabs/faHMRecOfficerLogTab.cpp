@@ -5,8 +5,12 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGridSortLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/utThemeSupport.h"
+#include "recordview/OfficerLogSort.h"
+#include "recordview/officerlog/fmOfficerLogView.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,8 +42,18 @@ TfaHMRecOfficerLogTab::TfaHMRecOfficerLogTab(TInmateRecord &Record, QWidget *par
         b->setEnabled(false);
         row->addWidget(b);
     }
+    TChildRecordHost host;
+    host.ViewOfficerLog = [this](const QString &JailLogNo) { ViewOfficerLog(JailLogNo); };
+    SetChildRecordHost(std::move(host));
     (new QVBoxLayout(this))->addWidget(ChildRecordPage(TChildList::OfficerLog, fraHMGenericGrid7, fraHMGenericGrid7->wwDBGrid1, writes));
-    OfficerLogGridSorter = new TQvGridSorter(this, fraHMGenericGrid7->wwDBGrid1);
+    // The title clicked, known before the sorter handles the click.
+    plat::DataGrid *grid = fraHMGenericGrid7->wwDBGrid1;
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid](int section) {
+        const plat::GridColumn *spec = grid->gridModel() ? grid->gridModel()->columnSpec(section) : nullptr;
+        FClickedColumn = spec ? spec->field : QString();
+    });
+    OfficerLogGridSorter = new TQvGridSorter(this, grid);
+    OfficerLogGridSorter->BeforeSort = [this](TQvGridSorter &Sorter) { OfficerLogGridBeforeSort(Sorter); };
     // The date and the classification sort by their whole group; the newest
     // entry first to begin with.
     OfficerLogGridSorter->AltSortDefs = {QStringLiteral("date=DATE DESC, TIME DESC"), QStringLiteral("time=DATE DESC, TIME DESC"),
@@ -53,4 +67,31 @@ void TfaHMRecOfficerLogTab::Activate()
     TdtmHoldmark &m = Module();
     ReopenAllWithParam({m.qryJL_HM_XRef}, QStringLiteral("BOOKNO"), m.xsHMNO);
     UpdateChildCommands();
+}
+
+void TfaHMRecOfficerLogTab::ViewOfficerLog(const QString &JailLogNo)
+{
+    TdtmHoldmark &m = Module();
+    ReopenAllWithParam({m.qryOfficerLog}, QStringLiteral("JailLogNo"), JailLogNo);
+    struct Closer {
+        plat::Dataset *q;
+        ~Closer() { q->close(); }
+    } closer{m.qryOfficerLog};
+    if (m.qryOfficerLog->isEmpty()) return;
+    TfrmOfficerLogView view(m, DialogOwner());
+    view.exec();
+}
+
+void TfaHMRecOfficerLogTab::OfficerLogGridBeforeSort(TQvGridSorter &Sorter)
+{
+    const QString order = OfficerLogDateTimeOrder(Sorter.SortFieldName(), Sorter.SortExpression(), FClickedColumn);
+    if (order.isEmpty()) return;
+    // The sorter turns every direction over for a descending sort of the
+    // same title: the definition is written so that the order comes out.
+    const bool descending = FClickedColumn.compare(Sorter.SortFieldName(), Qt::CaseInsensitive) == 0 && !Sorter.SortDescending();
+    const QString definition = descending ? ToggleOrderByDirections(order) : order;
+    for (QString &line : Sorter.AltSortDefs) {
+        const QString column = line.section(u'=', 0, 0).trimmed().toUpper();
+        if (column == u"DATE" || column == u"TIME") line = column.toLower() + u'=' + definition;
+    }
 }

@@ -11,8 +11,17 @@ class TfaHMRecOfficerLogTab : public TfaHMRecTab {
 public:
     TfaHMRecOfficerLogTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
+    // The entry of that number in the officer log window, while the
+    // booking module's officer-log query holds it.
+    void ViewOfficerLog(const QString &JailLogNo);
+    // Before each title-click sort: the Date/Time columns sort the newest
+    // entry first, and a further click turns only TIME over.
+    void OfficerLogGridBeforeSort(TQvGridSorter &Sorter);
 
     TfraHMGenericGrid *fraHMGenericGrid7;
     TQvGridSorter *OfficerLogGridSorter;
     QPushButton *bbAddOfficerLog, *bbDeleteOfficerLog;
+
+private:
+    QString FClickedColumn;
 };

@@ -15,8 +15,13 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmSharedINI.h"
+#include "legal/incidents/IncidentReportRules.h"
+#include "legal/incidents/dmHMIncident.h"
+#include "legal/incidents/dmIncidentReport.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "recordview/IncidentList.h"
+#include "recordview/officerlog/fmRelatedOfficerLogRpt.h"
 #include "reports/booking/fmHoldmarkForms.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/booking/fmInMateDaysWorked.h"
@@ -141,6 +146,28 @@ QList<TTryOutPrint> TryOutPrints()
         {QStringLiteral("Print Custody Assessment"),
          [] {
              if (custodyAssessmentInHand()) TdtmCustodyAssessReport::PrintCustodyAssessment(*dtmHoldmark->qryHMCUSTODYASSESS);
+         }},
+        // "Reports > Related Officer Log".
+        {QStringLiteral("Related Officer Log"),
+         [] {
+             const TdtmHoldmark &m = *dtmHoldmark;
+             TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(m.xsHMNO, m.xsHMUserName, m.xbIsRelease);
+         }},
+        // The Incidents tab's "P&rint Selected" with every incident of the person selected.
+        {QStringLiteral("Print Incidents"),
+         [] {
+             const TdtmHoldmark &m = *dtmHoldmark;
+             THMIncidentList list(m.dbJAIL);
+             list.Open(m.xsHMMNINO);
+             QList<int> rows;
+             for (int row = 0; row < list.qryMainGridIncidents->recordCount(); ++row) rows << row;
+             TdtmHMIncident &incidents = *dtmHMIncident();
+             TIncidentReportRules(incidents).SetupSignatureLabels();
+             PrintSelectedIncidentReports(*list.qryMainGridIncidents, rows, m.xsHMUserName, incidents.xsReportingOfficerSignatureLabel,
+                                          incidents.xsSupervisorSignatureLabel, incidents.xsSecuritySergeantSignatureLabel,
+                                          incidents.xsShiftCommanderSignatureLabel, incidents.xsLieutenantSignatureLabel,
+                                          incidents.xsDivisionCommanderSignatureLabel, incidents.xsDepartmentDirectorSignatureLabel,
+                                          incidents.xsBureauSupervisorSignatureLabel);
          }},
         {QStringLiteral("Issued Property"),
          [] {
