@@ -281,3 +281,36 @@ TEST_F(RecordVisitation, ScheduleVisitsRefusesDisallowedAndBannedVisitors)
     EXPECT_EQ(m_prompt.texts(), QStringList{TRecordVisitorCommands::BannedVisitorWarning});
     EXPECT_EQ(opened.size(), 1);
 }
+
+// In the window: "Schedule Visits" on an allowed visitor opens the desk's
+// scheduled-visits window; on the disallowed one it is refused first.
+TEST_F(RecordVisitation, ScheduleVisitsOpensTheDesksWindow)
+{
+    grant("PARLANE", "ADD_VISITORS");
+    QStringList shown;
+    bool enabled = false;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabVisitors);
+        TfaHMRecVisitorsTab &tab = *window.fraHMInmRecView1->tbsVisitors;
+        TdtmHoldmark &m = module();
+        ASSERT_TRUE(m.qryVisit->locate(QStringLiteral("VVORNID"), QStringLiteral("V1")));
+        QCoreApplication::processEvents();
+        enabled = tab.actScheduleVisits->isEnabled();
+        {
+            DialogScript user;
+            user.then<QDialog>([&shown](QDialog &form) {
+                shown << QLatin1String(form.metaObject()->className()) + QStringLiteral(" ") + form.windowTitle();
+                form.reject();
+            });
+            tab.actScheduleVisits->trigger();
+        }
+        EXPECT_EQ(m.qryVisit->fieldByName(QStringLiteral("VVORNID")).asString(), QStringLiteral("V1"));
+        ASSERT_TRUE(m.qryVisit->locate(QStringLiteral("VVORNID"), QStringLiteral("V2")));
+        m_prompt.clear();
+        tab.actScheduleVisits->trigger();
+        window.fraJailButton->click();
+    });
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TfrmScheduledVisits Scheduled Visits")});
+    EXPECT_EQ(m_prompt.texts(), QStringList{TRecordVisitorCommands::DisallowedVisitorWarning});
+}
