@@ -291,8 +291,13 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     bookNoOrder.setVisible(false);
     for (const QString &day : kVisitingDays)
         declareDateTimes(*tblHoldmark, {day + QStringLiteral("_FROM"), day + QStringLiteral("_TO")}, QStringLiteral("t"));
-    for (const char *name : {"CalculatedRemainingToday", "CalculatedRemainingWeek"})
-        tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer, plat::FieldKind::Calculated);
+    m_remaining.bookNo = &tblHoldmark->addField(QStringLiteral("BOOKNO"), plat::DataType::String);
+    m_remaining.today = &tblHoldmark->fieldByName(QStringLiteral("TimeRemainTodayTemp"));
+    m_remaining.week = &tblHoldmark->fieldByName(QStringLiteral("TimeRemainWeek"));
+    m_remaining.remainingToday =
+        &tblHoldmark->addField(QStringLiteral("CalculatedRemainingToday"), plat::DataType::Integer, plat::FieldKind::Calculated);
+    m_remaining.remainingWeek =
+        &tblHoldmark->addField(QStringLiteral("CalculatedRemainingWeek"), plat::DataType::Integer, plat::FieldKind::Calculated);
     tblHoldmark->onCalcFields = [this](plat::Dataset &ds) { tblHoldmarkCalcFields(ds); };
     tblHoldmark->afterScroll = [this](plat::Dataset &ds) { tblHoldmarkAfterScroll(ds); };
 
@@ -629,18 +634,33 @@ void TdtmVisit::lkpdlgRelationshipInitDialog(plat::LookupRequest &Dialog)
 
 void TdtmVisit::UpdateVisitTimeRemaining()
 {
-    // Every row of the list comes here: names in the dataset's own (upper) case are found quickest.
-    plat::Field &remainingToday = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGTODAY"));
-    plat::Field &remainingWeek = tblHoldmark->fieldByName(QStringLiteral("CALCULATEDREMAININGWEEK"));
-    const BoothTimes *inBooth = BoothTimesOf(tblHoldmark->value(QStringLiteral("BOOKNO")));
+    // Every row of the list comes here: its fields were found once.
+    const RemainingFields &f = m_remaining;
+    const BoothTimes *inBooth = BoothTimesOf(f.bookNo->value());
     if (!inBooth) {
-        remainingToday.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINTODAYTEMP")));
-        remainingWeek.setValue(tblHoldmark->value(QStringLiteral("TIMEREMAINWEEK")));
+        f.remainingToday->setValue(f.today->value());
+        f.remainingWeek->setValue(f.week->value());
         return;
     }
-    if (!inBooth->today.isNull()) remainingToday.setValue(inBooth->today);
-    if (!inBooth->week.isNull()) remainingWeek.setValue(inBooth->week);
+    if (!inBooth->today.isNull()) f.remainingToday->setValue(inBooth->today);
+    if (!inBooth->week.isNull()) f.remainingWeek->setValue(inBooth->week);
 }
+
+namespace {
+// A hash of a text of plain letters and digits, as case folding leaves it,
+// worked out without a folded copy; none for a text with other letters.
+std::optional<size_t> plainFoldedHash(QStringView text)
+{
+    size_t h = 1469598103934665603ULL;
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) return std::nullopt;
+        if (u >= u'A' && u <= u'Z') u = char16_t(u + (u'a' - u'A'));
+        h = (h ^ u) * 1099511628211ULL;
+    }
+    return h;
+}
+} // namespace
 
 // The first row of the currently-visiting list with the booking (compared without
 // regard to case, as a lookup does); none for no booking.
@@ -656,14 +676,18 @@ const TdtmVisit::BoothTimes *TdtmVisit::BoothTimesOf(const QVariant &bookNo)
             for (int row = 0; row < visiting.recordCount(); ++row) {
                 const QVariant booking = visiting.valueAt(row, key);
                 const QString folded = booking.toString().toCaseFolded();
-                if (!booking.isNull() && !m_boothTimes->contains(folded))
-                    m_boothTimes->insert(folded, {visiting.valueAt(row, today), visiting.valueAt(row, week)});
+                if (booking.isNull() || m_boothTimes->times.contains(folded)) continue;
+                m_boothTimes->times.insert(folded, {visiting.valueAt(row, today), visiting.valueAt(row, week)});
+                if (const std::optional<size_t> h = plainFoldedHash(folded)) m_boothTimes->plainKeys.insert(*h);
             }
         }
     }
-    if (bookNo.isNull() || m_boothTimes->isEmpty()) return nullptr;
-    const auto it = m_boothTimes->constFind(bookNo.toString().toCaseFolded());
-    return it == m_boothTimes->constEnd() ? nullptr : &it.value();
+    if (bookNo.isNull() || m_boothTimes->times.isEmpty()) return nullptr;
+    const QString text = bookNo.toString();
+    const std::optional<size_t> h = plainFoldedHash(text);
+    if (h && !m_boothTimes->plainKeys.contains(*h)) return nullptr;
+    const auto it = m_boothTimes->times.constFind(text.toCaseFolded());
+    return it == m_boothTimes->times.constEnd() ? nullptr : &it.value();
 }
 
 int TdtmVisit::GetDaysServe(const QDateTime &, const QDateTime &, plat::Dataset &stable)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -275,7 +276,21 @@ private:
         QVariant today, week;
     };
     const BoothTimes *BoothTimesOf(const QVariant &bookNo);
-    std::optional<QHash<QString, BoothTimes>> m_boothTimes;
+    struct Booths {
+        QHash<QString, BoothTimes> times;
+        // The hashes of the keys of plain letters and digits: a booking
+        // number of such letters whose hash is not among them is in no booth,
+        // found without a folded copy (the list asks for every inmate; few
+        // are in a booth).
+        QSet<size_t> plainKeys;
+    };
+    std::optional<Booths> m_boothTimes;
+    // tblHoldmark's fields the remaining times read and write for every row,
+    // found once (declared fields live as long as the list).
+    struct RemainingFields {
+        plat::Field *bookNo, *today, *week, *remainingToday, *remainingWeek;
+    };
+    RemainingFields m_remaining{};
     QHash<const plat::Dataset *, QStringList> m_listTables;
 
     plat::Dataset *newStatement(const char *name, const QString &sql);
