@@ -54,9 +54,9 @@ const QString kNarratives = QStringLiteral("SELECT N.incidentno AS INCIDENTNO, N
 
 constexpr double kRow = 5;
 
-QFont font(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
-
 bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
+
+QFont font(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
 
 QString dateText(const QVariant &v) { return isNull(v) ? QString() : QLocale().toString(v.toDateTime().date(), QvDateTimeFormats::ShortDate()); }
 QString timeText(const QVariant &v) { return isNull(v) ? QString() : QLocale().toString(v.toDateTime().time(), QvDateTimeFormats::ShortTime()); }
@@ -83,7 +83,10 @@ public:
     Item &Value(double X, double Y, double Right, const QString &CaptionText, Pipeline *P, const char *Field)
     {
         const double x = CaptionText.isEmpty() ? X : Caption(X, Y, CaptionText);
-        return Text(x, Y, std::max(1.0, Right - x), [P, Field](QString &t) { t = P->value(QLatin1String(Field)).toString().trimmed(); });
+        return Text(x, Y, std::max(1.0, Right - x), [P, Field](QString &t) {
+            const QVariant v = P->value(QLatin1String(Field));
+            t = isNull(v) ? QString() : v.toString().trimmed();
+        });
     }
     void Check(double X, double Y, const QString &CaptionText, Pipeline *P, const char *Field)
     {
@@ -463,10 +466,10 @@ void TdtmIncidentReport::Build()
     sign.Add(review);
     sign.Value(56, y, 110, QString(), p, "APPROVEDBYALLNAME");
     if (bureau) {
-        sign.Check(111, y, QStringLiteral("Disciplinary Hearing"), p, "DISCIPLINARYHEARING");
         sign.Caption(146, y, QStringLiteral("Sign:"));
         sign.Rule(y + 4.5, 156, w);
         y += 6;
+        sign.Check(56, y, QStringLiteral("Disciplinary Hearing"), p, "DISCIPLINARYHEARING");
         sign.Caption(111, y, QStringLiteral("Approved / Disapproved"));
     }
     gf.height = y + 8;

@@ -8,6 +8,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/utTransLog.h"
+#include "platform/db/Dataset.h"
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
@@ -67,6 +68,8 @@ TRelatedOfficerLogReport::TRelatedOfficerLogReport(QObject *Owner) : QObject(Own
         q->setReadOnly(true);
         q->SetRecordLocksMake(false);
     }
+    // The tick of a code in the dialog's list.
+    qryLogCodes->addField(QStringLiteral("Selected"), plat::DataType::Boolean, plat::FieldKind::Calculated);
     ppJailLog.setDataset(qryJailLog);
 }
 

@@ -228,6 +228,10 @@ TEST_F(RelatedOfficerLog, TheDialogChecksItsChoiceAndKeepsTickedCodesAcrossASort
     r.OpenLogCodes();
     dialog.GridSorter->SetSortOrder(QStringLiteral("LogCode"), false);
     dialog.cbAllLogCodesClick();
+    // The ticks are a column of the list.
+    ASSERT_NE(dialog.dgrLogCodes->gridModel(), nullptr);
+    EXPECT_EQ(dialog.dgrLogCodes->gridModel()->columnCount(), 3);
+    EXPECT_EQ(dialog.dgrLogCodes->gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Selected"));
     EXPECT_EQ(dialog.dgrLogCodes->markedKeys().size(), 4);
     EXPECT_FALSE(dialog.dgrLogCodes->isEnabled());
     EXPECT_FALSE(dialog.dtpFromDate->isEnabled());
