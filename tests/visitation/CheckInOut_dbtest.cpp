@@ -889,13 +889,17 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
         shownBefore << v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).index()).toString();
     const int inmateReads = int(inmatesRead.count());
     int inmateListStatements = 0, visitingStatements = 0;
-    plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
-        if (sql.contains(QStringLiteral("FROM HOLDMARK HM LEFT JOIN CFGCELL"))) ++inmateListStatements;
-        if (sql.contains(QStringLiteral("FROM HMVSTLOG V JOIN HOLDMARK HM"))) ++visitingStatements;
-    });
+    const auto observed = [&](const std::function<void()> &work) {
+        inmateListStatements = visitingStatements = 0;
+        plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QStringLiteral("FROM HOLDMARK HM LEFT JOIN CFGCELL"))) ++inmateListStatements;
+            if (sql.contains(QStringLiteral("FROM HMVSTLOG V JOIN HOLDMARK HM"))) ++visitingStatements;
+        });
+        const auto unobserve = qScopeGuard([] { plat::setStatementObserver({}); });
+        work();
+    };
     m_clock.set(at(QTime(10, 30)));
-    refresh.VisitorsAndInmatesTick();
-    plat::setStatementObserver({});
+    observed([&] { refresh.VisitorsAndInmatesTick(); });
     EXPECT_EQ(inmateListStatements, 0);
     EXPECT_EQ(visitingStatements, 1);
     EXPECT_GT(inmatesRead.count(), inmateReads);
@@ -908,6 +912,21 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
                   shownBefore.at(row))
             << bookNo.toStdString();
     }
+
+    // An inmate list of every facility may hold inmates in a booth of
+    // another: it is read again.
+    v.tblHoldmark->close();
+    v.tblHoldmark->setMacro(QStringLiteral("UserFilter"), QString());
+    v.tblHoldmark->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+    observed([&] { refresh.VisitorsAndInmatesTick(); });
+    EXPECT_EQ(inmateListStatements, 1);
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    v.SetInmateFacility(*v.tblHoldmark, v.xsFACICODE);
+    v.tblHoldmark->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
 
     // The other desk checks the visitor out.
     otherOfficer.times = {QTime(10, 30)};
