@@ -533,20 +533,33 @@ void TdtmHMIncident::ViewIncidentFromOutside(const QString &UserName, const QStr
 
 // ------------------------------------------------------ the primary person
 
+void TdtmHMIncident::UpdatePrimaryInmateInTransaction(const QString &VornId, const QString &BookNo, const QString &LName,
+                                                      const QString &FName, const QString &MName, const QString &PrimaryType,
+                                                      const QString &IncidentNo)
+{
+    dbJail->exec(QStringLiteral("UPDATE HMINCIDE SET VORNID = :VORNID, BOOKNO = :BOOKNO, INMATELNAME = :LNAME, INMATEFNAME = :FNAME, "
+                                "INMATEMNAME = :MNAME, PRIMARYTYPE = :PRIMARYTYPE WHERE INCIDENTNO = :INCIDENTNO"),
+                 {{QStringLiteral("VORNID"), VornId},
+                  {QStringLiteral("BOOKNO"), BookNo},
+                  {QStringLiteral("LNAME"), LName},
+                  {QStringLiteral("FNAME"), FName},
+                  {QStringLiteral("MNAME"), MName},
+                  {QStringLiteral("PRIMARYTYPE"), PrimaryType},
+                  {QStringLiteral("INCIDENTNO"), IncidentNo}});
+}
+
+void TdtmHMIncident::UpdateIncidentPersonsLinkInTransaction(const QString &IncidentNo, const QString &LinkInMNI, const QString &LinkToHM)
+{
+    dbJail->exec(QStringLiteral("UPDATE HMINCPER SET LINKINMNI = :LINKINMNI, LINKTOHM = :LINKTOHM WHERE INCIDENTNO = :INCIDENTNO"),
+                 {{QStringLiteral("LINKINMNI"), LinkInMNI}, {QStringLiteral("LINKTOHM"), LinkToHM}, {QStringLiteral("INCIDENTNO"), IncidentNo}});
+}
+
 bool TdtmHMIncident::GoUpdatePrimaryInmateOnIncidentReport(const QString &VornId, const QString &BookNo, const QString &LName,
                                                            const QString &FName, const QString &MName, const QString &PrimaryType,
                                                            const QString &IncidentNo)
 {
     try {
-        dbJail->exec(QStringLiteral("UPDATE HMINCIDE SET VORNID = :VORNID, BOOKNO = :BOOKNO, INMATELNAME = :LNAME, INMATEFNAME = :FNAME, "
-                                    "INMATEMNAME = :MNAME, PRIMARYTYPE = :PRIMARYTYPE WHERE INCIDENTNO = :INCIDENTNO"),
-                     {{QStringLiteral("VORNID"), VornId},
-                      {QStringLiteral("BOOKNO"), BookNo},
-                      {QStringLiteral("LNAME"), LName},
-                      {QStringLiteral("FNAME"), FName},
-                      {QStringLiteral("MNAME"), MName},
-                      {QStringLiteral("PRIMARYTYPE"), PrimaryType},
-                      {QStringLiteral("INCIDENTNO"), IncidentNo}});
+        UpdatePrimaryInmateInTransaction(VornId, BookNo, LName, FName, MName, PrimaryType, IncidentNo);
         return true;
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : TdtmHMIncident.GoUpdatePrimaryInmateOnIncidentReport"));
@@ -557,8 +570,7 @@ bool TdtmHMIncident::GoUpdatePrimaryInmateOnIncidentReport(const QString &VornId
 bool TdtmHMIncident::GoUpdateIncidentPersonsLink(const QString &IncidentNo, const QString &LinkInMNI, const QString &LinkToHM)
 {
     try {
-        dbJail->exec(QStringLiteral("UPDATE HMINCPER SET LINKINMNI = :LINKINMNI, LINKTOHM = :LINKTOHM WHERE INCIDENTNO = :INCIDENTNO"),
-                     {{QStringLiteral("LINKINMNI"), LinkInMNI}, {QStringLiteral("LINKTOHM"), LinkToHM}, {QStringLiteral("INCIDENTNO"), IncidentNo}});
+        UpdateIncidentPersonsLinkInTransaction(IncidentNo, LinkInMNI, LinkToHM);
         return true;
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : TdtmHMIncident.GoUpdateIncidentPersonsLink"));

@@ -104,6 +104,11 @@ public:
                                                const QString &MName, const QString &PrimaryType, const QString &IncidentNo);
     // Every person row of the incident linked to that inmate and booking; false (shown) on failure.
     bool GoUpdateIncidentPersonsLink(const QString &IncidentNo, const QString &LinkInMNI, const QString &LinkToHM);
+    // The same two updates inside the open transaction of the write they
+    // belong to: a failure is thrown so that the write is rolled back with it.
+    void UpdatePrimaryInmateInTransaction(const QString &VornId, const QString &BookNo, const QString &LName, const QString &FName,
+                                          const QString &MName, const QString &PrimaryType, const QString &IncidentNo);
+    void UpdateIncidentPersonsLinkInTransaction(const QString &IncidentNo, const QString &LinkInMNI, const QString &LinkToHM);
     // One transaction-log row of the incident side ("Jail Incident Module");
     // a failure goes to the local error log only.
     void WriteJailIncidentTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,

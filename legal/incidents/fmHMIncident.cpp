@@ -8,7 +8,12 @@
 #include "foundation/QvUserAccessLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
+#include "legal/incidents/IncidentNarratives.h"
 #include "legal/incidents/dmHMIncident.h"
+#include "legal/incidents/faIncCharges.h"
+#include "legal/incidents/faIncNarratives.h"
+#include "legal/incidents/faIncPersons.h"
+#include "legal/incidents/fmHMIncNarrative.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
@@ -78,14 +83,6 @@ QComboBox *comboBox(const char *name, QWidget *parent)
     return combo;
 }
 
-QPushButton *offButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setEnabled(false);
-    return button;
-}
-
 bool hasRow(const plat::Dataset *d) { return d->isActive() && (d->isEditing() || !d->isEmpty()); }
 
 QString textOf(const plat::Dataset *d, const char *field)
@@ -100,6 +97,9 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     setObjectName(QStringLiteral("frmHMIncident"));
     setWindowTitle(QStringLiteral("Inmate Incident Report"));
     FRules = new TIncidentReportRules(Module, this);
+    FNarratives = std::make_unique<TIncidentNarratives>(Module, *FRules);
+    // Unapproving from a narrative shows on the window's label.
+    FNarratives->Unapprove = [this] { MarkIncidentApproved(false); };
     FActions = new plat::ActionList(this);
 
     actIncidentReportsEdit = FActions->add("actIncidentReportsEdit", QStringLiteral("&Edit"));
@@ -134,9 +134,13 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     pgctrlIncidentInfo = new QTabWidget(this);
     pgctrlIncidentInfo->setObjectName(QStringLiteral("pgctrlIncidentInfo"));
     pgctrlIncidentInfo->addTab(GeneralInfoPage(), QStringLiteral("General Info"));
-    pgctrlIncidentInfo->addTab(PersonsPage(), QStringLiteral("Persons Involved"));
-    pgctrlIncidentInfo->addTab(NarrativePage(), QStringLiteral("Narrative"));
-    pgctrlIncidentInfo->addTab(ChargesPage(), QStringLiteral("Institutional Charges"));
+    tsPersonsInvolved = new TfraIncPersons(Module, this);
+    tsNarrative = new TfraIncNarratives(Module, *FNarratives, [this](bool NewNarrative) { ShowNarrativeEditor(NewNarrative); }, this);
+    tsInstCharges = new TfraIncCharges(Module, this);
+    pgctrlIncidentInfo->addTab(tsPersonsInvolved, QStringLiteral("Persons Involved"));
+    pgctrlIncidentInfo->addTab(tsNarrative, QStringLiteral("Narrative"));
+    pgctrlIncidentInfo->addTab(tsInstCharges, QStringLiteral("Institutional Charges"));
+    connect(tsPersonsInvolved, &TfraIncPersons::PersonsChanged, this, [this] { UpdateWindowCaption(); });
     fraAttachments = new TfraAttachments(this);
     fraAttachments->setObjectName(QStringLiteral("fraAttachments"));
     pgctrlIncidentInfo->addTab(fraAttachments, QStringLiteral("Attachments"));
@@ -191,6 +195,10 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
         if (page == 1 && FModule.qryIncPer->isActive())
             plat::ActionList::guard([this] { RefreshDataSet(*FModule.qryIncPer); }, kWindow + QStringLiteral("pgctrlIncidentInfoChange"));
     });
+
+    // Sized before it is first shown, so that its placement keeps it on the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(screen ? QSize(1024, 740).boundedTo(screen->availableGeometry().size()) : QSize(1024, 740));
 
     FormCreate();
     // After the list's binding has written the location.
@@ -312,103 +320,6 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     return scroll;
 }
 
-QWidget *TfrmHMIncident::PersonsPage()
-{
-    auto *page = new QWidget(this);
-    dbgrdPersonsInvolved = new plat::DataGrid(QStringLiteral("dbgrdPersonsInvolved"),
-                                              {{QStringLiteral("ST_DATE"), QStringLiteral("Date"), QStringLiteral("Added"), plat::GridColumn::Text, 10},
-                                               {QStringLiteral("ST_TIME"), QStringLiteral("Time"), QStringLiteral("Added"), plat::GridColumn::Text, 8},
-                                               {QStringLiteral("LNAME"), QStringLiteral("Last"), QStringLiteral("Name"), plat::GridColumn::Text, 16},
-                                               {QStringLiteral("FNAME"), QStringLiteral("First"), QStringLiteral("Name"), plat::GridColumn::Text, 14},
-                                               {QStringLiteral("MNAME"), QStringLiteral("Middle"), QStringLiteral("Name"), plat::GridColumn::Text, 12},
-                                               {QStringLiteral("PERSONTYPE"), QStringLiteral("Type")},
-                                               {QStringLiteral("PERVORNID"), QStringLiteral("MNI No."), {}, plat::GridColumn::Text, 12}},
-                                              page);
-    dbgrdPersonsInvolved->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrdPersonsInvolved->setDataSet(FModule.qryIncPer);
-    // The commands of the persons page come with the persons screens.
-    btnAddPerson = offButton("btnAddPerson", QStringLiteral("&Add"), page);
-    btnDeletePerson = offButton("btnDeletePerson", QStringLiteral("&Delete"), page);
-    btnStatement = offButton("btnStatement", QStringLiteral("&Statement"), page);
-    btnPersonMNI = offButton("btnPersonMNI", QStringLiteral("&Edit/View MNI Record"), page);
-    auto *legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(QStringLiteral("Type of Person:"), page));
-    for (auto [caption, colour] : {std::pair{"Inmate", "red"}, {"Officer", "green"}, {"Visitor", "blue"}}) {
-        auto *l = new QLabel(QLatin1String(caption), page);
-        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
-        legend->addWidget(l);
-    }
-    auto *italic = new QLabel(QStringLiteral("Entries that are italicized have Statements."), page);
-    italic->setStyleSheet(QStringLiteral("font-style: italic;"));
-    legend->addWidget(italic);
-    legend->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAddPerson, btnDeletePerson, btnStatement, btnPersonMNI}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(dbgrdPersonsInvolved, 1);
-    layout->addLayout(legend);
-    layout->addLayout(buttons);
-    return page;
-}
-
-QWidget *TfrmHMIncident::NarrativePage()
-{
-    auto *page = new QWidget(this);
-    const auto typeName = [](const QVariant &value, int role) -> std::optional<QVariant> {
-        if (role != Qt::DisplayRole) return std::nullopt;
-        const QString t = value.toString().trimmed().toUpper();
-        if (t == u"I") return QStringLiteral("INITIAL");
-        if (t == u"S") return QStringLiteral("SUPPLEMENT");
-        if (t == u"N") return QStringLiteral("INVESTIGATIVE");
-        if (t == u"P") return QStringLiteral("PROBABLE CAUSE");
-        return t;
-    };
-    dbgrdNarratives = new plat::DataGrid(QStringLiteral("dbgrdNarratives"),
-                                         {{QStringLiteral("type"), QStringLiteral("Type"), {}, plat::GridColumn::Text, 16, typeName},
-                                          {QStringLiteral("officername"), QStringLiteral("Officer"), {}, plat::GridColumn::Text, 24},
-                                          {QStringLiteral("adddate"), QStringLiteral("Date"), QStringLiteral("Added"), plat::GridColumn::Text, 10},
-                                          {QStringLiteral("addtime"), QStringLiteral("Time"), QStringLiteral("Added"), plat::GridColumn::Text, 8},
-                                          {QStringLiteral("finished"), QStringLiteral("Finished"), {}, plat::GridColumn::Check, 8}},
-                                         page);
-    dbgrdNarratives->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrdNarratives->setDataSet(FModule.qryIncNar);
-    // The narrative screens come with their own work; Add and Delete stay off until then.
-    btnAddNarrative = offButton("btnAddNarrative", QStringLiteral("&Add"), page);
-    btnViewNarrative = offButton("btnViewNarrative", QStringLiteral("&View"), page);
-    btnDeleteNarrative = offButton("btnDeleteNarrative", QStringLiteral("&Delete"), page);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAddNarrative, btnViewNarrative, btnDeleteNarrative}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(dbgrdNarratives, 1);
-    layout->addLayout(buttons);
-    return page;
-}
-
-QWidget *TfrmHMIncident::ChargesPage()
-{
-    auto *page = new QWidget(this);
-    dbgrdCharges = new plat::DataGrid(QStringLiteral("dbgrdCharges"),
-                                      {{QStringLiteral("TYPEOFCHARGE"), QStringLiteral("Charge"), {}, plat::GridColumn::Text, 20},
-                                       {QStringLiteral("SHORTDESCRIPTION"), QStringLiteral("Description"), {}, plat::GridColumn::Text, 40},
-                                       {QStringLiteral("PENALTY"), QStringLiteral("Penalty"), {}, plat::GridColumn::Text, 16}},
-                                      page);
-    dbgrdCharges->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrdCharges->setDataSet(FModule.qryIncChrg);
-    dbgrdCharges->setEnabled(false);
-    btnAddCharge = offButton("btnAddCharge", QStringLiteral("&Add"), page);
-    btnViewCharge = offButton("btnViewCharge", QStringLiteral("&View"), page);
-    btnDeleteCharge = offButton("btnDeleteCharge", QStringLiteral("&Delete"), page);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAddCharge, btnViewCharge, btnDeleteCharge}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(dbgrdCharges, 1);
-    layout->addLayout(buttons);
-    return page;
-}
-
 // ---------------------------------------------------------------- creation
 
 void TfrmHMIncident::FormCreate()
@@ -429,6 +340,7 @@ void TfrmHMIncident::FormCreate()
     pgctrlIncidentInfo->setCurrentIndex(0);
     SetupSignaturesSectionGUI();
     FRules->LoadRights();
+    tsPersonsInvolved->LoadRights();
 
     // Read-only until "&Edit".
     pnlGeneralInfo->setEnabled(false);
@@ -515,8 +427,6 @@ void TfrmHMIncident::showEvent(QShowEvent *event)
     TQelThemeForm::showEvent(event);
     if (FShown) return;
     FShown = true;
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    resize(screen ? QSize(1024, 740).boundedTo(screen->availableGeometry().size()) : QSize(1024, 740));
     plat::ActionList::guard(
         [this] {
             TdtmHMIncident &m = FModule;
@@ -545,8 +455,9 @@ void TfrmHMIncident::actIncidentReportsEditExecute()
 {
     pnlGeneralInfo->setEnabled(true);
     FEditUnlocked = true;
-    // The persons, narrative and charge commands come with their screens.
-    dbgrdCharges->setEnabled(true);
+    tsPersonsInvolved->SetEditUnlocked(true);
+    tsInstCharges->SwitchInstChargeControls(QStringLiteral("ON"));
+    EnableNarrativeButtons(true);
     FActions->update();
 }
 
@@ -561,7 +472,9 @@ void TfrmHMIncident::MarkIncidentApproved(bool bValue)
     const TIncidentReportRules::TApproval result = FRules->MarkIncidentApproved(bValue);
     if (result == TIncidentReportRules::TApproval::Approved) {
         pnlGeneralInfo->setEnabled(false);
-        dbgrdCharges->setEnabled(false);
+        tsPersonsInvolved->SetEditUnlocked(false);
+        tsInstCharges->SwitchInstChargeControls(QStringLiteral("OFF"));
+        EnableNarrativeButtons(false);
         FClosingChecked = true;
         done(QDialog::Accepted);
         return;
@@ -605,6 +518,25 @@ void TfrmHMIncident::dlstOfficerNameCloseUp(int Role)
     QComboBox *list = dlstRoles.value(Role);
     if (!list) return;
     FRules->EmployeeChosen(Role, list->currentData().toString(), list->currentText().trimmed());
+}
+
+void TfrmHMIncident::EnableNarrativeButtons(bool Enabled) { tsNarrative->EnableNarrativeButtons(Enabled); }
+
+void TfrmHMIncident::ShowNarrativeEditor(bool NewNarrative)
+{
+    TfrmHMIncNarrative editor(FModule, *FNarratives, this);
+    editor.xbNewNar = NewNarrative;
+    editor.xsApproveReport = FRules->xsApproveReport;
+    try {
+        editor.exec();
+    } catch (...) {
+        // A new narrative the editor could not show is not kept half-made.
+        if (FModule.qryIncNar->state() == plat::Dataset::State::Insert) FModule.qryIncNar->cancel();
+        throw;
+    }
+    if (FModule.qryIncNar->state() == plat::Dataset::State::Insert) FModule.qryIncNar->cancel();
+    UpdateStatusLabel(FRules->Approved());
+    FActions->update();
 }
 
 // ---------------------------------------------------------------- opening

@@ -4,6 +4,7 @@
 #include "legal/incidents/IncidentReportRules.h"
 
 #include <QList>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -18,6 +19,10 @@ class QTabWidget;
 class QWidget;
 class TdtmHMIncident;
 class TfraAttachments;
+class TfraIncCharges;
+class TfraIncNarratives;
+class TfraIncPersons;
+class TIncidentNarratives;
 namespace plat {
 class ActionList;
 class DataGrid;
@@ -53,6 +58,11 @@ public:
     void cboIncidentTypesSelect();
     void dlstIncidentLocationCloseUp();
     void dlstOfficerNameCloseUp(int Role);
+    // The narrative editor over the narrative in hand (NewNarrative: just added).
+    void ShowNarrativeEditor(bool NewNarrative);
+    // Add and Delete of the Narrative page on or off.
+    void EnableNarrativeButtons(bool Enabled);
+    TIncidentNarratives &Narratives() const { return *FNarratives; }
 
     QMenuBar *mnuMain;
     QMenu *mnuReportStatus;
@@ -70,9 +80,9 @@ public:
     QList<QLabel *> lblRoles, lblRoleNumbers;
     QList<QComboBox *> dlstRoles;
     QList<QLineEdit *> edtRoleNumbers;
-    plat::DataGrid *dbgrdPersonsInvolved, *dbgrdNarratives, *dbgrdCharges;
-    QPushButton *btnAddPerson, *btnDeletePerson, *btnStatement, *btnPersonMNI, *btnAddNarrative, *btnViewNarrative,
-        *btnDeleteNarrative, *btnAddCharge, *btnViewCharge, *btnDeleteCharge;
+    TfraIncPersons *tsPersonsInvolved;
+    TfraIncNarratives *tsNarrative;
+    TfraIncCharges *tsInstCharges;
     TfraAttachments *fraAttachments;
 
 public slots:
@@ -87,12 +97,10 @@ private:
     void ShowRoles();
     void ShowIncidentType();
     QWidget *GeneralInfoPage();
-    QWidget *PersonsPage();
-    QWidget *NarrativePage();
-    QWidget *ChargesPage();
 
     TdtmHMIncident &FModule;
     TIncidentReportRules *FRules;
+    std::unique_ptr<TIncidentNarratives> FNarratives;
     plat::ActionList *FActions;
     bool FShown = false;
     bool FEditUnlocked = false;

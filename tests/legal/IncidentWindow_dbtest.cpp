@@ -1,4 +1,5 @@
 #include "devices/faAttachments.h"
+#include "legal/incidents/faIncPersons.h"
 #include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/ActionList.h"
 #include "tests/legal/LegalSite.h"
@@ -244,7 +245,7 @@ TEST_F(IncidentWindow, ALimitedUserSeesTheReportReadOnly)
         EXPECT_FALSE(w.actIncidentReportsEdit->isEnabled());
         EXPECT_FALSE(w.pnlGeneralInfo->isEnabled());
         EXPECT_FALSE(w.fraAttachments->EditingEnabled());
-        EXPECT_FALSE(w.btnAddPerson->isEnabled());
+        EXPECT_FALSE(w.tsPersonsInvolved->btnAddPerson->isEnabled());
         m_prompt.clear();
         run(w, w.actApprovedUnapproved);
         EXPECT_EQ(m_prompt.texts(), QStringList{TIncidentReportRules::kNoApproveRights});

@@ -23,6 +23,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "platform/os/System.h"
 #include "platform/seam/Uncaught.h"
+#include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/Application.h"
 #include "recordview/RecordViewWindows.h"
 #include "reports/faReportPreviewer.h"
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
         loggedIn = true;
         dtmHoldmark->TurnOnMastCFGTables();
         InstallRecordViewWindows(*dtmHoldmark);
+        InstallIncidentWindows();
         TTryOutWindow window;
         if (!booking.isEmpty() && !window.qryBookings->locate(QStringLiteral("BOOKNO"), booking))
             std::fprintf(stderr, "No booking %s.\n", qPrintable(booking));
