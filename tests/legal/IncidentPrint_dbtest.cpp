@@ -2,14 +2,21 @@
 // selected incident in number order with its own charges, persons and
 // narratives, the singular title, the signature block's captions, and what
 // prints nothing.
+#include "booking/faHMGenericGrid.h"
 #include "legal/incidents/dmIncidentReport.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/Page.h"
+#include "platform/ui/DataGrid.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/tabs/faHMRecIncidentsTab.h"
 #include "reports/ReportScreen.h"
 #include "tests/legal/LegalSite.h"
 #include "tests/support/PdfText.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using legaltest::LegalSite;
@@ -241,4 +248,48 @@ TEST(IncidentPrintTexts, NarrativeTypesAndCaptions)
     for (const auto &[type, text] : types) EXPECT_EQ(TdtmIncidentReport::NarrativeTypeText(type), text) << type.toStdString();
     EXPECT_EQ(TdtmIncidentReport::SignatureCaption(QStringLiteral("  ")), QStringLiteral("NOT APPLICABLE"));
     EXPECT_EQ(TdtmIncidentReport::SignatureCaption(QStringLiteral("Lieutenant")), QStringLiteral("Lieutenant"));
+}
+
+// The Incidents tab's "P&rint Selected": the current report when no row is
+// selected, every selected report otherwise, under the site's captions read
+// at the print; an empty list is told.
+TEST_F(IncidentPrint, TheIncidentsTabPrintsTheSelectedRows)
+{
+    {
+        QFile file(m_access.tmp.path() + QStringLiteral("/Quorvane.Cfg/JailConfig.Ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[REPORTS]\nReportingOfficerSignatureLabel=Booking Officer\nSecuritySergeantSignatureLabel=\n");
+    }
+    const auto printSelected = [this](bool all) {
+        inWindow([all](TfrmHMInmRecView &w) {
+            w.NavigateTabs(tabIncidents);
+            QApplication::processEvents();
+            TfaHMRecIncidentsTab &tab = *w.fraHMInmRecView1->tsIncidents;
+            plat::DataGrid *grid = tab.fraHMGenericGrid11->wwDBGrid1;
+            grid->clearSelection();
+            if (all) grid->selectAll();
+            tab.bbPrintSelected->click();
+            w.fraJailButton->click();
+        });
+    };
+    printSelected(false);
+    ASSERT_EQ(m_printed.size(), 1);
+    QString text = testsupport::pdfPages(m_printed.last()).join(u'\f').normalized(QString::NormalizationForm_KC);
+    EXPECT_EQ(text.count(QStringLiteral("Incident Type:")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Jail Incident Reports")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Booking Officer")));
+    EXPECT_TRUE(text.contains(QStringLiteral("NOT APPLICABLE")));
+    // A key the file lacks reads "Not Applicable", as in the incident window.
+    EXPECT_TRUE(text.contains(QStringLiteral("Not Applicable")));
+
+    printSelected(true);
+    ASSERT_EQ(m_printed.size(), 2);
+    text = testsupport::pdfPages(m_printed.last()).join(u'\f');
+    EXPECT_EQ(text.count(QStringLiteral("Incident Type:")), 3);
+
+    exec(QStringLiteral("DELETE FROM HMINCIDE"));
+    m_prompt.clear();
+    printSelected(false);
+    EXPECT_EQ(m_printed.size(), 2);
+    EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("There are no records available to view."))) << m_prompt.texts().join(u'|').toStdString();
 }
