@@ -126,6 +126,9 @@ public:
     // --- the window's commands
     bool SaveCommands() const;
     bool PrintInmateRecord() const;
+    // The record's printed forms, identifications and reports: any booking
+    // level but "XX" (they only look at the record).
+    bool RecordPrints() const { return AnyButNone(m.Module); }
     bool ScheduleVisits() const;
     bool AddSpecialRequirement() const;
     bool TransferToFacility() const;

@@ -39,6 +39,7 @@
 #include "recordview/JurisdictionCommand.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/officerlog/fmRelatedOfficerLogRpt.h"
+#include "recordview/reports/RecordPrintCommands.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 #include "recordview/tabs/faHMRecCasesTab.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
@@ -150,7 +151,7 @@ void TfrmHMInmRecView::BuildActions()
         if (fraJailButton) fraJailButton->setText(caption);
         return true;
     }, QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelUpdate"));
-    FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; });
+    FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; }, QStringLiteral("TfrmHMMainMenu.mmiAboutClick"));
     FActions->bind(actFingerPrintInterface, [this] { actFingerPrintInterfaceExecute(); },
                    [this] { return TFingerPrints(FRecord).InterfaceEnabled(xbFingerPrintInterfaceActive, FRecord.Security().AddInmateFromMNI()); },
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintInterfaceExecute"));
@@ -406,52 +407,65 @@ void TfrmHMInmRecView::FormCreate()
     FInmateCasesReport->SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
 }
 
-// Each print goes through the reports' entry; an item whose entry is missing
-// is disabled.
+// Each print goes through the program's entry: an item whose entry is missing
+// is disabled, and its right is asked again when it runs.
+QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const TRecordPrintCommand &Command)
+{
+    QAction *item = Menu->addAction(Command.Caption);
+    item->setObjectName(QLatin1String(Command.Name));
+    item->setEnabled(static_cast<bool>(Command.Print));
+    const auto enabled = [this, Command] { return Command.Enabled(FRecord.Security()); };
+    FActions->bind(item, [Command, enabled] {
+        if (enabled()) Command.Print();
+    }, enabled, Command.Procedure());
+    return item;
+}
+
 QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print)
 {
-    QAction *item = Menu->addAction(Caption);
-    item->setObjectName(QLatin1String(Name));
-    item->setEnabled(static_cast<bool>(Print));
-    const QString handler = QStringLiteral("TfrmHMInmRecView.") + QLatin1String(Name) + QStringLiteral("Click");
-    connect(item, &QAction::triggered, this, [Print, handler] { plat::ActionList::guard(Print, handler); });
-    return item;
+    return AddPrintItem(Menu, TRecordPrintCommand{Name, Caption, Print});
+}
+
+QList<QAction *> TfrmHMInmRecView::AddPrintItems(QMenu *Menu, const std::vector<TRecordPrintCommand> &Commands)
+{
+    QList<QAction *> items;
+    for (const TRecordPrintCommand &c : Commands) items << AddPrintItem(Menu, c);
+    return items;
 }
 
 void TfrmHMInmRecView::BuildFormsMenu()
 {
     const TBookingNeighbours &n = BookingNeighbours();
-    auto form = [&n](TBookingForm Form) -> std::function<void()> {
-        if (!n.PrintBookingForm) return {};
-        return [Form] { BookingNeighbours().PrintBookingForm(Form); };
-    };
-    ClassificationInterview1 = AddPrintItem(mnuForms, "ClassificationInterview1", QStringLiteral("Classification Interview"),
-                                            form(TBookingForm::ClassificationInterview));
-    InmateVisitorsForm1 = AddPrintItem(mnuForms, "InmateVisitorsForm1", QStringLiteral("Inmate Visitation Form"), form(TBookingForm::InmateVisitation));
-    PhisicalInfoForms1 = AddPrintItem(mnuForms, "PhisicalInfoForms1", QStringLiteral("Physical Information"), form(TBookingForm::PhysicalInformation));
-    MedicalReceivingScreening1 = AddPrintItem(mnuForms, "MedicalReceivingScreening1", QStringLiteral("Medical Receiving Screening"),
-                                              form(TBookingForm::MedicalReceivingScreening));
-    IntakeReleaseInformation1 = AddPrintItem(mnuForms, "IntakeReleaseInformation1", QStringLiteral("Intake/Release Information"),
-                                             form(TBookingForm::IntakeReleaseInformation));
+    const QList<QAction *> forms = AddPrintItems(mnuForms, FormCommands(n));
+    ClassificationInterview1 = forms[0];
+    InmateVisitorsForm1 = forms[1];
+    PhisicalInfoForms1 = forms[2];
+    MedicalReceivingScreening1 = forms[3];
+    IntakeReleaseInformation1 = forms[4];
     QMenu *placement = mnuForms->addMenu(QStringLiteral("Confinement Placement"));
-    Protective1 = AddPrintItem(placement, "Protective1", QStringLiteral("Protective"), form(TBookingForm::Protective));
-    Administrative1 = AddPrintItem(placement, "Administrative1", QStringLiteral("Administrative"), form(TBookingForm::Administrative));
+    const QList<QAction *> placements = AddPrintItems(placement, PlacementFormCommands(n));
+    Protective1 = placements[0];
+    Administrative1 = placements[1];
 }
 
 void TfrmHMInmRecView::BuildIdentificationsMenu()
 {
     const TBookingNeighbours &n = BookingNeighbours();
     QMenu *card = mnuIdentifications->addMenu(QStringLiteral("ID Card"));
-    auto idCard = [&n](bool forCardPrinter) -> std::function<void()> {
-        if (!n.PrintIDCard) return {};
-        return [forCardPrinter] { BookingNeighbours().PrintIDCard(forCardPrinter); };
-    };
-    ForIDCardPrinter2 = AddPrintItem(card, "ForIDCardPrinter2", QStringLiteral("For Card Printer"), idCard(true));
-    ForDeskjetLaserPrinter2 = AddPrintItem(card, "ForDeskjetLaserPrinter2", QStringLiteral("For Deskjet/Laser Printer"), idCard(false));
+    const QList<QAction *> cards = AddPrintItems(card, IDCardCommands(n));
+    ForIDCardPrinter2 = cards[0];
+    ForDeskjetLaserPrinter2 = cards[1];
     mnuArmBand = mnuIdentifications->addMenu(QStringLiteral("Arm Band"));
     mnuArmBand->setObjectName(QStringLiteral("mnuArmBand"));
-    CardCount1 = AddPrintItem(mnuIdentifications, "CardCount1", QStringLiteral("Card Count"), n.PrintCardCount);
-    PropertyTag1 = AddPrintItem(mnuIdentifications, "PropertyTag1", QStringLiteral("Property Tag"), n.PrintPropertyTag);
+    miInmateTagArm = mnuArmBand->menuAction();
+    miInmateTagArm->setObjectName(QStringLiteral("miInmateTagArm"));
+    // The printer items follow one command: the labels' entry and the right.
+    actInmateTagArm = FActions->add("actInmateTagArm", QStringLiteral("Arm Band"));
+    actInmateTagArm->setEnabled(static_cast<bool>(n.PrintArmBandLabels));
+    FActions->bind(actInmateTagArm, [] {}, [this] { return ArmBandEnabled(); }, QStringLiteral("TfrmHMInmRecView.InmateTagArm1Click"));
+    const QList<QAction *> others = AddPrintItems(mnuIdentifications, IdentificationCommands(n));
+    CardCount1 = others[0];
+    PropertyTag1 = others[1];
 }
 
 void TfrmHMInmRecView::BuildArmBandMenu()
@@ -459,27 +473,38 @@ void TfrmHMInmRecView::BuildArmBandMenu()
     FDynamicMenus.clear();
     mnuArmBand->clear();
     if (!dtmJAILCFG) {
-        mnuArmBand->menuAction()->setVisible(false);
+        miInmateTagArm->setVisible(false);
         return;
     }
     plat::Dataset &printers = *dtmJAILCFG->tblCfgLabelPrinters;
     if (!printers.isActive()) printers.open();
-    // One item per label printer; the labels print through the reports' entry.
-    const bool canPrint = static_cast<bool>(BookingNeighbours().PrintArmBandLabels);
+    // One item per label printer; its tag is its line in FDynamicMenus.
     for (printers.first(); !printers.eof(); printers.next()) {
         const int tag = int(FDynamicMenus.size());
         QAction *item = mnuArmBand->addAction(printers.fieldByName(QStringLiteral("Description")).asString());
         item->setObjectName(QStringLiteral("ArmBandPrinter%1").arg(tag));
         item->setData(tag);
-        item->setEnabled(canPrint);
-        const QString printer = printers.fieldByName(QStringLiteral("UniqueKey")).asString();
-        FDynamicMenus.append({printer, item});
-        connect(item, &QAction::triggered, this, [printer] {
-            plat::ActionList::guard([printer] { BookingNeighbours().PrintArmBandLabels(printer); },
-                                    QStringLiteral("TfrmHMInmRecView.ArmBandPrint"));
+        plat::ActionList::follow(item, actInmateTagArm, false);
+        FDynamicMenus.append({printers.fieldByName(QStringLiteral("UniqueKey")).asString(), item});
+        connect(item, &QAction::triggered, this, [this, item] {
+            plat::ActionList::guard([this, item] { InmateTagArm1Click(item); }, QStringLiteral("TfrmHMInmRecView.InmateTagArm1Click"));
         });
     }
-    mnuArmBand->menuAction()->setVisible(!FDynamicMenus.isEmpty());
+    miInmateTagArm->setVisible(!FDynamicMenus.isEmpty());
+}
+
+bool TfrmHMInmRecView::ArmBandEnabled() const
+{
+    return BookingNeighbours().PrintArmBandLabels && FRecord.Security().RecordPrints();
+}
+
+void TfrmHMInmRecView::InmateTagArm1Click(QAction *Sender)
+{
+    // The right is asked again when the item runs.
+    if (!ArmBandEnabled()) return;
+    QStringList keys;
+    for (const auto &line : std::as_const(FDynamicMenus)) keys << line.first;
+    ::InmateTagArm1Click(keys, Sender->data().toInt(), BookingNeighbours());
 }
 
 // ---------------------------------------------------------------- showing

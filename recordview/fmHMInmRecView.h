@@ -7,6 +7,7 @@
 #include <QPair>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -14,6 +15,7 @@ class QMenuBar;
 class QPushButton;
 class TCellCommands;
 class TJurisdictionCommand;
+struct TRecordPrintCommand;
 class TfraHMInmRecView;
 class TqvReportOutput;
 namespace plat {
@@ -66,6 +68,9 @@ public:
     void acReleaseInmateExecute();
     // "&Print Inmate Record" (TCompleteRecordPrint); a signed record shows among the attachments.
     void actPrintCompleteInmateRecordExecute();
+    // "Arm Band" > a label printer (Sender): the labels of the booking in view
+    // on the printer of the item's line in FDynamicMenus.
+    void InmateTagArm1Click(QAction *Sender);
     // "Help": the booking side's help file from the workstation's help folder.
     static void actHelpExecute();
 
@@ -82,13 +87,15 @@ public:
     // The cell commands of "Cell/Transfer Options" (Assign Cell also in the Options menu).
     QAction *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr, *actReserveCellAtFacility = nullptr,
             *actTransferToFacility = nullptr, *actCellHistory = nullptr;
-    // "&File > Identifications".
     // "&File > Forms" and "Reports > Days Worked".
     QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,
             *MedicalReceivingScreening1 = nullptr, *IntakeReleaseInformation1 = nullptr, *Protective1 = nullptr,
             *Administrative1 = nullptr, *miDaysWorked = nullptr, *ReleaseSheet1 = nullptr;
     QAction *ReleatedOfficerLog2 = nullptr;
+    // "&File > Identifications".
     QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;
+    // The "Arm Band" submenu's own item, and the command its printer items follow.
+    QAction *miInmateTagArm = nullptr, *actInmateTagArm = nullptr;
     // The tab jumps, in the order of the tabs (acTabsInfo ... miIncidents).
     QList<QAction *> TabJumps;
     QPushButton *bbViewInmateMNI = nullptr, *bbSaveAndExit = nullptr, *bbSaveSoFarInmateRecord = nullptr, *bbHMAddFromMNI = nullptr,
@@ -121,9 +128,13 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void BuildArmBandMenu();
+    // The labels' entry installed and the right to print.
+    bool ArmBandEnabled() const;
     void BuildIdentificationsMenu();
     void BuildFormsMenu();
     QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
+    QAction *AddPrintItem(QMenu *Menu, const TRecordPrintCommand &Command);
+    QList<QAction *> AddPrintItems(QMenu *Menu, const std::vector<TRecordPrintCommand> &Commands);
     void UserDefinedClassification();
     // "Default Classification Interview" (PREA: its PREA version) and "Custody
     // Assessment": the booking's assessment selection in that mode.

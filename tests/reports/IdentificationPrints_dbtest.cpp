@@ -12,6 +12,8 @@
 #include "platform/seam/LookupDialog.h"
 
 #include <QLocale>
+#include <QMap>
+#include <cmath>
 
 using inmatedetailstest::InmateDetailsSite;
 using testsupport::kPointsPerMm;
@@ -312,7 +314,8 @@ TEST_F(IdentificationPrints, ArmBandFillsPlacesAfterTheSkipped)
         const char *skip, *count;
         QList<int> rows;
     };
-    for (const Case &c : {Case{"skip 0, three labels", QLocale(QLocale::English, QLocale::UnitedStates), "", "3", {0, 1, 2}},
+    for (const Case &c : {Case{"both answers empty: one label, the first place", QLocale(QLocale::English, QLocale::UnitedStates), "", "", {0}},
+                          Case{"skip 0, three labels", QLocale(QLocale::English, QLocale::UnitedStates), "", "3", {0, 1, 2}},
                           Case{"skip 3 under a decimal comma", QLocale(QLocale::German, QLocale::Germany), "3", "", {3}}}) {
         SCOPED_TRACE(c.what);
         QLocale::setDefault(c.locale);
@@ -333,6 +336,34 @@ TEST_F(IdentificationPrints, ArmBandFillsPlacesAfterTheSkipped)
         EXPECT_NEAR(page.width(), 215.9, 1e-6);
         EXPECT_NEAR(page.height(), 279.4, 1e-6);
     }
+}
+
+// Three columns print at the printer's configured positions: a full first
+// column goes on in the second, then the third, each 2.75 in to the right of
+// the one before (as the PDF shows).
+TEST_F(IdentificationPrints, ArmBandThreeColumnsAtTheConfiguredPositions)
+{
+    m_prompt.answerText(QStringLiteral("9")).answerText(QStringLiteral("12"));
+    PrintInmateTagArm(QStringLiteral("L3"));
+    ASSERT_EQ(m_printed.size(), 1) << m_prompt.texts().join(u'|').toStdString();
+    const testsupport::PdfLayout pdf = testsupport::pdfLayout(m_printed.last());
+    QMap<int, QList<double>> rowsByColumn;
+    const double width = 215.9 - 0.19 * 25.4 - 5.69 * 25.4;
+    const double inLabel = 19.5 * (width / 66.675);
+    for (const testsupport::PdfWord &w : pdf.find(QStringLiteral("ADAMS,"))) {
+        EXPECT_EQ(w.page, 1);
+        const double xMm = w.x / kPointsPerMm - inLabel;
+        int column = -1;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(xMm - QList<double>{0.19, 2.94, 5.69}[k] * 25.4) < 0.5) column = k;
+        ASSERT_GE(column, 0) << "a label at " << xMm << " mm";
+        rowsByColumn[column] << std::round((w.y / kPointsPerMm - 12.7) / 25.4);
+    }
+    ASSERT_EQ(rowsByColumn.keys(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(rowsByColumn[0], QList<double>{9});
+    EXPECT_EQ(rowsByColumn[1], (QList<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(rowsByColumn[2], QList<double>{0});
+    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Identifications, Inmate Tag Arm")), 1);
 }
 
 // A sheet that cannot hold the first label: the message, no preview, no log
