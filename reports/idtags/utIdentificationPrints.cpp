@@ -133,6 +133,11 @@ void PrintInmateIDCard(TIDCardPrinter Printer)
             else
                 tagModule(dtmInmateTagVertForDeskjet).InmateTagVertical(table, bookNo, title, color, top, bottom, left, right, false);
         }
+        // The card printer's modules stay for later prints; a desk printer's live for one.
+        if (!card) {
+            freeModule(dtmInmateTagHorzForDeskjet);
+            freeModule(dtmInmateTagVertForDeskjet);
+        }
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         if (templates) templates->close();

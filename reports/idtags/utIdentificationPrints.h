@@ -11,8 +11,9 @@ enum class TIDCardPrinter { CardPrinter, DeskjetLaser };
 // "ID Card > For Card Printer" and "For Deskjet/Laser Printer": the officer
 // picks an ID template; its layout word "LANDSCAPE" (exactly) prints the
 // horizontal tag, any other the vertical one, in the template's title,
-// colour and margins. No transaction-log row. A failure frees the item's two
-// tag modules and is shown as a warning.
+// colour and margins. No transaction-log row. The card printer's tag modules
+// stay for later prints, a desk printer's are freed after each print; a
+// failure frees the item's two tag modules and is shown as a warning.
 void PrintInmateIDCard(TIDCardPrinter Printer);
 
 // "Arm Band" of one label printer (its UniqueKey in CfgLabelPrinters): asks

@@ -188,8 +188,9 @@ TEST_F(IdentificationPrints, IdCardItemsByLayoutWord)
         EXPECT_TRUE(textOf(m_printed.last()).contains(QStringLiteral("B24-0001")));
     }
     EXPECT_EQ(lookup.request.caption, QStringLiteral("Select an ID template layout"));
-    // The modules stay for later prints.
-    EXPECT_TRUE(dtmInmateTagHorzForIDCardPrinter && dtmInmateTagVertForIDCardPrinter && dtmInmateTagHorzForDeskjet && dtmInmateTagVertForDeskjet);
+    // The card printer's modules stay for later prints; the desk printer's went with their print.
+    EXPECT_TRUE(dtmInmateTagHorzForIDCardPrinter && dtmInmateTagVertForIDCardPrinter);
+    EXPECT_FALSE(dtmInmateTagHorzForDeskjet || dtmInmateTagVertForDeskjet);
 
     // A cancelled choice prints nothing.
     lookup.title.clear();
