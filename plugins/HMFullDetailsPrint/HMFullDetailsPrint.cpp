@@ -11,7 +11,9 @@
 
 using plat::report::Item;
 using plat::report::ReportError;
+using reportlib::dateText;
 using reportlib::fromC;
+using reportlib::timeText;
 
 namespace {
 
@@ -29,18 +31,6 @@ Request requestOf(const QvJailReportParams *params)
     r.inactive = params->reportType == 1;
     r.viewSealed = params->hasViewSealedAccess != 0;
     return r;
-}
-
-QString dateText(const QVariant &value)
-{
-    const QDateTime d = value.toDateTime();
-    return d.isValid() ? d.date().toString(QStringLiteral("M/d/yyyy")) : QString();
-}
-
-QString timeText(const QVariant &value)
-{
-    const QDateTime t = value.toDateTime();
-    return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
 }
 
 // The complete record of one booking.
