@@ -86,7 +86,7 @@ TfrmChargeSelect::TfrmChargeSelect(QWidget *AOwner, TdtmHoldmark &Holdmark, cons
     layout->addWidget(lblSelect);
     layout->addWidget(dbgrdHMChargeRecords, 1);
     layout->addLayout(buttons);
-    resize(900, 360);
+    resize(1240, 380);
 }
 
 TfrmChargeSelect::~TfrmChargeSelect()

@@ -67,11 +67,7 @@ public:
 private:
     QString v(const char *f) const { return m_booking.value(QLatin1String(f)).toString().trimmed(); }
 
-    QString name() const
-    {
-        const QString rest = (v("FNAME") + u' ' + v("MNAME")).trimmed();
-        return rest.isEmpty() ? v("LNAME") : v("LNAME") + QStringLiteral(", ") + rest;
-    }
+    QString name() const { return reportlib::personName(v("LNAME"), v("FNAME"), v("MNAME")); }
 
     void build(bool released)
     {

@@ -54,6 +54,13 @@ inline QString timeText(const QVariant &value)
     return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
 }
 
+// "LAST, FIRST MIDDLE" as the reports name a person.
+inline QString personName(const QString &last, const QString &first, const QString &middle)
+{
+    const QString rest = (first.trimmed() + u' ' + middle.trimmed()).trimmed();
+    return rest.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + rest;
+}
+
 // The jail database's connection string: the program's, else the workstation's.
 inline QString jailConnectionString()
 {
