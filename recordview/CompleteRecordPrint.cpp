@@ -17,15 +17,28 @@ const QString TCompleteRecordPrint::NoInmateMessage = QStringLiteral("No inmate 
 
 TCompleteRecordPrint::TCompleteRecordPrint(TInmateRecord &Record, TqvReportOutput &QvReports) : FRecord(Record), FReports(QvReports) {}
 
-TJailReportParams TCompleteRecordPrint::Params() const
+TJailReportParams TCompleteRecordPrint::BookingParams(const TInmateRecord &Record, const QString &SignatureReportKey)
 {
     TJailReportParams params;
-    const bool current = FRecord.IsCurrent() && !FRecord.Module().xbIsRelease;
+    const bool current = Record.IsCurrent() && !Record.Module().xbIsRelease;
     params.SetReportType(current ? TJailReportsType::jrActiveInmates : TJailReportsType::jrInactiveInmates);
-    params.SetUseSignature(TdtmHMInmateDetailsBase::SignedPrint(current, QStringLiteral("15")));
+    params.SetUseSignature(TdtmHMInmateDetailsBase::SignedPrint(current, SignatureReportKey));
     params.SetHasViewSealedAccess(JailPermissionsReader::HasViewSealedFullAccess());
     return params;
 }
+
+void TCompleteRecordPrint::PreviewBooking(TqvReportOutput &Reports, TJailReportParams &Params, const QString &UserName, const QString &BookNo)
+{
+    // Enabling loads the library, once.
+    if (!Reports.Enabled()) Reports.SetEnabled(true);
+    Reports.SetParams(&Params);
+    const auto detach = qScopeGuard([&Reports] { Reports.SetParams(nullptr); });
+    Reports.SetUserName(UserName);
+    Reports.SetReportNumber(BookNo);
+    Reports.Preview();
+}
+
+TJailReportParams TCompleteRecordPrint::Params() const { return BookingParams(FRecord, QStringLiteral("15")); }
 
 bool TCompleteRecordPrint::Print(const std::function<bool()> &CheckKeepFromComment)
 {
@@ -46,13 +59,7 @@ bool TCompleteRecordPrint::Print(const std::function<bool()> &CheckKeepFromComme
         if (CheckKeepFromComment && !CheckKeepFromComment()) return false;
         plat::BusyCursor busy;
         TJailReportParams params = Params();
-        // Enabling loads the library, once.
-        if (!FReports.Enabled()) FReports.SetEnabled(true);
-        FReports.SetParams(&params);
-        const auto detach = qScopeGuard([this] { FReports.SetParams(nullptr); });
-        FReports.SetUserName(m.xsHMUserName);
-        FReports.SetReportNumber(bookNo);
-        FReports.Preview();
+        PreviewBooking(FReports, params, m.xsHMUserName, bookNo);
         return params.UseSignature();
     } catch (const std::exception &e) {
         throw EHoldmarkError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actPrintCompleteInmateRecordExecute"));

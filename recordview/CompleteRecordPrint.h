@@ -20,6 +20,12 @@ public:
     // signatures (a current booking, JailReports / CaptureSignatures on and
     // signature report "15" in use) and the user's access to sealed cases.
     TJailReportParams Params() const;
+    // The same for a report of the booking signed under SignatureReportKey
+    // (a released booking is inactive and never signed).
+    static TJailReportParams BookingParams(const TInmateRecord &Record, const QString &SignatureReportKey);
+    // Previews a booking's report through a report library: the library
+    // loaded on first use, the parameters handed for this call only.
+    static void PreviewBooking(TqvReportOutput &Reports, TJailReportParams &Params, const QString &UserName, const QString &BookNo);
 
     // Prints the record. Without a person only the notice; otherwise the
     // print's log row first, then the unsaved keep-from comment question

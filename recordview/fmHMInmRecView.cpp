@@ -33,6 +33,7 @@
 #include "recordview/BookingFields.h"
 #include "recordview/CellCommands.h"
 #include "recordview/CompleteRecordPrint.h"
+#include "recordview/reports/CasesChargesPrint.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/InmateRelease.h"
@@ -290,6 +291,7 @@ void TfrmHMInmRecView::BuildMenus()
     mnuReports = MainMenu1->addMenu(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
     const TBookingNeighbours &n = BookingNeighbours();
+    Cases2 = AddPrintItem(mnuReports, "Cases2", QStringLiteral("Cases and Charges"), [this] { Cases2Click(); });
     miDaysWorked = AddPrintItem(mnuReports, "miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked);
     ReleaseSheet1 = AddPrintItem(mnuReports, "ReleaseSheet1", QStringLiteral("Release Sheet"), [this] { ReleaseSheet1Click(); });
     ReleatedOfficerLog2 =
@@ -732,6 +734,12 @@ void TfrmHMInmRecView::ReleaseSheet1Click()
     if (TdtmHMInmateDetailsReleaseReport::Printing()) return;
     const bool onRelease = xbCallOnInmateRelease;
     WithReportModule(dtmHMInmateDetailsReleaseReport, [onRelease](TdtmHMInmateDetailsReleaseReport &r) { r.PrintReleaseReport(onRelease); });
+}
+
+void TfrmHMInmRecView::Cases2Click()
+{
+    // A signed report is stored with the booking: the attachments show it.
+    if (TCasesChargesPrint(FRecord, *FInmateCasesReport).Print()) fraHMInmRecView1->tbsAttachments->Activate();
 }
 
 void TfrmHMInmRecView::ReleatedOfficerLog2Click()

@@ -60,6 +60,7 @@ public:
     // "Reports > Release Sheet", also run by the release with
     // xbCallOnInmateRelease set (the booking then still a current one).
     void ReleaseSheet1Click();
+    void Cases2Click();
     // "Reports > Related Officer Log": the related-entries dialog over the
     // booking in view.
     void ReleatedOfficerLog2Click();
@@ -90,7 +91,7 @@ public:
     // "&File > Forms" and "Reports > Days Worked".
     QAction *ClassificationInterview1 = nullptr, *InmateVisitorsForm1 = nullptr, *PhisicalInfoForms1 = nullptr,
             *MedicalReceivingScreening1 = nullptr, *IntakeReleaseInformation1 = nullptr, *Protective1 = nullptr,
-            *Administrative1 = nullptr, *miDaysWorked = nullptr, *ReleaseSheet1 = nullptr;
+            *Administrative1 = nullptr, *miDaysWorked = nullptr, *ReleaseSheet1 = nullptr, *Cases2 = nullptr;
     QAction *ReleatedOfficerLog2 = nullptr;
     // "&File > Identifications".
     QAction *ForIDCardPrinter2 = nullptr, *ForDeskjetLaserPrinter2 = nullptr, *CardCount1 = nullptr, *PropertyTag1 = nullptr;

@@ -110,24 +110,31 @@ void demoJailConfiguration(OpenSite &site)
                           "SISTER", "SON", "SPOUSE"})
         s.exec(QStringLiteral("INSERT INTO CFGRELATIONSHIP (RELATIONSHIP, UNIQUEKEY) VALUES (?, ?)"), {QLatin1String(r), GetUniqueID()});
 
-    // The desk's catalogue reports (the templates are written to the
-    // program's Reports folder): a facility and a day range each.
+    // The catalogue's reports (the templates are written to the program's
+    // Reports folder): the desk's, a facility and a day range each, and a
+    // case's bond forms, the case, the court's answers and the charges chosen.
     const struct {
-        const char *title, *file;
+        const char *title, *file, *type, *params;
         bool isDefault;
     } reports[] = {
-        {"Scheduled Visitors", "Reports\\ScheduledVisitors.rpt", true},
-        {"Visit Log", "Reports\\VisitLog.rpt", false},
+        {"Scheduled Visitors", "Reports\\ScheduledVisitors.rpt", "PARLANE", "FaciCode;StartDate;EndDate", true},
+        {"Visit Log", "Reports\\VisitLog.rpt", "PARLANE", "FaciCode;StartDate;EndDate", false},
+        {"State Bond Form", "Reports\\StateBondForm.rpt", "STATEBONDFORM", "CaseKey;CourtDateTime;County;ChargeKeys", true},
+        {"Superior Court Bond Form", "Reports\\SuperiorBondForm.rpt", "SUPERIORBONDFORM", "CaseKey;County;ChargeKeys", true},
     };
     for (const auto &r : reports) {
         const QString key = GetUniqueID();
         s.exec(QStringLiteral("INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, ReportNumParamName) "
-                              "VALUES (?, ?, ?, 1, 'FaciCode;StartDate;EndDate')"),
-               {key, QLatin1String(r.title), QLatin1String(r.file)});
+                              "VALUES (?, ?, ?, 1, ?)"),
+               {key, QLatin1String(r.title), QLatin1String(r.file), QLatin1String(r.params)});
         s.exec(QStringLiteral("INSERT INTO CfgReportApplicability (UniqueKey, ProgramGroup, ReportType, FK_Report, DefaultReport) "
-                              "VALUES (?, 'JAIL', 'PARLANE', ?, ?)"),
-               {GetUniqueID(), key, r.isDefault ? 1 : 0});
+                              "VALUES (?, 'JAIL', ?, ?, ?)"),
+               {GetUniqueID(), QLatin1String(r.type), key, r.isDefault ? 1 : 0});
     }
+    // The case frame offers the bond forms.
+    s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) "
+                          "VALUES ('JailReports', 'EnableCaseBondFormsButton', 'True', ?)"),
+           {GetUniqueID()});
 
     // The text printed on the inmate visitation form, under the key the desk
     // reads by default (setting PARLANE / VisitationFormTextKey).

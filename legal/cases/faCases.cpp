@@ -14,6 +14,8 @@
 #include "foundation/dmSpellCheck.h"
 #include "foundation/faJailButton.h"
 #include "foundation/utQVLinkDll.h"
+#include "legal/cases/fmBondCourtDateTime.h"
+#include "legal/charges/fmChargeSelect.h"
 #include "legal/charges/fmHMArrestReports.h"
 #include "legal/charges/fmHMCharges.h"
 #include "platform/db/Dataset.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "reports/utQvReportList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -107,10 +110,10 @@ void openIfClosed(plat::Dataset *ds)
 std::unique_ptr<IDetailFrameControl> CreateCaseFrame(TdtmHoldmark &Holdmark) { return std::make_unique<TfraCases>(Holdmark); }
 
 TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
-    : QFrame(parent), FHoldmark(Holdmark), FBonds(Holdmark), FDispositions(Holdmark), FVictims(Holdmark)
+    : QFrame(parent), FHoldmark(Holdmark), FRules(new TCaseRules(Holdmark, this)), FBonds(Holdmark), FDispositions(Holdmark),
+      FVictims(Holdmark), FBondForms(Holdmark, *FRules)
 {
     setObjectName(QStringLiteral("fraCases"));
-    FRules = new TCaseRules(Holdmark, this);
     FActions = new plat::ActionList(this);
 
     actEditCaseRecord = FActions->add("actEditCaseRecord", QStringLiteral("&Edit Case Record"));
@@ -134,7 +137,6 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
     actViewFormMNI = FActions->add("actViewFormMNI", QStringLiteral("&View From MNI"));
     actAddVictimFromMNI = FActions->add("actAddVictimFromMNI", QStringLiteral("&Add Victim From MNI"));
     actDeleteVictim = FActions->add("actDeleteVictim", QStringLiteral("&Delete Victim"));
-    actBondForms->setEnabled(false);
 
     pgctrlCaseRecordEdit = new QTabWidget(this);
     pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
@@ -179,8 +181,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
     // The frame decides what a click does (the case level may keep the window open).
     fraJailCloseCancelBtn->SetAppSetsModalResults(true);
     connect(fraJailCloseCancelBtn->bbButton, &QToolButton::clicked, actClose, &QAction::trigger);
-    btnBondForms->setVisible(dtmSharedINI &&
-                             dtmSharedINI->GetBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), false));
+    BuildBondFormsMenu();
     const bool court = !dtmSharedINI || dtmSharedINI->GetBooleanValue(QStringLiteral("CourtInterface"), QStringLiteral("Enabled"), true);
     btnTransmitToCourt->setVisible(court);
     edtTransmitStatus->setVisible(court);
@@ -290,6 +291,8 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
                    [this] { return TCaseVictims::DeleteEnabled(FVictims.State(dbVictimRecPanel->isEnabled())); },
                    kFrame + QStringLiteral("actDeleteVictimExecute"));
     connect(Holdmark.qryVictims, &plat::Dataset::currentChanged, this, [this] { ShowVictim(); });
+    FActions->bind(actBondForms, [this] { btnBondForms->showMenu(); },
+                   [this] { return !btnBondForms->isHidden() && FBondForms.Enabled(); }, kFrame + QStringLiteral("actBondFormsExecute"));
     FActions->bind(actScanArrestReports, [this] { actScanArrestReportsExecute(); },
                    [state] { return TCaseRules::ScanArrestReportsEnabled(state()); }, kFrame + QStringLiteral("actScanArrestReportsExecute"));
     FActions->bind(actImportArrestCharges, [this] { actImportArrestChargesExecute(); },
@@ -392,23 +395,9 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     grpCharges = new QGroupBox(QStringLiteral("Charges"), page);
     grpCharges->setObjectName(QStringLiteral("grpCharges"));
     using plat::GridColumn;
-    dbgCharges = new plat::DataGrid(QStringLiteral("dbgCharges"),
-                                    {{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("Exclude From LiveScan"), {}, GridColumn::Check},
-                                     {QStringLiteral("CHARGENO"), QStringLiteral("Charge No")},
-                                     {QStringLiteral("PublicRecord"), QStringLiteral("Public"), {}, GridColumn::Check},
-                                     {QStringLiteral("FSN"), QStringLiteral("Statute"), {}, GridColumn::Text, 14},
-                                     {QStringLiteral("BondChargeAmount"), QStringLiteral("Charge Bond Amount"), {}, GridColumn::Text, 10,
-                                      [](const QVariant &value, int role) -> std::optional<QVariant> {
-                                          if (role != Qt::DisplayRole) return std::nullopt;
-                                          return value.isNull() ? QVariant(QString()) : QVariant(FormatCurrency(value.value<plat::Money>()));
-                                      }},
-                                     {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), {}, GridColumn::Text, 10},
-                                     {QStringLiteral("FSDESC"), QStringLiteral("Charge Description"), {}, GridColumn::Text, 34},
-                                     {QStringLiteral("DV"), QStringLiteral("Domestic Violence ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("HC"), QStringLiteral("Hate Crime ?"), {}, GridColumn::Check},
-                                     {QStringLiteral("COUNTS"), QStringLiteral("Counts")},
-                                     {QStringLiteral("STATUSDESC"), QStringLiteral("Status Description"), {}, GridColumn::Text, 20}},
-                                    grpCharges);
+    QList<GridColumn> chargeColumns = ChargeListColumns();
+    chargeColumns.prepend({QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("Exclude From LiveScan"), {}, GridColumn::Check});
+    dbgCharges = new plat::DataGrid(QStringLiteral("dbgCharges"), chargeColumns, grpCharges);
     dbgCharges->setCellLook([this](int row, const QString &field, int role) { return ChargeCell(row, field, role); });
     dbgCharges->setDataSet(FHoldmark.qryCharges);
     btnViewCharge = plat::ActionList::button("btnViewCharge", actViewCharge->text(), actViewCharge, grpCharges);
@@ -1453,6 +1442,44 @@ void TfraCases::actImportArrestChargesExecute()
     FRules->GoImportCharges([this] { ViewArrestReportsList(FHoldmark); });
     FRules->RefreshCaseInfo();
     ShowCase();
+}
+
+void TfraCases::BuildBondFormsMenu()
+{
+    const bool shown = TCaseBondForms::ButtonShown();
+    btnBondForms->setVisible(shown);
+    if (!shown) return;
+    pmBondForms = new QMenu(btnBondForms);
+    pmBondForms->setObjectName(QStringLiteral("pmBondForms"));
+    btnBondForms->setMenu(pmBondForms);
+    // Each print asks the officer again, on this frame's dialogs.
+    FBondForms.Dialogs.CourtDateTime = [this](const QDateTime &proposed) { return AskBondCourtDateTime(proposed, window()); };
+    FBondForms.Dialogs.CourtCounty = [](const QString &title, const QString &preset) {
+        return plat::Prompt::current().inputText(title, QStringLiteral("County Court Name:"), preset).value_or(preset);
+    };
+    FBondForms.Dialogs.SelectCharges = [this](const QString &bookNo, const QString &caseNo) {
+        return SelectCharges(FHoldmark, bookNo, caseNo, window());
+    };
+    for (const TBondFormKind kind : {TBondFormKind::State, TBondFormKind::Superior}) {
+        auto *list = new TQvReportList(this);
+        (kind == TBondFormKind::State ? QvStateBondRpt : QvSuperiorBondRpt) = list;
+        list->BeforePrint = [this, kind, list](TQvReportInfo *Sender) {
+            // The values go to the report being printed, whichever of the menu's it is.
+            const std::optional<QStringList> values = Sender ? FBondForms.BeforePrint(kind) : std::nullopt;
+            if (values) Sender->SetParamValues(*values);
+            else list->SetCancelPrint(true);
+        };
+        if (dtmJAILCFG && dtmJAILCFG->dbCFG)
+            list->BuildReportsMenu(*dtmJAILCFG->dbCFG, QStringLiteral("JAIL"), {TCaseBondForms::ReportType(kind)}, pmBondForms,
+                                   TQvReportKind::rkSingleRecord);
+    }
+    // The forms print for the case in hand.
+    connect(pmBondForms, &QMenu::aboutToShow, this, [this] {
+        const QString key = FHoldmark.qryCases->isActive() && !FHoldmark.qryCases->isEmpty()
+                                ? FHoldmark.qryCases->fieldByName(QStringLiteral("UNIQUEKEY")).asString().trimmed()
+                                : QString();
+        for (TQvReportList *list : {QvStateBondRpt, QvSuperiorBondRpt}) list->SetReportNum(key);
+    });
 }
 
 std::optional<QVariant> TfraCases::ChargeCell(int row, const QString &field, int role) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/EditableFrameInterface.h"
+#include "legal/cases/CaseBondForms.h"
 #include "legal/cases/CaseBonds.h"
 #include "legal/cases/CaseDispositions.h"
 #include "legal/cases/CaseVictims.h"
@@ -25,6 +26,7 @@ class QPushButton;
 class QTabWidget;
 class TfraJailButton;
 class TQvGridSorter;
+class TQvReportList;
 class TdtmHoldmark;
 namespace plat {
 class ActionList;
@@ -126,6 +128,11 @@ public:
     QAction *actEditCaseRecord, *actSaveSoFar, *actSaveAndExit, *actClose, *actSpellCheck, *actSealCase, *actViewCharge, *actAddCharge,
         *actDeleteCharge;
     QAction *actImportArrestCharges, *actScanArrestReports, *actBondForms, *actTransmitToCourt;
+    // The bond forms of the catalogue (only where the site shows the command)
+    // and the menu of the "&Bond Forms" button that lists them.
+    TQvReportList *QvStateBondRpt = nullptr, *QvSuperiorBondRpt = nullptr;
+    QMenu *pmBondForms = nullptr;
+    TCaseBondForms &BondForms() { return FBondForms; }
     QAction *actAddNewDisposition, *actSaveDispo, *actCancelDisposition, *actDeleteDisposition, *actDispositionSort;
 
     // The commands' work.
@@ -167,6 +174,7 @@ private:
     void BuildBondPage(QWidget *page);
     void BuildDispositionPage(QWidget *page);
     void BuildVictimsPage(QWidget *page);
+    void BuildBondFormsMenu();
     // The victim in hand on the record panel: masked for a user without the
     // juvenile right, its own fields open as the rights allow.
     void ShowVictim();
@@ -190,6 +198,7 @@ private:
     TCaseBonds FBonds;
     TCaseDispositions FDispositions;
     TCaseVictims FVictims;
+    TCaseBondForms FBondForms;
     plat::ActionList *FActions;
     QWidget *FHost = nullptr;
     plat::FieldBinding *FCommentsBinding = nullptr;

@@ -11,7 +11,9 @@
 
 using plat::report::Item;
 using plat::report::ReportError;
+using reportlib::dateText;
 using reportlib::fromC;
+using reportlib::timeText;
 
 namespace {
 
@@ -29,18 +31,6 @@ Request requestOf(const QvJailReportParams *params)
     r.inactive = params->reportType == 1;
     r.viewSealed = params->hasViewSealedAccess != 0;
     return r;
-}
-
-QString dateText(const QVariant &value)
-{
-    const QDateTime d = value.toDateTime();
-    return d.isValid() ? d.date().toString(QStringLiteral("M/d/yyyy")) : QString();
-}
-
-QString timeText(const QVariant &value)
-{
-    const QDateTime t = value.toDateTime();
-    return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
 }
 
 // The complete record of one booking.
@@ -88,11 +78,7 @@ public:
 private:
     QString v(const char *f) const { return m_booking.value(QLatin1String(f)).toString().trimmed(); }
 
-    QString name() const
-    {
-        const QString rest = (v("FNAME") + u' ' + v("MNAME")).trimmed();
-        return rest.isEmpty() ? v("LNAME") : v("LNAME") + QStringLiteral(", ") + rest;
-    }
+    QString name() const { return reportlib::personName(v("LNAME"), v("FNAME"), v("MNAME")); }
 
     static Item heading(double y, double width, const QString &text)
     {

@@ -17,6 +17,7 @@
 #include "reports/qvReportLibraryAbi.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -39,6 +40,26 @@ inline LibraryState &state()
 }
 
 inline QString fromC(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// A date or a time of the database as the reports print it.
+inline QString dateText(const QVariant &value)
+{
+    const QDateTime d = value.toDateTime();
+    return d.isValid() ? d.date().toString(QStringLiteral("M/d/yyyy")) : QString();
+}
+
+inline QString timeText(const QVariant &value)
+{
+    const QDateTime t = value.toDateTime();
+    return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
+}
+
+// "LAST, FIRST MIDDLE" as the reports name a person.
+inline QString personName(const QString &last, const QString &first, const QString &middle)
+{
+    const QString rest = (first.trimmed() + u' ' + middle.trimmed()).trimmed();
+    return rest.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + rest;
+}
 
 // The jail database's connection string: the program's, else the workstation's.
 inline QString jailConnectionString()

@@ -235,6 +235,42 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
     }
 }
 
+// The demo site's bond forms list only the chosen charges of the case (keys
+// matched whole, a "_" or "%" in a key taken as itself), under the inmate, the
+// county and, on the state form, the court date and time.
+TEST_F(CrystalEngine, TheDemoSitesBondFormsListTheChosenCharges)
+{
+    auto ws = m_site.newWorkstation();
+    ws->exec(QStringLiteral("INSERT INTO HOLDMARK (BOOKNO, VORNID, LNAME, FNAME, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'ADAMS', 'JOHN', 'HM1')"));
+    ws->exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, COURTCASENUM, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'CASE0001', 1, '24-CF-0101', 'CA_1'), ('B24-0001', 'P1', 'CASE0002', 2, NULL, 'CA%2')"));
+    ws->exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, FSN, FSDESC, COUNTS, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'CASE0001', 'CHRG0001', 1, '812.014', 'THEFT', 1, 'K_1'), "
+                            "('B24-0001', 'P1', 'CASE0001', 'CHRG0002', 2, '893.13', 'DRUGS', 2, 'KX1'), "
+                            "('B24-0001', 'P1', 'CASE0001', 'CHRG0003', 3, '784.03', 'BATTERY', 1, 'K%3'), "
+                            "('B24-0001', 'P1', 'CASE0002', 'CHRG0001', 1, '810.09', 'TRESPASS', 1, 'K9')"));
+    const struct {
+        const char *file, *names;
+        QStringList values, expected;
+    } cases[] = {
+        {"StateBondForm.rpt", "CaseKey;CourtDateTime;County;ChargeKeys", {"CA_1", "2026-12-17 09:00", "HARBOR", "K_1,K%3,"},
+         {"State Bond Form", "ADAMS JOHN", "Case CASE0001", "County HARBOR", "Court 2026-12-17 09:00", "THEFT", "BATTERY"}},
+        {"SuperiorBondForm.rpt", "CaseKey;County;ChargeKeys", {"CA_1", "HARBOR", "K_1,"},
+         {"Superior Court Bond Form", "Case CASE0001", "County HARBOR", "THEFT"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = m_ws.path() + QStringLiteral("/bond.pdf");
+        QFile::remove(pdf);
+        engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf, AdobeAcrobatPDF,
+                                     QLatin1String(c.names), c.values);
+        const QString text = testsupport::pdfPages(pdf).join(u'\f');
+        for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("DRUGS")));
+        EXPECT_FALSE(text.contains(QStringLiteral("TRESPASS")));
+    }
+}
+
 // Without a parent the report shows in a window of its own, and the call
 // returns only once that window is closed.
 TEST_F(CrystalEngine, ShowWithoutParentReturnsWhenTheWindowCloses)

@@ -1,0 +1,159 @@
+// "Cases and Charges" of the record window: the parameters it hands the cases
+// report library, the library's report of a booking (read back from its PDF)
+// and the command's preview and failure.
+#include "foundation/utLibPath.h"
+#include "recordview/InmateRecord.h"
+#include "recordview/reports/CasesChargesPrint.h"
+#include "reports/inmatedetails/SignedReportRunner.h"
+#include "reports/utReportOutput.h"
+#include "tests/recordview/RecordSite.h"
+#include "tests/support/PdfText.h"
+
+#include <QRegularExpression>
+
+using recordtest::RecordSite;
+
+namespace {
+
+// Current booking B24-0001 of ADAMS, JOHN (P1) with case CASE0001 (charges
+// BATTERY and THEFT) and the sealed case CASE0002 (PERJURY); released booking
+// B23-0007 of the same person with its closed case CASE0001 (TRESPASS). The
+// cases library we ship is in the library folder.
+class CasesChargesPrint : public RecordSite {
+protected:
+    void SetUp() override
+    {
+        RecordSite::SetUp();
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_INMATE_CASES_LIB_FILE), m_lib + QStringLiteral("/libHMInmateCasesPrint.so")));
+        m_current = store({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
+        Booking released{QStringLiteral("B23-0007"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}};
+        released.bookDate = QDate(2023, 3, 2);
+        released.released = QDateTime(QDate(2023, 3, 9), QTime(11, 15));
+        m_released = store(released);
+        const auto money = [](qint64 dollars) { return QVariant::fromValue(plat::Money::fromCents(dollars * 100)); };
+        exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, ACTIVE, SEAL, AGENCYNAME, COURTCASENUM, BONDAMOUNT, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'CASE0001', 1, 1, 0, 'Harbor County Sheriff', '24-CF-0101', :B, 'K1'), "
+                            "('B24-0001', 'P1', 'CASE0002', 2, 1, 1, 'Harbor County Sheriff', NULL, NULL, 'K2'), "
+                            "('B23-0007', 'P1', 'CASE0001', 1, 0, 0, 'Harbor County Sheriff', NULL, NULL, 'K3')"),
+             {{QStringLiteral("B"), money(1500)}});
+        exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, FSN, FSDESC, COUNTS, BondChargeAmount, DV, "
+                            "STATUSDESC, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'CASE0001', 'CHRG0002', 2, '812.014', 'THEFT', 1, :B1, 0, NULL, 'H2'), "
+                            "('B24-0001', 'P1', 'CASE0001', 'CHRG0001', 1, '784.03', 'BATTERY', 2, :B2, 1, 'PENDING', 'H1'), "
+                            "('B24-0001', 'P1', 'CASE0002', 'CHRG0001', 1, '837.02', 'PERJURY', 1, NULL, 0, NULL, 'H3'), "
+                            "('B23-0007', 'P1', 'CASE0001', 'CHRG0001', 1, '810.09', 'TRESPASS', 1, NULL, 0, NULL, 'H4')"),
+             {{QStringLiteral("B1"), money(500)}, {QStringLiteral("B2"), money(1000)}});
+        m_out.SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
+        m_savedRunner = SignedReportRunner();
+        SignedReportRunner().ReportsUsed = [this](const QString &key) { return m_usedKeys.contains(key); };
+    }
+    void TearDown() override
+    {
+        SignedReportRunner() = m_savedRunner;
+        m_out.SetEnabled(false);
+        RecordSite::TearDown();
+    }
+    QString pdfText(const QString &bookNo, TJailReportsType type, bool viewSealed)
+    {
+        TJailReportParams params;
+        params.SetReportType(type);
+        params.SetHasViewSealedAccess(viewSealed);
+        const QString pdf = m_access.tmp.path() + QStringLiteral("/cases.pdf");
+        QFile::remove(pdf);
+        if (!m_out.Enabled()) m_out.SetEnabled(true);
+        m_out.SetParams(&params);
+        m_out.SetReportNumber(bookNo);
+        m_out.SaveToPDF(pdf);
+        m_out.SetParams(nullptr);
+        return testsupport::pdfPages(pdf).join(u'\f');
+    }
+
+    QString m_current, m_released;
+    QStringList m_usedKeys;
+    TSignedReportRunner m_savedRunner;
+    TqvReportOutput m_out;
+};
+
+} // namespace
+
+// A released record is never signed, whatever the site captures; a current one
+// exactly where signatures are captured and report "2" is in use. Sealed cases
+// go with the user's full VIEW_SEALED right.
+TEST_F(CasesChargesPrint, ParametersFollowTheRecordAndTheSite)
+{
+    struct Case {
+        const char *what;
+        bool released, capture, keyUsed, viewSealed;
+        TJailReportsType type;
+        bool signature;
+    };
+    const QList<Case> cases{
+        {"current, signatures captured", false, true, true, false, TJailReportsType::jrActiveInmates, true},
+        {"current, report 2 not in use", false, true, false, true, TJailReportsType::jrActiveInmates, false},
+        {"current, signatures off", false, false, true, false, TJailReportsType::jrActiveInmates, false},
+        {"released, signatures captured", true, true, true, true, TJailReportsType::jrInactiveInmates, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view(c.released ? QStringLiteral("B23-0007") : QStringLiteral("B24-0001"), c.released ? m_released : m_current, c.released);
+        m_shared->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), c.capture);
+        m_usedKeys = c.keyUsed ? QStringList{QStringLiteral("2")} : QStringList{};
+        exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'VIEW_SEALED'"));
+        if (c.viewSealed) grant("HOLDMARK", "VIEW_SEALED");
+        // Rights are read once per sign-in.
+        m_accessModule = std::make_unique<TdtmAccess>();
+        dtmAccess = m_accessModule.get();
+        m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+        TInmateRecord record(module());
+        const TJailReportParams p = TCasesChargesPrint(record, m_out).Params();
+        EXPECT_EQ(p.ReportType(), c.type);
+        EXPECT_EQ(p.UseSignature(), c.signature);
+        EXPECT_EQ(p.HasViewSealedAccess(), c.viewSealed);
+    }
+}
+
+// Each case with its bond and its charges in number order; the sealed case and
+// its charge only with the view-sealed flag; a released booking from the
+// released bookings.
+TEST_F(CasesChargesPrint, TheLibraryListsCasesAndChargesLeavingSealedOnesOut)
+{
+    const QString text = pdfText(QStringLiteral("B24-0001"), TJailReportsType::jrActiveInmates, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("Inmate Cases and Charges")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Inmate: ADAMS, JOHN")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Case CASE0001\\s+Active\\s+Court Case: 24-CF-0101"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bond: 1,500.00"))) << text.toStdString();
+    const qsizetype battery = text.indexOf(QStringLiteral("BATTERY")), theft = text.indexOf(QStringLiteral("THEFT"));
+    EXPECT_GT(battery, text.indexOf(QStringLiteral("CASE0001")));
+    EXPECT_GT(theft, battery);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("BATTERY\\s+Counts: 2\\s+Bond: 1,000.00\\s+Domestic Violence\\s+PENDING"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("CASE0002")));
+    EXPECT_FALSE(text.contains(QStringLiteral("PERJURY")));
+    EXPECT_FALSE(text.contains(QStringLiteral("TRESPASS")));
+
+    const QString sealed = pdfText(QStringLiteral("B24-0001"), TJailReportsType::jrActiveInmates, true);
+    EXPECT_TRUE(sealed.contains(QRegularExpression(QStringLiteral("Case CASE0002\\s+Active, SEALED"))));
+    EXPECT_GT(sealed.indexOf(QStringLiteral("PERJURY")), sealed.indexOf(QStringLiteral("CASE0002")));
+
+    const QString released = pdfText(QStringLiteral("B23-0007"), TJailReportsType::jrInactiveInmates, false);
+    EXPECT_TRUE(released.contains(QStringLiteral("RELEASED")));
+    EXPECT_TRUE(released.contains(QRegularExpression(QStringLiteral("Case CASE0001\\s+Closed"))));
+    EXPECT_TRUE(released.contains(QStringLiteral("TRESPASS")));
+    EXPECT_FALSE(released.contains(QStringLiteral("BATTERY")));
+}
+
+// The command previews the library's report of the record in view; the
+// library's failure reaches the officer as a warning with its message alone.
+TEST_F(CasesChargesPrint, TheCommandPreviewsOrWarns)
+{
+    view(QStringLiteral("B24-0001"), m_current);
+    TInmateRecord record(module());
+    QString shown;
+    uitest::onModal([&shown](QWidget *window) { shown = QLatin1String(window->metaObject()->className()); });
+    EXPECT_FALSE(TCasesChargesPrint(record, m_out).Print());
+    EXPECT_EQ(shown, QStringLiteral("plat::ReportPreview"));
+
+    exec(QStringLiteral("DELETE FROM HOLDMARK WHERE BOOKNO = 'B24-0001'"));
+    m_prompt.clear();
+    EXPECT_FALSE(TCasesChargesPrint(record, m_out).Print());
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("The booking B24-0001 was not found.")});
+}
