@@ -590,6 +590,7 @@ private:
         if (level == r.groups.size()) {
             calculate(r);
             printDetail(r);
+            m_lastRow.insert(&r, r.pipeline->row());
             r.pipeline->next();
             return;
         }
@@ -610,7 +611,12 @@ private:
         printBand(g.header);
         do printGroup(r, level + 1, keys);
         while (!r.pipeline->eof() && sameGroup(r, level, keys));
+        // The walk stands on the next group's first row by now; the footer
+        // shows the values of its own group's last row.
+        const int resume = r.pipeline->row();
+        r.pipeline->setRow(m_lastRow.value(&r, resume));
         printBand(g.footer);
+        r.pipeline->setRow(resume);
         for (const Variable &v : r.variables)
             if (v.reset == Variable::Reset::Group && v.resetGroup.compare(g.field, Qt::CaseInsensitive) == 0) endInstance(v);
     }
@@ -665,6 +671,7 @@ private:
     QHash<const Variable *, int> m_instance;
     QHash<const Variable *, QList<QVariant>> m_finals;
     QHash<const Variable *, const Report *> m_owner;
+    QHash<const Report *, int> m_lastRow;
 };
 
 } // namespace

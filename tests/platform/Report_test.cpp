@@ -67,7 +67,8 @@ TEST_F(ReportPdf, GroupedListingCountsPagesAndKeepsGroupsTogether)
     Item unitName = field({20, 0, 20, 5}, &pipe, QStringLiteral("UNIT"));
     unitName.onGetText = [](QString &t) { t = QStringLiteral("Unit ") + t; };
     unit.header = {5, {unitName, variableItem({40, 0, 30, 5}, QStringLiteral("UnitTotal"))}};
-    unit.footer = {5, {label({20, 0, 30, 5}, QStringLiteral("Count:")), variableItem({50, 0, 20, 5}, QStringLiteral("InUnit"))}};
+    unit.footer = {5, {label({20, 0, 30, 5}, QStringLiteral("Count:")), variableItem({50, 0, 20, 5}, QStringLiteral("InUnit")),
+                       field({75, 0, 20, 5}, &pipe, QStringLiteral("UNIT"))}};
     r.groups = {unit};
     r.detail = {5, {variableItem({0, 0, 10, 5}, QStringLiteral("InUnit")), field({20, 0, 40, 5}, &pipe, QStringLiteral("NAME"))}};
     r.summary = {5, {label({20, 0, 30, 5}, QStringLiteral("Total:")), variableItem({50, 0, 20, 5}, QStringLiteral("All"))}};
@@ -85,7 +86,8 @@ TEST_F(ReportPdf, GroupedListingCountsPagesAndKeepsGroupsTogether)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Rows here:\s+%1\n)").arg(counts[p]))));
         // Each unit has a page of its own, its total known in its header.
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Unit %1\s+%2\n)").arg(units[p]).arg(counts[p]))));
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Count:\s+%1\n)").arg(counts[p]))));
+        // The footer's fields are its own group's, not the next one's.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Count:\s+%1\s+%2\n)").arg(counts[p]).arg(units[p]))));
         int rowsHere = 0;
         for (const QString &line : text.split(u'\n')) {
             const auto m = detail.match(line);
