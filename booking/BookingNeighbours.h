@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class IDetailFrameControl;
@@ -25,6 +26,20 @@ enum class TBookingForm {
     IntakeReleaseInformation,
     Protective,
     Administrative
+};
+
+// The detail reports of one booking on the record window's "Reports" menu
+// that a report module prints.
+enum class TBookingReport {
+    FaceSheet,
+    MedicalScreening,
+    CaseAdjustments,
+    Movements,
+    Events,
+    Property,
+    IssuedProperty,
+    VisitorList,
+    Classification
 };
 
 // What the booking side's record screens use of the subsystems above the
@@ -65,6 +80,9 @@ struct TBookingNeighbours {
     // The days the inmate of the booking in view worked, in a range of days
     // the officer picks.
     std::function<void()> PrintDaysWorked;
+    // A detail report of the booking in view, as the record window's item
+    // prints it: one entry per report, put in by the module's installer.
+    std::map<TBookingReport, std::function<void()>> PrintBookingReport;
     // The events of the booking in view on the event report, as the event
     // frame's grid shows them (signed where the site signs that report).
     std::function<void()> PrintEventReport;

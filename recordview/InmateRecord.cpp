@@ -270,6 +270,7 @@ TRecordSecurity TInmateRecord::Security() const
     in.WorkRelease = Flag(QStringLiteral("WORKRELEASE"));
     in.InmateWorker = Flag(QStringLiteral("TRUSTY"));
     in.Module = m.xsHMAccessLevel;
+    in.ViewScreening = m.xsViewMedicalScreening;
     in.Classification = m.xsHMCLASSIAccessLevel;
     in.Release = m.xsHMRELAccessLevel;
     in.BookInmate = m.xsBookInmateAccess;

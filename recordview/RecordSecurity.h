@@ -71,6 +71,7 @@ struct TRecordSecurityInput {
     QString ViewAssessment;
     QString SuicideTest;
     QString ChangeJurisdiction; // CHANGE_JURIS
+    QString ViewScreening;      // VIEW_SCREENING
 };
 
 class TRecordSecurity {
@@ -129,6 +130,8 @@ public:
     // The record's printed forms, identifications and reports: any booking
     // level but "XX" (they only look at the record).
     bool RecordPrints() const { return AnyButNone(m.Module); }
+    // The record's medical screenings: that, and VIEW_SCREENING "FA".
+    bool ScreeningPrints() const { return RecordPrints() && Full(m.ViewScreening); }
     bool ScheduleVisits() const;
     bool AddSpecialRequirement() const;
     bool TransferToFacility() const;

@@ -290,12 +290,7 @@ void TfrmHMInmRecView::BuildMenus()
     mnuOptions->addAction(actChangeBookDate);
     mnuReports = MainMenu1->addMenu(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    const TBookingNeighbours &n = BookingNeighbours();
-    Cases2 = AddPrintItem(mnuReports, "Cases2", QStringLiteral("Cases and Charges"), [this] { Cases2Click(); });
-    miDaysWorked = AddPrintItem(mnuReports, "miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked);
-    ReleaseSheet1 = AddPrintItem(mnuReports, "ReleaseSheet1", QStringLiteral("Release Sheet"), [this] { ReleaseSheet1Click(); });
-    ReleatedOfficerLog2 =
-        AddPrintItem(mnuReports, "ReleatedOfficerLog2", QStringLiteral("Related Officer Log"), [this] { ReleatedOfficerLog2Click(); });
+    BuildReportsMenu();
     mnuHelp = MainMenu1->addMenu(QStringLiteral("&Help"));
     mnuHelp->addAction(actHelp);
     mnuHelp->addAction(actAbout);
@@ -468,6 +463,21 @@ void TfrmHMInmRecView::BuildIdentificationsMenu()
     const QList<QAction *> others = AddPrintItems(mnuIdentifications, IdentificationCommands(n));
     CardCount1 = others[0];
     PropertyTag1 = others[1];
+}
+
+void TfrmHMInmRecView::BuildReportsMenu()
+{
+    // A signed report is stored with the booking: the attachments show it.
+    const QList<QAction *> items = AddPrintItems(
+        mnuReports, ReportCommands(BookingNeighbours(), {[this] { Cases2Click(); }, [this] { ReleaseSheet1Click(); },
+                                                         [this] { ReleatedOfficerLog2Click(); },
+                                                         [this] { fraHMInmRecView1->tbsAttachments->Activate(); }}));
+    for (QAction *item : items) {
+        if (item->objectName() == u"Cases2") Cases2 = item;
+        else if (item->objectName() == u"ReleaseSheet1") ReleaseSheet1 = item;
+        else if (item->objectName() == u"ReleatedOfficerLog2") ReleatedOfficerLog2 = item;
+        else if (item->objectName() == u"miDaysWorked") miDaysWorked = item;
+    }
 }
 
 void TfrmHMInmRecView::BuildArmBandMenu()

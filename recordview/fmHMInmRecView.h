@@ -133,6 +133,8 @@ private:
     bool ArmBandEnabled() const;
     void BuildIdentificationsMenu();
     void BuildFormsMenu();
+    // "Reports": the rows of ReportCommands.
+    void BuildReportsMenu();
     QAction *AddPrintItem(QMenu *Menu, const char *Name, const QString &Caption, const std::function<void()> &Print);
     QAction *AddPrintItem(QMenu *Menu, const TRecordPrintCommand &Command);
     QList<QAction *> AddPrintItems(QMenu *Menu, const std::vector<TRecordPrintCommand> &Commands);

@@ -20,6 +20,10 @@ bool TRecordPrintCommand::Enabled(const TRecordSecurity &Security) const
     switch (Right) {
     case TRecordPrintRight::BookingLevel:
         return Security.RecordPrints();
+    case TRecordPrintRight::Screening:
+        return Security.ScreeningPrints();
+    case TRecordPrintRight::PrintInmateRecord:
+        return Security.PrintInmateRecord();
     }
     return false;
 }
@@ -62,6 +66,36 @@ std::vector<TRecordPrintCommand> IdentificationCommands(const TBookingNeighbours
     return {
         {"CardCount1", QStringLiteral("Card Count"), n.PrintCardCount},
         {"PropertyTag1", QStringLiteral("Property Tag"), n.PrintPropertyTag},
+    };
+}
+
+std::vector<TRecordPrintCommand> ReportCommands(const TBookingNeighbours &n, const TRecordReportWindow &Window)
+{
+    // A module's report, followed by the window's step after it; nothing while the module is not installed.
+    const auto report = [&n, after = Window.AfterModuleReport](TBookingReport Report) -> std::function<void()> {
+        const auto entry = n.PrintBookingReport.find(Report);
+        if (entry == n.PrintBookingReport.end() || !entry->second) return {};
+        return [print = entry->second, after] {
+            print();
+            if (after) after();
+        };
+    };
+    using R = TBookingReport;
+    using Right = TRecordPrintRight;
+    return {
+        {"miFaceSheet", QStringLiteral("Face Sheet"), report(R::FaceSheet), Right::PrintInmateRecord},
+        {"mmMedicalScreenPrint", QStringLiteral("Medical Screening"), report(R::MedicalScreening), Right::Screening},
+        {"Cases2", QStringLiteral("Cases and Charges"), Window.CasesAndCharges},
+        {"CaseAdjustments1", QStringLiteral("Case Adjustment(s)"), report(R::CaseAdjustments)},
+        {"Movement1", QStringLiteral("Movements"), report(R::Movements)},
+        {"Events1", QStringLiteral("Events"), report(R::Events)},
+        {"Property1", QStringLiteral("Property"), report(R::Property)},
+        {"miIssuedProperty", QStringLiteral("Issued Property"), report(R::IssuedProperty)},
+        {"VisitorsList1", QStringLiteral("Visitor List"), report(R::VisitorList)},
+        {"lassification1", QStringLiteral("Classification"), report(R::Classification)},
+        {"ReleaseSheet1", QStringLiteral("Release Sheet"), Window.ReleaseSheet},
+        {"ReleatedOfficerLog2", QStringLiteral("Related Officer Log"), Window.RelatedOfficerLog},
+        {"miDaysWorked", QStringLiteral("Days Worked"), n.PrintDaysWorked},
     };
 }
 

@@ -13,6 +13,10 @@ class TRecordSecurity;
 enum class TRecordPrintRight {
     // Any booking level but "XX": a print only looks at the record.
     BookingLevel,
+    // That, and VIEW_SCREENING "FA": the screenings are confidential.
+    Screening,
+    // As "&Print Inmate Record" (the face sheet prints the same record).
+    PrintInmateRecord,
 };
 
 // One printing command of the record window's menus ("&File > Forms",
@@ -40,6 +44,21 @@ std::vector<TRecordPrintCommand> PlacementFormCommands(const TBookingNeighbours 
 std::vector<TRecordPrintCommand> IDCardCommands(const TBookingNeighbours &Neighbours);
 // "&File > Identifications" after the Arm Band submenu: Card Count, Property Tag.
 std::vector<TRecordPrintCommand> IdentificationCommands(const TBookingNeighbours &Neighbours);
+
+// What the "Reports" items run of the window itself: the release sheet, the
+// related officer log, and what follows a report module's print (the
+// attachments read again, so a signed copy shows).
+struct TRecordReportWindow {
+    std::function<void()> CasesAndCharges;
+    std::function<void()> ReleaseSheet;
+    std::function<void()> RelatedOfficerLog;
+    std::function<void()> AfterModuleReport;
+};
+// "Reports", in menu order: the detail reports through their modules'
+// entries (TBookingNeighbours::PrintBookingReport) with the cases and charges
+// of the cases report library among them, then the release sheet,
+// the related officer log and the days worked.
+std::vector<TRecordPrintCommand> ReportCommands(const TBookingNeighbours &Neighbours, const TRecordReportWindow &Window);
 
 // "&File > Identifications > Arm Band", one item per label printer: the item's
 // tag is the printer's place in PrinterKeys (the window's FDynamicMenus, in

@@ -18,6 +18,14 @@
 #include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/inmatedetails/dmHMInmateDetailsCaseAdjustmentReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsClassificationReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsFaceSheet.h"
+#include "reports/inmatedetails/dmHMInmateDetailsIssuedPropertyReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsMedScreening.h"
+#include "reports/inmatedetails/dmHMInmateDetailsMoveReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsPropertyReport.h"
+#include "reports/inmatedetails/dmHMInmateDetailsVisitorsReport.h"
 #include "reports/inmatedetails/dmInmateDetailsEventReport.h"
 
 #include <stdexcept>
@@ -1430,6 +1438,39 @@ void InstallBookingReports()
     TBookingNeighbours &n = BookingNeighbours();
     n.PrintCardCount = PrintCardCount;
     n.PrintPropertyTag = PrintPropertyTag;
+    // The record window's detail reports, each module living for one print.
+    n.PrintBookingReport[TBookingReport::FaceSheet] = [] {
+        WithReportModule(dtmHMInmateDetailsFaceSheet, [](TdtmHMInmateDetailsFaceSheet &r) { r.PrintFaceSheet(); });
+    };
+    n.PrintBookingReport[TBookingReport::MedicalScreening] = [] { PrintBookingMedicalScreenings(); };
+    n.PrintBookingReport[TBookingReport::CaseAdjustments] = [] {
+        WithReportModule(dtmHMInmateDetailsCaseAdjustmentReport,
+                         [](TdtmHMInmateDetailsCaseAdjustmentReport &r) { r.PrintCaseAdjustmentReport(); });
+    };
+    n.PrintBookingReport[TBookingReport::Movements] = [] {
+        WithReportModule(dtmHMInmateDetailsMoveReports, [](TdtmHMInmateDetailsMoveReports &r) { r.PrintMoveReport(); });
+    };
+    n.PrintBookingReport[TBookingReport::Events] = [] {
+        WithReportModule(dtmHMInmateDetailsEventReport,
+                         [](TdtmHMInmateDetailsEventReport &r) { r.PrintEventReport(TdtmHMInmateDetailsEventReport::TCaller::RecordWindow); });
+    };
+    n.PrintBookingReport[TBookingReport::Property] = [] {
+        const TdtmHoldmark &m = holdmark();
+        WithReportModule(dtmHMInmateDetailsPropertyReport, [&m](TdtmHMInmateDetailsPropertyReport &r) {
+            r.GenerateHMInmateDetailsPropertyReport(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
+        });
+    };
+    n.PrintBookingReport[TBookingReport::IssuedProperty] = [] {
+        WithReportModule(dtmHMInmateDetailsIssuedPropertyReport,
+                         [](TdtmHMInmateDetailsIssuedPropertyReport &r) { r.GenerateHMInmateDetailsIssuedPropertyReport(); });
+    };
+    n.PrintBookingReport[TBookingReport::VisitorList] = [] {
+        WithReportModule(dtmHMInmateDetailsVisitorsReport, [](TdtmHMInmateDetailsVisitorsReport &r) { r.PrintVisitorsReport(); });
+    };
+    n.PrintBookingReport[TBookingReport::Classification] = [] {
+        WithReportModule(dtmHMInmateDetailsClassificationReport,
+                         [](TdtmHMInmateDetailsClassificationReport &r) { r.PrintClassificationReport(); });
+    };
     n.PrintEventReport = [] {
         WithReportModule(dtmHMInmateDetailsEventReport,
                          [](TdtmHMInmateDetailsEventReport &r) { r.PrintEventReport(TdtmHMInmateDetailsEventReport::TCaller::EventsFrame); });

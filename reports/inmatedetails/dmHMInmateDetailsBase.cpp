@@ -1,5 +1,7 @@
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 
+#include "foundation/JailPermissions.h"
+
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDateTimeFormats.h"
@@ -429,6 +431,11 @@ bool TdtmHMInmateDetailsBase::SelectBookingRowBy(const QString &Sql, const QStri
 QString TdtmHMInmateDetailsBase::BookingRowSql(TBookingTable Table)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO").arg(BookingColumns(), BookingTableName(Table));
+}
+
+QString TdtmHMInmateDetailsBase::UnsealedCasesCondition(const QString &CaseAlias)
+{
+    return JailPermissionsReader::HasViewSealedFullAccess() ? QString() : QStringLiteral(" AND %1.SEAL = 0").arg(CaseAlias);
 }
 
 QString TdtmHMInmateDetailsBase::ReadCustomText(const QString &Key)

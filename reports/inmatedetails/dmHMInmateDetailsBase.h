@@ -156,6 +156,9 @@ protected:
     bool SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId, const QString &NotFound = {});
     // The select of the booking row from that table.
     static QString BookingRowSql(TBookingTable Table);
+    // The condition that leaves the sealed cases (of the HMCASE alias) out of
+    // a report, for a user without full VIEW_SEALED; empty for one with it.
+    static QString UnsealedCasesCondition(const QString &CaseAlias);
     // The print on the device chosen: the signed road when Signed, else the
     // report screen or, with ToPrinter, straight to the printer.
     void PrintReportAs(bool Signed, const QString &OwnerKey, bool ToPrinter);

@@ -28,10 +28,11 @@ const QString kCasesSql = QStringLiteral(
     "c.CaseScheduleOut, c.CaseTimePerWeek, c.CaseTimeServed, c.CaseTimeWorked, c.CaseTimeCredited, c.CaseTimeRemaining, "
     "c.CaseGCGainTimeFlag, c.CaseExtraGainTimeFlag, c.CaseCivilFlag, c.CaseDOCFlag, c.CaseCompleteFlag, c.CaseRulingTime, "
     "c.CASEInt, c.CaseEstimatedEndTime, c.UNIQUEKEY, c.CaseAwardGCGainTimeUpFrontFlag FROM HMCASE c "
-    "WHERE c.BOOKNO IN (SELECT j.BOOKNO FROM %1 j WHERE j.BOOKNO = :BOOKNO) ORDER BY c.CASENO");
+    "WHERE c.BOOKNO IN (SELECT j.BOOKNO FROM %1 j WHERE j.BOOKNO = :BOOKNO)%2 ORDER BY c.CASENO");
 const QString kLinksSql = QStringLiteral(
     "SELECT l.AdjustmentID, l.BookNo, l.CaseNo, l.UNIQUEKEY FROM SENTENCEADJCASELIST l "
-    "WHERE l.BOOKNO IN (SELECT a.BOOKNO FROM SENTENCEADJUSTMENTS a WHERE a.BOOKNO = :BOOKNO) ORDER BY l.CASENO");
+    "WHERE l.BOOKNO IN (SELECT a.BOOKNO FROM SENTENCEADJUSTMENTS a WHERE a.BOOKNO = :BOOKNO) "
+    "AND l.CASENO IN (SELECT c.CASENO FROM HMCASE c WHERE c.BOOKNO = :BOOKNO%1) ORDER BY l.CASENO");
 // The adjustments alone: each prints under every case its links name.
 const QString kAdjustmentsSql = QStringLiteral(
     "SELECT a.BookNo, a.AdjusterID, a.AdjusterName, a.AdjustmentAmount, a.AdjustmentComments, a.AdjustmentID, a.AdjustmentKind, "
@@ -222,12 +223,14 @@ void TdtmHMInmateDetailsCaseAdjustmentReport::PrintCaseAdjustmentReport()
     PrintBookingInUse("PrintCaseAdjustmentReport", [this](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
         if (!SelectBookingRowBy(BookingRowSql(Table), BookNo, m.xsFacilityID, QStringLiteral("No active inmates were found."))) return;
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
-        SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table)), params);
+        // A sealed case, and the adjustments only it names, print only for a user who may see it.
+        const QString unsealed = UnsealedCasesCondition(QStringLiteral("c"));
+        SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), unsealed), params);
         if (m.qryGeneric2->isEmpty()) {
             plat::Prompt::current().information(QStringLiteral("No cases were found for any active inmates."));
             return;
         }
-        SelectInto(*m.qryGeneric3, kLinksSql, params);
+        SelectInto(*m.qryGeneric3, kLinksSql.arg(unsealed), params);
         if (m.qryGeneric3->isEmpty()) {
             plat::Prompt::current().information(QStringLiteral("No adjustments were found for any active inmates."));
             return;

@@ -638,15 +638,16 @@ bool PrintBookingMedicalScreenings()
         plat::Prompt::current().warning(QStringLiteral("No Access To View Medical Screening"));
         return false;
     }
+    // The print row goes first, as for every detail report of the record
+    // window; a booking without screenings is told by the module afterwards.
+    const plat::Dataset *shown = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.tblHoldmark;
+    m.WriteHoldmarkTransLog(shown->value(QStringLiteral("BOOKNO")).toString(), shown->value(QStringLiteral("VORNID")).toString(), QString(),
+                            QStringLiteral("Inmate Reports, Medical Screening"), QStringLiteral("HMMEDI"), etPrint);
     bool printed = false;
     WithReportModule(dtmHMInmateDetailsMedScreening, [&](TdtmHMInmateDetailsMedScreening &report) {
         report.xsHMUserName = m.xsHMUserName;
         report.xsFacilityID = m.xsFacilityID;
         printed = report.MedScreenPrint(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
     });
-    if (!printed) return false;
-    const plat::Dataset *shown = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.tblHoldmark;
-    m.WriteHoldmarkTransLog(shown->value(QStringLiteral("BOOKNO")).toString(), shown->value(QStringLiteral("VORNID")).toString(), QString(),
-                            QStringLiteral("Inmate Reports, Medical Screening"), QStringLiteral("HMMEDI"), etPrint);
-    return true;
+    return printed;
 }

@@ -82,5 +82,6 @@ inline QPointer<TdtmHMInmateDetailsMedScreening> dtmHMInmateDetailsMedScreening;
 // The inmate record window's "Reports > Medical Screening": every screening of
 // the booking the booking module shows, for a user with the right to view
 // medical screenings (else "No Access To View Medical Screening"); the print
-// row is written once the report is printed. False when nothing was printed.
+// row is written before the print, also when the booking has no screening.
+// False when nothing was printed.
 bool PrintBookingMedicalScreenings();

@@ -19,7 +19,7 @@ const QString kCasesSql = QStringLiteral(
     "SELECT c.CASENO, c.BOOKNO, c.VORNID, c.COMMENTS, c.CANCEL, c.COURT, c.JUDGE, c.AGENCY, c.AGENCYNO, c.AGENCYNAME, c.ACTIVE, "
     "c.ARRAIGCOUNTYCOURT, c.ARRAIGCIRCUITCOURT, c.ARRAIGCIRCUITCOURTDATE, c.ARRAIGCIRCUITCOURTTIME, c.ARRAIGCOUNTYCOURTDATE, "
     "c.ARRAIGCOUNTYCOURTTIME, c.COURTCASENUM, c.OFFENSENO, c.ARRESTNO, c.STATUS, c.STATUSDESC, c.CASEInt, c.UNIQUEKEY "
-    "FROM HMCASE c WHERE c.BOOKNO IN (SELECT j.BOOKNO FROM %1 j WHERE j.BOOKNO = :BOOKNO) ORDER BY c.CASENO");
+    "FROM HMCASE c WHERE c.BOOKNO IN (SELECT j.BOOKNO FROM %1 j WHERE j.BOOKNO = :BOOKNO)%2 ORDER BY c.CASENO");
 const QString kChargesSql = QStringLiteral(
     "SELECT ch.CHARGENO, ch.CASENO, ch.BOOKNO, ch.VORNID, ch.ADDITIONALKEY, ch.COMMENTS, ch.FSN, ch.FSDESC, ch.COUNTS, ch.GOC, "
     "ch.ACL, ch.ACD, ch.AON, ch.ADN, ch.DV, ch.HC, ch.UCR, ch.NCIC, ch.FCICCODEV, ch.OBTS, ch.GOCDESC, ch.CHRGDISPO, "
@@ -214,7 +214,8 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
         if (OnInmateRelease) Table = TBookingTable::Current;
         if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) return;
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
-        SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table)), params);
+        // A sealed case, with its charges and dispositions under it, prints only for a user who may see it.
+        SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
         SelectInto(*m.qryGeneric3, kChargesSql, params);
         SelectInto(*m.qryGeneric4, kDispositionsSql, params);
         const bool signedPrint = SignedPrint(BookingInUseIsCurrent(), SignatureReportKey());

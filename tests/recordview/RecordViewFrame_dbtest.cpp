@@ -278,3 +278,61 @@ TEST_F(RecordViewFrame, BondOptionColumnsFollowTheSitesNames)
     for (const QString &gone : {QStringLiteral("BONDANY"), QStringLiteral("LEO_OPTION3"), QStringLiteral("Sealed?")})
         EXPECT_FALSE(titles.contains(gone)) << gone.toStdString();
 }
+
+// "Reports": the items in the menu's order, each disabled until the program
+// has its print; a booking level "XX" disables every one, the medical
+// screening also needs VIEW_SCREENING, and an item runs its report's print.
+TEST_F(RecordViewFrame, ReportItemsFollowTheirPrintsAndTheUsersRights)
+{
+    const QStringList order{QStringLiteral("Face Sheet"), QStringLiteral("Medical Screening"), QStringLiteral("Case Adjustment(s)"),
+                            QStringLiteral("Movements"), QStringLiteral("Events"), QStringLiteral("Property"),
+                            QStringLiteral("Issued Property"), QStringLiteral("Visitor List"), QStringLiteral("Classification"),
+                            QStringLiteral("Release Sheet"), QStringLiteral("Related Officer Log"), QStringLiteral("Days Worked")};
+    // The captions of the menu and the enabled ones, as shown after the window is idle.
+    auto menu = [this](const std::function<void(TfrmHMInmRecView &)> &act = {}) {
+        QPair<QStringList, QStringList> shown;
+        inWindow([&](TfrmHMInmRecView &w) {
+            QCoreApplication::processEvents();
+            for (QAction *a : w.mnuReports->actions()) {
+                shown.first << a->text();
+                if (a->isEnabled()) shown.second << a->text();
+            }
+            if (act) act(w);
+            w.fraJailButton->click();
+        });
+        return shown;
+    };
+    TdtmHoldmark &m = module();
+    m.xsHMAccessLevel = QStringLiteral("LA");
+    const auto without = menu();
+    EXPECT_EQ(without.first, order);
+    EXPECT_EQ(without.second, (QStringList{QStringLiteral("Release Sheet"), QStringLiteral("Related Officer Log")}));
+
+    QList<TBookingReport> ran;
+    for (TBookingReport r : {TBookingReport::FaceSheet, TBookingReport::MedicalScreening, TBookingReport::CaseAdjustments,
+                             TBookingReport::Movements, TBookingReport::Events, TBookingReport::Property, TBookingReport::IssuedProperty,
+                             TBookingReport::VisitorList, TBookingReport::Classification})
+        BookingNeighbours().PrintBookingReport[r] = [&ran, r] { ran << r; };
+    BookingNeighbours().PrintDaysWorked = [] {};
+    const auto with = menu([](TfrmHMInmRecView &w) {
+        for (const char *name : {"Movement1", "mmMedicalScreenPrint", "miFaceSheet"}) w.findChild<QAction *>(QLatin1String(name))->trigger();
+    });
+    EXPECT_EQ(with.second, order);
+    EXPECT_EQ(ran, (QList<TBookingReport>{TBookingReport::Movements, TBookingReport::MedicalScreening, TBookingReport::FaceSheet}));
+
+    // The window reads the screening right when it opens.
+    m_access.admin.exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'VIEW_SCREENING'"));
+    m_accessModule = std::make_unique<TdtmAccess>();
+    dtmAccess = m_accessModule.get();
+    m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+    QStringList withoutScreening = order;
+    withoutScreening.removeOne(QStringLiteral("Medical Screening"));
+    EXPECT_EQ(menu().second, withoutScreening);
+
+    // No booking level: nothing prints, not even by the item's key or from code.
+    m.xsHMAccessLevel = QStringLiteral("XX");
+    ran.clear();
+    const auto none = menu([](TfrmHMInmRecView &w) { w.findChild<QAction *>(QStringLiteral("Movement1"))->trigger(); });
+    EXPECT_TRUE(none.second.isEmpty()) << none.second.join(u',').toStdString();
+    EXPECT_TRUE(ran.isEmpty());
+}

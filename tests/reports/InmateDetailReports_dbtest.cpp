@@ -5,6 +5,9 @@
 #include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 #include "reports/inmatedetails/dmHMInmateDetailsVisitorsReport.h"
 #include "reports/inmatedetails/dmInmateDetailsEventReport.h"
+#include "booking/BookingNeighbours.h"
+#include "foundation/dmAccess.h"
+#include "reports/booking/fmHoldmarkReports.h"
 #include "tests/reports/InmateDetailsSite.h"
 
 #include <QBuffer>
@@ -84,6 +87,15 @@ protected:
     }
     // The number of times `what` is printed in `text`.
     static qsizetype count(const QString &text, const QString &what) { return text.count(what); }
+    // The signed-in officer gets full VIEW_SEALED (rights are read once per sign-in).
+    void grantViewSealed()
+    {
+        m_access.grant(QStringLiteral("E100"), QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("VIEW_SEALED"),
+                       QStringLiteral("FA"));
+        m_accessModule = std::make_unique<TdtmAccess>();
+        dtmAccess = m_accessModule.get();
+        m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+    }
 
     QLocale m_locale;
 };
@@ -385,6 +397,34 @@ TEST_F(CaseAdjustmentReport, StopMessages)
     EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Case Adjustments")), 0);
 }
 
+// A sealed case and the adjustments only it names print only for an officer
+// with full VIEW_SEALED.
+TEST_F(CaseAdjustmentReport, SealedCaseOnlyWithViewSealed)
+{
+    show();
+    caseRow(1, 1, false);
+    caseRow(2, 1, false);
+    exec(QStringLiteral("UPDATE HMCASE SET SEAL = 1 WHERE CASENO = 'CASE0002'"));
+    adjustment(QStringLiteral("A1"), 4, QStringLiteral("OPEN NOTE"), {1});
+    adjustment(QStringLiteral("A2"), 4, QStringLiteral("SEALED NOTE"), {2});
+    printAdjustments();
+    const QString hidden = printedText();
+    EXPECT_TRUE(hidden.contains(QStringLiteral("CASE0001")) && hidden.contains(QStringLiteral("OPEN NOTE"))) << hidden.toStdString();
+    EXPECT_FALSE(hidden.contains(QStringLiteral("CASE0002")) || hidden.contains(QStringLiteral("SEALED NOTE")));
+
+    // Only the sealed case has an adjustment: nothing to print for this officer.
+    exec(QStringLiteral("DELETE FROM SENTENCEADJCASELIST WHERE CaseNo = 'CASE0001'"));
+    m_printed.clear();
+    printAdjustments();
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("No adjustments were found for any active inmates."));
+    EXPECT_TRUE(m_printed.isEmpty());
+
+    grantViewSealed();
+    printAdjustments();
+    const QString shown = printedText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("CASE0002")) && shown.contains(QStringLiteral("SEALED NOTE")));
+}
+
 // ---------------------------------------------------------------- release sheet
 
 class ReleaseSheet : public DetailReports {
@@ -443,6 +483,24 @@ TEST_F(ReleaseSheet, Roads)
         EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
     }
     EXPECT_FALSE(TdtmHMInmateDetailsReleaseReport::Printing());
+}
+
+// A sealed case, with its charges, prints on the sheet only for an officer
+// with full VIEW_SEALED.
+TEST_F(ReleaseSheet, SealedCaseOnlyWithViewSealed)
+{
+    show();
+    cases();
+    exec(QStringLiteral("UPDATE HMCASE SET SEAL = 1 WHERE CASENO = 'CASE0002'"));
+    printSheet(false);
+    const QString hidden = printedText();
+    EXPECT_TRUE(hidden.contains(QStringLiteral("PETIT THEFT")));
+    EXPECT_FALSE(hidden.contains(QStringLiteral("DUI")) || hidden.contains(QStringLiteral("CASE0002")));
+
+    grantViewSealed();
+    m_toPrinter.clear();
+    printSheet(false);
+    EXPECT_TRUE(printedText().contains(QStringLiteral("DUI")));
 }
 
 // Cases with their courts and state, charges with their bond, dispositions.
@@ -567,4 +625,124 @@ TEST_F(FaceSheet, SignatureCoverAndNoAddress)
     for (const plat::report::PageItem &i : m_documents.back().pages.front().items)
         signature |= i.kind == plat::report::PageItem::Kind::Image && !i.image.isNull() && i.image.width() == 120;
     EXPECT_TRUE(signature);
+}
+
+// ---------------------------------------------------------------- the record window's items
+
+// The entries the record window's "Reports" items run, as the program installs them.
+class RecordWindowItems : public DetailReports {
+protected:
+    void SetUp() override
+    {
+        DetailReports::SetUp();
+        m_savedNeighbours = BookingNeighbours();
+        InstallBookingReports();
+    }
+    void TearDown() override
+    {
+        BookingNeighbours() = m_savedNeighbours;
+        DetailReports::TearDown();
+    }
+    static void run(TBookingReport report) { BookingNeighbours().PrintBookingReport.at(report)(); }
+    void move(const QString &bookNo, int no)
+    {
+        exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEInt, SCHMOVDATE, DEST, UNIQUEKEY) "
+                            "VALUES (:B, 'P1', :N, :I, :D, :DEST, :K)"),
+             {{QStringLiteral("B"), bookNo},
+              {QStringLiteral("N"), QStringLiteral("MOV%1").arg(no, 4, 10, QLatin1Char('0'))},
+              {QStringLiteral("I"), no},
+              {QStringLiteral("D"), QDateTime(QDate(2024, 6, 20), QTime(0, 0))},
+              {QStringLiteral("DEST"), QStringLiteral("DESTINATION %1").arg(no)},
+              {QStringLiteral("K"), GetUniqueID()}});
+    }
+    // A record of every list the detail reports print.
+    void records()
+    {
+        move(QStringLiteral("B24-0001"), 1);
+        exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, USEOFFORCE, UNIQUEKEY) "
+                            "VALUES ('B24-0001', 'P1', 'EVN0001', 1, 0, 'E1')"));
+        exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, ALLOWED, UNIQUEKEY) "
+                            "VALUES ('B24-0001', 'P1', 'V1', 'BAKER', 'BOB', 1, 'V1')"));
+        exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, ACTIVE, CANCEL, UNIQUEKEY) "
+                            "VALUES ('B24-0001', 'P1', 'CASE0001', 1, 1, 0, 'C1')"));
+        exec(QStringLiteral("INSERT INTO SENTENCEADJUSTMENTS (BookNo, AdjustmentID, AdjustmentKind, AdjustmentAmount, UNIQUEKEY) "
+                            "VALUES ('B24-0001', 'A1', 4, 0.25, 'A1')"));
+        exec(QStringLiteral("INSERT INTO SENTENCEADJCASELIST (AdjustmentID, BookNo, CaseNo, UNIQUEKEY) VALUES ('A1', 'B24-0001', 'CASE0001', 'L1')"));
+    }
+
+    TBookingNeighbours m_savedNeighbours;
+};
+
+// A released booking is read from the released bookings only and never
+// signed; a current one prints plainly while the site captures no
+// signatures, and signed once it does, each report under its own key.
+TEST_F(RecordWindowItems, ReleasedNeverSignedCurrentSignedOnlyWhereTheSiteCaptures)
+{
+    const QList<QPair<TBookingReport, QString>> reports{{TBookingReport::FaceSheet, QStringLiteral("40")},
+                                                        {TBookingReport::CaseAdjustments, QStringLiteral("3")},
+                                                        {TBookingReport::Movements, QStringLiteral("4")},
+                                                        {TBookingReport::Events, QStringLiteral("5")},
+                                                        {TBookingReport::VisitorList, QStringLiteral("7")},
+                                                        {TBookingReport::Classification, QStringLiteral("8")}};
+    records();
+    captureSignatures(true);
+    for (const auto &r : reports) signatureReport(r.second, true);
+
+    show(true);
+    for (const auto &r : reports) {
+        m_printed.clear();
+        run(r.first);
+        ASSERT_EQ(m_printed.size(), 1) << r.second.toStdString() << " " << m_prompt.texts().join(u'|').toStdString();
+        EXPECT_TRUE(textOf(m_printed.last()).contains(QStringLiteral("ADAMS"))) << r.second.toStdString();
+    }
+    EXPECT_TRUE(m_signed.isEmpty());
+
+    exec(QStringLiteral("DELETE FROM HMHISTO"));
+    show();
+    captureSignatures(false);
+    m_printed.clear();
+    for (const auto &r : reports) run(r.first);
+    EXPECT_EQ(m_printed.size(), reports.size());
+    EXPECT_TRUE(m_signed.isEmpty());
+
+    captureSignatures(true);
+    m_calls.clear();
+    m_printed.clear();
+    for (const auto &r : reports) run(r.first);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(m_signed.size(), reports.size());
+    QStringList keys;
+    for (const QString &call : std::as_const(m_calls))
+        if (call.startsWith(QStringLiteral("RunBuiltInReport|"))) keys << call.section(u'|', 2, 2);
+    QStringList expected;
+    for (const auto &r : reports) expected << r.second;
+    EXPECT_EQ(keys, expected);
+}
+
+// Movements, events and a visitor list without rows: the message alone, no
+// log row, no report. The movement report lists the booking's moves only.
+TEST_F(RecordWindowItems, EmptyListsOnlyTellAndTheMovementsListTheBookingsMoves)
+{
+    show();
+    const QList<QPair<TBookingReport, QString>> empty{
+        {TBookingReport::Movements, QStringLiteral("This inmate does not have any movement records.")},
+        {TBookingReport::Events, QStringLiteral("No events were found for this inmate.")},
+        {TBookingReport::VisitorList, QStringLiteral("This inmate does not have a visitors list.")}};
+    for (const auto &e : empty) {
+        m_prompt.clear();
+        run(e.first);
+        EXPECT_EQ(m_prompt.texts(), QStringList{e.second});
+    }
+    EXPECT_TRUE(m_printed.isEmpty() && m_signed.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), 0);
+
+    move(QStringLiteral("B24-0001"), 2);
+    move(QStringLiteral("B24-0001"), 1);
+    move(QStringLiteral("B24-0009"), 3);
+    run(TBookingReport::Movements);
+    const QString text = printedText();
+    EXPECT_LT(text.indexOf(QStringLiteral("DESTINATION 1")), text.indexOf(QStringLiteral("DESTINATION 2")));
+    EXPECT_GE(text.indexOf(QStringLiteral("DESTINATION 1")), 0);
+    EXPECT_FALSE(text.contains(QStringLiteral("DESTINATION 3")));
+    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Movements")), 1);
 }

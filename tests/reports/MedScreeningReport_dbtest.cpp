@@ -173,9 +173,9 @@ TEST_F(MedScreeningReport, OneOrAllScreeningsOfTheBooking)
     EXPECT_FALSE(one.contains(QStringLiteral("PAT OFFICER")));
 }
 
-// Nothing to print: the message, no report, and the record window's print
-// writes no log row; a print writes one.
-TEST_F(MedScreeningReport, NoScreeningPrintsAndLogsNothing)
+// The record window's print writes its log row first: without screenings
+// the row stays, then the message, and no report; a print writes one more.
+TEST_F(MedScreeningReport, TheRecordWindowsPrintLogsFirst)
 {
     booking();
     module().xsViewMedicalScreening = QStringLiteral("FA");
@@ -183,7 +183,7 @@ TEST_F(MedScreeningReport, NoScreeningPrintsAndLogsNothing)
     EXPECT_FALSE(PrintBookingMedicalScreenings());
     EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("This inmate does not have any medical information available.")));
     EXPECT_TRUE(m_printed.isEmpty());
-    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Medical Screening")), 0);
+    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Medical Screening")), 1);
 
     screening(QStringLiteral("MED0001"));
     EXPECT_TRUE(PrintBookingMedicalScreenings());
@@ -191,7 +191,7 @@ TEST_F(MedScreeningReport, NoScreeningPrintsAndLogsNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Inmate Reports, Medical Screening' AND "
                                     "EVENT_TABLE = 'HMMEDI' AND KEY1 = 'B24-0001' AND KEY2 = 'P1' AND EVENT = 17"))
                   .toInt(),
-              1);
+              2);
 
     // Without the right to view screenings nothing is read or printed.
     module().xsViewMedicalScreening = QStringLiteral("LA");
@@ -199,7 +199,7 @@ TEST_F(MedScreeningReport, NoScreeningPrintsAndLogsNothing)
     EXPECT_FALSE(PrintBookingMedicalScreenings());
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("No Access To View Medical Screening")});
     EXPECT_EQ(m_printed.size(), 1);
-    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Medical Screening")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Medical Screening")), 2);
 }
 
 // A released inmate's screening is read with the released booking and

@@ -5,7 +5,7 @@
 // booking; --press clicks a button of the window once it shows, and each
 // further caption (after a bar or in a further --press) a button (or a page)
 // of the window then in front, a second apart ("list=item" picks the item of
-// the list of that object name);
+// the list of that object name; a menu's title opens that menu of its menu bar);
 // --screenshot saves the screen two seconds after the last click as PNG and
 // ends the program.
 #include "booking/dmHoldmark.h"
@@ -26,6 +26,7 @@
 #include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/Application.h"
 #include "recordview/RecordViewWindows.h"
+#include "reports/booking/fmHoldmarkReports.h"
 #include "reports/faReportPreviewer.h"
 #include "tests/tryout/TryOutWindow.h"
 
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -96,6 +98,7 @@ int main(int argc, char **argv)
     InstallReportScreen();
     InstallSignedReportRunner();
     InstallStateQuery();
+    InstallBookingReports();
 
     int exitCode = 1;
     plat::Uncaught::run([&] {
@@ -152,6 +155,13 @@ int main(int argc, char **argv)
                             pressed = true;
                             break;
                         }
+                    // A menu of that title in the window's menu bar opens.
+                    for (QMenuBar *bar : front->findChildren<QMenuBar *>())
+                        for (QAction *menu : bar->actions())
+                            if (!pressed && bar->isVisible() && menu->menu() && menu->text().remove(u'&') == caption) {
+                                bar->setActiveAction(menu);
+                                pressed = true;
+                            }
                     // A page of that caption comes in front.
                     for (QTabWidget *tabs : front->findChildren<QTabWidget *>())
                         for (int t = 0; !pressed && t < tabs->count(); ++t)
