@@ -284,7 +284,8 @@ TEST_F(RecordViewFrame, BondOptionColumnsFollowTheSitesNames)
 // screening also needs VIEW_SCREENING, and an item runs its report's print.
 TEST_F(RecordViewFrame, ReportItemsFollowTheirPrintsAndTheUsersRights)
 {
-    const QStringList order{QStringLiteral("Face Sheet"), QStringLiteral("Medical Screening"), QStringLiteral("Case Adjustment(s)"),
+    const QStringList order{QStringLiteral("Face Sheet"), QStringLiteral("Medical Screening"), QStringLiteral("Cases and Charges"),
+                            QStringLiteral("Case Adjustment(s)"),
                             QStringLiteral("Movements"), QStringLiteral("Events"), QStringLiteral("Property"),
                             QStringLiteral("Issued Property"), QStringLiteral("Visitor List"), QStringLiteral("Classification"),
                             QStringLiteral("Release Sheet"), QStringLiteral("Related Officer Log"), QStringLiteral("Days Worked")};
@@ -306,7 +307,9 @@ TEST_F(RecordViewFrame, ReportItemsFollowTheirPrintsAndTheUsersRights)
     m.xsHMAccessLevel = QStringLiteral("LA");
     const auto without = menu();
     EXPECT_EQ(without.first, order);
-    EXPECT_EQ(without.second, (QStringList{QStringLiteral("Release Sheet"), QStringLiteral("Related Officer Log")}));
+    // The window's own commands need no module.
+    EXPECT_EQ(without.second,
+              (QStringList{QStringLiteral("Cases and Charges"), QStringLiteral("Release Sheet"), QStringLiteral("Related Officer Log")}));
 
     QList<TBookingReport> ran;
     for (TBookingReport r : {TBookingReport::FaceSheet, TBookingReport::MedicalScreening, TBookingReport::CaseAdjustments,
