@@ -26,6 +26,7 @@
 #include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/Application.h"
 #include "recordview/RecordViewWindows.h"
+#include "reports/booking/fmHoldmarkForms.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "reports/faReportPreviewer.h"
 #include "tests/tryout/TryOutWindow.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     InstallSignedReportRunner();
     InstallStateQuery();
     InstallBookingReports();
+    InstallBookingForms();
 
     int exitCode = 1;
     plat::Uncaught::run([&] {
