@@ -138,7 +138,7 @@ private:
             QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), state};
             if (const QString agency = c("AGENCYNAME").toString().trimmed(); !agency.isEmpty()) parts << QStringLiteral("Agency: ") + agency;
             if (const QString arrested = dateText(c("ARR_DATE")); !arrested.isEmpty()) parts << QStringLiteral("Arrested: ") + arrested;
-            parts << QStringLiteral("Bond: ") + QString::number(c("BONDAMOUNT").toDouble(), 'f', 2);
+            parts << QStringLiteral("Bond: ") + reportlib::money(c("BONDAMOUNT"));
             text = parts.join(QStringLiteral("    "));
         };
         m_casesReport.detail = {row + 1, {caseLine}};

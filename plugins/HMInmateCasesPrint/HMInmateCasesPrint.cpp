@@ -5,7 +5,6 @@
 // released one from HMHISTO; sealed cases print only for a user with the
 // view-sealed access. Its C interface is reports/qvReportLibraryAbi.h.
 
-#include "foundation/QvGeneralLib.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "plugins/common/ReportLibrary.h"
@@ -14,15 +13,9 @@ using plat::report::Item;
 using plat::report::ReportError;
 using reportlib::dateText;
 using reportlib::fromC;
+using reportlib::money;
 
 namespace {
-
-// A money column as the reports print it; null prints as nothing owed.
-QString money(const QVariant &amount)
-{
-    return FormatCurrency(amount.metaType() == QMetaType::fromType<plat::Money>() ? amount.value<plat::Money>()
-                                                                                 : plat::Money::parse(amount.toString()));
-}
 
 class CasesAndCharges {
 public:

@@ -11,6 +11,7 @@
 // in namespace reportlib and then writes PARLANE_REPORT_LIBRARY_EXPORTS("<its failure text>").
 
 #include "foundation/QvConfigInfo.h"
+#include "foundation/QvGeneralLib.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ReportPreview.h"
@@ -52,6 +53,13 @@ inline QString timeText(const QVariant &value)
 {
     const QDateTime t = value.toDateTime();
     return t.isValid() ? t.time().toString(QStringLiteral("h:mm AP")) : QString();
+}
+
+// A money column as the reports print it, exact; null prints as nothing owed.
+inline QString money(const QVariant &amount)
+{
+    return FormatCurrency(amount.metaType() == QMetaType::fromType<plat::Money>() ? amount.value<plat::Money>()
+                                                                                 : plat::Money::parse(amount.toString()));
 }
 
 // "LAST, FIRST MIDDLE" as the reports name a person.

@@ -31,9 +31,10 @@ protected:
         released.bookDate = QDate(2023, 3, 2);
         released.released = QDateTime(QDate(2023, 3, 9), QTime(11, 15));
         m_released = store(released);
-        exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, SEAL, AGENCYNAME, UNIQUEKEY) VALUES "
-                            "('B24-0001', 'P1', 'CASE0001', 1, 0, 'Harbor County Sheriff', 'K1'), "
-                            "('B24-0001', 'P1', 'CASE0002', 2, 1, 'Harbor County Sheriff', 'K2')"));
+        exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, SEAL, AGENCYNAME, BONDAMOUNT, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'CASE0001', 1, 0, 'Harbor County Sheriff', :B, 'K1'), "
+                            "('B24-0001', 'P1', 'CASE0002', 2, 1, 'Harbor County Sheriff', NULL, 'K2')"),
+             {{QStringLiteral("B"), QVariant::fromValue(plat::Money::fromCents(123456789))}});
         exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, FSN, FSDESC, COUNTS, UNIQUEKEY) VALUES "
                             "('B24-0001', 'P1', 'CASE0001', 'CHRG0002', 2, '812.014', 'THEFT', 1, 'H2'), "
                             "('B24-0001', 'P1', 'CASE0001', 'CHRG0001', 1, '784.03', 'BATTERY', 2, 'H1'), "
@@ -132,6 +133,8 @@ TEST_F(CompleteRecordPrint, TheLibraryPrintsTheBookingWithCasesChargesAndMoves)
     EXPECT_GE(caseAt, 0);
     EXPECT_GT(battery, caseAt);
     EXPECT_GT(theft, battery) << text.toStdString();
+    // Money prints exactly, as every report prints it.
+    EXPECT_TRUE(text.contains(QStringLiteral("Bond: 1,234,567.89")));
     EXPECT_FALSE(text.contains(QStringLiteral("CASE0002")));
     EXPECT_FALSE(text.contains(QStringLiteral("PERJURY")));
     EXPECT_GT(text.indexOf(QStringLiteral("County Court")), text.indexOf(QStringLiteral("Movements")));
