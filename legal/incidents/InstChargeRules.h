@@ -7,7 +7,7 @@ class TdtmHMIncident;
 // The rules of the "Institutional Charges" page over the incident in work
 // (tblIncide) and its charges (qryIncChrg): adding, viewing and deleting a
 // charge around its record dialog, and a charge type from CFGINCHG
-// (tblCFGINCHRG) filling the description and penalty. Add, view and delete
+// (tblCFGINCHRG) filling the charge's text and penalty. Add, view and delete
 // are logged before the officer decides. No widgets, so they are tested
 // without a screen.
 class TInstChargeRules {

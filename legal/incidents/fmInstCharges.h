@@ -12,7 +12,7 @@ class TInstChargeRules;
 
 // The record dialog of one institutional charge (the incident module's
 // qryIncChrg): its type chosen from the configured charges (code,
-// description and penalty shown), which fills the description and penalty,
+// description and penalty shown), which fills the charge's text and penalty,
 // and its comments. Closing the window counts as Cancel.
 class TfrmInstCharges : public TQelThemeForm {
     Q_OBJECT

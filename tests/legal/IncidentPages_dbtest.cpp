@@ -334,7 +334,7 @@ TEST_F(IncidentPages, ChargeViewAndDeleteAreLoggedBeforeTheOfficerDecides)
 }
 
 // The charges page: off until Edit; Add opens "ADD A NEW CHARGE", where the
-// type list fills the description and penalty; closing the dialog by its
+// type list fills the charge's text and penalty; closing the dialog by its
 // frame stores nothing.
 TEST_F(IncidentPages, TheChargeDialogFillsTheChargeFromItsType)
 {

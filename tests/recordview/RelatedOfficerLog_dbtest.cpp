@@ -145,7 +145,7 @@ TEST_F(RelatedOfficerLog, AllDatesAndCodesPrintEveryEntryGroupedByCode)
                                    "AND USER_KEY = 'E100' AND EVENT = :E AND (KEY3 IS NULL OR KEY3 = '')"),
                     {{QStringLiteral("E"), int(etPrint)}}),
               1);
-    // Ordered by description the groups follow the descriptions (Count, Medical, Security all the same here).
+    // Ordered by the codes' texts the groups follow them (Count, Medical, Security all the same here).
     TRelatedOfficerLogChoice byDesc;
     byDesc.OrderBy = 1;
     EXPECT_NE(printed(byDesc), QStringLiteral("<none>"));
