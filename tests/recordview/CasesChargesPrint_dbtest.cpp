@@ -4,14 +4,11 @@
 #include "foundation/utLibPath.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/reports/CasesChargesPrint.h"
-#include "reports/inmatedetails/SignedReportRunner.h"
-#include "reports/utReportOutput.h"
-#include "tests/recordview/RecordSite.h"
-#include "tests/support/PdfText.h"
+#include "tests/recordview/ReportLibrarySite.h"
 
 #include <QRegularExpression>
 
-using recordtest::RecordSite;
+using recordtest::ReportLibrarySite;
 
 namespace {
 
@@ -19,17 +16,12 @@ namespace {
 // BATTERY and THEFT) and the sealed case CASE0002 (PERJURY); released booking
 // B23-0007 of the same person with its closed case CASE0001 (TRESPASS). The
 // cases library we ship is in the library folder.
-class CasesChargesPrint : public RecordSite {
+class CasesChargesPrint : public ReportLibrarySite {
 protected:
     void SetUp() override
     {
-        RecordSite::SetUp();
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_INMATE_CASES_LIB_FILE), m_lib + QStringLiteral("/libHMInmateCasesPrint.so")));
-        m_current = store({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
-        Booking released{QStringLiteral("B23-0007"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}};
-        released.bookDate = QDate(2023, 3, 2);
-        released.released = QDateTime(QDate(2023, 3, 9), QTime(11, 15));
-        m_released = store(released);
+        ReportLibrarySite::SetUp();
+        installLibrary(PARLANE_INMATE_CASES_LIB_FILE, QStringLiteral("libHMInmateCasesPrint.so"));
         const auto money = [](qint64 dollars) { return QVariant::fromValue(plat::Money::fromCents(dollars * 100)); };
         exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, ACTIVE, SEAL, AGENCYNAME, COURTCASENUM, BONDAMOUNT, UNIQUEKEY) VALUES "
                             "('B24-0001', 'P1', 'CASE0001', 1, 1, 0, 'Harbor County Sheriff', '24-CF-0101', :B, 'K1'), "
@@ -44,34 +36,11 @@ protected:
                             "('B23-0007', 'P1', 'CASE0001', 'CHRG0001', 1, '810.09', 'TRESPASS', 1, NULL, 0, NULL, 'H4')"),
              {{QStringLiteral("B1"), money(500)}, {QStringLiteral("B2"), money(1000)}});
         m_out.SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
-        m_savedRunner = SignedReportRunner();
-        SignedReportRunner().ReportsUsed = [this](const QString &key) { return m_usedKeys.contains(key); };
-    }
-    void TearDown() override
-    {
-        SignedReportRunner() = m_savedRunner;
-        m_out.SetEnabled(false);
-        RecordSite::TearDown();
     }
     QString pdfText(const QString &bookNo, TJailReportsType type, bool viewSealed)
     {
-        TJailReportParams params;
-        params.SetReportType(type);
-        params.SetHasViewSealedAccess(viewSealed);
-        const QString pdf = m_access.tmp.path() + QStringLiteral("/cases.pdf");
-        QFile::remove(pdf);
-        if (!m_out.Enabled()) m_out.SetEnabled(true);
-        m_out.SetParams(&params);
-        m_out.SetReportNumber(bookNo);
-        m_out.SaveToPDF(pdf);
-        m_out.SetParams(nullptr);
-        return testsupport::pdfPages(pdf).join(u'\f');
+        return ReportLibrarySite::pdfText(bookNo, paramsOf(type, viewSealed));
     }
-
-    QString m_current, m_released;
-    QStringList m_usedKeys;
-    TSignedReportRunner m_savedRunner;
-    TqvReportOutput m_out;
 };
 
 } // namespace
@@ -81,29 +50,15 @@ protected:
 // go with the user's full VIEW_SEALED right.
 TEST_F(CasesChargesPrint, ParametersFollowTheRecordAndTheSite)
 {
-    struct Case {
-        const char *what;
-        bool released, capture, keyUsed, viewSealed;
-        TJailReportsType type;
-        bool signature;
-    };
-    const QList<Case> cases{
+    const QList<ParamCase> cases{
         {"current, signatures captured", false, true, true, false, TJailReportsType::jrActiveInmates, true},
         {"current, report 2 not in use", false, true, false, true, TJailReportsType::jrActiveInmates, false},
         {"current, signatures off", false, false, true, false, TJailReportsType::jrActiveInmates, false},
         {"released, signatures captured", true, true, true, true, TJailReportsType::jrInactiveInmates, false},
     };
-    for (const Case &c : cases) {
+    for (const ParamCase &c : cases) {
         SCOPED_TRACE(c.what);
-        view(c.released ? QStringLiteral("B23-0007") : QStringLiteral("B24-0001"), c.released ? m_released : m_current, c.released);
-        m_shared->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), c.capture);
-        m_usedKeys = c.keyUsed ? QStringList{QStringLiteral("2")} : QStringList{};
-        exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'VIEW_SEALED'"));
-        if (c.viewSealed) grant("HOLDMARK", "VIEW_SEALED");
-        // Rights are read once per sign-in.
-        m_accessModule = std::make_unique<TdtmAccess>();
-        dtmAccess = m_accessModule.get();
-        m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+        arrange(c, QStringLiteral("2"));
         TInmateRecord record(module());
         const TJailReportParams p = TCasesChargesPrint(record, m_out).Params();
         EXPECT_EQ(p.ReportType(), c.type);

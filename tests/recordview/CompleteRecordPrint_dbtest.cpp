@@ -5,14 +5,11 @@
 #include "platform/db/Dataset.h"
 #include "recordview/CompleteRecordPrint.h"
 #include "recordview/InmateRecord.h"
-#include "reports/inmatedetails/SignedReportRunner.h"
-#include "reports/utReportOutput.h"
-#include "tests/recordview/RecordSite.h"
-#include "tests/support/PdfText.h"
+#include "tests/recordview/ReportLibrarySite.h"
 
 #include <QRegularExpression>
 
-using recordtest::RecordSite;
+using recordtest::ReportLibrarySite;
 
 namespace {
 
@@ -20,17 +17,12 @@ namespace {
 // BATTERY and THEFT), the sealed case CASE0002 (charge PERJURY) and one
 // move to court; released booking B23-0007 of the same person. The full-details
 // library we ship is in the library folder.
-class CompleteRecordPrint : public RecordSite {
+class CompleteRecordPrint : public ReportLibrarySite {
 protected:
     void SetUp() override
     {
-        RecordSite::SetUp();
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(PARLANE_FULL_DETAILS_LIB_FILE), m_lib + QStringLiteral("/libHMFullDetailsPrint.so")));
-        m_current = store({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
-        Booking released{QStringLiteral("B23-0007"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}};
-        released.bookDate = QDate(2023, 3, 2);
-        released.released = QDateTime(QDate(2023, 3, 9), QTime(11, 15));
-        m_released = store(released);
+        ReportLibrarySite::SetUp();
+        installLibrary(PARLANE_FULL_DETAILS_LIB_FILE, QStringLiteral("libHMFullDetailsPrint.so"));
         exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, SEAL, AGENCYNAME, BONDAMOUNT, UNIQUEKEY) VALUES "
                             "('B24-0001', 'P1', 'CASE0001', 1, 0, 'Harbor County Sheriff', :B, 'K1'), "
                             "('B24-0001', 'P1', 'CASE0002', 2, 1, 'Harbor County Sheriff', NULL, 'K2')"),
@@ -42,43 +34,11 @@ protected:
         exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEInt, DEST, MOVETYPE, COMPLETE, CANCELED, RELEASED, UNIQUEKEY) "
                             "VALUES ('B24-0001', 'P1', 'MOV0001', 1, 'County Court', 'O', 0, 0, 0, 'M1')"));
         m_out.SetLibraryFileName(GetLibPath() + QStringLiteral("HMFullDetailsPrint.dll"));
-        m_savedRunner = SignedReportRunner();
-        SignedReportRunner().ReportsUsed = [this](const QString &key) { return m_usedKeys.contains(key); };
-    }
-    void TearDown() override
-    {
-        SignedReportRunner() = m_savedRunner;
-        m_out.SetEnabled(false);
-        RecordSite::TearDown();
-    }
-    // The record the library makes of a booking with these parameters, as text.
-    QString pdfText(const QString &bookNo, const TJailReportParams &params)
-    {
-        const QString pdf = m_access.tmp.path() + QStringLiteral("/record.pdf");
-        QFile::remove(pdf);
-        if (!m_out.Enabled()) m_out.SetEnabled(true);
-        m_out.SetParams(const_cast<TJailReportParams *>(&params));
-        m_out.SetReportNumber(bookNo);
-        m_out.SaveToPDF(pdf);
-        m_out.SetParams(nullptr);
-        return testsupport::pdfPages(pdf).join(u'\f');
-    }
-    static TJailReportParams paramsOf(TJailReportsType type, bool viewSealed)
-    {
-        TJailReportParams p;
-        p.SetReportType(type);
-        p.SetHasViewSealedAccess(viewSealed);
-        return p;
     }
     int printRows()
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Print Inmate Record' AND KEY1 = 'B24-0001'"));
     }
-
-    QString m_current, m_released;
-    QStringList m_usedKeys;
-    TSignedReportRunner m_savedRunner;
-    TqvReportOutput m_out;
 };
 
 } // namespace
@@ -88,29 +48,15 @@ protected:
 // cases go with the user's full VIEW_SEALED right.
 TEST_F(CompleteRecordPrint, ParametersFollowTheBookingAndTheSite)
 {
-    struct Case {
-        const char *what;
-        bool released, capture, keyUsed, viewSealed;
-        TJailReportsType type;
-        bool signature;
-    };
-    const QList<Case> cases{
+    const QList<ParamCase> cases{
         {"current, signatures captured", false, true, true, false, TJailReportsType::jrActiveInmates, true},
         {"current, report 15 not in use", false, true, false, false, TJailReportsType::jrActiveInmates, false},
         {"current, signatures off", false, false, true, true, TJailReportsType::jrActiveInmates, false},
         {"released, signatures captured", true, true, true, true, TJailReportsType::jrInactiveInmates, false},
     };
-    for (const Case &c : cases) {
+    for (const ParamCase &c : cases) {
         SCOPED_TRACE(c.what);
-        view(c.released ? QStringLiteral("B23-0007") : QStringLiteral("B24-0001"), c.released ? m_released : m_current, c.released);
-        m_shared->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), c.capture);
-        m_usedKeys = c.keyUsed ? QStringList{QStringLiteral("15")} : QStringList{};
-        exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'VIEW_SEALED'"));
-        if (c.viewSealed) grant("HOLDMARK", "VIEW_SEALED");
-        // Rights are read once per sign-in.
-        m_accessModule = std::make_unique<TdtmAccess>();
-        dtmAccess = m_accessModule.get();
-        m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+        arrange(c, QStringLiteral("15"));
         TInmateRecord record(module());
         const TJailReportParams p = TCompleteRecordPrint(record, m_out).Params();
         EXPECT_EQ(p.ReportType(), c.type);
