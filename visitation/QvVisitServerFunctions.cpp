@@ -5,8 +5,10 @@
 #include "platform/db/Value.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <span>
 #include <optional>
 
 namespace {
@@ -19,6 +21,19 @@ constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
 // fixed day, without a zone, so that no arithmetic crosses a daylight-saving
 // change. -1 for no value.
 qint64 naiveMSecs(const QDate &date, const QTime &time) { return date.toJulianDay() * kDay + time.msecsSinceStartOfDay(); }
+
+// The day number QDate gives a date of the years 1 to 9999, worked out
+// without making one (the readings are many); -1 for no such date.
+qint64 julianDayOf(int year, int month, int day)
+{
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1) return -1;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return -1;
+    // The Gregorian calendar's day count, its year starting in March.
+    const qint64 a = (14 - month) / 12, y = year + 4800 - a, m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
 
 qint64 readingOf(const QVariant &v)
 {
@@ -64,10 +79,10 @@ qint64 readingOf(const plat::NativeValue &v)
         return r;
     };
     if (v.bytes == 23 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' && t[19] == '.') {
-        const QDate date(num(0, 4), num(5, 2), num(8, 2));
+        const qint64 day = julianDayOf(num(0, 4), num(5, 2), num(8, 2));
         const int h = num(11, 2), m = num(14, 2), sec = num(17, 2), ms = num(20, 3);
-        if (date.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60 && ms >= 0)
-            return naiveMSecs(date, QTime(h, m, sec, ms));
+        if (day >= 0 && h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60 && ms >= 0)
+            return day * kDay + ((h * 60 + m) * 60 + sec) * 1000 + ms;
     }
     return readingOf(QVariant(QString::fromUtf8(v.data, v.bytes)));
 }
@@ -168,13 +183,11 @@ qint64 msecsInside(const QVariant &logDayV, const QVariant &timeInV, const QVari
 
 // The milliseconds inside [from, to) when at least one of the visits runs:
 // visits that overlap (two visitors at once) count once.
-qint64 unionInside(QList<Span> spans, qint64 from, qint64 to)
+qint64 unionInside(Span *first, Span *last, qint64 from, qint64 to)
 {
-    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
-        return a.start != b.start ? a.start < b.start : a.end < b.end;
-    });
+    std::sort(first, last, [](const Span &a, const Span &b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
     qint64 used = 0, covered = -1;
-    for (const Span &span : spans) {
+    for (const Span &span : std::span<const Span>(first, last)) {
         used += overlap(qMax(span.start, covered), span.end, from, to);
         covered = qMax(covered, span.end);
     }
@@ -198,7 +211,7 @@ QVariant visitLeft(plat::Session &session, const QString &bookNo, qint64 from, q
                         visitEnd(row.value(3), row.value(4), row.value(5).toInt() != 0, at)};
         if (span.known()) spans.append(span);
     }
-    return allowed.toInt() - int(unionInside(spans, from, to) / 60000);
+    return allowed.toInt() - int(unionInside(spans.data(), spans.data() + spans.size(), from, to) / 60000);
 }
 
 // The arguments of both functions: facility (not used), booking, the moment.
@@ -214,6 +227,30 @@ QVariant dayOrWeek(plat::Session &session, const QVariantList &args, bool week)
     const qint64 sunday = dayStart - qint64(dateOfReading(at).dayOfWeek() % 7) * kDay;
     return visitLeft(session, args.value(1).toString(), sunday, sunday + 7 * kDay, at, QStringLiteral("VisitMinutesPerWeek"));
 }
+
+// The running value of fnqv_VisitUnionMS over one booking's visits.
+class VisitUnion : public plat::NativeAggregate {
+public:
+    void step(const plat::NativeValue *a, int) override
+    {
+        const std::optional<qint64> from = numberOf(a[2]), to = numberOf(a[3]);
+        if (!from || !to) m_window = false;
+        else if (m_window && !m_from) m_from = from, m_to = to;
+        const std::optional<qint64> start = numberOf(a[0]), end = numberOf(a[1]);
+        if (start && end) m_spans.append({*start, *end});
+    }
+    plat::NativeResult result() override
+    {
+        if (!m_window || !m_from) return plat::NativeResult::number(0);
+        return plat::NativeResult::number(unionInside(m_spans.data(), m_spans.data() + m_spans.size(), *m_from, *m_to));
+    }
+
+private:
+    // A booking has few visits in a week: kept in place, without an allocation per booking.
+    QVarLengthArray<Span, 8> m_spans;
+    bool m_window = true;
+    std::optional<qint64> m_from, m_to;
+};
 
 } // namespace
 
@@ -281,6 +318,16 @@ void RegisterVisitationServerFunctions()
         return plat::NativeResult::number(overlap(n[0], n[1], n[2], n[3]));
     };
     plat::registerScalarFunction(span);
+
+    // The milliseconds inside a window [from, to) when at least one of a
+    // group's visits [start, end) runs: visits that overlap count once.
+    // Visits without a start or an end count nothing; so does a window
+    // without both bounds. Arguments: start, end, from, to (readings).
+    plat::AggregateFunction unionMs;
+    unionMs.name = QStringLiteral("fnqv_VisitUnionMS");
+    unionMs.argCount = 4;
+    unionMs.make = [] { return std::make_unique<VisitUnion>(); };
+    plat::registerAggregateFunction(unionMs);
 
     plat::ScalarFunction day;
     day.name = QStringLiteral("fnqv_InmateDayVisitLeft");

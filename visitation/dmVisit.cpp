@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 TdtmVisit *dtmVisit = nullptr;
 
@@ -72,14 +73,55 @@ QString visitingHoursColumns()
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
+// The week's visits by booking number in lower case (BK), with DayMSecs and
+// WeekMSecs, the milliseconds of today and of the week in which the booking
+// had a visit running (the rule of fnqv_InmateDayVisitLeft and
+// fnqv_InmateWeekVisitLeft, for a whole list in one pass rather than asked
+// row by row): visits checked out since Sunday, and the open ones, each read
+// by its index; `onlyCheckedOut` narrows the checked-out ones (a condition
+// on HMVSTLOG's own columns, starting with AND). Visits that overlap count once. Each visit's
+// start and end are worked out once (the subquery is kept whole by its
+// OFFSET). SQLite takes the union of each booking's visits in one pass with
+// the native aggregate (its window functions cost several times the rest of
+// the list). The server counts each visit from the latest end of the
+// booking's visits that began before it, and groups, joins and sorts the
+// booking numbers byte by byte (COLLATE "C": by their characters' codes, as
+// SQLite compares them, at a fraction of the cost of the database's
+// collation).
+QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
+{
+    const QString spans =
+        QStringLiteral("SELECT LOWER(L.BOOKNO)%1 AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+                       "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
+                       "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 %2 "
+                       "UNION ALL "
+                       "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
+                       "WHERE COMPLETED = 0) L")
+            .arg(server ? QStringLiteral(" COLLATE \"C\"") : QString(), onlyCheckedOut);
+    if (!server)
+        return QStringLiteral("SELECT V.BK, fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND)) AS DayMSecs, "
+                              "fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND)) AS WeekMSecs "
+                              "FROM (%1 LIMIT -1 OFFSET 0) V GROUP BY V.BK")
+            .arg(spans);
+    return QStringLiteral("SELECT W.BK, "
+                          "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                          "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
+                          "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
+                          "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
+                          "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
+                          "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
+                          "FROM (%1 OFFSET 0) I "
+                          "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
+                          "GROUP BY W.BK")
+        .arg(spans);
+}
+
 // The moment a list is read, its day and its week (Sunday to Saturday), and
-// the engine's own fragments of the remaining-time join. On PostgreSQL the
-// booking numbers in lower case are grouped, joined and sorted byte by byte
-// (COLLATE "C": by their characters' codes, as SQLite compares them, at a
-// fraction of the cost of the database's collation), and each of the week's
-// visits has its beginning and end worked out once (OFFSET 0 keeps the
-// server from working them out again for the conditions on them).
-void bindVisitWindows(plat::Dataset &ds)
+// the engine's own fragments of the remaining-time join (weekVisitsOf; on
+// the server the booking numbers in lower case are joined and sorted byte by
+// byte too). `onlyCheckedOut` as weekVisitsOf takes it.
+void bindVisitWindows(plat::Dataset &ds, const QString &onlyCheckedOut)
 {
     const bool server = ds.connection() && ds.connection()->engine() == plat::Engine::PostgreSQL;
     const auto fragment = [&ds](const QString &name, const QString &text) {
@@ -87,6 +129,8 @@ void bindVisitWindows(plat::Dataset &ds)
         if (ds.macro(name) != text) ds.setMacro(name, text);
     };
     fragment(QStringLiteral("CodeOrder"), server ? QStringLiteral(" COLLATE \"C\"") : QString());
+    fragment(QStringLiteral("WeekVisits"), weekVisitsOf(server, onlyCheckedOut));
+    // A subquery kept whole on the server: what it works out is worked out once.
     fragment(QStringLiteral("Whole"), server ? QStringLiteral(" OFFSET 0") : QString());
     const QDateTime now = plat::Clock::current().now();
     const QDate sunday = now.date().addDays(-(now.date().dayOfWeek() % 7));
@@ -98,48 +142,18 @@ void bindVisitWindows(plat::Dataset &ds)
 }
 
 // The remaining visit time of the day and the week: the allowances, less the
-// milliseconds inside the day and the week in which the booking had a visit
-// running (the rule of fnqv_InmateDayVisitLeft and fnqv_InmateWeekVisitLeft,
-// for a whole list in one pass rather than asked row by row). Over the joins
-// of visitTimeUsedJoin; the values bindVisitWindows binds.
+// time the booking used (U, weekVisitsOf; the values bindVisitWindows binds).
+// Each allowance is a subquery of its own, read once for the whole list.
 QString remainingVisitTimeColumns()
 {
-    return QStringLiteral("CASE WHEN A.PerDay IS NULL THEN NULL ELSE A.PerDay - COALESCE(U.DayMSecs, 0) / 60000 END "
-                          "AS TimeRemainTodayTemp, "
-                          "CASE WHEN A.PerWeek IS NULL THEN NULL ELSE A.PerWeek - COALESCE(U.WeekMSecs, 0) / 60000 END "
-                          "AS TimeRemainWeek");
-}
-
-// The allowances (A) and the milliseconds of the day and the week each
-// booking used (U), joined to the booking number `bookNo`. The week's visits
-// are grouped and joined by their booking number in lower case, as the
-// functions compare it; `onlyVisits` narrows the visits read (a condition on
-// HMVSTLOG's own columns, starting with AND).
-QString visitTimeUsedJoin(const QString &bookNo, const QString &onlyVisits)
-{
-    return QStringLiteral(
-               "CROSS JOIN (SELECT fnqv_VisitAllowance('VisitMinutesPerDay') AS PerDay, "
-               "fnqv_VisitAllowance('VisitMinutesPerWeek') AS PerWeek LIMIT 1) A "
-               // The week's visits: checked out since Sunday, and the open ones, each read by its index.
-               // Visits that overlap count once: each visit counts from the latest end of
-               // the booking's visits that began before it.
-               "LEFT JOIN (SELECT W.BK, "
-               "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-               "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
-               "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
-               "fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND))) AS BIGINT) AS WeekMSecs "
-               "FROM (SELECT I.BK, I.S, I.E, MAX(I.E) OVER (PARTITION BY I.BK ORDER BY I.S, I.E "
-               "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS P "
-               "FROM (SELECT LOWER(L.BOOKNO)&CodeOrder AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
-               "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
-               "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-               "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 %2 "
-               "UNION ALL "
-               "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
-               "WHERE COMPLETED = 0 %2) L&Whole) I "
-               "WHERE I.S IS NOT NULL AND I.E IS NOT NULL) W "
-               "GROUP BY W.BK) U ON U.BK = LOWER(%1)&CodeOrder\n")
-        .arg(bookNo, onlyVisits);
+    QStringList columns;
+    for (const auto &[setting, used, name] : {std::tuple{"VisitMinutesPerDay", "DayMSecs", "TimeRemainTodayTemp"},
+                                              std::tuple{"VisitMinutesPerWeek", "WeekMSecs", "TimeRemainWeek"}}) {
+        const QString allowed = QStringLiteral("(SELECT fnqv_VisitAllowance('%1'))").arg(QLatin1String(setting));
+        columns << QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE %1 - COALESCE(U.%2, 0) / 60000 END AS %3")
+                       .arg(allowed, QLatin1String(used), QLatin1String(name));
+    }
+    return columns.join(QStringLiteral(", "));
 }
 
 QString messageOf(const std::exception &e)
@@ -281,9 +295,10 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "WHERE\n1 = 1\n&UserFilter\n"
                        "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM")),
-                 visitTimeUsedJoin(QStringLiteral("HM.BOOKNO"), QString()), remainingVisitTimeColumns()));
+                 // The time each booking used, joined by its booking number in lower case, as the functions compare it.
+                 QStringLiteral("LEFT JOIN (&WeekVisits) U ON U.BK = LOWER(HM.BOOKNO)&CodeOrder\n"), remainingVisitTimeColumns()));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
-    tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
+    tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds, QString()); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         tblHoldmark->addField(QLatin1String(name), plat::DataType::Integer).setReadOnly(true);
     plat::Field &bookNoOrder = tblHoldmark->addField(QStringLiteral("BOOKNO_ORDER"), plat::DataType::String);
@@ -354,19 +369,26 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // --- currently visiting and waiting
     qryCurrentlyVisiting = newQuery(
         this, "qryCurrentlyVisiting", dbJail,
-        QStringLiteral("SELECT %2, "
+        // The time each booking used is worked out once for the list (U), and
+        // each open visit's booking number in lower case once (BK): the server
+        // may join the two row by row (it cannot know how many visits are
+        // open), which costs little then.
+        QStringLiteral("WITH U AS MATERIALIZED (&WeekVisits) "
+                       "SELECT %2, "
                        "HM.LNAME, HM.FNAME, HM.MNAME, V.VLNAME, V.VFNAME, V.VMNAME, %1, HM.CELLNO, V.BOOKNO, "
                        "HM.VORNID, V.VVORNID, V.BOOTH, V.PASSID, V.UNIQUEKEY "
-                       "FROM HMVSTLOG V JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO %3"
-                       "WHERE\n1 = 1\nAND V.COMPLETED = 0 AND HM.FACICODE = :FaciCode\n"
+                       "FROM (SELECT VLNAME, VFNAME, VMNAME, BOOKNO, VVORNID, BOOTH, PASSID, UNIQUEKEY, "
+                       "LOWER(BOOKNO)&CodeOrder AS BK FROM HMVSTLOG WHERE COMPLETED = 0&Whole) V "
+                       "JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO LEFT JOIN U ON U.BK = V.BK\n"
+                       "WHERE\n1 = 1\nAND HM.FACICODE = :FaciCode\n"
                        "ORDER BY TimeRemainTodayTemp, HM.LNAME, HM.FNAME, HM.MNAME, V.UNIQUEKEY")
-            .arg(inmateFlags, remainingVisitTimeColumns(),
-                 // Only the week of the bookings with a visit running: the list is theirs (the column
-                 // compares booking numbers without regard to case, and its index serves).
-                 visitTimeUsedJoin(QStringLiteral("V.BOOKNO"),
-                                   QStringLiteral("AND BOOKNO IN (SELECT O.BOOKNO FROM HMVSTLOG O WHERE O.COMPLETED = 0)"))));
+            .arg(inmateFlags, remainingVisitTimeColumns()));
     qryCurrentlyVisiting->setReadOnly(true);
-    qryCurrentlyVisiting->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds); };
+    // Only the week of the bookings with a visit running: the list is theirs (the column
+    // compares booking numbers without regard to case, and its index serves).
+    qryCurrentlyVisiting->beforeOpen = [](plat::Dataset &ds) {
+        bindVisitWindows(ds, QStringLiteral("AND BOOKNO IN (SELECT O.BOOKNO FROM HMVSTLOG O WHERE O.COMPLETED = 0)"));
+    };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
         qryCurrentlyVisiting->addField(QLatin1String(name), plat::DataType::Integer);
     declareFlags(*qryCurrentlyVisiting, {QStringLiteral("ALLOWVISIT"), QStringLiteral("SUICIDEW"), QStringLiteral("JUVENILE"),

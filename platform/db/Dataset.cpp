@@ -409,7 +409,15 @@ void Dataset::fetch()
         const Param *p = m_params.find(n);
         values.append(p ? p->value : QVariant());
     }
-    loadResult(session.fetchTable(positional, values, std::exchange(m_spare, {})));
+    // The fields of the columns are found as soon as the columns are known,
+    // so that the read puts each value straight in its place in the rows.
+    Arranged arranged;
+    const Session::Arrange arrange = [this, &arranged](const QStringList &columns, const QList<DataType> &types) {
+        arranged = arrangeFields(columns, types);
+        return Session::Layout{int(m_fields.size()), arranged.target};
+    };
+    Session::Table result = session.fetchTable(positional, values, std::exchange(m_spare, {}), arrange);
+    loadResult(std::move(result), &arranged);
 }
 
 void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows)
@@ -440,20 +448,21 @@ QVariant Dataset::readValue(const QVariant &raw, DataType type) const
     return Values::fromDb(raw, type);
 }
 
-void Dataset::loadResult(Session::Table result)
+Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<DataType> &types)
 {
-    const int columns = int(result.names.size());
+    const int columns = int(names.size());
     resetFieldsForOpen();
-    QList<int> target(columns);
-    QList<bool> convert(columns, false);
+    Arranged arranged;
+    arranged.target.resize(columns);
+    arranged.convert.fill(false, columns);
     for (int i = 0; i < columns; ++i) {
-        QString name = result.names.at(i);
-        const DataType type = result.types.value(i, DataType::Unknown);
+        QString name = names.at(i);
+        const DataType type = types.value(i, DataType::Unknown);
         Field *f = findField(name);
-        if (f && f->m_kind == FieldKind::Data && f->m_declared && !target.mid(0, i).contains(f->m_index)) {
+        if (f && f->m_kind == FieldKind::Data && f->m_declared && !arranged.target.mid(0, i).contains(f->m_index)) {
             if (f->m_type == DataType::Unknown) f->m_type = type;
             // A declared type other than the engine's: values are converted on the way in.
-            convert[i] = f->m_type != type;
+            arranged.convert[i] = f->m_type != type;
         } else {
             if (f) {
                 int n = 1;
@@ -462,19 +471,37 @@ void Dataset::loadResult(Session::Table result)
             }
             f = addResultField(name, type);
         }
-        target[i] = f->m_index;
+        arranged.target[i] = f->m_index;
     }
     for (const auto &f : m_fields) {
-        if (f->m_kind == FieldKind::Data && f->m_declared && !target.contains(f->m_index))
+        if (f->m_kind == FieldKind::Data && f->m_declared && !arranged.target.contains(f->m_index))
             throw DbError(QStringLiteral("Field '%1' not found").arg(f->m_name));
     }
+    return arranged;
+}
+
+void Dataset::loadResult(Session::Table result, const Arranged *arranged)
+{
+    const int columns = int(result.names.size());
+    // Rows read in the fields' places (fetch), or rows of the columns in order laid out here.
+    const bool inPlace = arranged != nullptr;
+    const Arranged made = inPlace ? Arranged() : arrangeFields(result.names, result.types);
+    const Arranged &a = inPlace ? *arranged : made;
+    const int fieldTotal = int(m_fields.size());
+    if (inPlace && result.width != fieldTotal) throw DbError(QStringLiteral("A read's rows do not fit the fields."));
+    const int stride = inPlace ? fieldTotal : columns;
+    // Where column i's value of row r is in the block read.
+    const auto at = [&](size_t r, int i) -> QVariant & {
+        return result.values[r * size_t(stride) + size_t(inPlace ? a.target[i] : i)];
+    };
+    const size_t rows = size_t(result.rowCount);
 
     // Columns the engine gave no type (SQLite expressions) take the type of their first value.
     for (int i = 0; i < columns; ++i) {
-        Field &f = *m_fields[size_t(target[i])];
+        Field &f = *m_fields[size_t(a.target[i])];
         if (f.m_type != DataType::Unknown) continue;
-        for (qsizetype r = 0; r < result.rowCount; ++r) {
-            const QVariant &v = result.values[size_t(r) * size_t(columns) + size_t(i)];
+        for (size_t r = 0; r < rows; ++r) {
+            const QVariant &v = at(r, i);
             if (!v.isNull()) {
                 f.m_type = Values::typeOfVariant(v);
                 break;
@@ -483,34 +510,37 @@ void Dataset::loadResult(Session::Table result)
         if (f.m_type == DataType::Unknown) f.m_type = DataType::String;
     }
     // Trailing blanks are dropped in place: most texts have none and stay as they came.
-    QList<int> trim;
     if (m_trimStrings) {
-        for (int i = 0; i < columns; ++i)
-            if (!convert[i] && m_fields[size_t(target[i])]->m_type == DataType::String) trim << i;
-    }
-
-    const int fieldTotal = int(m_fields.size());
-    bool identity = columns == fieldTotal && !convert.contains(true);
-    for (int i = 0; identity && i < columns; ++i) identity = target[i] == i;
-    const size_t rows = size_t(result.rowCount);
-    for (int i : std::as_const(trim)) {
-        for (size_t r = 0; r < rows; ++r) {
-            QVariant &v = result.values[r * size_t(columns) + size_t(i)];
-            if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
-            const QString &text = *static_cast<const QString *>(v.constData());
-            qsizetype end = text.size();
-            while (end > 0 && text.at(end - 1) == u' ') --end;
-            if (end < text.size()) v = QVariant(text.left(end));
+        for (int i = 0; i < columns; ++i) {
+            if (a.convert[i] || m_fields[size_t(a.target[i])]->m_type != DataType::String) continue;
+            for (size_t r = 0; r < rows; ++r) {
+                QVariant &v = at(r, i);
+                if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
+                const QString &text = *static_cast<const QString *>(v.constData());
+                qsizetype end = text.size();
+                while (end > 0 && text.at(end - 1) == u' ') --end;
+                if (end < text.size()) v = QVariant(text.left(end));
+            }
         }
     }
-    // The values are kept as they came when the fields are the columns in
-    // order; else each row is laid out in the fields' order in the room of
-    // the block read before.
+
     QList<QVariant> values;
+    bool identity = inPlace || (columns == fieldTotal && !a.convert.contains(true));
+    for (int i = 0; !inPlace && identity && i < columns; ++i) identity = a.target[i] == i;
     if (identity) {
+        // Values of a declared type other than the engine's are made that type in place.
+        for (int i = 0; i < columns; ++i) {
+            if (!a.convert[i]) continue;
+            const DataType type = m_fields[size_t(a.target[i])]->m_type;
+            for (size_t r = 0; r < rows; ++r) {
+                QVariant &v = at(r, i);
+                v = readValue(v, type);
+            }
+        }
         keepSpare(std::move(m_values));
         values = std::move(result.values);
     } else {
+        // Each row laid out in the fields' order in the room of the block read before.
         values = std::move(m_values);
         values.clear();
         values.resize(qsizetype(rows) * fieldTotal);
@@ -518,7 +548,7 @@ void Dataset::loadResult(Session::Table result)
         QVariant *to = values.data();
         for (size_t r = 0; r < rows; ++r, from += columns, to += fieldTotal) {
             for (int i = 0; i < columns; ++i)
-                to[target[i]] = convert[i] ? readValue(from[i], m_fields[size_t(target[i])]->m_type) : std::move(from[i]);
+                to[a.target[i]] = a.convert[i] ? readValue(from[i], m_fields[size_t(a.target[i])]->m_type) : std::move(from[i]);
         }
         keepSpare(std::move(result.values));
     }

@@ -290,7 +290,17 @@ private:
     void calculate(QVariant *values, qsizetype count);
     void calculate(QList<QVariant> &values) { calculate(values.data(), values.size()); }
     void resetFieldsForOpen();
-    void loadResult(Session::Table result);
+    // The field each column of a read fills (`target`), and whether its
+    // values are made the field's type on the way in (`convert`); the
+    // fields of the columns no field declares are added.
+    struct Arranged {
+        QList<int> target;
+        QList<bool> convert;
+    };
+    Arranged arrangeFields(const QStringList &names, const QList<DataType> &types);
+    // A read's rows: in the fields' places when `arranged` says where they
+    // went, else the columns in order.
+    void loadResult(Session::Table result, const Arranged *arranged = nullptr);
     // A row's values: a stored value (none past the row's end), a copy of
     // the row, the row written over, appended or removed.
     const QVariant &stored(int physical, int fieldIndex) const;

@@ -370,6 +370,12 @@ QList<std::shared_ptr<ScalarFunction>> &scalarFunctions()
     return fns;
 }
 
+QList<std::shared_ptr<AggregateFunction>> &aggregateFunctions()
+{
+    static QList<std::shared_ptr<AggregateFunction>> fns;
+    return fns;
+}
+
 QList<Session::ReopenHook> &reopenHooks()
 {
     static QList<Session::ReopenHook> hooks;
@@ -568,10 +574,9 @@ void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 constexpr int kNativeArgs = 8;
 
-void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+// SQLite's values as native arguments (at most kNativeArgs); gives their count.
+int readNativeArgs(int argc, sqlite3_value **argv, NativeValue *args)
 {
-    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
-    NativeValue args[kNativeArgs];
     const int count = qMin(argc, kNativeArgs);
     for (int i = 0; i < count; ++i) {
         NativeValue &a = args[i];
@@ -597,7 +602,11 @@ void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         default: break;
         }
     }
-    const NativeResult r = bound->fn->native(args, count);
+    return count;
+}
+
+void setNativeResult(sqlite3_context *ctx, const NativeResult &r)
+{
     switch (r.kind) {
     case NativeValue::Kind::Integer: sqlite3_result_int64(ctx, r.integer); break;
     case NativeValue::Kind::Real: sqlite3_result_double(ctx, r.real); break;
@@ -605,7 +614,65 @@ void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+void callNative(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *bound = static_cast<const Session::BoundFunction *>(sqlite3_user_data(ctx));
+    NativeValue args[kNativeArgs];
+    const int count = readNativeArgs(argc, argv, args);
+    setNativeResult(ctx, bound->fn->native(args, count));
+}
+
+// A group's running value lives in SQLite's aggregate context, made by its first row.
+NativeAggregate **runningValueOf(sqlite3_context *ctx, bool make)
+{
+    return static_cast<NativeAggregate **>(sqlite3_aggregate_context(ctx, make ? int(sizeof(NativeAggregate *)) : 0));
+}
+
+void stepAggregate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NativeAggregate **running = runningValueOf(ctx, true);
+    if (!running) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    try {
+        if (!*running) *running = static_cast<const AggregateFunction *>(sqlite3_user_data(ctx))->make().release();
+        NativeValue args[kNativeArgs];
+        const int count = readNativeArgs(argc, argv, args);
+        (*running)->step(args, count);
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// The group's answer; a group without rows (an aggregate over nothing) answers
+// what a fresh running value does.
+void finishAggregate(sqlite3_context *ctx)
+{
+    NativeAggregate **running = runningValueOf(ctx, false);
+    std::unique_ptr<NativeAggregate> value(running ? *running : nullptr);
+    try {
+        if (!value) value = static_cast<const AggregateFunction *>(sqlite3_user_data(ctx))->make();
+        setNativeResult(ctx, value->result());
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 } // namespace
+
+void registerAggregateFunction(const AggregateFunction &fn)
+{
+    QMutexLocker lock(&registryMutex());
+    auto &fns = aggregateFunctions();
+    for (auto &f : fns) {
+        if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
+            *f = fn;
+            return;
+        }
+    }
+    fns.append(std::make_shared<AggregateFunction>(fn));
+}
 
 void registerScalarFunction(const ScalarFunction &fn)
 {
@@ -773,6 +840,12 @@ void Session::connectSqlite(Mode mode)
             const int flags = SQLITE_UTF8 | (fn->deterministic ? SQLITE_DETERMINISTIC : 0);
             sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, flags, m_functions.back().get(),
                                        fn->native ? callNative : callScalar, nullptr, nullptr, nullptr);
+        }
+        m_aggregates.clear();
+        for (const auto &fn : aggregateFunctions()) {
+            m_aggregates.push_back(fn);
+            sqlite3_create_function_v2(h, fn->name.toUtf8().constData(), fn->argCount, SQLITE_UTF8, fn.get(), nullptr,
+                                       stepAggregate, finishAggregate, nullptr);
         }
     }
     removeOrphanedSuperJournals(h, main);
@@ -1275,16 +1348,36 @@ Session::Rows Session::fetchAll(const QString &sql, const QVariantList &values)
     return out;
 }
 
-Session::Table Session::fetchTable(const QString &sql, const QVariantList &values, QList<QVariant> reuse)
+Session::Table Session::fetchTable(const QString &sql, const QVariantList &values, QList<QVariant> reuse, const Arrange &arrange)
 {
     if (statementObserver()) statementObserver()(sql, values);
     for (const QVariant &v : values) checkText(v);
     ensureConnected();
-    return m_engine == Engine::SQLite ? fetchSqlite(sql, values, std::move(reuse))
-                                      : fetchPostgres(sql, values, nullptr, std::move(reuse));
+    return m_engine == Engine::SQLite ? fetchSqlite(sql, values, std::move(reuse), arrange)
+                                      : fetchPostgres(sql, values, nullptr, std::move(reuse), arrange);
 }
 
-Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse)
+namespace {
+
+// The places of a read's columns: the caller's layout, or the columns in order.
+Session::Layout layoutOf(const Session::Arrange &arrange, const QStringList &names, const QList<DataType> &types)
+{
+    Session::Layout layout;
+    if (arrange) {
+        layout = arrange(names, types);
+        bool fits = layout.slot.size() == names.size();
+        for (qsizetype i = 0; fits && i < layout.slot.size(); ++i) fits = layout.slot[i] >= 0 && layout.slot[i] < layout.width;
+        if (!fits) throw DbError(QStringLiteral("A read's layout does not fit its columns."));
+        return layout;
+    }
+    layout.width = int(names.size());
+    for (int i = 0; i < layout.width; ++i) layout.slot << i;
+    return layout;
+}
+
+} // namespace
+
+Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse, const Arrange &arrange)
 {
     sqlite3 *db = sqliteHandleOf(database());
     if (!db) throw DbError(QStringLiteral("The SQLite driver gives no handle."));
@@ -1335,6 +1428,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
     out.values = std::move(reuse);
     out.values.clear();
     int columns = -1;
+    Layout layout;
     // A column's value in the row before, kept when it was plain text: a text
     // that repeats down a column (a facility, a cell's hours) is shared, not
     // made again.
@@ -1353,10 +1447,15 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
                 nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
             }
             previous.resize(static_cast<size_t>(columns));
+            layout = layoutOf(arrange, out.names, out.types);
+            out.width = layout.width;
         }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
-        QList<QVariant> &row = out.values;
+        const qsizetype start = out.values.size();
+        out.values.resize(start + layout.width);
+        QVariant *const row = out.values.data() + start;
+        const int *const slot = layout.slot.constData();
         ++out.rowCount;
         for (int i = 0; i < columns; ++i) {
             const DataType t = out.types[i];
@@ -1364,42 +1463,42 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             // stays text, made a date-time when the dataset reads a value.
             const bool convert = t == DataType::Money || t == DataType::Boolean;
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_NULL: row.push_back(t == DataType::Unknown ? QVariant() : nulls[size_t(i)]); continue;
+            case SQLITE_NULL: row[slot[i]] = t == DataType::Unknown ? QVariant() : nulls[size_t(i)]; continue;
             case SQLITE_INTEGER: {
                 QVariant v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
+                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
                 continue;
             }
             case SQLITE_FLOAT: {
                 QVariant v(sqlite3_column_double(stmt, i));
-                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
+                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
                 continue;
             }
             case SQLITE_TEXT: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
                 const int bytes = sqlite3_column_bytes(stmt, i);
                 if (convert) {
-                    row.push_back(Values::fromDb(QString::fromUtf8(text, bytes), t));
+                    row[slot[i]] = Values::fromDb(QString::fromUtf8(text, bytes), t);
                     continue;
                 }
                 QVariant &before = previous[size_t(i)];
                 bool ascii = true;
                 for (int b = 0; b < bytes && ascii; ++b) ascii = static_cast<unsigned char>(text[b]) < 0x80;
                 if (ascii && before.isValid() && *static_cast<const QString *>(before.constData()) == QLatin1String(text, bytes)) {
-                    row.push_back(before);
+                    row[slot[i]] = before;
                     continue;
                 }
                 QVariant v(QString::fromUtf8(text, bytes));
                 if (ascii) before = v;
-                row.push_back(std::move(v));
+                row[slot[i]] = std::move(v);
                 continue;
             }
             case SQLITE_BLOB: {
                 QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-                row.push_back(convert ? Values::fromDb(v, t) : std::move(v));
+                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
                 continue;
             }
-            default: row.push_back(QVariant());
+            default: row[slot[i]] = QVariant();
             }
         }
     }
@@ -1616,7 +1715,7 @@ QByteArray Session::fetchBytes(const QString &sql, const QVariantList &values)
 }
 
 Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue,
-                                      QList<QVariant> reuse)
+                                      QList<QVariant> reuse, const Arrange &arrange)
 {
     auto *res = static_cast<PGresult *>(pgRun(sql, values, binaryFirstValue ? 1 : 0));
     struct Clear {
@@ -1638,16 +1737,21 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
         out.types << typeOfPgOid(oids.last());
     }
     const int count = PQntuples(res);
+    const Layout layout = layoutOf(arrange, out.names, out.types);
+    const int width = layout.width;
     out.rowCount = count;
+    out.width = width;
     out.values = std::move(reuse);
     out.values.clear();
-    out.values.reserve(qsizetype(count) * columns);
+    out.values.resize(qsizetype(count) * width);
     QList<QVariant> nulls;
     for (int i = 0; i < columns; ++i) nulls << Values::fromDb(QVariant(), out.types[i]);
-    for (int r = 0; r < count; ++r) {
+    QVariant *row = out.values.data();
+    for (int r = 0; r < count; ++r, row += width) {
         for (int i = 0; i < columns; ++i) {
+            QVariant &place = row[layout.slot[i]];
             if (PQgetisnull(res, r, i)) {
-                out.values.push_back(nulls[i]);
+                place = nulls[i];
                 continue;
             }
             const char *text = PQgetvalue(res, r, i);
@@ -1656,10 +1760,10 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
             // is shared with the row before, not made again.
             if (r > 0 && !PQgetisnull(res, r - 1, i) && PQgetlength(res, r - 1, i) == length &&
                 std::memcmp(PQgetvalue(res, r - 1, i), text, size_t(length)) == 0) {
-                out.values.push_back(QVariant(out.values[out.values.size() - columns]));
+                place = *(&place - width);
                 continue;
             }
-            out.values.push_back(pgValue(text, length, oids[i], out.types[i]));
+            place = pgValue(text, length, oids[i], out.types[i]);
         }
     }
     return out;

@@ -150,6 +150,24 @@ struct ScalarFunction {
 };
 void registerScalarFunction(const ScalarFunction &fn);
 
+// The running value of a native aggregate over one group: each row's
+// arguments in turn, then the group's answer.
+class NativeAggregate {
+public:
+    virtual ~NativeAggregate() = default;
+    virtual void step(const NativeValue *args, int count) = 0;
+    virtual NativeResult result() = 0;
+};
+
+// An aggregate function the server offers to SQL (GROUP BY), registered on
+// every SQLite session: `make` gives a fresh running value for each group.
+struct AggregateFunction {
+    QString name;
+    int argCount = -1; // at most 8
+    std::function<std::unique_ptr<NativeAggregate>()> make;
+};
+void registerAggregateFunction(const AggregateFunction &fn);
+
 // One physical database session of a site, shared by every logical connection
 // that leads there. Transactions nest: the outermost is a real transaction,
 // the inner ones savepoints.
@@ -187,10 +205,21 @@ public:
     struct Table {
         QStringList names;
         QList<DataType> types;
-        QList<QVariant> values; // rowCount rows of names.size() values each
+        QList<QVariant> values; // rowCount rows of `width` values each
         qsizetype rowCount = 0;
+        int width = 0;          // values a row: the columns, or the caller's layout's
     };
-    Table fetchTable(const QString &sql, const QVariantList &values = {}, QList<QVariant> reuse = {});
+    // Where a read puts each column: `slot[i]` of a row of `width` values.
+    // The caller's layout (a dataset's fields) is chosen once the columns are
+    // known, so that the values go straight to their place; the other places
+    // of a row stay empty.
+    struct Layout {
+        int width = 0;
+        QList<int> slot;
+    };
+    using Arrange = std::function<Layout(const QStringList &names, const QList<DataType> &types)>;
+    Table fetchTable(const QString &sql, const QVariantList &values = {}, QList<QVariant> reuse = {},
+                     const Arrange &arrange = {});
     // The first column of the first row as raw bytes (a blob column), read
     // without a text round trip on PostgreSQL; a null QByteArray with no row.
     QByteArray fetchBytes(const QString &sql, const QVariantList &values = {});
@@ -241,14 +270,14 @@ public:
 
 private:
     Session(const SiteAddress &address, Mode mode);
-    Table fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse = {});
+    Table fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse = {}, const Arrange &arrange = {});
     QSqlQuery execSqlite(const QString &sql, const QVariantList &values);
     // SQLite: the statement that takes the jail file's write lock alone (a
     // delete of no row from one of its tables); empty when it has none yet.
     QString sqliteWriteGate();
     QString m_writeGate;
     Table fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue = nullptr,
-                        QList<QVariant> reuse = {});
+                        QList<QVariant> reuse = {}, const Arrange &arrange = {});
     void openSqlite(Mode mode);
     void connectSqlite(Mode mode);
     bool sqliteFileMoved();
@@ -278,6 +307,8 @@ private:
     int m_depth = 0;
     // The scalar functions registered on this session's SQLite handle.
     std::vector<std::unique_ptr<BoundFunction>> m_functions;
+    // The aggregates registered on the SQLite connection, kept while it may call them.
+    std::vector<std::shared_ptr<AggregateFunction>> m_aggregates;
     // SQLite: prepared statements of fetchAll kept for the next run of the same
     // text (reset, holding no lock); finalized before the handle closes.
     QHash<QByteArray, void *> m_idleStatements;

@@ -465,6 +465,61 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     ds.cancel();
 }
 
+// A read puts each column's values in its field's place: the declared
+// fields in the order they were declared, whatever the order of the columns,
+// a column no field declares after them, declared types other than the
+// engine's made on the way in and texts trimmed, also when a later statement
+// has other columns in another order and fills the block of the read before.
+TEST_F(DatasetTest, ColumnsFillTheirFieldsWhateverTheirOrder)
+{
+    Dataset ds;
+    ds.setConnection(&jail);
+    ds.setTrimStrings(true);
+    ds.addField("LABEL", DataType::String, FieldKind::Calculated);
+    ds.addField("ACTIVE", DataType::Boolean);
+    ds.addField("AGE", DataType::Integer);
+    ds.onCalcFields = [](Dataset &d) {
+        d.fieldByName("LABEL").setString(d.fieldByName("UNIQUEKEY").asString() + u':' + d.fieldByName("AGE").asString());
+    };
+    const auto rows = [&](const QStringList &fields) {
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            QStringList row;
+            for (const QString &f : fields) {
+                const Field &field = ds.fieldByName(f);
+                row << (field.isNull() ? QStringLiteral("null") : field.type() == DataType::Boolean ? (field.asBoolean() ? "yes" : "no") : field.asString());
+            }
+            out << row.join(u' ');
+        }
+        return out;
+    };
+    jail.exec("UPDATE TVISITOR SET NAME = 'Padded   ', ACTIVE = 0 WHERE UNIQUEKEY = 'K2'");
+    const struct {
+        const char *sql;
+        QStringList fields, rows;
+    } reads[] = {
+        {"SELECT AGE, NAME, UNIQUEKEY, ACTIVE FROM TVISITOR ORDER BY UNIQUEKEY", {"UNIQUEKEY", "NAME", "AGE", "ACTIVE", "LABEL"},
+         {"K1 Smith, Anna 34 yes K1:34", "K2 Padded 51 no K2:51", "K3 smithers, Joe 19 yes K3:19", "K4 Zed: Time 10:30 70 yes K4:70"}},
+        {"SELECT UNIQUEKEY, ACTIVE, FACILITY, AGE FROM TVISITOR WHERE AGE > 40 ORDER BY AGE DESC", {"UNIQUEKEY", "FACILITY", "AGE", "ACTIVE", "LABEL"},
+         {"K4 A 70 yes K4:70", "K2 B 51 no K2:51"}},
+        {"SELECT ACTIVE, AGE, UNIQUEKEY, NAME, FACILITY, FEE FROM TVISITOR ORDER BY UNIQUEKEY", {"UNIQUEKEY", "NAME", "FACILITY", "AGE", "ACTIVE", "LABEL"},
+         {"K1 Smith, Anna A 34 yes K1:34", "K2 Padded B 51 no K2:51", "K3 smithers, Joe A 19 yes K3:19", "K4 Zed: Time 10:30 A 70 yes K4:70"}},
+    };
+    for (const auto &read : reads) {
+        ds.close();
+        ds.setSql(QString::fromLatin1(read.sql));
+        ds.open();
+        EXPECT_EQ(rows(read.fields), read.rows) << read.sql;
+        EXPECT_EQ(ds.fieldByName("ACTIVE").type(), DataType::Boolean) << read.sql;
+        // The declared fields first, in their order, then the columns no field declares.
+        EXPECT_EQ(ds.fieldByName("LABEL").index(), 0);
+        EXPECT_EQ(ds.fieldByName("ACTIVE").index(), 1);
+        EXPECT_EQ(ds.fieldByName("AGE").index(), 2);
+        EXPECT_GT(ds.fieldByName("UNIQUEKEY").index(), 2);
+    }
+    EXPECT_FALSE(ds.findField("NAME") && ds.findField("NAME")->index() < 3);
+}
+
 // Rows are kept in one block that later reads fill again: a shorter read
 // after a longer one, and a longer after a shorter, show exactly their own
 // rows (no value of an earlier read, nulls as nulls), with and without

@@ -893,7 +893,7 @@ TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
         inmateListStatements = visitingStatements = 0;
         plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
             if (sql.contains(QStringLiteral("FROM HOLDMARK HM LEFT JOIN CFGCELL"))) ++inmateListStatements;
-            if (sql.contains(QStringLiteral("FROM HMVSTLOG V JOIN HOLDMARK HM"))) ++visitingStatements;
+            if (sql.contains(QStringLiteral("JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO"))) ++visitingStatements;
         });
         const auto unobserve = qScopeGuard([] { plat::setStatementObserver({}); });
         work();

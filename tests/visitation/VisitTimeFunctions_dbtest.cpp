@@ -181,3 +181,28 @@ TEST_F(VisitTimeFunctions, NullMomentGivesNull)
 }
 
 } // namespace
+
+// A list reads each visit as a clock reading in milliseconds: the same span
+// between two moments on both engines, across month, leap-day, year and
+// century ends.
+TEST_F(VisitTimeFunctions, ReadingsCountWholeDaysAcrossCalendarEnds)
+{
+    struct Case {
+        QDateTime from, to;
+        qint64 hours;
+    };
+    const QList<Case> cases{
+        {QDateTime(QDate(2024, 2, 28), QTime(23, 0)), QDateTime(QDate(2024, 3, 1), QTime(1, 0)), 26},
+        {QDateTime(QDate(2023, 2, 28), QTime(23, 0)), QDateTime(QDate(2023, 3, 1), QTime(1, 0)), 2},
+        {QDateTime(QDate(2000, 2, 28), QTime(0, 0)), QDateTime(QDate(2000, 3, 1), QTime(0, 0)), 48},
+        {QDateTime(QDate(2100, 2, 28), QTime(0, 0)), QDateTime(QDate(2100, 3, 1), QTime(0, 0)), 24},
+        {QDateTime(QDate(1999, 12, 31), QTime(12, 0)), QDateTime(QDate(2000, 1, 1), QTime(12, 0)), 24},
+        {QDateTime(QDate(2024, 1, 31), QTime(6, 30)), QDateTime(QDate(2024, 12, 31), QTime(6, 30)), 335 * 24},
+    };
+    for (const Case &c : cases) {
+        const QVariant ms = db.scalar(QStringLiteral("SELECT fnqv_MSecs(:T) - fnqv_MSecs(:F)"),
+                                      {{QStringLiteral("F"), c.from}, {QStringLiteral("T"), c.to}});
+        EXPECT_EQ(ms.toLongLong(), c.hours * 3600 * 1000) << c.from.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT fnqv_MSecs(NULL)")).isNull());
+}
