@@ -427,21 +427,25 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     // that take several inmates.
     qryAvailableBooths = newQuery(
         this, "qryAvailableBooths", dbJail,
-        QStringLiteral("SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting, "
-                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
-                       "AND O.COMPLETED = 0) AS VisitorsIn "
-                       "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = "
+        // The visitors in each booth counted once for the list (N), not booth
+        // by booth: the server cannot know how many visits are open and would
+        // read them all again for every booth.
+        QStringLiteral("WITH N AS MATERIALIZED (SELECT O.BOOTH, COUNT(*) AS VisitorsIn FROM HMVSTLOG O "
+                       "WHERE O.FACICODE = :FaciCode AND O.COMPLETED = 0 AND O.BOOTH IS NOT NULL GROUP BY O.BOOTH) "
+                       "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 1 AS AlreadyVisiting, "
+                       "COALESCE(N.VisitorsIn, 0) AS VisitorsIn "
+                       "FROM CfgBooths B LEFT JOIN N ON N.BOOTH = B.BoothName "
+                       "WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = "
                        "(SELECT MIN(L.BOOTH) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
                        "UNION ALL "
                        "SELECT B.BoothName, B.MaxVisitors, B.PassesUsed, B.MultipleInmates, 0 AS AlreadyVisiting, "
-                       "(SELECT COUNT(*) FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode AND O.BOOTH = B.BoothName "
-                       "AND O.COMPLETED = 0) AS VisitorsIn "
-                       "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey "
+                       "COALESCE(N.VisitorsIn, 0) AS VisitorsIn "
+                       "FROM CfgBooths B LEFT JOIN N ON N.BOOTH = B.BoothName "
+                       "WHERE B.CfgFaciFKey = :FaciUniqueKey "
                        "AND NOT EXISTS (SELECT 1 FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
                        "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL) "
-                       "AND (B.MultipleInmates = 1 OR NOT EXISTS (SELECT 1 FROM HMVSTLOG O WHERE O.FACICODE = :FaciCode "
-                       "AND O.BOOTH = B.BoothName AND O.COMPLETED = 0)) "
+                       "AND (B.MultipleInmates = 1 OR N.BOOTH IS NULL) "
                        "ORDER BY AlreadyVisiting DESC, BoothName"));
     // Room in a booth: its open visits against its capacity. The capacity counts
     // only when the booth takes several inmates or the inmate is in a booth already.

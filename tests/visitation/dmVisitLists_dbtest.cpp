@@ -517,6 +517,22 @@ TEST_F(VisitSite, BoothsAndCountsOfCheckIn)
     available.first();
     EXPECT_FALSE(available.fieldByName(QStringLiteral("AlreadyVisiting")).asBoolean());
     EXPECT_TRUE(available.fieldByName(QStringLiteral("MultipleInmates")).asBoolean());
+    // A booth's visitors are counted whatever the letters of the booth's name in the log.
+    const int inFamilyRoom = available.fieldByName(QStringLiteral("VisitorsIn")).asInt();
+    EXPECT_EQ(inFamilyRoom, count(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE FACICODE = 'MAIN' AND BOOTH = 'Family Room' "
+                                                 "AND COMPLETED = 0")));
+    const QString third = text(QStringLiteral("SELECT MIN(BOOKNO) FROM HOLDMARK WHERE FACICODE = 'MAIN' AND BOOKNO > :O AND BOOKNO NOT IN "
+                                              "(SELECT BOOKNO FROM HMVSTLOG WHERE COMPLETED = 0)"),
+                               p(QStringLiteral("O"), outside));
+    ASSERT_FALSE(third.isEmpty());
+    m_jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, VVORNID, BOOTH, COMPLETED, ACTIVE, FACICODE, UNIQUEKEY) "
+                               "VALUES (:B, 'X', 'FAMILY ROOM', 0, 1, 'MAIN', 'CASE1')"),
+                p(QStringLiteral("B"), third));
+    openWith(available, {{QStringLiteral("BookNo"), outside}, {QStringLiteral("FaciCode"), QStringLiteral("MAIN")},
+                         {QStringLiteral("FaciUniqueKey"), faciKey}});
+    ASSERT_TRUE(available.locate(QStringLiteral("BoothName"), QStringLiteral("Family Room")));
+    EXPECT_EQ(available.fieldByName(QStringLiteral("VisitorsIn")).asInt(), inFamilyRoom + 1);
+    m_jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE UNIQUEKEY = 'CASE1'"));
 
     plat::Dataset &room = *v.qryMultiCheckBoothAvailable;
     auto roomIn = [&](const QString &bookNo, const QString &boothName) {
