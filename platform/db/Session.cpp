@@ -661,31 +661,28 @@ void finishAggregate(sqlite3_context *ctx)
 
 } // namespace
 
-void registerAggregateFunction(const AggregateFunction &fn)
+namespace {
+
+// A function registered under its name and argument count, replacing one
+// registered before: sessions that hold it see the new body.
+template <typename Function>
+void registerIn(QList<std::shared_ptr<Function>> &fns, const Function &fn)
 {
     QMutexLocker lock(&registryMutex());
-    auto &fns = aggregateFunctions();
     for (auto &f : fns) {
         if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
             *f = fn;
             return;
         }
     }
-    fns.append(std::make_shared<AggregateFunction>(fn));
+    fns.append(std::make_shared<Function>(fn));
 }
 
-void registerScalarFunction(const ScalarFunction &fn)
-{
-    QMutexLocker lock(&registryMutex());
-    auto &fns = scalarFunctions();
-    for (auto &f : fns) {
-        if (f->name.compare(fn.name, Qt::CaseInsensitive) == 0 && f->argCount == fn.argCount) {
-            *f = fn;
-            return;
-        }
-    }
-    fns.append(std::make_shared<ScalarFunction>(fn));
-}
+} // namespace
+
+void registerAggregateFunction(const AggregateFunction &fn) { registerIn(aggregateFunctions(), fn); }
+
+void registerScalarFunction(const ScalarFunction &fn) { registerIn(scalarFunctions(), fn); }
 
 std::shared_ptr<Session> Session::acquire(const SiteAddress &address, Mode mode)
 {
