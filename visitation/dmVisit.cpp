@@ -79,15 +79,15 @@ QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTim
 // fnqv_InmateWeekVisitLeft, for a whole list in one pass rather than asked
 // row by row): visits checked out since Sunday, and the open ones, each read
 // by its index; `onlyCheckedOut` narrows the checked-out ones (a condition
-// on HMVSTLOG's own columns, starting with AND). Visits that overlap count once. Each visit's
-// start and end are worked out once (the subquery is kept whole by its
-// OFFSET). SQLite takes the union of each booking's visits in one pass with
-// the native aggregate (its window functions cost several times the rest of
-// the list). The server counts each visit from the latest end of the
-// booking's visits that began before it, and groups, joins and sorts the
-// booking numbers byte by byte (COLLATE "C": by their characters' codes, as
-// SQLite compares them, at a fraction of the cost of the database's
-// collation).
+// on HMVSTLOG's own columns, starting with AND). Visits that overlap count
+// once. Each visit's start and end are worked out once (the subquery is kept
+// whole by its OFFSET). SQLite takes the union of each booking's visits in
+// one pass with the native aggregate (its window functions cost several
+// times the rest of the list). The server counts each visit from the latest
+// end of the booking's visits that began before it, and groups, joins and
+// sorts the booking numbers byte by byte (COLLATE "C": by their characters'
+// codes, as SQLite compares them, at a fraction of the cost of the
+// database's collation).
 QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
 {
     const QString spans =
