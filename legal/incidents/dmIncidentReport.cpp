@@ -266,13 +266,7 @@ void TdtmIncidentReport::Build()
     Band &h = r.pageHeader;
     TLayout head(h);
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 24}) {
-        Item picture;
-        picture.kind = Item::Kind::Picture;
-        picture.rect = QRectF(x, 0, 24, 18);
-        picture.picture = logo;
-        head.Add(picture);
-    }
+    for (double x : {0.0, w - 24}) head.Add(plat::report::picture(QRectF(x, 0, 24, 18), logo));
     const QString agency = GetAgencyInfo(QStringLiteral("NAME")).trimmed();
     Item name = plat::report::label(QRectF(26, 0, w - 52, 6), agency, Qt::AlignCenter);
     name.font = font(12, true);

@@ -94,6 +94,15 @@ QFont Item::defaultFont()
     return font;
 }
 
+Item picture(const QRectF &rect, const QImage &image)
+{
+    Item i;
+    i.kind = Item::Kind::Picture;
+    i.rect = rect;
+    i.picture = image;
+    return i;
+}
+
 Item label(const QRectF &rect, const QString &text, int alignment)
 {
     Item i;

@@ -112,6 +112,7 @@ Item field(const QRectF &rect, Pipeline *pipeline, const QString &name, int alig
 Item memo(const QRectF &rect, Pipeline *pipeline, const QString &name);
 Item variableItem(const QRectF &rect, const QString &variable, int alignment = Qt::AlignRight | Qt::AlignVCenter);
 Item systemItem(Item::Kind kind, const QRectF &rect, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+Item picture(const QRectF &rect, const QImage &image);
 // The width in millimetres of the text printed in the font (one line).
 double textWidth(const QFont &font, const QString &text);
 // The default font at that size, bold when asked.

@@ -5,8 +5,6 @@
 // HOLDMARK, an inactive one from HMHISTO; sealed cases print only for a user
 // with the view-sealed access. Its C interface is reports/qvReportLibraryAbi.h.
 
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
 #include "plugins/common/ReportLibrary.h"
 
 using plat::report::Item;
@@ -17,38 +15,15 @@ using reportlib::timeText;
 
 namespace {
 
-// What the program asks for: an active or an inactive booking, and whether
-// sealed cases may be shown.
-struct Request {
-    bool inactive = false;
-    bool viewSealed = false;
-};
-
-Request requestOf(const QvJailReportParams *params)
-{
-    Request r;
-    if (!params || params->size < sizeof(QvJailReportParams)) return r;
-    r.inactive = params->reportType == 1;
-    r.viewSealed = params->hasViewSealedAccess != 0;
-    return r;
-}
-
 // The complete record of one booking.
 class InmateRecord {
 public:
-    InmateRecord(const QString &bookNo, const Request &request) : m_request(request)
+    InmateRecord(const QString &bookNo, const reportlib::BookingRequest &request) : m_request(request)
     {
-        m_db.setConnectionString(reportlib::jailConnectionString());
-        for (plat::Dataset *d : {&m_booking, &m_cases, &m_charges, &m_moves}) {
-            d->setConnection(&m_db);
-            d->setReadOnly(true);
-            d->setTrimStrings(true);
-        }
-        // The table is one of two names, never taken from the caller's text.
-        const QString table = request.inactive ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+        reportlib::readFromJail(m_db, {&m_booking, &m_cases, &m_charges, &m_moves});
         m_booking.setSql(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, DOB, RACE, SEX, FACILITY, CELLNO, BOOKDATE, BOOKTIME, "
                                         "RELDATE, RELTIME, RELSTATUS, JURISDICTION, INMATESTATUS FROM %1 WHERE BOOKNO = :BOOKNO")
-                             .arg(table));
+                             .arg(reportlib::bookingTable(request)));
         m_booking.params().set(QStringLiteral("BOOKNO"), bookNo);
         m_booking.open();
         if (m_booking.isEmpty()) throw ReportError(QStringLiteral("The booking %1 was not found.").arg(bookNo));
@@ -101,7 +76,7 @@ private:
         r.pageHeader = reportlib::pageHeader(width, QStringLiteral("Complete Inmate Record"));
 
         // The inmate and the booking, with its release when released.
-        const bool inactive = m_request.inactive;
+        const bool inactive = m_request.released;
         const QString cell = v("CELLNO");
         std::vector<Item> facts{
             label({0, 0, width, row}, QStringLiteral("Record: %1").arg(inactive ? QStringLiteral("INACTIVE") : QStringLiteral("ACTIVE"))),
@@ -132,10 +107,7 @@ private:
         caseLine.font.setBold(true);
         caseLine.onGetText = [this](QString &text) {
             auto c = [this](const char *f) { return m_casePipe.value(QLatin1String(f)); };
-            QString state = c("CANCEL").toInt() != 0 ? QStringLiteral("Cancelled") : c("ACTIVE").toInt() != 0 ? QStringLiteral("Active")
-                                                                                                               : QStringLiteral("Closed");
-            if (c("SEAL").toInt() != 0) state += QStringLiteral(", SEALED");
-            QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), state};
+            QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), reportlib::caseState(c("CANCEL"), c("ACTIVE"), c("SEAL"))};
             if (const QString agency = c("AGENCYNAME").toString().trimmed(); !agency.isEmpty()) parts << QStringLiteral("Agency: ") + agency;
             if (const QString arrested = dateText(c("ARR_DATE")); !arrested.isEmpty()) parts << QStringLiteral("Arrested: ") + arrested;
             parts << QStringLiteral("Bond: ") + reportlib::money(c("BONDAMOUNT"));
@@ -174,10 +146,10 @@ private:
         m_movesReport.summary = {row + 2, {label({0, 1, width, row}, QStringLiteral("No movements."))}};
         m_movesReport.summary.printIf = [this] { return m_moves.isEmpty(); };
 
-        r.pageFooter = {row, {plat::report::systemItem(Item::Kind::PageNofM, {width - 50, 0, 50, row}, Qt::AlignRight | Qt::AlignVCenter)}};
+        r.pageFooter = reportlib::pageNumberFooter(width, row);
     }
 
-    Request m_request;
+    reportlib::BookingRequest m_request;
     plat::Connection m_db;
     plat::Dataset m_booking, m_cases, m_charges, m_moves;
     plat::report::Pipeline m_bookingPipe, m_casePipe, m_chargePipe, m_movePipe;
@@ -190,7 +162,7 @@ plat::report::Document reportlib::MakeReport(const char *reportNumber, const QvJ
 {
     const QString bookNo = fromC(reportNumber).trimmed();
     if (bookNo.isEmpty()) throw ReportError(QStringLiteral("No booking was named for the inmate record."));
-    InmateRecord record(bookNo, requestOf(params));
+    InmateRecord record(bookNo, reportlib::bookingRequestOf(params));
     return record.run();
 }
 

@@ -5,8 +5,6 @@
 // released one from HMHISTO; sealed cases print only for a user with the
 // view-sealed access. Its C interface is reports/qvReportLibraryAbi.h.
 
-#include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
 #include "plugins/common/ReportLibrary.h"
 
 using plat::report::Item;
@@ -19,24 +17,15 @@ namespace {
 
 class CasesAndCharges {
 public:
-    CasesAndCharges(const QString &bookNo, const QvJailReportParams *params)
+    CasesAndCharges(const QString &bookNo, const reportlib::BookingRequest &request)
     {
-        const bool sizeKnown = params && params->size >= sizeof(QvJailReportParams);
-        const bool released = sizeKnown && params->reportType == 1;
-        const bool viewSealed = sizeKnown && params->hasViewSealedAccess != 0;
-        m_db.setConnectionString(reportlib::jailConnectionString());
-        for (plat::Dataset *d : {&m_booking, &m_cases, &m_charges}) {
-            d->setConnection(&m_db);
-            d->setReadOnly(true);
-            d->setTrimStrings(true);
-        }
-        // One of two table names, never the caller's text.
-        const QString table = released ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
-        m_booking.setSql(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACILITY, BOOKDATE FROM %1 WHERE BOOKNO = :BOOKNO").arg(table));
+        reportlib::readFromJail(m_db, {&m_booking, &m_cases, &m_charges});
+        m_booking.setSql(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACILITY, BOOKDATE FROM %1 WHERE BOOKNO = :BOOKNO")
+                             .arg(reportlib::bookingTable(request)));
         m_booking.params().set(QStringLiteral("BOOKNO"), bookNo);
         m_booking.open();
         if (m_booking.isEmpty()) throw ReportError(QStringLiteral("The booking %1 was not found.").arg(bookNo));
-        const QString unsealed = viewSealed ? QString() : QStringLiteral(" AND COALESCE(K.SEAL, 0) = 0");
+        const QString unsealed = request.viewSealed ? QString() : QStringLiteral(" AND COALESCE(K.SEAL, 0) = 0");
         m_cases.setSql(QStringLiteral("SELECT K.CASENO, K.ACTIVE, K.CANCEL, K.SEAL, K.COURTCASENUM, K.AGENCYNAME, K.ARR_DATE, K.BONDAMOUNT, "
                                       "K.BONDNONE, K.STATUSDESC FROM HMCASE K WHERE K.BOOKNO = :BOOKNO%1 ORDER BY K.CASEInt")
                            .arg(unsealed));
@@ -52,7 +41,7 @@ public:
         m_casePipe.setDataset(&m_cases);
         m_chargePipe.setDataset(&m_charges);
         m_chargePipe.setMaster(&m_casePipe, QStringLiteral("CASENO"));
-        build(released);
+        build(request.released);
     }
 
     plat::report::Document run() { return m_report.run(); }
@@ -83,10 +72,7 @@ private:
         caseLine.font.setBold(true);
         caseLine.onGetText = [this](QString &text) {
             auto c = [this](const char *f) { return m_casePipe.value(QLatin1String(f)); };
-            QString state = c("CANCEL").toInt() != 0 ? QStringLiteral("Cancelled") : c("ACTIVE").toInt() != 0 ? QStringLiteral("Active")
-                                                                                                               : QStringLiteral("Closed");
-            if (c("SEAL").toInt() != 0) state += QStringLiteral(", SEALED");
-            QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), state};
+            QStringList parts{QStringLiteral("Case ") + c("CASENO").toString().trimmed(), reportlib::caseState(c("CANCEL"), c("ACTIVE"), c("SEAL"))};
             if (const QString court = c("COURTCASENUM").toString().trimmed(); !court.isEmpty()) parts << QStringLiteral("Court Case: ") + court;
             if (const QString agency = c("AGENCYNAME").toString().trimmed(); !agency.isEmpty()) parts << QStringLiteral("Agency: ") + agency;
             if (const QString arrested = dateText(c("ARR_DATE")); !arrested.isEmpty()) parts << QStringLiteral("Arrested: ") + arrested;
@@ -114,7 +100,7 @@ private:
         };
         m_chargesReport.detail = {row, {charge}};
 
-        r.pageFooter = {row, {plat::report::systemItem(Item::Kind::PageNofM, {width - 50, 0, 50, row}, Qt::AlignRight | Qt::AlignVCenter)}};
+        r.pageFooter = reportlib::pageNumberFooter(width, row);
     }
 
     plat::Connection m_db;
@@ -129,7 +115,7 @@ plat::report::Document reportlib::MakeReport(const char *reportNumber, const QvJ
 {
     const QString bookNo = fromC(reportNumber).trimmed();
     if (bookNo.isEmpty()) throw ReportError(QStringLiteral("No booking was named for the cases and charges report."));
-    CasesAndCharges report(bookNo, params);
+    CasesAndCharges report(bookNo, reportlib::bookingRequestOf(params));
     return report.run();
 }
 

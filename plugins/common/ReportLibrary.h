@@ -12,6 +12,8 @@
 
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvGeneralLib.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ReportPreview.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 
 namespace reportlib {
 
@@ -69,6 +72,36 @@ inline QString personName(const QString &last, const QString &first, const QStri
     return rest.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + rest;
 }
 
+// What the program asks of a booking's report: the released booking or the
+// current one, and whether sealed cases may be shown.
+struct BookingRequest {
+    bool released = false;
+    bool viewSealed = false;
+};
+
+inline BookingRequest bookingRequestOf(const QvJailReportParams *params)
+{
+    BookingRequest r;
+    if (!params || params->size < sizeof(QvJailReportParams)) return r;
+    r.released = params->reportType == 1;
+    r.viewSealed = params->hasViewSealedAccess != 0;
+    return r;
+}
+
+// The table of the booking: one of two names, never taken from the caller's text.
+inline QString bookingTable(const BookingRequest &request)
+{
+    return request.released ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
+}
+
+// A case's state as the reports print it.
+inline QString caseState(const QVariant &cancel, const QVariant &active, const QVariant &seal)
+{
+    QString state = cancel.toInt() != 0 ? QStringLiteral("Cancelled") : active.toInt() != 0 ? QStringLiteral("Active") : QStringLiteral("Closed");
+    if (seal.toInt() != 0) state += QStringLiteral(", SEALED");
+    return state;
+}
+
 // The jail database's connection string: the program's, else the workstation's.
 inline QString jailConnectionString()
 {
@@ -110,6 +143,24 @@ inline plat::report::Band pageHeader(double width, const QString &title)
     rule.kind = Item::Kind::Line;
     rule.rect = {0, 9, width, 0};
     return {11, {heading, printed, rule}};
+}
+
+// The datasets of a report, read-only with their texts trimmed, on the jail database.
+inline void readFromJail(plat::Connection &db, std::initializer_list<plat::Dataset *> datasets)
+{
+    db.setConnectionString(jailConnectionString());
+    for (plat::Dataset *d : datasets) {
+        d->setConnection(&db);
+        d->setReadOnly(true);
+        d->setTrimStrings(true);
+    }
+}
+
+// The page's foot: "Page n of m" at the right.
+inline plat::report::Band pageNumberFooter(double width, double height)
+{
+    return {height, {plat::report::systemItem(plat::report::Item::Kind::PageNofM, {width - 50, 0, 50, height},
+                                              Qt::AlignRight | Qt::AlignVCenter)}};
 }
 
 inline QWidget *owner() { return QWidget::find(WId(state().appWindow)); }

@@ -171,13 +171,7 @@ void TRelatedOfficerLogReport::Build()
     // what was chosen (or the one entry's number).
     Band &t = r.titleBand;
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 24}) {
-        Item picture;
-        picture.kind = Item::Kind::Picture;
-        picture.rect = QRectF(x, 0, 24, 18);
-        picture.picture = logo;
-        t.items.push_back(picture);
-    }
+    for (double x : {0.0, w - 24}) t.items.push_back(plat::report::picture(QRectF(x, 0, 24, 18), logo));
     Item agency = plat::report::label(QRectF(26, 0, w - 52, 6), AgencyName(), Qt::AlignCenter);
     agency.font = font(12, true);
     t.items.push_back(agency);

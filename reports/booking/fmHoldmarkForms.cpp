@@ -193,13 +193,7 @@ void formTitle(TFormSheet &S, std::function<void(QString &)> Agency, const QStri
     const double w = S.Width();
     if (Logos) {
         const QImage logo = HoldmarkReportTexts::AgencyLogo();
-        for (double x : {0.0, w - 25}) {
-            Item pic;
-            pic.kind = Item::Kind::Picture;
-            pic.rect = QRectF(x, 0, 25, 19);
-            pic.picture = logo;
-            S.Add(pic);
-        }
+        for (double x : {0.0, w - 25}) S.Add(plat::report::picture(QRectF(x, 0, 25, 19), logo));
     }
     if (Agency) {
         Item a = plat::report::label(QRectF(30, S.Y(), w - 60, 6), QString(), Qt::AlignCenter);

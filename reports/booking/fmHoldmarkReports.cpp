@@ -802,13 +802,7 @@ void TfrmHoldmarkReports::BuildListings()
 
         // Title: logos, agency, facility, title, ranges and the listing's total.
         plat::report::Band &t = r.titleBand;
-        for (double x : {0.0, w - 25}) {
-            Item pic;
-            pic.kind = Item::Kind::Picture;
-            pic.rect = QRectF(x, 0, 25, 19);
-            pic.picture = logo;
-            t.items.push_back(pic);
-        }
+        for (double x : {0.0, w - 25}) t.items.push_back(plat::report::picture(QRectF(x, 0, 25, 19), logo));
         Item agency = plat::report::label(QRectF(30, 0, w - 60, 6), QString(), Qt::AlignCenter);
         agency.font = font(12, true);
         agency.onGetText = [this](QString &s) { ppDBAgencyGetText(s); };

@@ -79,13 +79,7 @@ void TfrmInMateDaysWorked::Build()
     plat::report::Band &h = r.pageHeader;
     h.height = 50;
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 25}) {
-        Item pic;
-        pic.kind = Item::Kind::Picture;
-        pic.rect = QRectF(x, 0, 25, 19);
-        pic.picture = logo;
-        h.items.push_back(pic);
-    }
+    for (double x : {0.0, w - 25}) h.items.push_back(plat::report::picture(QRectF(x, 0, 25, 19), logo));
     Item agency = text(30, 0, w - 60, [this](QString &t) { ppDBText1GetText(t); });
     agency.font = font(12, true);
     agency.alignment = Qt::AlignCenter;

@@ -49,13 +49,7 @@ void BuildInmateVisitationForm(plat::report::Report &Report, const TInmateVisita
     agency.rect.setHeight(6);
     b.items.push_back(agency);
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 22}) {
-        Item pic;
-        pic.kind = Item::Kind::Picture;
-        pic.rect = {x, 0, 22, 14};
-        pic.picture = logo;
-        b.items.push_back(pic);
-    }
+    for (double x : {0.0, w - 22}) b.items.push_back(plat::report::picture({x, 0, 22, 14}, logo));
     Item title = plat::report::label({30, 9, w - 60, 6}, QStringLiteral("INMATE VISITATION FORM"), Qt::AlignCenter);
     title.font = bold(12);
     b.items.push_back(title);
