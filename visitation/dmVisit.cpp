@@ -90,6 +90,10 @@ QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTim
 // database's collation).
 QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
 {
+    // Made once per kind: the lists ask for it at every read.
+    thread_local QHash<QString, QString> made;
+    const QString key = (server ? u'S' : u'L') + onlyCheckedOut;
+    if (const auto it = made.constFind(key); it != made.cend()) return it.value();
     const QString spans =
         QStringLiteral("SELECT LOWER(L.BOOKNO)%1 AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
                        "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
@@ -100,11 +104,11 @@ QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
                        "WHERE COMPLETED = 0) L")
             .arg(server ? QStringLiteral(" COLLATE \"C\"") : QString(), onlyCheckedOut);
     if (!server)
-        return QStringLiteral("SELECT V.BK, fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND)) AS DayMSecs, "
+        return made[key] = QStringLiteral("SELECT V.BK, fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND)) AS DayMSecs, "
                               "fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND)) AS WeekMSecs "
                               "FROM (%1 LIMIT -1 OFFSET 0) V GROUP BY V.BK")
             .arg(spans);
-    return QStringLiteral("SELECT W.BK, "
+    return made[key] = QStringLiteral("SELECT W.BK, "
                           "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "
                           "fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND))) AS BIGINT) AS DayMSecs, "
                           "CAST(SUM(fnqv_MSecsOverlap(CASE WHEN W.P > W.S THEN W.P ELSE W.S END, W.E, "

@@ -410,11 +410,15 @@ void Dataset::fetch()
         values.append(p ? p->value : QVariant());
     }
     // The fields of the columns are found as soon as the columns are known,
-    // so that the read puts each value straight in its place in the rows.
+    // so that the read puts each value straight in its place in the rows,
+    // trimmed and of its field's type (loadResult leaves those be).
     Arranged arranged;
     const Session::Arrange arrange = [this, &arranged](const QStringList &columns, const QList<DataType> &types) {
         arranged = arrangeFields(columns, types);
-        return Session::Layout{int(m_fields.size()), arranged.target};
+        Session::Layout layout{int(m_fields.size()), arranged.target, {}, arranged.trim};
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            layout.to << (arranged.convert[i] ? m_fields[size_t(arranged.target[i])]->m_type : DataType::Unknown);
+        return layout;
     };
     Session::Table result = session.fetchTable(positional, values, std::exchange(m_spare, {}), arrange);
     loadResult(std::move(result), &arranged);
@@ -436,17 +440,7 @@ void Dataset::loadRows(const QStringList &columns, const QList<DataType> &types,
     loadResult(std::move(result));
 }
 
-QVariant Dataset::readValue(const QVariant &raw, DataType type) const
-{
-    if (m_trimStrings && type == DataType::String && raw.metaType().id() == QMetaType::QString && !raw.isNull()) {
-        // Most texts end without blanks and are kept as they came.
-        const QString &s = *static_cast<const QString *>(raw.constData());
-        qsizetype end = s.size();
-        while (end > 0 && s.at(end - 1) == u' ') --end;
-        return end < s.size() ? QVariant(s.left(end)) : raw;
-    }
-    return Values::fromDb(raw, type);
-}
+QVariant Dataset::readValue(const QVariant &raw, DataType type) const { return Values::fromDbForField(raw, type, m_trimStrings); }
 
 Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<DataType> &types)
 {
@@ -455,6 +449,7 @@ Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<D
     Arranged arranged;
     arranged.target.resize(columns);
     arranged.convert.fill(false, columns);
+    arranged.trim.fill(false, columns);
     for (int i = 0; i < columns; ++i) {
         QString name = names.at(i);
         const DataType type = types.value(i, DataType::Unknown);
@@ -472,6 +467,7 @@ Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<D
             f = addResultField(name, type);
         }
         arranged.target[i] = f->m_index;
+        arranged.trim[i] = m_trimStrings && f->m_type == DataType::String;
     }
     for (const auto &f : m_fields) {
         if (f->m_kind == FieldKind::Data && f->m_declared && !arranged.target.contains(f->m_index))
@@ -509,10 +505,11 @@ void Dataset::loadResult(Session::Table result, const Arranged *arranged)
         }
         if (f.m_type == DataType::Unknown) f.m_type = DataType::String;
     }
-    // Trailing blanks are dropped in place: most texts have none and stay as they came.
+    // Trailing blanks are dropped in place: most texts have none and stay as
+    // they came. A read in place trimmed those of the fields typed before it.
     if (m_trimStrings) {
         for (int i = 0; i < columns; ++i) {
-            if (a.convert[i] || m_fields[size_t(a.target[i])]->m_type != DataType::String) continue;
+            if (a.convert[i] || (inPlace && a.trim[i]) || m_fields[size_t(a.target[i])]->m_type != DataType::String) continue;
             for (size_t r = 0; r < rows; ++r) {
                 QVariant &v = at(r, i);
                 if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
@@ -528,9 +525,10 @@ void Dataset::loadResult(Session::Table result, const Arranged *arranged)
     bool identity = inPlace || (columns == fieldTotal && !a.convert.contains(true));
     for (int i = 0; !inPlace && identity && i < columns; ++i) identity = a.target[i] == i;
     if (identity) {
-        // Values of a declared type other than the engine's are made that type in place.
+        // Values of a declared type other than the engine's are made that
+        // type in place (a read in place made them so).
         for (int i = 0; i < columns; ++i) {
-            if (!a.convert[i]) continue;
+            if (!a.convert[i] || inPlace) continue;
             const DataType type = m_fields[size_t(a.target[i])]->m_type;
             for (size_t r = 0; r < rows; ++r) {
                 QVariant &v = at(r, i);
@@ -552,7 +550,8 @@ void Dataset::loadResult(Session::Table result, const Arranged *arranged)
         }
         keepSpare(std::move(result.values));
     }
-    for (size_t r = 0; r < rows; ++r) calculate(values.data() + r * size_t(fieldTotal), fieldTotal);
+    const std::vector<Field *> computed = computedFields();
+    for (size_t r = 0; r < rows; ++r) calculate(values.data() + r * size_t(fieldTotal), fieldTotal, computed);
     m_width = fieldTotal;
     m_values = std::move(values);
     m_rowIds.resize(rows);
@@ -610,7 +609,8 @@ void Dataset::recalculate()
     requireActive();
     if (isEditing()) throw DbError(QStringLiteral("Dataset in edit or insert mode"));
     const size_t rows = m_rowIds.size();
-    for (size_t r = 0; r < rows; ++r) calculate(m_values.data() + r * size_t(m_width), m_width);
+    const std::vector<Field *> computed = computedFields();
+    for (size_t r = 0; r < rows; ++r) calculate(m_values.data() + r * size_t(m_width), m_width, computed);
     if (!controlsDisabled()) {
         emit reset();
         emit currentChanged(m_pos);
@@ -968,11 +968,19 @@ void Dataset::writeBufferValue(int fieldIndex, const QVariant &value)
     if (!controlsDisabled()) emit rowChanged(m_pos);
 }
 
-void Dataset::calculate(QVariant *values, qsizetype count)
+std::vector<Field *> Dataset::computedFields() const
+{
+    std::vector<Field *> computed;
+    for (const auto &f : m_fields)
+        if (f->m_kind != FieldKind::Data) computed.push_back(f.get());
+    return computed;
+}
+
+void Dataset::calculate(QVariant *values, qsizetype count, const std::vector<Field *> &computed)
 {
     bool any = false;
-    for (const auto &f : m_fields) {
-        if (f->m_kind == FieldKind::Data || f->m_index >= count) continue;
+    for (Field *f : computed) {
+        if (f->m_index >= count) continue;
         any = true;
         values[f->m_index] = Values::fromDb(QVariant(), f->m_type);
         if (f->m_kind == FieldKind::Lookup && f->m_lookupSource) {

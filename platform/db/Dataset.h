@@ -287,15 +287,21 @@ private:
     bool rowPasses(int physical);
     void moveTo(int viewPos, bool fireEvents = true);
     void fireScroll();
-    void calculate(QVariant *values, qsizetype count);
+    // The fields a row's calculation fills (all but the data fields), found
+    // once for the rows of a read.
+    std::vector<Field *> computedFields() const;
+    void calculate(QVariant *values, qsizetype count, const std::vector<Field *> &computed);
+    void calculate(QVariant *values, qsizetype count) { calculate(values, count, computedFields()); }
     void calculate(QList<QVariant> &values) { calculate(values.data(), values.size()); }
     void resetFieldsForOpen();
-    // The field each column of a read fills (`target`), and whether its
-    // values are made the field's type on the way in (`convert`); the
-    // fields of the columns no field declares are added.
+    // The field each column of a read fills (`target`), whether its values
+    // are made the field's type on the way in (`convert`) and whether its
+    // texts lose their trailing blanks (`trim`: a text field known when the
+    // columns are); the fields of the columns no field declares are added.
     struct Arranged {
         QList<int> target;
         QList<bool> convert;
+        QList<bool> trim;
     };
     Arranged arrangeFields(const QStringList &names, const QList<DataType> &types);
     // A read's rows: in the fields' places when `arranged` says where they

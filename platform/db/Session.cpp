@@ -30,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace plat {
@@ -1362,14 +1363,30 @@ Session::Layout layoutOf(const Session::Arrange &arrange, const QStringList &nam
     Session::Layout layout;
     if (arrange) {
         layout = arrange(names, types);
-        bool fits = layout.slot.size() == names.size();
+        bool fits = layout.slot.size() == names.size() && (layout.to.isEmpty() || layout.to.size() == names.size()) &&
+                    (layout.trim.isEmpty() || layout.trim.size() == names.size());
         for (qsizetype i = 0; fits && i < layout.slot.size(); ++i) fits = layout.slot[i] >= 0 && layout.slot[i] < layout.width;
         if (!fits) throw DbError(QStringLiteral("A read's layout does not fit its columns."));
-        return layout;
+    } else {
+        layout.width = int(names.size());
+        for (int i = 0; i < layout.width; ++i) layout.slot << i;
     }
-    layout.width = int(names.size());
-    for (int i = 0; i < layout.width; ++i) layout.slot << i;
+    if (layout.to.isEmpty()) layout.to.fill(DataType::Unknown, names.size());
+    if (layout.trim.isEmpty()) layout.trim.fill(false, names.size());
     return layout;
+}
+
+// A column's null as the layout asks for it: of its wanted type, else the engine's.
+QVariant nullOf(const Session::Layout &layout, int i, DataType engineType)
+{
+    return Values::fromDb(QVariant(), layout.to[i] != DataType::Unknown ? layout.to[i] : engineType);
+}
+
+// A value made as the layout asks for it (trimmed, or of its wanted type).
+void finishValue(QVariant &value, const Session::Layout &layout, int i)
+{
+    if (layout.trim[i] || layout.to[i] != DataType::Unknown)
+        value = Values::fromDbForField(value, layout.to[i] != DataType::Unknown ? layout.to[i] : DataType::String, layout.trim[i]);
 }
 
 } // namespace
@@ -1426,11 +1443,22 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
     out.values.clear();
     int columns = -1;
     Layout layout;
-    // A column's value in the row before, kept when it was plain text: a text
-    // that repeats down a column (a facility, a cell's hours) is shared, not
-    // made again.
-    std::vector<QVariant> previous;
-    std::vector<QVariant> nulls;
+    // What each column's values become, worked out once for the read. A text
+    // that repeats down a column (a facility, a cell's hours) is shared with
+    // the row before, not made again.
+    struct Column {
+        int slot = 0;
+        DataType type = DataType::Unknown; // the engine's
+        bool engineConverts = false;       // money and flags made their type here (date-time text stays text)
+        bool plainText = false;            // a text the layout wants as text
+        bool trim = false;
+        bool flag = false;                 // an integer read as a flag
+        bool finish = false;               // the layout wants it trimmed or of another type
+        QVariant null;
+        std::string previousBytes;
+        QVariant previous;
+    };
+    std::vector<Column> plan;
     while (true) {
         const int rc = sqlite3_step(stmt);
         // The columns as the first step left them: SQLite prepares a
@@ -1441,62 +1469,69 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             for (int i = 0; i < columns; ++i) {
                 out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
                 out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
-                nulls.push_back(Values::fromDb(QVariant(), out.types[i]));
             }
-            previous.resize(static_cast<size_t>(columns));
             layout = layoutOf(arrange, out.names, out.types);
             out.width = layout.width;
+            plan.resize(size_t(columns));
+            for (int i = 0; i < columns; ++i) {
+                Column &c = plan[size_t(i)];
+                const DataType to = layout.to.at(i);
+                c.slot = layout.slot.at(i);
+                c.type = out.types.at(i);
+                c.engineConverts = c.type == DataType::Money || c.type == DataType::Boolean;
+                c.plainText = to == DataType::Unknown || to == DataType::String;
+                c.trim = layout.trim.at(i);
+                c.flag = c.type != DataType::Money &&
+                         (to == DataType::Boolean || (c.type == DataType::Boolean && to == DataType::Unknown));
+                c.finish = c.trim || to != DataType::Unknown;
+                c.null = nullOf(layout, i, c.type);
+            }
         }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
         const qsizetype start = out.values.size();
         out.values.resize(start + layout.width);
         QVariant *const row = out.values.data() + start;
-        const int *const slot = layout.slot.constData();
         ++out.rowCount;
         for (int i = 0; i < columns; ++i) {
-            const DataType t = out.types[i];
-            // Only money and flags are made their type here; date-time text
-            // stays text, made a date-time when the dataset reads a value.
-            const bool convert = t == DataType::Money || t == DataType::Boolean;
+            Column &c = plan[size_t(i)];
+            QVariant &place = row[c.slot];
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_NULL: row[slot[i]] = t == DataType::Unknown ? QVariant() : nulls[size_t(i)]; continue;
-            case SQLITE_INTEGER: {
-                QVariant v = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
-                continue;
-            }
-            case SQLITE_FLOAT: {
-                QVariant v(sqlite3_column_double(stmt, i));
-                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
-                continue;
-            }
+            case SQLITE_NULL: place = c.null; continue;
+            case SQLITE_INTEGER:
+                if (c.flag) {
+                    place = QVariant(sqlite3_column_int64(stmt, i) != 0);
+                    continue;
+                }
+                place = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT: place = QVariant(sqlite3_column_double(stmt, i)); break;
             case SQLITE_TEXT: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-                const int bytes = sqlite3_column_bytes(stmt, i);
-                if (convert) {
-                    row[slot[i]] = Values::fromDb(QString::fromUtf8(text, bytes), t);
+                size_t bytes = size_t(sqlite3_column_bytes(stmt, i));
+                if (c.engineConverts || !c.plainText) {
+                    place = QString::fromUtf8(text, qsizetype(bytes));
+                    break;
+                }
+                // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
+                if (c.trim)
+                    while (bytes > 0 && text[bytes - 1] == ' ') --bytes;
+                if (c.previous.isValid() && c.previousBytes.size() == bytes && std::memcmp(c.previousBytes.data(), text, bytes) == 0) {
+                    place = c.previous;
                     continue;
                 }
-                QVariant &before = previous[size_t(i)];
-                bool ascii = true;
-                for (int b = 0; b < bytes && ascii; ++b) ascii = static_cast<unsigned char>(text[b]) < 0x80;
-                if (ascii && before.isValid() && *static_cast<const QString *>(before.constData()) == QLatin1String(text, bytes)) {
-                    row[slot[i]] = before;
-                    continue;
-                }
-                QVariant v(QString::fromUtf8(text, bytes));
-                if (ascii) before = v;
-                row[slot[i]] = std::move(v);
+                place = QString::fromUtf8(text, qsizetype(bytes));
+                c.previous = place;
+                c.previousBytes.assign(text, bytes);
                 continue;
             }
-            case SQLITE_BLOB: {
-                QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-                row[slot[i]] = convert ? Values::fromDb(v, t) : std::move(v);
-                continue;
+            case SQLITE_BLOB:
+                place = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                break;
+            default: place = QVariant(); continue;
             }
-            default: row[slot[i]] = QVariant();
-            }
+            if (c.engineConverts) place = Values::fromDb(place, c.type);
+            if (c.finish) finishValue(place, layout, i);
         }
     }
     return out;
@@ -1741,26 +1776,63 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
     out.values = std::move(reuse);
     out.values.clear();
     out.values.resize(qsizetype(count) * width);
-    QList<QVariant> nulls;
-    for (int i = 0; i < columns; ++i) nulls << Values::fromDb(QVariant(), out.types[i]);
+    // What each column's values become, worked out once for the read. A
+    // value that repeats down a column (a facility, a cell's hours) is shared
+    // with the row before, not made again.
+    struct Column {
+        int slot = 0;
+        Oid oid = 0;
+        DataType type = DataType::Unknown; // the engine's
+        bool plainText = false;            // a text made here as the layout wants it, trimmed or not
+        bool trim = false;
+        bool flag = false;                 // an integer read as a flag
+        bool finish = false;               // the layout wants it trimmed or of another type
+        QVariant null;
+        const char *previous = nullptr;    // the row before's value; none for a null
+        int previousLength = 0;
+    };
+    std::vector<Column> plan(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        Column &c = plan[size_t(i)];
+        const DataType to = layout.to.at(i);
+        c.slot = layout.slot.at(i);
+        c.oid = oids.at(i);
+        c.type = out.types.at(i);
+        c.trim = layout.trim.at(i);
+        c.plainText = c.type == DataType::String && (to == DataType::Unknown || to == DataType::String);
+        c.flag = c.type == DataType::Integer && to == DataType::Boolean;
+        c.finish = !c.plainText && !c.flag && (c.trim || to != DataType::Unknown);
+        c.null = nullOf(layout, i, c.type);
+    }
     QVariant *row = out.values.data();
     for (int r = 0; r < count; ++r, row += width) {
         for (int i = 0; i < columns; ++i) {
-            QVariant &place = row[layout.slot[i]];
+            Column &c = plan[size_t(i)];
+            QVariant &place = row[c.slot];
             if (PQgetisnull(res, r, i)) {
-                place = nulls[i];
+                place = c.null;
+                c.previous = nullptr;
                 continue;
             }
             const char *text = PQgetvalue(res, r, i);
-            const int length = PQgetlength(res, r, i);
-            // A value that repeats down a column (a facility, a cell's hours)
-            // is shared with the row before, not made again.
-            if (r > 0 && !PQgetisnull(res, r - 1, i) && PQgetlength(res, r - 1, i) == length &&
-                std::memcmp(PQgetvalue(res, r - 1, i), text, size_t(length)) == 0) {
+            int length = PQgetlength(res, r, i);
+            if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
                 place = *(&place - width);
                 continue;
             }
-            place = pgValue(text, length, oids[i], out.types[i]);
+            c.previous = text;
+            c.previousLength = length;
+            if (c.plainText) {
+                // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
+                if (c.trim)
+                    while (length > 0 && text[length - 1] == ' ') --length;
+                place = QString::fromUtf8(text, length);
+            } else if (c.flag) {
+                place = QVariant(QByteArrayView(text, length).toLongLong() != 0);
+            } else {
+                place = pgValue(text, length, c.oid, c.type);
+                if (c.finish) finishValue(place, layout, i);
+            }
         }
     }
     return out;

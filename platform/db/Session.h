@@ -212,10 +212,14 @@ public:
     // Where a read puts each column: `slot[i]` of a row of `width` values.
     // The caller's layout (a dataset's fields) is chosen once the columns are
     // known, so that the values go straight to their place; the other places
-    // of a row stay empty.
+    // of a row stay empty. A column may ask for its texts without trailing
+    // blanks (`trim[i]`) and for its values made a type other than the
+    // engine's (`to[i]`, Unknown for none); a text trimmed is not converted.
     struct Layout {
         int width = 0;
         QList<int> slot;
+        QList<DataType> to;
+        QList<bool> trim;
     };
     using Arrange = std::function<Layout(const QStringList &names, const QList<DataType> &types)>;
     Table fetchTable(const QString &sql, const QVariantList &values = {}, QList<QVariant> reuse = {},

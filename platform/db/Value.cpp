@@ -162,6 +162,18 @@ QVariant fromDb(const QVariant &value, DataType type)
     }
 }
 
+QVariant fromDbForField(const QVariant &value, DataType type, bool trim)
+{
+    if (trim && type == DataType::String && value.metaType().id() == QMetaType::QString && !value.isNull()) {
+        // Most texts end without blanks and are kept as they came.
+        const QString &s = *static_cast<const QString *>(value.constData());
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u' ') --end;
+        return end < s.size() ? QVariant(s.left(end)) : value;
+    }
+    return fromDb(value, type);
+}
+
 DataType typeOfVariant(const QVariant &value)
 {
     const int id = value.metaType().id();

@@ -44,6 +44,9 @@ QDate timeOnlyDay();
 QVariant toDb(const QVariant &value, Engine engine);
 // A value read from the engine, as the given field type.
 QVariant fromDb(const QVariant &value, DataType type);
+// A value read for a field of the given type: a text of a text field that
+// drops trailing blanks (`trim`) loses them, anything else as fromDb makes it.
+QVariant fromDbForField(const QVariant &value, DataType type, bool trim);
 // A date-time read back from text in the stored form or an ISO form.
 QDateTime parseDateTime(const QString &text);
 

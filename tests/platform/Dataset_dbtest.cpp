@@ -468,8 +468,10 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
 // A read puts each column's values in its field's place: the declared
 // fields in the order they were declared, whatever the order of the columns,
 // a column no field declares after them, declared types other than the
-// engine's made on the way in and texts trimmed, also when a later statement
-// has other columns in another order and fills the block of the read before.
+// engine's made on the way in (a null flag stays null) and texts trimmed (a
+// text that differs from the row before's only by trailing blanks too), also
+// when a later statement has other columns in another order and fills the
+// block of the read before.
 TEST_F(DatasetTest, ColumnsFillTheirFieldsWhateverTheirOrder)
 {
     Dataset ds;
@@ -494,16 +496,18 @@ TEST_F(DatasetTest, ColumnsFillTheirFieldsWhateverTheirOrder)
         return out;
     };
     jail.exec("UPDATE TVISITOR SET NAME = 'Padded   ', ACTIVE = 0 WHERE UNIQUEKEY = 'K2'");
+    jail.exec("UPDATE TVISITOR SET ACTIVE = NULL WHERE UNIQUEKEY = 'K3'");
+    jail.exec("UPDATE TVISITOR SET FACILITY = 'A  ' WHERE UNIQUEKEY = 'K4'");
     const struct {
         const char *sql;
         QStringList fields, rows;
     } reads[] = {
         {"SELECT AGE, NAME, UNIQUEKEY, ACTIVE FROM TVISITOR ORDER BY UNIQUEKEY", {"UNIQUEKEY", "NAME", "AGE", "ACTIVE", "LABEL"},
-         {"K1 Smith, Anna 34 yes K1:34", "K2 Padded 51 no K2:51", "K3 smithers, Joe 19 yes K3:19", "K4 Zed: Time 10:30 70 yes K4:70"}},
+         {"K1 Smith, Anna 34 yes K1:34", "K2 Padded 51 no K2:51", "K3 smithers, Joe 19 null K3:19", "K4 Zed: Time 10:30 70 yes K4:70"}},
         {"SELECT UNIQUEKEY, ACTIVE, FACILITY, AGE FROM TVISITOR WHERE AGE > 40 ORDER BY AGE DESC", {"UNIQUEKEY", "FACILITY", "AGE", "ACTIVE", "LABEL"},
          {"K4 A 70 yes K4:70", "K2 B 51 no K2:51"}},
         {"SELECT ACTIVE, AGE, UNIQUEKEY, NAME, FACILITY, FEE FROM TVISITOR ORDER BY UNIQUEKEY", {"UNIQUEKEY", "NAME", "FACILITY", "AGE", "ACTIVE", "LABEL"},
-         {"K1 Smith, Anna A 34 yes K1:34", "K2 Padded B 51 no K2:51", "K3 smithers, Joe A 19 yes K3:19", "K4 Zed: Time 10:30 A 70 yes K4:70"}},
+         {"K1 Smith, Anna A 34 yes K1:34", "K2 Padded B 51 no K2:51", "K3 smithers, Joe A 19 null K3:19", "K4 Zed: Time 10:30 A 70 yes K4:70"}},
     };
     for (const auto &read : reads) {
         ds.close();
