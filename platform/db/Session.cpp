@@ -1809,13 +1809,14 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
         for (int i = 0; i < columns; ++i) {
             Column &c = plan[size_t(i)];
             QVariant &place = row[c.slot];
-            if (PQgetisnull(res, r, i)) {
+            const char *text = PQgetvalue(res, r, i);
+            int length = PQgetlength(res, r, i);
+            // Only an empty value may be a null.
+            if (length == 0 && PQgetisnull(res, r, i)) {
                 place = c.null;
                 c.previous = nullptr;
                 continue;
             }
-            const char *text = PQgetvalue(res, r, i);
-            int length = PQgetlength(res, r, i);
             if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
                 place = *(&place - width);
                 continue;
