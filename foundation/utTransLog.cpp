@@ -49,19 +49,32 @@ void appendRow(plat::Dataset &ds, const TqvTransEvent &e)
     }
 }
 
-// A dataset of the same connection and table that fetches no rows.
-std::unique_ptr<plat::Dataset> privateCopy(const plat::Dataset &source)
+// A dataset of the same connection and table that fetches no rows. Opening
+// it is a read (of the table's columns), so it is made once and kept as the
+// source's child for the next rows, while the source keeps its connection
+// and table; the rows it wrote stay in it unseen (also one whose transaction
+// was rolled back), and past kKeptRows it is made anew.
+plat::Dataset &privateCopy(const plat::Dataset &source)
 {
+    constexpr int kKeptRows = 1000;
     const QString table = source.updateTable();
     if (!source.connection() || !plat::SqlText::isIdentifier(table, true)) throw UnexpectedDataSet();
+    const QString name = QStringLiteral("transLogCopy");
+    auto *kept = source.findChild<plat::Dataset *>(name, Qt::FindDirectChildrenOnly);
+    if (kept && kept->isActive() && kept->connection() == source.connection() && kept->updateTable() == table &&
+        kept->keyFields() == source.keyFields() && kept->recordCount() < kKeptRows)
+        return *kept;
+    delete kept;
     auto copy = std::make_unique<plat::Dataset>();
-    copy->setObjectName(source.objectName());
+    copy->setObjectName(name);
     copy->setConnection(source.connection());
     copy->setSql(QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(table));
     copy->setUpdateTable(table);
     copy->setKeyFields(source.keyFields());
     copy->open();
-    return copy;
+    // The source is not changed: the copy only lives and dies with it.
+    copy->setParent(const_cast<plat::Dataset *>(&source));
+    return *copy.release();
 }
 
 QString reasonOf(const std::exception &e)
@@ -95,9 +108,9 @@ void WriteTransLog(plat::Dataset &DataSet, const TqvTransEvent &Event)
         if (DataSet.isActive()) {
             appendRow(DataSet, Event);
         } else {
-            std::unique_ptr<plat::Dataset> copy;
+            plat::Dataset *copy = nullptr;
             try {
-                copy = privateCopy(DataSet);
+                copy = &privateCopy(DataSet);
             } catch (const UnexpectedDataSet &) {
                 showError(QStringLiteral("Fatal error.  WriteTransLog() called with an unexpected data set type."));
                 throw;
@@ -115,8 +128,7 @@ void WriteTransLog(plat::Dataset &DataSet, const TqvTransEvent &Event)
 
 void WriteTransLogInTransaction(const plat::Dataset &DataSet, const TqvTransEvent &Event)
 {
-    const std::unique_ptr<plat::Dataset> copy = privateCopy(DataSet);
-    appendRow(*copy, Event);
+    appendRow(privateCopy(DataSet), Event);
 }
 
 void WriteTransLogDirect(plat::Dataset &DataSet, const TqvTransEvent &Event)

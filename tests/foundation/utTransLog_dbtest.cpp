@@ -2,6 +2,7 @@
 #include "foundation/utTransLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/TestSite.h"
@@ -103,6 +104,46 @@ TEST_F(TransLog, ClosedDatasetStaysClosedAndTheRowHoldsTheEvent)
     EXPECT_EQ(rows.fieldByName(QStringLiteral("EVENT_TIME")).asDateTime(), expected);
     EXPECT_EQ(rows.fieldByName(QStringLiteral("EVENT_STAMP")).asDateTime(), expected);
     EXPECT_EQ(rows.value(QStringLiteral("UNIQUEKEY")).toString().size(), 22);
+}
+
+// The rows written through a closed dataset read the table's columns once,
+// at the first row (again when the dataset is given another connection): a
+// row rolled back with its transaction is gone from the table, the others
+// stay, and the dataset stays closed.
+TEST_F(TransLog, RowsThroughAClosedDatasetReadTheColumnsOnce)
+{
+    int reads = 0;
+    plat::setStatementObserver([&reads](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("WHERE 1 = 2"))) ++reads;
+    });
+    struct Quiet {
+        ~Quiet() { plat::setStatementObserver({}); }
+    } quiet;
+    TqvTransEvent kept = checkIn(), undone = checkIn();
+    undone.sKEY1 = QStringLiteral("UNDONE");
+    WriteTransLog(qryTransLog, kept);
+    {
+        plat::Transaction tx(jail);
+        WriteTransLogInTransaction(qryTransLog, undone);
+    }
+    {
+        plat::Transaction tx(jail);
+        WriteTransLogInTransaction(qryTransLog, kept);
+        tx.commit();
+    }
+    EXPECT_EQ(reads, 1);
+    plat::Connection other;
+    other.setConnectionString(site.connectionString(QStringLiteral("JAIL")));
+    qryTransLog.setConnection(&other);
+    WriteTransLog(qryTransLog, kept);
+    EXPECT_EQ(reads, 2) << "another connection, another read of the columns";
+    qryTransLog.setConnection(&jail);
+    plat::setStatementObserver({});
+
+    EXPECT_FALSE(qryTransLog.isActive());
+    EXPECT_TRUE(prompt.calls().isEmpty());
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(jail.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = 'UNDONE'")).toInt(), 0);
 }
 
 TEST_F(TransLog, OpenDatasetGetsTheNewRowAndEveryRowItsOwnKey)
