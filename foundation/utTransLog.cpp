@@ -61,7 +61,7 @@ plat::Dataset &privateCopy(const plat::Dataset &source)
     if (!source.connection() || !plat::SqlText::isIdentifier(table, true)) throw UnexpectedDataSet();
     const QString name = QStringLiteral("transLogCopy");
     auto *kept = source.findChild<plat::Dataset *>(name, Qt::FindDirectChildrenOnly);
-    if (kept && kept->isActive() && kept->connection() == source.connection() && kept->updateTable() == table &&
+    if (kept && kept->state() == plat::Dataset::State::Browse && kept->connection() == source.connection() && kept->updateTable() == table &&
         kept->keyFields() == source.keyFields() && kept->recordCount() < kKeptRows)
         return *kept;
     delete kept;
