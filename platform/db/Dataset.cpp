@@ -512,11 +512,7 @@ void Dataset::loadResult(Session::Table result, const Arranged *arranged)
             if (a.convert[i] || (inPlace && a.trim[i]) || m_fields[size_t(a.target[i])]->m_type != DataType::String) continue;
             for (size_t r = 0; r < rows; ++r) {
                 QVariant &v = at(r, i);
-                if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
-                const QString &text = *static_cast<const QString *>(v.constData());
-                qsizetype end = text.size();
-                while (end > 0 && text.at(end - 1) == u' ') --end;
-                if (end < text.size()) v = QVariant(text.left(end));
+                v = Values::fromDbForField(v, DataType::String, true);
             }
         }
     }
@@ -527,8 +523,8 @@ void Dataset::loadResult(Session::Table result, const Arranged *arranged)
     if (identity) {
         // Values of a declared type other than the engine's are made that
         // type in place (a read in place made them so).
-        for (int i = 0; i < columns; ++i) {
-            if (!a.convert[i] || inPlace) continue;
+        for (int i = 0; !inPlace && i < columns; ++i) {
+            if (!a.convert[i]) continue;
             const DataType type = m_fields[size_t(a.target[i])]->m_type;
             for (size_t r = 0; r < rows; ++r) {
                 QVariant &v = at(r, i);
