@@ -70,12 +70,28 @@ struct WithoutDetails {
 
 // ---------------------------------------------------------------- benchmarks
 
+// The list closed and opened again, as the desk's every-minute refresh reads
+// it: the values it finds unchanged are kept.
 void BM_InmateList_Open(benchmark::State &state)
 {
     TdtmVisit &v = *desk().module;
     WithoutDetails quiet(*v.tblHoldmark);
     for (auto _ : state) {
         v.tblHoldmark->close();
+        v.tblHoldmark->open();
+    }
+    state.counters["rows"] = v.tblHoldmark->recordCount();
+}
+
+// The list read with nothing of a read before to keep (as the desk's first read).
+void BM_InmateList_FirstRead(benchmark::State &state)
+{
+    TdtmVisit &v = *desk().module;
+    WithoutDetails quiet(*v.tblHoldmark);
+    plat::Connection *connection = v.tblHoldmark->connection();
+    for (auto _ : state) {
+        v.tblHoldmark->close();
+        v.tblHoldmark->setConnection(connection);
         v.tblHoldmark->open();
     }
     state.counters["rows"] = v.tblHoldmark->recordCount();
@@ -159,6 +175,7 @@ void BM_VisitLog_BareLoop(benchmark::State &state)
 
 // Wall time: the work waits on the engine (a server, or the disk).
 BENCHMARK(BM_InmateList_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InmateList_FirstRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InmateList_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InmateList_RefreshKeepingRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InmateList_OpenWithDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -194,6 +211,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchsummary::Reporter reporter({
         {"Inmate list (2,000 inmates)", "BM_InmateList_Open", "BM_InmateList_BareLoop"},
+        {"Inmate list, first read (nothing kept)", "BM_InmateList_FirstRead", "BM_InmateList_BareLoop"},
         {"Inmate list read again keeping the row", "BM_InmateList_RefreshKeepingRow", "BM_InmateList_BareLoop"},
         {"Per-inmate visitors", "BM_InmateVisitors_Open", "BM_InmateVisitors_BareLoop"},
         {"Per-visitor visit log", "BM_VisitLog_Open", "BM_VisitLog_BareLoop"},

@@ -224,6 +224,8 @@ void Dataset::setConnection(Connection *connection)
     if (isActive()) close();
     m_connection = connection;
     m_tableColumnsFor.clear();
+    // Nothing of the reads before is kept for the reads of a connection.
+    m_spare = QList<QVariant>();
 }
 
 void Dataset::setSql(const QString &sql)
@@ -559,7 +561,7 @@ void Dataset::close()
     if (!isActive()) return;
     if (beforeClose) beforeClose(*this);
     internalClose();
-    m_values.clear();
+    keepRows(std::move(m_values));
     m_rowIds.clear();
     m_view.clear();
     m_buffer.clear();
@@ -674,13 +676,30 @@ void Dataset::rebuildView()
     m_view = view;
 }
 
+namespace {
+// A block is kept up to a long list's size; a report's rows are let go.
+constexpr qsizetype kMostKept = 256 * 1024;
+} // namespace
+
 void Dataset::keepSpare(QList<QVariant> block)
 {
-    // A block is kept up to a long list's size; a report's rows are let go.
-    constexpr qsizetype kMostKept = 256 * 1024;
     block.clear();
     if (block.capacity() > kMostKept) block = QList<QVariant>();
     if (block.capacity() >= m_spare.capacity()) m_spare = std::move(block);
+}
+
+void Dataset::keepRows(QList<QVariant> block)
+{
+    // A long list read again (the desk's every-minute refresh) finds most of
+    // its values as they were and keeps them (Session::fetchTable). Pictures
+    // are let go at once.
+    if (isInMemory() || block.size() > kMostKept || m_width <= 0 || block.size() % m_width != 0) return keepSpare(std::move(block));
+    for (const auto &f : m_fields) {
+        if (f->m_type != DataType::Blob || f->m_index >= m_width) continue;
+        for (qsizetype at = f->m_index; at < block.size(); at += m_width)
+            if (block[at].isValid()) block[at] = QVariant();
+    }
+    m_spare = std::move(block);
 }
 
 int Dataset::currentPhysical() const

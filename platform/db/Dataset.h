@@ -115,6 +115,7 @@ public:
     ~Dataset() override;
 
     // --- where the rows come from
+    // Reads after it start afresh: no value of an earlier read is kept.
     void setConnection(Connection *connection);
     Connection *connection() const { return m_connection; }
     void setSql(const QString &sql);
@@ -314,8 +315,10 @@ private:
     void storeRow(int physical, const QList<QVariant> &values);
     void appendRow(const QList<QVariant> &values);
     void removeRow(int physical);
-    // Keeps a block's room for the next read.
+    // Keeps a block's room for the next read; keepRows keeps its values too,
+    // for a read that finds them unchanged.
     void keepSpare(QList<QVariant> block);
+    void keepRows(QList<QVariant> block);
     // Makes room for more values a row (a field added while open).
     void widen(int width);
     int rowCount() const { return int(m_rowIds.size()); }
@@ -353,8 +356,8 @@ private:
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     // Every row's values in one block, row after row, m_width values a row
     // (the fields as the dataset opened), and each row's id for bookmarks.
-    // A block of an earlier read is kept for the next (a list read again
-    // every minute fills the same room).
+    // The block of the read before is kept for the next (a list read again
+    // every minute fills the same room and keeps the values it finds).
     QList<QVariant> m_values;
     QList<QVariant> m_spare;
     std::vector<qint64> m_rowIds;

@@ -1389,6 +1389,85 @@ void finishValue(QVariant &value, const Session::Layout &layout, int i)
         value = Values::fromDbForField(value, layout.to[i] != DataType::Unknown ? layout.to[i] : DataType::String, layout.trim[i]);
 }
 
+// Whether a place of an earlier read's block already holds what this read
+// makes of a value, so that it is kept as it is: a null of the same type, a
+// flag or an integer of the same value, a text of the same characters (found
+// without making it; a text that is not plain ASCII is made anew). The
+// variant is read in place: its own accessors are calls into the library,
+// asked of every value of a long list.
+template <typename T>
+const T *heldValue(const QVariant &place)
+{
+    const QVariant::Private &d = place.data_ptr();
+    return !d.is_null && d.typeInterface() == QMetaType::fromType<T>().iface() ? &d.get<T>() : nullptr;
+}
+
+bool holdsNull(const QVariant &place, const QVariant &null)
+{
+    const QVariant::Private &d = place.data_ptr();
+    return d.is_null && d.typeInterface() == null.data_ptr().typeInterface();
+}
+
+bool holdsFlag(const QVariant &place, bool value)
+{
+    const bool *held = heldValue<bool>(place);
+    return held && *held == value;
+}
+
+bool holdsInteger(const QVariant &place, qlonglong value)
+{
+    const qlonglong *held = heldValue<qlonglong>(place);
+    return held && *held == value;
+}
+
+bool holdsText(const QVariant &place, const char *utf8, qsizetype bytes)
+{
+    const QString *held = heldValue<QString>(place);
+    if (!held || held->size() != bytes) return false;
+    if (bytes == 0) {
+        // An empty text as a read makes it (null or not: callers may ask).
+        static const bool madeNull = QString::fromUtf8("", 0).isNull();
+        return held->isNull() == madeNull;
+    }
+    // Four characters at a time: four bytes below 0x80 against four UTF-16
+    // units, each byte widened in place.
+    const QChar *chars = held->constData();
+    qsizetype k = 0;
+    for (; Q_BYTE_ORDER == Q_LITTLE_ENDIAN && k + 4 <= bytes; k += 4) {
+        quint32 b;
+        quint64 u;
+        std::memcpy(&b, utf8 + k, sizeof b);
+        std::memcpy(&u, chars + k, sizeof u);
+        if (b & 0x80808080u) return false;
+        const quint64 widened = quint64(b & 0xffu) | (quint64((b >> 8) & 0xffu) << 16) | (quint64((b >> 16) & 0xffu) << 32) |
+                                (quint64(b >> 24) << 48);
+        if (u != widened) return false;
+    }
+    for (; k < bytes; ++k) {
+        const auto b = static_cast<unsigned char>(utf8[k]);
+        if (b >= 0x80 || chars[k].unicode() != b) return false;
+    }
+    return true;
+}
+
+// The places of a row that no column fills, left empty (a block read before
+// may hold values there).
+QList<int> unfilledSlots(const Session::Layout &layout)
+{
+    QList<bool> filled(layout.width, false);
+    for (int s : layout.slot) filled[s] = true;
+    QList<int> unfilled;
+    for (int s = 0; s < layout.width; ++s)
+        if (!filled[s]) unfilled << s;
+    return unfilled;
+}
+
+void emptyPlaces(QVariant *row, const QList<int> &places)
+{
+    for (int s : places)
+        if (row[s].isValid()) row[s] = QVariant();
+}
+
 } // namespace
 
 Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &values, QList<QVariant> reuse, const Arrange &arrange)
@@ -1440,9 +1519,9 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
 
     Table out;
     out.values = std::move(reuse);
-    out.values.clear();
     int columns = -1;
     Layout layout;
+    QList<int> unfilled;
     // What each column's values become, worked out once for the read. A text
     // that repeats down a column (a facility, a cell's hours) is shared with
     // the row before, not made again.
@@ -1472,6 +1551,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             }
             layout = layoutOf(arrange, out.names, out.types);
             out.width = layout.width;
+            unfilled = unfilledSlots(layout);
             plan.resize(size_t(columns));
             for (int i = 0; i < columns; ++i) {
                 Column &c = plan[size_t(i)];
@@ -1489,22 +1569,31 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
         }
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
-        const qsizetype start = out.values.size();
-        out.values.resize(start + layout.width);
+        const qsizetype start = out.rowCount * layout.width;
+        if (out.values.size() < start + layout.width) out.values.resize(start + layout.width);
         QVariant *const row = out.values.data() + start;
         ++out.rowCount;
+        emptyPlaces(row, unfilled);
         for (int i = 0; i < columns; ++i) {
             Column &c = plan[size_t(i)];
             QVariant &place = row[c.slot];
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_NULL: place = c.null; continue;
-            case SQLITE_INTEGER:
+            case SQLITE_NULL:
+                if (!holdsNull(place, c.null)) place = c.null;
+                continue;
+            case SQLITE_INTEGER: {
+                const qlonglong value = sqlite3_column_int64(stmt, i);
                 if (c.flag) {
-                    place = QVariant(sqlite3_column_int64(stmt, i) != 0);
+                    if (!holdsFlag(place, value != 0)) place = QVariant(value != 0);
                     continue;
                 }
-                place = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+                if (!c.engineConverts && !c.finish) {
+                    if (!holdsInteger(place, value)) place = QVariant::fromValue<qlonglong>(value);
+                    continue;
+                }
+                place = QVariant::fromValue<qlonglong>(value);
                 break;
+            }
             case SQLITE_FLOAT: place = QVariant(sqlite3_column_double(stmt, i)); break;
             case SQLITE_TEXT: {
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
@@ -1516,6 +1605,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
                 // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
                 if (c.trim)
                     while (bytes > 0 && text[bytes - 1] == ' ') --bytes;
+                if (holdsText(place, text, qsizetype(bytes))) continue;
                 if (c.previous.isValid() && c.previousBytes.size() == bytes && std::memcmp(c.previousBytes.data(), text, bytes) == 0) {
                     place = c.previous;
                     continue;
@@ -1534,6 +1624,8 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             if (c.finish) finishValue(place, layout, i);
         }
     }
+    // The rows of the block read before past this read's end go.
+    out.values.resize(out.rowCount * layout.width);
     return out;
 }
 
@@ -1774,8 +1866,8 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
     out.rowCount = count;
     out.width = width;
     out.values = std::move(reuse);
-    out.values.clear();
     out.values.resize(qsizetype(count) * width);
+    const QList<int> unfilled = unfilledSlots(layout);
     // What each column's values become, worked out once for the read. A
     // value that repeats down a column (a facility, a cell's hours) is shared
     // with the row before, not made again.
@@ -1806,6 +1898,7 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
     }
     QVariant *row = out.values.data();
     for (int r = 0; r < count; ++r, row += width) {
+        emptyPlaces(row, unfilled);
         for (int i = 0; i < columns; ++i) {
             Column &c = plan[size_t(i)];
             QVariant &place = row[c.slot];
@@ -1813,9 +1906,20 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
             int length = PQgetlength(res, r, i);
             // Only an empty value may be a null.
             if (length == 0 && PQgetisnull(res, r, i)) {
-                place = c.null;
+                if (!holdsNull(place, c.null)) place = c.null;
                 c.previous = nullptr;
                 continue;
+            }
+            if (c.plainText) {
+                // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
+                int kept = length;
+                if (c.trim)
+                    while (kept > 0 && text[kept - 1] == ' ') --kept;
+                if (holdsText(place, text, kept)) {
+                    c.previous = text;
+                    c.previousLength = length;
+                    continue;
+                }
             }
             if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
                 place = *(&place - width);
@@ -1824,12 +1928,12 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
             c.previous = text;
             c.previousLength = length;
             if (c.plainText) {
-                // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
                 if (c.trim)
                     while (length > 0 && text[length - 1] == ' ') --length;
                 place = QString::fromUtf8(text, length);
             } else if (c.flag) {
-                place = QVariant(QByteArrayView(text, length).toLongLong() != 0);
+                const bool value = QByteArrayView(text, length).toLongLong() != 0;
+                if (!holdsFlag(place, value)) place = QVariant(value);
             } else {
                 place = pgValue(text, length, c.oid, c.type);
                 if (c.finish) finishValue(place, layout, i);

@@ -201,7 +201,9 @@ public:
     Rows fetchAll(const QString &sql, const QVariantList &values = {});
     // The same read with every value in one block, row after row: a long
     // list costs no allocation per row. `reuse` is a block of an earlier read
-    // whose room is filled again (a list read every minute).
+    // whose room is filled again (a list read every minute): a place that
+    // already holds the value read keeps it, so that the values a read finds
+    // unchanged are neither made again nor let go.
     struct Table {
         QStringList names;
         QList<DataType> types;
@@ -212,7 +214,7 @@ public:
     // Where a read puts each column: `slot[i]` of a row of `width` values.
     // The caller's layout (a dataset's fields) is chosen once the columns are
     // known, so that the values go straight to their place; the other places
-    // of a row stay empty. A column may ask for its texts without trailing
+    // of a row are left empty. A column may ask for its texts without trailing
     // blanks (`trim[i]`) and for its values made a type other than the
     // engine's (`to[i]`, Unknown for none); a text trimmed is not converted.
     struct Layout {

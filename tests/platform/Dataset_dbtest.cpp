@@ -524,6 +524,73 @@ TEST_F(DatasetTest, ColumnsFillTheirFieldsWhateverTheirOrder)
     EXPECT_FALSE(ds.findField("NAME") && ds.findField("NAME")->index() < 3);
 }
 
+// A list read again keeps the values it finds unchanged, yet shows exactly
+// what a first read of the same rows shows (each value's type, null or not,
+// an empty text as empty): after texts changed to others of the same length,
+// to letters whose bytes read as other letters, to empty and to null, texts
+// that differ only by trailing blanks, flags and integers changed or made
+// null (a null integer holds 0), a row gone and a row added.
+TEST_F(DatasetTest, AListReadAgainShowsExactlyWhatAFirstReadShows)
+{
+    const QString sql = QStringLiteral("SELECT UNIQUEKEY, NAME, AGE, ACTIVE, FACILITY FROM TVISITOR ORDER BY UNIQUEKEY");
+    const auto prepare = [&](Dataset &ds) {
+        ds.setConnection(&jail);
+        ds.setTrimStrings(true);
+        ds.addField("ACTIVE", DataType::Boolean);
+        ds.setSql(sql);
+    };
+    Dataset again;
+    prepare(again);
+    again.open();
+    const struct {
+        const char *change;
+        QString name;
+    } changes[] = {
+        {"UPDATE TVISITOR SET AGE = AGE WHERE 1 = 0", {}},
+        {"UPDATE TVISITOR SET NAME = 'Smith, Anne' WHERE UNIQUEKEY = 'K1'", {}},
+        {"UPDATE TVISITOR SET NAME = :N WHERE UNIQUEKEY = 'K2'", QStringLiteral("\u00c3\u00a9")},
+        {"UPDATE TVISITOR SET NAME = :N WHERE UNIQUEKEY = 'K2'", QStringLiteral("\u00e9")},
+        {"UPDATE TVISITOR SET NAME = '' WHERE UNIQUEKEY = 'K2'", {}},
+        {"UPDATE TVISITOR SET NAME = NULL WHERE UNIQUEKEY = 'K2'", {}},
+        {"UPDATE TVISITOR SET NAME = '' WHERE UNIQUEKEY = 'K2'", {}},
+        {"UPDATE TVISITOR SET AGE = NULL, ACTIVE = 0 WHERE UNIQUEKEY = 'K3'", {}},
+        {"UPDATE TVISITOR SET AGE = 0, ACTIVE = NULL WHERE UNIQUEKEY = 'K3'", {}},
+        {"UPDATE TVISITOR SET AGE = NULL, ACTIVE = 1 WHERE UNIQUEKEY = 'K3'", {}},
+        {"UPDATE TVISITOR SET FACILITY = 'A  ' WHERE UNIQUEKEY = 'K4'", {}},
+        {"UPDATE TVISITOR SET FACILITY = 'AB' WHERE UNIQUEKEY = 'K4'", {}},
+        {"DELETE FROM TVISITOR WHERE UNIQUEKEY = 'K1'", {}},
+        {"INSERT INTO TVISITOR (UNIQUEKEY, NAME, AGE, FACILITY) VALUES ('K5', 'Smith, Anne', 34, 'A')", {}},
+    };
+    for (const auto &step : changes) {
+        SCOPED_TRACE(step.change);
+        if (step.name.isNull())
+            jail.exec(QString::fromLatin1(step.change));
+        else
+            jail.exec(QString::fromLatin1(step.change), {{"N", step.name}});
+        again.close();
+        again.open();
+        Dataset first;
+        prepare(first);
+        first.open();
+        ASSERT_EQ(again.recordCount(), first.recordCount());
+        ASSERT_EQ(again.fieldCount(), first.fieldCount());
+        for (int r = 0; r < first.recordCount(); ++r) {
+            for (int f = 0; f < first.fieldCount(); ++f) {
+                SCOPED_TRACE(first.field(f).name().toStdString() + " of row " + std::to_string(r + 1));
+                const QVariant shown = again.valueAt(r, f), expected = first.valueAt(r, f);
+                EXPECT_EQ(shown.metaType(), expected.metaType());
+                EXPECT_EQ(shown.isNull(), expected.isNull());
+                EXPECT_EQ(shown, expected);
+                if (expected.metaType().id() == QMetaType::QString) {
+                    EXPECT_EQ(shown.toString().isNull(), expected.toString().isNull());
+                }
+            }
+        }
+    }
+    again.last();
+    EXPECT_EQ(again.fieldByName("NAME").asString(), u"Smith, Anne");
+}
+
 // Rows are kept in one block that later reads fill again: a shorter read
 // after a longer one, and a longer after a shorter, show exactly their own
 // rows (no value of an earlier read, nulls as nulls), with and without
