@@ -1402,6 +1402,13 @@ const T *heldValue(const QVariant &place)
     return !d.is_null && d.typeInterface() == QMetaType::fromType<T>().iface() ? &d.get<T>() : nullptr;
 }
 
+// The same value in the same form: a copy of the one variant (the same
+// shared data, or the same value held inside).
+bool sameCopy(const QVariant &a, const QVariant &b)
+{
+    return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
+}
+
 bool holdsNull(const QVariant &place, const QVariant &null)
 {
     const QVariant::Private &d = place.data_ptr();
@@ -1879,6 +1886,8 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
         bool trim = false;
         bool flag = false;                 // an integer read as a flag
         bool finish = false;               // the layout wants it trimmed or of another type
+        bool keptText = false;             // a date-time kept as the server's text
+        bool integer = false;              // an integer kept as one
         QVariant null;
         const char *previous = nullptr;    // the row before's value; none for a null
         int previousLength = 0;
@@ -1894,6 +1903,8 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
         c.plainText = c.type == DataType::String && (to == DataType::Unknown || to == DataType::String);
         c.flag = c.type == DataType::Integer && to == DataType::Boolean;
         c.finish = !c.plainText && !c.flag && (c.trim || to != DataType::Unknown);
+        c.keptText = c.type == DataType::DateTime && c.oid != 1083 && !c.finish;
+        c.integer = c.type == DataType::Integer && !c.flag && !c.finish;
         c.null = nullOf(layout, i, c.type);
     }
     QVariant *row = out.values.data();
@@ -1910,7 +1921,14 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
                 c.previous = nullptr;
                 continue;
             }
-            if (c.plainText) {
+            // A value that repeats the row before's is shared with it,
+            // unless the place already holds it.
+            const QVariant *above = nullptr;
+            if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
+                above = &place - width;
+                if (sameCopy(place, *above)) continue;
+            }
+            if (c.plainText || c.keptText) {
                 // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
                 int kept = length;
                 if (c.trim)
@@ -1920,9 +1938,15 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
                     c.previousLength = length;
                     continue;
                 }
+            } else if (c.integer) {
+                const qlonglong value = QByteArrayView(text, length).toLongLong();
+                c.previous = text;
+                c.previousLength = length;
+                if (!holdsInteger(place, value)) place = QVariant::fromValue<qlonglong>(value);
+                continue;
             }
-            if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
-                place = *(&place - width);
+            if (above) {
+                place = *above;
                 continue;
             }
             c.previous = text;
