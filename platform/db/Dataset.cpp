@@ -965,7 +965,8 @@ QVariant Dataset::presented(int fieldIndex, const QVariant &stored) const
 {
     // Date-times are read in bulk as the engine's text and made QDateTime only
     // when a row is looked at: most rows of a long list never are.
-    if (m_fields.at(size_t(fieldIndex))->m_type == DataType::DateTime && stored.metaType().id() == QMetaType::QString)
+    if (fieldIndex >= 0 && size_t(fieldIndex) < m_fields.size() && m_fields[size_t(fieldIndex)]->m_type == DataType::DateTime &&
+        stored.metaType().id() == QMetaType::QString)
         return Values::fromDb(stored, DataType::DateTime);
     return stored;
 }

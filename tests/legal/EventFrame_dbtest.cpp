@@ -206,10 +206,13 @@ TEST_F(EventFrame, EscapeInAMemoDoesNotClose)
 
                   // The grid: the inmate who owns the event grey, officers green.
                   const plat::Dataset &rows = *module().qryEvnPer;
+                  const int idField = rows.fieldByName(QStringLiteral("PERVORNID")).index();
+                  QStringList seen;
                   for (int r = 0; r < rows.rowCountForView(); ++r) {
-                      const QString id = rows.valueAt(r, int(rows.fieldNames().indexOf(QStringLiteral("PERVORNID")))).toString().trimmed();
+                      const QString id = rows.valueAt(r, idField).toString().trimmed();
                       const QModelIndex date = f.dgrdEVNPer->model()->index(r, 1);
                       const QModelIndex name = f.dgrdEVNPer->model()->index(r, 5);
+                      seen << id;
                       if (id == u"P1") {
                           EXPECT_EQ(date.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::lightGray));
                       }
@@ -217,6 +220,7 @@ TEST_F(EventFrame, EscapeInAMemoDoesNotClose)
                           EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen));
                       }
                   }
+                  EXPECT_TRUE(seen.contains(QStringLiteral("P1")) && seen.contains(QStringLiteral("E200"))) << seen.join(u' ').toStdString();
                   f.dgrdEVNPer->setFocus();
                   key(f.window(), Qt::Key_Escape);
               }),

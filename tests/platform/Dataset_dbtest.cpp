@@ -589,6 +589,9 @@ TEST_F(DatasetTest, AListReadAgainShowsExactlyWhatAFirstReadShows)
     }
     again.last();
     EXPECT_EQ(again.fieldByName("NAME").asString(), u"Smith, Anne");
+    // A field index past the fields shows nothing (a grid asking for a column it lost).
+    EXPECT_FALSE(again.valueAt(0, -1).isValid());
+    EXPECT_FALSE(again.valueAt(0, again.fieldCount()).isValid());
 }
 
 // Rows are kept in one block that later reads fill again: a shorter read
