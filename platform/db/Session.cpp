@@ -1928,12 +1928,12 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
                 above = &place - width;
                 if (sameCopy(place, *above)) continue;
             }
+            // Trailing blanks go before a text is made (a blank is one byte in UTF-8).
+            int textLength = length;
+            if (c.trim)
+                while (textLength > 0 && text[textLength - 1] == ' ') --textLength;
             if (c.plainText || c.keptText) {
-                // Trailing blanks go before the text is made (a blank is one byte in UTF-8).
-                int kept = length;
-                if (c.trim)
-                    while (kept > 0 && text[kept - 1] == ' ') --kept;
-                if (holdsText(place, text, kept)) {
+                if (holdsText(place, text, textLength)) {
                     c.previous = text;
                     c.previousLength = length;
                     continue;
@@ -1952,9 +1952,7 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
             c.previous = text;
             c.previousLength = length;
             if (c.plainText) {
-                if (c.trim)
-                    while (length > 0 && text[length - 1] == ' ') --length;
-                place = QString::fromUtf8(text, length);
+                place = QString::fromUtf8(text, textLength);
             } else if (c.flag) {
                 const bool value = QByteArrayView(text, length).toLongLong() != 0;
                 if (!holdsFlag(place, value)) place = QVariant(value);
