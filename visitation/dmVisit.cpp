@@ -73,6 +73,13 @@ QString visitingHoursColumns()
 
 QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
+// A booking number in lower case as the lists join and sort it: on the
+// server in the "C" collation, byte by byte, where LOWER folds the ASCII
+// letters only, as SQLite's LOWER does (the database's own collation folds
+// every letter through wide characters, at several times the cost for every
+// visit of the week and every inmate of the list). Follows the column inside LOWER.
+QString codeTextOf(bool server) { return server ? QStringLiteral("::text COLLATE \"C\"") : QString(); }
+
 // The week's visits by booking number in lower case (BK), with DayMSecs and
 // WeekMSecs, the milliseconds of today and of the week in which the booking
 // had a visit running (the rule of fnqv_InmateDayVisitLeft and
@@ -84,10 +91,8 @@ QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTim
 // whole by its OFFSET). SQLite takes the union of each booking's visits in
 // one pass with the native aggregate (its window functions cost several
 // times the rest of the list). The server counts each visit from the latest
-// end of the booking's visits that began before it, and groups, joins and
-// sorts the booking numbers byte by byte (COLLATE "C": by their characters'
-// codes, as SQLite compares them, at a fraction of the cost of the
-// database's collation).
+// end of the booking's visits that began before it. Booking numbers are
+// lowered, grouped, joined and sorted as codeTextOf says.
 QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
 {
     // Made once per kind: the lists ask for it at every read.
@@ -95,14 +100,14 @@ QString weekVisitsOf(bool server, const QString &onlyCheckedOut)
     const QString key = (server ? u'S' : u'L') + onlyCheckedOut;
     if (const auto it = made.constFind(key); it != made.cend()) return it.value();
     const QString spans =
-        QStringLiteral("SELECT LOWER(L.BOOKNO)%1 AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
+        QStringLiteral("SELECT LOWER(L.BOOKNO%1) AS BK, fnqv_VisitStartMS(L.LOGENTRYDATE, L.TIMEIN, L.LOGENTRYTIME) AS S, "
                        "fnqv_VisitEndMS(L.DATE, L.TIMEOUT, L.COMPLETED, :NOW) AS E "
                        "FROM (SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE DATE >= :WEEKSTART AND COMPLETED <> 0 %2 "
                        "UNION ALL "
                        "SELECT BOOKNO, LOGENTRYDATE, TIMEIN, LOGENTRYTIME, DATE, TIMEOUT, COMPLETED FROM HMVSTLOG "
                        "WHERE COMPLETED = 0) L")
-            .arg(server ? QStringLiteral(" COLLATE \"C\"") : QString(), onlyCheckedOut);
+            .arg(codeTextOf(server), onlyCheckedOut);
     if (!server)
         return made[key] = QStringLiteral("SELECT V.BK, fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:DAYSTART), fnqv_MSecs(:DAYEND)) AS DayMSecs, "
                               "fnqv_VisitUnionMS(V.S, V.E, fnqv_MSecs(:WEEKSTART), fnqv_MSecs(:WEEKEND)) AS WeekMSecs "
@@ -132,7 +137,7 @@ void bindVisitWindows(plat::Dataset &ds, const QString &onlyCheckedOut)
         // Set once: a statement changed would be worked out again at every read.
         if (ds.macro(name) != text) ds.setMacro(name, text);
     };
-    fragment(QStringLiteral("CodeOrder"), server ? QStringLiteral(" COLLATE \"C\"") : QString());
+    fragment(QStringLiteral("CodeText"), codeTextOf(server));
     fragment(QStringLiteral("WeekVisits"), weekVisitsOf(server, onlyCheckedOut));
     // A subquery kept whole on the server: what it works out is worked out once.
     fragment(QStringLiteral("Whole"), server ? QStringLiteral(" OFFSET 0") : QString());
@@ -290,7 +295,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
     tblHoldmark = newQuery(
         this, "tblHoldmark", dbJail,
         QStringLiteral("SELECT %6, "
-                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO)&CodeOrder AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
+                       "HM.BOOKNO, HM.CELLKEY, LOWER(HM.BOOKNO&CodeText) AS BOOKNO_ORDER, C.CELLKEY AS CELLKEY_1, HM.LNAME, HM.FNAME, "
                        "HM.MNAME, HM.TITLE, %1, "
                        "HM.CELLNO, HM.VORNID, HM.FACILITY, HM.FACICODE, HM.UNIQUEKEY, %2, "
                        "%3 AS fullname, %4 AS typeofinmate "
@@ -299,8 +304,8 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "WHERE\n1 = 1\n&UserFilter\n"
                        "ORDER BY HM.CELLKEY, BOOKNO_ORDER")
             .arg(inmateFlags, visitingHoursColumns(), fullNameOf(QStringLiteral("HM")), typeOfInmateOf(QStringLiteral("HM")),
-                 // The time each booking used, joined by its booking number in lower case, as the functions compare it.
-                 QStringLiteral("LEFT JOIN (&WeekVisits) U ON U.BK = LOWER(HM.BOOKNO)&CodeOrder\n"), remainingVisitTimeColumns()));
+                 // The time each booking used, joined by its booking number in lower case (codeTextOf).
+                 QStringLiteral("LEFT JOIN (&WeekVisits) U ON U.BK = LOWER(HM.BOOKNO&CodeText)\n"), remainingVisitTimeColumns()));
     tblHoldmark->setUpdateTable(QStringLiteral("HOLDMARK"));
     tblHoldmark->beforeOpen = [](plat::Dataset &ds) { bindVisitWindows(ds, QString()); };
     for (const char *name : {"TimeRemainTodayTemp", "TimeRemainWeek"})
@@ -382,7 +387,7 @@ TdtmVisit::TdtmVisit(QObject *owner) : QObject(owner)
                        "HM.LNAME, HM.FNAME, HM.MNAME, V.VLNAME, V.VFNAME, V.VMNAME, %1, HM.CELLNO, V.BOOKNO, "
                        "HM.VORNID, V.VVORNID, V.BOOTH, V.PASSID, V.UNIQUEKEY "
                        "FROM (SELECT VLNAME, VFNAME, VMNAME, BOOKNO, VVORNID, BOOTH, PASSID, UNIQUEKEY, "
-                       "LOWER(BOOKNO)&CodeOrder AS BK FROM HMVSTLOG WHERE COMPLETED = 0&Whole) V "
+                       "LOWER(BOOKNO&CodeText) AS BK FROM HMVSTLOG WHERE COMPLETED = 0&Whole) V "
                        "JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO LEFT JOIN U ON U.BK = V.BK\n"
                        "WHERE\n1 = 1\nAND HM.FACICODE = :FaciCode\n"
                        "ORDER BY TimeRemainTodayTemp, HM.LNAME, HM.FNAME, HM.MNAME, V.UNIQUEKEY")
