@@ -23,6 +23,18 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return compareValues(a, b, false) == 0;
 }
 
+// A value convertForField would give back as it is.
+bool ofOwnType(const QVariant &v, DataType type)
+{
+    switch (type) {
+    case DataType::String: return v.metaType().id() == QMetaType::QString;
+    case DataType::Integer: return v.metaType().id() == QMetaType::LongLong;
+    case DataType::Float: return v.metaType().id() == QMetaType::Double;
+    case DataType::Boolean: return v.metaType().id() == QMetaType::Bool;
+    default: return false;
+    }
+}
+
 // Converts a value written to a field into the field's type; false when it cannot be.
 bool convertForField(const QVariant &in, DataType type, QVariant *out)
 {
@@ -193,6 +205,12 @@ void Field::setValue(const QVariant &v)
     Dataset *ds = m_dataset;
     if (ds->m_calculating) {
         if (m_kind == FieldKind::Data) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
+        // A value already of the field's own type goes in as it is: a list
+        // calculates every row of every read.
+        if (ofOwnType(v, m_type)) {
+            ds->writeBufferValue(m_index, v);
+            return;
+        }
         QVariant converted;
         if (!convertForField(v, m_type, &converted))
             throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
@@ -998,7 +1016,7 @@ void Dataset::calculate(QVariant *values, qsizetype count, const std::vector<Fie
     for (Field *f : computed) {
         if (f->m_index >= count) continue;
         any = true;
-        values[f->m_index] = Values::fromDb(QVariant(), f->m_type);
+        values[f->m_index] = Values::nullOf(f->m_type);
         if (f->m_kind == FieldKind::Lookup && f->m_lookupSource) {
             QVariantList keys;
             for (const QString &k : splitFields(f->m_keyFields)) {

@@ -1540,6 +1540,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
         bool trim = false;
         bool flag = false;                 // an integer read as a flag
         bool finish = false;               // the layout wants it trimmed or of another type
+        bool integer = false;              // an integer kept as one (a calculated column the layout wants an integer)
         QVariant null;
         std::string previousBytes;
         QVariant previous;
@@ -1571,6 +1572,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
                 c.flag = c.type != DataType::Money &&
                          (to == DataType::Boolean || (c.type == DataType::Boolean && to == DataType::Unknown));
                 c.finish = c.trim || to != DataType::Unknown;
+                c.integer = !c.engineConverts && !c.flag && (to == DataType::Unknown || to == DataType::Integer);
                 c.null = nullOf(layout, i, c.type);
             }
         }
@@ -1594,7 +1596,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
                     if (!holdsFlag(place, value != 0)) place = QVariant(value != 0);
                     continue;
                 }
-                if (!c.engineConverts && !c.finish) {
+                if (c.integer) {
                     if (!holdsInteger(place, value)) place = QVariant::fromValue<qlonglong>(value);
                     continue;
                 }

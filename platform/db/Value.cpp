@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <array>
 
 namespace plat {
 
@@ -129,20 +130,26 @@ QDateTime parseDateTime(const QString &text)
     return dt;
 }
 
+const QVariant &nullOf(DataType type)
+{
+    static const std::array<QVariant, 8> nulls = [] {
+        std::array<QVariant, 8> made;
+        made[size_t(DataType::String)] = QVariant(QMetaType::fromType<QString>());
+        made[size_t(DataType::Integer)] = QVariant(QMetaType::fromType<qlonglong>());
+        made[size_t(DataType::Float)] = QVariant(QMetaType::fromType<double>());
+        made[size_t(DataType::Boolean)] = QVariant(QMetaType::fromType<bool>());
+        made[size_t(DataType::DateTime)] = QVariant(QMetaType::fromType<QDateTime>());
+        made[size_t(DataType::Money)] = QVariant(QMetaType::fromType<Money>());
+        made[size_t(DataType::Blob)] = QVariant(QMetaType::fromType<QByteArray>());
+        return made;
+    }();
+    static_assert(size_t(DataType::Blob) + 1 == std::tuple_size_v<decltype(nulls)>, "a null for every type");
+    return nulls[size_t(type)];
+}
+
 QVariant fromDb(const QVariant &value, DataType type)
 {
-    if (value.isNull() || !value.isValid()) {
-        switch (type) {
-        case DataType::String: return QVariant(QMetaType::fromType<QString>());
-        case DataType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
-        case DataType::Float: return QVariant(QMetaType::fromType<double>());
-        case DataType::Boolean: return QVariant(QMetaType::fromType<bool>());
-        case DataType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
-        case DataType::Money: return QVariant(QMetaType::fromType<Money>());
-        case DataType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
-        case DataType::Unknown: return QVariant();
-        }
-    }
+    if (value.isNull() || !value.isValid()) return nullOf(type);
     switch (type) {
     case DataType::DateTime: {
         if (value.metaType().id() == QMetaType::QDateTime) {

@@ -44,6 +44,9 @@ QDate timeOnlyDay();
 QVariant toDb(const QVariant &value, Engine engine);
 // A value read from the engine, as the given field type.
 QVariant fromDb(const QVariant &value, DataType type);
+// The null of a field type, made once: a copy costs far less than a null made
+// anew (every calculated field of every row of a list starts from one).
+const QVariant &nullOf(DataType type);
 // A value read for a field of the given type: a text of a text field that
 // drops trailing blanks (`trim`) loses them, anything else as fromDb makes it.
 QVariant fromDbForField(const QVariant &value, DataType type, bool trim);
