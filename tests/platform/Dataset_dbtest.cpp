@@ -532,11 +532,20 @@ TEST_F(DatasetTest, ColumnsFillTheirFieldsWhateverTheirOrder)
 // null (a null integer holds 0), a row gone and a row added.
 TEST_F(DatasetTest, AListReadAgainShowsExactlyWhatAFirstReadShows)
 {
-    const QString sql = QStringLiteral("SELECT UNIQUEKEY, NAME, AGE, ACTIVE, FACILITY FROM TVISITOR ORDER BY UNIQUEKEY");
+    // OLDER is worked out by the engine and declared an integer (SQLite gives
+    // it no type); the calculated fields copy what the row shows, nulls too.
+    const QString sql = QStringLiteral("SELECT UNIQUEKEY, NAME, AGE, ACTIVE, FACILITY, AGE + 1 AS OLDER FROM TVISITOR ORDER BY UNIQUEKEY");
     const auto prepare = [&](Dataset &ds) {
         ds.setConnection(&jail);
         ds.setTrimStrings(true);
         ds.addField("ACTIVE", DataType::Boolean);
+        ds.addField("OLDER", DataType::Integer);
+        ds.addField("NAME_SHOWN", DataType::String, FieldKind::Calculated);
+        ds.addField("OLDER_SHOWN", DataType::Integer, FieldKind::Calculated);
+        ds.onCalcFields = [](Dataset &d) {
+            d.fieldByName("NAME_SHOWN").setValue(d.fieldByName("NAME").value());
+            d.fieldByName("OLDER_SHOWN").setValue(d.fieldByName("OLDER").value());
+        };
         ds.setSql(sql);
     };
     Dataset again;
