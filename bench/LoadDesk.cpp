@@ -4,7 +4,9 @@
 // check-ins at a set rate, each visitor checked out again after the visit's
 // length. Time can be compressed: at --speed S every interval is S times
 // shorter, and the server's CPU per desk is divided by S to give it at real
-// rates. Prints the check-in, check-out and re-read times (p50, p95, p99),
+// rates. Each desk checks a visitor in and out once before the run, as a
+// desk at work has done (timed apart: the session makes its statements
+// then). Prints the check-in, check-out and re-read times (p50, p95, p99),
 // the errors, and the server's CPU: the desks' own server processes and the
 // whole server.
 //
@@ -258,6 +260,19 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
             visiting.removeIf([&](const Visitor &w) { return w.key == who.key; });
         });
     };
+    // A desk at work has checked visitors in before: its first check-in and
+    // check-out, which make the session's statements, are timed apart from the run's.
+    if (const Visitor first = pool.at(next++ % pool.size()); select(first)) {
+        const bool in = timed("first-checkin", [&] {
+            QString booth;
+            return v.UpdateVisitorLog(QStringLiteral("VISITING"), booth) == svrSuccess;
+        });
+        if (in && select(first))
+            timed("first-checkout", [&] {
+                QString booth;
+                return v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) == svrSuccess;
+            });
+    }
     // The desks do not all start at once.
     QTimer::singleShot(int(random.bounded(quint32(meanGapMs) + 1)), &loop, checkIn);
 
@@ -366,7 +381,7 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
         children << p;
     }
 
-    QList<double> checkIns, checkOuts, ticks;
+    QList<double> firstIns, firstOuts, checkIns, checkOuts, ticks;
     QStringList errors;
     int full = 0;
     double desksServer = 0, desksClient = 0, desksSeconds = 0;
@@ -374,7 +389,9 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
         p->waitForFinished(int(minutes * 60000) + 300000);
         const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
         for (const QByteArray &l : lines) {
-            if (l.startsWith("checkin ")) checkIns << l.mid(8).toDouble();
+            if (l.startsWith("first-checkin ")) firstIns << l.mid(14).toDouble();
+            else if (l.startsWith("first-checkout ")) firstOuts << l.mid(15).toDouble();
+            else if (l.startsWith("checkin ")) checkIns << l.mid(8).toDouble();
             else if (l.startsWith("checkout ")) checkOuts << l.mid(9).toDouble();
             else if (l.startsWith("refresh ")) ticks << l.mid(8).toDouble();
             else if (l.startsWith("error ")) errors << QString::fromUtf8(l.mid(6));
@@ -395,9 +412,11 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
     qDeleteAll(children);
 
     auto line = [](const char *what, const QList<double> &values) {
-        std::printf("  %-10s %6lld   p50 %7.2f ms   p95 %7.2f ms   p99 %7.2f ms\n", what, static_cast<long long>(values.size()),
+        std::printf("  %-16s %6lld   p50 %7.2f ms   p95 %7.2f ms   p99 %7.2f ms\n", what, static_cast<long long>(values.size()),
                     percentile(values, 0.50), percentile(values, 0.95), percentile(values, 0.99));
     };
+    line("first check-in", firstIns);
+    line("first check-out", firstOuts);
     line("check-in", checkIns);
     line("check-out", checkOuts);
     line("re-read", ticks);
