@@ -171,7 +171,7 @@ QVariant ExecuteScalar(plat::Connection &Connection, const QString &SQL, const Q
     ds.open();
     QVariant result;
     if (ds.fieldCount() > 0)
-        result = ds.isEmpty() ? plat::Values::fromDb(QVariant(), ds.field(0).type()) : ds.field(0).value();
+        result = ds.isEmpty() ? plat::Values::nullOf(ds.field(0).type()) : ds.field(0).value();
     ds.close();
     return result;
 }

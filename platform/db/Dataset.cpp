@@ -39,7 +39,7 @@ bool ofOwnType(const QVariant &v, DataType type)
 bool convertForField(const QVariant &in, DataType type, QVariant *out)
 {
     if (in.isNull() || !in.isValid()) {
-        *out = Values::fromDb(QVariant(), type);
+        *out = Values::nullOf(type);
         return true;
     }
     switch (type) {
@@ -1082,7 +1082,7 @@ void Dataset::insert()
     m_insertAt = -1;
     QList<QVariant> values;
     values.reserve(qsizetype(m_fields.size()));
-    for (const auto &f : m_fields) values.append(Values::fromDb(QVariant(), f->m_type));
+    for (const auto &f : m_fields) values.append(Values::nullOf(f->m_type));
     appendRow(values);
     m_view.insert(at, rowCount() - 1);
     m_pos = at;

@@ -1379,7 +1379,7 @@ Session::Layout layoutOf(const Session::Arrange &arrange, const QStringList &nam
 // A column's null as the layout asks for it: of its wanted type, else the engine's.
 QVariant nullOf(const Session::Layout &layout, int i, DataType engineType)
 {
-    return Values::fromDb(QVariant(), layout.to[i] != DataType::Unknown ? layout.to[i] : engineType);
+    return Values::nullOf(layout.to[i] != DataType::Unknown ? layout.to[i] : engineType);
 }
 
 // A value made as the layout asks for it (trimmed, or of its wanted type).
