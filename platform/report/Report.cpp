@@ -4,6 +4,7 @@
 #include "platform/os/Picture.h"
 #include "platform/report/Code128.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <cmath>
@@ -683,10 +684,27 @@ private:
     QHash<const Report *, int> m_lastRow;
 };
 
+// A machine without the report font lays reports out in whatever fontconfig
+// offers in its place, and every measure of them differs: said once in the log.
+void warnWithoutTheReportFont()
+{
+    static const bool checked = [] {
+        const QFont wanted = Item::defaultFont();
+        const QString got = QFontInfo(wanted).family();
+        if (got != wanted.family())
+            qWarning("Reports are laid out in %s, which this machine lacks (Debian's fonts-dejavu-core): they use %s "
+                     "in its place and do not measure as designed.",
+                     qUtf8Printable(wanted.family()), qUtf8Printable(got));
+        return true;
+    }();
+    (void)checked;
+}
+
 } // namespace
 
 Document Report::run(const QDateTime &printed, const Progress &progress)
 {
+    warnWithoutTheReportFont();
     if (pageSize.width() <= margins.left() + margins.right() || pageSize.height() <= margins.top() + margins.bottom())
         throw ReportError(QStringLiteral("The report's page is smaller than its margins."));
     Engine engine(*this, printed, progress);

@@ -103,6 +103,8 @@ struct Item {
     // A hidden item prints nothing and takes no room.
     bool visible = true;
 
+    // Reports are laid out in DejaVu Sans, asked for by name, so that a report
+    // measures the same on every machine (docs/reports.md, Fonts).
     static QFont defaultFont();
 };
 

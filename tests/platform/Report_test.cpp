@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace plat::report;
@@ -176,6 +179,29 @@ TEST_F(ReportPdf, MemoStretchesOnlyWithText)
     EXPECT_NEAR(top("Row2") - top("Row1"), 6.0, 0.2);   // the null memo did not stretch
     EXPECT_GT(top("Row3") - top("Row2"), 20.0);         // 60 words over 40 mm take many lines
     EXPECT_NEAR(top("Row4") - top("Row3"), 6.0, 0.2);
+}
+
+// Reports name their font and scripts/setup installs it with every face they
+// print in. Without one, a report is laid out in fontconfig's fallback family
+// or a slanted copy of the upright face, and measures differently from every
+// other machine's.
+TEST(ReportFonts, EveryFaceReportsPrintInIsTheNamedFamilysOwn)
+{
+    const QString family = Item::defaultFont().family();
+    ASSERT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString() << " is not installed: reports fall back to "
+                                                  << QFontInfo(Item::defaultFont()).family().toStdString();
+    const QStringList styles = QFontDatabase::styles(family);
+    for (const bool bold : {false, true}) {
+        for (const bool italic : {false, true}) {
+            SCOPED_TRACE(std::string(bold ? "bold " : "") + (italic ? "italic" : "upright"));
+            QFont font = fontOf(9, bold);
+            font.setItalic(italic);
+            EXPECT_EQ(QFontInfo(font).family(), family);
+            EXPECT_TRUE(std::any_of(styles.begin(), styles.end(), [&](const QString &style) {
+                return QFontDatabase::bold(family, style) == bold && QFontDatabase::italic(family, style) == italic;
+            })) << "no face of its own among: " << styles.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 // Rich text prints its fonts at their point sizes, as plain text does: twenty
