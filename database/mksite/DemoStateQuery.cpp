@@ -35,8 +35,8 @@ void demoStateQuery(OpenSite &site)
     } catch (const EQvSecretError &e) {
         throw SiteError(e.message());
     }
-    site.notes << QStringLiteral("The state query link points at the stand-in service on this machine: start parlane-fake-state "
-                                 "(build/tests/fakestate/) before running a CIC wanted check.");
+    site.notes << QStringLiteral("The state query link points at the stand-in service parlane-fake-state on port 8765 of this "
+                                 "machine; scripts/run starts it with the desk.");
 }
 
 } // namespace parlane
