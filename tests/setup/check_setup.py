@@ -243,8 +243,8 @@ class ShellWords:
         return j
 
     def word(self):
-        """Reads one word from i; returns its literal text (None when it has
-        expansions) and runs the command substitutions inside it."""
+        """Reads one word from i and walks the command substitutions inside
+        it; gives its text without quotes and whether it has no expansion."""
         t, literal, plain = self.text, "", True
         while self.i < len(t) and t[self.i] not in " \t\n;&|()<>":
             c = t[self.i]
@@ -262,8 +262,9 @@ class ShellWords:
                         literal += t[self.i + 1:self.i + 2]
                         self.i += 2
                     elif t[self.i] == "$":
-                        plain = self.dollar() and plain
+                        self.dollar()
                         literal += "$"
+                        plain = False
                     else:
                         literal += t[self.i]
                         self.i += 1
@@ -294,7 +295,6 @@ class ShellWords:
                 self.i += 1
                 if not t[self.i - 1].isalnum() and t[self.i - 1] != "_":
                     break
-        return False
 
     def commands(self, until=None):
         t = self.text
