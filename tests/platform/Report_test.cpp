@@ -197,8 +197,10 @@ TEST(ReportFonts, EveryFaceReportsPrintInIsTheNamedFamilysOwn)
             QFont font = fontOf(9, bold);
             font.setItalic(italic);
             EXPECT_EQ(QFontInfo(font).family(), family);
+            // DejaVu's slanted faces are oblique ones: either slant counts.
             EXPECT_TRUE(std::any_of(styles.begin(), styles.end(), [&](const QString &style) {
-                return QFontDatabase::bold(family, style) == bold && QFontDatabase::italic(family, style) == italic;
+                const QFont face = QFontDatabase::font(family, style, 9);
+                return face.bold() == bold && (face.style() != QFont::StyleNormal) == italic;
             })) << "no face of its own among: " << styles.join(QStringLiteral(", ")).toStdString();
         }
     }
