@@ -7,12 +7,14 @@
 #include "reports/inmatedetails/dmInmateDetailsEventReport.h"
 #include "booking/BookingNeighbours.h"
 #include "foundation/dmAccess.h"
+#include "platform/report/Code128.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "tests/reports/InmateDetailsSite.h"
 
 #include <QBuffer>
 #include <QLocale>
 #include <functional>
+#include <tuple>
 
 using inmatedetailstest::InmateDetailsSite;
 
@@ -587,6 +589,42 @@ TEST_F(FaceSheet, SettingsAndAddress)
     EXPECT_TRUE(lineWith(text, QStringLiteral("DOB:")).contains(QStringLiteral("1990")));
     EXPECT_TRUE(lineWith(text, QStringLiteral("OB-77")).contains(QStringLiteral("Other ID:")));
     EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Face Sheet")), 2);
+}
+
+// Each bar code stands under its own heading and caption: under "Booking
+// No:" the booking number's, under "MNI No:" the person number's (the bars
+// read back by making them again from each number).
+TEST_F(FaceSheet, BarCodesUnderTheirOwnHeadings)
+{
+    printFaceSheet();
+    const std::vector<plat::report::PageItem> &items = m_documents.back().pages.front().items;
+    const auto textItem = [&items](const QString &text) -> const plat::report::PageItem * {
+        for (const plat::report::PageItem &i : items)
+            if (i.kind == plat::report::PageItem::Kind::Text && i.text == text) return &i;
+        return nullptr;
+    };
+    // The bar code below a text, starting where it starts, and what it holds.
+    const auto barsUnder = [&items](const plat::report::PageItem &heading) -> QString {
+        for (const plat::report::PageItem &i : items) {
+            if (i.kind != plat::report::PageItem::Kind::Bars || qAbs(i.rect.left() - heading.rect.left()) > 1 ||
+                i.rect.top() < heading.rect.bottom() - 0.5)
+                continue;
+            for (const QString &number : {QStringLiteral("B24-0001"), QStringLiteral("P1")})
+                if (plat::report::code128Bars(number, i.rect) == i.bars) return number;
+            return QStringLiteral("(neither number)");
+        }
+        return QString();
+    };
+    int barCodes = 0;
+    for (const plat::report::PageItem &i : items) barCodes += i.kind == plat::report::PageItem::Kind::Bars;
+    EXPECT_EQ(barCodes, 2);
+    for (const auto &[heading, caption, number] : {std::tuple{"Booking No:", "Booking No", "B24-0001"}, std::tuple{"MNI No:", "MNI No", "P1"}}) {
+        const plat::report::PageItem *head = textItem(QLatin1String(heading));
+        const plat::report::PageItem *under = textItem(QLatin1String(caption));
+        ASSERT_TRUE(head && under) << heading;
+        EXPECT_EQ(barsUnder(*head), QLatin1String(number)) << heading;
+        EXPECT_NEAR(under->rect.left(), head->rect.left(), 1) << caption;
+    }
 }
 
 // A person without a current address prints an empty address line; the
