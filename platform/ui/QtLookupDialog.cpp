@@ -102,7 +102,9 @@ public:
             followChoice();
         }
 
-        QObject::connect(search, &QLineEdit::textEdited, &dialog, [&](const QString &text) {
+        QObject::connect(search, &QLineEdit::textEdited, &dialog, [&] {
+            // The box's text as shown (in capitals where the list asks for them).
+            const QString text = search->text();
             noMatch->hide();
             if (text.trimmed().isEmpty() || request.columns.isEmpty()) return;
             const int r = findLookupRow(model.rowCount(), model.columnCount(),

@@ -95,6 +95,10 @@ TEST(LookupDialog, WithoutCancelAndInUpperCase)
         EXPECT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
         auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
         ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search, QStringLiteral("bx"));
+        EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("lblNoMatch"))->text(), QStringLiteral("No entry matches \"BX\"."))
+            << "told as the box shows it";
+        search->clear();
         QTest::keyClicks(search, QStringLiteral("bo"));
         EXPECT_EQ(search->text(), QStringLiteral("BO"));
         buttons->button(QDialogButtonBox::Ok)->click();
