@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlQuery>
 #include <QTime>
@@ -144,6 +145,22 @@ void demoJailConfiguration(OpenSite &site)
     s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) "
                           "VALUES ('JailReports', 'EnableCaseBondFormsButton', 'True', ?)"),
            {GetUniqueID()});
+
+    // The jail's own settings file: the signature roles its incident reports
+    // carry (an empty caption leaves a role out).
+    QFile jailConfig(site.root + QStringLiteral("/Quorvane.Cfg/JailConfig.Ini"));
+    if (!jailConfig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw SiteError(QStringLiteral("Cannot write %1.").arg(jailConfig.fileName()));
+    jailConfig.write("[REPORTS]\n"
+                     "ReportingOfficerSignatureLabel=Reporting Officer\n"
+                     "SupervisorSignatureLabel=Supervisor\n"
+                     "SecuritySergeantSignatureLabel=Security Sergeant\n"
+                     "ShiftCommanderSignatureLabel=Shift Commander\n"
+                     "LieutenantSignatureLabel=Lieutenant\n"
+                     "DivisionCommanderSignatureLabel=\n"
+                     "DepartmentDirectorSignatureLabel=Jail Administrator\n"
+                     "BureauSupervisorSignatureLabel=\n");
+    jailConfig.close();
 
     // The text printed on the inmate visitation form, under the key the desk
     // reads by default (setting PARLANE / VisitationFormTextKey).

@@ -299,6 +299,9 @@ TEST_F(DemoBookings, EveryListOfTheBookingScreensHasEntries)
         if (!list->isActive()) list->open();
         EXPECT_GT(list->recordCount(), 0);
     }
+    // The incident reports' signature roles have the site's captions.
+    EXPECT_EQ(jailCfg.ReadJailConfigString(QStringLiteral("REPORTS"), QStringLiteral("ReportingOfficerSignatureLabel"), QStringLiteral("Not Applicable")),
+              QStringLiteral("Reporting Officer"));
     // A statute repealed since is not offered.
     EXPECT_FALSE(jailCfg.tblFSS_AFIS->locate(QStringLiteral("FSN"), QStringLiteral("316.1936")));
     EXPECT_GE(jailCfg.tblFSS_AFIS->recordCount(), 24);

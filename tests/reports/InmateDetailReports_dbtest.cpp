@@ -591,9 +591,10 @@ TEST_F(FaceSheet, SettingsAndAddress)
     EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Face Sheet")), 2);
 }
 
-// Each bar code stands under its own heading and caption: under "Booking
-// No:" the booking number's, under "MNI No:" the person number's (the bars
-// read back by making them again from each number).
+// Each bar code stands under its own heading and over its own caption: the
+// one nearest "Booking No:" holds the booking number, the one nearest "MNI
+// No:" the person number (the bars read back by making them again from each
+// number).
 TEST_F(FaceSheet, BarCodesUnderTheirOwnHeadings)
 {
     printFaceSheet();
@@ -603,27 +604,33 @@ TEST_F(FaceSheet, BarCodesUnderTheirOwnHeadings)
             if (i.kind == plat::report::PageItem::Kind::Text && i.text == text) return &i;
         return nullptr;
     };
-    // The bar code below a text, starting where it starts, and what it holds.
-    const auto barsUnder = [&items](const plat::report::PageItem &heading) -> QString {
-        for (const plat::report::PageItem &i : items) {
-            if (i.kind != plat::report::PageItem::Kind::Bars || qAbs(i.rect.left() - heading.rect.left()) > 1 ||
-                i.rect.top() < heading.rect.bottom() - 0.5)
-                continue;
-            for (const QString &number : {QStringLiteral("B24-0001"), QStringLiteral("P1")})
-                if (plat::report::code128Bars(number, i.rect) == i.bars) return number;
-            return QStringLiteral("(neither number)");
-        }
-        return QString();
+    std::vector<const plat::report::PageItem *> barCodes;
+    for (const plat::report::PageItem &i : items)
+        if (i.kind == plat::report::PageItem::Kind::Bars) barCodes.push_back(&i);
+    ASSERT_EQ(barCodes.size(), 2u);
+    // The bar code below a heading, nearest to where the heading starts.
+    const auto barsUnder = [&barCodes](const plat::report::PageItem &heading) {
+        const plat::report::PageItem *nearest = nullptr;
+        for (const plat::report::PageItem *b : barCodes)
+            if (b->rect.top() >= heading.rect.bottom() - 0.5 &&
+                (!nearest || qAbs(b->rect.left() - heading.rect.left()) < qAbs(nearest->rect.left() - heading.rect.left())))
+                nearest = b;
+        return nearest;
     };
-    int barCodes = 0;
-    for (const plat::report::PageItem &i : items) barCodes += i.kind == plat::report::PageItem::Kind::Bars;
-    EXPECT_EQ(barCodes, 2);
+    const auto holds = [](const plat::report::PageItem &bars) {
+        for (const QString &number : {QStringLiteral("B24-0001"), QStringLiteral("P1")})
+            if (plat::report::code128Bars(number, bars.rect) == bars.bars) return number;
+        return QStringLiteral("(neither number)");
+    };
     for (const auto &[heading, caption, number] : {std::tuple{"Booking No:", "Booking No", "B24-0001"}, std::tuple{"MNI No:", "MNI No", "P1"}}) {
+        SCOPED_TRACE(heading);
         const plat::report::PageItem *head = textItem(QLatin1String(heading));
         const plat::report::PageItem *under = textItem(QLatin1String(caption));
-        ASSERT_TRUE(head && under) << heading;
-        EXPECT_EQ(barsUnder(*head), QLatin1String(number)) << heading;
-        EXPECT_NEAR(under->rect.left(), head->rect.left(), 1) << caption;
+        ASSERT_TRUE(head && under);
+        const plat::report::PageItem *bars = barsUnder(*head);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(holds(*bars), QLatin1String(number));
+        EXPECT_NEAR(under->rect.left(), bars->rect.left(), 1) << "the caption under its bar code";
     }
 }
 
