@@ -78,11 +78,18 @@ plat::Connection &TdtmCell::on(plat::Connection *aConnection) { return aConnecti
 
 // ------------------------------------------------------------------ occupancy
 
+// The cell's stored availability follows its count in the same statement: a
+// cell without "allow many" is available while it holds fewer than it allows.
+// The grids of the cell assignment colour a cell by the same rule.
+const QString kAvailableAfterCount =
+    QStringLiteral("AVAILABLE = CASE WHEN ALLOWMANY = 1 OR ONCELL %1 < ALLOW THEN 1 ELSE 0 END");
+
 void TdtmCell::SubtracInmateFromCell(int iCellKey, plat::Connection *aConnection)
 {
     if (iCellKey == 0) return;
     try {
-        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL - 1 WHERE CELLKEY = :CellKey AND ONCELL > 0"),
+        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL - 1, %1 WHERE CELLKEY = :CellKey AND ONCELL > 0")
+                                 .arg(kAvailableAfterCount.arg(QStringLiteral("- 1"))),
                              {{QStringLiteral("CellKey"), iCellKey}});
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: SubtracInmateFromCell"));
@@ -94,7 +101,8 @@ void TdtmCell::AddInmateToCell(int iCellKey, plat::Connection *aConnection)
 {
     if (iCellKey == 0) return;
     try {
-        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL + 1 WHERE CELLKEY = :CellKey"),
+        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL + 1, %1 WHERE CELLKEY = :CellKey")
+                                 .arg(kAvailableAfterCount.arg(QStringLiteral("+ 1"))),
                              {{QStringLiteral("CellKey"), iCellKey}});
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Location : AddInmateToCell"));

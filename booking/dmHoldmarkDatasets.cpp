@@ -13,6 +13,7 @@
 #include "platform/os/Clock.h"
 
 #include <QHash>
+#include <QPointer>
 
 namespace {
 
@@ -189,9 +190,15 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     qryPropItems->addField(QStringLiteral("Selected"), plat::DataType::Boolean, plat::FieldKind::Calculated);
     // The item's type: the long description of its choice, from the agency
     // configuration's choices once they are open (TurnOnMastCFGTables).
-    if (dtmMastCfg)
+    if (dtmMastCfg) {
         qryPropItems->addField(QStringLiteral("type"), plat::DataType::String, plat::FieldKind::Lookup)
             .setLookup(dtmMastCfg->tblCfgChoices, QStringLiteral("CHOICEID"), QStringLiteral("LongDescr"), QStringLiteral("GROUPID"));
+        // The items are read with their types: the choices are open first.
+        QPointer<TdtmMastCfg> choices(dtmMastCfg);
+        qryPropItems->beforeOpen = [choices](plat::Dataset &) {
+            if (choices && !choices->tblCfgChoices->isActive()) choices->tblCfgChoices->open();
+        };
+    }
     qryHMImages = child("qryHMImages", QStringLiteral("SELECT * FROM HMIMAGES WHERE FK_UNIQUEKEY = :FK_UNIQUEKEY"), QStringLiteral("HMIMAGES"));
     qryHMIssuedProp = child("qryHMIssuedProp",
                             // The item and size as configured; the texts written at the issue stand in

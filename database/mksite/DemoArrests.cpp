@@ -2,6 +2,7 @@
 
 #include "database/mksite/DemoArrests.h"
 
+#include "database/mksite/DemoCodeLists.h"
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/Value.h"
@@ -11,18 +12,6 @@
 namespace parlane {
 
 namespace {
-
-struct Statute {
-    const char *fsn, *description, *ucr;
-    int cents;
-};
-
-const Statute kStatutes[] = {
-    {"784.03", "BATTERY", "08B", 50000},          {"784.021", "AGGRAVATED ASSAULT", "13A", 500000},
-    {"810.02", "BURGLARY", "220", 750000},         {"812.014", "PETIT THEFT", "23H", 25000},
-    {"893.13", "POSSESSION OF CONTROLLED SUBSTANCE", "35A", 200000},
-    {"316.193", "DRIVING UNDER THE INFLUENCE", "90D", 100000}, {"843.02", "RESISTING OFFICER WITHOUT VIOLENCE", "90Z", 50000},
-};
 
 const char *const kOfficers[] = {"DEP MARTIN", "DEP OKAFOR", "SGT LINDQVIST", "DEP ROSARIO"};
 const char *const kJudges[] = {"JUDGE ALVAREZ", "JUDGE BECKETT", "JUDGE CHO"};
@@ -73,7 +62,7 @@ void demoArrests(OpenSite &site)
                          QStringLiteral("UNIQUEKEY")});
     BatchInsert charges(s, QStringLiteral("Arr_Afss"),
                         {QStringLiteral("ARRESTNO"), QStringLiteral("CHARGENUM"), QStringLiteral("GOC"), QStringLiteral("ACL"),
-                         QStringLiteral("FSN"), QStringLiteral("COUNTS"), QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
+                         QStringLiteral("ACD"), QStringLiteral("FSN"), QStringLiteral("COUNTS"), QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
                          QStringLiteral("UCR"), QStringLiteral("DV"), QStringLiteral("BONDAMT"), QStringLiteral("UNIQUEKEY")});
     BatchInsert persons(s, QStringLiteral("Arr_Per"),
                         {QStringLiteral("ARRESTNO"), QStringLiteral("Code"), QStringLiteral("VORNID"), QStringLiteral("LNAME"),
@@ -90,8 +79,10 @@ void demoArrests(OpenSite &site)
         const bool warrant = number % 8 == 0;
         // Bond by the officer, by a judge, none at all, or not set yet.
         const int bond = dice.below(4);
-        const Statute &first = kStatutes[dice.below(int(std::size(kStatutes)))];
-        const qlonglong bondCents = qlonglong(first.cents) * (1 + dice.below(3));
+        // The reports charge the statutes of the site's statute table.
+        const QList<const DemoStatute *> &statutes = everydayStatutes();
+        const DemoStatute &first = *dice.pick(statutes);
+        const qlonglong bondCents = qlonglong(first.bondCents) * (1 + dice.below(3));
         arrests.add({arrestNo, warrant ? QStringLiteral("W") : QStringLiteral("A"), warrant ? QString() : QStringLiteral("X"),
                      warrant ? QStringLiteral("S") : QString(), inmate.at(1), QStringLiteral("LCSO24OFF%1").arg(number, 6, 10, QChar(u'0')),
                      QLatin1String(kOfficers[number % 4]), QStringLiteral("10%1").arg(number % 4 + 1), QStringLiteral("LCSO"),
@@ -103,11 +94,11 @@ void demoArrests(OpenSite &site)
                      arrested.addSecs(-1800), QDateTime(arrested.date(), QTime(0, 0)), GetUniqueID()});
         const int chargeCount = 1 + dice.below(3);
         for (int c = 1; c <= chargeCount; ++c) {
-            const Statute &st = c == 1 ? first : kStatutes[dice.below(int(std::size(kStatutes)))];
-            charges.add({arrestNo, QString::number(c), QStringLiteral("1"), st.cents >= 500000 ? QStringLiteral("F") : QStringLiteral("M"),
-                         QLatin1String(st.fsn), 1 + (dice.chance(20) ? 1 : 0), QLatin1String(st.description), QLatin1String(st.fsn),
-                         QLatin1String(st.ucr), QLatin1String(st.fsn) == u"784.03" ? 1 : 0,
-                         QVariant::fromValue(plat::Money::fromCents(st.cents)), GetUniqueID()});
+            const DemoStatute &st = c == 1 ? first : *dice.pick(statutes);
+            const bool domestic = QLatin1String(st.fsn) == u"784.03" || QLatin1String(st.fsn) == u"741.31";
+            charges.add({arrestNo, QString::number(c), QLatin1String(kDemoOffenseCode), QLatin1String(st.level), QLatin1String(st.degree),
+                         QLatin1String(st.fsn), 1 + (dice.chance(20) ? 1 : 0), QLatin1String(st.description), QLatin1String(st.code),
+                         QLatin1String(st.ucr), domestic ? 1 : 0, QVariant::fromValue(plat::Money::fromCents(st.bondCents)), GetUniqueID()});
         }
         persons.add(person(arrestNo, "A", inmate.at(1)));
         if (!others.isEmpty() && dice.chance(50)) {

@@ -3,6 +3,7 @@
 
 #include "database/mksite/DemoBookingRecords.h"
 
+#include "database/mksite/DemoCodeLists.h"
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/Value.h"
@@ -60,6 +61,7 @@ void consulates(plat::Session &s)
 void codeLists(plat::Session &s)
 {
     consulates(s);
+    demoBookingCodeLists(s);
     const QList<QPair<const char *, const char *>> watchTypes = {
         {"SUI", "Suicide watch"}, {"MED", "Medical observation"}, {"SEG", "Disciplinary segregation"}};
     int i = 0;
@@ -278,12 +280,15 @@ void demoBookingRecords(OpenSite &site)
         QString bookNo, vornid, key, facility;
         qlonglong cellKey;
         QDateTime booked;
+        QString pod;
+        QVariant last, first, middle, race, sex;
     };
     QList<Current> bookings;
-    for (const QList<QVariant> &row :
-         s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, UNIQUEKEY, FACICODE, CELLKEY, BOOKTIMESTAMP FROM HOLDMARK ORDER BY BOOKNO")).rows)
+    for (const QList<QVariant> &row : s.fetchAll(QStringLiteral("SELECT BOOKNO, VORNID, UNIQUEKEY, FACICODE, CELLKEY, BOOKTIMESTAMP, POD, "
+                                                                "LNAME, FNAME, MNAME, RACE, SEX FROM HOLDMARK ORDER BY BOOKNO"))
+                                            .rows)
         bookings.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString(), row.at(4).toLongLong(),
-                         row.at(5).toDateTime()});
+                         row.at(5).toDateTime(), row.at(6).toString().trimmed(), row.at(7), row.at(8), row.at(9), row.at(10), row.at(11)});
     QStringList officers, officerNames, officerKeys;
     {
         QSqlQuery q = s.exec(QStringLiteral("SELECT PERNO, NAME, UNIQUEKEY FROM EmpMast ORDER BY PERNO"));
@@ -309,11 +314,15 @@ void demoBookingRecords(OpenSite &site)
                           QStringLiteral("CheckInOfficerNumber"), QStringLiteral("UniqueKey")});
     BatchInsert cases(s, QStringLiteral("HMCASE"),
                       {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("CASENO"), QStringLiteral("CASEInt"),
-                       QStringLiteral("CASEID"), QStringLiteral("ACTIVE"), QStringLiteral("BONDAMOUNT"), QStringLiteral("ADDBYNO"),
-                       QStringLiteral("UNIQUEKEY")});
+                       QStringLiteral("CASEID"), QStringLiteral("ACTIVE"), QStringLiteral("BONDAMOUNT"), QStringLiteral("BONDLEO"),
+                       QStringLiteral("BONDLEOAMOUNT"), QStringLiteral("BONDLEOAUTH"), QStringLiteral("STATUS"),
+                       QStringLiteral("STATUSDESC"), QStringLiteral("AGENCY"), QStringLiteral("AGENCYNAME"), QStringLiteral("ARR_DATE"),
+                       QStringLiteral("ARR_TIME"), QStringLiteral("ADDBY"), QStringLiteral("ADDBYNO"), QStringLiteral("UNIQUEKEY")});
     BatchInsert charges(s, QStringLiteral("HMCHARGE"),
                         {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("CASENO"), QStringLiteral("CHARGENO"),
-                         QStringLiteral("CHARGEInt"), QStringLiteral("FSN"), QStringLiteral("FSDESC"), QStringLiteral("COUNTS"),
+                         QStringLiteral("CHARGEInt"), QStringLiteral("FSN"), QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"),
+                         QStringLiteral("ACL"), QStringLiteral("ACD"), QStringLiteral("GOC"), QStringLiteral("GOCDESC"),
+                         QStringLiteral("CHRGDISPO"), QStringLiteral("STATUSDESC"), QStringLiteral("UCR"), QStringLiteral("COUNTS"),
                          QStringLiteral("BondChargeAmount"), QStringLiteral("UNIQUEKEY")});
     BatchInsert moves(s, QStringLiteral("HMMOVE"),
                       {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("MOVENO"), QStringLiteral("MOVEInt"),
@@ -321,8 +330,16 @@ void demoBookingRecords(OpenSite &site)
                        QStringLiteral("COMPLETE"), QStringLiteral("CreatedByFKey"), QStringLiteral("FACICODE"), QStringLiteral("UNIQUEKEY")});
     BatchInsert events(s, QStringLiteral("HMEVENT"),
                        {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("EVENTNO"), QStringLiteral("EVENTInt"),
-                        QStringLiteral("REPORTDATE"), QStringLiteral("REPORTTIME"), QStringLiteral("DESCRIPTION"), QStringLiteral("INCIDENT"),
-                        QStringLiteral("UNIQUEKEY")});
+                        QStringLiteral("REPORTDATE"), QStringLiteral("REPORTTIME"), QStringLiteral("OCCURFROMD"), QStringLiteral("OCCURFROMT"),
+                        QStringLiteral("REPOFFNO"), QStringLiteral("REPOFFNAME"), QStringLiteral("FK_CFGMOVE"), QStringLiteral("DESCRIPTION"),
+                        QStringLiteral("INCIDENT"), QStringLiteral("UNIQUEKEY")});
+    // The inmate of each event among its persons, as an event added on screen has him.
+    BatchInsert eventPersons(s, QStringLiteral("HMEVNPER"),
+                             {QStringLiteral("EVNT_UNIQUEKEY"), QStringLiteral("INVOVLED_BOOKNO"), QStringLiteral("PERSONTYPE"),
+                              QStringLiteral("LINKTOEVN"), QStringLiteral("LINKTOHM"), QStringLiteral("LINKINMNI"), QStringLiteral("ST_DATE"),
+                              QStringLiteral("ST_TIME"), QStringLiteral("LNAME"), QStringLiteral("FNAME"), QStringLiteral("MNAME"),
+                              QStringLiteral("RACE"), QStringLiteral("SEX"), QStringLiteral("PERVORNID"), QStringLiteral("EVNT_GENERATED"),
+                              QStringLiteral("UNIQUEKEY")});
     BatchInsert property(s, QStringLiteral("HMIPROP"),
                          {QStringLiteral("BOOKNO"), QStringLiteral("VORNID"), QStringLiteral("PROPERTYNO"), QStringLiteral("PROPERTYInt"),
                           QStringLiteral("RECDATE"), QStringLiteral("RECTIME"), QStringLiteral("RECOFFNO"), QStringLiteral("RECOFFNAME"),
@@ -400,9 +417,12 @@ void demoBookingRecords(OpenSite &site)
                         {QStringLiteral("BookNo"), QStringLiteral("VORNID"), QStringLiteral("WORKLOGDATE"), QStringLiteral("WorkLogId"),
                          QStringLiteral("TrustyType"), QStringLiteral("TrustyTypeDescription"), QStringLiteral("UNIQUEKEY")});
 
-    const QList<QPair<const char *, const char *>> statutes = {
-        {"316.193", "DRIVING UNDER THE INFLUENCE"}, {"812.014", "THEFT"}, {"784.03", "BATTERY"},
-        {"893.13", "POSSESSION OF CONTROLLED SUBSTANCE"}, {"843.02", "RESISTING OFFICER WITHOUT VIOLENCE"}};
+    // The cases the agency brought in: arrested an hour or so before booking,
+    // each charge with its statute, pending, and the officer's bond the sum of
+    // the charges' bonds. The arrest times draw from their own dice.
+    const QList<const DemoStatute *> &statutes = everydayStatutes();
+    const QString agencyName = s.fetchAll(QStringLiteral("SELECT ORG FROM CFGAGNCY WHERE \"PRIMARY\" = 1")).rows.value(0).value(0).toString();
+    Dice arrestDice(43);
     for (const Current &b : bookings) {
         const QDateTime booked = b.booked.isValid() ? b.booked : plat::Clock::current().now().addDays(-1);
         const int officer = dice.below(int(officers.size()));
@@ -413,12 +433,24 @@ void demoBookingRecords(OpenSite &site)
             const QString caseKey = GetUniqueID();
             const QString caseNo = number("CASE", c, 4);
             const int chargeCount = 1 + dice.below(3);
-            cases.add({b.bookNo, b.vornid, caseNo, c, caseKey, 1, QVariant::fromValue(plat::Money::fromCents(50000LL * chargeCount)), officers.at(officer), caseKey});
+            qlonglong bondCents = 0;
+            bool felony = false;
             for (int g = 1; g <= chargeCount; ++g) {
-                const auto &statute = dice.pick(statutes);
-                charges.add({b.bookNo, b.vornid, caseNo, number("CHRG", g, 4), g, QLatin1String(statute.first), QLatin1String(statute.second),
-                             1, QVariant::fromValue(plat::Money::fromCents(50000)), GetUniqueID()});
+                const DemoStatute &statute = *dice.pick(statutes);
+                felony |= qstrcmp(statute.level, "F") == 0;
+                bondCents += statute.bondCents;
+                charges.add({b.bookNo, b.vornid, caseNo, number("CHRG", g, 4), g, QLatin1String(statute.fsn), QLatin1String(statute.description),
+                             QLatin1String(statute.code), QLatin1String(statute.level), QLatin1String(statute.degree),
+                             QLatin1String(kDemoOffenseCode), QLatin1String(kDemoOffenseDescription), QLatin1String(kDemoPendingCharge),
+                             QLatin1String(kDemoPendingChargeDescription), QLatin1String(statute.ucr), 1,
+                             QVariant::fromValue(plat::Money::fromCents(statute.bondCents)), GetUniqueID()});
             }
+            const DemoCaseLevel level = demoCaseLevel(felony);
+            const QVariant bond = QVariant::fromValue(plat::Money::fromCents(bondCents));
+            const QDateTime arrested = booked.addSecs(-60 * (45 + arrestDice.below(90)));
+            cases.add({b.bookNo, b.vornid, caseNo, c, caseKey, 1, bond, 1, bond, officerNames.at(officer), level.code, level.description,
+                       QStringLiteral("LCSO"), agencyName, dayOf(arrested), timeOf(arrested), officerNames.at(officer), officers.at(officer),
+                       caseKey});
         }
         if (b.cellKey != 0)
             moves.add({b.bookNo, b.vornid, number("MOV", 1, 4), 1, dayOf(booked), timeOf(booked.addSecs(3600)),
@@ -501,8 +533,15 @@ void demoBookingRecords(OpenSite &site)
             << (assessDice.chance(30) ? QVariant(QStringLiteral("Cooperative during the interview.")) : noText) << GetUniqueID();
         assessments.add(row);
         if (dice.chance(15)) {
-            events.add({b.bookNo, b.vornid, number("EVN", 1, 4), 1, dayOf(booked.addDays(1)), timeOf(booked.addDays(1)),
-                        QStringLiteral("Verbal altercation in the day room."), 1, GetUniqueID()});
+            // Reported by the officer on duty where the inmate is housed.
+            const QDateTime happened = booked.addDays(1);
+            const QString eventKey = GetUniqueID(), eventNo = number("EVN", 1, 4);
+            events.add({b.bookNo, b.vornid, eventNo, 1, dayOf(happened), timeOf(happened), dayOf(happened), timeOf(happened.addSecs(-900)),
+                        officers.at(officer), officerNames.at(officer),
+                        demoEventLocationKeys().at(b.facility == u"ANNEX" ? 2 : b.pod == u"B" ? 1 : 0),
+                        QStringLiteral("Verbal altercation in the day room."), 1, eventKey});
+            eventPersons.add({eventKey, b.bookNo, QStringLiteral("I"), eventNo, b.bookNo, b.vornid, dayOf(happened), timeOf(happened),
+                              b.last, b.first, b.middle, b.race, b.sex, b.vornid, 1, GetUniqueID()});
             if (workDice.chance(50))
                 discipline.add({b.bookNo, b.vornid, number("EVN", 1, 4), number("DSP", 1, 4), 1, b.vornid, QStringLiteral("2-11"),
                                  QStringLiteral("DISRESPECT TO STAFF"),
@@ -533,7 +572,7 @@ void demoBookingRecords(OpenSite &site)
     for (int spare = 1; spare <= 10; ++spare)
         containers.add({10000 + containerNo + spare, storage.roomKey, QStringLiteral("PROP"), QString::number(containerNo + spare), 1,
                         GetUniqueID()});
-    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &property, &containers, &items, &pictures, &issued,
+    for (BatchInsert *batch : {&checkIns, &cases, &charges, &moves, &events, &eventPersons, &property, &containers, &items, &pictures, &issued,
                                &watches, &assessments, &skills, &adjustments, &adjustedCases, &discipline, &workLog})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));

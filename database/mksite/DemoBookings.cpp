@@ -5,6 +5,7 @@
 
 #include "database/mksite/DemoBookings.h"
 
+#include "database/mksite/DemoCodeLists.h"
 #include "database/mksite/DemoPersons.h"
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
@@ -83,7 +84,8 @@ QVariantList visitingHours()
     return hours;
 }
 
-// Dormitory cells with their beds in every dorm of the facility; the beds in order.
+// Dormitory cells with their beds in every dorm of the facility; the beds in
+// order. A dormitory holds as many inmates as it has beds.
 QList<Bed> addDormitoryCells(plat::Session &s, const DemoFacility &f, const QString &facilityDesc)
 {
     QStringList dorms;
@@ -96,7 +98,7 @@ QList<Bed> addDormitoryCells(plat::Session &s, const DemoFacility &f, const QStr
         "INSERT INTO CfgCell (FACILITYID, FACILITY, DORMCODE, POD, CELLNO, CELLTYPE, ALLOWMANY, ALLOW, ONCELL, AVAILABLE, "
         "CfgCustodyLevelsFKey, SUN_FROM, SUN_TO, MON_FROM, MON_TO, TUE_FROM, TUE_TO, WED_FROM, WED_TO, THU_FROM, THU_TO, "
         "FRI_FROM, FRI_TO, SAT_FROM, SAT_TO, UNIQUEKEY) "
-        "VALUES (?, ?, ?, ?, ?, 'DORMITORY', 1, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "VALUES (?, ?, ?, ?, ?, 'DORMITORY', 0, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QLatin1String levels(f.custodyLevels);
     QList<Bed> beds;
     for (int d = 0; d < dorms.size(); ++d) {
@@ -149,7 +151,7 @@ const QStringList &bookingColumns()
         QStringLiteral("CLASSCODEDESC"), QStringLiteral("PublicRecord"),     QStringLiteral("NAMERELEAS"),
         QStringLiteral("RELDATE"),       QStringLiteral("RELTIME"),          QStringLiteral("RELOFFNAME"),
         QStringLiteral("RELSTATUS"),     QStringLiteral("InmateTimeServed"), QStringLiteral("ACCOUNT"),
-        QStringLiteral("UNIQUEKEY")};
+        QStringLiteral("INMATESTATUS"),  QStringLiteral("INMATESTATUSDESC"), QStringLiteral("UNIQUEKEY")};
     return columns;
 }
 
@@ -168,6 +170,15 @@ QVariantList bookingRow(const Booking &b, Dice &dice, const QList<QPair<QString,
     const bool otherCounty = dice.chance(5);
     const bool weekender = !released && dice.chance(5);
     const double served = released ? double(b.booked.secsTo(b.released)) / 86400.0 : 0.0;
+    // Drawn in the order the row's columns name them.
+    const bool checkedIn = released ? false : (weekender ? dice.chance(50) : true);
+    const bool allowVisit = dice.chance(95);
+    const bool suicideWatch = dice.chance(4);
+    const bool escapeRisk = dice.chance(3);
+    const bool federal = dice.chance(6);
+    // The status the booking had last (a released one: at its release).
+    const DemoInmateStatus status =
+        demoInmateStatus(federal, otherCounty, weekender, b.booked, released ? b.released : plat::Clock::current().now());
     return {b.bookNo,
             p.vornid,
             p.last,
@@ -202,14 +213,14 @@ QVariantList bookingRow(const Booking &b, Dice &dice, const QList<QPair<QString,
             b.booked,
             orNull(officer.second),
             orNull(officer.first),
-            released ? 0 : (weekender ? int(dice.chance(50)) : 1),
-            dice.chance(95) ? 1 : 0,
+            checkedIn ? 1 : 0,
+            allowVisit ? 1 : 0,
             juvenile ? 0 : 1,
             juvenile ? 1 : 0,
-            dice.chance(4) ? 1 : 0,
-            dice.chance(3) ? 1 : 0,
+            suicideWatch ? 1 : 0,
+            escapeRisk ? 1 : 0,
             weekender ? 1 : 0,
-            dice.chance(6) ? 1 : 0,
+            federal ? 1 : 0,
             otherCounty ? 1 : 0,
             otherCounty ? QStringLiteral("MRCO") : kAgency,
             otherCounty ? QStringLiteral("Marion County") : QStringLiteral("Lakeside County"),
@@ -226,6 +237,8 @@ QVariantList bookingRow(const Booking &b, Dice &dice, const QList<QPair<QString,
             released ? QVariant(QStringLiteral("RELEASED")) : QVariant(QMetaType::fromType<QString>()),
             released ? QVariant(served) : QVariant(QMetaType::fromType<double>()),
             0,
+            status.code,
+            status.description,
             GetUniqueID()};
 }
 

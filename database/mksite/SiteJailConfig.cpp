@@ -5,9 +5,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlQuery>
 #include <QTime>
+#include <tuple>
 
 namespace parlane {
 
@@ -38,6 +40,14 @@ void demoJailConfiguration(OpenSite &site)
             QStringLiteral("Florida"), QStringLiteral("FL"), QStringLiteral("Dana Whitlock"), QStringLiteral("Sheriff"),
             QStringLiteral("100 Harbor Way"), QStringLiteral("Port Lakeside"), QStringLiteral("32000"),
             QStringLiteral("(555) 010-2000"), QStringLiteral("XX0000000"), 84000, GetUniqueID(), GetUniqueID()});
+    // The other agencies that bring arrests to the jail or hold its inmates.
+    for (const auto &[org, abbrev, county, city] :
+         {std::tuple{"Port Lakeside Police Department", "PLPD", "Lakeside", "Port Lakeside"},
+          std::tuple{"Florida Highway Patrol", "FHP", "Leon", "Tallahassee"},
+          std::tuple{"Marion County Sheriff's Office", "MRCO", "Marion", "Ocala"}})
+        s.exec(QStringLiteral("INSERT INTO CFGAGNCY (ORG, ORG_ABBREV, ORG_COUNTY, ORG_STATE, ORG_STATEA, ORG_CITY, \"PRIMARY\", UNIQUEKEY) "
+                              "VALUES (?, ?, ?, 'Florida', 'FL', ?, 0, ?)"),
+               {QLatin1String(org), QLatin1String(abbrev), QLatin1String(county), QLatin1String(city), GetUniqueID()});
 
     const QList<QPair<QString, QString>> facilities = {{QStringLiteral("MAIN"), QStringLiteral("Main Jail")},
                                                        {QStringLiteral("ANNEX"), QStringLiteral("North Annex")}};
@@ -135,6 +145,22 @@ void demoJailConfiguration(OpenSite &site)
     s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) "
                           "VALUES ('JailReports', 'EnableCaseBondFormsButton', 'True', ?)"),
            {GetUniqueID()});
+
+    // The jail's own settings file: the signature roles its incident reports
+    // carry (an empty caption leaves a role out).
+    QFile jailConfig(site.root + QStringLiteral("/Quorvane.Cfg/JailConfig.Ini"));
+    if (!jailConfig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw SiteError(QStringLiteral("Cannot write %1.").arg(jailConfig.fileName()));
+    jailConfig.write("[REPORTS]\n"
+                     "ReportingOfficerSignatureLabel=Reporting Officer\n"
+                     "SupervisorSignatureLabel=Supervisor\n"
+                     "SecuritySergeantSignatureLabel=Security Sergeant\n"
+                     "ShiftCommanderSignatureLabel=Shift Commander\n"
+                     "LieutenantSignatureLabel=Lieutenant\n"
+                     "DivisionCommanderSignatureLabel=\n"
+                     "DepartmentDirectorSignatureLabel=Jail Administrator\n"
+                     "BureauSupervisorSignatureLabel=\n");
+    jailConfig.close();
 
     // The text printed on the inmate visitation form, under the key the desk
     // reads by default (setting PARLANE / VisitationFormTextKey).

@@ -26,6 +26,8 @@ const DemoEmployee kEmployees[] = {
 
 struct DemoRight {
     const char *suite, *module, *section, *description;
+    // The booking officer's level of a booking right ("" none).
+    const char *officer = "";
 };
 
 // The rights the desk and the booking side's windows read. The rest of the
@@ -52,74 +54,85 @@ const DemoRight kRights[] = {
 
 // The booking side's rights (module HOLDMARK unless named): running the booking
 // windows, booking, releasing, jurisdiction, cells, keep-from lists, cases,
-// property, screening, watches, victims and the rest, so that every booking
-// window can be tried on the demo site.
+// property, screening, watches, victims, events and incidents, transportation
+// and the rest, so that every booking window can be tried on the demo site.
+// The supervisor holds them all; the booking officer those of his daily work
+// (booking, cases and charges, property, screening and classification, cells,
+// events and incidents, moves, releases and the prints), without deleting,
+// overriding, approving or changing what is settled.
 const DemoRight kBookingRights[] = {
-    {"JAIL", "JAILINSID", "RUN", "Run the inmate record"},
-    {"JAIL", "JAILTRANS", "RUN", "Run transportation"},
-    {"JAIL", "HOLDMARK", "RELEASE", "Release an inmate"},
-    {"CIC", "CIC", "RUN", "Run the state wanted-person check"},
-    {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release"},
+    {"JAIL", "JAILINSID", "RUN", "Run events and incident reports", "FA"},
+    {"JAIL", "JAILINSID", "APPROVEREPORT", "Approve incident reports"},
+    {"JAIL", "JAILINSID", "ADD_PRIMARY_INM", "Add the primary inmate of an incident", "FA"},
+    {"JAIL", "JAILINSID", "DEL_PRIMARY_INM", "Delete the primary inmate of an incident"},
+    {"JAIL", "JAILTRANS", "RUN", "Run transportation", "FA"},
+    {"JAIL", "JAILTRANS", "EDIT", "Edit transportation records", "FA"},
+    {"JAIL", "JAILTRANS", "MARK_COMPLETE", "Mark a move completed", "FA"},
+    {"JAIL", "JAILTRANS", "MARK_CANCEL", "Mark a move canceled"},
+    {"JAIL", "SENTENCING", "ADJUST_SENTENCE", "Adjust sentences"},
+    {"JAIL", "HOLDMARK", "RELEASE", "Release an inmate", "FA"},
+    {"CIC", "CIC", "RUN", "Run the state wanted-person check", "FA"},
+    {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release", "FA"},
     {"JAIL", "HOLDMARK", "EXPUNGEMENT", "Expunge an inmate's records"},
     {"JAIL", "HOLDMARK", "CHANGE_JURIS", "Change the jurisdiction"},
     {"JAIL", "HOLDMARK", "EditJurRecords", "Edit the jurisdiction history"},
-    {"JAIL", "HOLDMARK", "ASSIGN_CELL", "Assign cells"},
-    {"JAIL", "HOLDMARK", "RESERVE", "Reserve cells"},
-    {"JAIL", "HOLDMARK", "UNRESERVE", "Cancel cell reservations"},
+    {"JAIL", "HOLDMARK", "ASSIGN_CELL", "Assign cells", "FA"},
+    {"JAIL", "HOLDMARK", "RESERVE", "Reserve cells", "FA"},
+    {"JAIL", "HOLDMARK", "UNRESERVE", "Cancel cell reservations", "FA"},
     {"JAIL", "HOLDMARK", "RESERVE_OVER", "Overwrite reserved cells"},
     {"JAIL", "HOLDMARK", "CELL_CUST_ASSIG", "Override the custody level of a cell"},
-    {"JAIL", "HOLDMARK", "ADD_KEEP_FROM", "Add to keep-from lists"},
-    {"JAIL", "HOLDMARK", "EDIT_KEEP_FROM", "Edit keep-from lists"},
+    {"JAIL", "HOLDMARK", "ADD_KEEP_FROM", "Add to keep-from lists", "FA"},
+    {"JAIL", "HOLDMARK", "EDIT_KEEP_FROM", "Edit keep-from lists", "FA"},
     {"JAIL", "HOLDMARK", "DELETE_KEEPFROM", "Delete from keep-from lists"},
     {"JAIL", "HOLDMARK", "ENABLE_KEEPFROM", "Enable keep-from entries"},
     {"JAIL", "HOLDMARK", "TRANSFER_INMATE", "Transfer an inmate"},
-    {"JAIL", "HOLDMARK", "SUICIDE_TEST", "Suicide screening"},
-    {"JAIL", "HOLDMARK", "FINGER_PRINT", "Fingerprints"},
+    {"JAIL", "HOLDMARK", "SUICIDE_TEST", "Suicide screening", "FA"},
+    {"JAIL", "HOLDMARK", "FINGER_PRINT", "Fingerprints", "FA"},
     {"JAIL", "HOLDMARK", "PUBLICRECORD", "Make a record public"},
     {"JAIL", "HOLDMARK", "Modify_Booking_Date", "Change the booking date"},
     {"JAIL", "HOLDMARK", "SUSPEND_WATCH", "Suspend a watch"},
-    {"JAIL", "HOLDMARK", "COMPLETE_WATCH", "Complete a watch"},
-    {"JAIL", "HOLDMARK", "ADD_PROPERTY", "Add property"},
+    {"JAIL", "HOLDMARK", "COMPLETE_WATCH", "Complete a watch", "FA"},
+    {"JAIL", "HOLDMARK", "ADD_PROPERTY", "Add property", "FA"},
     {"JAIL", "HOLDMARK", "DELETE_PROPERTY", "Delete property"},
-    {"JAIL", "HOLDMARK", "VIEW_PROPERTY", "View property"},
-    {"JAIL", "HOLDMARK", "RELEASEPROPERTY", "Release property"},
-    {"JAIL", "HOLDMARK", "ADD_SCREENING", "Add medical screening"},
+    {"JAIL", "HOLDMARK", "VIEW_PROPERTY", "View property", "FA"},
+    {"JAIL", "HOLDMARK", "RELEASEPROPERTY", "Release property", "FA"},
+    {"JAIL", "HOLDMARK", "ADD_SCREENING", "Add medical screening", "FA"},
     {"JAIL", "HOLDMARK", "DEL_SCREENING", "Delete medical screening"},
-    {"JAIL", "HOLDMARK", "VIEW_ASSESSMENT", "View assessments"},
-    {"JAIL", "HOLDMARK", "ADDEDIT_ASSESS", "Add and edit assessments"},
+    {"JAIL", "HOLDMARK", "VIEW_ASSESSMENT", "View assessments", "FA"},
+    {"JAIL", "HOLDMARK", "ADDEDIT_ASSESS", "Add and edit assessments", "FA"},
     {"JAIL", "HOLDMARK", "DEL_ASSESSMENT", "Delete assessments"},
-    {"JAIL", "HOLDMARK", "PRINTASSESSMENT", "Print assessments"},
+    {"JAIL", "HOLDMARK", "PRINTASSESSMENT", "Print assessments", "FA"},
     {"JAIL", "HOLDMARK", "DESIGNFORMS", "Design assessment forms"},
-    {"JAIL", "JAILCLASSI", "AddEditCustRecs", "Add and edit custody assessments"},
+    {"JAIL", "JAILCLASSI", "AddEditCustRecs", "Add and edit custody assessments", "FA"},
     {"JAIL", "JAILCLASSI", "DeleteCustRecs", "Delete custody assessments"},
-    {"JAIL", "JAILCLASSI", "ViewCustRecs", "View custody assessments"},
+    {"JAIL", "JAILCLASSI", "ViewCustRecs", "View custody assessments", "FA"},
     {"JAIL", "JAILCLASSI", "OverrideCustody", "Override the custody level"},
     {"JAIL", "JAILCLASSI", "ApproveOverride", "Approve custody overrides"},
-    {"JAIL", "HOLDMARK", "ADD_EDIT_CASES", "Add and edit cases"},
+    {"JAIL", "HOLDMARK", "ADD_EDIT_CASES", "Add and edit cases", "FA"},
     {"JAIL", "HOLDMARK", "DELETE_CASES", "Delete cases"},
-    {"JAIL", "HOLDMARK", "CLOSE_CASES", "Close cases"},
-    {"JAIL", "HOLDMARK", "OPEN_CASES", "Open cases"},
+    {"JAIL", "HOLDMARK", "CLOSE_CASES", "Close cases", "FA"},
+    {"JAIL", "HOLDMARK", "OPEN_CASES", "Open cases", "FA"},
     {"JAIL", "HOLDMARK", "CANCEL_CASES", "Cancel cases"},
-    {"JAIL", "HOLDMARK", "IMPORT_CHARGES", "Import arrest charges"},
-    {"JAIL", "HOLDMARK", "IMPORT_OFFENSE", "Import offense charges"},
-    {"JAIL", "HOLDMARK", "ADD_EDIT_CHARGE", "Add and edit charges"},
+    {"JAIL", "HOLDMARK", "IMPORT_CHARGES", "Import arrest charges", "FA"},
+    {"JAIL", "HOLDMARK", "IMPORT_OFFENSE", "Import offense charges", "FA"},
+    {"JAIL", "HOLDMARK", "ADD_EDIT_CHARGE", "Add and edit charges", "FA"},
     {"JAIL", "HOLDMARK", "DELETE_CHARGES", "Delete charges"},
     {"JAIL", "HOLDMARK", "INMATE_HOLD", "Hold an inmate"},
-    {"JAIL", "HOLDMARK", "VIEW_VICTIM", "View victims"},
-    {"JAIL", "HOLDMARK", "ADD_VICTIM", "Add victims"},
+    {"JAIL", "HOLDMARK", "VIEW_VICTIM", "View victims", "FA"},
+    {"JAIL", "HOLDMARK", "ADD_VICTIM", "Add victims", "FA"},
     {"JAIL", "HOLDMARK", "DELETE_VICTIM", "Delete victims"},
-    {"JAIL", "HOLDMARK", "ADD_SPEC_REQ", "Add special requirements"},
+    {"JAIL", "HOLDMARK", "ADD_SPEC_REQ", "Add special requirements", "FA"},
     {"JAIL", "HOLDMARK", "DEL_SPEC_REQ", "Delete special requirements"},
     {"JAIL", "HOLDMARK", "HMDELETEEVENTS", "Delete events"},
     {"JAIL", "HOLDMARK", "VIEW_SEALED", "View sealed records"},
     {"JAIL", "HOLDMARK", "EditWorkRecords", "Edit the work log"},
-    {"JAIL", "HOLDMARK", "REPORTS", "Booking reports"},
+    {"JAIL", "HOLDMARK", "REPORTS", "Booking reports", "FA"},
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.
 const char *const kGrants[][17] = {
     {"FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA", "FA"},
-    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "LA"},
+    {"FA", "FA", "", "FA", "FA", "FA", "LA", "", "", "", "FA", "FA", "FA", "", "FA", "", "FA"},
     {"LA", "LA", "", "", "LA", "LA", "", "", "", "", "LA", "", "", "", "", "", ""},
 };
 
@@ -175,9 +188,11 @@ void demoUsers(OpenSite &site)
         };
         for (int r = 0; r < int(std::size(kRights)); ++r)
             if (*kGrants[i][r]) grant(kRights[r], kGrants[i][r]);
-        // The supervisor may try every booking window.
-        if (i == 0)
-            for (const DemoRight &right : kBookingRights) grant(right, "FA");
+        // The supervisor may try every booking window; the officer works in them.
+        for (const DemoRight &right : kBookingRights) {
+            if (i == 0) grant(right, "FA");
+            else if (i == 1 && *right.officer) grant(right, right.officer);
+        }
         QString line = QStringLiteral("  %1 %2 %3").arg(login, -8).arg(password, -12).arg(QString::fromLatin1(e.role));
         if (mapped)
             line += QStringLiteral(", logged in without a password as the operating-system user '%1'").arg(osUser);

@@ -1086,6 +1086,10 @@ void TfraCases::FillLists()
         }
     }
     Q_UNUSED(agency)
+    // Emptying a list took its shown value with it: each shows its field again.
+    for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbAgencyName, cmbJudgeName, cmbDispoOfficer, cmbDispoCode,
+                             cmbVictimRelationship})
+        if (auto *binding = combo->findChild<plat::FieldBinding *>(QString(), Qt::FindDirectChildrenOnly)) binding->refresh();
 }
 
 void TfraCases::ShowCase()

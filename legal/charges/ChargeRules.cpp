@@ -204,11 +204,23 @@ void TChargeRules::TogglePublicRecord()
 
 // ---------------------------------------------------------------- saving
 
+QString TChargeRules::StatuteMissingText() const
+{
+    const plat::Dataset &charge = *FHoldmark.qryCharges;
+    const QString number = charge.isActive() && !charge.isEmpty() ? charge.fieldByName(QStringLiteral("CHARGENO")).asString().trimmed() : QString();
+    return QStringLiteral("You must enter a Charge for this \r\nCharge # : ") + number + QStringLiteral(" before entering another.");
+}
+
 void TChargeRules::PostCharge()
 {
     TdtmHoldmark &m = FHoldmark;
     plat::Dataset &charge = *m.qryCharges;
     if (!charge.isEditing()) return;
+    // A charge is never stored without the statute it charges.
+    if (charge.fieldByName(QStringLiteral("FSN")).asString().trimmed().isEmpty()) {
+        plat::Prompt::current().information(StatuteMissingText());
+        throw plat::AbortError();
+    }
     const bool inserting = charge.state() == plat::Dataset::State::Insert;
     plat::Transaction transaction(*m.dbJAIL);
     // The right may have been taken away since the window opened.
@@ -342,6 +354,10 @@ TChargeRules::TSaveResult TChargeRules::SaveRecord()
     TdtmHoldmark &m = FHoldmark;
     plat::Dataset &charge = *m.qryCharges;
     try {
+        if (charge.isActive() && charge.isEditing() && charge.fieldByName(QStringLiteral("FSN")).asString().trimmed().isEmpty()) {
+            plat::Prompt::current().information(StatuteMissingText());
+            return TSaveResult::StatuteMissing;
+        }
         if (charge.isActive() && !charge.isEmpty() && BookingIniProvider::GetChargeCountsAreMandatory() &&
             charge.fieldByName(QStringLiteral("COUNTS")).isNull()) {
             plat::Prompt::current().warning(QStringLiteral("Charge counts are mandatory."));
@@ -367,10 +383,8 @@ bool TChargeRules::AddAnotherCharge()
         SaveRecord();
         if (charge.isEditing()) return false;
     }
-    const QString current = charge.isActive() && !charge.isEmpty() ? charge.fieldByName(QStringLiteral("CHARGENO")).asString().trimmed() : QString();
     if (charge.isActive() && !charge.isEmpty() && charge.fieldByName(QStringLiteral("FSN")).asString().trimmed().isEmpty()) {
-        plat::Prompt::current().information(QStringLiteral("You must enter a Charge for this \r\nCharge # : ") + current +
-                                            QStringLiteral(" before entering another."));
+        plat::Prompt::current().information(StatuteMissingText());
         return false;
     }
     if (plat::Prompt::current().message(plat::MessageKind::Warning, QStringLiteral("Add new $ record?").replace(u'$', QStringLiteral("CHARGE")),

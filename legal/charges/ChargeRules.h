@@ -66,13 +66,17 @@ public:
     void TogglePublicRecord();
 
     // --- saving
-    enum class TSaveResult { Saved, CountsMissing, NothingToSave, Failed };
+    enum class TSaveResult { Saved, StatuteMissing, CountsMissing, NothingToSave, Failed };
+    // "You must enter a Charge for this Charge # : ... before entering another.",
+    // of the charge in hand.
+    QString StatuteMissingText() const;
     // Stores the charge in one transaction (the charges right and, where the
     // site allows no duplicates, the statute asked again inside it; a new
     // charge draws its number there, once more if another workstation took
     // it), then brings the case's bond type and amount in line with the
-    // charges' bond total. Empty counts where the site requires them
-    // (Booking / ChargeCountsMandatory) save nothing.
+    // charges' bond total. A charge without its statute, and empty counts
+    // where the site requires them (Booking / ChargeCountsMandatory), save
+    // nothing and are told.
     TSaveResult SaveRecord();
     // "Add Another Charge": the charge in hand saved, then, after a Yes, a
     // new charge with the case's next number appended for the editor. True

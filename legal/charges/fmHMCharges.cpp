@@ -258,6 +258,8 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
         ShowCodes();
     }
     FActions->update();
+    // A charge just added opens for editing, its statute to be chosen first.
+    if (charge->state() == plat::Dataset::State::Insert && TChargeRules::MayChange(FRules->ModuleState())) actEditChargeRecordExecute();
 }
 
 TfrmHMCharges::~TfrmHMCharges() = default;
@@ -329,21 +331,28 @@ void TfrmHMCharges::actEditChargeRecordExecute()
     else btnSelectCharge->setFocus();
 }
 
-void TfrmHMCharges::actSaveSoFarExecute()
+void TfrmHMCharges::ShowRefusal(TChargeRules::TSaveResult Result)
 {
-    if (FRules->SaveRecord() == TChargeRules::TSaveResult::CountsMissing) {
+    if (Result == TChargeRules::TSaveResult::StatuteMissing) {
+        pgctrlCharges->setCurrentIndex(0);
+        btnSelectCharge->setFocus();
+    } else if (Result == TChargeRules::TSaveResult::CountsMissing) {
         edtCounts->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF00; }"));
         edtCounts->setFocus();
     }
+}
+
+void TfrmHMCharges::actSaveSoFarExecute()
+{
+    ShowRefusal(FRules->SaveRecord());
     ShowPublicRecord();
 }
 
 void TfrmHMCharges::actSaveAndExitExecute()
 {
     const TChargeRules::TSaveResult saved = FRules->SaveRecord();
-    if (saved == TChargeRules::TSaveResult::CountsMissing) {
-        edtCounts->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF00; }"));
-        edtCounts->setFocus();
+    if (saved == TChargeRules::TSaveResult::StatuteMissing || saved == TChargeRules::TSaveResult::CountsMissing) {
+        ShowRefusal(saved);
         return;
     }
     // A charge the database refused stays in the window with what was typed.

@@ -23,8 +23,9 @@ class FieldBinding;
 // The charges of the case in hand, one at a time (the booking module's
 // qryCharges, on the charge to show): its statute from the statute table,
 // general offense code, counts, status, bond amount, flags and comments. Its
-// rules are TChargeRules'. It opens read-only; "&Edit Charge Record" opens the
-// charge's fields where the rights allow.
+// rules are TChargeRules'. It opens read-only, "&Edit Charge Record" opening
+// the charge's fields where the rights allow; a charge just added opens for
+// editing.
 class TfrmHMCharges : public TQelThemeForm {
     Q_OBJECT
 public:
@@ -71,6 +72,8 @@ protected:
 private:
     void FillLists();
     void ShowCodes();
+    // A save refused for a missing statute or counts: the officer is taken to it.
+    void ShowRefusal(TChargeRules::TSaveResult Result);
 
     TdtmHoldmark &FHoldmark;
     TChargeRules *FRules;

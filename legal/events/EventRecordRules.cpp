@@ -40,11 +40,23 @@ TEventFrameState TEventRecordRules::ModuleState() const
     return s;
 }
 
-bool TEventRecordRules::HasMinimalInfo(const TEventMinimalInfo &Info)
+bool TEventRecordRules::HasMinimalInfo(const TEventMinimalInfo &Info) { return MissingInfo(Info).isEmpty(); }
+
+QStringList TEventRecordRules::MissingInfo(const TEventMinimalInfo &Info)
 {
-    if (Info.OccurFromDate.trimmed().isEmpty() || Info.ReportOfficerNo.trimmed().isEmpty() || Info.ReportOfficerName.trimmed().isEmpty())
-        return false;
-    return !Info.Location.trimmed().isEmpty() || !Info.OldLocation.trimmed().isEmpty();
+    QStringList missing;
+    if (Info.OccurFromDate.trimmed().isEmpty()) missing << QStringLiteral("Occur From Date");
+    if (Info.ReportOfficerNo.trimmed().isEmpty()) missing << QStringLiteral("Report Officer No");
+    if (Info.ReportOfficerName.trimmed().isEmpty()) missing << QStringLiteral("Report Officer Name");
+    if (Info.Location.trimmed().isEmpty() && Info.OldLocation.trimmed().isEmpty()) missing << QStringLiteral("Location of Incident");
+    return missing;
+}
+
+QString TEventRecordRules::NotAllInfoText(const TEventMinimalInfo &Info)
+{
+    const QStringList missing = MissingInfo(Info);
+    if (missing.isEmpty()) return kNotAllInfo;
+    return kNotAllInfo + QStringLiteral("\n\nMissing: ") + missing.join(QStringLiteral(", ")) + u'.';
 }
 
 bool TEventRecordRules::IncidentForThisEvent() const

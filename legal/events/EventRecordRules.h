@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class TdtmHoldmark;
 
@@ -34,6 +35,10 @@ public:
     // location (the list's, else the old typed one) are filled.
     static bool HasMinimalInfo(const TEventMinimalInfo &Info);
     static const QString kNotAllInfo;
+    // The captions of what is missing, in the frame's order.
+    static QStringList MissingInfo(const TEventMinimalInfo &Info);
+    // "Not all info has been entered." followed by what is missing.
+    static QString NotAllInfoText(const TEventMinimalInfo &Info);
 
     // An incident report of the booking names this event.
     bool IncidentForThisEvent() const;

@@ -550,7 +550,7 @@ bool TfraEvents::EventHasMinimalInfo()
     shown.Location = dlsIncidentLocation->currentText();
     shown.OldLocation = edtLocation->text();
     if (TEventRecordRules::HasMinimalInfo(shown)) return true;
-    plat::Prompt::current().information(TEventRecordRules::kNotAllInfo);
+    plat::Prompt::current().information(TEventRecordRules::NotAllInfoText(shown));
     return false;
 }
 

@@ -245,6 +245,7 @@ bool TdtmHMIncident::offerExisting(const QString &IncidentNo)
                                          QStringLiteral("\r\n\r\n") + QStringLiteral("Do you want to view this report for edit?")))
         return false;
     OpenIncident(IncidentNo);
+    xbOpenForEdit = true;
     return showReport();
 }
 
@@ -315,6 +316,7 @@ bool TdtmHMIncident::AddIncidentFromOutside(const TIncidentFromEvent &Event)
         xsIncidentNo = number;
         if (takeOthers) plat::Prompt::current().information(QStringLiteral("The export is complete. The new Incident Report will be open for edit now."));
         OpenIncident(number);
+        xbOpenForEdit = true;
         return showReport();
     } catch (const plat::AbortError &) {
         if (locked) unlockQuietly(*dbJail, Event.EventUniqueKey);
@@ -506,6 +508,7 @@ void TdtmHMIncident::ViewIncidentFromOutside(const QString &UserName, const QStr
                                              const QString &IncidentNo)
 {
     try {
+        xbOpenForEdit = false;
         xsFacilityID = FacilityID;
         xsBookNo = BookNo;
         xsMNINo = MNINo;

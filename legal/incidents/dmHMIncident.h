@@ -64,6 +64,9 @@ public:
     // The caller's context.
     QString xsIncidentNo, xsFacilityID, xsUserName, xsINSIDAccessLevel, xsDelPrimaryInmAccess, xsAddPrimaryInmAccess;
     QString xsBookNo, xsMNINo, xsEventNo;
+    // The report is shown for editing: one just made from an event, or one the
+    // officer chose to view for edit. Viewing an incident clears it.
+    bool xbOpenForEdit = false;
     // The captions of the eight signature roles of a report.
     QString xsReportingOfficerSignatureLabel, xsSupervisorSignatureLabel, xsSecuritySergeantSignatureLabel,
         xsShiftCommanderSignatureLabel, xsLieutenantSignatureLabel, xsDivisionCommanderSignatureLabel,

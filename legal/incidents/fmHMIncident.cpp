@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -447,6 +448,8 @@ void TfrmHMIncident::showEvent(QShowEvent *event)
     UpdateStatusLabel(FRules->Approved());
     ShowIncidentType();
     FActions->update();
+    // A report opened for editing is editable at once, for whoever may edit it.
+    if (std::exchange(FModule.xbOpenForEdit, false) && FRules->EditEnabled()) actIncidentReportsEditExecute();
 }
 
 // ---------------------------------------------------------------- commands

@@ -28,9 +28,9 @@ struct LookupRequest {
 };
 
 // A list of a dataset's rows to choose from, with an incremental search box
-// over the first column. Data modules use only this seam; on screen it is a
-// Qt dialog (installed by the application object), in tests a fake that
-// answers as scripted.
+// over the columns shown (plat::findLookupRow; no match chooses nothing). Data
+// modules use only this seam; on screen it is a Qt dialog (installed by the
+// application object), in tests a fake that answers as scripted.
 class LookupDialog {
 public:
     struct Result {

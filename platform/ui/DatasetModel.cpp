@@ -208,7 +208,13 @@ void DatasetModel::attachView(QAbstractItemView *view)
         view->setCurrentIndex(index(row, current.isValid() ? current.column() : 0));
         m_restoring = false;
     });
-    if (m_dataset && m_dataset->currentViewRow() >= 0) view->setCurrentIndex(index(m_dataset->currentViewRow(), 0));
+    // The view starts on the dataset's row: no row is left, so a row being
+    // inserted or edited is not written (the view submits on a new current row).
+    if (m_dataset && m_dataset->currentViewRow() >= 0) {
+        m_restoring = true;
+        view->setCurrentIndex(index(m_dataset->currentViewRow(), 0));
+        m_restoring = false;
+    }
 }
 
 void DatasetModel::viewRowChanged(QAbstractItemView *view, const QModelIndex &current)

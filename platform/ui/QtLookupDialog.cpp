@@ -1,5 +1,6 @@
 #include "platform/ui/QtLookupDialog.h"
 
+#include "platform/seam/LookupSearch.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QDialog>
@@ -8,7 +9,9 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,7 +32,8 @@ public:
 };
 
 // The dialog on screen: the rows in a grid, a search box that moves to the
-// first row whose first column starts with the text typed.
+// row the text typed finds in the columns shown (plat::findLookupRow). A text no
+// row holds is told under the box and leaves no row chosen; OK waits for one.
 class QtLookupDialog : public LookupDialog {
 public:
     Result execute(Dataset &rows, const LookupRequest &request) override
@@ -48,6 +52,12 @@ public:
                 search->setCursorPosition(cursor);
             });
         layout->addWidget(search);
+        auto *noMatch = new QLabel(&dialog);
+        noMatch->setObjectName(QStringLiteral("lblNoMatch"));
+        noMatch->setTextFormat(Qt::PlainText);
+        noMatch->setStyleSheet(QStringLiteral("color: #B00000;"));
+        noMatch->hide();
+        layout->addWidget(noMatch);
 
         DatasetModel source(&rows);
         QStringList fields;
@@ -81,21 +91,39 @@ public:
                          });
         if (rows.recNo() > 0) grid->selectRow(rows.recNo() - 1);
 
-        QObject::connect(search, &QLineEdit::textEdited, &dialog, [&](const QString &text) {
-            if (text.isEmpty() || request.columns.isEmpty()) return;
-            for (int r = 0; r < model.rowCount(); ++r) {
-                if (model.data(model.index(r, 0)).toString().startsWith(text, Qt::CaseInsensitive)) {
-                    grid->setCurrentIndex(model.index(r, 0));
-                    if (!request.multiSelect) grid->selectRow(r);
-                    grid->scrollTo(model.index(r, 0));
-                    return;
-                }
-            }
-        });
-
         auto *buttons = new QDialogButtonBox(request.cancelButton ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
                                                                   : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok),
                                              &dialog);
+        // A list of one choice is answered (OK, Enter) only with a row chosen.
+        if (!request.multiSelect) {
+            QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+            const auto followChoice = [ok, grid] { ok->setEnabled(grid->selectionModel()->hasSelection()); };
+            QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, &dialog, followChoice);
+            followChoice();
+        }
+
+        QObject::connect(search, &QLineEdit::textEdited, &dialog, [&] {
+            // The box's text as shown (in capitals where the list asks for them).
+            const QString text = search->text();
+            noMatch->hide();
+            if (text.trimmed().isEmpty() || request.columns.isEmpty()) return;
+            const int r = findLookupRow(model.rowCount(), model.columnCount(),
+                                        [&model](int row, int column) { return model.data(model.index(row, column)).toString(); }, text);
+            if (r < 0) {
+                // Rows ticked in a list of several stay ticked.
+                if (!request.multiSelect) {
+                    grid->clearSelection();
+                    grid->setCurrentIndex(QModelIndex());
+                }
+                noMatch->setText(QStringLiteral("No entry matches \"%1\".").arg(text.trimmed()));
+                noMatch->show();
+                return;
+            }
+            grid->setCurrentIndex(model.index(r, 0));
+            if (!request.multiSelect) grid->selectRow(r);
+            grid->scrollTo(model.index(r, 0));
+        });
+
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         QObject::connect(grid, &QTableView::doubleClicked, &dialog, [&] {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,6 +90,8 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
         connect(Module().qryCases, signal, FActions, &plat::ActionList::scheduleUpdate);
     connect(Module().qryCases, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
+    for (auto signal : {&plat::Dataset::stateChanged, &plat::Dataset::reset})
+        connect(Module().qryCases, signal, this, &TfaHMRecCasesTab::TotalsOutdated);
     // The menu does not open over a case the user may not see.
     fraCasesGenericGrid->wwDBGrid1->setPopupMenu(ppmCaseState, [this] { return CaseIsViewable(); });
     fraCasesGenericGrid->SetRowLook([this](int row, const QString &field, int role) { return SealedLook(row, field, role); });
@@ -152,8 +155,22 @@ void TfaHMRecCasesTab::Activate()
     UpdateChildCommands();
 }
 
+void TfaHMRecCasesTab::TotalsOutdated()
+{
+    FTotalsDue = true;
+    if (FTotalsQueued) return;
+    FTotalsQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FTotalsQueued = false;
+        const plat::Dataset &cases = *Module().qryCases;
+        // A case in edit shows its totals once stored.
+        if (FTotalsDue && !cases.isEditing()) plat::ActionList::guard([this] { ShowTotals(); }, QStringLiteral("TfaHMRecCasesTab.ShowTotals"));
+    });
+}
+
 void TfaHMRecCasesTab::ShowTotals()
 {
+    FTotalsDue = false;
     TdtmHoldmark &m = Module();
     plat::Money leo = m.xcBONLEOAMOUNTTOTAL, judge = m.xcBONJUDAMOUNTTOTAL, total = m.xcBONDAMOUNTSTOTAL;
     // Once the list is read, the booking side's sums over the booking's cases in

@@ -26,6 +26,10 @@ public:
     void SetShowSealed(bool Show);
     // The three totals under the list.
     void ShowTotals();
+    // A case was stored (by its window, a charge's bond brought into it) or
+    // the list read again: the totals are shown anew once the event loop is
+    // idle, once for all that changed meanwhile.
+    void TotalsOutdated();
 
     // The current case may be seen: the user may see sealed cases, or it is not sealed.
     bool CaseIsViewable() const;
@@ -62,4 +66,5 @@ private:
     bool FViewSealed = false;
     // The list's row in front when the last mouse press began.
     int FRowAtPress = -1;
+    bool FTotalsDue = false, FTotalsQueued = false;
 };

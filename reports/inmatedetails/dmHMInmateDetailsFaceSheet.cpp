@@ -145,7 +145,8 @@ void TdtmHMInmateDetailsFaceSheet::BuildLayout()
     value("BOOKNO", x, y, 70 - x);
     x = caption(75, y, QStringLiteral("MNI No:"));
     value("VORNID", x, y, 150 - x);
-    for (const auto &[field, text, at] : {std::tuple{"VORNID", "MNI No", 0.0}, std::tuple{"BOOKNO", "Booking No", 75.0}}) {
+    // Each bar code under its own heading: the booking number's under "Booking No:".
+    for (const auto &[field, text, at] : {std::tuple{"BOOKNO", "Booking No", 0.0}, std::tuple{"VORNID", "MNI No", 75.0}}) {
         Item bars = FieldOf(&ppHoldmark, QLatin1String(field), at, y + 6, 68);
         bars.kind = Item::Kind::Barcode;
         bars.rect.setHeight(10);

@@ -1,4 +1,9 @@
+#include "booking/utHMCellAssignment.h"
 #include "tests/booking/CellSite.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
 
 using holdmarktest::CellSite;
 using holdmarktest::NotingProgress;
@@ -243,4 +248,48 @@ TEST_F(CellSite, PropertyIsReleasedOnce)
                                                        QStringLiteral("E200"), QStringLiteral("SOMEONE")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMPITEMS WHERE RELEASENAME = 'FIRST'")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMIPROP WHERE RETOFFNO = 'FIRST'")).toInt(), 2);
+}
+
+// A cell's stored availability follows its count inside the move: the last
+// bed taken makes it unavailable, a move out available again, and the cell
+// assignment colours it by the same state. A cell that allows many stays
+// available.
+TEST_F(CellSite, AStoredCellFollowsItsCountThroughMovesInAndOut)
+{
+    for (const char *bookNo : {"BK1", "BK2"})
+        store({QLatin1String(bookNo), QStringLiteral("P") + QLatin1String(bookNo), QStringLiteral("ONE"), QStringLiteral("AL")});
+    exec(QStringLiteral("UPDATE CfgCell SET ALLOWMANY = 1, ALLOW = 1 WHERE CELLKEY = 3"));
+    const auto stored = [this](int key) {
+        return scalar(QStringLiteral("SELECT AVAILABLE FROM CfgCell WHERE CELLKEY = :K"), {{QStringLiteral("K"), key}}).toInt();
+    };
+    // The look of the cell's status as the cell assignment shows it, from the cell as stored.
+    const auto look = [this](int key) {
+        const QSqlRecord row = [&] {
+            QSqlQuery q = module().dbJAIL->exec(QStringLiteral("SELECT ALLOW, ALLOWMANY, ONCELL, MaintenanceHold FROM CfgCell WHERE CELLKEY = :K"),
+                                                {{QStringLiteral("K"), key}});
+            q.next();
+            return q.record();
+        }();
+        return THMCellAssignment::CellLook([&row](const QString &field) { return row.value(field); }, QStringLiteral("Status"));
+    };
+    TdtmCell &c = *m_cell;
+    struct Step {
+        const char *what;
+        std::function<bool()> move;
+        int cell1, cell3;
+    };
+    const Step steps[] = {
+        {"the first of two beds taken", [&] { return c.AssignInmateToCell(QStringLiteral("BK1"), 1, 11); }, 1, 1},
+        {"the last bed taken", [&] { return c.AssignInmateToCell(QStringLiteral("BK2"), 1, 12); }, 0, 1},
+        {"one moved out to a cell that allows many", [&] { return c.AssignInmateToCell(QStringLiteral("BK1"), 3, 31); }, 1, 1},
+        {"moved back in", [&] { return c.AssignInmateToCell(QStringLiteral("BK1"), 1, 11); }, 0, 1},
+    };
+    for (const Step &s : steps) {
+        ASSERT_TRUE(s.move()) << s.what;
+        EXPECT_EQ(stored(1), s.cell1) << s.what;
+        EXPECT_EQ(look(1), s.cell1 ? TCellLook::Available : TCellLook::InUse) << s.what;
+        EXPECT_EQ(stored(3), s.cell3) << s.what;
+    }
+    EXPECT_EQ(onCell(1), 2);
+    EXPECT_EQ(onCell(3), 0);
 }

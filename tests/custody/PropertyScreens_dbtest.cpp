@@ -188,3 +188,21 @@ TEST_F(PropertyScreens, TheFramesItemGrid)
     EXPECT_FALSE(frame.actAddPropertyItems->isEnabled());
     EXPECT_FALSE(frame.actEdit->isEnabled());
 }
+
+// The item grid shows each item's type as the site names it, the choices
+// being read with the items (no other screen opened them before).
+TEST_F(PropertyScreens, TheItemGridShowsEachItemsType)
+{
+    item(1, QStringLiteral("BLUE JEANS"), 101);
+    item(2, QStringLiteral("WALLET"), 0, true);
+    dtmMastCfg->tblCfgChoices->close();
+    openGroup();
+    TfraPropertyRec frame(module());
+    frame.InitializePropGUI();
+    plat::GridModel &model = *frame.dbgPropItems->gridModel();
+    QStringList types;
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.columnSpec(c) && model.columnSpec(c)->field.compare(u"type", Qt::CaseInsensitive) == 0)
+            for (int row = 0; row < model.rowCount(); ++row) types << model.data(model.index(row, c), Qt::DisplayRole).toString();
+    EXPECT_EQ(types, (QStringList{QStringLiteral("CLOTHING"), QStringLiteral("CASH")}));
+}

@@ -13,11 +13,14 @@
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/DemoSite.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -124,8 +127,8 @@ TEST_F(DemoBookings, WithTheConfigurationModules)
     plat::ScriptedPrompt prompt;
     prompt.setAcknowledgeNotices(true);
     plat::PromptScope scope(prompt);
-    m_jail.exec(QStringLiteral("INSERT INTO CFGWORKREL (WORKRELTYPE, WORKRELDESC, WORKRELCOLOR, UNIQUEKEY) VALUES ('KITCHEN', 'Kitchen', 255, 'WR1')"));
-    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET WORKRELEASE = 1, WORKRELTYPE = 'kitchen' WHERE BOOKNO = "
+    m_jail.exec(QStringLiteral("INSERT INTO CFGWORKREL (WORKRELTYPE, WORKRELDESC, WORKRELCOLOR, UNIQUEKEY) VALUES ('CHAPEL', 'Chapel', 255, 'WR1')"));
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET WORKRELEASE = 1, WORKRELTYPE = 'chapel' WHERE BOOKNO = "
                                "(SELECT MIN(BOOKNO) FROM HOLDMARK)"));
     TdtmSharedINI shared;
     dtmSharedINI = &shared;
@@ -139,7 +142,7 @@ TEST_F(DemoBookings, WithTheConfigurationModules)
         TdtmHoldmark module;
         EXPECT_FALSE(module.FKeepFromAtCellLevel);
         module.qryHoldmark_MainGrid->open();
-        ASSERT_TRUE(module.qryHoldmark_MainGrid->locate(QStringLiteral("WORKRELTYPE"), QStringLiteral("KITCHEN"),
+        ASSERT_TRUE(module.qryHoldmark_MainGrid->locate(QStringLiteral("WORKRELTYPE"), QStringLiteral("CHAPEL"),
                                                         plat::Dataset::CaseInsensitive));
         EXPECT_EQ(module.qryHoldmark_MainGrid->fieldByName(QStringLiteral("workrelcolor")).asInt(), 255);
 
@@ -226,4 +229,125 @@ TEST_F(DemoBookings, ArrestReportsOfTheNewestInmates)
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Arr_Per P JOIN MNI M ON M.VORNID = P.VORNID WHERE P.Code = 'V'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arrest WHERE HOLDMARKNO IS NOT NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'FingerPrintInterface'")), 2);
+}
+
+// Every list a booking screen offers has entries on a fresh demo site, read
+// through the dataset the screen reads it from, as the screen opens it.
+TEST_F(DemoBookings, EveryListOfTheBookingScreensHasEntries)
+{
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope scope(prompt);
+    TdtmSharedINI shared;
+    dtmSharedINI = &shared;
+    TdtmMastCfg mastCfg;
+    dtmMastCfg = &mastCfg;
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
+    const auto closeOnExit = qScopeGuard([] {
+        dtmJAILCFG = nullptr;
+        dtmMastCfg = nullptr;
+        dtmSharedINI = nullptr;
+    });
+    const auto movements = [&jailCfg] {
+        // The transportation record's destinations: the detail window narrows the list.
+        jailCfg.tblCFGMOVE->close();
+        jailCfg.tblCFGMOVE->setMacro(QStringLiteral("Where"), QStringLiteral(" AND IsMovement = 1"));
+        return jailCfg.tblCFGMOVE;
+    };
+    TQvMSQuery *itemTypes = newQuery(&jailCfg, "qryItemTypes", mastCfg.dbCFG,
+                                     QStringLiteral("SELECT ChoiceId, LongDescr FROM CfgChoices WHERE GroupId = '20' ORDER BY LongDescr"));
+    const QList<std::pair<const char *, std::function<plat::Dataset *()>>> lists = {
+        {"record window, classification: inmate status", [&] { return jailCfg.tblImateStatus; }},
+        {"record window, classification: classification code", [&] { return jailCfg.tblCFGCLASS; }},
+        {"record window, classification: work release type", [&] { return jailCfg.tblCFGWORKREL; }},
+        {"record window, classification and work log: inmate worker status", [&] { return jailCfg.qryFilteredCFGTRUSTYSTATUS; }},
+        {"record window, info: consulate country", [&] { return jailCfg.tblINSCountryCodes; }},
+        {"record window, cell assignment and transfer: facility", [&] { return jailCfg.tblCFGFACI; }},
+        {"record window: watch type", [&] { return jailCfg.qryCfgWatchType; }},
+        {"record window: special requirement", [&] { return jailCfg.tblCfgSpecialRequirements; }},
+        {"record window, prints: ID card layout", [&] { return jailCfg.tblCFGInmatesIDTemplates; }},
+        {"case: case level", [&] { return jailCfg.tblCFGCASST; }},
+        {"case: arresting agency", [&] { return mastCfg.tblCFGAGNCY; }},
+        {"case, events, incidents, property, release: officer", [&] { return mastCfg.tblEmpMast; }},
+        {"case and charge bond: judge", [&] { return jailCfg.tblCFGJUDGE; }},
+        {"case: disposition code", [&] { return jailCfg.tblCFGDispoCodes; }},
+        {"case victims and screening: relationship", [&] { return jailCfg.tblCfgRelationship; }},
+        {"charge: statute", [&] { return jailCfg.tblFSS_AFIS; }},
+        {"charge: charge status", [&] { return jailCfg.tblCFGCHRST; }},
+        {"charge: general offense code", [&] { return jailCfg.tblCFGGOC; }},
+        {"event and incident: location", [&] { return jailCfg.tblCFGMOVE; }},
+        {"incident: incident type", [&] { return jailCfg.qryCfgIncidentTypes; }},
+        {"incident and disciplinary report: institutional charge", [&] { return jailCfg.tblCFGINCHG; }},
+        {"watch log: condition and attitude", [&] { return jailCfg.qryCfgConditionAttitude; }},
+        {"transportation: destination", movements},
+        {"transportation: vehicle", [&] { return jailCfg.tblCFGVEH; }},
+        {"transportation: court", [&] { return jailCfg.tblCFGCOURT; }},
+        {"keep-from entry: type", [&] { return jailCfg.tblCfgKeepFromTypes; }},
+        {"property: storage location", [&] { return jailCfg.qryPropertyLocations; }},
+        {"property item: type", [&] { return itemTypes; }},
+        {"issued property: item", [&] { return jailCfg.tblCfgIssueProp; }},
+        {"issued property: size", [&] { return jailCfg.tblCfgIssuePropSize; }},
+        {"initial custody: answers and points", [&] { return jailCfg.qryCustAssessPoints; }},
+        {"initial custody: population assignment", [&] { return jailCfg.qryCFGPopulationAssigment; }},
+        {"suicide screening: test", [&] { return jailCfg.tblCFGSUICTEST; }},
+        {"booking check-out: reason", [&] { return jailCfg.tblCheckedOutReasons; }},
+    };
+    for (const auto &[screen, rows] : lists) {
+        SCOPED_TRACE(screen);
+        plat::Dataset *list = rows();
+        if (!list->isActive()) list->open();
+        EXPECT_GT(list->recordCount(), 0);
+    }
+    // The incident reports' signature roles have the site's captions.
+    EXPECT_EQ(jailCfg.ReadJailConfigString(QStringLiteral("REPORTS"), QStringLiteral("ReportingOfficerSignatureLabel"), QStringLiteral("Not Applicable")),
+              QStringLiteral("Reporting Officer"));
+    // A statute repealed since is not offered.
+    EXPECT_FALSE(jailCfg.tblFSS_AFIS->locate(QStringLiteral("FSN"), QStringLiteral("316.1936")));
+    EXPECT_GE(jailCfg.tblFSS_AFIS->recordCount(), 24);
+    EXPECT_TRUE(prompt.calls().isEmpty()) << prompt.texts().join(u'|').toStdString();
+}
+
+// The demo's records carry what their screens require and name what the
+// lists offer: every booking its status, every case its level, officer and
+// agency, every charge a statute of the table with its level, status and
+// bond, every event its date, officer, location and inmate; every cell
+// stores the availability its count gives.
+TEST_F(DemoBookings, RecordsNameWhatTheListsOffer)
+{
+    for (const char *table : {"HOLDMARK", "HMHISTO"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 B WHERE NOT EXISTS (SELECT 1 FROM CFGINMATESTATUS S "
+                                       "WHERE S.INMATESTATUS = B.INMATESTATUS AND S.DESCRIPTION = B.INMATESTATUSDESC)")
+                            .arg(QLatin1String(table))),
+                  0)
+            << table;
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(DISTINCT INMATESTATUS) FROM HOLDMARK")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE C WHERE NOT EXISTS (SELECT 1 FROM CFGCASST L "
+                                   "WHERE L.CASE_STATUS_CODE = C.STATUS AND L.CASE_STATUS_DESC = C.STATUSDESC) "
+                                   "OR C.ADDBY IS NULL OR C.AGENCYNAME IS NULL OR C.ARR_DATE IS NULL")),
+              0);
+    // A case with a felony charge is a felony case, and its officer's bond is its charges' bonds.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE C WHERE C.STATUS <> CASE WHEN EXISTS (SELECT 1 FROM HMCHARGE G "
+                                   "WHERE G.BOOKNO = C.BOOKNO AND G.CASENO = C.CASENO AND G.ACL = 'F') THEN 'F' ELSE 'M' END")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE C WHERE C.BONDLEO <> 1 OR C.BONDLEOAMOUNT <> (SELECT SUM(G.BondChargeAmount) "
+                                   "FROM HMCHARGE G WHERE G.BOOKNO = C.BOOKNO AND G.CASENO = C.CASENO)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCHARGE G WHERE NOT EXISTS (SELECT 1 FROM FSS_AFIS S WHERE S.FSN = G.FSN "
+                                   "AND S.FSDESC = G.FSDESC AND S.ACL = G.ACL AND S.ACD = G.ACD AND S.FCICCODEV = G.FCICCODEV AND S.INACTIVE = 0) "
+                                   "OR NOT EXISTS (SELECT 1 FROM CFGCHRST T WHERE T.CHARGE_STATUS_CODE = G.CHRGDISPO) "
+                                   "OR NOT EXISTS (SELECT 1 FROM CFGGOC O WHERE O.GOC = G.GOC) OR G.BondChargeAmount IS NULL")),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(DISTINCT FSN) FROM HMCHARGE")), 10);
+    // The arrest reports charge the table's statutes too.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Arr_Afss A WHERE NOT EXISTS (SELECT 1 FROM FSS_AFIS S WHERE S.FSN = A.FSN)")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT E WHERE E.OCCURFROMD IS NULL OR E.REPOFFNO IS NULL OR E.REPOFFNAME IS NULL "
+                                   "OR NOT EXISTS (SELECT 1 FROM CFGMOVE M WHERE M.UNIQUEKEY = E.FK_CFGMOVE AND M.IsMovement = 0) "
+                                   "OR NOT EXISTS (SELECT 1 FROM HMEVNPER P WHERE P.EVNT_UNIQUEKEY = E.UNIQUEKEY AND P.PERSONTYPE = 'I' "
+                                   "AND P.PERVORNID = E.VORNID)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CfgCell WHERE AVAILABLE <> CASE WHEN ALLOWMANY = 1 OR ONCELL < ALLOW THEN 1 ELSE 0 END")),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM CfgCell WHERE AVAILABLE = 0")), 0) << "full dorms";
 }

@@ -285,21 +285,26 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
     EXPECT_TRUE(access.CanViewJuvenileInfo());
     EXPECT_EQ(access.GetAccessLevel(QStringLiteral("RCHEN"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
               QStringLiteral("LA"));
-    // The supervisor holds the booking windows' rights; the officer may open the
-    // booking windows and book, but holds none of the rest.
-    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RUN"}, std::pair{"HOLDMARK", "BOOKINMATE"}})
-        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
+    // The supervisor holds every booking right, the incident approval among
+    // them; the officer those of his daily work and none that deletes,
+    // approves or changes what is settled.
+    const struct {
+        const char *module, *section, *officer;
+    } rights[] = {{"HOLDMARK", "RUN", "FA"},          {"HOLDMARK", "BOOKINMATE", "FA"},     {"HOLDMARK", "RELEASE", "FA"},
+                  {"HOLDMARK", "AUTH_RELEASE", "FA"}, {"HOLDMARK", "ASSIGN_CELL", "FA"},    {"HOLDMARK", "ADD_KEEP_FROM", "FA"},
+                  {"HOLDMARK", "ADD_EDIT_CASES", "FA"}, {"HOLDMARK", "ADD_EDIT_CHARGE", "FA"}, {"HOLDMARK", "ADD_PROPERTY", "FA"},
+                  {"HOLDMARK", "RELEASEPROPERTY", "FA"}, {"HOLDMARK", "ADD_SCREENING", "FA"}, {"HOLDMARK", "SUICIDE_TEST", "FA"},
+                  {"JAILCLASSI", "RUN", "FA"},        {"JAILCLASSI", "AddEditCustRecs", "FA"}, {"JAILINSID", "RUN", "FA"},
+                  {"JAILTRANS", "EDIT", "FA"},        {"HOLDMARK", "REPORTS", "FA"},        {"HOLDMARK", "CHANGE_JURIS", "XX"},
+                  {"HOLDMARK", "EditJurRecords", "XX"}, {"HOLDMARK", "DELETE_CASES", "XX"}, {"HOLDMARK", "VIEW_SEALED", "XX"},
+                  {"JAILINSID", "APPROVEREPORT", "XX"}, {"JAILCLASSI", "ApproveOverride", "XX"}};
+    for (const auto &r : rights) {
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QLatin1String(r.module), QLatin1String(r.section)),
                   QStringLiteral("FA"))
-            << module << " " << section;
-    for (const auto &[module, section] : {std::pair{"HOLDMARK", "RELEASE"}, std::pair{"HOLDMARK", "CHANGE_JURIS"},
-                                          std::pair{"HOLDMARK", "EditJurRecords"}, std::pair{"HOLDMARK", "ASSIGN_CELL"},
-                                          std::pair{"HOLDMARK", "ADD_KEEP_FROM"}, std::pair{"JAILINSID", "RUN"}}) {
-        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
-                  QStringLiteral("FA"))
-            << module << " " << section;
-        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section)),
-                  QStringLiteral("XX"))
-            << module << " " << section;
+            << r.module << " " << r.section;
+        EXPECT_EQ(access.GetAccessLevel(QStringLiteral("CMORGAN"), QStringLiteral("JAIL"), QLatin1String(r.module), QLatin1String(r.section)),
+                  QLatin1String(r.officer))
+            << r.module << " " << r.section;
     }
 
     ASSERT_EQ(logins.size(), 3);

@@ -82,6 +82,24 @@ TEST_F(CaseFrame, OpensReadOnlyUnderItsCaption)
     EXPECT_EQ(f.grpLeoOptions->title(), QStringLiteral("BOND LEO OPTIONS"));
 }
 
+// A case opened again shows what it holds in its drop-downs, whether or not
+// the lists offer it: the arresting agency, the officers and the bond's judge.
+TEST_F(CaseFrame, AStoredCaseShowsItsValuesInTheLists)
+{
+    exec(QStringLiteral("INSERT INTO CFGAGNCY (ORG, ORG_ABBREV, \"PRIMARY\", UNIQUEKEY) VALUES ('Port Lakeside Police Department', 'PLPD', 0, 'AG-9')"));
+    exec(QStringLiteral("UPDATE HMCASE SET AGENCYNAME = 'Port Lakeside Police Department', AGENCY = 'PLPD', ADDBY = 'PAT OFFICER', "
+                        "ADDBYNO = 'E100', ARROFFNAME = 'DEP MARTIN', PRINTBY = 'PAT OFFICER', BONJUDNAME = 'SMITH'"));
+    openCases();
+    TfraCases &f = open();
+    const QList<std::pair<QComboBox *, const char *>> shown{{f.cmbAgencyName, "Port Lakeside Police Department"},
+                                                            {f.cmbAddBy, "PAT OFFICER"},
+                                                            {f.cmbArrOffName, "DEP MARTIN"},
+                                                            {f.cmbPrintBy, "PAT OFFICER"},
+                                                            {f.cmbJudgeName, "SMITH"}};
+    for (const auto &[combo, value] : shown) EXPECT_EQ(combo->currentText(), QLatin1String(value)) << combo->objectName().toStdString();
+    EXPECT_GT(f.cmbAgencyName->count(), 1) << "the agencies are offered";
+}
+
 // The booking right alone is not enough: with the cases level "LA" the case is
 // read-only and the first appearance closed; a released booking needs
 // EDIT_RELEASED besides.

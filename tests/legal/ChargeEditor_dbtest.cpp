@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using legaltest::CaseSite;
 using plat::Money;
@@ -168,6 +169,51 @@ TEST_F(ChargeEditor, AnotherChargeTakesTheNextNumber)
     EXPECT_EQ(charges(), 3);
     EXPECT_EQ(chargeValue("FSN", QStringLiteral("CHRG0003")).toString().trimmed(), QStringLiteral("893.13"));
     EXPECT_EQ(module().xsHMCHARGENO, QStringLiteral("CHRG0003"));
+}
+
+// A charge just added opens for editing and is never stored without its
+// statute: both saves and the public-record mark say so and keep the window,
+// on "Select Charge". With the statute chosen it is stored.
+TEST_F(ChargeEditor, AChargeWithoutItsStatuteIsRefused)
+{
+    m_prompt.answerButton(plat::Button::Yes);
+    ASSERT_TRUE(module().AddCharges());
+    auto w = editor();
+    w->show();
+    EXPECT_TRUE(w->grpChargeInfo->isEnabled()) << "the new charge opened read-only";
+    plat::Dataset &charge = *module().qryCharges;
+    charge.fieldByName(QStringLiteral("BondChargeAmount")).setMoney(Money::fromCents(50000));
+    charge.fieldByName(QStringLiteral("COUNTS")).setValue(1);
+    const QString refused = QStringLiteral("You must enter a Charge for this \r\nCharge # : CHRG0001 before entering another.");
+    for (QAction *save : {w->actSaveSoFar, w->actSaveAndExit}) {
+        m_prompt.clear();
+        save->trigger();
+        EXPECT_EQ(m_prompt.texts(), QStringList{refused}) << save->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible());
+    }
+    m_prompt.clear();
+    ASSERT_TRUE(w->lblPublicRecord->isEnabled());
+    QTest::mouseDClick(w->lblPublicRecord, Qt::LeftButton);
+    EXPECT_EQ(m_prompt.texts(), QStringList{refused});
+    EXPECT_EQ(charges(), 0);
+
+    m_picker.answers = {QStringLiteral("812.014")};
+    ASSERT_TRUE(w->SelectCharge());
+    m_prompt.clear();
+    m_prompt.answerButton(plat::Button::No);
+    w->actSaveAndExit->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(chargeValue("FSN", QStringLiteral("CHRG0001")).toString().trimmed(), QStringLiteral("812.014"));
+    EXPECT_EQ(chargeValue("FCICCODEV", QStringLiteral("CHRG0001")).toString().trimmed(), QStringLiteral("2399"));
+}
+
+// A charge stored already opens read-only, as before.
+TEST_F(ChargeEditor, AStoredChargeOpensReadOnly)
+{
+    charge(1, QStringLiteral("812.014"), 0);
+    openCases();
+    auto w = editor();
+    EXPECT_FALSE(w->grpChargeInfo->isEnabled());
 }
 
 // A charge without a statute is completed first; a failed number creates

@@ -95,6 +95,21 @@ TEST_F(EventFrame, FullEditingNeedsBothLevelsAndACurrentBooking)
     EXPECT_TRUE(TEventRecordRules::HasMinimalInfo(info));
     info.OccurFromDate.clear();
     EXPECT_FALSE(TEventRecordRules::HasMinimalInfo(info));
+
+    // What is missing is named, in the frame's order; nothing missing, nothing named.
+    const struct {
+        TEventMinimalInfo info;
+        const char *told;
+    } missing[] = {
+        {{QStringLiteral("06/13/2024"), QStringLiteral("E100"), QStringLiteral("PAT OFFICER"), QString(), QStringLiteral("YARD")},
+         "Not all info has been entered."},
+        {{QString(), QStringLiteral("E100"), QStringLiteral("PAT OFFICER"), QStringLiteral("Recreation Yard"), QString()},
+         "Not all info has been entered.\n\nMissing: Occur From Date."},
+        {{QStringLiteral("06/13/2024"), QStringLiteral(" "), QString(), QString(), QString()},
+         "Not all info has been entered.\n\nMissing: Report Officer No, Report Officer Name, Location of Incident."},
+        {{}, "Not all info has been entered.\n\nMissing: Occur From Date, Report Officer No, Report Officer Name, Location of Incident."},
+    };
+    for (const auto &m : missing) EXPECT_EQ(TEventRecordRules::NotAllInfoText(m.info), QLatin1String(m.told));
 }
 
 // Booking "FA" with incident "LA": the event shows read-only; only Cancel works.
@@ -133,7 +148,7 @@ TEST_F(EventFrame, SaveAndExitNeedsTheMinimalInformation)
                   EXPECT_EQ(logRows("Save and Exit"), 0);
                   f.bbSaveAndExit->click();
                   stayed = f.window()->isVisible();
-                  EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Not all info has been entered."));
+                  EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Not all info has been entered.\n\nMissing: Occur From Date."));
                   EXPECT_EQ(logRows("Save and Exit"), 0);
                   f.dtpOccurFromDate->setValue(QDateTime(QDate(2024, 6, 12), QTime(0, 0)));
                   f.mmoComments->setPlainText(QStringLiteral("Both inmates separated."));

@@ -112,6 +112,37 @@ TEST_F(IncidentWindow, SignatureRolesFollowTheReportsSection)
     EXPECT_EQ(logRows(QStringLiteral("View Incident Record From Holdmark Linked Event"), etView), 1);
 }
 
+// A report the officer is told "will be open for edit now" opens editable,
+// for an officer who may edit it, and so does one he chose to view for edit;
+// a report viewed from the record opens read-only, and an officer of level
+// "LA" sees even a new one read-only.
+TEST_F(IncidentWindow, AReportOpenedForEditIsEditable)
+{
+    const auto shown = [this](const std::function<void()> &open) {
+        bool editable = false;
+        uitest::onModal([&editable](QWidget *dialog) {
+            auto *window = qobject_cast<TfrmHMIncident *>(dialog);
+            ASSERT_NE(window, nullptr) << "the incident report window is not shown";
+            editable = window->pnlGeneralInfo->isEnabled();
+        });
+        open();
+        return editable;
+    };
+    m_prompt.answerButton(plat::Button::Yes);
+    EXPECT_TRUE(shown([] { ASSERT_TRUE(dtmHMIncident()->AddIncidentFromOutside(fromEvent())); })) << "the new report";
+    EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("The export is complete. The new Incident Report will be open for edit now.")));
+    m_prompt.answerButton(plat::Button::Yes);
+    EXPECT_TRUE(shown([] { ASSERT_TRUE(dtmHMIncident()->AddIncidentFromOutside(fromEvent())); })) << "viewed for edit";
+    EXPECT_FALSE(shown([] {
+        dtmHMIncident()->ViewIncidentFromOutside(QStringLiteral("POFFICER"), QStringLiteral("B24-0001"), QStringLiteral("P1"),
+                                                 QStringLiteral("MAIN"), QStringLiteral("FA"), QString(), QStringLiteral("JIN1"));
+    })) << "viewed from the record";
+    TIncidentFromEvent limited = fromEvent();
+    limited.INSIDAccessLevel = QStringLiteral("LA");
+    m_prompt.answerButton(plat::Button::Yes);
+    EXPECT_FALSE(shown([&limited] { ASSERT_TRUE(dtmHMIncident()->AddIncidentFromOutside(limited)); })) << "level LA";
+}
+
 // Whether an occurrence lies in the future (the clock stands at 15 June
 // 2024 10:00): the date plus the time of day of each end; an empty date passes.
 TEST_F(IncidentWindow, FutureOccurrencesAreTold)

@@ -61,3 +61,40 @@ TEST(DatasetModel, CellEditorsGiveBackWhatTheyWereGiven)
     EXPECT_TRUE(model.submit());
     EXPECT_EQ(ds.fieldByName(QStringLiteral("BOOTH")).value(), QVariant(qlonglong(7)));
 }
+
+// A view shown over a row being inserted or edited starts on that row and
+// leaves it pending: it is written when the view moves to another row.
+TEST(DatasetModel, AViewShownOverAPendingRowLeavesItPending)
+{
+    for (const bool inserting : {true, false}) {
+        SCOPED_TRACE(inserting ? "inserting" : "editing");
+        Dataset ds;
+        ds.addField(QStringLiteral("CHARGENO"), DataType::String);
+        ds.addField(QStringLiteral("FSN"), DataType::String);
+        ds.createDataSet();
+        ds.appendRecord({QStringLiteral("CHRG0001"), QStringLiteral("812.014")});
+        ds.appendRecord({QStringLiteral("CHRG0002"), QStringLiteral("893.13")});
+        int posted = 0;
+        ds.beforePost = [&posted](Dataset &) { ++posted; };
+        if (inserting) {
+            ds.append();
+            ds.fieldByName(QStringLiteral("CHARGENO")).setValue(QStringLiteral("CHRG0003"));
+        } else {
+            ds.first();
+            ds.edit();
+            ds.fieldByName(QStringLiteral("FSN")).setValue(QStringLiteral("784.03"));
+        }
+        DatasetModel model(&ds);
+        QTableView view;
+        model.attachView(&view);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_EQ(ds.state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
+        EXPECT_EQ(posted, 0);
+        EXPECT_EQ(view.currentIndex().row(), ds.currentViewRow());
+        view.setCurrentIndex(model.index(1, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(posted, 1);
+        EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    }
+}

@@ -312,3 +312,37 @@ TEST_F(CasesTab, BondTotalsCountTheCasesInForce)
     EXPECT_EQ(totals, (QStringList{QStringLiteral("Officer Bonds: $100.00"), QStringLiteral("Judge Bonds: $40.25"),
                                    QStringLiteral("Total Bonds: $100.00")}));
 }
+
+// The totals follow a case stored while the tab is in front (its window
+// bringing a second charge's bond into it), without leaving the tab; a case
+// in edit shows its totals once stored.
+TEST_F(CasesTab, TotalsFollowACaseStoredMeanwhile)
+{
+    const auto money = [](qint64 cents) { return QVariant::fromValue(plat::Money::fromCents(cents)); };
+    exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L, BONDLEO = 1 WHERE CASENO = 'C1'"), {{QStringLiteral("L"), money(50000)}});
+    QStringList totals;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabCases);
+        TfaHMRecCasesTab &tab = *window.fraHMInmRecView1->tbsCases;
+        totals << tab.lblBondTotal->text();
+        plat::Dataset &cases = *module().qryCases;
+        ASSERT_TRUE(cases.locate(QStringLiteral("CASENO"), QStringLiteral("C1")));
+        cases.edit();
+        cases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).setValue(money(175050));
+        QCoreApplication::processEvents();
+        totals << tab.lblBondTotal->text();
+        cases.post();
+        QCoreApplication::processEvents();
+        totals << tab.lblBondTotal->text() << tab.lblLEOBondTotal->text();
+        // Stored by another window and read again.
+        exec(QStringLiteral("UPDATE HMCASE SET BONDLEOAMOUNT = :L WHERE CASENO = 'C2'"), {{QStringLiteral("L"), money(2500)}});
+        exec(QStringLiteral("UPDATE HMCASE SET BONDLEO = 1 WHERE CASENO = 'C2'"));
+        RefreshDataSet(cases);
+        QCoreApplication::processEvents();
+        totals << tab.lblBondTotal->text();
+        window.fraJailButton->click();
+    });
+    const auto total = [](qint64 cents) { return QStringLiteral("Total Bonds: $") + plat::Money::fromCents(cents).toString(); };
+    EXPECT_EQ(totals, (QStringList{total(50000), total(50000), total(175050), QStringLiteral("Officer Bonds: $") + plat::Money::fromCents(175050).toString(),
+                                   total(177550)}));
+}

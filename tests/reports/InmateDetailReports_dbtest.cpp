@@ -7,12 +7,14 @@
 #include "reports/inmatedetails/dmInmateDetailsEventReport.h"
 #include "booking/BookingNeighbours.h"
 #include "foundation/dmAccess.h"
+#include "platform/report/Code128.h"
 #include "reports/booking/fmHoldmarkReports.h"
 #include "tests/reports/InmateDetailsSite.h"
 
 #include <QBuffer>
 #include <QLocale>
 #include <functional>
+#include <tuple>
 
 using inmatedetailstest::InmateDetailsSite;
 
@@ -587,6 +589,49 @@ TEST_F(FaceSheet, SettingsAndAddress)
     EXPECT_TRUE(lineWith(text, QStringLiteral("DOB:")).contains(QStringLiteral("1990")));
     EXPECT_TRUE(lineWith(text, QStringLiteral("OB-77")).contains(QStringLiteral("Other ID:")));
     EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Face Sheet")), 2);
+}
+
+// Each bar code stands under its own heading and over its own caption: the
+// one nearest "Booking No:" holds the booking number, the one nearest "MNI
+// No:" the person number (the bars read back by making them again from each
+// number).
+TEST_F(FaceSheet, BarCodesUnderTheirOwnHeadings)
+{
+    printFaceSheet();
+    const std::vector<plat::report::PageItem> &items = m_documents.back().pages.front().items;
+    const auto textItem = [&items](const QString &text) -> const plat::report::PageItem * {
+        for (const plat::report::PageItem &i : items)
+            if (i.kind == plat::report::PageItem::Kind::Text && i.text == text) return &i;
+        return nullptr;
+    };
+    std::vector<const plat::report::PageItem *> barCodes;
+    for (const plat::report::PageItem &i : items)
+        if (i.kind == plat::report::PageItem::Kind::Bars) barCodes.push_back(&i);
+    ASSERT_EQ(barCodes.size(), 2u);
+    // The bar code below a heading, nearest to where the heading starts.
+    const auto barsUnder = [&barCodes](const plat::report::PageItem &heading) {
+        const plat::report::PageItem *nearest = nullptr;
+        for (const plat::report::PageItem *b : barCodes)
+            if (b->rect.top() >= heading.rect.bottom() - 0.5 &&
+                (!nearest || qAbs(b->rect.left() - heading.rect.left()) < qAbs(nearest->rect.left() - heading.rect.left())))
+                nearest = b;
+        return nearest;
+    };
+    const auto holds = [](const plat::report::PageItem &bars) {
+        for (const QString &number : {QStringLiteral("B24-0001"), QStringLiteral("P1")})
+            if (plat::report::code128Bars(number, bars.rect) == bars.bars) return number;
+        return QStringLiteral("(neither number)");
+    };
+    for (const auto &[heading, caption, number] : {std::tuple{"Booking No:", "Booking No", "B24-0001"}, std::tuple{"MNI No:", "MNI No", "P1"}}) {
+        SCOPED_TRACE(heading);
+        const plat::report::PageItem *head = textItem(QLatin1String(heading));
+        const plat::report::PageItem *under = textItem(QLatin1String(caption));
+        ASSERT_TRUE(head && under);
+        const plat::report::PageItem *bars = barsUnder(*head);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(holds(*bars), QLatin1String(number));
+        EXPECT_NEAR(under->rect.left(), bars->rect.left(), 1) << "the caption under its bar code";
+    }
 }
 
 // A person without a current address prints an empty address line; the
