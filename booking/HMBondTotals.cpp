@@ -12,7 +12,7 @@ namespace {
 // qryCalculateBonds, whose text is cleared again afterwards. Every total
 // reads the same two columns: the query keeps its declared money fields.
 plat::Money sumOf(TdtmHoldmark &Holdmark, const QString &judgePart, const QString &officerPart, const QString &BookNo,
-                  const QString &VORNID, const char *routine)
+                  const QString &VORNID, const char *routine, TCheckFailure OnFailure = TCheckFailure::Answer)
 {
     TQvMSQuery *query = Holdmark.qryCalculateBonds;
     try {
@@ -38,6 +38,7 @@ plat::Money sumOf(TdtmHoldmark &Holdmark, const QString &judgePart, const QStrin
             query->setSql(QString());
         } catch (...) {
         }
+        if (OnFailure == TCheckFailure::Raise) throw;
         const auto *db = dynamic_cast<const plat::DbError *>(&e);
         plat::Prompt::current().warning((db ? db->message() : QString::fromStdString(e.what())) +
                                         QStringLiteral(" / procedure: TfrmHMMainMenu.") + QLatin1String(routine));
@@ -47,10 +48,10 @@ plat::Money sumOf(TdtmHoldmark &Holdmark, const QString &judgePart, const QStrin
 
 } // namespace
 
-plat::Money CalculateBondTotal(TdtmHoldmark &Holdmark, const QString &BookNo, const QString &VORNID)
+plat::Money CalculateBondTotal(TdtmHoldmark &Holdmark, const QString &BookNo, const QString &VORNID, TCheckFailure OnFailure)
 {
     return sumOf(Holdmark, QStringLiteral("SUM(BONDJUDGEAMOUNT * COALESCE(BONDJUD, 0))"),
-                 QStringLiteral("SUM(BONDLEOAMOUNT * COALESCE(BONDLEO, 0))"), BookNo, VORNID, "CalculateBondTotal");
+                 QStringLiteral("SUM(BONDLEOAMOUNT * COALESCE(BONDLEO, 0))"), BookNo, VORNID, "CalculateBondTotal", OnFailure);
 }
 
 plat::Money CalculateLEOBondTotal(TdtmHoldmark &Holdmark, const QString &BookNo, const QString &VORNID)

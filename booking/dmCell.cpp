@@ -368,7 +368,7 @@ void TdtmCell::UpdateKeepFromListInmateCell(const QString &sMNINo, const QString
 
 // ------------------------------------------------------------------ property at release
 
-bool TdtmCell::InmatePropertyReleased(const QString &sBookNo)
+bool TdtmCell::InmatePropertyReleased(const QString &sBookNo, TCheckFailure OnFailure)
 {
     try {
         QSqlQuery q = dbJail->exec(
@@ -376,6 +376,7 @@ bool TdtmCell::InmatePropertyReleased(const QString &sBookNo)
             {{QStringLiteral("BookNo"), sBookNo}});
         return !q.next();
     } catch (const std::exception &e) {
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Error On InmatePropertyReleased"));
         return false;
     }

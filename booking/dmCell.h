@@ -1,5 +1,7 @@
 #pragma once
 
+#include "booking/CheckFailure.h"
+
 #include <QObject>
 #include <QString>
 
@@ -107,8 +109,8 @@ public:
 
     // --- property at release
     // True when no property record of the booking is unreleased. An error is
-    // shown and answers False.
-    bool InmatePropertyReleased(const QString &sBookNo);
+    // shown and answers False; with Raise it goes to the caller.
+    bool InmatePropertyReleased(const QString &sBookNo, TCheckFailure OnFailure = TCheckFailure::Answer);
     // Every unreleased property record of the booking released to the person
     // (with its items, and its containers freed), each under the shared row
     // locks of its items. True when every record was handled; on any error

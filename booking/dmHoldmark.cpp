@@ -1026,7 +1026,9 @@ void TdtmHoldmark::WritePerformanceLog(const QDate &dDATE, const QTime &tNOW, co
 
 // --------------------------------------------------------------- interfaces
 
-TUserInformation TdtmHoldmark::GetCurrentUser() { return TUserInformation{xsHMUserName, QString()}; }
+// The officer by login and personnel number: every log row written for a
+// hosted screen names him as the module's own rows do.
+TUserInformation TdtmHoldmark::GetCurrentUser() { return TUserInformation{xsHMUserName, LoginPerNo(xsHMUserName)}; }
 
 QString TdtmHoldmark::GetLogModuleName() { return kModuleName; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/CheckFailure.h"
 #include "booking/CicServiceInterface.h"
 #include "booking/HoldmarkProgress.h"
 #include "booking/ReportMasterInterface.h"
@@ -394,9 +395,9 @@ public:
     bool InmateVisitorsHadVisitationLogs(const QString &sBookNo, const QString &sVisitorMnino);
     // Release checks: True when nothing is outstanding (no issued item still
     // out; no victim to notify). False after an error (shown), so the release
-    // warning shows.
-    bool IssuedPropertyReturned(const QString &sBookNo);
-    bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
+    // warning shows; with Raise the error goes to the caller instead.
+    bool IssuedPropertyReturned(const QString &sBookNo, TCheckFailure OnFailure = TCheckFailure::Answer);
+    bool InmateVictimsNeedToBeNotify(const QString &sBookNo, TCheckFailure OnFailure = TCheckFailure::Answer);
     // Single values; empty after an error (shown).
     QString GetInmateCellNo(const QString &sBookNo, const QString &sFacicode);
     QString GetInmateFullName(const QString &sBookNo);
@@ -444,8 +445,9 @@ public:
     // True when the current case is cancelled or no longer active; sMessage
     // then holds the supervisor text. An error counts as closed.
     bool CaseCloseOrCancel(QString &sMessage);
-    // Writes the booking's CASESPEND from its open cases; True when any is open.
-    bool CheckIfCasesPending();
+    // Writes the booking's CASESPEND from its open cases; True when any is
+    // open. An error is shown and answers False; with Raise it goes to the caller.
+    bool CheckIfCasesPending(TCheckFailure OnFailure = TCheckFailure::Answer);
     // Completes the booking's pending first-appearance movements.
     bool SetPendingInmMovesDone(const QString &sHMNO, const QString &sMNINO);
     int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
@@ -592,11 +594,13 @@ public:
     bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);
     // Errors reach the caller.
     bool InmateHasSealedCases(const QString &bookingNumber);
-    // The person's active-warrant flag; False without a person-index row or after a shown error.
-    bool InmateHasWarrants(const QString &sMNINo);
+    // The person's active-warrant flag; False without a person-index row or
+    // after a shown error; with Raise the error goes to the caller.
+    bool InmateHasWarrants(const QString &sMNINo, TCheckFailure OnFailure = TCheckFailure::Answer);
     // An uncancelled case of the booking in hand without bond; True after a
-    // shown error, so that the release it guards is refused.
-    bool AnyCaseNoBond();
+    // shown error, so that the release it guards is refused; with Raise the
+    // error goes to the caller.
+    bool AnyCaseNoBond(TCheckFailure OnFailure = TCheckFailure::Answer);
     // Days from the booking to its release (or today), to the nearest whole
     // day (a half to the even one), positive; 0 while stable is edited or has
     // no booking date. The two dates take no part.

@@ -120,25 +120,27 @@ bool TdtmHoldmark::InmateVisitorsHadVisitationLogs(const QString &sBookNo, const
                       {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("VVORNID"), sVisitorMnino}});
 }
 
-bool TdtmHoldmark::IssuedPropertyReturned(const QString &sBookNo)
+bool TdtmHoldmark::IssuedPropertyReturned(const QString &sBookNo, TCheckFailure OnFailure)
 {
     try {
         return CountOf(*qryGeneric, QStringLiteral("SELECT COUNT(*) FROM HMIssuedProp WHERE BookNo = :BOOKNO AND Returned = :RETURNED"),
                        {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("RETURNED"), 0}}) == 0;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Error On TdtmHoldmark.IssuedPropertyReturned"));
         return false;
     }
 }
 
-bool TdtmHoldmark::InmateVictimsNeedToBeNotify(const QString &sBookNo)
+bool TdtmHoldmark::InmateVictimsNeedToBeNotify(const QString &sBookNo, TCheckFailure OnFailure)
 {
     try {
         return CountOf(*qryGeneric, QStringLiteral("SELECT COUNT(*) FROM HMVICTIM WHERE BOOKNO = :BOOKNO AND NOTIFYOFREL = :NOTIFYOFREL"),
                        {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("NOTIFYOFREL"), 1}}) == 0;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Error On TdtmHoldmark.InmateVictimsNeedToBeNotify"));
         return false;
     }

@@ -243,7 +243,7 @@ bool TdtmHoldmark::DeleteCaseRecord(const QString &sBookno, const QString &sCase
     }
 }
 
-bool TdtmHoldmark::CheckIfCasesPending()
+bool TdtmHoldmark::CheckIfCasesPending(TCheckFailure OnFailure)
 {
     try {
         qryGeneric->close();
@@ -257,6 +257,7 @@ bool TdtmHoldmark::CheckIfCasesPending()
         return pending;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.CheckIfCasesPending"));
         return false;
     }

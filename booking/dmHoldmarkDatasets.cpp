@@ -62,8 +62,12 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     // With the texts the case list shows of a case's state: its level of
     // activity, whether a sentence is set, the probable-cause finding, the
     // court transmission, and whether it is sealed.
+    // Who posted the bond: a business by its name, a person by last, first
+    // and middle name joined by blanks, by the kind of index number.
     qryCases = child("qryCases",
-                     QStringLiteral("SELECT C.*, COALESCE(TRIM(P.LNAME || ', ' || COALESCE(P.FNAME, '')), B.NAME) AS BondPaidByName, "
+                     QStringLiteral("SELECT C.*, CASE WHEN C.BondPaidByNo LIKE '%MBI%' THEN COALESCE(TRIM(B.NAME), '') "
+                                    "WHEN C.BondPaidByNo LIKE '%MNI%' THEN TRIM(COALESCE(TRIM(P.LNAME), '') || ' ' || "
+                                    "COALESCE(TRIM(P.FNAME), '') || ' ' || COALESCE(TRIM(P.MNAME), '')) ELSE '' END AS BondPaidByName, "
                                     "CASE WHEN C.ACTIVE = 1 AND C.CANCEL = 0 THEN 'ACTIVE' WHEN C.CANCEL = 1 THEN 'DISMISSED' "
                                     "ELSE 'CLOSE' END AS CASE_STATE, "
                                     "CASE WHEN C.CaseCompleteFlag = 1 THEN 'SERVED' WHEN C.CaseGroup <> 0 THEN 'SENTENCED' "

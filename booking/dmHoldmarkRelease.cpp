@@ -338,25 +338,27 @@ bool TdtmHoldmark::InmateHasSealedCases(const QString &bookingNumber)
                .toInt() > 0;
 }
 
-bool TdtmHoldmark::InmateHasWarrants(const QString &sMNINo)
+bool TdtmHoldmark::InmateHasWarrants(const QString &sMNINo, TCheckFailure OnFailure)
 {
     try {
         const plat::Session::Rows rows =
             dbJAIL->session().fetchAll(QStringLiteral("SELECT WARACT FROM MNI WHERE VORNID = ?"), {sMNINo});
         return !rows.rows.isEmpty() && rows.rows.at(0).value(0).toInt() != 0;
     } catch (const std::exception &e) {
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.InmateHasWarrants"));
         return false;
     }
 }
 
-bool TdtmHoldmark::AnyCaseNoBond()
+bool TdtmHoldmark::AnyCaseNoBond(TCheckFailure OnFailure)
 {
     try {
         return dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE BOOKNO = :B AND CANCEL = 0 AND BONDNONE = 1"),
                               {{QStringLiteral("B"), xsHMNO.trimmed()}})
                    .toInt() > 0;
     } catch (const std::exception &e) {
+        if (OnFailure == TCheckFailure::Raise) throw;
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AnyCaseNoBond"));
         // A release check that could not read the cases must not let the inmate go.
         return true;

@@ -155,20 +155,20 @@ bool addIssued(TChildRecordActions &a)
     return true;
 }
 
-// A deleted keep-from entry without a booking (an empty list) is told.
+// An empty list of deleted keep-from entries is told. An entry is viewed
+// whether or not it names a booking: one written for a person the index
+// knew before he was booked has none.
 bool keepFromToView(TChildRecordActions &a)
 {
-    const plat::Dataset *list = a.Module().qryDeletedKeepFrom;
-    if (hasRow(list) && !list->fieldByName(QStringLiteral("BOOKNO")).isNull()) return true;
+    if (hasRow(a.Module().qryDeletedKeepFrom)) return true;
     plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
     return false;
 }
 
-// An entry of the keep-from list without a booking is told, as an empty list is.
+// An empty keep-from list is told; every entry of it is viewed, with or without a booking.
 bool keepFromEntryToView(TChildRecordActions &a)
 {
-    const plat::Dataset *list = a.Module().qryKpFrom;
-    if (hasRow(list) && !list->fieldByName(QStringLiteral("BOOKNO")).isNull()) return true;
+    if (hasRow(a.Module().qryKpFrom)) return true;
     plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
@@ -137,6 +138,9 @@ bool TInmateRelease::Release()
         });
         QCoreApplication::processEvents();
         return m.ReleaseInmate(text(row, "RELOFFNAME"), text(row, "RELOFFNO"), m.xsInmateName);
+    } catch (const plat::AbortError &) {
+        // A step that stopped the release has told the officer why.
+        return false;
     } catch (const std::exception &e) {
         prompt.warning(hmsupport::messageOf(e) + QStringLiteral(" On: TfrmHMInmRecView.acReleaseInmateExecute"));
         return false;

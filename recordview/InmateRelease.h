@@ -8,7 +8,8 @@ class TInmateRecord;
 // What the release of an inmate asks of the record window: the release
 // rules over its Release tab (false when the inmate must not go; the officer
 // has been told) and its Release Sheet command, run for the booking still a
-// current one.
+// current one. A sheet that cannot be read or printed raises its failure
+// (or plat::AbortError once it has told the officer), which stops the release.
 struct TInmateReleaseSteps {
     std::function<bool()> InmateCanBeReleased;
     std::function<void()> PrintReleaseSheet;

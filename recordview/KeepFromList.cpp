@@ -76,7 +76,8 @@ bool TKeepFromList::DeleteKeepFrom()
 {
     TdtmHoldmark &m = FRecord.Module();
     plat::Dataset &list = *m.qryKpFrom;
-    if (!hasRow(&list) || list.fieldByName(QStringLiteral("BOOKNO")).isNull()) {
+    // Every entry can go, with or without a booking of its own.
+    if (!hasRow(&list)) {
         plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
         return false;
     }

@@ -54,6 +54,16 @@ std::optional<QVariant> victimCell(const QString &field, int role, const TRecord
     }
 }
 
+std::optional<QVariant> caseCell(const QString &field, int role, const TRecordRow &row)
+{
+    if (role != Qt::BackgroundRole) return std::nullopt;
+    const bool set = row(field).toBool();
+    if (is(field, "FIRSTAPPEARANCEDONE") || is(field, "BONDSATISFIED") || is(field, "FINESATISFIED"))
+        return brush(set ? clGreen : hmgridlook::clRed);
+    if (is(field, "BONDNONE")) return set ? brush(hmgridlook::clRed) : std::optional<QVariant>(QVariant());
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QVariant> Cell(TRecordList List, const QString &Field, int Role, const TRecordRow &Row, const TRecordListContext &Context)
@@ -63,6 +73,7 @@ std::optional<QVariant> Cell(TRecordList List, const QString &Field, int Role, c
     case TRecordList::KeepFrom: return keepFromCell(Field, Role, Row);
     case TRecordList::Incidents: return incidentCell(Role, Row, Context.Font);
     case TRecordList::Victims: return victimCell(Field, Role, Row, Context.ViewJuvenile);
+    case TRecordList::Cases: return caseCell(Field, Role, Row);
     }
     return std::nullopt;
 }

@@ -18,6 +18,7 @@ enum class TRecordList {
     KeepFrom,  // qryKpFrom on the Keep From List page
     Incidents, // the Incidents tab's list
     Victims,   // qryVictims on the All Victims tab
+    Cases,     // qryCases on the Cases tab (before the generic grid's colours)
 };
 
 // The row's value of a field (invalid when the row lacks it).
@@ -39,7 +40,13 @@ struct TRecordListContext {
 //    others' green (selected cells take the list's selected text colour).
 //  - Victims: a juvenile victim for a user with "XX" on juvenile information
 //    reads "[JUVENILE]" in every cell but Age and State, which are empty.
+//  - Cases: first appearance done, bond satisfied and fine satisfied are
+//    green when set and red when not (unset counts as not); "Bond None ?"
+//    is red when set and keeps the window's colour when not.
 std::optional<QVariant> Cell(TRecordList List, const QString &Field, int Role, const TRecordRow &Row, const TRecordListContext &Context);
+
+// The green of a case's done or satisfied flag.
+inline const QColor clGreen{0x00, 0x80, 0x00};
 
 // The text colour of a selected cell of the incidents list.
 inline const QColor clIncidentSelectedText{0x00, 0xFF, 0xFF};

@@ -40,6 +40,29 @@ TValidationRule *rule(const QString &caption, const QString &message, QObject *c
 
 QString messageOf(const std::exception &e) { return hmsupport::messageOf(e); }
 
+// A check of the release that could not read: it names what it could not read.
+class EReleaseCheckNotRead : public std::runtime_error {
+public:
+    explicit EReleaseCheckNotRead(QString What) : std::runtime_error("release check not read"), FWhat(std::move(What)) {}
+    const QString &What() const { return FWhat; }
+
+private:
+    QString FWhat;
+};
+
+// The answer of a check, or, when its read fails, the release stopped with
+// what it could not read (a read that told its own failure and gave up
+// stops it just the same).
+template <typename Read>
+auto checked(const QString &What, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::exception &) {
+        throw EReleaseCheckNotRead(What);
+    }
+}
+
 } // namespace
 
 TReleaseRules::TReleaseRules(TInmateRecord &Record, TReleaseDialogs Dialogs, TReleaseControls Controls)
@@ -128,8 +151,9 @@ void TReleaseRules::AddReleaseErrorRules(TValidationList &List, const TReleaseTa
                   FControls.dlstOfficerName, [v, empty] { return empty(v.Officer); }));
     List.Add(rule(QStringLiteral("Hold on Inmate"), QStringLiteral("This inmate is checked to be kept on hold. Uncheck to release."), nullptr,
                   [v] { return v.Hold; }));
-    List.Add(rule(QStringLiteral("No Bond Cases"), QStringLiteral("This inmate has no bond cases and can't be released."), nullptr,
-                  [&m] { return m.AnyCaseNoBond(); }));
+    List.Add(rule(QStringLiteral("No Bond Cases"), QStringLiteral("This inmate has no bond cases and can't be released."), nullptr, [&m] {
+        return checked(QStringLiteral("The booking's cases"), [&m] { return m.AnyCaseNoBond(TCheckFailure::Raise); });
+    }));
     List.Add(rule(QStringLiteral("Empty Bond Amount"), QStringLiteral("Inmate Check For Bond Out but amount or Power No. had not been entered"),
                   FControls.dedBondOutAmount, [v, empty] { return v.BondOutPayment && empty(v.BondOutAmount); }));
     List.Add(rule(QStringLiteral("Insufficient Bond Amount"),
@@ -139,7 +163,9 @@ void TReleaseRules::AddReleaseErrorRules(TValidationList &List, const TReleaseTa
                       // Exact cents; an amount that does not read as money covers nothing.
                       bool ok = false;
                       const plat::Money entered = plat::Money::parse(v.BondOutAmount.trimmed().remove(u'$').remove(u','), &ok);
-                      const plat::Money total = CalculateBondTotal(m, Booking("BOOKNO").toString(), Booking("VORNID").toString());
+                      const plat::Money total = checked(QStringLiteral("The booking's bond total"), [this, &m] {
+                          return CalculateBondTotal(m, Booking("BOOKNO").toString(), Booking("VORNID").toString(), TCheckFailure::Raise);
+                      });
                       return !ok || total > entered;
                   }));
     List.Add(rule(QStringLiteral("No Destination for Extradition"),
@@ -166,33 +192,48 @@ void TReleaseRules::AddReleaseWarningRules(TValidationList &List)
         List.Add(rule(label,
                       QStringLiteral("There are cases without the ") + label +
                           QStringLiteral(" number entered. Do you wish to continue with the ") + QStringLiteral("Release Process?"),
-                      nullptr, [&m, bookNo] {
-                          return m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) AS Counted FROM HMCASE WHERE BOOKNO = :BOOKNO "
-                                                                 "AND COALESCE(OBTS, '') = ''"),
-                                                  {{QStringLiteral("BOOKNO"), bookNo}})
-                                     .toInt() > 0;
+                      nullptr, [&m, bookNo, label] {
+                          return checked(QStringLiteral("The cases' ") + label + QStringLiteral(" numbers"), [&m, bookNo] {
+                              return m.dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) AS Counted FROM HMCASE WHERE BOOKNO = :BOOKNO "
+                                                                     "AND COALESCE(OBTS, '') = ''"),
+                                                      {{QStringLiteral("BOOKNO"), bookNo}})
+                                         .toInt() > 0;
+                          });
                       }));
     }
     const QString person = m.xsHMMNINO;
     List.Add(rule(QStringLiteral("Pending Warrants"), QStringLiteral("This inmate has pending warrants. Do you still want to release?"), nullptr,
-                  [&m, person] { return m.InmateHasWarrants(person); }));
+                  [&m, person] {
+                      return checked(QStringLiteral("The inmate's warrants"), [&m, person] { return m.InmateHasWarrants(person, TCheckFailure::Raise); });
+                  }));
     List.Add(rule(QStringLiteral("Notify Victims"),
-                  QStringLiteral("This inmate has victims that need to be notified.  Do you still want to release?"), nullptr,
-                  [&m, bookNo] { return !m.InmateVictimsNeedToBeNotify(bookNo); }));
+                  QStringLiteral("This inmate has victims that need to be notified.  Do you still want to release?"), nullptr, [&m, bookNo] {
+                      return !checked(QStringLiteral("The booking's victims"),
+                                      [&m, bookNo] { return m.InmateVictimsNeedToBeNotify(bookNo, TCheckFailure::Raise); });
+                  }));
     List.Add(rule(QStringLiteral("Current Visitors"),
                   QStringLiteral("This inmate has visitors currently visiting.  The visitors will be updated to checked out if the "
                                  "release is continued.  Do you still want to release?"),
-                  nullptr, [&m, bookNo] { return m.InmateVisitorsAreCurrentlyVisiting(bookNo); }));
-    List.Add(rule(QStringLiteral("Cases Pending"), QStringLiteral("This inmate has cases pending. Do you still want to release?"), nullptr,
-                  [&m] { return m.CheckIfCasesPending(); }));
+                  nullptr, [&m, bookNo] {
+                      return checked(QStringLiteral("The inmate's visitors"), [&m, bookNo] { return m.InmateVisitorsAreCurrentlyVisiting(bookNo); });
+                  }));
+    List.Add(rule(QStringLiteral("Cases Pending"), QStringLiteral("This inmate has cases pending. Do you still want to release?"), nullptr, [&m] {
+        return checked(QStringLiteral("The booking's pending cases"), [&m] { return m.CheckIfCasesPending(TCheckFailure::Raise); });
+    }));
     List.Add(rule(QStringLiteral("Inmate Property"),
                   QStringLiteral("Inmate property has not been released. Do you still want to release? If you release this inmate, "
                                  "property will automatically be released to the inmate."),
-                  nullptr, [bookNo] { return !CellModule().InmatePropertyReleased(bookNo); }));
+                  nullptr, [bookNo] {
+                      return !checked(QStringLiteral("The booking's property"),
+                                      [bookNo] { return CellModule().InmatePropertyReleased(bookNo, TCheckFailure::Raise); });
+                  }));
     List.Add(rule(QStringLiteral("Issued Property"),
                   QStringLiteral("Issued property has not been returned. Do you still want to release? If you release this inmate, "
                                  "property will automatically be set as returned."),
-                  nullptr, [&m, bookNo] { return !m.IssuedPropertyReturned(bookNo); }));
+                  nullptr, [&m, bookNo] {
+                      return !checked(QStringLiteral("The property issued to the inmate"),
+                                      [&m, bookNo] { return m.IssuedPropertyReturned(bookNo, TCheckFailure::Raise); });
+                  }));
 }
 
 void TReleaseRules::HighlightFailedControls(TValidationList &List)
@@ -237,11 +278,20 @@ bool TReleaseRules::InmateCanBeReleased(const TReleaseTabValues &Values, bool Ca
         }
         RegistrationNotice();
         return VerifyReleasePrints(CaptureFingerPrints);
+    } catch (const EReleaseCheckNotRead &e) {
+        plat::Prompt::current().warning(NotReadText(e.What()));
+        NotReleased();
+        return false;
     } catch (const plat::AbortError &) {
         throw;
     } catch (const std::exception &e) {
         throw EHoldmarkError(messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.InmateCanBeReleased"));
     }
+}
+
+QString TReleaseRules::NotReadText(const QString &What)
+{
+    return What + QStringLiteral(" could not be read, so the release could not be checked.");
 }
 
 void TReleaseRules::RegistrationNotice()

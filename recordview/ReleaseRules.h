@@ -64,8 +64,10 @@ public:
 
     // The whole check, as the release runs it once the booking row is posted
     // and xsInmateName, xsHMNO and xsHMMNINO name the booking. False when
-    // the release must not go on (the officer has been told). An unexpected
-    // failure is raised again with " / procedure: TfrmHMInmRecView.InmateCanBeReleased".
+    // the release must not go on (the officer has been told). A check that
+    // cannot read what it checks never passes: the officer is told what could
+    // not be read and the answer is False. Any other unexpected failure is
+    // raised again with " / procedure: TfrmHMInmRecView.InmateCanBeReleased".
     bool InmateCanBeReleased(const TReleaseTabValues &Values, bool CaptureFingerPrints);
 
     // The values as the tab shows them: the booking row in view, which its
@@ -96,6 +98,8 @@ public:
 
     // Texts the officer sees.
     static QString NotReleasedText(const QString &InmateName);
+    // A check that could not read what it checks ("%1": what) stops the release.
+    static QString NotReadText(const QString &What);
     static const QString kRegistrationCaption, kRegistrationText;
 
 private:

@@ -54,6 +54,10 @@ TfaCustodyAssessment::TfaCustodyAssessment(plat::Dataset *Assessment, bool Recla
     edtCompTotal = shown(this, "edtCompTotal", QStringLiteral("COMPTOTAL"));
     gridAE->addWidget(new QLabel(QStringLiteral("SubTotal 1 (Items A-E):"), pnlItemsAE), 5, 1, Qt::AlignRight);
     gridAE->addWidget(edtSubtotal1, 5, 2);
+    lblHighCustodyScore = new QLabel(pnlItemsAE);
+    lblHighCustodyScore->setObjectName(QStringLiteral("lblHighCustodyScore"));
+    lblHighCustodyScore->setWordWrap(true);
+    gridAE->addWidget(lblHighCustodyScore, 6, 0, 1, 3);
     gridFJ->addWidget(new QLabel(QStringLiteral("SubTotal 2 (Items F-J):"), pnlItemsFJ), 5, 1, Qt::AlignRight);
     gridFJ->addWidget(edtSubtotal2, 5, 2);
     edtSubtotal1->setAutoFillBackground(true);

@@ -24,6 +24,8 @@ public:
     std::vector<QComboBox *> cbAnswer;
     std::vector<QLineEdit *> edtPoints;
     QLineEdit *edtSubtotal1, *edtSubtotal2, *edtCompTotal;
+    // Under items A to E: the site's score that assigns maximum custody.
+    QLabel *lblHighCustodyScore;
     QComboBox *cbOfficer;
     QLineEdit *edtOfficerNo;
 };

@@ -99,7 +99,7 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
     pgcInitialCustody->addTab(tsSummary, QStringLiteral("Summary"));
     pgcInitialCustody->addTab(tsComments, QStringLiteral("Comments"));
     // The maximum-custody note names the site's high custody score.
-    tsAssessment->lblQuestion[4]->setToolTip(
+    tsAssessment->lblHighCustodyScore->setText(
         QStringLiteral("If score XX or higher, assign to maximum custody. (Complete remaining items, even if the inmate already assigned to "
                        "maximum custody)")
             .replace(QStringLiteral("XX"), QString::number(FThresholds.HighCustodyScore)));

@@ -15,9 +15,9 @@
 const QString TMinorWarningRules::kNoRecordsToView = QStringLiteral("There are no records available to view.");
 const QString TMinorWarningRules::kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
 const QString TMinorWarningRules::kUnsavedChanges =
-    QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \nsave them now?");
+    QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?");
 const QString TMinorWarningRules::kSaveBeforePrint =
-    QStringLiteral("Changes have been made.  You must save changes or they will \nnot appear on the printed report.  Save changes now?");
+    QStringLiteral("Changes have been made.  You must save changes or they will \r\nnot appear on the printed report.  Save changes now?");
 const QString TMinorWarningRules::kNoComments = QStringLiteral("There are no comments to spell check.");
 
 namespace {

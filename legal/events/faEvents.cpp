@@ -377,9 +377,10 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
 
     // --- commands
     FActions->bind(actEdit, [this] { bbEdtEventClick(); }, [this] { return FullEditing(); }, kFrame + QStringLiteral("bbEdtEventClick"));
-    FActions->bind(actSaveSoFar, [this] { bbSaveEventClick(); }, [this] { return FullEditing(); }, kFrame + QStringLiteral("bbSaveEventClick"));
-    FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, [this] { return FullEditing(); },
-                   kFrame + QStringLiteral("bbSaveAndExitClick"));
+    // The saves are offered once "&Edit Record" has opened the event for editing.
+    const auto editing = [this] { return FullEditing() && FEditUnlocked; };
+    FActions->bind(actSaveSoFar, [this] { bbSaveEventClick(); }, editing, kFrame + QStringLiteral("bbSaveEventClick"));
+    FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, editing, kFrame + QStringLiteral("bbSaveAndExitClick"));
     FActions->bind(actCancel, [this] { bbEXITClick(); }, [] { return true; }, kFrame + QStringLiteral("bbEXITClick"));
     // The warnings and the disciplinary reports open whatever the rights: their windows apply their own.
     FActions->bind(actTickets, [this] { bbViewOrPrintTicketsClick(); }, [] { return true; },

@@ -128,8 +128,15 @@ void TfrmPersonStatement::btnSpellClick()
 
 void TfrmPersonStatement::closeEvent(QCloseEvent *event)
 {
-    if (!FClosing) event->ignore();
-    else TQelThemeForm::closeEvent(event);
+    if (FClosing) {
+        TQelThemeForm::closeEvent(event);
+        return;
+    }
+    // A close asked of the window (its close box, the desktop's close
+    // command) is the close button: a changed statement is stored with its
+    // log row first, and a save that fails keeps the window open.
+    event->ignore();
+    btnSaveExitClick();
 }
 
 bool TfrmPersonStatement::Run(const std::function<void()> &Command, const QString &Routine)

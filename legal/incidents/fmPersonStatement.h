@@ -16,7 +16,8 @@ class FieldBinding;
 // over the current person row, locked until "&Edit"; the close button stores
 // a changed statement with its log row ("Save && E&xit") or closes. The
 // incident and event windows are this window with their own size, caption
-// and failure texts. It has no system menu: it closes through its buttons.
+// and failure texts. It has no system menu: it closes through its buttons,
+// and a close asked by the desktop runs the close button.
 class TfrmPersonStatement : public TQelThemeForm {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Escape does nothing unless the window says otherwise.
     void reject() override;
+    // Closing the window runs the close button.
     void closeEvent(QCloseEvent *event) override;
     // The set-up of the shown window: its caption and spell checking.
     virtual void FormShow();

@@ -8,9 +8,15 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+const QString TfrmPersonsSelection::kShowActive = QStringLiteral("Show Active Inmates");
+const QString TfrmPersonsSelection::kShowActiveAndReleased = QStringLiteral("Show Active/Released  Inmates");
+const QString TfrmPersonsSelection::kRemoveReleasedQuestion = QStringLiteral("Released Inmates will now be excluded. Remove Released Inmates? ");
+const QString TfrmPersonsSelection::kAddReleasedQuestion = QStringLiteral("Released Inmates will now be included. Add Released Inmates? ");
 
 TfrmPersonsSelection::TfrmPersonsSelection(TdtmHMIncident &Incident, QWidget *parent)
     : TQelThemeForm(parent), FIncident(Incident), FPersons(Incident)
@@ -68,6 +74,9 @@ void TfrmPersonsSelection::btnOkClick()
             list = FIncident.tblHoldmark;
             search.caption = QStringLiteral("Search For Inmates");
             search.upperCase = true;
+            // Released inmates are added to the list, or taken off it again, on request.
+            search.buttons = {{kShowActive, 200, [this] { ShowInmates(false); }},
+                              {kShowActiveAndReleased, 200, [this] { ShowInmates(true); }}};
             search.columns = {{QStringLiteral("BOOKNO"), QStringLiteral("Book No."), 17},
                               {QStringLiteral("VORNID"), QStringLiteral("MNI No."), 17},
                               {QStringLiteral("LNAME"), QStringLiteral("Last Name"), 15},
@@ -94,6 +103,19 @@ void TfrmPersonsSelection::btnOkClick()
         plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
                                         QStringLiteral(" On TfrmPersonsSelection.AddSelectedPerson"));
     }
+}
+
+void TfrmPersonsSelection::ShowInmates(bool IncludeReleased)
+{
+    const QString question = IncludeReleased ? kAddReleasedQuestion : kRemoveReleasedQuestion;
+    if (plat::Prompt::current().message(plat::MessageKind::Information, question, {plat::Button::Yes, plat::Button::No}) !=
+        plat::Button::Yes)
+        return;
+    {
+        plat::BusyCursor busy;
+        FIncident.LoadInmateLookup(IncludeReleased);
+    }
+    QCoreApplication::processEvents();
 }
 
 void TfrmPersonsSelection::btnCancelClick()

@@ -160,7 +160,9 @@ QVariant fromDb(const QVariant &value, DataType type)
         return parseDateTime(value.toString());
     }
     case DataType::Money:
-        // Whole cents from SQLite; decimal text from PostgreSQL's NUMERIC.
+        // Whole cents from SQLite; decimal text from PostgreSQL's NUMERIC; a
+        // value already read as money stays as it is.
+        if (value.metaType().id() == qMetaTypeId<Money>()) return value;
         if (value.metaType().id() == QMetaType::QString) return QVariant::fromValue(Money::parse(value.toString()));
         if (value.metaType().id() == QMetaType::Double) return QVariant::fromValue(Money::parse(QString::number(value.toDouble(), 'f', 2)));
         return QVariant::fromValue(Money::fromCents(value.toLongLong()));

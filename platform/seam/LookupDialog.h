@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace plat {
 
@@ -12,6 +13,15 @@ struct LookupColumn {
     QString field;
     QString title;
     int width = 0;
+};
+
+// A button of a lookup list beside OK and Cancel: its caption, its width in
+// pixels (0: its own), and what it does, which may read the rows again (the
+// list shows them afresh; nothing stays chosen).
+struct LookupButton {
+    QString caption;
+    int width = 0;
+    std::function<void()> clicked;
 };
 
 struct LookupRequest {
@@ -25,6 +35,8 @@ struct LookupRequest {
     bool upperCase = false;
     // Without a Cancel button a row must be chosen (the close box still cancels).
     bool cancelButton = true;
+    // Buttons of the list's own, in order.
+    QList<LookupButton> buttons;
 };
 
 // A list of a dataset's rows to choose from, with an incremental search box

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -173,8 +174,25 @@ LineEditBinding::LineEditBinding(QLineEdit *edit, Dataset *dataset, const QStrin
 void LineEditBinding::showValue(const QVariant &value)
 {
     const Field *f = field();
-    const QString text = isNullValue(value) || !f ? QString() : f->displayText();
+    QString text;
+    if (!isNullValue(value) && f) text = m_shown && !m_edit->hasFocus() ? m_shown(*f) : f->displayText();
     if (m_edit->text() != text) m_edit->setText(text);
+}
+
+void LineEditBinding::setShownText(std::function<QString(const Field &)> shown)
+{
+    if (!m_shown) m_edit->installEventFilter(this);
+    m_shown = std::move(shown);
+    refresh();
+}
+
+bool LineEditBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering shows the text to edit, leaving the display format again;
+    // input that did not convert stays for the editor's own check.
+    if (watched == m_edit && m_shown && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !hasPendingInput())
+        refresh();
+    return FieldBinding::eventFilter(watched, event);
 }
 
 void LineEditBinding::setEditorReadOnly(bool readOnly)

@@ -55,6 +55,8 @@ protected:
     // The user left the editor: input that did not convert is reported now.
     void editingFinished();
     bool showing() const { return m_showing; }
+    // Typed input that did not convert is waiting in the editor.
+    bool hasPendingInput() const { return m_pending; }
 
 private:
     bool write();
@@ -77,15 +79,21 @@ public:
     // Typing stops at this many characters, or at the column's length where
     // that is shorter (0: the column's length).
     void setMaxTyped(int chars);
+    // The text a value shows while the editor does not have the focus (a
+    // display format such as money's); with the focus it shows the field's
+    // own text, which is what typing edits. Nulls show empty either way.
+    void setShownText(std::function<QString(const Field &)> shown);
 
 protected:
     void showValue(const QVariant &value) override;
     void setEditorReadOnly(bool readOnly) override;
     QVariant editorValue() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_edit;
     int m_maxTyped = 0;
+    std::function<QString(const Field &)> m_shown;
 };
 
 // Checked when the field holds the checked value (true by default); a null

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,28 @@ public:
                          });
         if (rows.recNo() > 0) grid->selectRow(rows.recNo() - 1);
 
+        // The list's own buttons: each may read the rows again, which the
+        // grid follows; what was chosen goes with the old rows.
+        if (!request.buttons.isEmpty()) {
+            auto *own = new QHBoxLayout;
+            for (const LookupButton &b : request.buttons) {
+                auto *button = new QPushButton(b.caption, &dialog);
+                button->setAutoDefault(false);
+                if (b.width > 0) button->setMinimumWidth(b.width);
+                const std::function<void()> clicked = b.clicked;
+                QObject::connect(button, &QPushButton::clicked, &dialog, [&, clicked] {
+                    if (!clicked) return;
+                    clicked();
+                    noMatch->hide();
+                    order.clear();
+                    grid->clearSelection();
+                    if (rows.recNo() > 0 && !request.multiSelect) grid->selectRow(rows.recNo() - 1);
+                });
+                own->addWidget(button);
+            }
+            own->addStretch(1);
+            layout->addLayout(own);
+        }
         auto *buttons = new QDialogButtonBox(request.cancelButton ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
                                                                   : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok),
                                              &dialog);

@@ -54,6 +54,34 @@ QString TConsulateNotification::GetValidConsulateNotificationLogCode() const
     }
 }
 
+QString TConsulateNotification::CountryOfCode(const QString &Code) const
+{
+    const QString code = Code.trimmed();
+    if (code.isEmpty()) return QString();
+    plat::Connection &jail = *FRecord.Module().dbJAIL;
+    const QVariant mapped =
+        jail.scalar(QStringLiteral("SELECT SCAAPCode FROM CfgSCAAPCountryCodes WHERE FBICode = :C"), {{QStringLiteral("C"), code}});
+    for (const QString &countryCode : {mapped.toString().trimmed(), code}) {
+        if (countryCode.isEmpty()) continue;
+        QSqlQuery q = jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM CFGINSCOUNTRYCODE WHERE COUNTRYCODE = :C ORDER BY COUNTRY"),
+                                {{QStringLiteral("C"), countryCode}});
+        if (q.next()) return q.value(0).toString().trimmed();
+    }
+    return QString();
+}
+
+QString TConsulateNotification::CodeOfCountry(const QString &CountryCode, const QString &Current) const
+{
+    const QString code = CountryCode.trimmed();
+    if (code.isEmpty()) return Current;
+    // The code in hand already stands for the country: it stays.
+    const QString currentKey = CountryOfCode(Current);
+    if (!currentKey.isEmpty() && currentKey == CountryOfCode(code)) return Current;
+    QSqlQuery q = FRecord.Module().dbJAIL->exec(
+        QStringLiteral("SELECT FBICode FROM CfgSCAAPCountryCodes WHERE SCAAPCode = :C ORDER BY FBICode"), {{QStringLiteral("C"), code}});
+    return q.next() ? q.value(0).toString().trimmed() : code;
+}
+
 void TConsulateNotification::CountryChosen(const QString &Country, const std::function<void()> &ShowDialog)
 {
     plat::Dataset &booking = FRecord.Booking();
@@ -73,6 +101,13 @@ void TConsulateNotification::CountryChosen(const QString &Country, const std::fu
         } else if (prompt.confirm(text(countries, "COUNTRY") + QStringLiteral(" Consulate require notification, Do you want to contact them now?"))) {
             if (ShowDialog) ShowDialog();
         }
+    }
+    // The country is the booking's: its code, with the ICE mark.
+    const QString stored = booking.fieldByName(QStringLiteral("INSCOUNTRYCODE")).asString().trimmed();
+    const QString code = CodeOfCountry(trimmed(countries, "COUNTRYCODE"), stored);
+    if (code != stored) {
+        if (!booking.isEditing()) booking.edit();
+        booking.fieldByName(QStringLiteral("INSCOUNTRYCODE")).setValue(code);
     }
     setIns(true);
 }

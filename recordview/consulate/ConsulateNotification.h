@@ -27,12 +27,21 @@ public:
     QString GetValidConsulateNotificationLogCode() const;
 
     // The country picked (empty: the choice cleared). A cleared choice takes
-    // the ICE mark off a booking that has it. A country marks the booking
-    // ICE, after the consulate question where its consulate requires
-    // notification: without a configured log code a warning instead; Yes
-    // runs ShowDialog. The mark is a change of the booking row, stored with
-    // the record's other changes.
+    // the ICE mark off a booking that has it. A country becomes the booking's
+    // country (INSCOUNTRYCODE, CodeOfCountry) and marks it ICE, after the
+    // consulate question where its consulate requires notification: without
+    // a configured log code a warning instead; Yes runs ShowDialog. Both are
+    // changes of the booking row, stored with the record's other changes.
     void CountryChosen(const QString &Country, const std::function<void()> &ShowDialog);
+
+    // The booking's country code of a consulate's country code: the FBI code
+    // the site maps to it (CfgSCAAPCountryCodes, through which the embassy
+    // contact finds the consulate), else the consulate's own code; the code
+    // in hand (Current) when it stands for that country already.
+    QString CodeOfCountry(const QString &CountryCode, const QString &Current = QString()) const;
+    // The consulate's country (its UNIQUEKEY in the country list) that a
+    // booking's country code stands for; empty when none does.
+    QString CountryOfCode(const QString &Code) const;
 
     // The country list, standing on the chosen country.
     plat::Dataset &Countries() const;

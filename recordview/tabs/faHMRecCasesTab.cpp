@@ -94,7 +94,13 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
         connect(Module().qryCases, signal, this, &TfaHMRecCasesTab::TotalsOutdated);
     // The menu does not open over a case the user may not see.
     fraCasesGenericGrid->wwDBGrid1->setPopupMenu(ppmCaseState, [this] { return CaseIsViewable(); });
-    fraCasesGenericGrid->SetRowLook([this](int row, const QString &field, int role) { return SealedLook(row, field, role); });
+    // A sealed case hides its cells; the flags of the others are coloured.
+    const plat::CellLook flags = RecordListLook(recordlooks::TRecordList::Cases, fraCasesGenericGrid->wwDBGrid1);
+    fraCasesGenericGrid->SetRowLook([this, flags](int row, const QString &field, int role) -> std::optional<QVariant> {
+        if (std::optional<QVariant> sealed = SealedLook(row, field, role)) return sealed;
+        if (fraCasesGenericGrid->wwDBGrid1->dataSet() != Module().qryCases) return std::nullopt;
+        return flags(row, field, role);
+    });
     // The exclusion box turns over only for the case already in front: the
     // click that picks a case changes nothing.
     plat::DataGrid *grid = fraCasesGenericGrid->wwDBGrid1;

@@ -328,6 +328,17 @@ void TfaHMRecInfoTab::LoadCountries()
     for (countries.first(); !countries.eof(); countries.next())
         cmbICECountry->addItem(countries.fieldByName(QStringLiteral("COUNTRY")).asString().trimmed(),
                                countries.fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+    // The booking's own country, as stored (a code the list cannot name shows none).
+    QString stored;
+    try {
+        stored = notification.CountryOfCode(FRecord.Value(QStringLiteral("INSCOUNTRYCODE")).toString());
+    } catch (const std::exception &) {
+    }
+    const int at = stored.isEmpty() ? -1 : cmbICECountry->findData(stored);
+    if (at > 0) {
+        cmbICECountry->setCurrentIndex(at);
+        lblICECountryDesc->setText(cmbICECountry->itemText(at));
+    }
 }
 
 void TfaHMRecInfoTab::ICECountryChosen(int Index)
@@ -341,6 +352,7 @@ void TfaHMRecInfoTab::ICECountryChosen(int Index)
     notification.CountryChosen(country, [&notification] { ShowINSCountrySelection(notification); });
     if (!country.isEmpty()) lblICECountryDesc->setText(country.trimmed());
     FBindings.value(QStringLiteral("INS"))->refresh();
+    if (plat::FieldBinding *code = FBindings.value(QStringLiteral("INSCOUNTRYCODE"))) code->refresh();
 }
 
 void TfaHMRecInfoTab::ShowEmbassy()

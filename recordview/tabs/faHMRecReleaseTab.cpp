@@ -55,6 +55,20 @@ void paint(QWidget *editor, const QColor &colour)
     editor->setPalette(p);
 }
 
+} // namespace
+
+QString TfaHMRecReleaseTab::BondOutAmountText(plat::Money Amount)
+{
+    const qint64 cents = Amount.cents();
+    const quint64 whole = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    QString digits = QString::number(whole / 100);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return (cents < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + digits + u'.' +
+           QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
 void setField(plat::Dataset &row, const QString &name, const QVariant &value)
 {
     if (!row.isEditing()) row.edit();
@@ -124,6 +138,9 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
     dedCareCenter = Edit("dedCareCenter", "RELCARECENTERDESC", 30);
     dbxBondOutPayment = Box("dbxBondOutPayment", QStringLiteral("Bond Out Payment"), "BONDOUT");
     dedBondOutAmount = Edit("dedBondOutAmount", "BONDOUTAMOUNT", 12);
+    // The amount shows as money; with the focus, as the amount to edit.
+    if (auto *amount = qobject_cast<plat::LineEditBinding *>(FBindings.value(dedBondOutAmount)))
+        amount->setShownText([](const plat::Field &f) { return BondOutAmountText(f.asMoney()); });
     dedPowerNo = Edit("dedPowerNo", "POWERNO", 20);
     DBChkbxFurlought = Box("DBChkbxFurlought", QStringLiteral("Furlough Person"), "RELFUR");
     dedFurlought = Edit("dedFurlought", "RELFURPER", 30);

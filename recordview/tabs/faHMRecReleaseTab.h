@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Value.h"
 #include "recordview/ReleaseRules.h"
 #include "recordview/tabs/faHMRecTab.h"
 
@@ -54,6 +55,8 @@ public:
     TReleaseControls Controls() const;
     // A failed rule's control in yellow (TReleaseDialogs::Highlight).
     static void HighlightControl(QObject *Control);
+    // The bond-out amount as the field shows it: "$1,234.50", "-$1,234.50".
+    static QString BondOutAmountText(plat::Money Amount);
 
     // The wanted-person page's commands.
     void btnCicWantedClick();

@@ -43,7 +43,9 @@ TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWid
     ShowCellMovements1->setObjectName(QStringLiteral("ShowCellMovements1"));
     ShowAll1 = pmMoveFilter->addAction(QStringLiteral("Show All"));
     ShowAll1->setObjectName(QStringLiteral("ShowAll1"));
+    // One filter ticked at most: a cell-move filter that finds nothing is on unticked.
     auto *filters = new QActionGroup(this);
+    filters->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction *item : {ShowCellMovements1, ShowAll1}) {
         item->setCheckable(true);
         filters->addAction(item);
@@ -66,20 +68,25 @@ TfaHMRecTransportationTab::~TfaHMRecTransportationTab()
 
 void TfaHMRecTransportationTab::ShowCellMovements1Click()
 {
+    // The item is ticked only over cell moves; without any the (empty)
+    // filter stays on and the officer is told.
     plat::Dataset &moves = *Module().qryHMMove;
     moves.setFilter(QStringLiteral("MOVETYPE = 'C'"));
     moves.setFiltered(true);
-    ShowCellMovements1->setChecked(true);
-    if (moves.isActive() && moves.isEmpty()) plat::Prompt::current().information(QStringLiteral("There are no records to filter on."));
+    if (moves.isActive() && !moves.isEmpty()) {
+        ShowCellMovements1->setChecked(true);
+        return;
+    }
+    ShowCellMovements1->setChecked(false);
+    plat::Prompt::current().information(QStringLiteral("There are no records to filter on."));
 }
 
 void TfaHMRecTransportationTab::ShowAll1Click()
 {
-    // Every move of the booking in view: the list holds this booking's moves
-    // only, and those of a released booking are marked released.
+    // The moves not marked released (a release marks every move of the booking).
     plat::Dataset &moves = *Module().qryHMMove;
-    moves.setFiltered(false);
-    moves.setFilter(QString());
+    moves.setFilter(QStringLiteral("RELEASED = FALSE"));
+    moves.setFiltered(true);
     ShowAll1->setChecked(true);
 }
 

@@ -405,7 +405,8 @@ QString TdtmHMInmateDetailsBase::BookNoInUse()
 }
 
 void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
-                                                const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps)
+                                                const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps,
+                                                bool RaiseFailure, const QString &What)
 {
     try {
         plat::BusyCursor busy;
@@ -413,8 +414,15 @@ void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
         TdtmHoldmark &m = holdmark();
         Steps(m, BookingTableInUse(), BookNoInUse());
     } catch (const plat::AbortError &) {
+        if (RaiseFailure) throw;
     } catch (const std::exception &) {
-        ShowFailure(QLatin1String(Routine), std::current_exception());
+        if (!RaiseFailure) {
+            ShowFailure(QLatin1String(Routine), std::current_exception());
+            return;
+        }
+        const QString message = What + plat::Uncaught::messageOf(std::current_exception());
+        WriteErrorLog(ErrorLogUser(), message + QStringLiteral(" / procedure : ") + FClassName + u'.' + QLatin1String(Routine), 0);
+        throw EHoldmarkError(message);
     }
 }
 

@@ -147,9 +147,14 @@ protected:
     static QString BookNoInUse();
     // Runs a print of the booking shown: the busy cursor, the scratch queries
     // closed however it ends, a failure shown naming the routine. The steps
-    // get the booking module, the booking table and the booking number.
+    // get the booking module, the booking table and the booking number. With
+    // RaiseFailure the failure is logged and raised instead (EHoldmarkError,
+    // its message after What), for a caller that must not go on without the
+    // print; a print the steps end on purpose (plat::AbortError) ends quietly
+    // either way.
     void PrintBookingInUse(const char *Routine,
-                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps);
+                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps,
+                           bool RaiseFailure = false, const QString &What = QString());
     // The booking row selected by a module's own SQL into qryGeneric, with
     // the parameters FACICODE (trimmed) and BOOKNO; false, after NotFound
     // ("The booking record could not be found." unless given), when there is none.

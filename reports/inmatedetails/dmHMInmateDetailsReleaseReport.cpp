@@ -4,6 +4,7 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/seam/Prompt.h"
 
@@ -209,10 +210,15 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
     struct Done {
         ~Done() { gPrinting = false; }
     } done;
+    // During a release a sheet that cannot be read or printed stops the
+    // release: its failure goes to the release, which tells it.
     PrintBookingInUse("PrintReleaseReport", [&](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
         // During a release the booking is still a current one.
         if (OnInmateRelease) Table = TBookingTable::Current;
-        if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) return;
+        if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) {
+            if (OnInmateRelease) throw plat::AbortError();
+            return;
+        }
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
         // A sealed case, with its charges and dispositions under it, prints only for a user who may see it.
         SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
@@ -229,5 +235,5 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
         LogPrint(QStringLiteral("HOLDMARK"), QStringLiteral("Inmate Reports, Release Sheet"));
         QCoreApplication::processEvents();
         PrintReportAs(signedPrint, BookNo, toPrinter);
-    });
+    }, OnInmateRelease, QStringLiteral("The release sheet could not be read or printed: "));
 }

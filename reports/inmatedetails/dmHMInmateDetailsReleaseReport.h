@@ -19,7 +19,10 @@ public:
     // OnInmateRelease when the release of the inmate runs it (the booking is
     // then read from HOLDMARK, and an unsigned sheet offers the preview). A
     // booking not found is told and nothing is printed or logged. A failure
-    // is shown as a warning. While a print lets the window's messages run,
+    // is shown as a warning; during a release it is raised instead
+    // (EHoldmarkError, "The release sheet could not be read or printed: "
+    // and the message), and a booking not found ends it with
+    // plat::AbortError, so that the release stops. While a print lets the window's messages run,
     // a second one is refused (Printing()).
     void PrintReleaseReport(bool OnInmateRelease = false);
     // Whether a release sheet is being printed: its command stays disabled.

@@ -43,7 +43,9 @@ TEST_F(HoldmarkDatasets, EveryDatasetOpensWithSampleParameters)
 {
     exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'CASE0001', 1, 'C1')"));
     exec(QStringLiteral("INSERT INTO HMCHARGE (BOOKNO, VORNID, CASENO, CHARGENO, CHARGEInt, FINE, BondChargeAmount, UNIQUEKEY) "
-                        "VALUES ('B24-0001', 'P1', 'CASE0001', 'CHRG0001', 1, 25.5, 100, 'G1')"));
+                        "VALUES ('B24-0001', 'P1', 'CASE0001', 'CHRG0001', 1, :FINE, :BOND, 'G1')"),
+         {{QStringLiteral("FINE"), QVariant::fromValue(plat::Money::fromCents(2550))},
+          {QStringLiteral("BOND"), QVariant::fromValue(plat::Money::fromCents(10000))}});
     exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEInt, MOVETYPE, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'MOV0001', 1, 'C', 'M1')"));
     exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'EVN0001', 1, 'E1')"));
     exec(QStringLiteral("INSERT INTO CheckInOut (CheckInOutId, BookNo, CheckInTime, CheckInReasonCode, UniqueKey) "
@@ -82,6 +84,7 @@ TEST_F(HoldmarkDatasets, EveryDatasetOpensWithSampleParameters)
     m.qryGetTotalFinesAndBonds->params().set(QStringLiteral("CASENO"), QStringLiteral("CASE0001"));
     m.qryGetTotalFinesAndBonds->open();
     EXPECT_EQ(m.qryGetTotalFinesAndBonds->fieldByName(QStringLiteral("TotalFines")).asMoney().toString(), QStringLiteral("25.50"));
+    EXPECT_EQ(m.qryGetTotalFinesAndBonds->fieldByName(QStringLiteral("TotalBonds")).asMoney().toString(), QStringLiteral("100.00"));
 }
 
 // New event and movement rows start with their flags False; a movement added

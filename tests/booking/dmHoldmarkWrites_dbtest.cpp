@@ -184,6 +184,7 @@ TEST_F(HoldmarkWrites, NoTransactionLogRowWithoutAUser)
 // hosted screen writing through the log interface lands in JAILTRANSLOG.
 TEST_F(HoldmarkWrites, InterfacesGiveTheModulesUserLogAndConnection)
 {
+    withAccessModule();
     TdtmHoldmark &m = module();
     m.SignIn(QStringLiteral("POFFICER"));
     m.xsFacilityID = QStringLiteral("MAIN");
@@ -193,7 +194,8 @@ TEST_F(HoldmarkWrites, InterfacesGiveTheModulesUserLogAndConnection)
     ITransLogData &log = m;
     IReportMaster &master = m;
     EXPECT_EQ(user.GetCurrentUser().UserName, QStringLiteral("POFFICER"));
-    EXPECT_TRUE(user.GetCurrentUser().UserId.isEmpty());
+    // The officer's personnel number, so that a hosted screen's log rows name him.
+    EXPECT_EQ(user.GetCurrentUser().UserId, QStringLiteral("E100"));
     EXPECT_EQ(log.GetLogModuleName(), QStringLiteral("Holdmark Module"));
     EXPECT_EQ(log.GetLogTable(), m.qryJailTransLog);
     EXPECT_EQ(master.GetDatabaseConnection(), m.dbJAIL);
@@ -203,10 +205,12 @@ TEST_F(HoldmarkWrites, InterfacesGiveTheModulesUserLogAndConnection)
     TqvTransEvent e;
     e.sKEY1 = QStringLiteral("MED0001");
     e.sUSER_ID = user.GetCurrentUser().UserName;
+    e.sUSER_KEY = user.GetCurrentUser().UserId;
     e.sNOTE1 = log.GetLogModuleName();
     e.qvEVENT = etAdd;
     WriteTransLogDirect(*log.GetLogTable(), e);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NOTE1 FROM JAILTRANSLOG WHERE KEY1 = 'MED0001'")).toString(), QStringLiteral("Holdmark Module"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USER_KEY FROM JAILTRANSLOG WHERE KEY1 = 'MED0001'")).toString().trimmed(), QStringLiteral("E100"));
     EXPECT_EQ(master.GetDatabaseConnection()->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), 1);
 }
 

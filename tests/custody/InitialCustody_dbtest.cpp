@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -119,6 +120,11 @@ TEST_F(InitialCustody, AnswersScoreTheAssessment)
         EXPECT_EQ(w.tsAssessment->cbAnswer[5]->itemText(1), QStringLiteral("E low"));
         EXPECT_EQ(w.tsAssessment->cbAnswer[4]->itemText(2), QStringLiteral("EE high"));
         EXPECT_EQ(w.tsAssessment->cbAnswer[4]->count(), 3);
+        // Under items A to E, the note names the site's score of maximum custody.
+        EXPECT_EQ(w.tsAssessment->lblHighCustodyScore->text(),
+                  QStringLiteral("If score 7 or higher, assign to maximum custody. (Complete remaining items, even if the inmate already "
+                                 "assigned to maximum custody)"));
+        EXPECT_TRUE(w.tsAssessment->pnlItemsAE->isAncestorOf(w.tsAssessment->lblHighCustodyScore));
         plat::Dataset &a = *module().qryHMCUSTODYASSESS;
         EXPECT_EQ(w.CustodyLevelText(), QStringLiteral("Not Calculated Yet"));
         choose(w.tsAssessment->cbAnswer[0], 2);

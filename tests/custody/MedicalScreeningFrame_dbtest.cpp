@@ -219,14 +219,16 @@ TEST_F(MedicalScreeningFrame, EditLogsByPageAndFocusesItsEditor)
         EXPECT_TRUE(module().qryMedical->isEditing());
         EXPECT_TRUE(f.grpGeneral->isEnabled());
         const plat::Session::Rows rows = m_access.admin.session().fetchAll(
-            QStringLiteral("SELECT NOTE2, KEY1, KEY2, KEY3, EVENT_TABLE, USER_ID, NOTE1, EVENT FROM JAILTRANSLOG ORDER BY EVENT_STAMP, UNIQUEKEY"));
+            QStringLiteral("SELECT NOTE2, KEY1, KEY2, KEY3, EVENT_TABLE, USER_ID, NOTE1, EVENT, USER_KEY FROM JAILTRANSLOG "
+                           "ORDER BY EVENT_STAMP, UNIQUEKEY"));
         QStringList notes;
         for (const QList<QVariant> &r : rows.rows) {
             notes << r.value(0).toString();
+            // Each row names the officer by login and personnel number.
             EXPECT_EQ(QStringList({r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toString(),
-                                   r.value(5).toString(), r.value(6).toString(), r.value(7).toString()}),
+                                   r.value(5).toString(), r.value(6).toString(), r.value(7).toString(), r.value(8).toString().trimmed()}),
                       QStringList({QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("MED0001"), QStringLiteral("HMMedi"),
-                                   QStringLiteral("POFFICER"), QStringLiteral("Holdmark Module"), QStringLiteral("1")}));
+                                   QStringLiteral("POFFICER"), QStringLiteral("Holdmark Module"), QStringLiteral("1"), QStringLiteral("E100")}));
         }
         EXPECT_EQ(QSet<QString>(notes.begin(), notes.end()), QSet<QString>(c.notes.begin(), c.notes.end()));
         EXPECT_EQ(notes.size(), c.notes.size());

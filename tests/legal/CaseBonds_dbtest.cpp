@@ -182,5 +182,28 @@ TEST_F(CaseBonds, TheBondPosterIsPickedAndRemoved)
     EXPECT_EQ(TCaseBonds::BondCompanyTypeKey(), QStringLiteral("OtherTypeKey"));
     pick(QStringLiteral("PL08MNI000007"));
     EXPECT_TRUE(bonds.SetBondPoster(LinkMasterNameIndex(QString(), QStringLiteral("POFFICER"), QStringLiteral("Case Bond Person"), false)));
-    EXPECT_EQ(bonds.BondPaidBy(), QStringLiteral("BAKER, BETTY"));
+    EXPECT_EQ(bonds.BondPaidBy(), QStringLiteral("BAKER BETTY"));
+}
+
+// Who posted the bond is named by the kind of number: a business by its
+// name, a person by last, first and middle name joined by blanks; any other
+// number, or one the indexes do not know, names nobody.
+TEST_F(CaseBonds, TheBondPosterIsNamedByTheKindOfNumber)
+{
+    exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, MNAME, UNIQUEKEY) VALUES ('PL09MNI000011', 'CRUZ ', ' DIANA', 'LEE ', 'MN-11')"));
+    const struct {
+        const char *number;
+        const char *name;
+    } cases[] = {{"PL15MBI000003", "ACE BAIL BONDING"},
+                 {"PL09MNI000011", "CRUZ DIANA LEE"},
+                 {"PL08MNI000007", "BAKER BETTY"},
+                 {"PL08MNI999999", ""},
+                 {"PL15MBI999999", ""},
+                 {"E100", ""}};
+    TCaseBonds bonds(module());
+    for (const auto &c : cases) {
+        exec(QStringLiteral("UPDATE HMCASE SET BondPaidByNo = :N WHERE UNIQUEKEY = 'CA-1'"), {{QStringLiteral("N"), QLatin1String(c.number)}});
+        module().qryCases->refresh();
+        EXPECT_EQ(bonds.BondPaidBy(), QLatin1String(c.name)) << c.number;
+    }
 }

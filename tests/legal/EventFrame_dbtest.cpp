@@ -165,6 +165,47 @@ TEST_F(EventFrame, SaveAndExitNeedsTheMinimalInformation)
     EXPECT_EQ(scalar(QStringLiteral("SELECT OCCURFROMD FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")).toDateTime().date(), QDate(2024, 6, 12));
 }
 
+// With full editing the saves wait for "&Edit Record": before it there is
+// nothing to save; after it both are offered.
+TEST_F(EventFrame, TheSavesAreOfferedOnceTheEventIsEdited)
+{
+    QList<bool> before, after;
+    inFrame([&](TfraEvents &f) {
+        before << f.actSaveSoFar->isEnabled() << f.actSaveAndExit->isEnabled() << f.actEdit->isEnabled();
+        f.bbEdtEvent->click();
+        f.Actions()->update();
+        after << f.actSaveSoFar->isEnabled() << f.actSaveAndExit->isEnabled();
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(before, (QList<bool>{false, false, true}));
+    EXPECT_EQ(after, (QList<bool>{true, true}));
+}
+
+// The use-of-force page: each of the seven questions has its comments in a
+// group captioned with the question's number.
+TEST_F(EventFrame, EachUseOfForceQuestionHasItsCommentsGroup)
+{
+    QList<std::pair<QString, QString>> groups;
+    inFrame([&](TfraEvents &f) {
+        const QList<QPlainTextEdit *> memos{f.mmoStaffInjuries, f.mmoInmateInjuries, f.mmoPriorInjuries, f.mmoTreatmentOffered,
+                                            f.mmoTreatmentPersonal, f.mmoJustification, f.mmoInterview};
+        for (QPlainTextEdit *memo : memos) {
+            auto *group = qobject_cast<QGroupBox *>(memo->parentWidget());
+            groups.append({memo->objectName(), group ? group->title() : QString()});
+        }
+        f.bbEXIT->click();
+    });
+    const QList<std::pair<QString, QString>> expected{
+        {QStringLiteral("mmoStaffInjuries"), QStringLiteral("Question (1) Comments")},
+        {QStringLiteral("mmoInmateInjuries"), QStringLiteral("Question (2) Comments")},
+        {QStringLiteral("mmoPriorInjuries"), QStringLiteral("Question (3) Comments")},
+        {QStringLiteral("mmoTreatmentOffered"), QStringLiteral("Question (4) Comments")},
+        {QStringLiteral("mmoTreatmentPersonal"), QStringLiteral("Question (5) Comments")},
+        {QStringLiteral("mmoJustification"), QStringLiteral("Question (6) Comments")},
+        {QStringLiteral("mmoInterview"), QStringLiteral("Question (7) Comments")}};
+    EXPECT_EQ(groups, expected);
+}
+
 // Deleting a person needs HMDELETEEVENTS "FA": without it nothing is deleted
 // and nothing logged. With it the row is logged first and, once the officer
 // agrees, goes with his incident row and his copy of the event. The Delete

@@ -1,6 +1,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "legal/incidents/IncidentPersons.h"
 #include "legal/incidents/dmHMIncident.h"
+#include "legal/incidents/fmPersonsSelec.h"
 #include "tests/legal/LegalSite.h"
 
 using legaltest::LegalSite;
@@ -172,6 +173,75 @@ TEST_F(Incidents, PersonsAreAddedOnceAndThePrimaryOnlyWithTheRight)
     dialog.LogCancel();
     EXPECT_EQ(text(QStringLiteral("SELECT NOTE1 || '/' || KEY1 || '/' || EVENT_TABLE FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Add Persons Involved'")),
               QStringLiteral("Jail Incident Module/") + number + QStringLiteral("/HMINCIDE"));
+}
+
+// The inmates' list of the persons dialog holds the current bookings; its
+// own buttons add the released inmates (so that one can be added to the
+// report) and take them off again, each once the officer agrees.
+TEST_F(Incidents, AReleasedInmateIsAddedFromTheListOfActiveAndReleasedInmates)
+{
+    holdmarktest::HoldmarkSite::Booking gone{QStringLiteral("B23-0077"), QStringLiteral("P2"), QStringLiteral("BAKER"), QStringLiteral("BOB"), {}};
+    gone.released = QDateTime(QDate(2023, 12, 1), QTime(9, 0));
+    store(gone);
+    const QString number = QStringLiteral("HCS24JIN000011");
+    incident(number);
+    TdtmHMIncident &m = incidents();
+    m.xsUserName = QStringLiteral("POFFICER");
+    m.xsFacilityID = QStringLiteral("MAIN");
+    m.OpenIncident(number);
+    if (!m.qryIncPer->isActive()) m.qryIncPer->open();
+
+    // The list: its buttons pressed in turn (No, Yes, Yes), its rows after
+    // each, then the released booking chosen.
+    struct Lookup : plat::LookupDialog {
+        QStringList buttons;
+        QList<QStringList> shown;
+        Result execute(plat::Dataset &rows, const plat::LookupRequest &request) override
+        {
+            const auto bookings = [&rows] {
+                QStringList out;
+                for (rows.first(); !rows.eof(); rows.next()) out << rows.fieldByName(QStringLiteral("BOOKNO")).asString().trimmed();
+                return out;
+            };
+            for (const plat::LookupButton &b : request.buttons) buttons << b.caption + QStringLiteral("/%1").arg(b.width);
+            shown << bookings();
+            for (int press : {1, 1, 0, 1}) {
+                request.buttons.at(press).clicked();
+                shown << bookings();
+            }
+            Result r;
+            r.accepted = rows.locate(QStringLiteral("BOOKNO"), QStringLiteral("B23-0077"));
+            if (r.accepted) r.selected << rows.bookmark();
+            return r;
+        }
+    } lookup;
+    plat::LookupDialogScope scope(lookup);
+    m_prompt.answerButton(Button::No).answerButton(Button::Yes).answerButton(Button::Yes).answerButton(Button::Yes);
+    // Not the report's primary inmate.
+    m_prompt.answerButton(Button::No);
+    TfrmPersonsSelection dialog(m);
+    dialog.btnOkClick();
+
+    EXPECT_EQ(lookup.buttons, (QStringList{QStringLiteral("Show Active Inmates/200"), QStringLiteral("Show Active/Released  Inmates/200")}));
+    const QStringList current{QStringLiteral("B24-0001"), QStringLiteral("B24-0002")};
+    const QStringList all{QStringLiteral("B24-0001"), QStringLiteral("B24-0002"), QStringLiteral("B23-0077")};
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    ASSERT_EQ(lookup.shown.size(), 5);
+    EXPECT_EQ(sorted(lookup.shown[0]), sorted(current));
+    EXPECT_EQ(sorted(lookup.shown[1]), sorted(current)) << "No keeps the list";
+    EXPECT_EQ(sorted(lookup.shown[2]), sorted(all));
+    EXPECT_EQ(sorted(lookup.shown[3]), sorted(current));
+    EXPECT_EQ(sorted(lookup.shown[4]), sorted(all));
+    EXPECT_EQ(m_prompt.texts().mid(0, 4), (QStringList{TfrmPersonsSelection::kAddReleasedQuestion, TfrmPersonsSelection::kAddReleasedQuestion,
+                                                       TfrmPersonsSelection::kRemoveReleasedQuestion, TfrmPersonsSelection::kAddReleasedQuestion}));
+    EXPECT_EQ(TfrmPersonsSelection::kAddReleasedQuestion, QStringLiteral("Released Inmates will now be included. Add Released Inmates? "));
+    EXPECT_EQ(TfrmPersonsSelection::kRemoveReleasedQuestion, QStringLiteral("Released Inmates will now be excluded. Remove Released Inmates? "));
+    EXPECT_FALSE(dialog.FKeyOfAddedPerson.isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT PERVORNID || '/' || INVOLVED_BOOKNO FROM HMINCPER WHERE INCIDENTNO = :N"), {{QStringLiteral("N"), number}}),
+              QStringLiteral("P2/B23-0077"));
 }
 
 // A person added to an incident linked to an event is written into the

@@ -213,7 +213,8 @@ TEST_F(MinorWarnings, ClosingAChangedWarningAsks)
         EXPECT_EQ(ViewTickets(), 3);
         EXPECT_TRUE(closed) << int(c.way);
         ASSERT_EQ(m_prompt.texts().size(), 1) << int(c.way);
-        EXPECT_EQ(m_prompt.texts().first(), TMinorWarningRules::kUnsavedChanges);
+        // The question breaks its line where the warning's own text does.
+        EXPECT_EQ(m_prompt.texts().first(), QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?"));
         EXPECT_EQ(text(QStringLiteral("SELECT COMMENTS FROM HMTICKET")), QLatin1String(c.stored)) << int(c.way);
         EXPECT_EQ(logRows(QLatin1String(c.note)), 1) << int(c.way);
         EXPECT_EQ(logRows(QStringLiteral("Edit (Minor Infraction Warning)")), 1);

@@ -214,3 +214,39 @@ TEST_F(Statements, AFailedEventSaveKeepsTheWindowAndTheText)
     EXPECT_EQ(eventStatement(), QStringLiteral("Written twice."));
     EXPECT_EQ(logRows("Update Event Person Statement"), 1);
 }
+
+// Closing a statement window from the desktop (its close box) is its close
+// button, in both windows: a changed statement is stored with its log row
+// and the window ends as the button ends it; an unchanged one just closes.
+TEST_F(Statements, TheCloseBoxIsTheCloseButton)
+{
+    struct Result {
+        bool closed = false;
+        int result = -1;
+    };
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "unchanged");
+        Result incident;
+        incident.result = incidentWindow(QStringLiteral("FA"), [&](TfrmIncStatement &w) {
+            w.btnEdit->click();
+            if (change) w.mmoStatement->setPlainText(QStringLiteral("From the incident window."));
+            w.close();
+            incident.closed = !w.isVisible();
+        });
+        EXPECT_TRUE(incident.closed);
+        EXPECT_EQ(incident.result, 2);
+        Result event;
+        event.result = eventWindow([&](TfrmEVNPerStatement &w) {
+            w.btnEdit->click();
+            if (change) w.mmoStatement->setPlainText(QStringLiteral("From the event window."));
+            w.close();
+            event.closed = !w.isVisible();
+        });
+        EXPECT_TRUE(event.closed);
+        EXPECT_EQ(event.result, 1);
+    }
+    EXPECT_EQ(incidentStatement(), QStringLiteral("From the incident window."));
+    EXPECT_EQ(eventStatement(), QStringLiteral("From the event window."));
+    EXPECT_EQ(logRows("Edit Statement Person Involved"), 1);
+    EXPECT_EQ(logRows("Update Event Person Statement"), 1);
+}

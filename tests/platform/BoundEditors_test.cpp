@@ -4,6 +4,7 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/seam/ScriptedPrompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -285,4 +286,40 @@ TEST(SpinBoxBinding, ShowsFollowsAndWritesTheNumber)
     EXPECT_EQ(ds.fieldByName(QStringLiteral("QTY")).asInteger(), 4);
     ds.cancel();
     EXPECT_EQ(box.value(), 3);
+}
+
+// A line editor with a display format shows it while it does not have the
+// focus; with the focus it shows the field's own text, which typing edits,
+// and leaving shows the format again. An empty field shows nothing.
+TEST(LineEditBinding, AShownTextHoldsOnlyWhileTheEditorHasNoFocus)
+{
+    Dataset ds;
+    ds.addField(QStringLiteral("AMOUNT"), DataType::Money);
+    ds.createDataSet();
+    ds.appendRecord({QVariant::fromValue(Money::fromCents(123450))});
+    ds.appendRecord({QVariant(QMetaType::fromType<Money>())});
+    ds.first();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *amount = new QLineEdit;
+    auto *other = new QLineEdit;
+    layout->addWidget(amount);
+    layout->addWidget(other);
+    bindField(amount, &ds, QStringLiteral("AMOUNT"))
+        ->setShownText([](const Field &f) { return QStringLiteral("$") + f.asMoney().toString(); });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("$1234.50"));
+
+    amount->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("1234.50"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("99.9"));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("AMOUNT")).asMoney(), Money::fromCents(9990));
+    other->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("$99.90"));
+
+    ds.next();
+    EXPECT_TRUE(amount->text().isEmpty());
 }

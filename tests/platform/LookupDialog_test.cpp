@@ -185,3 +185,43 @@ TEST(LookupDialog, CancelledAfterNoMatchChoosesNothing)
     EXPECT_FALSE(result.accepted);
     EXPECT_TRUE(result.selected.isEmpty());
 }
+
+// A list's own button sits beside OK and Cancel at its width; what it does
+// to the rows (here: reads them again, one more facility among them) is
+// shown at once, and the row then chosen is one of the new rows.
+TEST(LookupDialog, OwnButtonsReadTheRowsAgain)
+{
+    plat::Dataset ds;
+    facilities(ds);
+    int clicks = 0;
+    plat::LookupRequest request = kRequest;
+    request.buttons = {{QStringLiteral("Show Every Facility"), 200, [&] {
+                            ++clicks;
+                            ds.emptyDataSet();
+                            ds.appendRecord({QStringLiteral("ANNEX"), QStringLiteral("North Annex")});
+                            ds.appendRecord({QStringLiteral("WEST"), QStringLiteral("West Camp")});
+                            ds.first();
+                        }}};
+    int shownRows = 0, width = 0;
+    uitest::onModal([&](QWidget *dialog) {
+        QPushButton *own = nullptr;
+        for (auto *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Show Every Facility")) own = b;
+        ASSERT_NE(own, nullptr);
+        width = own->minimumWidth();
+        own->click();
+        auto *grid = dialog->findChild<QTableView *>(QStringLiteral("grdLookup"));
+        ASSERT_NE(grid, nullptr);
+        shownRows = grid->model()->rowCount();
+        grid->selectRow(1);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const auto result = plat::LookupDialog::current().execute(ds, request);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(shownRows, 2);
+    ASSERT_TRUE(result.accepted);
+    ASSERT_EQ(result.selected.size(), 1);
+    ASSERT_TRUE(ds.gotoBookmark(result.selected.first()));
+    EXPECT_EQ(ds.value(QStringLiteral("FACILITYID")).toString(), QStringLiteral("WEST"));
+}

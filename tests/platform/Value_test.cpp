@@ -39,6 +39,22 @@ TEST(Values, DateTimesGoToSQLiteInOneSortableForm)
     EXPECT_EQ(Values::toDb(QVariant::fromValue(Money::fromCents(1234)), Engine::PostgreSQL).toString(), u"12.34");
 }
 
+// Money comes back from either engine's form, and a value already read as
+// money is kept, not taken for a count of cents.
+TEST(Values, MoneyIsReadFromEveryFormItComesIn)
+{
+    const struct {
+        const char *what;
+        QVariant raw;
+        qint64 cents;
+    } cases[] = {{"whole cents (SQLite)", QVariant::fromValue<qlonglong>(123456), 123456},
+                 {"decimal text (PostgreSQL)", QStringLiteral("1234.56"), 123456},
+                 {"a fraction", 1234.5, 123450},
+                 {"money already", QVariant::fromValue(Money::fromCents(-1)), -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Values::fromDb(c.raw, DataType::Money).value<Money>().cents(), c.cents) << c.what;
+}
+
 TEST(Values, ComparisonUsesTheValuesKind)
 {
     EXPECT_LT(compareValues(9, QStringLiteral("10")), 0) << "numbers as numbers";

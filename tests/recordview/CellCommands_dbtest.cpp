@@ -244,8 +244,8 @@ TEST_F(CellCommands, UnreserveAsksAndLogsWithTheWrite)
 
 // In the window: Assign Cell (Ctrl+C, and the Housing page's menu) opens the
 // cell assignment window; without ASSIGN_CELL the command is disabled and
-// running it opens nothing. The movements' "Show All" shows every move of the
-// booking, "Show Cell Movements" the cell moves.
+// running it opens nothing. The movements' "Show All" shows the moves not
+// marked released, "Show Cell Movements" the cell moves.
 TEST_F(CellCommands, WindowRunsTheCellWindowOnlyUnderTheRight)
 {
     TdtmHoldmark &m = module();
@@ -281,7 +281,7 @@ TEST_F(CellCommands, WindowRunsTheCellWindowOnlyUnderTheRight)
                                  QStringLiteral("Unreserve Cell"), QStringLiteral("Cell History"),
                                  QStringLiteral("Transfer To Facility (off)"), QStringLiteral("Reserve Cell at Facility (off)")}));
     EXPECT_EQ(cellMoves, 1);
-    EXPECT_EQ(allMoves, 2) << "the released move is shown as well";
+    EXPECT_EQ(allMoves, 1) << "the move marked released is left out";
     EXPECT_FALSE(m.qryHMMove->isFiltered()) << "the module's list leaves without the filter";
 
     // Rights are kept once asked: a new access module asks again.
@@ -298,4 +298,35 @@ TEST_F(CellCommands, WindowRunsTheCellWindowOnlyUnderTheRight)
     });
     EXPECT_FALSE(enabled);
     EXPECT_FALSE(cellWindowShown);
+}
+
+// "Show Cell Movements" is ticked only when it finds cell moves; without any
+// the officer is told, the empty list stays filtered and nothing is ticked.
+// "Show All" then ticks and shows the moves not marked released.
+TEST_F(CellCommands, MovementFiltersTickOnlyWhatTheyShow)
+{
+    TdtmHoldmark &m = module();
+    exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEINT, DEST, MOVETYPE, COMPLETE, CANCELED, RELEASED, UNIQUEKEY) "
+                        "VALUES ('BK1', 'P1', 'MOV0008', 8, 'Court', 'T', 0, 0, 0, 'MV8'), ('BK1', 'P1', 'MOV0009', 9, 'Court', 'T', 0, 0, 1, 'MV9')"));
+    bool cellTicked = true, allTicked = false;
+    int cellMoves = -1, allMoves = -1;
+    QString key;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabTransportation);
+        TfaHMRecTransportationTab &moves = *window.fraHMInmRecView1->tbsTrasportation;
+        moves.ShowCellMovements1->trigger();
+        cellTicked = moves.ShowCellMovements1->isChecked() || moves.ShowAll1->isChecked();
+        cellMoves = m.qryHMMove->recordCount();
+        moves.ShowAll1->trigger();
+        allTicked = moves.ShowAll1->isChecked() && !moves.ShowCellMovements1->isChecked();
+        allMoves = m.qryHMMove->recordCount();
+        key = m.qryHMMove->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("There are no records to filter on.")});
+    EXPECT_FALSE(cellTicked);
+    EXPECT_EQ(cellMoves, 0);
+    EXPECT_TRUE(allTicked);
+    EXPECT_EQ(allMoves, 1);
+    EXPECT_EQ(key, QStringLiteral("MV8"));
 }

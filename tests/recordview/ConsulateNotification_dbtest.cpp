@@ -300,3 +300,57 @@ TEST_F(ConsulateNotification, TheInfoTabPicksTheCountry)
         EXPECT_EQ(m_prompt.texts(), QStringList{TConsulateNotification::NoLogCodeWarning});
     }
 }
+
+// The country chosen is the booking's: stored as its country code, the FBI
+// code the site maps to the consulate's code where it has one (the code in
+// hand when it already stands for that country), else the consulate's code;
+// the Info tab shows the stored country when the window opens.
+TEST_F(ConsulateNotification, TheCountryChosenIsStoredWithTheBooking)
+{
+    struct Case {
+        const char *what;
+        const char *mapping; // "FBI>SCAAP,..." of the site
+        const char *before;
+        const char *country;
+        const char *stored;
+    };
+    const QList<Case> cases{
+        {"no map: the consulate's code", "", "", "C-MX", "MX"},
+        {"a mapped code", "MM>MX", "", "C-MX", "MM"},
+        {"the code in hand stands for it", "MM>MX,MQ>MX", "MQ", "C-MX", "MQ"},
+        {"another country replaces the code", "MM>MX", "MM", "C-CA", "CA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM CfgSCAAPCountryCodes"));
+        for (const QString &pair : QString::fromLatin1(c.mapping).split(u',', Qt::SkipEmptyParts))
+            exec(QStringLiteral("INSERT INTO CfgSCAAPCountryCodes (FBICode, SCAAPCode) VALUES (:F, :S)"),
+                 {{QStringLiteral("F"), pair.section(u'>', 0, 0)}, {QStringLiteral("S"), pair.section(u'>', 1, 1)}});
+        plat::Dataset &booking = m_record->Booking();
+        if (booking.isEditing()) booking.cancel();
+        exec(QStringLiteral("UPDATE HOLDMARK SET INSCOUNTRYCODE = :C WHERE BOOKNO = 'B24-0001'"),
+             {{QStringLiteral("C"), *c.before ? QVariant(QLatin1String(c.before)) : QVariant(QMetaType::fromType<QString>())}});
+        booking.refresh();
+        // MEXICO's consulate wants notice, but no log code is flagged: a warning only.
+        m_prompt.setAcknowledgeNotices(true);
+        choose(QLatin1String(c.country));
+        m_prompt.setAcknowledgeNotices(false);
+        m_prompt.clear();
+        EXPECT_EQ(m_record->Value(QStringLiteral("INSCOUNTRYCODE")).toString().trimmed(), QLatin1String(c.stored));
+        EXPECT_TRUE(ins());
+        booking.post();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT INSCOUNTRYCODE FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")).toString().trimmed(), QLatin1String(c.stored));
+        EXPECT_EQ(m_notification->CountryOfCode(QLatin1String(c.stored)), QLatin1String(c.country));
+    }
+
+    // The window shows the booking's country as it opens.
+    QString shown, label;
+    inWindow([&](TfrmHMInmRecView &w) {
+        TfaHMRecInfoTab &info = *w.fraHMInmRecView1->tbsInfo;
+        shown = info.cmbICECountry->currentText();
+        label = info.lblICECountryDesc->text();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(shown, QStringLiteral("CANADA"));
+    EXPECT_EQ(label, QStringLiteral("CANADA"));
+}

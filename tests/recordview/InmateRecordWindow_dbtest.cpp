@@ -314,7 +314,8 @@ TEST_F(InmateRecordWindow, ClosingAReleasedBookingDropsItsEditsAndRestoresTheCas
     released.released = QDateTime(QDate(2023, 12, 1), QTime(9, 0));
     const QString key = store(released);
     exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, SEAL, BONDLEOAMOUNT, UNIQUEKEY) "
-                        "VALUES ('B23-0042', 'P1', 'CASE0001', 1, 1, 100, 'C1')"));
+                        "VALUES ('B23-0042', 'P1', 'CASE0001', 1, 1, :BOND, 'C1')"),
+         {{QStringLiteral("BOND"), QVariant::fromValue(plat::Money::fromCents(10000))}});
     grant("HOLDMARK", "EDIT_RELEASED");
     view(QStringLiteral("B23-0042"), key, true);
     bool sealedRefused = false, totalsBefore = false;

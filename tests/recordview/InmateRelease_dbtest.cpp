@@ -248,6 +248,71 @@ TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
     EXPECT_EQ(othersCanLock(), m_allSets);
 }
 
+// A check that cannot read what it checks never lets the inmate go: the
+// release stops, the officer is told what could not be read, and nothing
+// changes. The same holds for the release sheet printed before the release.
+TEST_F(InmateRelease, AReadThatFailsStopsTheRelease)
+{
+    grant("HOLDMARK", "AUTH_RELEASE");
+    withProperty();
+    const struct Case {
+        const char *broken;   // statement that makes the read fail
+        const char *repaired; // and the one that undoes it
+        const char *unread;   // what the officer is told could not be read
+        int printOption = 1;
+        bool bondOut = false;
+    } cases[] = {
+        {"ALTER TABLE HMCASE RENAME TO HMCASE_AWAY", "ALTER TABLE HMCASE_AWAY RENAME TO HMCASE", "The booking's cases"},
+        {"ALTER TABLE HMCASE RENAME COLUMN BONDLEOAMOUNT TO BONDLEOAMOUNT_AWAY",
+         "ALTER TABLE HMCASE RENAME COLUMN BONDLEOAMOUNT_AWAY TO BONDLEOAMOUNT", "The booking's bond total", 1, true},
+        {"ALTER TABLE HMCASE RENAME COLUMN OBTS TO OBTS_AWAY", "ALTER TABLE HMCASE RENAME COLUMN OBTS_AWAY TO OBTS",
+         "The cases' OBTS numbers"},
+        {"ALTER TABLE MNI RENAME COLUMN WARACT TO WARACT_AWAY", "ALTER TABLE MNI RENAME COLUMN WARACT_AWAY TO WARACT",
+         "The inmate's warrants"},
+        {"ALTER TABLE HMVICTIM RENAME TO HMVICTIM_AWAY", "ALTER TABLE HMVICTIM_AWAY RENAME TO HMVICTIM", "The booking's victims"},
+        {"ALTER TABLE HMVISIT RENAME TO HMVISIT_AWAY", "ALTER TABLE HMVISIT_AWAY RENAME TO HMVISIT", "The inmate's visitors"},
+        {"ALTER TABLE HMCASE RENAME COLUMN ACTIVE TO ACTIVE_AWAY", "ALTER TABLE HMCASE RENAME COLUMN ACTIVE_AWAY TO ACTIVE",
+         "The booking's pending cases"},
+        {"ALTER TABLE HMIPROP RENAME TO HMIPROP_AWAY", "ALTER TABLE HMIPROP_AWAY RENAME TO HMIPROP", "The booking's property"},
+        {"ALTER TABLE HMIssuedProp RENAME TO HMIssuedProp_AWAY", "ALTER TABLE HMIssuedProp_AWAY RENAME TO HMIssuedProp",
+         "The property issued to the inmate"},
+        // The rules read no disposition: the sheet is the first to find them gone.
+        {"ALTER TABLE HMDISPO RENAME TO HMDISPO_AWAY", "ALTER TABLE HMDISPO_AWAY RENAME TO HMDISPO", nullptr, 0},
+    };
+    const QString before = state();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.broken);
+        m_record.reset();
+        exec(QStringLiteral("UPDATE HOLDMARK SET BONDOUT = :B, BONDOUTAMOUNT = :A WHERE BOOKNO = 'B24-0001'"),
+             {{QStringLiteral("B"), c.bondOut ? 1 : 0}, {QStringLiteral("A"), QVariant::fromValue(plat::Money::fromCents(c.bondOut ? 10000 : 0))}});
+        printOption(c.printOption);
+        m_prompt.clear();
+        m_printed.clear();
+        // The officer overrides the warnings and wants no preview of the sheet.
+        m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+        const bool released = release([&] { exec(QLatin1String(c.broken)); });
+        exec(QLatin1String(c.repaired));
+        EXPECT_FALSE(released);
+        const QString told = m_prompt.texts().join(u'\n');
+        if (c.unread) {
+            EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReadText(QLatin1String(c.unread)))) << told.toStdString();
+            EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReleasedText(QStringLiteral("ADAMS, JOHN ")))) << told.toStdString();
+        } else {
+            EXPECT_TRUE(told.contains(QStringLiteral("The release sheet could not be read or printed: "))) << told.toStdString();
+            EXPECT_TRUE(m_printed.isEmpty());
+        }
+        EXPECT_TRUE(current());
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(othersCanLock(), m_allSets);
+    }
+    // Everything readable again: the same release goes through.
+    m_record.reset();
+    printOption(1);
+    m_prompt.clear();
+    m_prompt.answerButton(plat::Button::Yes);
+    EXPECT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
+}
+
 // The site's PrintReleaseSheet: 1 never asks and prints nothing; 2 asks, and
 // No releases without a sheet; 0 prints without asking, the booking still
 // current when it prints, and the sheet names the booking.

@@ -183,6 +183,12 @@ TEST_F(KeepFromList, OnlyAListLeftEmptyClearsItsBookingsMark)
         {"no mirror entry",
          [this] { entry("KA", "B24-0001", "P1", "B24-0002", "P2", "BAKER"); },
          {"B24-0001=0", "B24-0002=1", "B24-0003=1"}, {}},
+        {"the entry was written before ADAMS was booked",
+         [this] {
+             entry("KN", "", "P1", "", "P9", "VOSS");
+             entry("KV", "", "P9", "", "P1", "ADAMS");
+         },
+         {"B24-0001=0", "B24-0002=1", "B24-0003=1"}, {}},
     };
     for (const Case &c : cases) {
         exec(QStringLiteral("DELETE FROM HMKPFROM"));
@@ -275,18 +281,25 @@ TEST_F(KeepFromList, AFailureOrANoLeavesBothEntries)
 }
 
 // Viewing: the entry's key to the keep-from window, to change only with the
-// booking level, after its log row. An entry without a booking number is
-// told as an empty list is, and neither logged nor shown.
+// booking level, after its log row. An entry written before its owner was
+// booked has no booking number and is viewed all the same; an empty list
+// offers nothing to view, and nothing is logged or shown.
 TEST_F(KeepFromList, ViewingAnEntryLogsItAndOpensTheKeepFromWindow)
 {
-    entry("KN", "", "P1", "", "P9", "VOSS");
     open();
     EXPECT_FALSE(run("actViewKeepFromRec"));
-    EXPECT_EQ(m_prompt.texts(), QStringList{TChildRecordActions::NoRecordsToView});
     EXPECT_TRUE(m_viewed.isEmpty());
     EXPECT_TRUE(logged("View Keep From Record").isEmpty());
 
+    entry("KN", "", "P1", "", "P9", "VOSS");
+    open();
+    ASSERT_TRUE(run("actViewKeepFromRec"));
+    EXPECT_EQ(m_viewed, QStringList{QStringLiteral("KN")});
+    EXPECT_EQ(logged("View Keep From Record"), QStringList{QStringLiteral("B24-0001 P1")});
+
+    m_viewed.clear();
     exec(QStringLiteral("DELETE FROM HMKPFROM"));
+    exec(QStringLiteral("DELETE FROM JAILTRANSLOG"));
     mutual();
     open();
     ASSERT_TRUE(run("actViewKeepFromRec"));

@@ -174,13 +174,17 @@ TEST_F(ReleaseRules, ErrorRulesAsATable)
     exec(QStringLiteral("UPDATE HMCASE SET CANCEL = 1 WHERE CASENO = 'CASE0002'"));
     EXPECT_EQ(errors(m_good), QStringList());
 
-    // Cases that cannot be read block the release rather than pass it.
+    // Cases that cannot be read block the release rather than pass it: the
+    // officer is told what could not be read, and no error is listed.
+    recordDialogs();
+    m_prompt.clear();
     exec(QStringLiteral("ALTER TABLE HMCASE RENAME TO HMCASE_AWAY"));
-    const QStringList unread = errors(m_good);
+    const bool released = canBeReleased(m_good);
     exec(QStringLiteral("ALTER TABLE HMCASE_AWAY RENAME TO HMCASE"));
-    EXPECT_EQ(unread, QStringList{QStringLiteral("No Bond Cases")});
-    ASSERT_FALSE(m_prompt.calls().isEmpty());
-    EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" On: TdtmHoldmark.AnyCaseNoBond")));
+    EXPECT_FALSE(released);
+    EXPECT_TRUE(m_listed.isEmpty());
+    EXPECT_EQ(m_prompt.texts(), (QStringList{TReleaseRules::NotReadText(QStringLiteral("The booking's cases")),
+                                             TReleaseRules::NotReleasedText(QStringLiteral("ADAMS, JOHN "))}));
 }
 
 // The message of the do-not-release rule, and which control each failed

@@ -1,4 +1,5 @@
 #include "foundation/QvDateTimeFormats.h"
+#include "platform/os/Clock.h"
 #include "platform/report/Page.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "recordview/FingerPrints.h"
@@ -12,6 +13,7 @@
 #include "tests/support/PdfText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -310,4 +312,37 @@ TEST_F(ReleaseSheetItem, DuringAReleaseSignaturesTakeThePreviewsPlace)
     EXPECT_FALSE(m_prompt.texts().contains(QStringLiteral("Show release information report preview?")));
     EXPECT_TRUE(m_printed.isEmpty());
     EXPECT_TRUE(m_previews.isEmpty());
+}
+
+// The release date: "/" typed into the empty date is today. The bond-out
+// amount shows as money ("$,0.00;-$,0.00"), and as the amount to edit while
+// the officer is in it.
+TEST_F(ReleaseTab, TheReleaseDateTakesTodayAndTheBondOutAmountShowsAsMoney)
+{
+    const struct {
+        qint64 cents;
+        const char *shown;
+    } amounts[] = {{0, "$0.00"}, {5, "$0.05"}, {123450, "$1,234.50"}, {-123450, "-$1,234.50"}, {100000000, "$1,000,000.00"}};
+    for (const auto &a : amounts)
+        EXPECT_EQ(TfaHMRecReleaseTab::BondOutAmountText(plat::Money::fromCents(a.cents)), QLatin1String(a.shown)) << a.cents;
+
+    const QString key = booking();
+    exec(QStringLiteral("UPDATE HOLDMARK SET BONDOUT = 1, BONDOUTAMOUNT = :A"), {{QStringLiteral("A"), QVariant::fromValue(plat::Money::fromCents(123450))}});
+    view(QStringLiteral("B24-0001"), key);
+    onReleaseTab([&](TfrmHMInmRecView &w, TfaHMRecReleaseTab &t) {
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(row().fieldByName(QStringLiteral("RELDATE")).isNull());
+        t.dedDateOfRelease->setFocus();
+        QTest::keyClick(t.dedDateOfRelease, Qt::Key_Slash, Qt::NoModifier);
+        EXPECT_EQ(row().fieldByName(QStringLiteral("RELDATE")).asDateTime().date(), plat::Clock::current().today());
+
+        EXPECT_EQ(t.dedBondOutAmount->text(), QStringLiteral("$1,234.50"));
+        t.dedBondOutAmount->setFocus();
+        EXPECT_EQ(t.dedBondOutAmount->text(), QStringLiteral("1234.50"));
+        t.dedBondOutAmount->selectAll();
+        QTest::keyClicks(t.dedBondOutAmount, QStringLiteral("2500"));
+        t.dedPowerNo->setFocus();
+        EXPECT_EQ(row().fieldByName(QStringLiteral("BONDOUTAMOUNT")).asMoney(), plat::Money::fromCents(250000));
+        EXPECT_EQ(t.dedBondOutAmount->text(), QStringLiteral("$2,500.00"));
+    });
 }

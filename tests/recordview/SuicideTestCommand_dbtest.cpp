@@ -1,5 +1,13 @@
 #include "recordview/InmateRecord.h"
+#include "recordview/faHMInmRecView.h"
+#include "recordview/fmHMInmRecView.h"
+#include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPushButton>
 
 using plat::Button;
 
@@ -84,4 +92,32 @@ TEST_F(SuicideTestCommand, WithoutConfiguredTestsOnlyAWarning)
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("No questionaries have been setup. Please contact your Supervisor.")});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(m_jailCfg->tblCFGSUICTEST->isActive());
+}
+
+// On the Classification tab the interviews and the suicide test share the
+// "Classification Interview(s)" button: each item follows its own right, and
+// the button stays open while any of its items may be run, so that the
+// suicide test is reached without the interview right.
+TEST_F(SuicideTestCommand, TheSuicideTestIsReachedWithoutTheInterviewRight)
+{
+    configureTest();
+    grant("HOLDMARK", "SUICIDE_TEST");
+    bool button = false, suicide = false, interview = true;
+    QStringList choices;
+    m_prompt.answerChoice(3);
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabClassification);
+        // The commands' states are worked out once the window is idle.
+        QCoreApplication::processEvents();
+        QPushButton *interviews = w.fraHMInmRecView1->tbsClassification->btnClassificationInterviews;
+        button = interviews->isEnabled() && interviews->isVisibleTo(&w) && interviews->menu() == w.fraHMInmRecView1->mnuClassificationInterviews;
+        suicide = w.fraHMInmRecView1->miSuicideTest->isEnabled();
+        interview = w.fraHMInmRecView1->miDefaultClassificationInterview->isEnabled();
+        if (suicide) w.fraHMInmRecView1->miSuicideTest->trigger();
+        w.fraJailButton->click();
+    });
+    EXPECT_TRUE(button);
+    EXPECT_TRUE(suicide);
+    EXPECT_FALSE(interview);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("questionnaire 0 0")});
 }
