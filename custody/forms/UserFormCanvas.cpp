@@ -1,6 +1,7 @@
 #include "custody/forms/UserFormCanvas.h"
 
 #include "custody/forms/UserFormBuilder.h"
+#include "platform/seam/Prompt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -181,9 +182,30 @@ QString TUserFormCanvas::NewName(const QString &kind) const
     }
 }
 
+bool TUserFormCanvas::RoomFor(QWidget *container, int count, int depth) const
+{
+    int level = 0;
+    for (QWidget *x = container; x && x != m_root; x = x->parentWidget())
+        if (!UserFormKindOf(x).isEmpty()) ++level;
+    const int controls = UserFormControlCount(UserFormTreeOf(m_root).Root);
+    if (controls + count > kUserFormMaxControls) {
+        plat::Prompt::current().warning(
+            QStringLiteral("A form may hold %1 controls at most, its menu included: this one has no room for more.").arg(kUserFormMaxControls));
+        return false;
+    }
+    if (level + depth > kUserFormMaxDepth) {
+        plat::Prompt::current().warning(
+            QStringLiteral("A form may nest controls %1 deep at most: there is no room for more inside this one.").arg(kUserFormMaxDepth));
+        return false;
+    }
+    return true;
+}
+
 QWidget *TUserFormCanvas::Place(const QString &kind, QWidget *container, QPoint at)
 {
-    QWidget *w = NewUserFormControl(kind, NewName(kind), container ? container : m_root.data());
+    if (!container) container = m_root;
+    if (!RoomFor(container, 1, 1)) return nullptr;
+    QWidget *w = NewUserFormControl(kind, NewName(kind), container);
     w->move(Snap(at));
     w->show();
     if (m_active) Watch(w);
@@ -271,10 +293,16 @@ void TUserFormCanvas::Paste()
         LoadUserFormWindow(QStringLiteral("Clipboard"), QString::fromUtf8(data->data(QLatin1String(MimeType()))), m_columns));
     QWidget *container = ContainerFor(Current());
     QList<QWidget *> added;
+    int count = 0, depth = 0;
     for (QObject *child : pasted->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w && !UserFormKindOf(w).isEmpty()) added << w;
+        if (!w || UserFormKindOf(w).isEmpty()) continue;
+        added << w;
+        const TUserFormNode node = UserFormNodeOf(w);
+        count += 1 + UserFormControlCount(node);
+        depth = std::max(depth, 1 + UserFormDepth(node));
     }
+    if (!RoomFor(container, count, depth)) return;
     m_selection.clear();
     for (QWidget *w : added) {
         QList<QWidget *> named{w};

@@ -38,7 +38,9 @@ public:
     void SetPlacingKind(const QString &kind) { m_placingKind = kind; }
     QString PlacingKind() const { return m_placingKind; }
     // A new control of that kind in the container (the window or a group or
-    // panel), at the grid point nearest `at`; selected.
+    // panel), at the grid point nearest `at`; selected. None, after a
+    // message, where the form would pass its bounds (kUserFormMaxControls,
+    // kUserFormMaxDepth): the designer never lays out a form the reader refuses.
     QWidget *Place(const QString &kind, QWidget *container, QPoint at);
 
     QList<QWidget *> Selection() const;
@@ -90,6 +92,9 @@ private:
     // The control the widget is part of, the menu bar, or the window.
     QWidget *ControlAt(QWidget *w) const;
     QWidget *ContainerFor(QWidget *target) const;
+    // Whether `count` more controls, nesting `depth` deep below the
+    // container, keep the form within its bounds; tells the officer when not.
+    bool RoomFor(QWidget *container, int count, int depth) const;
     QList<QWidget *> Movable() const;
     void Refresh();
 
