@@ -173,12 +173,12 @@ void TUserFormCanvas::SetLocked(QWidget *control, bool locked)
 
 bool TUserFormCanvas::IsLocked(const QWidget *control) const { return control && m_locked.contains(control->objectName()); }
 
-QString TUserFormCanvas::NewName(const QString &kind) const
+QString TUserFormCanvas::NewName(const QString &kind, const QSet<QString> &alsoTaken) const
 {
     const QString stem = kind.startsWith(u'T') ? kind.mid(1) : kind;
     for (int n = 1;; ++n) {
         const QString name = stem + QString::number(n);
-        if (m_root->objectName() != name && !m_root->findChild<QObject *>(name)) return name;
+        if (m_root->objectName() != name && !m_root->findChild<QObject *>(name) && !alsoTaken.contains(name.toLower())) return name;
     }
 }
 
@@ -303,13 +303,27 @@ void TUserFormCanvas::Paste()
         depth = std::max(depth, 1 + UserFormDepth(node));
     }
     if (!RoomFor(container, count, depth)) return;
+    // A pasted control keeps its name where the window has none such, else
+    // gets a free one: free of the window's names and of the other pasted
+    // controls' (a group pasted with a group inside gets two new names).
+    QList<QWidget *> named;
+    for (QWidget *w : added) {
+        named << w;
+        for (QWidget *n : w->findChildren<QWidget *>())
+            if (!UserFormKindOf(n).isEmpty()) named << n;
+    }
+    QSet<QString> taken;
+    QList<QWidget *> renamed;
+    for (QWidget *n : named) {
+        if (m_root->findChild<QObject *>(n->objectName()) || m_root->objectName() == n->objectName()) renamed << n;
+        else taken.insert(n->objectName().toLower());
+    }
+    for (QWidget *n : renamed) {
+        n->setObjectName(NewName(UserFormKindOf(n), taken));
+        taken.insert(n->objectName().toLower());
+    }
     m_selection.clear();
     for (QWidget *w : added) {
-        QList<QWidget *> named{w};
-        named += w->findChildren<QWidget *>();
-        for (QWidget *n : named)
-            if (!UserFormKindOf(n).isEmpty() && (m_root->findChild<QObject *>(n->objectName()) || m_root->objectName() == n->objectName()))
-                n->setObjectName(NewName(UserFormKindOf(n)));
         w->setParent(container);
         w->move(Snap(w->pos() + QPoint(GridSize, GridSize)));
         w->show();

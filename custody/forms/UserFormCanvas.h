@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class QWidget;
@@ -75,8 +76,9 @@ public:
 
     // The clipboard's type for controls of a form.
     static const char *MimeType();
-    // A free name for a new control of a kind ("DBEdit3").
-    QString NewName(const QString &kind) const;
+    // A free name for a new control of a kind ("DBEdit3"), also none of
+    // `alsoTaken` (lower case: names of controls not on the window yet).
+    QString NewName(const QString &kind, const QSet<QString> &alsoTaken = {}) const;
 
 signals:
     void selectionChanged();

@@ -281,9 +281,13 @@ TEST_F(UserFormDesigner, PlacingAndPastingKeepTheFormsBounds)
     m_canvas->Paste();
     EXPECT_EQ(count(), nested + kUserFormMaxDepth);
     EXPECT_EQ(m_prompt.texts(), QStringList{tooDeep}) << "pasted without a word";
+    // Each pasted box a free name of its own, the nested ones too.
+    ASSERT_EQ(m_canvas->Current()->objectName(), QStringLiteral("GroupBox%1").arg(kUserFormMaxDepth + 1));
+    EXPECT_NE(m_window->findChild<QWidget *>(QStringLiteral("GroupBox%1").arg(2 * kUserFormMaxDepth)), nullptr);
 
     // Labels up to the most controls a form holds; one more is refused.
-    for (int n = 1; count() < kUserFormMaxControls; ++n) NewUserFormControl(QStringLiteral("TLabel"), QStringLiteral("Filler%1").arg(n), m_window.get());
+    for (int n = 1, room = kUserFormMaxControls - count(); n <= room; ++n)
+        NewUserFormControl(QStringLiteral("TLabel"), QStringLiteral("Filler%1").arg(n), m_window.get());
     m_prompt.clear();
     EXPECT_EQ(m_canvas->Place(QStringLiteral("TLabel"), nullptr, QPoint(8, 400)), nullptr);
     EXPECT_EQ(m_prompt.texts(), QStringList{tooMany});
