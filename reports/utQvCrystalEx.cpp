@@ -2,6 +2,7 @@
 
 #include "foundation/QvErrorLog.h"
 #include "foundation/utLibPath.h"
+#include "platform/db/LongStatements.h"
 #include "platform/os/FindPath.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -249,6 +250,7 @@ void TQvCrystalEx::PassParamsAndOpen(QWidget *Parent, TQvCallback AProc, const Q
     RequireLoaded();
     const QByteArray params = utf8(QvCrystalParamText(AParamNames, AParamValues)), report = utf8(sReportName);
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     xPassParametersAndShow(Parent, AProc, report.constData(), params.constData());
     CheckEngine();
 }
@@ -261,6 +263,7 @@ void TQvCrystalEx::PassParamsAndExport(QWidget *Parent, TQvCallback AProc, const
     const QByteArray params = utf8(QvCrystalParamText(AParamNames, AParamValues)), report = utf8(sCrystalFilename),
                      target = utf8(sExportFileName);
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     xPassParametersAndExport(Parent, AProc, report.constData(), target.constData(), int32_t(ExportType), params.constData());
     CheckEngine();
 }
@@ -271,6 +274,7 @@ void TQvCrystalEx::PassParamsAndPrint(QWidget *Parent, TQvCallback AProc, const 
     auto print = Optional(xPassParametersAndPrint, "PassParametersAndPrint");
     const QByteArray params = utf8(QvCrystalParamText(AParamNames, AParamValues)), report = utf8(sCrystalFilename);
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     print(Parent, AProc, report.constData(), params.constData());
     CheckEngine();
 }
@@ -280,6 +284,7 @@ void TQvCrystalEx::GetParametersAndShow(QWidget *Parent, TQvCallback AProc, cons
     RequireLoaded();
     const QByteArray name = utf8(SName);
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     xGetParametersAndShow(Parent, AProc, name.constData());
     CheckEngine();
 }
@@ -289,6 +294,7 @@ void TQvCrystalEx::ShowReport(const QString &sName, TQvReportCallback AProc)
     RequireLoaded();
     const QByteArray name = utf8(sName);
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     xShowReport(name.constData(), AProc);
     CheckEngine();
 }

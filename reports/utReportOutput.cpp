@@ -3,6 +3,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvErrorLog.h"
 #include "foundation/utLibPath.h"
+#include "platform/db/LongStatements.h"
 #include "platform/os/FindPath.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -168,6 +169,7 @@ TqvReportOutput::Args TqvReportOutput::ReportArgs() const
 void TqvReportOutput::Preview()
 {
     RequireEnabled();
+    const plat::LongStatements mayRunLong;
     const Args a = ReportArgs();
     if (DLLPreviewReport2)
         DLLPreviewReport2(a.number.constData(), a.user.constData(), a.copy, a.params, FUsePreviewer ? 1 : 0);
@@ -179,6 +181,7 @@ void TqvReportOutput::Preview()
 void TqvReportOutput::PreviewEx(bool &WasPrinted)
 {
     RequireEnabled();
+    const plat::LongStatements mayRunLong;
     WasPrinted = true;
     const Args a = ReportArgs();
     if (DLLPreviewReport3) {
@@ -196,6 +199,7 @@ void TqvReportOutput::PreviewEx(bool &WasPrinted)
 void TqvReportOutput::Print()
 {
     RequireEnabled();
+    const plat::LongStatements mayRunLong;
     const Args a = ReportArgs();
     DLLPrintReport(a.number.constData(), a.user.constData(), a.copy, a.params);
     CheckLibrary();
@@ -204,6 +208,7 @@ void TqvReportOutput::Print()
 void TqvReportOutput::SaveToPDF(const QString &AFileName)
 {
     RequireEnabled();
+    const plat::LongStatements mayRunLong;
     if (!DLLSaveReportToPDF) Missing("SaveReportToPDF");
     const Args a = ReportArgs();
     const QByteArray file = AFileName.toUtf8();

@@ -1,6 +1,7 @@
 #include "custody/forms/UserFormCanvas.h"
 
 #include "custody/forms/UserFormBuilder.h"
+#include "platform/seam/Prompt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -172,18 +173,39 @@ void TUserFormCanvas::SetLocked(QWidget *control, bool locked)
 
 bool TUserFormCanvas::IsLocked(const QWidget *control) const { return control && m_locked.contains(control->objectName()); }
 
-QString TUserFormCanvas::NewName(const QString &kind) const
+QString TUserFormCanvas::NewName(const QString &kind, const QSet<QString> &alsoTaken) const
 {
     const QString stem = kind.startsWith(u'T') ? kind.mid(1) : kind;
     for (int n = 1;; ++n) {
         const QString name = stem + QString::number(n);
-        if (m_root->objectName() != name && !m_root->findChild<QObject *>(name)) return name;
+        if (m_root->objectName() != name && !m_root->findChild<QObject *>(name) && !alsoTaken.contains(name.toLower())) return name;
     }
+}
+
+bool TUserFormCanvas::RoomFor(QWidget *container, int count, int depth) const
+{
+    int level = 0;
+    for (QWidget *x = container; x && x != m_root; x = x->parentWidget())
+        if (!UserFormKindOf(x).isEmpty()) ++level;
+    const int controls = UserFormControlCount(UserFormTreeOf(m_root).Root);
+    if (controls + count > kUserFormMaxControls) {
+        plat::Prompt::current().warning(
+            QStringLiteral("A form may hold %1 controls at most, its menu included: this one has no room for more.").arg(kUserFormMaxControls));
+        return false;
+    }
+    if (level + depth > kUserFormMaxDepth) {
+        plat::Prompt::current().warning(
+            QStringLiteral("A form may nest controls %1 deep at most: there is no room for more inside this one.").arg(kUserFormMaxDepth));
+        return false;
+    }
+    return true;
 }
 
 QWidget *TUserFormCanvas::Place(const QString &kind, QWidget *container, QPoint at)
 {
-    QWidget *w = NewUserFormControl(kind, NewName(kind), container ? container : m_root.data());
+    if (!container) container = m_root;
+    if (!RoomFor(container, 1, 1)) return nullptr;
+    QWidget *w = NewUserFormControl(kind, NewName(kind), container);
     w->move(Snap(at));
     w->show();
     if (m_active) Watch(w);
@@ -271,17 +293,37 @@ void TUserFormCanvas::Paste()
         LoadUserFormWindow(QStringLiteral("Clipboard"), QString::fromUtf8(data->data(QLatin1String(MimeType()))), m_columns));
     QWidget *container = ContainerFor(Current());
     QList<QWidget *> added;
+    int count = 0, depth = 0;
     for (QObject *child : pasted->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w && !UserFormKindOf(w).isEmpty()) added << w;
+        if (!w || UserFormKindOf(w).isEmpty()) continue;
+        added << w;
+        const TUserFormNode node = UserFormNodeOf(w);
+        count += 1 + UserFormControlCount(node);
+        depth = std::max(depth, 1 + UserFormDepth(node));
+    }
+    if (!RoomFor(container, count, depth)) return;
+    // A pasted control keeps its name where the window has none such, else
+    // gets a free one: free of the window's names and of the other pasted
+    // controls' (a group pasted with a group inside gets two new names).
+    QList<QWidget *> named;
+    for (QWidget *w : added) {
+        named << w;
+        for (QWidget *n : w->findChildren<QWidget *>())
+            if (!UserFormKindOf(n).isEmpty()) named << n;
+    }
+    QSet<QString> taken;
+    QList<QWidget *> renamed;
+    for (QWidget *n : named) {
+        if (m_root->findChild<QObject *>(n->objectName()) || m_root->objectName() == n->objectName()) renamed << n;
+        else taken.insert(n->objectName().toLower());
+    }
+    for (QWidget *n : renamed) {
+        n->setObjectName(NewName(UserFormKindOf(n), taken));
+        taken.insert(n->objectName().toLower());
     }
     m_selection.clear();
     for (QWidget *w : added) {
-        QList<QWidget *> named{w};
-        named += w->findChildren<QWidget *>();
-        for (QWidget *n : named)
-            if (!UserFormKindOf(n).isEmpty() && (m_root->findChild<QObject *>(n->objectName()) || m_root->objectName() == n->objectName()))
-                n->setObjectName(NewName(UserFormKindOf(n)));
         w->setParent(container);
         w->move(Snap(w->pos() + QPoint(GridSize, GridSize)));
         w->show();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class QWidget;
@@ -38,7 +39,9 @@ public:
     void SetPlacingKind(const QString &kind) { m_placingKind = kind; }
     QString PlacingKind() const { return m_placingKind; }
     // A new control of that kind in the container (the window or a group or
-    // panel), at the grid point nearest `at`; selected.
+    // panel), at the grid point nearest `at`; selected. None, after a
+    // message, where the form would pass its bounds (kUserFormMaxControls,
+    // kUserFormMaxDepth): the designer never lays out a form the reader refuses.
     QWidget *Place(const QString &kind, QWidget *container, QPoint at);
 
     QList<QWidget *> Selection() const;
@@ -73,8 +76,9 @@ public:
 
     // The clipboard's type for controls of a form.
     static const char *MimeType();
-    // A free name for a new control of a kind ("DBEdit3").
-    QString NewName(const QString &kind) const;
+    // A free name for a new control of a kind ("DBEdit3"), also none of
+    // `alsoTaken` (lower case: names of controls not on the window yet).
+    QString NewName(const QString &kind, const QSet<QString> &alsoTaken = {}) const;
 
 signals:
     void selectionChanged();
@@ -90,6 +94,9 @@ private:
     // The control the widget is part of, the menu bar, or the window.
     QWidget *ControlAt(QWidget *w) const;
     QWidget *ContainerFor(QWidget *target) const;
+    // Whether `count` more controls, nesting `depth` deep below the
+    // container, keep the form within its bounds; tells the officer when not.
+    bool RoomFor(QWidget *container, int count, int depth) const;
     QList<QWidget *> Movable() const;
     void Refresh();
 

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -132,14 +133,17 @@ private:
                 text();
             } else if (m_xml.name() == u"widget" && !widget) {
                 widget = true;
-                tree.Root = readWidget(&tree.Actions);
+                tree.Root = readWidget(&tree.Actions, 0);
             } else {
                 refuseElement();
             }
         }
     }
 
-    TUserFormNode readWidget(QList<TUserFormAction> *actions)
+    // A widget `level` deep (the window 0); the bounds are checked before a
+    // control below it is read, so a text nested thousands deep is refused
+    // at the first level past the bound.
+    TUserFormNode readWidget(QList<TUserFormAction> *actions, int level)
     {
         TUserFormNode node;
         node.Class = m_xml.attributes().value(QLatin1String("class")).toString();
@@ -151,7 +155,9 @@ private:
             if (name == u"property") {
                 readProperty(node.Properties, node.Name);
             } else if (name == u"widget") {
-                node.Children << readWidget(nullptr);
+                const QString refusal = UserFormBoundRefusal(m_form, ++m_controls, level + 1);
+                if (!refusal.isEmpty()) throw EUserFormError(refusal);
+                node.Children << readWidget(nullptr, level + 1);
             } else if (name == u"addaction") {
                 node.AddActions << m_xml.attributes().value(QLatin1String("name")).toString();
                 text();
@@ -256,6 +262,7 @@ private:
 
     QString m_form;
     QXmlStreamReader m_xml;
+    int m_controls = 0;
 };
 
 // The rules over the tree read: classes, kinds, properties, names, actions
@@ -538,6 +545,29 @@ const TUserFormNode *TUserFormNode::find(const QString &name) const
     for (const TUserFormNode &child : Children)
         if (const TUserFormNode *found = child.find(name)) return found;
     return nullptr;
+}
+
+int UserFormControlCount(const TUserFormNode &node)
+{
+    int count = 0;
+    for (const TUserFormNode &child : node.Children) count += 1 + UserFormControlCount(child);
+    return count;
+}
+
+int UserFormDepth(const TUserFormNode &node)
+{
+    int depth = 0;
+    for (const TUserFormNode &child : node.Children) depth = std::max(depth, 1 + UserFormDepth(child));
+    return depth;
+}
+
+QString UserFormBoundRefusal(const QString &formName, int controls, int depth)
+{
+    if (controls > kUserFormMaxControls)
+        return QStringLiteral("The form \"%1\" holds more than %2 controls, which a form may not hold.").arg(formName).arg(kUserFormMaxControls);
+    if (depth > kUserFormMaxDepth)
+        return QStringLiteral("The form \"%1\" nests controls more than %2 deep, which a form may not do.").arg(formName).arg(kUserFormMaxDepth);
+    return {};
 }
 
 QString UserFormActionCommand(const QString &actionName)

@@ -32,6 +32,14 @@ enum TUserFormFieldType {
     uftLookup = 8,
 };
 
+// The most controls a form may hold (the host's menu bar and menu count
+// among them) and how deep they may nest (a control on the window is 1 deep,
+// one in a group box on the window 2). A form laid out by hand holds a few
+// dozen controls a few deep; a stored text far past these bounds would take
+// minutes to build or exhaust the reader, so it is refused as it is read.
+inline constexpr int kUserFormMaxControls = 1000;
+inline constexpr int kUserFormMaxDepth = 16;
+
 // A form that breaks a rule; the message names what was refused.
 class EUserFormError : public std::runtime_error {
 public:
@@ -97,6 +105,14 @@ struct TUserFormTree {
 // and the menu names that stay put in the designer.
 QString UserFormActionCommand(const QString &actionName); // "Print", "Exit" or empty
 QStringList UserFormLockedNames();
+
+// How many controls lie below a node and how deep they nest under it (a
+// node without controls: 0), counted as the reader counts a stored form.
+int UserFormControlCount(const TUserFormNode &node);
+int UserFormDepth(const TUserFormNode &node);
+// The refusal of a form past kUserFormMaxControls or kUserFormMaxDepth,
+// naming the form; empty for a form within both.
+QString UserFormBoundRefusal(const QString &formName, int controls, int depth);
 
 // Reads a stored form and checks it; raises EUserFormError naming the form
 // and the first thing refused. A text without the marker line (a form stored

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int kWantedByNameAndDOB = 16;
+// Why the link gave a reply up (a property of the reply): past its size or
+// its time. A service's answers are a few kilobytes of JSON.
+constexpr char kGivenUp[] = "parlaneGivenUp";
 
 QVariantMap resultMap(int type, const QString &message)
 {
@@ -85,14 +88,53 @@ QNetworkReply *TCicLink::Send(const QUrl &base, const QString &path, const QVari
     if (!query.isEmpty()) url.setQuery(query);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(m_requestTimeoutMs);
     if (!m_session.isEmpty()) request.setRawHeader("Authorization", "Bearer " + m_session.toUtf8());
-    if (body) return m_net.post(request, QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact));
-    return m_net.get(request);
+    QNetworkReply *reply = body ? m_net.post(request, QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact))
+                                : m_net.get(request);
+    Bound(reply);
+    return reply;
+}
+
+void TCicLink::Bound(QNetworkReply *reply) const
+{
+    auto giveUp = [reply](const QString &why) {
+        if (reply->isFinished() || reply->property(kGivenUp).isValid()) return;
+        reply->setProperty(kGivenUp, why);
+        reply->abort();
+    };
+    // The whole request's time, however the answer comes: a service that
+    // sends a byte now and then never lets a time between reads run out.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [giveUp, seconds = m_requestTimeoutMs / 1000.0] {
+        giveUp(QStringLiteral("the service did not answer within %1 seconds").arg(seconds));
+    });
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(m_requestTimeoutMs);
+    // No more than the cap is kept, announced or not.
+    reply->setReadBufferSize(kMaxReplyBytes + 1);
+    auto tooLarge = [giveUp] { giveUp(QStringLiteral("the service's answer is larger than %1 MB").arg(kMaxReplyBytes / (1024 * 1024))); };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes) tooLarge();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64) {
+        if (received > kMaxReplyBytes) tooLarge();
+    });
+}
+
+bool TCicLink::CancelledByProgram(QNetworkReply *reply)
+{
+    return reply->error() == QNetworkReply::OperationCanceledError && !reply->property(kGivenUp).isValid() &&
+           !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
 QVariantMap TCicLink::ReadObject(QNetworkReply *reply, QString &error)
 {
+    const QVariant givenUp = reply->property(kGivenUp);
+    if (givenUp.isValid()) {
+        error = givenUp.toString();
+        return {};
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError) {
         // The status alone: the service's own text may echo what was sent.
@@ -142,7 +184,7 @@ void TCicLink::LogIn(const QString &AUsername, const QString &APassword)
 void TCicLink::LoginFinished(QNetworkReply *reply, const QString &state)
 {
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    if (CancelledByProgram(reply)) return;
     QString error;
     const QVariantMap answer = ReadObject(reply, error);
     if (!error.isEmpty()) {
@@ -171,7 +213,7 @@ void TCicLink::LoginFinished(QNetworkReply *reply, const QString &state)
 void TCicLink::ConfigFinished(QNetworkReply *reply, const QVariantMap &loginResult)
 {
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    if (CancelledByProgram(reply)) return;
     QString error;
     const QVariantMap answer = ReadObject(reply, error);
     if (error.isEmpty()) {
@@ -231,7 +273,7 @@ void TCicLink::Poll()
 void TCicLink::PollFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    if (CancelledByProgram(reply)) return;
     QString error;
     const QVariantMap answer = ReadObject(reply, error);
     if (!error.isEmpty()) {

@@ -50,8 +50,11 @@ public:
     int MessageRefreshIntervalSeconds() const { return m_refreshSeconds; }
     void SetMessageRefreshIntervalSeconds(int seconds);
 
-    // How long a request may take before it is given up (milliseconds).
+    // How long a request may take in all before it is given up
+    // (milliseconds), and the most an answer may hold: past either the
+    // request fails, saying which.
     void SetRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
     // Whether an address may be used: https, or http to the loopback address.
     static bool IsAllowedAddress(const QUrl &url);
 
@@ -64,6 +67,10 @@ public:
 
 private:
     QNetworkReply *Send(const QUrl &base, const QString &path, const QVariantMap *body, const QString &query = {});
+    // Gives a reply up past the request's time or the size cap (ReadObject says why).
+    void Bound(QNetworkReply *reply) const;
+    // A reply the program itself cancelled (a new login, the logout): told to no one.
+    static bool CancelledByProgram(QNetworkReply *reply);
     // Waits for the reply in a local event loop and answers its JSON object; throws ECicError.
     QVariantMap Wait(QNetworkReply *reply, const QString &what);
     static QVariantMap ReadObject(QNetworkReply *reply, QString &error);

@@ -151,6 +151,8 @@ void SchemaRunner::check()
 
 QStringList SchemaRunner::upgrade()
 {
+    // A script may rewrite a large table: it is held to the long timeout.
+    const LongStatements mayRunLong;
     QStringList done;
     bootstrap();
     static const QRegularExpression versioned(QStringLiteral("^(\\d+)_.*\\.sql$"));

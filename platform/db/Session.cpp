@@ -168,6 +168,12 @@ SiteAddress SiteAddress::parse(const QString &connectionString)
             const int seconds = value.toInt(&ok);
             if (!ok || seconds < 0) throw DbError(QStringLiteral("The command timeout \"%1\" is not a number of seconds.").arg(value));
             a.commandTimeout = seconds;
+        } else if (k == u"long command timeout") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 0)
+                throw DbError(QStringLiteral("The long command timeout \"%1\" is not a number of seconds.").arg(value));
+            a.longCommandTimeout = seconds;
         }
     }
     return a;
@@ -268,7 +274,10 @@ namespace {
 
 // Seconds past the command timeout before a silent server is taken as gone:
 // the server's own statement timeout answers first when the server runs.
-int graceSeconds(int timeout) { return std::max(10, timeout / 4); }
+int graceSeconds(int timeout) { return std::clamp(timeout / 4, 3, 30); }
+
+// How many LongStatements live on this thread.
+thread_local int t_longStatements = 0;
 
 // A thread that ends PostgreSQL connections whose server has not answered a
 // statement in time. A server that stops answering (a machine gone from the
@@ -867,6 +876,34 @@ bool Session::sqliteFileMoved()
     return false;
 }
 
+LongStatements::LongStatements() { ++t_longStatements; }
+LongStatements::~LongStatements() { --t_longStatements; }
+bool LongStatements::active() { return t_longStatements > 0; }
+
+int Session::statementTimeout() const
+{
+    const int command = m_address.commandTimeout;
+    if (!LongStatements::active()) return command;
+    // No limit stays none; a long statement is never held shorter.
+    if (command == 0 || m_address.longCommandTimeout == 0) return 0;
+    return std::max(command, m_address.longCommandTimeout);
+}
+
+void Session::holdServerTo(int seconds)
+{
+    // The server ends a statement that runs longer than its timeout: set
+    // when the kind of statement changes, so most statements cost nothing.
+    const qint64 ms = qint64(seconds) * 1000;
+    if (ms == m_serverTimeoutMs) return;
+    PGconn *conn = pgConnectionOf(database());
+    const WatchedStatement watched(conn, seconds, m_noAnswer);
+    PGresult *res = PQexec(conn, QByteArray("SET statement_timeout TO " + QByteArray::number(ms)).constData());
+    // Refused in a transaction a failed statement ended, or with the
+    // connection: the statement itself then fails and says why.
+    m_serverTimeoutMs = res && PQresultStatus(res) == PGRES_COMMAND_OK ? ms : -1;
+    PQclear(res);
+}
+
 void Session::openPostgres()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
@@ -896,8 +933,10 @@ void Session::connectPostgres()
 {
     QSqlDatabase db = database();
     const Connecting connecting(m_connecting);
-    // A new connection holds none of the statements kept on the old one.
+    // A new connection holds none of the statements kept on the old one,
+    // and the server's own statement timeout.
     forgetKeptStatements();
+    m_serverTimeoutMs = -1;
     if (!db.open())
         throw SiteRefusal(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
     if (PGconn *conn = pgConnectionOf(db)) {
@@ -911,8 +950,6 @@ void Session::connectPostgres()
     exec(QStringLiteral("SET client_min_messages TO warning"));
     exec(QStringLiteral("SET datestyle TO ISO, MDY"));
     exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
-    // The server ends a statement that runs longer than the command timeout.
-    exec(QStringLiteral("SET statement_timeout TO %1").arg(qint64(m_address.commandTimeout) * 1000));
     QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
     // Changes made while the connection was gone were not told: all count as made.
@@ -1006,7 +1043,7 @@ DbError Session::statementError(const QString &text, const QString &code)
     if (connectionLost()) {
         if (m_noAnswer->exchange(false))
             return DbError(QStringLiteral("The database server did not answer for %1 seconds and the connection to it was ended. %2")
-                               .arg(m_address.commandTimeout + graceSeconds(m_address.commandTimeout))
+                               .arg(m_timeout + graceSeconds(m_timeout))
                                .arg(m_depth > 0 ? QStringLiteral("The changes in progress were rolled back and not saved; the "
                                                                  "connection is opened again at the next command.")
                                                 : QStringLiteral("The command may not have been completed; the connection is "
@@ -1017,7 +1054,7 @@ DbError Session::statementError(const QString &text, const QString &code)
     // The server's statement timeout (query_canceled).
     if (code == u"57014" && m_engine == Engine::PostgreSQL)
         return DbError(QStringLiteral("The database server did not finish the command within %1 seconds and cancelled it.")
-                           .arg(m_address.commandTimeout),
+                           .arg(m_timeout),
                        code);
     // The server's first line is the message; what follows quotes the
     // statement, with the values of a driver that inlines them.
@@ -1760,7 +1797,9 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
     QByteArray body = text.trimmed();
     while (body.endsWith(';')) body = body.chopped(1).trimmed();
     const bool several = values.isEmpty() && body.contains(';');
-    const WatchedStatement watched(conn, m_address.commandTimeout, m_noAnswer);
+    m_timeout = statementTimeout();
+    holdServerTo(m_timeout);
+    const WatchedStatement watched(conn, m_timeout, m_noAnswer);
     PGresult *res = nullptr;
     if (keptKind(word) && !several) {
         res = static_cast<PGresult *>(
@@ -1772,8 +1811,13 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
         // The kept statements and facts go after a change of the schema (even a failed one).
         if (changesSchema(word)) {
             m_schemaFacts.clear();
-            if (word == "DISCARD" || word == "DEALLOCATE") forgetKeptStatements();
-            else if (!m_kept.isEmpty()) m_dropKept = true;
+            if (word == "DISCARD" || word == "DEALLOCATE") {
+                forgetKeptStatements();
+                // DISCARD ALL sets the statement timeout back too.
+                if (word == "DISCARD") m_serverTimeoutMs = -1;
+            } else if (!m_kept.isEmpty()) {
+                m_dropKept = true;
+            }
         }
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -1994,7 +2038,8 @@ ChangeStamps Session::changes()
     // this call is among them.
     PGconn *conn = pgConnectionOf(database());
     {
-        const WatchedStatement watched(conn, m_address.commandTimeout, m_noAnswer);
+        m_timeout = statementTimeout();
+        const WatchedStatement watched(conn, m_timeout, m_noAnswer);
         PQclear(PQexec(conn, ""));
     }
     if (conn && PQconsumeInput(conn) == 1) {
@@ -2097,7 +2142,9 @@ void Session::commit()
                 exec(QStringLiteral("COMMIT"));
             }
         } catch (...) {
-            // A transaction that cannot commit is over: nothing of it stays.
+            // A transaction that cannot commit is over: nothing of it stays
+            // (a statement timeout set in it neither).
+            m_serverTimeoutMs = -1;
             rollback();
             finishEndWork(this, TransactionEnd::RolledBack);
             throw;
@@ -2124,12 +2171,16 @@ void Session::rollback()
                 // SQLite may have rolled back on its own already (a full disk, an interrupt).
             }
         }
+        // A statement timeout set in the transaction was undone with it.
+        m_serverTimeoutMs = -1;
         finishEndWork(this, TransactionEnd::RolledBack);
         return;
     }
     // The server ended the transaction with the connection.
     if (m_lost) return;
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT plat_sp%1").arg(m_depth));
+    // ... and one set since the savepoint.
+    m_serverTimeoutMs = -1;
     exec(QStringLiteral("RELEASE SAVEPOINT plat_sp%1").arg(m_depth));
 }
 

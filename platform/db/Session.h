@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/LongStatements.h"
 #include "platform/db/Value.h"
 
 #include <QHash>
@@ -25,11 +26,14 @@ namespace plat {
 //   Initial Catalog  the program database the logical connection works in (JAIL, CFG, ...)
 //   Application Name shown to the server
 //   Connect Timeout  PostgreSQL: seconds to wait for the server to answer a connect
-//   Command Timeout  PostgreSQL: seconds a statement may run (0: no limit); a
-//                    server that sends nothing for longer is taken as gone
+//   Command Timeout  PostgreSQL: seconds an officer's own statement may run (0:
+//                    no limit); a server that sends nothing for longer is taken as gone
+//   Long Command Timeout  the same for statements that may run long (reports,
+//                    schema upgrades: LongStatements); never less than Command Timeout
 struct SiteAddress {
     static constexpr int kDefaultConnectTimeout = 10;
-    static constexpr int kDefaultCommandTimeout = 120;
+    static constexpr int kDefaultCommandTimeout = 15;
+    static constexpr int kDefaultLongCommandTimeout = 600;
 
     Engine engine = Engine::SQLite;
     QString dataSource;
@@ -42,6 +46,7 @@ struct SiteAddress {
     QString applicationName;
     int connectTimeout = kDefaultConnectTimeout;
     int commandTimeout = kDefaultCommandTimeout;
+    int longCommandTimeout = kDefaultLongCommandTimeout;
 
     static SiteAddress parse(const QString &connectionString);
     // Identifies one physical site: logical connections with the same key share a session.
@@ -300,6 +305,14 @@ private:
     // PostgreSQL: set when the connection was ended because the server did
     // not answer a statement for the command timeout and a grace.
     std::shared_ptr<std::atomic<bool>> m_noAnswer = std::make_shared<std::atomic<bool>>(false);
+    // PostgreSQL: the seconds the statement about to run may take (Command or
+    // Long Command Timeout), those of the last one run (for its messages),
+    // and the statement timeout the server holds (milliseconds; -1 unknown:
+    // a new connection, or a rollback that undid a change of it).
+    int statementTimeout() const;
+    void holdServerTo(int seconds);
+    int m_timeout = 0;
+    qint64 m_serverTimeoutMs = -1;
     // PostgreSQL: what the server said while the session was idle.
     struct ServerWords;
     std::shared_ptr<ServerWords> m_serverWords;

@@ -8,6 +8,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/fmDateTimeEntry.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LongStatements.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -181,6 +182,7 @@ void printDaysWorked(const QDate &StartDate, const QDate &EndDate)
     const QString status = fieldText(booking, "TRUSTYSTATUS");
 
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     TWorkLogForPrint workLog;
     workLog.module->OpenWorkLog(bookNo, StartDate, EndDate);
     if (workLog.module->qryWorkLog->isEmpty()) {

@@ -131,15 +131,15 @@ void TdtmInmateIDLabelsForDeskJet::varIDLabelNameGetText(QString &Text)
 
 // ---------------------------------------------------------------- the sheet
 
-QSizeF TdtmInmateIDLabelsForDeskJet::PaperAsPrinted() const
+QSizeF TdtmInmateIDLabelsForDeskJet::PaperAsPrinted(const TLabelSheet &Sheet)
 {
     // The paper's width and height as configured; landscape turns it on its side.
     return Sheet.Portrait ? Sheet.Paper : Sheet.Paper.transposed();
 }
 
-double TdtmInmateIDLabelsForDeskJet::LabelWidth() const
+double TdtmInmateIDLabelsForDeskJet::LabelWidth(const TLabelSheet &Sheet)
 {
-    const QSizeF paper = PaperAsPrinted();
+    const QSizeF paper = PaperAsPrinted(Sheet);
     const int columns = std::max(1, Sheet.Columns);
     const double right = paper.width() - Sheet.Margins.right();
     if (columns > 1 && Sheet.ColumnPositions.size() >= columns) {
@@ -150,11 +150,11 @@ double TdtmInmateIDLabelsForDeskJet::LabelWidth() const
     return (right - Sheet.Margins.left()) / columns;
 }
 
-QList<QRectF> TdtmInmateIDLabelsForDeskJet::LabelPlaces() const
+QList<QRectF> TdtmInmateIDLabelsForDeskJet::LabelPlacesOf(const TLabelSheet &Sheet)
 {
-    const QSizeF paper = PaperAsPrinted();
+    const QSizeF paper = PaperAsPrinted(Sheet);
     const int columns = std::max(1, Sheet.Columns);
-    const double width = LabelWidth();
+    const double width = LabelWidth(Sheet);
     const double room = paper.height() - Sheet.Margins.top() - Sheet.Margins.bottom();
     const double pitch = kLabelHeight + std::max(0.0, Sheet.RowSpacing);
     // The last label needs no space below it.
@@ -182,9 +182,13 @@ plat::report::Document TdtmInmateIDLabelsForDeskJet::LayOut()
     const plat::report::Document labels = rptIDLabels.run(plat::Clock::current().now());
     int rows = 0;
     for (ppHoldmark.first(); !ppHoldmark.eof(); ppHoldmark.next()) ++rows;
+    // The questions keep a print within its sheets; this holds for every caller.
+    const qint64 wanted = std::max(0, iLabelsToSkip) + qint64(rows) * std::max(1, iNumLabels);
+    if (wanted > qint64(kMaxSheets) * places.size())
+        throw plat::report::ReportError(QStringLiteral("The labels asked for take more than %1 sheets, which one print cannot lay out.").arg(kMaxSheets));
 
     plat::report::Document sheets{labels.title, {}};
-    const QSizeF paper = PaperAsPrinted();
+    const QSizeF paper = PaperAsPrinted(Sheet);
     qsizetype at = std::max(0, iLabelsToSkip);
     auto sheetFor = [&](qsizetype index) -> plat::report::Page & {
         while (qsizetype(sheets.pages.size()) <= index / places.size()) sheets.pages.push_back(plat::report::Page{paper, {}});

@@ -62,7 +62,13 @@ public:
     // The sheets as they print (PrintReport without the check and the screen).
     plat::report::Document LayOut();
     // The label places of one sheet in the order they fill.
-    QList<QRectF> LabelPlaces() const;
+    QList<QRectF> LabelPlaces() const { return LabelPlacesOf(Sheet); }
+    static QList<QRectF> LabelPlacesOf(const TLabelSheet &Sheet);
+
+    // The most sheets one print lays out (every label is laid out in memory
+    // before it shows), and the run above which the officer is asked first.
+    static constexpr int kMaxSheets = 50;
+    static constexpr int kAskAboveSheets = 3;
 
     // --- handlers
     // The identifier and the bar code column by the wrist band settings.
@@ -72,8 +78,8 @@ public:
 
 private:
     void BuildLabel(double Width);
-    QSizeF PaperAsPrinted() const;
-    double LabelWidth() const;
+    static QSizeF PaperAsPrinted(const TLabelSheet &Sheet);
+    static double LabelWidth(const TLabelSheet &Sheet);
 
     TReportHandlerGuard FGuard{QStringLiteral("TdtmInmateIDLabelsForDeskJet")};
     size_t FIdCaption = 0, FIdValue = 0, FBarcode = 0;

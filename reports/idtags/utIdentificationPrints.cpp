@@ -164,6 +164,18 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
                 QStringLiteral("The associated configuration was not found.  Please ensure the jail configuration has not been changed."));
             return;
         }
+        using TLabels = TdtmInmateIDLabelsForDeskJet;
+        TLabels::TLabelSheet sheet;
+        sheet.Paper = QSizeF(inches(printers, "PageWidth"), inches(printers, "PageHeight"));
+        sheet.Margins = QMarginsF(inches(printers, "MarginLeft"), inches(printers, "MarginTop"), inches(printers, "MarginRight"),
+                                  inches(printers, "MarginBottom"));
+        sheet.Columns = std::max(1, printers.value(QStringLiteral("ColumnCount")).toInt());
+        sheet.RowSpacing = inches(printers, "RowSpacing");
+        sheet.Portrait = printers.value(QStringLiteral("Portrait")).toBool();
+        sheet.ColumnPositions =
+            sheet.Columns > 1 ? columnPositions(printers.value(QStringLiteral("ColumnPositions")).toString()) : QList<double>();
+        const int perSheet = int(TLabels::LabelPlacesOf(sheet).size());
+
         plat::Prompt &prompt = plat::Prompt::current();
         // Each question is asked until its answer is all digits and in range, or cancelled.
         std::optional<int> skip, count;
@@ -195,6 +207,22 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
                 prompt.error(QStringLiteral("Please Enter A Valid Number"));
                 continue;
             }
+            // A print is at most a run of sheets, and more than a few are asked
+            // for first. A sheet without room for a label is told when it prints.
+            if (perSheet > 0) {
+                const int most = TLabels::kMaxSheets * perSheet - *skip;
+                if (*count > most) {
+                    prompt.information(QStringLiteral("You can only print %1 labels (%2 sheets) at a time.").arg(most).arg(TLabels::kMaxSheets));
+                    count.reset();
+                    continue;
+                }
+                const int sheets = (*skip + *count + perSheet - 1) / perSheet;
+                if (sheets > TLabels::kAskAboveSheets &&
+                    !prompt.confirm(QStringLiteral("%1 labels fill %2 sheets. Print them all?").arg(*count).arg(sheets), plat::Button::No)) {
+                    count.reset();
+                    continue;
+                }
+            }
             break;
         }
 
@@ -207,15 +235,7 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
             labels.iLabelsToSkip = *skip;
             labels.iNumLabels = *count;
             labels.iFirstRecordBands = *skip + *count;
-            TdtmInmateIDLabelsForDeskJet::TLabelSheet &sheet = labels.Sheet;
-            sheet.Paper = QSizeF(inches(printers, "PageWidth"), inches(printers, "PageHeight"));
-            sheet.Margins = QMarginsF(inches(printers, "MarginLeft"), inches(printers, "MarginTop"), inches(printers, "MarginRight"),
-                                      inches(printers, "MarginBottom"));
-            sheet.Columns = std::max(1, printers.value(QStringLiteral("ColumnCount")).toInt());
-            sheet.RowSpacing = inches(printers, "RowSpacing");
-            sheet.Portrait = printers.value(QStringLiteral("Portrait")).toBool();
-            sheet.ColumnPositions = sheet.Columns > 1 ? columnPositions(printers.value(QStringLiteral("ColumnPositions")).toString())
-                                                      : QList<double>();
+            labels.Sheet = sheet;
 
             TdtmHoldmark &m = holdmark();
             if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));

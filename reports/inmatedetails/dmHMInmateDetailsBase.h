@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
+#include "platform/db/LongStatements.h"
 #include "platform/db/Params.h"
 #include "platform/report/Report.h"
 
@@ -197,6 +198,8 @@ private:
 template <class TModule, class TPrint>
 void WithReportModule(QPointer<TModule> &Variable, TPrint &&Print)
 {
+    // A report's rows may take long to gather.
+    const plat::LongStatements mayRunLong;
     if (!Variable) Variable = new TModule();
     struct FreeAfter {
         QPointer<TModule> &v;

@@ -247,6 +247,61 @@ TEST_F(UserFormDesigner, ClipboardCopiesControls)
     EXPECT_EQ(copy->pos(), edit->pos() + QPoint(8, 8));
 }
 
+// The designer never lays out a form the reader refuses: a control placed
+// or pasted past the depth or the count bound is not placed and the officer
+// is told which; a form at both bounds saves and opens again.
+TEST_F(UserFormDesigner, PlacingAndPastingKeepTheFormsBounds)
+{
+    const QString tooDeep = QStringLiteral("A form may nest controls %1 deep at most: there is no room for more inside this one.").arg(kUserFormMaxDepth);
+    const QString tooMany =
+        QStringLiteral("A form may hold %1 controls at most, its menu included: this one has no room for more.").arg(kUserFormMaxControls);
+    auto count = [this] { return UserFormControlCount(UserFormTreeOf(m_window.get()).Root); };
+    // Group boxes nested as deep as a form may nest them.
+    QWidget *outer = nullptr, *inner = m_window.get();
+    for (int level = 1; level <= kUserFormMaxDepth; ++level) {
+        inner = m_canvas->Place(QStringLiteral("TGroupBox"), inner, QPoint(8, 24));
+        ASSERT_NE(inner, nullptr) << level;
+        if (!outer) outer = inner;
+    }
+    m_prompt.clear();
+    const int nested = count();
+    EXPECT_EQ(m_canvas->Place(QStringLiteral("TLabel"), inner, QPoint(8, 24)), nullptr);
+    EXPECT_EQ(m_prompt.texts(), QStringList{tooDeep});
+    EXPECT_EQ(count(), nested);
+
+    // The whole chain pasted into its own first box would nest one deeper;
+    // on the window it fits.
+    m_canvas->Select(outer);
+    m_canvas->Copy();
+    m_prompt.clear();
+    m_canvas->Paste();
+    EXPECT_EQ(m_prompt.texts(), QStringList{tooDeep});
+    EXPECT_EQ(count(), nested);
+    m_canvas->ClearSelection();
+    m_canvas->Paste();
+    EXPECT_EQ(count(), nested + kUserFormMaxDepth);
+    EXPECT_EQ(m_prompt.texts(), QStringList{tooDeep}) << "pasted without a word";
+    // Each pasted box a free name of its own, the nested ones too.
+    ASSERT_EQ(m_canvas->Current()->objectName(), QStringLiteral("GroupBox%1").arg(kUserFormMaxDepth + 1));
+    EXPECT_NE(m_window->findChild<QWidget *>(QStringLiteral("GroupBox%1").arg(2 * kUserFormMaxDepth)), nullptr);
+
+    // Labels up to the most controls a form holds; one more is refused.
+    for (int n = 1, room = kUserFormMaxControls - count(); n <= room; ++n)
+        NewUserFormControl(QStringLiteral("TLabel"), QStringLiteral("Filler%1").arg(n), m_window.get());
+    m_prompt.clear();
+    EXPECT_EQ(m_canvas->Place(QStringLiteral("TLabel"), nullptr, QPoint(8, 400)), nullptr);
+    EXPECT_EQ(m_prompt.texts(), QStringList{tooMany});
+    EXPECT_EQ(count(), kUserFormMaxControls);
+
+    m_prompt.clear();
+    m_designer->SaveExecute();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+    QString text;
+    ASSERT_TRUE(dtmUserDefForms()->OpenFormStream(text, formRow().fieldByName(QStringLiteral("FORM_DFM"))));
+    std::unique_ptr<QWidget> loaded(LoadUserFormWindow(QStringLiteral("Intake"), text, dtmUserDefForms()->FormColumns()));
+    EXPECT_EQ(UserFormControlCount(UserFormTreeOf(loaded.get()).Root), kUserFormMaxControls);
+}
+
 // "Design Form..." needs the right to design forms: without it nothing opens.
 TEST_F(UserFormDesigner, DesignFormNeedsTheRight)
 {

@@ -1,8 +1,13 @@
+#include "custody/forms/UserFormBuilder.h"
 #include "custody/forms/dmUserDefForms.h"
 #include "custody/forms/utUserFormRules.h"
 
 #include <QRect>
+#include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -182,6 +187,88 @@ TEST(UserFormRules, RefusesWhatIsNotOnTheLists)
     TUserFormTree unlisted = sampleForm();
     unlisted.Root.Children[3].setProperty(QStringLiteral("dataField"), QStringLiteral("PASSWORD"));
     EXPECT_THROW(WriteUserForm(QStringLiteral("Intake"), unlisted, columns()), EUserFormError);
+}
+
+// A stored form nested or crowded past the bounds is refused as it is read,
+// with the form named, however far past them it goes: 100,000 nested
+// controls under the size cap are refused at the first level past the bound,
+// without building or recursing further. A form at both bounds reads, builds
+// and writes back; one more control or level is refused when saved.
+TEST(UserFormRules, DepthAndControlBounds)
+{
+    const QString head = QLatin1String(kUserFormMarker) + QStringLiteral("\n<ui version=\"4.0\"><widget class=\"QWidget\" name=\"%1\">")
+                                                              .arg(QLatin1String(kUserFormRoot));
+    const QString tail = QStringLiteral("</widget></ui>");
+    auto nested = [&](int levels, const QString &open) { return head + open.repeated(levels) + QStringLiteral("</widget>").repeated(levels) + tail; };
+    auto group = [](int n) {
+        return QStringLiteral("<widget class=\"QGroupBox\" name=\"GroupBox%1\"><property name=\"kind\" stdset=\"0\"><string>TGroupBox</string>"
+                              "</property>")
+            .arg(n);
+    };
+    // One level and one control past the bounds.
+    QString groups, labels;
+    for (int i = 1; i <= kUserFormMaxDepth + 1; ++i) groups += group(i);
+    groups += QStringLiteral("</widget>").repeated(kUserFormMaxDepth + 1);
+    for (int i = 1; i <= kUserFormMaxControls + 1; ++i)
+        labels += QStringLiteral("<widget class=\"QLabel\" name=\"Label%1\"><property name=\"kind\" stdset=\"0\"><string>TLabel</string>"
+                                     "</property></widget>")
+                          .arg(i);
+    const QString tooDeep = QStringLiteral("nests controls more than %1 deep").arg(kUserFormMaxDepth);
+    const QString tooMany = QStringLiteral("holds more than %1 controls").arg(kUserFormMaxControls);
+    const std::tuple<const char *, QString, QString> cases[] = {
+        {"100,000 nested widgets", nested(100000, QStringLiteral("<widget>")), tooDeep},
+        {"100,000 nested group boxes", nested(100000, QStringLiteral("<widget class=\"QGroupBox\">")), tooDeep},
+        {"100,000 widgets side by side", head + QStringLiteral("<widget/>").repeated(100000) + tail, tooMany},
+        {"group boxes one level too deep", head + groups + tail, tooDeep},
+        {"labels one too many", head + labels + tail, tooMany},
+    };
+    for (const auto &[what, text, message] : cases) {
+        ASSERT_LT(text.size(), 4 * 1024 * 1024) << what << ": under the size cap";
+        const QString refused = refusal(text);
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("The form \"Intake\" "))) << what << ": " << refused.toStdString();
+        EXPECT_TRUE(refused.contains(message)) << what << ": " << refused.toStdString();
+    }
+
+    // The sample form with a chain of group boxes as deep as a form may nest
+    // and labels up to the most controls a form may hold.
+    TUserFormTree form = sampleForm();
+    TUserFormNode *at = &form.Root;
+    for (int level = 1; level <= kUserFormMaxDepth; ++level) {
+        at->Children << control(QStringLiteral("TGroupBox"), QStringLiteral("Nest%1").arg(level), QRect(8, 24, 600 - 8 * level, 400 - 8 * level),
+                                {{QStringLiteral("title"), QString::number(level)}});
+        at = &at->Children.last();
+    }
+    for (int n = 1; UserFormControlCount(form.Root) < kUserFormMaxControls; ++n)
+        form.Root.Children << control(QStringLiteral("TLabel"), QStringLiteral("Filler%1").arg(n), QRect(8, 8, 40, 16));
+    ASSERT_EQ(UserFormDepth(form.Root), kUserFormMaxDepth);
+    const QString text = WriteUserForm(QStringLiteral("Intake"), form, columns());
+    EXPECT_EQ(refusal(text), QStringLiteral("<accepted>"));
+    std::unique_ptr<QWidget> window(LoadUserFormWindow(QStringLiteral("Intake"), text, columns()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("Nest%1").arg(kUserFormMaxDepth)), nullptr);
+    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("Filler1")), nullptr);
+
+    auto saveRefusal = [](const TUserFormTree &tree) {
+        try {
+            WriteUserForm(QStringLiteral("Intake"), tree, columns());
+        } catch (const EUserFormError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<saved>");
+    };
+    // One control more (one filler fewer, so that only the depth is past its bound) ...
+    TUserFormTree deeper = form;
+    deeper.Root.Children.removeLast();
+    TUserFormNode *inner = &deeper.Root;
+    do {
+        inner = &*std::find_if(inner->Children.begin(), inner->Children.end(), [](const TUserFormNode &n) { return n.Name.startsWith(u"Nest"); });
+    } while (!inner->Children.isEmpty());
+    inner->Children << control(QStringLiteral("TLabel"), QStringLiteral("TooDeep"), QRect(8, 8, 40, 16));
+    EXPECT_TRUE(saveRefusal(deeper).contains(tooDeep)) << saveRefusal(deeper).toStdString();
+    // ... and one control more.
+    TUserFormTree fuller = form;
+    fuller.Root.Children << control(QStringLiteral("TLabel"), QStringLiteral("OneMore"), QRect(8, 8, 40, 16));
+    EXPECT_TRUE(saveRefusal(fuller).contains(tooMany)) << saveRefusal(fuller).toStdString();
 }
 
 // The Database page offers a kind only when its column type has columns, in

@@ -1,6 +1,9 @@
 #include "devices/statequery/CICFacade.h"
+#include "devices/statequery/utCicLink.h"
 #include "foundation/QvErrorLog.h"
 #include "tests/devices/FakeCicNative.h"
+#include "tests/fakestate/FakeStateServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -162,4 +165,99 @@ TEST(CicBridge, FacadeCallsByName)
     EXPECT_EQ(native->stateCode, QStringLiteral("FL"));
     // A method the object lacks is an error, not a silent nothing.
     EXPECT_THROW(facade.LogOut(), ECicError);
+}
+
+// A peer that answers past the size cap (announced or not) or trickles its
+// answer past the request's whole time is given up: a login completes as
+// failed and a posted query raises, each saying why, and an oversized answer
+// is never read whole.
+TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
+{
+    using testsupport::LoopbackServer;
+    QTemporaryDir dir;
+    QvErrorLog::setFilePath(dir.filePath(QStringLiteral("error.log")));
+    const QByteArray status = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    std::atomic<qint64> sent{0};
+    // 100 MB of one JSON string, its length in the headers or not.
+    auto flood = [&](bool announced) -> LoopbackServer::HttpAnswer {
+        return [&sent, status, announced](int fd, const std::atomic<bool> &stopping) {
+            const QByteArray head = status + (announced ? "Content-Length: 104857610\r\n" : "Connection: close\r\n") + "\r\n{\"Result\":\"";
+            if (!LoopbackServer::send(fd, head)) return;
+            const QByteArray chunk(64 * 1024, 'x');
+            for (qint64 n = 0; n < 100 * 1024 * 1024 && !stopping; n += chunk.size()) {
+                if (!LoopbackServer::send(fd, chunk)) return;
+                sent += chunk.size();
+            }
+        };
+    };
+    // A start at once, then one byte of `unit` every 50 ms.
+    auto trickle = [](const QByteArray &start, const QByteArray &unit) -> LoopbackServer::HttpAnswer {
+        return [start, unit](int fd, const std::atomic<bool> &stopping) {
+            if (!LoopbackServer::send(fd, start)) return;
+            for (qsizetype i = 0; !stopping; i = (i + 1) % unit.size()) {
+                if (!LoopbackServer::send(fd, unit.mid(i, 1))) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        };
+    };
+    struct Case {
+        const char *what;
+        LoopbackServer::HttpAnswer answer;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"a length past the cap", flood(true), "the service's answer is larger than 4 MB"},
+        {"no length, sent past the cap", flood(false), "the service's answer is larger than 4 MB"},
+        {"a body a byte at a time", trickle(status + "Content-Length: 100000\r\n\r\n{", " "), "the service did not answer within 1.5 seconds"},
+        {"headers a byte at a time", trickle("HTTP/1.1 200 OK\r\n", "X-Slow: 1\r\n"), "the service did not answer within 1.5 seconds"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The login, straight to the peer.
+        {
+            sent = 0;
+            LoopbackServer peer(LoopbackServer::Kind::Http, c.answer);
+            const QString at = QStringLiteral("http://127.0.0.1:%1/cic").arg(peer.port());
+            auto link = std::make_shared<TCicLink>(at, at, at, at);
+            link->SetRequestTimeout(1500);
+            TCICFacade facade(link);
+            bool completed = false;
+            std::shared_ptr<TLoginResult> result;
+            facade.LoginComplete().SetOnExecute([&](TCICFacade *, const auto &args) {
+                completed = true;
+                result = args ? args->Value() : nullptr;
+            });
+            facade.LogIn(QStringLiteral("OFFICER"), QStringLiteral("secret"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 20000)) << "the login never completed";
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->ResultType(), int(TResultType::rtDataSourceError));
+            EXPECT_EQ(result->Message(), QStringLiteral("The CIC Service could not be reached: ") + QLatin1String(c.why));
+            EXPECT_FALSE(facade.IsLoggedIn());
+            EXPECT_LT(sent.load(), 50 * 1024 * 1024) << "the answer was read whole";
+        }
+        // A query posted to the peer after a login at the stand-in service.
+        {
+            FakeStateServer service;
+            ASSERT_TRUE(service.start());
+            LoopbackServer peer(LoopbackServer::Kind::Http, c.answer);
+            auto link = std::make_shared<TCicLink>(service.address(QStringLiteral("cic")), service.address(QStringLiteral("config")),
+                                                   service.address(QStringLiteral("messaging")),
+                                                   QStringLiteral("http://127.0.0.1:%1/switch").arg(peer.port()));
+            link->SetRequestTimeout(1500);
+            TCICFacade facade(link);
+            bool completed = false;
+            facade.LoginComplete().SetOnExecute([&](TCICFacade *, const auto &) { completed = true; });
+            facade.LogIn(QStringLiteral("OFFICER"), QStringLiteral("secret"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 20000));
+            ASSERT_TRUE(facade.IsInitialized());
+            try {
+                link->PostQuery(int(TCICQueryType::qtQueryWantedPersonByNameAndDOB), QStringLiteral("DOE,JANE,"), QString());
+                ADD_FAILURE() << "the query was taken as sent";
+            } catch (const ECicError &e) {
+                EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("The query could not be sent: ") + QLatin1String(c.why) + u'.');
+            }
+            link->LogOut();
+        }
+    }
+    QvErrorLog::setFilePath({});
 }

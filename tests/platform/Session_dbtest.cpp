@@ -343,6 +343,100 @@ TEST(PostgresConnect, AServerThatStopsAnsweringEndsTheStatement)
     EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the next command connects again";
 }
 
+// An officer's own statement is held to the Command Timeout and one that may
+// run long (a report's, LongStatements) to the Long Command Timeout, whether
+// the server runs it too long or stops answering: the desk's statement ends
+// within its short bound with the clear message, the report's is given its
+// long one. A rollback, which undoes the server's timeout set since the
+// savepoint, leaves each kind its own bound.
+TEST(PostgresConnect, EachKindOfStatementWaitsItsOwnTime)
+{
+    TestSite site;
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    const SiteAddress server = site.address();
+    FreezingProxy proxy(server);
+    const SiteAddress address = SiteAddress::parse(
+        QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=%2;User ID=%3;Command Timeout=1;Long Command Timeout=2")
+            .arg(proxy.port())
+            .arg(server.database, server.user));
+    ASSERT_EQ(address.longCommandTimeout, 2);
+    auto s = Session::openPrivate(address);
+    auto outcome = [&](const char *sql) {
+        try {
+            s->exec(QLatin1String(sql));
+            return QStringLiteral("finished");
+        } catch (const DbError &e) {
+            return e.message();
+        }
+    };
+    const QString cancelledAt1 = QStringLiteral("The database server did not finish the command within 1 seconds and cancelled it.");
+    EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), cancelledAt1);
+    {
+        const LongStatements report;
+        EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), QStringLiteral("finished"));
+        EXPECT_EQ(outcome("SELECT pg_sleep(3)"),
+                  QStringLiteral("The database server did not finish the command within 2 seconds and cancelled it."));
+    }
+    EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), cancelledAt1) << "the desk's bound again after the report";
+
+    // The report's bound set after a savepoint and undone with it.
+    s->begin();
+    s->begin();
+    {
+        const LongStatements report;
+        EXPECT_EQ(outcome("SELECT 1"), QStringLiteral("finished"));
+        s->rollback();
+        EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), QStringLiteral("finished")) << "the report's bound after a rollback to its savepoint";
+    }
+    s->rollback();
+
+    // A transaction begun by a report, in which the desk's bound was set: its
+    // rollback puts the report's back on the server.
+    {
+        const LongStatements report;
+        s->begin();
+    }
+    EXPECT_EQ(outcome("SELECT 1"), QStringLiteral("finished"));
+    s->rollback();
+    EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), cancelledAt1) << "the desk's bound after a rollback";
+
+    // A server silent for two seconds: the report's statement is answered once it speaks again ...
+    {
+        const LongStatements report;
+        proxy.freeze(true);
+        std::thread speak([&proxy] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            proxy.freeze(false);
+        });
+        EXPECT_EQ(outcome("SELECT 1"), QStringLiteral("finished"));
+        speak.join();
+    }
+    // ... the desk's is ended after its bound and a grace of three seconds.
+    proxy.freeze(true);
+    EXPECT_TRUE(outcome("SELECT 1").startsWith(QStringLiteral("The database server did not answer for 4 seconds and the connection to it was ended.")));
+    proxy.freeze(false);
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the next command connects again";
+}
+
+// The two kinds' bounds as a connection string gives them, in whole seconds
+// (0: none), the defaults where it names none; anything else is refused.
+TEST(SiteAddressTimeouts, ReadFromTheConnectionString)
+{
+    struct Case {
+        const char *text;
+        int command, longer;
+    };
+    for (const Case &c : {Case{"Provider=PostgreSQL", SiteAddress::kDefaultCommandTimeout, SiteAddress::kDefaultLongCommandTimeout},
+                          Case{"Provider=PostgreSQL;Command Timeout=5;Long Command Timeout=900", 5, 900},
+                          Case{"Provider=PostgreSQL;long command timeout=0", SiteAddress::kDefaultCommandTimeout, 0}}) {
+        const SiteAddress a = SiteAddress::parse(QLatin1String(c.text));
+        EXPECT_EQ(a.commandTimeout, c.command) << c.text;
+        EXPECT_EQ(a.longCommandTimeout, c.longer) << c.text;
+    }
+    EXPECT_THROW(SiteAddress::parse(QStringLiteral("Provider=PostgreSQL;Long Command Timeout=ten")), DbError);
+    EXPECT_THROW(SiteAddress::parse(QStringLiteral("Provider=PostgreSQL;Long Command Timeout=-1")), DbError);
+}
+
 // A PostgreSQL server of the test's own, which it may restart.
 class PrivateServer {
 public:

@@ -394,6 +394,48 @@ TEST_F(IdentificationPrints, ArmBandRefusals)
     EXPECT_FALSE(dtmInmateIDLabelsForDeskJet) << "the label module lives for one print";
 }
 
+// A print is at most fifty sheets of the printer (30 labels a sheet here,
+// fewer the skipped ones): a larger count is told and asked again, and a
+// count past three sheets is asked about first; No asks for the number again.
+TEST_F(IdentificationPrints, ArmBandCountBoundBySheets)
+{
+    m_prompt.answerText(QString()).answerText(QStringLiteral("999999")).answerText(QStringLiteral("1501"));
+    m_prompt.answerText(QStringLiteral("91")).answerButton(plat::Button::No).answerText(QStringLiteral("90"));
+    PrintInmateTagArm(QStringLiteral("L3"));
+    EXPECT_EQ(m_prompt.texts(), QStringList({QStringLiteral("Labels to skip:"), QStringLiteral("Number Of Labels:"),
+                                             QStringLiteral("You can only print 1500 labels (50 sheets) at a time."),
+                                             QStringLiteral("Number Of Labels:"),
+                                             QStringLiteral("You can only print 1500 labels (50 sheets) at a time."),
+                                             QStringLiteral("Number Of Labels:"), QStringLiteral("91 labels fill 4 sheets. Print them all?"),
+                                             QStringLiteral("Number Of Labels:")}));
+    EXPECT_EQ(m_prompt.calls().at(6).defaultButton, plat::Button::No);
+    ASSERT_EQ(m_documents.size(), 1u);
+    EXPECT_EQ(m_documents.back().pages.size(), 3u) << "three full sheets print without a question";
+    EXPECT_EQ(placesOf(QStringLiteral("ADAMS, JOHN")).size(), 90);
+
+    // Nine skipped leave 1,491 for the fifty sheets: asked, and laid out to the last place.
+    m_prompt.clear();
+    m_documents.clear();
+    m_prompt.answerText(QStringLiteral("9")).answerText(QStringLiteral("1492")).answerText(QStringLiteral("1491")).answerButton(plat::Button::Yes);
+    PrintInmateTagArm(QStringLiteral("L3"));
+    EXPECT_EQ(m_prompt.texts().at(2), QStringLiteral("You can only print 1491 labels (50 sheets) at a time."));
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("1491 labels fill 50 sheets. Print them all?"));
+    ASSERT_EQ(m_documents.size(), 1u);
+    EXPECT_EQ(m_documents.back().pages.size(), 50u);
+    EXPECT_EQ(placesOf(QStringLiteral("ADAMS, JOHN")).size(), 1491);
+    EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Identifications, Inmate Tag Arm")), 2);
+
+    // The module holds to the same bound for a caller that sets the count
+    // itself (its own sheet holds 30 labels too).
+    TdtmInmateIDLabelsForDeskJet labels;
+    labels.ppHoldmark.setDataset(module().tblHoldmark);
+    ASSERT_EQ(labels.LabelPlaces().size(), 30);
+    labels.iNumLabels = 999999;
+    EXPECT_THROW(labels.LayOut(), plat::report::ReportError);
+    labels.iNumLabels = 1500;
+    EXPECT_EQ(labels.LayOut().pages.size(), 50u);
+}
+
 // The label's identifier follows the wrist band settings; the bar code the
 // column its setting names, when the booking has that column.
 TEST_F(IdentificationPrints, ArmBandIdentifierAndBarcodeColumn)

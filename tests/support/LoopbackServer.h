@@ -1,9 +1,10 @@
 #pragma once
 
 // Small SMTP and HTTP servers on the loopback address for the tests of the
-// crash-report senders: each takes one connection on a thread of its own,
-// speaks just enough of its protocol and keeps what it received. Nothing
-// leaves the machine.
+// crash-report senders and of clients of other services: each takes one
+// connection on a thread of its own, speaks just enough of its protocol and
+// keeps what it received. An HTTP server answers 200 with nothing, or as the
+// test's answer writes (a peer that misbehaves). Nothing leaves the machine.
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace testsupport {
@@ -25,7 +27,11 @@ class LoopbackServer {
 public:
     enum class Kind { Smtp, Http };
 
-    explicit LoopbackServer(Kind kind) : m_kind(kind)
+    // Writes an HTTP answer to the connection once the request is read; it
+    // should return when `stopping` turns true or a send fails.
+    using HttpAnswer = std::function<void(int fd, const std::atomic<bool> &stopping)>;
+
+    explicit LoopbackServer(Kind kind, HttpAnswer answer = {}) : m_kind(kind), m_answer(std::move(answer))
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -58,6 +64,12 @@ public:
     }
     bool connected() const { return m_connected; }
 
+    // Sends all of it; false once the peer is gone.
+    static bool send(int fd, const QByteArray &text)
+    {
+        return ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL) == ssize_t(text.size());
+    }
+
 private:
     void serve()
     {
@@ -88,8 +100,6 @@ private:
         m_received.append(chunk, n);
         return true;
     }
-
-    static void send(int fd, const QByteArray &text) { ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL); }
 
     void smtp(int fd)
     {
@@ -138,10 +148,12 @@ private:
             if (row.toLower().startsWith("content-length:")) length = row.mid(15).trimmed().toLongLong();
         while (buffer.size() < headerEnd + 4 + length)
             if (!readMore(fd, buffer)) return;
-        send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        if (m_answer) m_answer(fd, m_stop);
+        else send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
 
     Kind m_kind;
+    HttpAnswer m_answer;
     int m_listen = -1;
     int m_port = 0;
     std::thread m_thread;

@@ -35,6 +35,8 @@ std::shared_ptr<plat::Session> adminSession()
 {
     plat::SiteAddress a = plat::SiteAddress::parse(pgBase());
     a.database = QStringLiteral("postgres");
+    // Copying a template on a busy machine may take longer than a desk waits.
+    a.commandTimeout = 0;
     return plat::Session::openPrivate(a);
 }
 

@@ -1,6 +1,7 @@
 #include "visitation/reports/PXReportCommands.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/LongStatements.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -110,6 +111,8 @@ void TPXReportCommands::Guarded(const std::function<void()> &command)
 {
     TdtmVisit *v = dtmVisit;
     if (!v) return;
+    // A report's rows may take long to gather.
+    const plat::LongStatements mayRunLong;
     const auto cleanUp = qScopeGuard([v] {
         for (plat::Dataset *q : {static_cast<plat::Dataset *>(v->qryGeneric), static_cast<plat::Dataset *>(v->QryGeneric2),
                                  static_cast<plat::Dataset *>(v->QryGeneric3)})

@@ -2,6 +2,7 @@
 
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
+#include "platform/db/LongStatements.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
@@ -35,6 +36,7 @@ void TPXReportModule::WriteParlaneTransLog(const QString &Key1, const QString &K
 void TPXReportModule::Run(const std::function<void(TfrmParlaneReports &reports)> &routine)
 {
     plat::BusyCursor busy;
+    const plat::LongStatements mayRunLong;
     const auto closeQuery = qScopeGuard([this] {
         try {
             Query().close();

@@ -5,6 +5,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/LongStatements.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -158,6 +159,7 @@ bool TfrmVisitWaitingListRpt::btnOKClick()
     if (!qryWaitingList) return false;
     try {
         plat::BusyCursor busy;
+        const plat::LongStatements mayRunLong;
         OpenWaitingListReport(*qryWaitingList, xsFaciCode, choice, plat::Clock::current().now());
         if (qryWaitingList->isEmpty()) {
             prompt.information(QStringLiteral("There are no records that match your search."));
