@@ -36,9 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Escape does nothing unless the window says otherwise.
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
+    // Escape and the close box: changes are asked about, none closes.
+    void reject() override { Leave(); }
     // The set-up of the shown window: its caption and spell checking.
     virtual void FormShow();
     // The login whose learned words the spell checker uses.
@@ -56,5 +55,4 @@ protected:
 private:
     TPersonStatement FStatement;
     bool FShown = false;
-    bool FClosing = false;
 };
