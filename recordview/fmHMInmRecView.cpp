@@ -954,6 +954,8 @@ TLeaveFacts TfrmHMInmRecView::LeaveFacts() const
     facts.Changed = HasPendingChanges({&FRecord.Booking()});
     facts.Missing = FRecord.MissingRequiredValues();
     facts.CanSave = FRecord.Security().SaveCommands();
+    // Changes that cannot be saved say why (a new booking without its person, no right).
+    if (facts.Changed && !facts.CanSave) facts.Missing << FRecord.Security().SaveCommandsWhy();
     return facts;
 }
 

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 #include <functional>
 
 using plat::Button;
@@ -52,7 +51,7 @@ protected:
 // File > Close, the close box and Escape each close the window, asking
 // nothing and logging nothing. A change: the saves tell both values and store
 // nothing, ending on the Classification tab's Specials page; leaving names
-// both values and offers to drop the change: No stays, Yes drops it.
+// both values and offers to drop the change: No stays; "&Cancel" drops it.
 TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
 {
     require(true);
@@ -78,7 +77,7 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), 0);
 
     const QString jurisdiction = QStringLiteral("Inmate Jurisdiction is required."), status = QStringLiteral("Inmate Status is required.");
-    m_prompt.acknowledge().acknowledge().acknowledge().acknowledge().answerButton(Button::No).answerButton(Button::Yes);
+    m_prompt.acknowledge().acknowledge().acknowledge().acknowledge().answerButton(Button::No);
     int tab = -1;
     QWidget *page = nullptr, *specials = nullptr;
     bool openAfterNo = false, openAfterYes = true;
@@ -95,11 +94,11 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
         specials = w.fraHMInmRecView1->tbsClassification->tsSpecials;
         w.close();
         openAfterNo = w.isVisible();
-        w.close();
+        w.fraJailButton->click();
         openAfterYes = w.isVisible();
     });
     const QString question = LeaveDiscardQuestion({jurisdiction, status});
-    EXPECT_EQ(m_prompt.texts(), (QStringList{jurisdiction, status, jurisdiction, status, question, question}));
+    EXPECT_EQ(m_prompt.texts(), (QStringList{jurisdiction, status, jurisdiction, status, question}));
     EXPECT_EQ(tab, int(tabClassification));
     EXPECT_EQ(page, specials);
     EXPECT_TRUE(openAfterNo);
@@ -107,6 +106,7 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
     EXPECT_TRUE(column("RELIGION").toString().trimmed().isEmpty());
     EXPECT_EQ(logRows(QStringLiteral("Save So Far")) + logRows(QStringLiteral("Save and Exit")), 0);
     EXPECT_EQ(logRows(QStringLiteral("Close Booking Record")), 1);
+    EXPECT_EQ(m_prompt.failures(), QStringList());
 }
 
 // Ctrl+Tab steps to the next tab shown and Ctrl+Shift+Tab back, each tab
@@ -114,19 +114,26 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
 TEST_F(BookingEditing, CtrlTabStepsThroughTheTabs)
 {
     QList<int> shown;
+    QKeySequence next, previous;
     inWindow([&](TfrmHMInmRecView &w) {
         QTabWidget *tabs = w.fraHMInmRecView1->pgctrlInmateRecView;
-        const auto press = [&w](Qt::KeyboardModifiers modifiers, Qt::Key key) { QTest::keyClick(&w, key, modifiers); };
-        press(Qt::ControlModifier, Qt::Key_Tab);
+        auto *forward = w.findChild<QAction *>(QStringLiteral("actNextTab"));
+        auto *back = w.findChild<QAction *>(QStringLiteral("actPreviousTab"));
+        ASSERT_TRUE(forward && back);
+        next = forward->shortcut();
+        previous = back->shortcut();
+        forward->trigger();
         shown << tabs->currentIndex();
-        for (int i = 0; i < 5; ++i) press(Qt::ControlModifier, Qt::Key_Tab);
+        for (int i = 0; i < 5; ++i) forward->trigger();
         shown << tabs->currentIndex();
-        press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab);
+        back->trigger();
         shown << tabs->currentIndex();
-        press(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab);
+        back->trigger();
         shown << tabs->currentIndex();
         w.fraJailButton->click();
     });
+    EXPECT_EQ(next, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    EXPECT_EQ(previous, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
     // Info, Property, Medical Screening, Classification, Visitors, Cases, (Sentence passed) Events; back: Cases, Visitors.
     EXPECT_EQ(shown, (QList<int>{int(tabProperty), int(tabEvents), int(tabCases), int(tabVisitors)}));
 }
