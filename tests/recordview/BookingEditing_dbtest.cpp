@@ -51,7 +51,8 @@ protected:
 // File > Close, the close box and Escape each close the window, asking
 // nothing and logging nothing. A change: the saves tell both values and store
 // nothing, ending on the Classification tab's Specials page; leaving names
-// both values and offers to drop the change: No stays; "&Cancel" drops it.
+// both values and offers to drop the change: No stays; the close box asks
+// again, and Yes drops the change and closes.
 TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
 {
     require(true);
@@ -77,7 +78,8 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), 0);
 
     const QString jurisdiction = QStringLiteral("Inmate Jurisdiction is required."), status = QStringLiteral("Inmate Status is required.");
-    m_prompt.acknowledge().acknowledge().acknowledge().acknowledge().answerButton(Button::No);
+    // The warnings pass as notices; the leave question is answered No, then Yes.
+    m_prompt.answerButton(Button::No).answerButton(Button::Yes);
     int tab = -1;
     QWidget *page = nullptr, *specials = nullptr;
     bool openAfterNo = false, openAfterYes = true;
@@ -94,11 +96,11 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
         specials = w.fraHMInmRecView1->tbsClassification->tsSpecials;
         w.close();
         openAfterNo = w.isVisible();
-        w.fraJailButton->click();
+        w.close();
         openAfterYes = w.isVisible();
     });
     const QString question = LeaveDiscardQuestion({jurisdiction, status});
-    EXPECT_EQ(m_prompt.texts(), (QStringList{jurisdiction, status, jurisdiction, status, question}));
+    EXPECT_EQ(m_prompt.texts(), (QStringList{jurisdiction, status, jurisdiction, status, question, question}));
     EXPECT_EQ(tab, int(tabClassification));
     EXPECT_EQ(page, specials);
     EXPECT_TRUE(openAfterNo);
@@ -107,6 +109,7 @@ TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
     EXPECT_EQ(logRows(QStringLiteral("Save So Far")) + logRows(QStringLiteral("Save and Exit")), 0);
     EXPECT_EQ(logRows(QStringLiteral("Close Booking Record")), 1);
     EXPECT_EQ(m_prompt.failures(), QStringList());
+    EXPECT_EQ(m_prompt.pendingAnswers(), 0);
 }
 
 // Ctrl+Tab steps to the next tab shown and Ctrl+Shift+Tab back, each tab
