@@ -16,7 +16,8 @@ class FieldBinding;
 // over the current person row, locked until "&Edit"; the close button stores
 // a changed statement with its log row ("Save && E&xit") or closes. The
 // incident and event windows are this window with their own size, caption
-// and failure texts. It has no system menu: it closes through its buttons.
+// and failure texts. It has no system menu: it closes through its buttons,
+// or Escape, which asks about a changed statement.
 class TfrmPersonStatement : public TQelThemeForm {
     Q_OBJECT
 public:
