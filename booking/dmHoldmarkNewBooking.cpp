@@ -47,7 +47,7 @@ bool TdtmHoldmark::AddInmateRecord()
 {
     try {
         RequireUser();
-        if (!plat::Prompt::current().confirm(QStringLiteral("Add new HOLDMARK record?"))) return true;
+        if (!plat::Prompt::current().confirm(QStringLiteral("Add new BOOKING record?"))) return true;
         HoldmarkProgressWindow progress(HoldmarkProgress);
         progress.Show(QStringLiteral("Please wait while preparing to add."), 100, 25);
         if (!dtmMastCfg) throw EHoldmarkError(QStringLiteral("The agency configuration is not open."));

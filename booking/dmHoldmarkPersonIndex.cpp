@@ -121,7 +121,7 @@ void TdtmHoldmark::ViewVictimMNIRecord()
         plat::Prompt::current().information(QStringLiteral("There is no MNI No on the record you want to view."));
         return;
     }
-    LinkMasterNameIndex(xsVICMNINO, xsHMUserName, QStringLiteral("Holdmark Module"), false);
+    LinkMasterNameIndex(xsVICMNINO, xsHMUserName, QStringLiteral("Booking Record"), false);
     RefreshDataSet(*qryVictims);
 }
 

@@ -195,7 +195,7 @@ void TdtmHoldmark::GoReleasePropertyItems(const QString &sBookno, const QString 
 void TdtmHoldmark::AddPropertyReleasePerson(const QString &sCaller, QString &sPropertyReleasePersonName,
                                             QString &sPropertyReleasePersonMNINo)
 {
-    const QString picked = LinkMasterNameIndex(QString(), xsHMUserName, QStringLiteral("Holdmark Record"), false).trimmed();
+    const QString picked = LinkMasterNameIndex(QString(), xsHMUserName, QStringLiteral("Booking Record"), false).trimmed();
     if (!picked.isEmpty()) AppendFromMNIForPropertyRelease(sCaller, picked, sPropertyReleasePersonName);
     sPropertyReleasePersonMNINo = picked;
 }

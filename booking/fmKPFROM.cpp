@@ -145,6 +145,20 @@ TfrmKPFROM::TfrmKPFROM(const QString &UniqueKey, const QString &CallerUserName, 
                    [this] { return FRecord->SpellCheckEnabled(mmoComments->toPlainText()); });
     connect(mmoComments, &QPlainTextEdit::textChanged, FActions, &plat::ActionList::scheduleUpdate);
     FActions->update();
+    // Escape and the close box: changes are asked about (Close stores them).
+    SetLeaveRule({[this] {
+                      TLeaveFacts facts;
+                      facts.Changed = FRecord->Editable() && HasPendingChanges({FRecord->Record()});
+                      return facts;
+                  },
+                  [this] { btnCloseClick(); },
+                  [this] {
+                      plat::Dataset *record = FRecord->Record();
+                      if (record->isEditing()) record->cancel();
+                      FClosed = true;
+                      QDialog::reject();
+                  },
+                  {}});
 }
 
 TfrmKPFROM::~TfrmKPFROM() = default;
@@ -230,16 +244,12 @@ void TfrmKPFROM::btnCloseClick()
     if (CloseRecord()) done(3);
 }
 
-void TfrmKPFROM::reject()
-{
-    CloseRecord();
-    QDialog::reject();
-}
+void TfrmKPFROM::reject() { Leave(); }
 
 int ViewKPFromRec(const QString &UniqueKey, const QString &CallerUserName, bool ViewOnly, bool Deleted)
 {
     try {
-        TfrmKPFROM form(UniqueKey, CallerUserName, ViewOnly, Deleted);
+        TfrmKPFROM form(UniqueKey, CallerUserName, ViewOnly, Deleted, DialogOwner());
         return form.exec();
     } catch (...) {
         plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +

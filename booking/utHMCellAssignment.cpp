@@ -374,7 +374,7 @@ QString THMCellAssignment::AssignCell()
     const QString longDesc = cells.GetCellAndBedLongDescription(bedNo);
     const QString shortDesc = cells.GetCellAndBedShortDescription(bedNo);
     const QString name = BookingName();
-    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Assignment"),
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Cell Assignment"),
                                      QStringLiteral("Link: ") + longDesc + QStringLiteral(" to: ") + name + u'?',
                                      {QStringLiteral(" Cancel Link && E&xit Cell Assignment"), QStringLiteral(" Cancel Link && &Resume "),
                                       QStringLiteral(" &Assign Cell to Inmate ") + name},
@@ -588,7 +588,7 @@ THMCellAssignment::TModalResult THMCellAssignment::ReserveCell()
     if (HasReservedCell(cancels) || !CustodyLevelAllowed()) return mrCancel;
 
     const QString name = BookingName();
-    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Holdmark Cell Reservation"),
+    const int choice = prompt.choose(plat::MessageKind::Confirmation, QStringLiteral("Cell Reservation"),
                                      QStringLiteral("Link: ") + cells.GetCellAndBedLongDescription(bedNo) + QStringLiteral(" to: ") + name + u'?',
                                      {QStringLiteral(" Cancel Reservation && E&xit Cell Reservation"),
                                       QStringLiteral(" &Cancel Reservation && Resume"), QStringLiteral(" &Reserve Cell for Inmate ") + name},

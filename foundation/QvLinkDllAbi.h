@@ -5,8 +5,8 @@
  * its library folder (utQVLinkDll). Texts go both ways as UTF-8, zero-ended.
  *
  * Both libraries export
- *   SetAppHandle          the program's main window (a WId, 0 for none): the
- *                         library's windows are owned by it; answers the
+ *   SetAppHandle          the program's window in front (a WId, 0 for none):
+ *                         the library's windows are owned by it; answers the
  *                         handle set before.
  *   SetConnectionString   the connection string of the index database; the
  *                         program calls it before every pick.

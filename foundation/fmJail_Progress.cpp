@@ -6,6 +6,8 @@ TfrmJail_Progress::TfrmJail_Progress(QWidget *parent)
     : TQelThemeForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     SetPosition(TFormPosition::MainFormCenter);
+    // It shows how work goes and never takes the focus or owns a window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(tr("Loading Inmate Record..."));
 
     prgJAIL = new plat::ProgressBar(this);

@@ -124,14 +124,15 @@ QFunctionPointer GetLinkDllProc(QLibrary *Handle, const QString &ProcName, const
 std::uintptr_t AppWindowHandle()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return 0;
-    // The main window: a shown top-level window of its own (not a dialog or a
-    // tool window standing over another) whose native window exists.
-    auto isMain = [](const QWindow *w) {
-        return w && w->isVisible() && w->type() == Qt::Window && !w->transientParent() && w->handle();
-    };
-    const QWindow *focus = QGuiApplication::focusWindow();
-    while (focus && focus->transientParent()) focus = focus->transientParent();
-    if (isMain(focus)) return std::uintptr_t(focus->winId());
+    // The window the officer works in: the modal window in front, else the
+    // window with the focus. A picker owned by it stands over it and gives it
+    // back when it closes, instead of showing over a window further back.
+    auto shown = [](const QWindow *w) { return w && w->isVisible() && w->handle(); };
+    for (const QWindow *front : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow()})
+        if (shown(front)) return std::uintptr_t(front->winId());
+    // Else the main window: a shown top-level window of its own (not a dialog
+    // or a tool window standing over another).
+    auto isMain = [&shown](const QWindow *w) { return shown(w) && w->type() == Qt::Window && !w->transientParent(); };
     for (const QWindow *w : QGuiApplication::topLevelWindows())
         if (isMain(w)) return std::uintptr_t(w->winId());
     return 0;

@@ -44,11 +44,12 @@ void FreeLinkDll(QLibrary *&Handle) noexcept;
 // The library's export of that name; raises ELinkDllError "Procedure <name>
 // not found in <file>." when it has none.
 QFunctionPointer GetLinkDllProc(QLibrary *Handle, const QString &ProcName, const QString &DllName);
-// Hands the library the program's main window (see AppWindowHandle) through
+// Hands the library the program's window in front (see AppWindowHandle) through
 // its export "SetAppHandle" and answers the export's result.
 std::uintptr_t SetLinkDllAppHandle(QLibrary *Handle, const QString &DllName);
-// The window the libraries' windows belong to: the program's main window when
-// it is shown and has its native window, otherwise 0 (no owner).
+// The window the libraries' windows belong to: the modal window in front, else
+// the window with the focus, else the program's main window, when it is shown
+// and has its native window; otherwise 0 (no owner).
 std::uintptr_t AppWindowHandle();
 
 // Lets the user pick a person in the person index library's picker (with Key,

@@ -1,9 +1,12 @@
 #include "foundation/utThemeSupport.h"
 
 #include "foundation/QvThemeFont.h"
+#include "platform/ui/ActionList.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QScreen>
 #include <QTextEdit>
@@ -200,6 +203,72 @@ template class TQelThemed<QMainWindow>;
 
 TQelThemeForm::TQelThemeForm(QWidget *parent, Qt::WindowFlags flags) : TQelThemed<QDialog>(parent, flags) {}
 
+void TQelThemeForm::SetLeaveRuleOf(QWidget *frame, TLeaveRule rule)
+{
+    if (auto *form = frame ? qobject_cast<TQelThemeForm *>(frame->window()) : nullptr) form->SetLeaveRule(std::move(rule));
+}
+
+void TQelThemeForm::Leave()
+{
+    if (!m_leaveRule.Facts) {
+        reject();
+        return;
+    }
+    // A question already up is the answer to a second Escape.
+    if (m_leaving) return;
+    m_leaving = true;
+    plat::ActionList::guard([this] {
+        const TLeaveFacts facts = m_leaveRule.Facts();
+        switch (AskLeave(facts)) {
+        case TLeaveAnswer::Close:
+        case TLeaveAnswer::Discard:
+            if (m_leaveRule.Discard) m_leaveRule.Discard();
+            else QDialog::reject();
+            break;
+        case TLeaveAnswer::Save:
+            if (m_leaveRule.Save) m_leaveRule.Save();
+            break;
+        case TLeaveAnswer::Stay:
+            if (!facts.Missing.isEmpty() && m_leaveRule.ShowMissing) m_leaveRule.ShowMissing();
+            break;
+        }
+    });
+    m_leaving = false;
+}
+
+void TQelThemeForm::keyPressEvent(QKeyEvent *event)
+{
+    if (m_leaveRule.Facts && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Leave();
+        return;
+    }
+    TQelThemed<QDialog>::keyPressEvent(event);
+}
+
+void TQelThemeForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_leaveRule.Facts || !isVisible()) {
+        TQelThemed<QDialog>::closeEvent(event);
+        return;
+    }
+    Leave();
+    if (isVisible()) event->ignore();
+    else event->accept();
+}
+
+void TQelThemeForm::hideEvent(QHideEvent *event)
+{
+    TQelThemed<QDialog>::hideEvent(event);
+    // The opener comes back in front with the focus, so that a window closed
+    // never leaves the one it came from under another.
+    if (!isWindow() || event->spontaneous() || QApplication::activeWindow() != this) return;
+    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!opener || !opener->isVisible()) return;
+    opener->raise();
+    opener->activateWindow();
+}
+
 QHBoxLayout *TQelThemeForm::OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts)
 {
     ok = new QPushButton(tr("OK"), this);
@@ -227,7 +296,12 @@ TQelMainThemeForm *TQelMainThemeForm::MainForm()
 
 QWidget *DialogOwner()
 {
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    // A progress or working window, which comes and goes by itself, stands
+    // for the window it shows over: a window owned by it would go with it.
+    while (owner && owner->testAttribute(Qt::WA_ShowWithoutActivating))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    return owner;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
+
+#include "foundation/utWindowLeave.h"
 
 // Where a themed form places itself when first shown.
 enum class TFormPosition { Default, ScreenCenter, MainFormCenter };
@@ -48,17 +51,49 @@ private:
 extern template class TQelThemed<QDialog>;
 extern template class TQelThemed<QMainWindow>;
 
+// How a window that edits records is left by Escape, its close box and a
+// Close item that stands for them (AskLeave decides).
+struct TLeaveRule {
+    // The window as it stands now.
+    std::function<TLeaveFacts()> Facts;
+    // The window's save on the way out: it closes the window once the changes
+    // are stored, or tells why not and keeps it.
+    std::function<void()> Save;
+    // Drops what is pending and closes the window (with nothing pending, the
+    // window's plain close).
+    std::function<void()> Discard;
+    // The window kept over changes that lack a value: shows where the value goes.
+    std::function<void()> ShowMissing;
+};
+
 // The base of the program's dialogs and child windows.
 class TQelThemeForm : public TQelThemed<QDialog> {
     Q_OBJECT
 public:
     explicit TQelThemeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
+    // The window edits records: Escape and the close box leave it by the rule.
+    void SetLeaveRule(TLeaveRule rule) { m_leaveRule = std::move(rule); }
+    // The same for the window a record frame sits on (where it is one of these).
+    static void SetLeaveRuleOf(QWidget *frame, TLeaveRule rule);
+    const TLeaveRule &LeaveRule() const { return m_leaveRule; }
+    // Leaves the window as its rule says (without a rule, rejects it).
+    void Leave();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // A window that closes gives the window it was opened from back to the officer.
+    void hideEvent(QHideEvent *event) override;
+
     // The OK and Cancel buttons of a small dialog ("bbOK", the default, and
     // "bbCancel"), right-aligned in the row answered. OK accepts and Cancel
     // rejects; a form that checks before accepting connects OK itself.
     QHBoxLayout *OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts = true);
+
+private:
+    TLeaveRule m_leaveRule;
+    bool m_leaving = false;
 };
 
 // The base of the main window.
@@ -71,8 +106,10 @@ public:
     static TQelMainThemeForm *MainForm();
 };
 
-// The window a small dialog shows over: the active modal dialog, else the
-// active window.
+// The window a window opened now shows over and belongs to (its parent, so
+// that it stays in front of its opener and closing it gives the opener back):
+// the active modal dialog, else the active window; a window shown without
+// activating (a progress window) stands for the window under it.
 QWidget *DialogOwner();
 
 // The base of the splash and login windows. They come before the main window

@@ -425,6 +425,36 @@ bool TChildRecordActions::Enabled(const TChildRecordAction &Row) const
     return Row.Enabled(State(Row.List));
 }
 
+QString TChildRecordActions::Why(const TChildRecordAction &Row) const
+{
+    if (Enabled(Row)) return {};
+    if (Row.NeedsHost && !Row.NeedsHost(m_host)) return QStringLiteral("This program has no window for it.");
+    const TChildRecordState now = State(Row.List);
+    // Each condition tried alone: the first one that would enable the command is said.
+    const auto with = [&Row, &now](const std::function<void(TChildRecordState &)> &change) {
+        TChildRecordState s = now;
+        change(s);
+        return Row.Enabled(s);
+    };
+    if (now.ViewMode && with([](TChildRecordState &s) { s.ViewMode = false; }))
+        return QStringLiteral("The booking is shown for viewing only.");
+    if (now.Released && with([](TChildRecordState &s) { s.Released = false; })) return QStringLiteral("The booking is released.");
+    if (!now.HasRow && with([](TChildRecordState &s) { s.HasRow = true; })) return QStringLiteral("The list has no record.");
+    if (!now.AllowVisit && with([](TChildRecordState &s) { s.AllowVisit = true; }))
+        return QStringLiteral("Visits are not allowed for this inmate (Classification tab, Specials).");
+    if (now.Visiting && with([](TChildRecordState &s) { s.Visiting = false; })) return QStringLiteral("The visitor is visiting now.");
+    if (!now.CaseViewable && with([](TChildRecordState &s) { s.CaseViewable = true; })) return QStringLiteral("The case is sealed.");
+    const auto allRights = [](TChildRecordState &s) {
+        for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
+                               &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening,
+                               &s.ViewScreening, &s.AddVisitors, &s.DeleteVisitors, &s.AddKeepFrom, &s.DeleteKeepFrom, &s.ViewVictim,
+                               &s.ViewJuvenile})
+            *level = QStringLiteral("FA");
+    };
+    if (with(allRights)) return QStringLiteral("Your login does not have the right for it.");
+    return {};
+}
+
 bool TChildRecordActions::Run(const TChildRecordAction &Row)
 {
     if (!Enabled(Row)) return false;

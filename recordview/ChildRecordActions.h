@@ -183,6 +183,11 @@ public:
     TChildRecordState State(TChildList List) const;
     // The row's rule over the state, and the windows it needs are there.
     bool Enabled(const TChildRecordAction &Row) const;
+    // While the row is disabled: the first thing that, changed alone, would
+    // enable it, said to the officer (the booking shown for viewing only, a
+    // released booking, an empty list, visits not allowed, a visitor
+    // visiting, a right of the login); empty when enabled or none alone would.
+    QString Why(const TChildRecordAction &Row) const;
     // Runs the row's steps when it is enabled (asked again here: a key, a
     // double click or code are held to it as the button is); false when it
     // was not enabled or a step ended it.

@@ -466,6 +466,15 @@ bool TInmateRecord::StatusMissing() const
     return BookingIniProvider::GetInmateStatusIsRequired() && Value(QStringLiteral("INMATESTATUS")).toString().trimmed().isEmpty();
 }
 
+QStringList TInmateRecord::MissingRequiredValues() const
+{
+    QStringList missing;
+    if (!Security().RequiredFieldsChecked()) return missing;
+    if (JurisdictionMissing()) missing << QStringLiteral("Inmate Jurisdiction is required.");
+    if (StatusMissing()) missing << QStringLiteral("Inmate Status is required.");
+    return missing;
+}
+
 void TInmateRecord::CloseRecord()
 {
     TdtmHoldmark &m = m_module;

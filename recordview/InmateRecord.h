@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -154,6 +155,10 @@ public:
     // requires the status; checked independently.
     bool JurisdictionMissing() const;
     bool StatusMissing() const;
+    // The messages of the required values missing where a save asks for them
+    // (a current booking changed by a user with the full booking and
+    // classification levels), jurisdiction first.
+    QStringList MissingRequiredValues() const;
 
     // --- closing
     // Drops unsaved changes of the booking row in view, brings the weekender

@@ -71,6 +71,14 @@ bool TRecordSecurity::SaveCommands() const
     return m.BookingEditing && Full(m.Module) && !AddInmateFromMNI() && !m.InsertMode;
 }
 
+QString TRecordSecurity::SaveCommandsWhy() const
+{
+    if (SaveCommands()) return {};
+    if (!Full(m.Module)) return QStringLiteral("Your login may not change bookings.");
+    if (AddInmateFromMNI() || m.InsertMode) return QStringLiteral("Add the inmate from the MNI first.");
+    return QStringLiteral("Nothing has been changed.");
+}
+
 bool TRecordSecurity::PrintInmateRecord() const { return AnyButNone(m.Module) && !AddInmateFromMNI(); }
 
 bool TRecordSecurity::ScheduleVisits() const

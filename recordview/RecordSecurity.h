@@ -126,6 +126,8 @@ public:
 
     // --- the window's commands
     bool SaveCommands() const;
+    // While the save commands are disabled: what would enable them.
+    QString SaveCommandsWhy() const;
     bool PrintInmateRecord() const;
     // The record's printed forms, identifications and reports: any booking
     // level but "XX" (they only look at the record).

@@ -114,7 +114,7 @@ TReleaseTabValues TReleaseRules::ValuesOf(const TInmateRecord &Record)
 
 void TReleaseRules::NotReleased()
 {
-    plat::Prompt::current().message(plat::MessageKind::Confirmation, NotReleasedText(FRecord.Module().xsInmateName), {plat::Button::Ok});
+    plat::Prompt::current().message(plat::MessageKind::Information, NotReleasedText(FRecord.Module().xsInmateName), {plat::Button::Ok});
 }
 
 // ---------------------------------------------------------------- the rules

@@ -162,15 +162,17 @@ void TfraHMInmRecView::BuildHeader()
     dateControl(QStringLiteral("DOB"), plat::DateTimeInput::Date);
     dateControl(QStringLiteral("BOOKDATE"), plat::DateTimeInput::Date);
     dateControl(QStringLiteral("BOOKTIME"), plat::DateTimeInput::Time);
-    // In three lines, so that the header fits the window on a small screen.
+    // In four short lines beside the warnings and the photo, so that every
+    // field shows whole in the window on a small screen (1366 x 768).
     wwRecordViewPanel2->setFields(
         {QStringLiteral("LNAME\t16\tLast Name\tT"), QStringLiteral("FNAME\t14\tFirst Name\tT"), QStringLiteral("MNAME\t12\tMiddle Name\tT"),
-         QStringLiteral("TITLE\t4\tTitle\tT"), QStringLiteral("DOB\t10\tDOB\tT"), QStringLiteral("RACE\t4\tRace\tT"),
-         QStringLiteral("SEX\t3\tSex\tT"), QStringLiteral("AGE\t3\tAge\tT"), QStringLiteral("HEIGHT\t6\tHeight\tT"),
-         QStringLiteral("WEIGHT\t7\tWeight\tT"), QStringLiteral("HAIR\t4\tHair\tT"), QStringLiteral("EYES\t4\tEyes\tT"),
-         QStringLiteral("<New Line>"), QStringLiteral("SSN\t12\tSSN\tT"), QStringLiteral("CELLNO\t8\tCell No\tT"),
-         QStringLiteral("BOOKDATE\t10\tBook Date\tT"), QStringLiteral("BOOKTIME\t8\tBook Time\tT"), QStringLiteral("RELIGION\t12\tReligion\tT"),
-         QStringLiteral("CITIZENSHIP\t12\tCitizenship\tT"), QStringLiteral("<New Line>"), QStringLiteral("CITY\t14\tCity\tT"),
+         QStringLiteral("TITLE\t4\tTitle\tT"), QStringLiteral("DOB\t10\tDOB\tT"), QStringLiteral("<New Line>"),
+         QStringLiteral("RACE\t4\tRace\tT"), QStringLiteral("SEX\t3\tSex\tT"), QStringLiteral("AGE\t3\tAge\tT"),
+         QStringLiteral("HEIGHT\t6\tHeight\tT"), QStringLiteral("WEIGHT\t7\tWeight\tT"), QStringLiteral("HAIR\t4\tHair\tT"),
+         QStringLiteral("EYES\t4\tEyes\tT"), QStringLiteral("SSN\t12\tSSN\tT"), QStringLiteral("<New Line>"),
+         QStringLiteral("CELLNO\t8\tCell No\tT"), QStringLiteral("BOOKDATE\t10\tBook Date\tT"), QStringLiteral("BOOKTIME\t8\tBook Time\tT"),
+         QStringLiteral("RELIGION\t12\tReligion\tT"), QStringLiteral("CITIZENSHIP\t12\tCitizenship\tT"), QStringLiteral("<New Line>"),
+         QStringLiteral("CITY\t14\tCity\tT"),
          QStringLiteral("STATE\t4\tState\tT"), QStringLiteral("ZIP\t7\tZip\tT"), QStringLiteral("OBTS\t12\t") + obts + QStringLiteral("\tT"),
          QStringLiteral("InmateTimeServed\t10\tTime Served\tT"), QStringLiteral("InmateTimeWorked\t10\tTime Worked\tT"),
          QStringLiteral("ConfinmentDays\t6\tDays Booked\tT")});
@@ -197,8 +199,16 @@ void TfraHMInmRecView::BuildHeader()
     lblPublicRecord->installEventFilter(this);
     const QList<QLabel *> labels{lblEscapeRisk, lblSuicidalRisk, lblViolent, lblSexualOffender, lblSexualPredator, lblPublicRecord,
                                  lblUnivPrecautions};
-    for (int i = 0; i < labels.size(); ++i) warnings->addWidget(labels[i], i % 4, i / 4, Qt::AlignTop);
-    warnings->setRowStretch(4, 1);
+    // One column whose room is kept while a label is hidden: a warning that
+    // shows never takes width from the fields.
+    for (int i = 0; i < labels.size(); ++i) {
+        QSizePolicy policy = labels[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        labels[i]->setSizePolicy(policy);
+        warnings->addWidget(labels[i], i, 0, Qt::AlignTop);
+    }
+    warnings->setVerticalSpacing(1);
+    warnings->setRowStretch(int(labels.size()), 1);
 
     auto *header = new QHBoxLayout(gbxInmRecInfo);
     header->setContentsMargins(4, 2, 4, 2);

@@ -31,7 +31,7 @@ TfraHMInmateSearch::TfraHMInmateSearch(QWidget *AOwner) : TfraRMSSearch(AOwner)
     edtSSNHidden->hide();
     edtOCANo = UpperEdit(this, "edtOCANo");
     edtICENo = UpperEdit(this, "edtICENo");
-    ids.add(QStringLiteral("Holdmark No"), edtHoldmarkNo);
+    ids.add(QStringLiteral("Booking No"), edtHoldmarkNo);
     ids.add(QStringLiteral("MNI No"), edtMNINo);
     ids.add(QStringLiteral("SSN"), edtSSN);
     ids.add(QStringLiteral("OCA/Agency ID"), edtOCANo);
@@ -57,7 +57,7 @@ void TfraHMInmateSearch::CreateFilters(TFilterList &list)
     FNameFilter = Text(list, QStringLiteral("FNAME"), QStringLiteral("First Name"), tsName, edtFirstName, ckSoundex);
     MNameFilter = Text(list, QStringLiteral("MNAME"), QStringLiteral("Middle Name"), tsName, edtMiddleName, ckSoundex);
     // The names the release gives its search for the released booking.
-    BookNoFilter = Text(list, QStringLiteral("BookNo"), QStringLiteral("Holdmark Number"), tsIDNumbers, edtHoldmarkNo);
+    BookNoFilter = Text(list, QStringLiteral("BookNo"), QStringLiteral("Booking Number"), tsIDNumbers, edtHoldmarkNo);
     MniNoFilter = Text(list, QStringLiteral("/*HOLDMARK*/VORNID"), QStringLiteral("MNI Number"), tsIDNumbers, edtMNINo);
     SSNFilter = Text(list, QStringLiteral("SSN"), QStringLiteral("Social Security Number"), tsIDNumbers, edtSSNHidden);
     OCAFilter = Text(list, QStringLiteral("OCA_ID"), QStringLiteral("OCA/Agency ID"), tsIDNumbers, edtOCANo);

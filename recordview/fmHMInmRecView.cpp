@@ -101,6 +101,14 @@ TfrmHMInmRecView::TfrmHMInmRecView(QWidget *parent) : TQelThemeForm(parent), FRe
     SetPosition(TFormPosition::ScreenCenter);
     setSizeGripEnabled(true);
     FormCreate();
+    // Escape, the close box and File > Close: with changes the officer is asked.
+    SetLeaveRule({[this] { return LeaveFacts(); }, 
+                  [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, QStringLiteral("TfrmHMInmRecView.actSaveAndExitExecute")); },
+                  [this] {
+                      plat::ActionList::guard([this] { actInmateRecordCancelExecute(); },
+                                              QStringLiteral("TfrmHMInmRecView.actInmateRecordCancelExecute"));
+                  },
+                  [this] { ShowMissingRequiredValue(); }});
 }
 
 TfrmHMInmRecView::~TfrmHMInmRecView() = default;
@@ -145,6 +153,7 @@ void TfrmHMInmRecView::BuildActions()
     FActions->bind(actSaveInmateSoFar, [this] { actSaveInmateSoFarExecute(); }, maySave,
                    QStringLiteral("TfrmHMInmRecView.actSaveInmateSoFarExecute"));
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, maySave, QStringLiteral("TfrmHMInmRecView.actSaveAndExitExecute"));
+    for (QAction *save : {actSaveInmateSoFar, actSaveAndExit}) FActions->explain(save, [this] { return FRecord.Security().SaveCommandsWhy(); });
     // "&Close" while the booking row holds no changes, "&Cancel" while it does.
     FActions->bind(actInmateRecordCancel, [this] { actInmateRecordCancelExecute(); }, [this] {
         const QString caption = FRecord.Booking().isEditing() ? QStringLiteral("&Cancel") : QStringLiteral("&Close");
@@ -197,6 +206,14 @@ void TfrmHMInmRecView::BuildActions()
         }, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
         TabJumps << jump;
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs shown, wherever the
+    // focus is; the Sentence tab, a command rather than a place, is passed.
+    QAction *nextTab = FActions->add("actNextTab", QStringLiteral("Next Tab"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    QAction *previousTab = FActions->add("actPreviousTab", QStringLiteral("Previous Tab"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    previousTab->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    for (QAction *step : {nextTab, previousTab}) step->setShortcutContext(Qt::WindowShortcut);
+    FActions->bind(nextTab, [this] { StepTabs(1); }, {}, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
+    FActions->bind(previousTab, [this] { StepTabs(-1); }, {}, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
 }
 
 void TfrmHMInmRecView::BuildCellActions()
@@ -260,7 +277,10 @@ void TfrmHMInmRecView::BuildMenus()
     mnuIdentifications->setObjectName(QStringLiteral("mnuIdentifications"));
     BuildIdentificationsMenu();
     mnuFile->addSeparator();
-    plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Close")), actInmateRecordCancel);
+    // File > Close leaves as the close box does: changes are asked about.
+    QAction *fileClose = mnuFile->addAction(QStringLiteral("Close"));
+    fileClose->setObjectName(QStringLiteral("mmiFileClose"));
+    connect(fileClose, &QAction::triggered, this, &TQelThemeForm::Leave);
 
     mnuView = MainMenu1->addMenu(QStringLiteral("&View"));
     // The menu names the officer log in full.
@@ -669,6 +689,18 @@ void TfrmHMInmRecView::NavigateTabs(int iIndex)
     TabChange(iIndex);
 }
 
+void TfrmHMInmRecView::StepTabs(int Step)
+{
+    QTabWidget *tabs = fraHMInmRecView1->pgctrlInmateRecView;
+    const int count = tabs->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = ((FShownTab + Step * i) % count + count) % count;
+        if (index == tabSentence || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index)) continue;
+        NavigateTabs(index);
+        return;
+    }
+}
+
 void TfrmHMInmRecView::TabChange(int Index)
 {
     QTabWidget *tabs = fraHMInmRecView1->pgctrlInmateRecView;
@@ -832,6 +864,8 @@ void TfrmHMInmRecView::lblPublicRecordDblClick()
 void TfrmHMInmRecView::actSaveInmateSoFarExecute()
 {
     if (!FRecord.Security().SaveCommands()) return;
+    // The site's required values hold for what is stored.
+    if (!CheckRequiredStatusAndJurisdiction()) return;
     // A save the database refused keeps the changes in the window and is not logged.
     if (!FRecord.SaveBooking(QStringLiteral("Save So Far"))) return;
     SavedKeepFromComment = FRecord.Value(QStringLiteral("KPFROMCOMMENTS")).toString().trimmed();
@@ -841,6 +875,7 @@ void TfrmHMInmRecView::actSaveInmateSoFarExecute()
 void TfrmHMInmRecView::actSaveAndExitExecute()
 {
     if (!FRecord.Security().SaveCommands()) return;
+    if (!CheckRequiredStatusAndJurisdiction()) return;
     TdtmHoldmark &m = FRecord.Module();
     HoldmarkProgressWindow progress(m.HoldmarkProgress);
     progress.Show(QStringLiteral("Closing..."), 100, 50);
@@ -889,53 +924,50 @@ bool TfrmHMInmRecView::CheckUnsavedKeepFromComment()
 
 bool TfrmHMInmRecView::CheckRequiredStatusAndJurisdiction()
 {
-    bool complete = true;
+    const QStringList missing = FRecord.MissingRequiredValues();
+    if (missing.isEmpty()) return true;
+    QGuiApplication::restoreOverrideCursor();
+    for (const QString &message : missing) plat::Prompt::current().warning(message);
+    ShowMissingRequiredValue();
+    return false;
+}
+
+void TfrmHMInmRecView::ShowMissingRequiredValue()
+{
     if (FRecord.JurisdictionMissing()) {
-        QGuiApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(QStringLiteral("Inmate Jurisdiction is required."));
         const QSignalBlocker quiet(fraHMInmRecView1->pgctrlInmateRecView);
         fraHMInmRecView1->pgctrlInmateRecView->setCurrentIndex(tabInfo);
         FShownTab = tabInfo;
-        complete = false;
     }
     if (FRecord.StatusMissing()) {
-        QGuiApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(QStringLiteral("Inmate Status is required."));
         NavigateTabs(tabClassification);
         TfaHMRecClassificationTab &classification = *fraHMInmRecView1->tbsClassification;
         classification.pgctrlClassification->setCurrentWidget(classification.tsSpecials);
-        complete = false;
     }
-    return complete;
 }
 
 // ---------------------------------------------------------------- closing
 
-void TfrmHMInmRecView::keyPressEvent(QKeyEvent *event)
+TLeaveFacts TfrmHMInmRecView::LeaveFacts() const
 {
-    // Escape does not close the record: its Close command does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    TQelThemeForm::keyPressEvent(event);
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({&FRecord.Booking()});
+    facts.Missing = FRecord.MissingRequiredValues();
+    facts.CanSave = FRecord.Security().SaveCommands();
+    // Changes that cannot be saved say why (a new booking without its person, no right).
+    if (facts.Changed && !facts.CanSave) facts.Missing << FRecord.Security().SaveCommandsWhy();
+    return facts;
 }
 
 void TfrmHMInmRecView::reject() { done(2); }
-
-bool TfrmHMInmRecView::FormCloseQuery()
-{
-    // A current booking being worked on must leave with its jurisdiction and status.
-    if (!FRecord.Security().RequiredFieldsChecked()) return true;
-    return CheckRequiredStatusAndJurisdiction();
-}
 
 void TfrmHMInmRecView::FormClose() { FRecord.CloseRecord(); }
 
 void TfrmHMInmRecView::done(int r)
 {
+    // The window always lets the officer out: the site's required values are
+    // asked of a save, never of leaving (whatever is not saved is dropped).
     if (FClosing) return;
-    if (!FormCloseQuery()) return;
     FClosing = true;
     try {
         FormClose();
@@ -950,7 +982,7 @@ void TfrmHMInmRecView::done(int r)
 int ViewInmateRecord()
 {
     try {
-        TfrmHMInmRecView form(nullptr);
+        TfrmHMInmRecView form(DialogOwner());
         return form.exec();
     } catch (...) {
         plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / function: ViewInmateRecord"));

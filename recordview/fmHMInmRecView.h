@@ -49,9 +49,14 @@ public:
     // Before printing: a changed keep-from comment is saved after a Yes, put
     // back after a No. False when the save failed.
     bool CheckUnsavedKeepFromComment();
-    // The site's required jurisdiction and status: each missing one is told
-    // and shown; false keeps the window open.
+    // The site's required jurisdiction and status, asked before a save: each
+    // missing one is told and shown; false stores nothing.
     bool CheckRequiredStatusAndJurisdiction();
+    // Shows where the first missing required value goes (Info, or Classification > Specials).
+    void ShowMissingRequiredValue();
+    // The booking row as the officer leaves the window: its changes, the
+    // required values they lack, whether they may be saved.
+    TLeaveFacts LeaveFacts() const;
     // Whether the booking in hand is stored (a new one once its person was taken).
     bool Booked() const { return FBooked; }
     // The release check of the booking in view over its Release tab
@@ -118,7 +123,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void BuildActions();
@@ -126,7 +130,6 @@ private:
     void BuildButtons();
     void FormCreate();
     void FormShow();
-    bool FormCloseQuery();
     void FormClose();
     void BuildArmBandMenu();
     // The labels' entry installed and the right to print.
@@ -149,6 +152,8 @@ private:
     // The save-first question, then the jurisdiction window.
     void actChangeJurisdictionExecute();
     void SetTabStyle(QAction *Style);
+    // Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the next tab shown, the Sentence tab passed.
+    void StepTabs(int Step);
     void TabChange(int Index);
     void RefreshRecordShown();
     void actSaveInmateSoFarExecute();

@@ -306,7 +306,7 @@ void TdmAddVisitor::AskAllowOrDisallowVisitor(const TInmateInfo &Inmate, const T
                                           "Disallowed. If this visitor should be allowed to visit, please contact your supervisor."));
         return;
     }
-    const int choice = ButtonMessageDlg(QStringLiteral("Holdmark Visitors List"),
+    const int choice = ButtonMessageDlg(QStringLiteral("Inmate Visitors List"),
                                         QStringLiteral("Allow or disallow visitor ") + m_person->FullName + QStringLiteral(" to visit inmate: ") +
                                             Inmate.FullName + QStringLiteral("?"),
                                         plat::MessageKind::Confirmation, {QStringLiteral(" Allow Visitor "), QStringLiteral(" Disallow Visitor ")});

@@ -436,7 +436,7 @@ void TdtmCustodyAssessReport::dblblAgencyNameGetText(QString &Text)
 
 void TdtmCustodyAssessReport::lblMaximumCustodyGetText(QString &Text)
 {
-    Text = QStringLiteral("(If score is XX or higher. inmate should be assigned to Maximun Custody.)")
+    Text = QStringLiteral("(If score is XX or higher. inmate should be assigned to Maximum Custody.)")
                .replace(QStringLiteral("XX"), QString::number(FHighCustodyScore));
 }
 

@@ -17,7 +17,7 @@
 // order. A module lives for one print.
 class TdtmInmateAssessmentReport : public QObject {
 public:
-    // Filled and Blank name the two layouts ("rptInmateEval", "rptAssessBlank").
+    // Filled and Blank name the two layouts ("Inmate Assessment", "Inmate Assessment (Blank)").
     TdtmInmateAssessmentReport(const TAssessmentQuestionnaire &Questionnaire, const QString &Filled, const QString &Blank,
                                QObject *Owner = nullptr);
     ~TdtmInmateAssessmentReport() override;

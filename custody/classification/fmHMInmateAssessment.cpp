@@ -79,8 +79,8 @@ QString memoDialogName(const QString &Column)
 } // namespace
 
 TfrmHMInmateAssessment::TfrmHMInmateAssessment(QWidget *parent)
-    : TfrmHMInmateAssessment(TAssessmentQuestionnaire::Default(), QStringLiteral("TfrmHMInmateAssessment"), 800, QStringLiteral("rptInmateEval"),
-                             QStringLiteral("rptAssessBlank"), parent)
+    : TfrmHMInmateAssessment(TAssessmentQuestionnaire::Default(), QStringLiteral("TfrmHMInmateAssessment"), 800, QStringLiteral("Inmate Assessment"),
+                             QStringLiteral("Inmate Assessment (Blank)"), parent)
 {
 }
 
@@ -369,7 +369,20 @@ bool TfrmHMInmateAssessment::PostOnClose()
 void TfrmHMInmateAssessment::reject()
 {
     if (FClosing) return;
-    if (!PostOnClose()) return;
+    // Exit, Escape and the close box: the answers are saved or dropped as
+    // the officer answers; an assessment without changes just closes.
+    plat::Dataset *a = dtmHoldmark ? dtmHoldmark->qryAsses : nullptr;
+    TLeaveFacts facts;
+    facts.Changed = FMayEdit && HasPendingChanges({a});
+    switch (AskLeave(facts)) {
+    case TLeaveAnswer::Stay:
+        return;
+    case TLeaveAnswer::Save:
+        if (!PostOnClose()) return;
+        break;
+    default:
+        if (FMayEdit && a && a->isActive() && a->isEditing()) a->cancel();
+    }
     FClosing = true;
     TQelThemeForm::reject();
 }

@@ -6,7 +6,7 @@
 
 TfrmHMInmateAssessment_PREA::TfrmHMInmateAssessment_PREA(QWidget *parent)
     : TfrmHMInmateAssessment(TAssessmentQuestionnaire::Prea(), QStringLiteral("TfrmHMInmateAssessment_PREA"), 880,
-                             QStringLiteral("rptInmateEvalPREA"), QStringLiteral("rptAssessBlankPREA"), parent)
+                             QStringLiteral("PREA Inmate Assessment"), QStringLiteral("PREA Inmate Assessment (Blank)"), parent)
 {
 }
 

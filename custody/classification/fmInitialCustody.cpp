@@ -590,7 +590,7 @@ void TfrmInitialCustody::actSaveAndExitExecute()
             auto on = [booking](const char *f) { return booking->value(QLatin1String(f)).toInt() != 0; };
             const THousingFlags now{on("LOWOBSERVATION"), on("CLOSEOBSERVATION"), on("HIGHOBSERVATION")};
             if (!TCustodyClassification::HousingFlagSet(level, now) &&
-                plat::Prompt::current().confirm(QStringLiteral("Would you like to update the Security Housing level in Holdmark to correspond "
+                plat::Prompt::current().confirm(QStringLiteral("Would you like to update the Security Housing level of the booking to correspond "
                                                                "with this assessment result [") +
                                                 level + QStringLiteral("]?")))
                 flags = TCustodyClassification::HousingFlagsFor(level);
@@ -713,9 +713,13 @@ bool TfrmInitialCustody::LeaveQuestion()
 {
     plat::Dataset *a = dtmHoldmark ? dtmHoldmark->qryHMCUSTODYASSESS : nullptr;
     if (!a || !a->isActive() || !a->isEditing()) return true;
-    if (!plat::Prompt::current().confirm(
-            QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved.")))
-        return false;
+    // Leaving drops the changes, after the officer's word; an assessment
+    // merely put in edit is left as it was.
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({a});
+    facts.CanSave = false;
+    facts.DiscardQuestion = QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved.");
+    if (AskLeave(facts) == TLeaveAnswer::Stay) return false;
     FCanceling = true;
     a->cancel();
     return true;

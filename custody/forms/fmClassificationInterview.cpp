@@ -294,7 +294,19 @@ void TfrmClassificationInterview::ClassificationInterviewForm1Click()
 void TfrmClassificationInterview::reject()
 {
     if (FClosing) return;
-    if (!PostOnClose()) return;
+    // Escape and the close box: the answers are saved or dropped as the
+    // officer answers; a form without changes just closes.
+    TLeaveFacts facts;
+    facts.Changed = FMayEdit && HasPendingChanges({FDataSet});
+    switch (AskLeave(facts)) {
+    case TLeaveAnswer::Stay:
+        return;
+    case TLeaveAnswer::Save:
+        if (!PostOnClose()) return;
+        break;
+    default:
+        if (FMayEdit && FDataSet && FDataSet->isActive() && FDataSet->isEditing()) FDataSet->cancel();
+    }
     FClosing = true;
     TQelThemeForm::reject();
 }

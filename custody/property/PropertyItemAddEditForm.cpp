@@ -248,6 +248,25 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(IReportMaster *appInfoProvider, IUserIn
     connect(btnSaveAndClose, &QPushButton::clicked, this, &TfrmPropertyAddEdit::btnSaveAndCloseClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     ShowStoredIn();
+    // Escape and the close box: a changed item is asked about.
+    SetLeaveRule({[this] { return LeaveFacts(); }, [this] { btnSaveAndCloseClick(); }, [this] { done(mrCancel); }, {}});
+}
+
+TLeaveFacts TfrmPropertyAddEdit::LeaveFacts()
+{
+    TLeaveFacts facts;
+    if (FInputMode == imViewOnly) return facts;
+    const TPropertyItemEntry now = CurrentEntry();
+    const TPropertyItemEntry &was = FShownEntry;
+    facts.Changed = now.ItemType != was.ItemType || now.Quantity != was.Quantity || now.CashAmount != was.CashAmount ||
+                    now.Description != was.Description || now.Comments != was.Comments || now.KeptByInmate != was.KeptByInmate ||
+                    now.InInmateAccount != was.InInmateAccount || now.ContainerId != was.ContainerId || now.PictureChanged;
+    if (!facts.Changed) return facts;
+    FValidationRuleList.Validate();
+    if (!FValidationRuleList.AllRulesPassed())
+        for (FValidationRuleList.FirstError(); TValidationRule *rule = FValidationRuleList.CurrentError(); FValidationRuleList.NextError())
+            facts.Missing << rule->ErrorMessage();
+    return facts;
 }
 
 TfrmPropertyAddEdit::~TfrmPropertyAddEdit() = default;
@@ -435,6 +454,7 @@ void TfrmPropertyAddEdit::btnSaveAndAddAnotherClick()
         }
         fraContainers->Search(fraContainers->edtFindContainer->text());
         dblcItemType->setFocus();
+        FShownEntry = CurrentEntry();
     } catch (const plat::AbortError &) {
     } catch (...) {
         SaveFailed(QStringLiteral("btnSaveAndAddAnotherClick"));
@@ -469,6 +489,10 @@ void TfrmPropertyAddEdit::btnSaveAndCloseClick()
 void TfrmPropertyAddEdit::showEvent(QShowEvent *event)
 {
     TQelThemeForm::showEvent(event);
+    if (!event->spontaneous() && !FEntryShown) {
+        FEntryShown = true;
+        FShownEntry = CurrentEntry();
+    }
     if (FPlaced || event->spontaneous() || FStartingPositionGuides.isNull()) return;
     FPlaced = true;
     const int top = FStartingPositionGuides.y() - height();

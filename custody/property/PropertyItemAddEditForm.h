@@ -78,6 +78,9 @@ public:
     void btnSaveAndCloseClick();
     // The item type box was closed on a type.
     void ItemTypeChanged();
+    // The item as the officer leaves the window: changed since it was shown
+    // (or last saved), and what keeps it from being saved.
+    TLeaveFacts LeaveFacts();
     // Either check box was clicked.
     void CheckBoxClick(QCheckBox *clicked);
 
@@ -108,6 +111,9 @@ private:
     QByteArray FPicture;
     QDateTime FPictureTime;
     bool FImageChanged = false;
+    // The entry as shown first or after the last save: leaving compares with it.
+    TPropertyItemEntry FShownEntry;
+    bool FEntryShown = false;
     int FEnteredCount = 0;
     bool FPlaced = false;
 };

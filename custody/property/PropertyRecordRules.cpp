@@ -69,6 +69,19 @@ bool TPropertyRecordRules::AddItemsEnabled(const TPropertyFrameState &s)
            s.OfficerNameFilled && s.OfficerNoFilled;
 }
 
+QString TPropertyRecordRules::AddItemsWhy(const TPropertyFrameState &s)
+{
+    if (AddItemsEnabled(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease) return QStringLiteral("The booking is released: its property takes no new items.");
+    if (s.GroupReleased) return QStringLiteral("The property record has been released: it takes no new items.");
+    if (!granted(s.AddProperty) || !granted(s.HMAccessLevel)) return QStringLiteral("Your login may not add property.");
+    QStringList missing;
+    if (!s.LocationFilled) missing << QStringLiteral("the location");
+    if (!s.OfficerNameFilled || !s.OfficerNoFilled) missing << QStringLiteral("the receiving officer");
+    return QStringLiteral("Enter %1 of the property record to add items.").arg(missing.join(QStringLiteral(" and ")));
+}
+
 bool TPropertyRecordRules::ItemsEditable(const TPropertyFrameState &s)
 {
     return !s.GroupReleased && granted(s.AddProperty) && granted(s.HMAccessLevel) && !s.IsRelease && !s.ViewMode;
@@ -168,16 +181,33 @@ TPropertyGroup TPropertyRecordRules::FillPropertyGroup(bool withInmateName) cons
     return g;
 }
 
+QStringList TPropertyRecordRules::MissingValues() const
+{
+    const plat::Dataset &p = *FHoldmark.qryProperty;
+    QStringList missing;
+    if (!p.isEditing()) return missing;
+    if (text(p, "LOCATION").isEmpty()) missing << QStringLiteral("You must enter a Location to Save or Exit this window.");
+    if (text(p, "RECOFFNAME").isEmpty()) missing << QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.");
+    return missing;
+}
+
+TLeaveFacts TPropertyRecordRules::LeaveFacts() const
+{
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({FHoldmark.qryProperty});
+    facts.Missing = MissingValues();
+    facts.CanSave = SaveSoFarEnabled(ModuleState());
+    return facts;
+}
+
 bool TPropertyRecordRules::SaveProperty()
 {
     plat::Dataset &p = *FHoldmark.qryProperty;
     if (!p.isEditing()) return true;
-    if (text(p, "LOCATION").isEmpty()) {
-        plat::Prompt::current().information(QStringLiteral("You must enter a Location to Save or Exit this window."));
-        return false;
-    }
-    if (text(p, "RECOFFNAME").isEmpty()) {
-        plat::Prompt::current().information(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
+    // The first value missing is told; the record stays as typed.
+    const QStringList missing = MissingValues();
+    if (!missing.isEmpty()) {
+        plat::Prompt::current().information(missing.first());
         return false;
     }
     p.post();

@@ -2,6 +2,7 @@
 
 #include "custody/property/PropertyItemCommon.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/utWindowLeave.h"
 
 #include <QObject>
 #include <QString>
@@ -72,6 +73,8 @@ public:
     static bool SaveSoFarEnabled(const TPropertyFrameState &s) { return s.Editing; }
     static bool SaveAndExitEnabled(const TPropertyFrameState &s);
     static bool AddItemsEnabled(const TPropertyFrameState &s);
+    // While "Add Items" is disabled: what would enable it (empty: nothing to say).
+    static QString AddItemsWhy(const TPropertyFrameState &s);
     static bool DeleteItemsEnabled(const TPropertyFrameState &s);
     // "&View Item" opens the item for editing only for whoever may add items
     // to the record (a current booking, not view-only, the record not
@@ -99,6 +102,12 @@ public:
     // location or receiving officer is told and nothing is posted. True when
     // the record is no longer being edited.
     bool SaveProperty();
+    // The messages of the values a record being edited lacks to be saved
+    // (its location, its receiving officer).
+    QStringList MissingValues() const;
+    // The record as the officer leaves the window: its changes, the values
+    // they lack, whether they may be saved.
+    TLeaveFacts LeaveFacts() const;
     // "&Cancel": a record being edited is cancelled and the cancel logged.
     void CancelRecord();
 

@@ -91,6 +91,25 @@ bool TPropertyReleaseActions::ReleaseGroupEnabled(const TPropertyFrameState &s)
     return ReleaseAllEnabled(s) && s.ReleaseAllTicked && s.ReturnFilled;
 }
 
+QString TPropertyReleaseActions::ReleaseAllWhy(const TPropertyFrameState &s)
+{
+    if (ReleaseAllEnabled(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease) return QStringLiteral("The booking is released.");
+    if (!granted(s.ReleaseProperty)) return QStringLiteral("Your login may not release property.");
+    return QStringLiteral("The property record has no items.");
+}
+
+QString TPropertyReleaseActions::ReleaseGroupWhy(const TPropertyFrameState &s)
+{
+    if (ReleaseGroupEnabled(s)) return {};
+    if (!ReleaseAllEnabled(s)) return ReleaseAllWhy(s);
+    QStringList steps;
+    if (!s.ReleaseAllTicked) steps << QStringLiteral("tick \"Release All Items\"");
+    if (!s.ReturnFilled) steps << QStringLiteral("enter the return date, time and returning officer");
+    return QStringLiteral("To release the property, %1.").arg(steps.join(QStringLiteral(" and ")));
+}
+
 bool TPropertyReleaseActions::SwapContainerEnabled(const TPropertyFrameState &s)
 {
     return granted(s.ReleaseProperty) && granted(s.AddProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;

@@ -47,6 +47,10 @@ public:
     static bool ReleaseAllEnabled(const TPropertyFrameState &s);
     // "Release To Inmate" and "Release To A Relative".
     static bool ReleaseGroupEnabled(const TPropertyFrameState &s);
+    // While they are disabled: what would enable "Release All Items" and the
+    // group's releases (empty: nothing to say).
+    static QString ReleaseAllWhy(const TPropertyFrameState &s);
+    static QString ReleaseGroupWhy(const TPropertyFrameState &s);
     static bool SwapContainerEnabled(const TPropertyFrameState &s);
     // What the chosen rows hold, for the enabling: whether one of them may
     // be released (neither released, kept by the inmate nor cash in the

@@ -141,7 +141,7 @@ void TfrmPropertyRelease::ReleaseToEdited()
 void TfrmPropertyRelease::btnPickClick()
 {
     const QString user = FUserInfo ? FUserInfo->GetCurrentUser().UserName : QString();
-    const QString picked = LinkMasterNameIndex(QString(), user, QStringLiteral("Holdmark Record"), false).trimmed();
+    const QString picked = LinkMasterNameIndex(QString(), user, QStringLiteral("Booking Record"), false).trimmed();
     if (picked.isEmpty()) return;
     if (!dtmJailMNI) throw plat::DbError(QStringLiteral("The person index is not open."));
     TQvMSQuery *person = dtmJailMNI->qryMNI_Select;

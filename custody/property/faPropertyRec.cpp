@@ -11,6 +11,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
+#include "foundation/utThemeSupport.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/LookupDialog.h"
@@ -122,7 +123,10 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     // The check box is the release command's own control: it follows the command's state.
     actReleaseAllProperties->setEnabled(false);
     chkReleaseAll->setEnabled(false);
-    connect(actReleaseAllProperties, &QAction::changed, chkReleaseAll, [this] { chkReleaseAll->setEnabled(actReleaseAllProperties->isEnabled()); });
+    connect(actReleaseAllProperties, &QAction::changed, chkReleaseAll, [this] {
+        chkReleaseAll->setEnabled(actReleaseAllProperties->isEnabled());
+        chkReleaseAll->setToolTip(actReleaseAllProperties->statusTip());
+    });
     connect(chkReleaseAll, &QCheckBox::clicked, actReleaseAllProperties, [this] { actReleaseAllProperties->trigger(); });
 
     auto *location = new QHBoxLayout;
@@ -319,6 +323,17 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     FActions->bind(actReleaseToRelative, [this] { ReleaseGroup(false); },
                    [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
                    kFrame + QStringLiteral("actReleaseToRelativeExecute"));
+    // A disabled command says what enables it.
+    FActions->explain(actAddPropertyItems, [state] { return TPropertyRecordRules::AddItemsWhy(state()); });
+    FActions->explain(actReleaseAllProperties, [state] { return TPropertyReleaseActions::ReleaseAllWhy(state()); });
+    for (QAction *release : {actReleaseToInmate, actReleaseToRelative})
+        FActions->explain(release, [state] { return TPropertyReleaseActions::ReleaseGroupWhy(state()); });
+
+    // Escape and the close box of the window: changes are asked about.
+    TQelThemeForm::SetLeaveRuleOf(
+        this, {[this] { return FRules->LeaveFacts(); },
+               [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kFrame + QStringLiteral("actSaveAndExitExecute")); },
+               [this] { plat::ActionList::guard([this] { actCancelExecute(); }, kFrame + QStringLiteral("actCancelExecute")); }, {}});
 
     connect(record, &plat::Dataset::currentChanged, this, [this] { ShowRecord(); });
     connect(record, &plat::Dataset::rowChanged, this, [this] { ShowRecord(); });

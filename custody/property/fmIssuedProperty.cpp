@@ -64,6 +64,19 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TQelThemeForm(parent)
     connect(btnSave, &QPushButton::clicked, this, [this] {
         if (FormCloseQuery()) accept();
     });
+    // Escape and the close box: changes are asked about; an issue without its
+    // item may always be left.
+    SetLeaveRule({[this] {
+                      TLeaveFacts facts;
+                      facts.Changed = HasPendingChanges({&Row()});
+                      if (Row().value(QStringLiteral("CfgIssuePropFKey")).toString().isEmpty())
+                          facts.Missing << QStringLiteral("A property item must be selected to save the record.");
+                      return facts;
+                  },
+                  [this] {
+                      if (FormCloseQuery()) accept();
+                  },
+                  [this] { QDialog::reject(); }, [this] { dcbIssueProp->setFocus(); }});
 
     // The row as it is, without a change: the item, its sizes and the size.
     plat::Dataset &ds = Row();

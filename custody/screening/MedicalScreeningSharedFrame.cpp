@@ -6,6 +6,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
+#include "foundation/utWindowLeave.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
@@ -824,11 +825,21 @@ bool TfraMedicalScreeningShared::OnContainerCloseQuery(int)
     bool closes = false;
     plat::ActionList::guard(
         [&] {
-            if (!plat::Prompt::current().confirm(QStringLiteral("Would you like to save your changes?"))) {
+            // Changes are saved, dropped or kept in the window as the officer
+            // answers; changes that cannot be saved may always be dropped.
+            TLeaveFacts facts;
+            facts.Changed = HasPendingChanges({FMedicalData});
+            const QString refused = FRules.MaskError();
+            if (!refused.isEmpty()) facts.Missing << refused;
+            switch (AskLeave(facts)) {
+            case TLeaveAnswer::Save:
+                closes = FRules.PostOnClose();
+                break;
+            case TLeaveAnswer::Stay:
+                break;
+            default:
                 FMedicalData->cancel();
                 closes = true;
-            } else {
-                closes = FRules.PostOnClose();
             }
         },
         kFrame + QStringLiteral("actCloseExecute"));

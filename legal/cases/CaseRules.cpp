@@ -43,6 +43,27 @@ bool TCaseRules::WorkingOnBooking(const TCaseFrameState &s) { return s.HMAccessL
 
 bool TCaseRules::FirstAppearanceEnabled(const TCaseFrameState &s) { return WorkingOnBooking(s) && s.Add_EditCasesAccess == kFull; }
 
+QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule, const TCaseFrameState &s)
+{
+    if (Rule(s)) return {};
+    const auto with = [&Rule, &s](const std::function<void(TCaseFrameState &)> &change) {
+        TCaseFrameState t = s;
+        change(t);
+        return Rule(t);
+    };
+    if (s.ViewMode && with([](TCaseFrameState &t) { t.ViewMode = false; })) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease && with([](TCaseFrameState &t) { t.IsRelease = false; })) return QStringLiteral("The booking is released.");
+    if (!s.Editing && with([](TCaseFrameState &t) { t.Editing = true; })) return QStringLiteral("Nothing has been changed.");
+    if (!s.HasCharges && with([](TCaseFrameState &t) { t.HasCharges = true; })) return QStringLiteral("The case has no charges.");
+    const auto allRights = [](TCaseFrameState &t) {
+        for (QString *level : {&t.HMAccessLevel, &t.Add_EditCasesAccess, &t.EditReleasedInmate, &t.Add_EditChargesAccess,
+                               &t.DeleteChargesAccess, &t.ImportArrestChargesAccess})
+            *level = kFull;
+    };
+    if (with(allRights)) return QStringLiteral("Your login does not have the right for it.");
+    return {};
+}
+
 TCaseFrameState TCaseRules::ModuleState() const
 {
     const TdtmHoldmark &m = FHoldmark;
@@ -324,17 +345,19 @@ bool TCaseRules::SaveCaseRecord()
 bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)
 {
     TdtmHoldmark &m = FHoldmark;
-    if (CaseLevelBlocks(level)) {
-        plat::Prompt::current().information(kCaseLevelRequired);
-        return false;
-    }
     const QList<plat::Dataset *> pending{m.qryCases, m.qryVictims, m.qryHMDispo};
+    // Cancel always lets the officer out, and a case left as it was needs no
+    // level: the level is the rule of what is stored.
     if (ContainerModalResult == 2) {
         for (plat::Dataset *ds : pending)
             if (editing(ds)) ds->cancel();
         return true;
     }
     if (!std::any_of(pending.begin(), pending.end(), editing)) return true;
+    if (CaseLevelBlocks(level)) {
+        plat::Prompt::current().information(kCaseLevelRequired);
+        return false;
+    }
     plat::Transaction transaction(*m.dbJAIL);
     if (!RightToEditStands()) {
         transaction.rollback();
@@ -345,6 +368,18 @@ bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)
         if (editing(ds)) ds->post();
     transaction.commit();
     return true;
+}
+
+TLeaveFacts TCaseRules::LeaveFacts(const QString &level) const
+{
+    TLeaveFacts facts;
+    const TCaseFrameState state = ModuleState();
+    const TdtmHoldmark &m = FHoldmark;
+    facts.Changed = HasPendingChanges({m.qryCases, m.qryVictims, m.qryHMDispo});
+    facts.CanSave = EditEnabled(state);
+    if (CaseLevelBlocks(level)) facts.Missing << kCaseLevelRequired;
+    if (TCaseDispositions(FHoldmark).OfficerMissing()) facts.Missing << TCaseDispositions::kOfficerNeeded;
+    return facts;
 }
 
 void TCaseRules::AfterHide()

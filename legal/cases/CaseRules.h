@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/utWindowLeave.h"
+
 #include <QObject>
 #include <functional>
 #include <QString>
@@ -42,6 +44,11 @@ public:
     // Edit mode opens the frame's groups only with the cases level "FA".
     static bool MayEditCase(const TCaseFrameState &s) { return s.Add_EditCasesAccess == u"FA"; }
     TCaseFrameState ModuleState() const;
+    // While a command under that rule is disabled: the first thing that,
+    // changed alone, would enable it (the booking shown for viewing only, a
+    // released booking, nothing changed yet, no charges, a right of the
+    // login); empty when enabled or none alone would.
+    static QString Why(const std::function<bool(const TCaseFrameState &)> &Rule, const TCaseFrameState &s);
     // "&Add Charge" and "Delete Charge" (this one only with charges): not view
     // only, the charges right and the booking level "FA", and EDIT_RELEASED
     // for a released booking.
@@ -109,10 +116,14 @@ public:
     // cases right asked again inside it. False after a refusal or a shown
     // failure (the edits stay).
     bool SaveCaseRecord();
-    // The window closes with that result: a missing level with charges keeps
-    // it open (told); Cancel (2) drops the pending edits, any other result
-    // posts them.
+    // The window closes with that result: Cancel (2) drops the pending edits
+    // and closes; any other result posts them, unless a missing level with
+    // charges keeps the window open (told). Nothing pending closes.
     bool CloseQuery(int ContainerModalResult, const QString &level);
+    // The case as the officer leaves the window: its pending edits, the
+    // required values they lack (the level with charges, a disposition's
+    // officer), whether the officer may save them.
+    TLeaveFacts LeaveFacts(const QString &level) const;
     // After the window has gone: the booking's cases-pending flag, the case
     // lists closed and the cases read again.
     void AfterHide();

@@ -14,6 +14,7 @@
 #include "foundation/dmSpellCheck.h"
 #include "foundation/faJailButton.h"
 #include "foundation/utQVLinkDll.h"
+#include "foundation/utThemeSupport.h"
 #include "legal/cases/fmBondCourtDateTime.h"
 #include "legal/charges/fmChargeSelect.h"
 #include "legal/charges/fmHMArrestReports.h"
@@ -244,6 +245,11 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
                        return TCaseRules::DeleteChargeEnabled(s);
                    },
                    kFrame + QStringLiteral("actDeleteChargeExecute"));
+    // A disabled command says what would enable it.
+    for (auto [action, rule] : {std::pair{actEditCaseRecord, &TCaseRules::EditEnabled}, {actSaveSoFar, &TCaseRules::SaveEnabled},
+                                {actSaveAndExit, &TCaseRules::SaveEnabled}, {actAddCharge, &TCaseRules::AddChargeEnabled},
+                                {actDeleteCharge, &TCaseRules::DeleteChargeEnabled}})
+        FActions->explain(action, [state, rule] { return TCaseRules::Why(rule, state()); });
     FActions->bind(actAddNewDisposition, [this] { actAddNewDispositionExecute(); },
                    [this] { return TCaseDispositions::AddEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbAddDispoClick"));
     FActions->bind(actSaveDispo, [this] { actSaveDispoExecute(); },
@@ -988,6 +994,12 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm)
     FHost = aParentForm;
     if (aParentForm && aParentForm->layout()) aParentForm->layout()->addWidget(this);
     if (aParentForm) aParentForm->installEventFilter(this);
+    // Escape and the close box: with changes the officer is asked; a case
+    // that lacks its level may always be left without them.
+    if (auto *form = qobject_cast<TQelThemeForm *>(aParentForm))
+        form->SetLeaveRule({[this] { return FRules->LeaveFacts(CaseLevel()); },
+                            [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kFrame + QStringLiteral("actSaveAndExitExecute")); },
+                            [this] { CloseHost(IDetailFrameControl::mrCancel); }, [this] { ShowMissingValue(); }});
     plat::ActionList::guard(
         [this, aParentForm] {
             btnSealCase->setVisible(BookingIniProvider::GetAllowSealCase());
@@ -1299,13 +1311,13 @@ void TfraCases::ShowDispositionOfficer()
 
 void TfraCases::actSaveAndExitExecute()
 {
+    // A missing level is told and the case stays in the window, on the level.
     if (FRules->CaseLevelBlocks(CaseLevel())) {
-        FChangingPage = true;
-        pgctrlCaseRecordEdit->setCurrentIndex(pgCaseRecord);
-        FChangingPage = false;
-        SetCasesEdit();
-        cmbCaseLevel->setFocus();
-    } else if (!FRules->SaveCaseRecord()) {
+        plat::Prompt::current().information(TCaseRules::kCaseLevelRequired);
+        ShowCaseLevel();
+        return;
+    }
+    if (!FRules->SaveCaseRecord()) {
         // A disposition without its officer keeps the window open on it.
         if (FDispositions.OfficerMissing()) {
             ShowDispositionOfficer();
@@ -1314,8 +1326,22 @@ void TfraCases::actSaveAndExitExecute()
     } else {
         CheckCaseNeedsToBESendToCourt();
     }
-    // The close query tells a missing level and keeps the window open.
     CloseHost(IDetailFrameControl::mrAbort);
+}
+
+void TfraCases::ShowCaseLevel()
+{
+    FChangingPage = true;
+    pgctrlCaseRecordEdit->setCurrentIndex(pgCaseRecord);
+    FChangingPage = false;
+    SetCasesEdit();
+    cmbCaseLevel->setFocus();
+}
+
+void TfraCases::ShowMissingValue()
+{
+    if (FDispositions.OfficerMissing()) ShowDispositionOfficer();
+    else ShowCaseLevel();
 }
 
 void TfraCases::actCloseExecute()
@@ -1324,9 +1350,10 @@ void TfraCases::actCloseExecute()
         CloseHost(IDetailFrameControl::mrCancel);
         return;
     }
-    // "&Close" saves the case only for whoever may change it; anybody else
-    // just leaves.
-    if (TCaseRules::EditEnabled(FRules->ModuleState())) actSaveAndExitExecute();
+    // "&Close" saves the case for whoever may change it; anybody else, and a
+    // case that could not be stored for a missing level, just leaves (nothing
+    // was changed).
+    if (TCaseRules::EditEnabled(FRules->ModuleState()) && !FRules->CaseLevelBlocks(CaseLevel())) actSaveAndExitExecute();
     else CloseHost(IDetailFrameControl::mrAbort);
 }
 
@@ -1567,10 +1594,11 @@ void TfraCases::RemoveBondPoster()
 bool TfraCases::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        // Escape in a memo does not save and close; elsewhere it is Save And Exit.
+        // Escape in a memo stays in the memo.
         if (watched == mmoComments || watched == mmoBondConditions) return true;
+        // Elsewhere it leaves the window: changes are asked about.
         if (watched == FHost) {
-            if (actSaveAndExit->isEnabled()) actSaveAndExit->trigger();
+            if (auto *form = qobject_cast<TQelThemeForm *>(FHost)) form->Leave();
             else actClose->trigger();
             return true;
         }

@@ -180,6 +180,10 @@ private:
     void ShowVictim();
     std::optional<QVariant> VictimCell(int row, const QString &field, int role) const;
     void ShowDispositionOfficer();
+    // The case level on the case page, in edit.
+    void ShowCaseLevel();
+    // Where the first value the case lacks goes (a disposition's officer, else the level).
+    void ShowMissingValue();
     void BuildFirstAppearancePage(QWidget *page);
     void FillLists();
     void ShowCase();

@@ -349,6 +349,18 @@ void TChargeRules::SyncCaseBond()
     transaction.commit();
 }
 
+TLeaveFacts TChargeRules::LeaveFacts() const
+{
+    const plat::Dataset &charge = *FHoldmark.qryCharges;
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({&charge});
+    facts.CanSave = MayChange(ModuleState());
+    if (charge.isActive() && !charge.isEmpty() && BookingIniProvider::GetChargeCountsAreMandatory() &&
+        charge.fieldByName(QStringLiteral("COUNTS")).isNull())
+        facts.Missing << QStringLiteral("Charge counts are mandatory.");
+    return facts;
+}
+
 TChargeRules::TSaveResult TChargeRules::SaveRecord()
 {
     TdtmHoldmark &m = FHoldmark;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/utWindowLeave.h"
 #include "platform/db/Value.h"
 
 #include <QObject>
@@ -84,6 +85,10 @@ public:
     bool AddAnotherCharge();
     // Cancel: the pending edit of the charge dropped (a new one leaves no row).
     void CancelRecord();
+    // The charge as the officer leaves the window: its changes, the values
+    // they lack (the counts, where the site requires them), whether the
+    // officer may save them.
+    TLeaveFacts LeaveFacts() const;
 
     // The bond total of the case's charges, as the totals query reads it.
     plat::Money TotalBonds() const;

@@ -223,6 +223,14 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     FActions->bind(mmiStatute, [this] { if (grpChargeInfo->isEnabled()) SelectCharge(); }, {}, kWindow + QStringLiteral("mmiStatueClick"));
     FActions->bind(actAddAnotherCharge, [this] { actAddAnotherChargeExecute(); }, {},
                    kWindow + QStringLiteral("btnAddAnotherChargeClick"));
+    // Escape and the close box: changes are asked about.
+    SetLeaveRule({[this] { return FRules->LeaveFacts(); },
+                  [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kWindow + QStringLiteral("actSaveAndExitExecute")); },
+                  [this] { done(2); },
+                  [this] {
+                      pgctrlCharges->setCurrentIndex(0);
+                      edtCounts->setFocus();
+                  }});
     connect(charge, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(charge, &plat::Dataset::currentChanged, this, [this] {
         ShowPublicRecord();

@@ -30,6 +30,14 @@ bool TEventRecordRules::FullEditing(const TEventFrameState &s)
     return s.INSIDAccessLevel.trimmed() == u"FA" && s.HMAccessLevel.trimmed() == u"FA" && !s.IsRelease && !s.ViewMode;
 }
 
+QString TEventRecordRules::FullEditingWhy(const TEventFrameState &s)
+{
+    if (FullEditing(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease) return QStringLiteral("The booking is released.");
+    return QStringLiteral("Your login may not change events (the incidents and booking rights).");
+}
+
 TEventFrameState TEventRecordRules::ModuleState() const
 {
     TEventFrameState s;

@@ -30,6 +30,8 @@ public:
 
     // Full editing: both levels "FA", a current booking, not view only.
     static bool FullEditing(const TEventFrameState &s);
+    // While the editing commands are disabled: why.
+    static QString FullEditingWhy(const TEventFrameState &s);
     TEventFrameState ModuleState() const;
     // The occurrence date, the reporting officer's number and name and a
     // location (the list's, else the old typed one) are filled.

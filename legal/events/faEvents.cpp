@@ -7,6 +7,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
+#include "foundation/utThemeSupport.h"
 #include "legal/events/EventCopies.h"
 #include "legal/events/fmEVNPerStatement.h"
 #include "legal/events/fmEvnPersonsSelec.h"
@@ -407,6 +408,14 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FHoldmark.qryEvent->isEditing() && pgctrlEvents->currentIndex() >= 1; },
                    kFrame + QStringLiteral("actSpellCheckExecute"));
+    // A disabled command says what would enable it.
+    for (QAction *a : {actEdit, actSaveSoFar, actSaveAndExit})
+        FActions->explain(a, [this] { return TEventRecordRules::FullEditingWhy(FRules->ModuleState()); });
+    for (QAction *a : {actAddPerson, actDeletePerson, actStatement})
+        FActions->explain(a, [this] {
+            const QString why = TEventRecordRules::FullEditingWhy(FRules->ModuleState());
+            return why.isEmpty() ? QStringLiteral("Click \"Edit Record\" first.") : why;
+        });
     for (plat::Dataset *ds : {event, persons}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -542,7 +551,7 @@ void TfraEvents::SetFocusOnUseOfForcetab()
     if (page >= 0 && page < memos.size()) memos.at(page)->setFocus();
 }
 
-bool TfraEvents::EventHasMinimalInfo()
+TEventMinimalInfo TfraEvents::ShownMinimalInfo() const
 {
     TEventMinimalInfo shown;
     shown.OccurFromDate = dtpOccurFromDate->valueText();
@@ -550,6 +559,22 @@ bool TfraEvents::EventHasMinimalInfo()
     shown.ReportOfficerName = dlsReportOff->currentText();
     shown.Location = dlsIncidentLocation->currentText();
     shown.OldLocation = edtLocation->text();
+    return shown;
+}
+
+TLeaveFacts TfraEvents::LeaveFacts() const
+{
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({FHoldmark.qryEvent, FHoldmark.qryEvnPer});
+    facts.CanSave = FullEditing();
+    const TEventMinimalInfo shown = ShownMinimalInfo();
+    if (!TEventRecordRules::HasMinimalInfo(shown)) facts.Missing << TEventRecordRules::NotAllInfoText(shown);
+    return facts;
+}
+
+bool TfraEvents::EventHasMinimalInfo()
+{
+    const TEventMinimalInfo shown = ShownMinimalInfo();
     if (TEventRecordRules::HasMinimalInfo(shown)) return true;
     plat::Prompt::current().information(TEventRecordRules::NotAllInfoText(shown));
     return false;
@@ -765,6 +790,11 @@ void TfraEvents::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
     if (QWidget *host = window(); host && host != this) host->installEventFilter(this);
+    // Escape and the close box of the window: changes are asked about.
+    TQelThemeForm::SetLeaveRuleOf(
+        this, {[this] { return LeaveFacts(); },
+               [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kFrame + QStringLiteral("bbSaveAndExitClick")); },
+               [this] { plat::ActionList::guard([this] { bbEXITClick(); }, kFrame + QStringLiteral("bbEXITClick")); }, {}});
     if (!FSpellChecking) {
         for (QPlainTextEdit *edit : Memos()) FSpellChecking = TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, edit) || FSpellChecking;
         FSpellChecking = true;
@@ -784,8 +814,9 @@ bool TfraEvents::eventFilter(QObject *watched, QEvent *event)
             for (QPlainTextEdit *edit : Memos())
                 if (watched == edit) return true;
             if (watched == window()) {
-                // Outside the memos Escape is "Cancel".
-                actCancel->trigger();
+                // Outside the memos Escape leaves the window: changes are asked about.
+                if (auto *form = qobject_cast<TQelThemeForm *>(window())) form->Leave();
+                else actCancel->trigger();
                 return true;
             }
         }

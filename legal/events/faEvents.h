@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legal/events/EventLinks.h"
+#include "foundation/utWindowLeave.h"
 #include "legal/events/EventRecordRules.h"
 
 #include <QFrame>
@@ -43,6 +44,10 @@ public:
     // The occurrence date, the reporting officer and a location are shown;
     // else "Not all info has been entered." and false.
     bool EventHasMinimalInfo();
+    TEventMinimalInfo ShownMinimalInfo() const;
+    // The event as the officer leaves the window: its pending changes, the
+    // minimal information they lack, whether the officer may save them.
+    TLeaveFacts LeaveFacts() const;
     // Focuses the memo of the current use-of-force question.
     void SetFocusOnUseOfForcetab();
 

@@ -4,7 +4,7 @@
 
 // The statement of the event person in hand (the booking module's
 // qryEvnPer): "&Edit" opens the editor, the row goes into edit with the
-// first change. Escape is the close button. A failure is also written to
+// first change. A failure is also written to
 // the error log.
 class TfrmEVNPerStatement : public TfrmPersonStatement {
     Q_OBJECT
@@ -13,7 +13,6 @@ public:
 
 protected:
     void FormShow() override;
-    void reject() override { btnSaveExitClick(); }
     QString SpellCheckUser() const override;
     void Failed(const std::exception_ptr &Error, const QString &Routine) override;
     int CloseResult() const override { return 1; }

@@ -148,6 +148,7 @@ TfrmHMDISPLNedit::TfrmHMDISPLNedit(TdtmHoldmark &Holdmark, const QString &Questi
     }
     setWindowTitle(QStringLiteral("Disciplinary Report # [") + FRules->CurrentNumber() + QStringLiteral("] / ") + QStringLiteral("Inmate: [") +
                    Holdmark.xsInmateFullName + QStringLiteral("] Book No # [") + Holdmark.xsHMNO + QStringLiteral(" ]"));
+    InstallLeaveRule();
     FActions->update();
 }
 
@@ -499,20 +500,30 @@ void TfrmHMDISPLNedit::CancelClick()
 void TfrmHMDISPLNedit::reject()
 {
     if (FClosing) return;
+    Leave();
+}
+
+void TfrmHMDISPLNedit::InstallLeaveRule()
+{
     // Escape and the close box: pending changes are saved or dropped as the officer answers.
-    plat::ActionList::guard(
-        [this] {
-            if (FRules->Pending()) {
-                if (!FReadOnly && plat::Prompt::current().confirm(kUnsaved)) {
-                    SaveAndExitClick();
-                    return;
-                }
-                FRules->Cancel();
-            }
-            FClosing = true;
-            done(2);
-        },
-        kClass + QStringLiteral("FormClose"));
+    SetLeaveRule({[this] {
+                      TLeaveFacts facts;
+                      facts.Changed = HasPendingChanges({FHoldmark.qryHMDispln});
+                      facts.CanSave = !FReadOnly;
+                      facts.SaveQuestion = kUnsaved;
+                      return facts;
+                  },
+                  [this] { plat::ActionList::guard([this] { SaveAndExitClick(); }, kClass + QStringLiteral("FormClose")); },
+                  [this] {
+                      plat::ActionList::guard(
+                          [this] {
+                              if (FRules->Pending()) FRules->Cancel();
+                              FClosing = true;
+                              done(2);
+                          },
+                          kClass + QStringLiteral("FormClose"));
+                  },
+                  {}});
 }
 
 void TfrmHMDISPLNedit::SpellCheckClick()

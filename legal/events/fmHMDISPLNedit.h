@@ -59,6 +59,7 @@ public:
     QAction *actPrintCompleted, *actPrintBlank, *actSaveSoFar, *actSaveAndExit, *actSpellCheck, *actCancel;
 
 private:
+    void InstallLeaveRule();
     QWidget *BuildForm();
     QLineEdit *Line(const char *Field, bool ReadOnly = false);
     QCheckBox *Check(const char *Field, const QString &Caption);

@@ -187,6 +187,7 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     setWindowTitle(QStringLiteral("Minor Infraction Warning For Inmate: [") + Holdmark.xsInmateFullName + QStringLiteral("] Book No # [") +
                    Holdmark.xsHMNO + QStringLiteral(" ]"));
     resize(560, 420);
+    InstallLeaveRule();
     FActions->update();
 }
 
@@ -196,6 +197,14 @@ void TfrmMinorWarning::showEvent(QShowEvent *event)
     if (FSpellChecking) return;
     TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoRemarks);
     FSpellChecking = true;
+}
+
+void TfrmMinorWarning::InstallLeaveRule()
+{
+    // Close, Escape and the close box: changes are saved or dropped as the officer answers.
+    SetLeaveRule({[this] { return LeaveFacts(); },
+                  [this] { plat::ActionList::guard([this] { SaveOnClose(); }, kClass + QStringLiteral("actCloseExecute")); },
+                  [this] { plat::ActionList::guard([this] { DiscardOnClose(); }, kClass + QStringLiteral("actCloseExecute")); }, {}});
 }
 
 void TfrmMinorWarning::actEditExecute()
@@ -222,15 +231,28 @@ void TfrmMinorWarning::actSaveAndExitExecute()
     done(3);
 }
 
-void TfrmMinorWarning::actCloseExecute()
+void TfrmMinorWarning::actCloseExecute() { Leave(); }
+
+TLeaveFacts TfrmMinorWarning::LeaveFacts() const
 {
-    if (FRules->Pending()) {
-        // A failed save keeps the window and the changes.
-        if (plat::Prompt::current().confirm(TMinorWarningRules::kUnsavedChanges))
-            FRules->Save(QStringLiteral("Close/Save changes (Minor Infraction Warning)"));
-        else
-            FRules->Cancel();
-    }
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({FHoldmark.qryHMTickets});
+    facts.CanSave = TMinorWarningRules::CanSave(FRules->ModuleState());
+    facts.SaveQuestion = TMinorWarningRules::kUnsavedChanges;
+    return facts;
+}
+
+void TfrmMinorWarning::SaveOnClose()
+{
+    // A failed save keeps the window and the changes.
+    FRules->Save(QStringLiteral("Close/Save changes (Minor Infraction Warning)"));
+    FClosing = true;
+    done(3);
+}
+
+void TfrmMinorWarning::DiscardOnClose()
+{
+    FRules->Cancel();
     FClosing = true;
     done(3);
 }
@@ -238,7 +260,7 @@ void TfrmMinorWarning::actCloseExecute()
 void TfrmMinorWarning::reject()
 {
     if (FClosing) return;
-    actClose->trigger();
+    Leave();
 }
 
 void TfrmMinorWarning::ReportClick()

@@ -33,6 +33,8 @@ public:
     void actSaveAndExitExecute();
     // "&Close" / "&Cancel": pending changes are saved or discarded as the officer answers.
     void actCloseExecute();
+    // The warning as the officer leaves the window.
+    TLeaveFacts LeaveFacts() const;
     void ReportClick();
     void BlankFormClick();
     void actSpellCheckExecute();
@@ -56,6 +58,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void InstallLeaveRule();
+    void SaveOnClose();
+    void DiscardOnClose();
     TdtmHoldmark &FHoldmark;
     TMinorWarningRules *FRules;
     plat::ActionList *FActions;

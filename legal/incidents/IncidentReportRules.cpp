@@ -132,6 +132,13 @@ bool TIncidentReportRules::Approved() const
 
 bool TIncidentReportRules::EditEnabled() const { return FModule.xsINSIDAccessLevel == kFull && !Approved(); }
 
+QString TIncidentReportRules::EditWhy() const
+{
+    if (EditEnabled()) return {};
+    if (Approved()) return QStringLiteral("The report is approved: unapprove it to change it.");
+    return QStringLiteral("Your login may not change incident reports.");
+}
+
 bool TIncidentReportRules::Editing() const { return FModule.tblIncide->isEditing(); }
 
 // ---------------------------------------------------------------- lists
@@ -225,6 +232,27 @@ bool TIncidentReportRules::PostPending(bool PersonsOnlyWhenPassed)
         for (plat::Dataset *d : {static_cast<plat::Dataset *>(FModule.qryIncPer), static_cast<plat::Dataset *>(FModule.qryIncChrg)})
             if (d->isActive() && d->isEditing()) d->post();
     return passed;
+}
+
+TLeaveFacts TIncidentReportRules::LeaveFacts() const
+{
+    const plat::Dataset &row = *FModule.tblIncide;
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({FModule.tblIncide, FModule.qryIncPer, FModule.qryIncChrg});
+    facts.CanSave = true;
+    if (row.isActive() && row.isEditing()) {
+        auto v = [&row](const char *f) { return row.fieldByName(QLatin1String(f)).value(); };
+        if (HasFutureOccurrence(v("INCDATE"), v("INCTIME"), v("INCDATE2"), v("INCTIMETO"), plat::Clock::current().now()))
+            facts.Missing << kFutureDate;
+    }
+    return facts;
+}
+
+void TIncidentReportRules::CancelPending()
+{
+    for (plat::Dataset *d : {static_cast<plat::Dataset *>(FModule.tblIncide), static_cast<plat::Dataset *>(FModule.qryIncPer),
+                             static_cast<plat::Dataset *>(FModule.qryIncChrg)})
+        if (d->isActive() && d->isEditing()) d->cancel();
 }
 
 // ---------------------------------------------------------------- approval

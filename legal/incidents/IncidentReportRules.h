@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/utWindowLeave.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -49,6 +51,13 @@ public:
     // "&Edit": the incident level "FA" and not approved.
     bool EditEnabled() const;
     bool ApproveEnabled() const { return xsApproveReport == u"FA"; }
+    // While approving is disabled: why (the approve right missing).
+    QString ApproveWhy() const
+    {
+        return ApproveEnabled() ? QString() : QStringLiteral("Your login may not approve incident reports (the APPROVEREPORT right).");
+    }
+    // While "&Edit" is disabled: why.
+    QString EditWhy() const;
     bool Editing() const;
 
     // --- lists
@@ -76,6 +85,12 @@ public:
     // occurrence is told and leaves it unposted (false). Person and charge
     // rows being edited are posted either way, unless PersonsOnlyWhenPassed.
     bool PostPending(bool PersonsOnlyWhenPassed);
+    // The report as the officer leaves the window: the incident, person and
+    // charge rows with changes, a future occurrence that keeps them from
+    // being stored, whether the officer may save them.
+    TLeaveFacts LeaveFacts() const;
+    // The pending rows dropped: the incident, its persons and charges.
+    void CancelPending();
 
     // --- approval
     enum class TApproval { Unchanged, NoRights, UnfinishedNarrative, Refused, Declined, Approved, Unapproved };

@@ -33,7 +33,7 @@ const QString TPersonsInvolvedRules::kNoRecords = QStringLiteral("There are no r
 const QString TPersonsInvolvedRules::kNoRights = QStringLiteral("You have no rights to delete incident persons.");
 const QString TPersonsInvolvedRules::kNoPrimaryRights = QStringLiteral("You have no rights to delete incident primary person.");
 const QString TPersonsInvolvedRules::kLinkedToEvent =
-    QStringLiteral("This incident is linked to an event in Holdmark. Primary person cannot be deleted.");
+    QStringLiteral("This incident is linked to an event of a booking. Primary person cannot be deleted.");
 const QString TPersonsInvolvedRules::kFailure = QStringLiteral(" On TfrmHMIncident.actDeletePersonInvolved");
 
 TPersonsInvolvedRules::TPersonsInvolvedRules(TdtmHMIncident &Module) : FModule(Module) {}

@@ -158,7 +158,22 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
                    kForm + QStringLiteral("actSaveDoneExecute"));
     FActions->bind(actUndo, [this] { actUndoExecute(); }, [this] { return FRules.UndoEnabled(); }, kForm + QStringLiteral("actUndoExecute"));
     FActions->bind(actSpellCheck, [this] { SpellCheck(); }, editMode, kForm + QStringLiteral("btnSpellClick"));
-    FActions->bind(actClose, [this] { done(QDialog::Accepted); }, [] { return true; }, kForm + QStringLiteral("btnCloseClick"));
+    // Close, Escape and the close box: changes are asked about; a narrative
+    // without its type or officer may always be left without them.
+    FActions->bind(actClose, [this] { Leave(); }, [] { return true; }, kForm + QStringLiteral("btnCloseClick"));
+    SetLeaveRule({[this] { return LeaveFacts(); }, [this] { done(QDialog::Accepted); },
+                  [this] {
+                      plat::ActionList::guard(
+                          [this] {
+                              if (FModule.qryIncNar->isEditing()) FModule.qryIncNar->cancel();
+                          },
+                          kForm + QStringLiteral("FormClose"));
+                      TQelThemeForm::done(QDialog::Rejected);
+                  },
+                  [this] {
+                      const QString problem = CloseProblem();
+                      if (!problem.isEmpty()) ShowCloseProblem(problem);
+                  }});
     FActions->bind(miMarkFinished1, [this] { miMarkFinished1Click(); }, {}, kForm + QStringLiteral("miMarkFinished1Click"));
     FActions->bind(actHelp, [this] { HelpClick(); }, [] { return true; }, kForm + QStringLiteral("Help1Click"));
     FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; }, kForm + QStringLiteral("About1Click"));
@@ -322,20 +337,40 @@ void TfrmHMIncNarrative::Paint(QWidget *control, bool filled)
     control->setStyleSheet(filled ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: yellow;"));
 }
 
+QString TfrmHMIncNarrative::CloseProblem() const
+{
+    // The type and the officer are asked of a narrative with something to store.
+    if (!InEditMode() || !FModule.qryIncNar->isEditing()) return {};
+    return TIncidentNarratives::CloseProblem(cboType->currentText(), dlstOfficer->currentText());
+}
+
+void TfrmHMIncNarrative::ShowCloseProblem(const QString &Problem)
+{
+    QWidget *control = Problem == TIncidentNarratives::kNoType ? static_cast<QWidget *>(cboType) : dlstOfficer;
+    control->setStyleSheet(QStringLiteral("background-color: red;"));
+    control->setFocus();
+}
+
 bool TfrmHMIncNarrative::CloseQuery()
 {
-    if (InEditMode()) {
-        const QString problem = TIncidentNarratives::CloseProblem(cboType->currentText(), dlstOfficer->currentText());
-        if (!problem.isEmpty()) {
-            QWidget *control = problem == TIncidentNarratives::kNoType ? static_cast<QWidget *>(cboType) : dlstOfficer;
-            plat::Prompt::current().error(problem);
-            control->setStyleSheet(QStringLiteral("background-color: red;"));
-            control->setFocus();
-            return false;
-        }
+    const QString problem = CloseProblem();
+    if (!problem.isEmpty()) {
+        plat::Prompt::current().error(problem);
+        ShowCloseProblem(problem);
+        return false;
     }
     // Pending edits reach the database with a new stamp.
     return plat::ActionList::guard([this] { StampAndPostNarrative(); }, kForm + QStringLiteral("FormClose"));
+}
+
+TLeaveFacts TfrmHMIncNarrative::LeaveFacts() const
+{
+    TLeaveFacts facts;
+    facts.Changed = HasPendingChanges({FModule.qryIncNar});
+    facts.CanSave = FRules.SaveEnabled();
+    const QString problem = CloseProblem();
+    if (!problem.isEmpty()) facts.Missing << problem;
+    return facts;
 }
 
 void TfrmHMIncNarrative::done(int r)

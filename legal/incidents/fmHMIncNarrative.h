@@ -73,6 +73,11 @@ private:
     void ShowRow();
     // The close query and the stamp; false keeps the editor open.
     bool CloseQuery();
+    // The type or the officer a narrative being edited lacks to be stored (its message), else nothing.
+    QString CloseProblem() const;
+    void ShowCloseProblem(const QString &Problem);
+    // The narrative as the officer leaves the window.
+    TLeaveFacts LeaveFacts() const;
     void Paint(QWidget *control, bool filled);
 
     TdtmHMIncident &FModule;

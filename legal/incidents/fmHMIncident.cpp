@@ -111,6 +111,8 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     mnuMain = new QMenuBar(this);
     mnuMain->setObjectName(QStringLiteral("mnuMain"));
     mnuReportStatus = mnuMain->addMenu(QStringLiteral("&Report Status"));
+    // A disabled item says why in its tool tip.
+    mnuReportStatus->setToolTipsVisible(true);
     mnuReportStatus->addAction(actApprovedUnapproved);
     mnuMain->addAction(actIncidentReportsEdit);
     mnuMain->addAction(actSaveAndExit);
@@ -174,12 +176,24 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
                    kWindow + QStringLiteral("actIncidentReportsEditExecute"));
     FActions->bind(actApprovedUnapproved, [this] { actApprovedUnapprovedExecute(); }, [this] { return FRules->ApproveEnabled(); },
                    kWindow + QStringLiteral("actApprovedUnapprovedExecute"));
+    FActions->explain(actIncidentReportsEdit, [this] { return FRules->EditWhy(); });
+    FActions->explain(actApprovedUnapproved, [this] { return FRules->ApproveWhy(); });
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
                    [this] {
                        actSaveAndExit->setText(FRules->Editing() ? QStringLiteral("Save && E&xit") : QStringLiteral("E&xit"));
                        return true;
                    },
                    kWindow + QStringLiteral("actSaveAndExitExecute"));
+    // Escape and the close box: changes are asked about; a future occurrence
+    // may always be left without them.
+    SetLeaveRule({[this] { return FRules->LeaveFacts(); },
+                  [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kWindow + QStringLiteral("actSaveAndExitExecute")); },
+                  [this] {
+                      plat::ActionList::guard([this] { FRules->CancelPending(); }, kWindow + QStringLiteral("FormClose"));
+                      FClosingChecked = true;
+                      done(QDialog::Rejected);
+                  },
+                  {}});
     connect(incident, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(incident, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
     connect(incident, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -547,7 +561,7 @@ void TfrmHMIncident::ShowNarrativeEditor(bool NewNarrative)
 int ShowIncidentReport()
 {
     try {
-        TfrmHMIncident window(*dtmHMIncident());
+        TfrmHMIncident window(*dtmHMIncident(), DialogOwner());
         return window.exec();
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();

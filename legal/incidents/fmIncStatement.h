@@ -4,7 +4,7 @@
 
 // The statement of the incident person in hand (the incident module's
 // qryIncPer on the incident in work): edited only at the incident level
-// "FA" while the incident is not completed. Escape does nothing.
+// "FA" while the incident is not completed.
 class TfrmIncStatement : public TfrmPersonStatement {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/BoundEditors.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +57,23 @@ TfrmPersonStatement::TfrmPersonStatement(const TPersonStatement &Statement, cons
         UpdateButtons();
     });
     connect(persons, &plat::Dataset::stateChanged, this, [this] { UpdateButtons(); });
+    SetLeaveRule({[this] {
+                      TLeaveFacts facts;
+                      facts.Changed = HasPendingChanges({&FStatement.Persons()});
+                      facts.CanSave = FStatement.MayChange();
+                      return facts;
+                  },
+                  [this] { btnSaveExitClick(); },
+                  [this] {
+                      Run(
+                          [this] {
+                              plat::Dataset &persons = FStatement.Persons();
+                              if (persons.isEditing()) persons.cancel();
+                          },
+                          QStringLiteral("FormClose"));
+                      done(CloseResult());
+                  },
+                  {}});
     connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
     connect(btnSpell, &QPushButton::clicked, this, [this] { btnSpellClick(); });
     connect(btnSaveExit, &QPushButton::clicked, this, [this] { btnSaveExitClick(); });
@@ -86,8 +102,6 @@ void TfrmPersonStatement::FormShow()
     TdtmSpellCheck::InitializeSpellChecker(SpellCheckUser(), mmoStatement);
 }
 
-void TfrmPersonStatement::reject() {}
-
 void TfrmPersonStatement::btnEditClick()
 {
     Run(
@@ -109,7 +123,6 @@ void TfrmPersonStatement::btnSaveExitClick()
         UpdateButtons();
         return;
     }
-    FClosing = true;
     done(CloseResult());
 }
 
@@ -124,19 +137,6 @@ void TfrmPersonStatement::btnSpellClick()
             if (!mmoStatement->isReadOnly()) TdtmSpellCheck::CheckSpelling(mmoStatement);
         },
         QStringLiteral("btnSpellClick"));
-}
-
-void TfrmPersonStatement::closeEvent(QCloseEvent *event)
-{
-    if (FClosing) {
-        TQelThemeForm::closeEvent(event);
-        return;
-    }
-    // A close asked of the window (its close box, the desktop's close
-    // command) is the close button: a changed statement is stored with its
-    // log row first, and a save that fails keeps the window open.
-    event->ignore();
-    btnSaveExitClick();
 }
 
 bool TfrmPersonStatement::Run(const std::function<void()> &Command, const QString &Routine)

@@ -17,7 +17,7 @@ class FieldBinding;
 // a changed statement with its log row ("Save && E&xit") or closes. The
 // incident and event windows are this window with their own size, caption
 // and failure texts. It has no system menu: it closes through its buttons,
-// and a close asked by the desktop runs the close button.
+// or Escape, which asks about a changed statement.
 class TfrmPersonStatement : public TQelThemeForm {
     Q_OBJECT
 public:
@@ -37,10 +37,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Escape does nothing unless the window says otherwise.
-    void reject() override;
-    // Closing the window runs the close button.
-    void closeEvent(QCloseEvent *event) override;
+    // Escape and the close box: changes are asked about, none closes.
+    void reject() override { Leave(); }
     // The set-up of the shown window: its caption and spell checking.
     virtual void FormShow();
     // The login whose learned words the spell checker uses.
@@ -58,5 +56,4 @@ protected:
 private:
     TPersonStatement FStatement;
     bool FShown = false;
-    bool FClosing = false;
 };

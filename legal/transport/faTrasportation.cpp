@@ -7,6 +7,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmSpellCheck.h"
 #include "foundation/faJailButton.h"
+#include "foundation/utThemeSupport.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -320,6 +321,24 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
     connect(pgctrlMove, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
     UpdateCloseButton();
     FActions->update();
+    // Escape and the close box of the window: changes are asked about.
+    TLeaveRule leave;
+    leave.Facts = [this] {
+        TLeaveFacts facts;
+        facts.Changed = HasPendingChanges({FRecord->qrySelectedInmateMoveRecord});
+        facts.CanSave = FRecord->Editing();
+        return facts;
+    };
+    leave.Save = [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kFrame + QStringLiteral("bbSaveAndExitClick")); };
+    leave.Discard = [this] {
+        plat::ActionList::guard(
+            [this] {
+                FRecord->CancelRecord();
+                CloseHost(mrCancel);
+            },
+            kFrame + QStringLiteral("bbCLOSEClick"));
+    };
+    TQelThemeForm::SetLeaveRuleOf(this, leave);
 }
 
 // ---------------------------------------------------------------- set-up

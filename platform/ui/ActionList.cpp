@@ -24,18 +24,32 @@ QAction *ActionList::add(const char *name, const QString &caption, const QKeySeq
 
 void ActionList::bind(QAction *action, std::function<void()> execute, Enabled enabled, const QString &procedure)
 {
-    m_commands.append({action, std::move(enabled), procedure});
+    m_commands.append({action, std::move(enabled), procedure, {}});
     connect(action, &QAction::triggered, this, [this, execute = std::move(execute), procedure] {
         guard(execute, procedure);
         scheduleUpdate();
     });
 }
 
+void ActionList::explain(QAction *action, Reason why)
+{
+    for (Command &c : m_commands)
+        if (c.action == action) c.why = std::move(why);
+}
+
 void ActionList::update()
 {
     for (const Command &c : std::as_const(m_commands)) {
         if (!c.enabled) continue;
-        guard([&c] { c.action->setEnabled(c.enabled()); }, c.procedure);
+        guard([&c] {
+            const bool enabled = c.enabled();
+            c.action->setEnabled(enabled);
+            if (!c.why) return;
+            const QString tip = enabled ? QString() : c.why();
+            if (c.action->statusTip() == tip) return;
+            c.action->setStatusTip(tip);
+            c.action->setToolTip(tip);
+        }, c.procedure);
     }
 }
 

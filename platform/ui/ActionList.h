@@ -28,6 +28,11 @@ public:
     QAction *add(const char *name, const QString &caption, const QKeySequence &shortcut = {});
     // What the action does, and whether it is enabled (nothing: its state stays as set).
     void bind(QAction *action, std::function<void()> execute, Enabled enabled = {}, const QString &procedure = {});
+    // What enables a bound command, asked while it is disabled: the text is
+    // its status tip and tool tip (and so its buttons' and items'), taken
+    // away again once it is enabled. An empty text says nothing.
+    using Reason = std::function<QString()>;
+    void explain(QAction *action, Reason why);
 
     // Runs every update handler now.
     void update();
@@ -50,6 +55,7 @@ private:
         QAction *action;
         Enabled enabled;
         QString procedure;
+        Reason why;
     };
     QWidget *m_owner;
     QList<Command> m_commands;

@@ -17,7 +17,11 @@ namespace plat {
 
 namespace {
 
-QWidget *dialogParent() { return QApplication::activeWindow(); }
+// The message stands over the window in front: the modal one, else the active one.
+QWidget *dialogParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
 
 QString captionOr(const QString &caption) { return caption.isEmpty() ? QtPrompt::defaultCaption() : caption; }
 
@@ -69,12 +73,22 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// A label, an editor and OK/Cancel; answers whether OK closed it.
+// A caption longer than this is a question of its own: a title bar would cut it.
+constexpr int kLongCaption = 48;
+
+// A label, an editor and OK/Cancel; answers whether OK closed it. A long
+// caption is shown whole above the label, the title bar taking the program's name.
 bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, QWidget *editor, const QString &objectName)
 {
     dlg.setObjectName(objectName);
-    dlg.setWindowTitle(captionOr(caption));
+    const bool longCaption = caption.size() > kLongCaption;
+    dlg.setWindowTitle(captionOr(longCaption ? QString() : caption));
     auto *layout = new QVBoxLayout(&dlg);
+    if (longCaption) {
+        QLabel *question = plainLabel(caption, &dlg);
+        question->setObjectName(QStringLiteral("caption"));
+        layout->addWidget(question);
+    }
     QLabel *l = plainLabel(label, &dlg);
     l->setBuddy(editor);
     layout->addWidget(l);
@@ -101,7 +115,9 @@ Button QtPrompt::message(MessageKind kind, const QString &text, const QList<Butt
 {
     QMessageBox box(dialogParent());
     box.setObjectName(QStringLiteral("promptMessage"));
-    box.setIcon(iconOf(kind));
+    // A message with nothing to answer but OK asks nothing: it shows as information.
+    const bool onlyOk = buttons.isEmpty() || buttons == QList<Button>{Button::Ok};
+    box.setIcon(iconOf(kind == MessageKind::Confirmation && onlyOk ? MessageKind::Information : kind));
     box.setWindowTitle(captionOr(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

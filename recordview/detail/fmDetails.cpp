@@ -238,7 +238,7 @@ int ViewDetails(int Kind, bool InAddMode)
         if (dtmJAILCFG && dtmJAILCFG->tblCfgRelationship->isActive()) dtmJAILCFG->tblCfgRelationship->close();
     };
     try {
-        TfrmDetails window(Kind, InAddMode);
+        TfrmDetails window(Kind, InAddMode, DialogOwner());
         frmDetails = &window;
         window.resize(fitted(&window, QSize(1024, 740)));
         try {

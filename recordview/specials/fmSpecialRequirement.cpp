@@ -100,6 +100,22 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(const TSpecialRequirements &Requi
     });
     for (plat::DateTimeEdit *date : {dtpFromDate, dtpToDate})
         connect(date, &QAbstractSpinBox::editingFinished, this, [this] { dtpDateExit(); });
+    // Escape and the close box: changed values are asked about.
+    SetLeaveRule({[this] { return LeaveFacts(); }, [this] { accept(); }, [this] { QDialog::reject(); }, {}});
+}
+
+TLeaveFacts TfrmSpecialRequirement::LeaveFacts() const
+{
+    const TSpecialRequirementValues v = Values();
+    TLeaveFacts facts;
+    facts.Changed = v.Requirement != FShownValues.Requirement || v.StartDate != FShownValues.StartDate ||
+                    v.EndDate != FShownValues.EndDate || v.Comments != FShownValues.Comments;
+    facts.CanSave = !v.Requirement.isEmpty();
+    if (FActiveRequirement) {
+        const QString refusal = FRequirements.CloseQueryRefusal(v, FRowKey);
+        if (!refusal.isEmpty()) facts.Missing << refusal;
+    }
+    return facts;
 }
 
 void TfrmSpecialRequirement::SetValues(const TSpecialRequirementValues &Values)
@@ -110,6 +126,7 @@ void TfrmSpecialRequirement::SetValues(const TSpecialRequirementValues &Values)
     dtpToDate->setValue(Values.EndDate.isValid() ? QDateTime(Values.EndDate, QTime(0, 0)) : QDateTime());
     dbmmComments->setPlainText(Values.Comments);
     bbSave->setEnabled(false);
+    FShownValues = this->Values();
 }
 
 TSpecialRequirementValues TfrmSpecialRequirement::Values() const

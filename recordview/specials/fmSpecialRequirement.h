@@ -21,6 +21,9 @@ public:
 
     void SetValues(const TSpecialRequirementValues &Values);
     TSpecialRequirementValues Values() const;
+    // The values as the officer leaves the dialog: changed from those set,
+    // and what keeps them from being saved.
+    TLeaveFacts LeaveFacts() const;
     void dtpDateExit();
 
     // The row is edited as an active requirement; the row's own key.
@@ -37,6 +40,7 @@ public slots:
 
 private:
     const TSpecialRequirements &FRequirements;
+    TSpecialRequirementValues FShownValues;
 };
 
 // Shows the dialog over the values; answers the values saved, or nullopt.

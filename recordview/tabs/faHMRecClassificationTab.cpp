@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -357,13 +358,24 @@ void TfaHMRecClassificationTab::BuildSpecials()
     connect(chkbxTrusteeCleared, &QCheckBox::clicked, this,
             [this](bool checked) { plat::ActionList::guard([this, checked] { chkbxTrusteeClearedClick(checked); }); });
 
-    auto *right = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{grpSpecials, grpInmateStatus, grpWorkRelease, chkbxTrusty, grpInmateWorker})
+    // The column scrolls on a small screen rather than squeezing its boxes.
+    auto *rightArea = new QScrollArea(tsSpecials);
+    rightArea->setObjectName(QStringLiteral("sbxSpecials"));
+    rightArea->setFrameShape(QFrame::NoFrame);
+    rightArea->setWidgetResizable(true);
+    rightArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rightPanel = new QWidget(rightArea);
+    auto *right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{grpSpecials, grpInmateStatus, grpWorkRelease, chkbxTrusty, grpInmateWorker}) {
+        w->setParent(rightPanel);
         right->addWidget(w);
+    }
     right->addStretch(1);
+    rightArea->setWidget(rightPanel);
     auto *layout = new QHBoxLayout(tsSpecials);
     layout->addWidget(grpVisitationRestrictions, 3);
-    layout->addLayout(right, 2);
+    layout->addWidget(rightArea, 2);
     pgctrlClassification->addTab(tsSpecials, QStringLiteral("Specials"));
 }
 

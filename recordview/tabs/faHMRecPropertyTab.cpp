@@ -78,13 +78,13 @@ void TfaHMRecPropertyTab::Activate()
 void TfaHMRecPropertyTab::AddChildCommands()
 {
     TChildRecordHost host = DetailHost();
-    // The issued-property windows belong to the application, not to the record window.
+    // The issued-property windows stand over the window they are opened from.
     host.EditIssuedProperty = [] {
-        TfrmIssuedProperty window(nullptr);
+        TfrmIssuedProperty window(DialogOwner());
         return window.exec() == QDialog::Accepted;
     };
     host.AddIssuedProperty = [] {
-        TfrmAddIssuedProperty window(nullptr);
+        TfrmAddIssuedProperty window(DialogOwner());
         window.exec();
     };
     SetChildRecordHost(std::move(host));

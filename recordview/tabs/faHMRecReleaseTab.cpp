@@ -161,7 +161,7 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
         for (QWidget *field : reason.Fields) {
             if (field == dedPowerNo) reasons->addWidget(new QLabel(QStringLiteral("Power No."), grpHMReleaseInfo), row, column++);
             if (field == dedFurloughtDate) reasons->addWidget(new QLabel(QStringLiteral("Furlough Date"), grpHMReleaseInfo), row, column++);
-            if (field == dedFurloughtTime) reasons->addWidget(new QLabel(QStringLiteral("Furlougth Time"), grpHMReleaseInfo), row, column++);
+            if (field == dedFurloughtTime) reasons->addWidget(new QLabel(QStringLiteral("Furlough Time"), grpHMReleaseInfo), row, column++);
             reasons->addWidget(field, row, column++);
         }
         const TCompanions copy = reason;

@@ -62,12 +62,15 @@ QWidget *TfaHMRecTab::ChildRecordPage(TChildList List, QWidget *ListWidget, plat
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         actions->bind(action, [this, row] { FChildRecords->Run(*row); }, [this, row] { return FChildRecords->Enabled(*row); },
                       QStringLiteral("TfrmHMInmRecView.") + QLatin1String(row->Name) + QStringLiteral("Execute"));
+        // Disabled, it says what would enable it.
+        actions->explain(action, [this, row] { return FChildRecords->Why(*row); });
         FChildActions.insert(QLatin1String(row->Name), action);
         if (isView) view = action;
         if (row->Command == TChildCommand::Other) {
             if (!popup) {
                 popup = new QMenu(page);
                 popup->setObjectName(ListWidget->objectName() + QStringLiteral("Popup"));
+                popup->setToolTipsVisible(true);
                 connect(popup, &QMenu::aboutToShow, actions, &plat::ActionList::update);
                 Grid->setPopupMenu(popup);
             }

@@ -8,6 +8,7 @@ TfrmWorkingMessageForm::TfrmWorkingMessageForm(QWidget *Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmWorkingMessageForm"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::WaitCursor);
     setFixedSize(220, 64);
     pnlShadow = new QFrame(this);

@@ -30,7 +30,7 @@ void moveItem(plat::report::PageItem &i, const QPointF &by)
 TdtmInmateIDLabelsForDeskJet::TdtmInmateIDLabelsForDeskJet(QObject *Owner) : QObject(Owner)
 {
     setObjectName(QStringLiteral("dtmInmateIDLabelsForDeskJet"));
-    rptIDLabels.title = QStringLiteral("rptIDLabels");
+    rptIDLabels.title = QStringLiteral("Inmate ID Labels");
     rptIDLabels.margins = QMarginsF(0, 0, 0, 0);
     rptIDLabels.pipeline = &ppHoldmark;
     BuildLabel(kDesignWidth);

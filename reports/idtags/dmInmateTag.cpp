@@ -41,7 +41,8 @@ TdtmInmateTag::TdtmInmateTag(const QString &ClassName, TOrientation Orientation,
     ppGenericPipeline.setDataset(qryGeneric);
 
     const bool horizontal = Orientation == TOrientation::Horizontal;
-    FReport.title = horizontal ? QStringLiteral("rptIDTagHorz") : QStringLiteral("rptIDTagVert");
+    // The preview's title is what the officer printed.
+    FReport.title = QStringLiteral("Inmate ID Card");
     if (Paper == TPaper::Card)
         FReport.pageSize = horizontal ? QSizeF(kCardLong, kCardShort) : QSizeF(kCardShort, kCardLong);
     else

@@ -102,7 +102,7 @@ TEST_F(CustodyAssessment, AnUnsignedPrintKeepsItsSignatureAreas)
                                 "Final Population Assignment and Custody Level", "MAIN*A*P*12", "Calm at intake.", "Approved",
                                 "User Name:", "POFFICER"})
         EXPECT_TRUE(text.contains(QLatin1String(caption))) << caption;
-    EXPECT_TRUE(text.contains(QStringLiteral("(If score is 0 or higher. inmate should be assigned to Maximun Custody.)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(If score is 0 or higher. inmate should be assigned to Maximum Custody.)")));
     EXPECT_TRUE(m_signed.isEmpty());
 
     m_shared->WriteIntegerValue(QStringLiteral("CustodyAssesment"), QStringLiteral("HighCustodyScore"), 12);

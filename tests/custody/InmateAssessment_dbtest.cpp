@@ -226,6 +226,7 @@ TEST_F(InmateAssessment, TheDiplomaAndTheEseQuestion)
         EXPECT_FALSE(box(*w, QStringLiteral("ESENO"))->isChecked());
         EXPECT_FALSE(value(QStringLiteral("ESENO")).toBool());
         EXPECT_FALSE(value(QStringLiteral("HSDIP_GEDNO")).toBool());
+        m_prompt.answerButton(plat::Button::Yes);
         w->reject();
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(scalar(QStringLiteral("SELECT ESENO FROM HMASSES")).toInt(), 0);
@@ -261,6 +262,7 @@ TEST_F(InmateAssessment, TheRightsDecideWhatTheWindowDoes)
             // The header is shown, never typed into.
             EXPECT_TRUE(qobject_cast<QLineEdit *>(w->Editors->ControlOf(QStringLiteral("BOOKNO")))->isReadOnly());
             click(box(*w, QStringLiteral("CTYRESIDENT")));
+            if (mayEdit) m_prompt.answerButton(plat::Button::Yes);
             w->reject();
             EXPECT_FALSE(w->isVisible());
             if (mayEdit) {
@@ -283,6 +285,8 @@ TEST_F(InmateAssessment, ARefusedPostKeepsTheWindowOpen)
     TfrmHMInmateAssessment w;
     w.show();
     click(box(w, QStringLiteral("M_MARRIED")));
+    // Closing asks about the change: Yes posts it, and the refused post asks Retry or Discard (closed: stays).
+    m_prompt.answerButton(plat::Button::Yes);
     m_prompt.answerCancel();
     w.reject();
     EXPECT_TRUE(w.isVisible());
@@ -294,6 +298,7 @@ TEST_F(InmateAssessment, ARefusedPostKeepsTheWindowOpen)
     EXPECT_TRUE(m_prompt.calls().last().text.contains(QStringLiteral(" / procedure: TfrmHMInmateAssessment.FormClose")));
 
     // Retry fails again; Discard drops the answers and closes.
+    m_prompt.answerButton(plat::Button::Yes);
     m_prompt.answerChoice(1);
     m_prompt.answerChoice(2);
     w.reject();
@@ -304,9 +309,10 @@ TEST_F(InmateAssessment, ARefusedPostKeepsTheWindowOpen)
     // Retry once the database takes the row again: saved and closed.
     struct AllowThenRetry : plat::Prompt {
         std::function<void()> allow;
+        // Yes to saving the change; then Retry once the database takes the row again.
         plat::Button message(plat::MessageKind, const QString &, const QList<plat::Button> &, plat::Button, const QString &) override
         {
-            return plat::Button::None;
+            return plat::Button::Yes;
         }
         int choose(plat::MessageKind, const QString &, const QString &, const QStringList &, int, bool) override
         {
@@ -357,6 +363,7 @@ TEST_F(InmateAssessment, PrefillAndTheInterviewer)
     staff->setCurrentIndex(0);
     emit staff->activated(0);
     EXPECT_TRUE(a.value(QStringLiteral("INTERVIEWEDBY_OFFICERID")).isNull());
+    m_prompt.answerButton(plat::Button::Yes);
     w.reject();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMASSES WHERE BOOKNO = 'B24-0001'")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMASSES WHERE ASSESSDATE = :D"), {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 15), QTime(0, 0))}})

@@ -125,7 +125,8 @@ TEST_F(CaseFrame, TheRightsDecideWhetherTheCaseMayChange)
 }
 
 // Without a case level a case without charges saves and closes; with a
-// charge not even Cancel closes the window, until the site lets it go.
+// charge the level is required to save it (told, the case kept in the
+// window), never to leave: Cancel drops the change and closes.
 TEST_F(CaseFrame, ACaseWithChargesNeedsItsLevel)
 {
     ASSERT_TRUE(BookingIniProvider::GetCaseLevelMandatory(true));
@@ -147,16 +148,36 @@ TEST_F(CaseFrame, ACaseWithChargesNeedsItsLevel)
     f.Actions()->update();
     EXPECT_EQ(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
     m_prompt.clear();
-    f.fraJailCloseCancelBtn->bbButton->click();
+    f.actSaveAndExit->trigger();
     EXPECT_EQ(m_host->closedWith, -1);
     EXPECT_EQ(m_prompt.texts(), QStringList{TCaseRules::kCaseLevelRequired});
+    EXPECT_TRUE(caseValue("OFFENSENO").isNull());
     // Another page is refused as well.
     f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgBondOptions);
     EXPECT_EQ(f.pgctrlCaseRecordEdit->currentIndex(), TfraCases::pgCaseRecord);
-    setting("Booking", "CaseLevelMandatory", false);
     f.fraJailCloseCancelBtn->bbButton->click();
     EXPECT_EQ(m_host->closedWith, 2);
     EXPECT_TRUE(caseValue("OFFENSENO").isNull());
+    // With a case in hand that nothing changed, Close just closes.
+    {
+        TfraCases &again = open();
+        again.Actions()->update();
+        EXPECT_EQ(again.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+        m_prompt.clear();
+        again.fraJailCloseCancelBtn->bbButton->click();
+        EXPECT_EQ(m_host->closedWith, 3);
+        EXPECT_EQ(m_prompt.texts(), QStringList());
+    }
+    // Where the site does not require the level, the change is saved.
+    setting("Booking", "CaseLevelMandatory", false);
+    TfraCases &saved = open();
+    saved.actEditCaseRecord->trigger();
+    module().qryCases->edit();
+    module().qryCases->fieldByName(QStringLiteral("OFFENSENO")).setValue(QStringLiteral("O-2"));
+    saved.Actions()->update();
+    saved.actSaveAndExit->trigger();
+    EXPECT_EQ(m_host->closedWith, 3);
+    EXPECT_EQ(caseValue("OFFENSENO").toString().trimmed(), QStringLiteral("O-2"));
 }
 
 // A new case: Cancel leaves no row; Save So Far keeps it.

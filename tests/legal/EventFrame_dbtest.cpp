@@ -1,3 +1,4 @@
+#include "foundation/utWindowLeave.h"
 #include "foundation/QvDataSetLib.h"
 #include "legal/events/EventLinks.h"
 #include "legal/events/EventPersons.h"
@@ -241,7 +242,8 @@ TEST_F(EventFrame, DeletingAPersonNeedsTheRight)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")), 1);
 }
 
-// Escape inside a memo keeps the window; outside the memos it is "Cancel".
+// Escape inside a memo keeps the window; outside the memos it leaves the
+// window, asking about the changes (No drops them, as "Cancel" does).
 // The persons grid marks the event's own inmate and colours by type.
 TEST_F(EventFrame, EscapeInAMemoDoesNotClose)
 {
@@ -278,10 +280,12 @@ TEST_F(EventFrame, EscapeInAMemoDoesNotClose)
                   }
                   EXPECT_TRUE(seen.contains(QStringLiteral("P1")) && seen.contains(QStringLiteral("E200"))) << seen.join(u' ').toStdString();
                   f.dgrdEVNPer->setFocus();
+                  m_prompt.answerButton(Button::No);
                   key(f.window(), Qt::Key_Escape);
               }),
               3);
     EXPECT_TRUE(openAfterMemoEscape);
+    EXPECT_EQ(m_prompt.texts(), QStringList{kLeaveSaveQuestion});
     EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(USEOFFORCEJUSTIF, '-') FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")), QStringLiteral("-"))
         << "cancelled: nothing stored";
 }

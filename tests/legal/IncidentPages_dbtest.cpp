@@ -1,6 +1,7 @@
 // The incident report window's Persons Involved, Institutional Charges and
 // Narrative pages: their rules on the incident module, and the pages and the
 // narrative editor as the officer uses them.
+#include "foundation/utWindowLeave.h"
 #include "legal/incidents/IncidentNarratives.h"
 #include "legal/incidents/InstChargeRules.h"
 #include "legal/incidents/PersonsInvolvedRules.h"
@@ -602,14 +603,18 @@ TEST_F(IncidentPages, TheNarrativeEditorAddsAndGuardsANarrative)
             EXPECT_EQ(editor->cboType->currentText(), QStringLiteral("INITIAL"));
             EXPECT_EQ(editor->lblFinished->text(), QStringLiteral("UNFINISHED"));
             editor->dmmHM_NAR->setPlainText(QStringLiteral("The inmate refused to return to his cell."));
+            // Without its officer the narrative cannot be stored: Close offers
+            // to drop it, naming the officer; No keeps it.
             m_prompt.clear();
+            m_prompt.answerButton(plat::Button::No);
             editor->btnClose->click();
             stayed = editor->isVisible();
-            EXPECT_EQ(m_prompt.texts(), QStringList{TIncidentNarratives::kNoOfficer});
+            EXPECT_EQ(m_prompt.texts(), QStringList{LeaveDiscardQuestion({TIncidentNarratives::kNoOfficer})});
             const int at = editor->dlstOfficer->findText(QStringLiteral("RITA ROSS"));
             ASSERT_GE(at, 0);
             editor->dlstOfficer->setCurrentIndex(at);
             emit editor->dlstOfficer->activated(at);
+            m_prompt.answerButton(plat::Button::Yes);
             editor->btnClose->click();
             EXPECT_FALSE(editor->isVisible());
         });

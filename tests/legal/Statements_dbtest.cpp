@@ -1,6 +1,7 @@
 // The statements of involved persons: the incident's (edited only at the
 // incident level "FA" while the incident is open) and the event's (always),
 // each stored with its log row in one transaction.
+#include "foundation/utWindowLeave.h"
 #include "foundation/QvDataSetLib.h"
 #include "legal/events/faEvents.h"
 #include "legal/events/fmEVNPerStatement.h"
@@ -94,7 +95,7 @@ protected:
 TEST_F(Statements, IncidentStatementIsEditedAndLoggedOnlyWhenChanged)
 {
     EXPECT_EQ(incidentWindow(QStringLiteral("FA"),
-                             [](TfrmIncStatement &w) {
+                             [this](TfrmIncStatement &w) {
                                  EXPECT_EQ(w.windowTitle(), QStringLiteral("STATEMENT FROM [ VANCE   , VERA  Q     ON INCIDENT NUMBER [JIN1 ]"));
                                  EXPECT_EQ(w.mmoStatement->toPlainText(), QStringLiteral("I saw it."));
                                  EXPECT_TRUE(w.mmoStatement->isReadOnly());
@@ -104,10 +105,12 @@ TEST_F(Statements, IncidentStatementIsEditedAndLoggedOnlyWhenChanged)
                                  EXPECT_FALSE(w.mmoStatement->isReadOnly());
                                  EXPECT_FALSE(w.btnEdit->isEnabled());
                                  EXPECT_EQ(w.btnSaveExit->text(), QStringLiteral("Save && E&xit"));
-                                 // Escape does not close it: only its buttons do.
+                                 w.mmoStatement->setPlainText(QStringLiteral("I saw it from the yard."));
+                                 // Escape asks about the change: Cancel keeps the window.
+                                 m_prompt.answerButton(plat::Button::Cancel);
                                  escape(&w);
                                  EXPECT_TRUE(w.isVisible());
-                                 w.mmoStatement->setPlainText(QStringLiteral("I saw it from the yard."));
+                                 EXPECT_EQ(m_prompt.texts().value(0), kLeaveSaveQuestion);
                                  w.btnSaveExit->click();
                              }),
               2);
@@ -148,11 +151,11 @@ TEST_F(Statements, IncidentStatementIsReadOnlyWhenCompletedOrLimited)
 
 // The event's statement from a double click on its persons: trimmed names in
 // the caption, the editor closed until Edit, the row in edit with the first
-// change; Escape is the close button, which stores it with its log row. The
-// frame logs the view.
+// change; Escape asks about the change and Yes stores it with its log row.
+// The frame logs the view.
 TEST_F(Statements, EventStatementIsStoredWithItsLogRow)
 {
-    EXPECT_EQ(eventWindow([](TfrmEVNPerStatement &w) {
+    EXPECT_EQ(eventWindow([this](TfrmEVNPerStatement &w) {
                   EXPECT_EQ(w.windowTitle(), QStringLiteral("STATEMENT FROM VANCE, VERA Q . EVENT NUMBER [EVN0001 ]"));
                   EXPECT_FALSE(w.pnlStatement->isEnabled());
                   EXPECT_EQ(w.btnSaveExit->text(), QStringLiteral("&Close"));
@@ -163,6 +166,7 @@ TEST_F(Statements, EventStatementIsStoredWithItsLogRow)
                   EXPECT_TRUE(dtmHoldmark->qryEvnPer->isEditing());
                   EXPECT_EQ(w.btnSaveExit->text(), QStringLiteral("Save && E&xit"));
                   EXPECT_TRUE(w.btnSpell->isEnabled());
+                  m_prompt.answerButton(plat::Button::Yes);
                   escape(&w);
               }),
               1);
@@ -215,10 +219,10 @@ TEST_F(Statements, AFailedEventSaveKeepsTheWindowAndTheText)
     EXPECT_EQ(logRows("Update Event Person Statement"), 1);
 }
 
-// Closing a statement window from the desktop (its close box) is its close
-// button, in both windows: a changed statement is stored with its log row
-// and the window ends as the button ends it; an unchanged one just closes.
-TEST_F(Statements, TheCloseBoxIsTheCloseButton)
+// Closing a statement window from the desktop (its close box), in both
+// windows: an unchanged statement just closes; a changed one is asked about,
+// and Yes stores it with its log row, the window ending as its button ends it.
+TEST_F(Statements, TheCloseBoxAsksAboutAChangeAndSavesOnYes)
 {
     struct Result {
         bool closed = false;
@@ -230,6 +234,7 @@ TEST_F(Statements, TheCloseBoxIsTheCloseButton)
         incident.result = incidentWindow(QStringLiteral("FA"), [&](TfrmIncStatement &w) {
             w.btnEdit->click();
             if (change) w.mmoStatement->setPlainText(QStringLiteral("From the incident window."));
+            if (change) m_prompt.answerButton(plat::Button::Yes);
             w.close();
             incident.closed = !w.isVisible();
         });
@@ -239,6 +244,7 @@ TEST_F(Statements, TheCloseBoxIsTheCloseButton)
         event.result = eventWindow([&](TfrmEVNPerStatement &w) {
             w.btnEdit->click();
             if (change) w.mmoStatement->setPlainText(QStringLiteral("From the event window."));
+            if (change) m_prompt.answerButton(plat::Button::Yes);
             w.close();
             event.closed = !w.isVisible();
         });

@@ -128,6 +128,40 @@ TEST(ActionList, ButtonsAndItemsFollowTheirCommand)
     EXPECT_EQ(runs, 2);
 }
 
+// A disabled command says what would enable it: the reason is its status tip
+// and tool tip and its button's tool tip, asked only while it is disabled,
+// and gone once it is enabled.
+TEST(ActionList, ADisabledCommandSaysWhatEnablesIt)
+{
+    QWidget window;
+    ActionList list(&window);
+    QAction *command = list.add("actAddItems", QStringLiteral("&Add Items"));
+    bool enabled = false;
+    int asked = 0;
+    list.bind(command, [] {}, [&] { return enabled; });
+    list.explain(command, [&] {
+        ++asked;
+        return QStringLiteral("Enter the location of the property record to add items.");
+    });
+    QPushButton *button = ActionList::button("btnAddItems", QStringLiteral("Add Items"), command, &window);
+    QAction item(QStringLiteral("Add Items"));
+    ActionList::follow(&item, command);
+    list.update();
+    const QString why = QStringLiteral("Enter the location of the property record to add items.");
+    EXPECT_FALSE(command->isEnabled());
+    EXPECT_EQ(command->statusTip(), why);
+    EXPECT_EQ(command->toolTip(), why);
+    EXPECT_EQ(button->toolTip(), why);
+    EXPECT_EQ(item.statusTip(), why);
+    enabled = true;
+    list.update();
+    EXPECT_TRUE(command->isEnabled());
+    EXPECT_EQ(command->statusTip(), QString());
+    EXPECT_EQ(button->toolTip(), QString());
+    EXPECT_EQ(item.statusTip(), QString());
+    EXPECT_EQ(asked, 1);
+}
+
 // ---------------------------------------------------------------- the dataset grid
 
 // A column's own look answers the roles it knows and leaves the others to its

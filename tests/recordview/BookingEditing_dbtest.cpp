@@ -1,3 +1,4 @@
+#include "foundation/utWindowLeave.h"
 #include "recordview/InmateFromIndex.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/faHMInmRecView.h"
@@ -6,14 +7,17 @@
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 using plat::Button;
 using recordtest::RecordSite;
@@ -43,28 +47,98 @@ protected:
     QString m_key;
 };
 
-// Both values required and both empty: closing tells both and stays, on the
-// Classification tab's Specials page. A close without changes logs nothing.
-TEST_F(BookingEditing, MissingJurisdictionAndStatusKeepTheWindowOpen)
+// Both values required and both empty. Nothing changed: the Close button,
+// File > Close, the close box and Escape each close the window, asking
+// nothing and logging nothing. A change: the saves tell both values and store
+// nothing, ending on the Classification tab's Specials page; leaving names
+// both values and offers to drop the change: No stays; the close box asks
+// again, and Yes drops the change and closes.
+TEST_F(BookingEditing, MissingJurisdictionAndStatusHoldTheSaveNeverTheWindow)
 {
     require(true);
+    const QList<std::function<void(TfrmHMInmRecView &)>> roads{
+        [](TfrmHMInmRecView &w) { w.fraJailButton->click(); },
+        [](TfrmHMInmRecView &w) { w.findChild<QAction *>(QStringLiteral("mmiFileClose"))->trigger(); },
+        [](TfrmHMInmRecView &w) { w.close(); },
+        [](TfrmHMInmRecView &w) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&w, &escape);
+        },
+    };
+    for (int road = 0; road < roads.size(); ++road) {
+        SCOPED_TRACE(road);
+        bool open = true;
+        inWindow([&](TfrmHMInmRecView &w) {
+            roads[road](w);
+            open = w.isVisible();
+        });
+        EXPECT_FALSE(open);
+    }
+    EXPECT_EQ(m_prompt.texts(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), 0);
+
+    const QString jurisdiction = QStringLiteral("Inmate Jurisdiction is required."), status = QStringLiteral("Inmate Status is required.");
+    // The warnings pass as notices; the leave question is answered No, then Yes.
+    m_prompt.answerButton(Button::No).answerButton(Button::Yes);
     int tab = -1;
     QWidget *page = nullptr, *specials = nullptr;
-    bool open = false;
+    bool openAfterNo = false, openAfterYes = true;
     inWindow([&](TfrmHMInmRecView &w) {
-        w.fraJailButton->click();
-        open = w.isVisible();
+        auto *religion = qobject_cast<QLineEdit *>(w.fraHMInmRecView1->tbsInfo->Editor(QStringLiteral("RELIGION")));
+        ASSERT_NE(religion, nullptr);
+        religion->setText(QStringLiteral("QUAKER"));
+        religion->textEdited(religion->text());
+        QCoreApplication::processEvents();
+        w.actSaveInmateSoFar->trigger();
+        w.actSaveAndExit->trigger();
         tab = w.fraHMInmRecView1->pgctrlInmateRecView->currentIndex();
         page = w.fraHMInmRecView1->tbsClassification->pgctrlClassification->currentWidget();
         specials = w.fraHMInmRecView1->tbsClassification->tsSpecials;
-        require(false);
-        w.fraJailButton->click();
+        w.close();
+        openAfterNo = w.isVisible();
+        w.close();
+        openAfterYes = w.isVisible();
     });
-    EXPECT_TRUE(open);
+    const QString question = LeaveDiscardQuestion({jurisdiction, status});
+    EXPECT_EQ(m_prompt.texts(), (QStringList{jurisdiction, status, jurisdiction, status, question, question}));
     EXPECT_EQ(tab, int(tabClassification));
     EXPECT_EQ(page, specials);
-    EXPECT_EQ(m_prompt.texts(), (QStringList{QStringLiteral("Inmate Jurisdiction is required."), QStringLiteral("Inmate Status is required.")}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), 0);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_FALSE(openAfterYes);
+    EXPECT_TRUE(column("RELIGION").toString().trimmed().isEmpty());
+    EXPECT_EQ(logRows(QStringLiteral("Save So Far")) + logRows(QStringLiteral("Save and Exit")), 0);
+    EXPECT_EQ(logRows(QStringLiteral("Close Booking Record")), 1);
+    EXPECT_EQ(m_prompt.failures(), QStringList());
+    EXPECT_EQ(m_prompt.pendingAnswers(), 0);
+}
+
+// Ctrl+Tab steps to the next tab shown and Ctrl+Shift+Tab back, each tab
+// activated as a tab jump activates it; the Sentence tab, a command, is passed.
+TEST_F(BookingEditing, CtrlTabStepsThroughTheTabs)
+{
+    QList<int> shown;
+    QKeySequence next, previous;
+    inWindow([&](TfrmHMInmRecView &w) {
+        QTabWidget *tabs = w.fraHMInmRecView1->pgctrlInmateRecView;
+        auto *forward = w.findChild<QAction *>(QStringLiteral("actNextTab"));
+        auto *back = w.findChild<QAction *>(QStringLiteral("actPreviousTab"));
+        ASSERT_TRUE(forward && back);
+        next = forward->shortcut();
+        previous = back->shortcut();
+        forward->trigger();
+        shown << tabs->currentIndex();
+        for (int i = 0; i < 5; ++i) forward->trigger();
+        shown << tabs->currentIndex();
+        back->trigger();
+        shown << tabs->currentIndex();
+        back->trigger();
+        shown << tabs->currentIndex();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(next, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    EXPECT_EQ(previous, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    // Info, Property, Medical Screening, Classification, Visitors, Cases, (Sentence passed) Events; back: Cases, Visitors.
+    EXPECT_EQ(shown, (QList<int>{int(tabProperty), int(tabEvents), int(tabCases), int(tabVisitors)}));
 }
 
 // A save the database refuses keeps the window, the change and the edit;

@@ -285,7 +285,7 @@ TEST_F(ReleaseRules, ErrorsStopBeforeTheWarnings)
     EXPECT_EQ(m_listed, (QStringList{QStringLiteral("Release Reason Not Set"), QStringLiteral("Release Date Not Set")}));
     EXPECT_EQ(m_highlighted, QStringList{QStringLiteral("dedDateOfRelease")});
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Inmate [ADAMS, JOHN ] was not released.")});
-    EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Confirmation);
+    EXPECT_EQ(m_prompt.last().messageKind, plat::MessageKind::Information);
 }
 
 // Warnings: "Cancel Release" stops; "Release Inmate" asks once more; no

@@ -255,7 +255,7 @@ TEST_F(AddVisitor, KeepFromWithTheSettingOnWarnsAndAddsOnContinue)
     m_relationships.answers = {QStringLiteral("COUSIN")};
     m_prompt.answerChoice(2); // " Allow Visitor " (the first caption stands right-most)
     EXPECT_TRUE(m_commands->AddVisitor(false));
-    EXPECT_EQ(m_prompt.last().caption, QStringLiteral("Holdmark Visitors List"));
+    EXPECT_EQ(m_prompt.last().caption, QStringLiteral("Inmate Visitors List"));
     EXPECT_EQ(m_prompt.last().text, QStringLiteral("Allow or disallow visitor KEPT ANN B to visit inmate: ") +
                                         currentValue(visit().tblHoldmark, QStringLiteral("FullName")).toString() + u'?');
     EXPECT_EQ(rowsOf(kept, QStringLiteral("STATUS = 1 AND ALLOWED = 1 AND INM_BOOKNO = :B AND RELATIONSHIP = 'COUSIN' AND USERNAME = 'CMORGAN' "

@@ -43,7 +43,7 @@ void TfraPXInmateSearch::BuildPages()
     edtOCANo = UpperEdit(this, "edtOCANo");
     edtICENo = UpperEdit(this, "edtICENo");
     ckDisableFormatting = CheckBox(this, "ckDisableFormatting", QStringLiteral("Disable Formatting"));
-    ids.add(QStringLiteral("Holdmark No"), edtHoldmarkNo);
+    ids.add(QStringLiteral("Booking No"), edtHoldmarkNo);
     ids.add(QStringLiteral("MNI No"), edtMNINo);
     ids.add(QStringLiteral("SSN"), edtSSN);
     ids.add(QString(), ckDisableFormatting);
@@ -111,7 +111,7 @@ void TfraPXInmateSearch::CreateFilters(TFilterList &list)
     // Both inmate lists call the booking HM; CFGCELL joined to it shares column names, so every field is qualified.
     CreateNameFilters(list, QStringLiteral("HM"), QStringLiteral("VORNID"), tsName);
 
-    BookNoFilter = Text(list, QStringLiteral("HM.BookNo"), QStringLiteral("Holdmark Number"), tsIDNumbers, edtHoldmarkNo);
+    BookNoFilter = Text(list, QStringLiteral("HM.BookNo"), QStringLiteral("Booking Number"), tsIDNumbers, edtHoldmarkNo);
     MniNoFilter = Text(list, QStringLiteral("/*HOLDMARK*/HM.VORNID"), QStringLiteral("MNI Number"), tsIDNumbers, edtMNINo);
     SSNFilter = Text(list, QStringLiteral("HM.SSN"), QStringLiteral("Social Security Number"), tsIDNumbers, edtSSNHidden);
     OCAFilter = Text(list, QStringLiteral("HM.OCA_ID"), QStringLiteral("OCA/Agency ID"), tsIDNumbers, edtOCANo);

@@ -82,17 +82,9 @@ void TfrmPXMainMenu::BuildActions()
     // A disabled command says why in its tool tip and the status bar (its status tip).
     const auto rule = [this](QAction *a, std::function<void()> run, bool TDeskEnabling::*allowed,
                              std::optional<TDeskCommand> command = std::nullopt) {
-        FActions->bind(a, std::move(run), [this, a, allowed, command] {
-            const bool enabled = Enabling().*allowed;
-            if (command) {
-                const QString why = enabled || !dtmVisit ? QString() : DeskDisabledReason(Facts(), *command);
-                if (a->statusTip() != why) {
-                    a->setStatusTip(why);
-                    a->setToolTip(why);
-                }
-            }
-            return enabled;
-        });
+        FActions->bind(a, std::move(run), [this, allowed] { return Enabling().*allowed; });
+        if (command)
+            FActions->explain(a, [this, command] { return dtmVisit ? DeskDisabledReason(Facts(), *command) : QString(); });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
     // The visitor record window, with the list timer stopped while it is open.

@@ -1,0 +1,38 @@
+#include "foundation/utWindowLeave.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/seam/Prompt.h"
+
+const QString kLeaveSaveQuestion = QStringLiteral("Would you like to save your changes?");
+
+QString LeaveDiscardQuestion(const QStringList &Missing, const QString &Question)
+{
+    const QString why = Missing.isEmpty() ? QString() : Missing.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    return why + (Question.isEmpty() ? QStringLiteral("The changes cannot be saved. Discard the changes and close?") : Question);
+}
+
+TLeaveAnswer AskLeave(const TLeaveFacts &Facts)
+{
+    if (!Facts.Changed) return TLeaveAnswer::Close;
+    plat::Prompt &prompt = plat::Prompt::current();
+    if (!Facts.Missing.isEmpty() || !Facts.CanSave) {
+        // The window is kept unless the officer drops the changes.
+        const plat::Button answer = prompt.message(plat::MessageKind::Warning, LeaveDiscardQuestion(Facts.Missing, Facts.DiscardQuestion),
+                                                   {plat::Button::Yes, plat::Button::No}, plat::Button::No);
+        return answer == plat::Button::Yes ? TLeaveAnswer::Discard : TLeaveAnswer::Stay;
+    }
+    const QString question = Facts.SaveQuestion.isEmpty() ? kLeaveSaveQuestion : Facts.SaveQuestion;
+    switch (prompt.message(plat::MessageKind::Confirmation, question, {plat::Button::Yes, plat::Button::No, plat::Button::Cancel},
+                           plat::Button::Yes)) {
+    case plat::Button::Yes: return TLeaveAnswer::Save;
+    case plat::Button::No: return TLeaveAnswer::Discard;
+    default: return TLeaveAnswer::Stay;
+    }
+}
+
+bool HasPendingChanges(std::initializer_list<const plat::Dataset *> Datasets)
+{
+    for (const plat::Dataset *ds : Datasets)
+        if (ds && ds->isEditing() && (ds->state() == plat::Dataset::State::Insert || ds->isModified())) return true;
+    return false;
+}
