@@ -150,6 +150,10 @@ private:
     void actChangeJurisdictionExecute();
     void SetTabStyle(QAction *Style);
     void TabChange(int Index);
+    // A tab's page was made: the window's commands and checks put on it.
+    void TabBuilt(int Index);
+    // The tab's lists read again where its page is made (Activate).
+    void ActivateIfBuilt(int Index);
     void RefreshRecordShown();
     void actSaveInmateSoFarExecute();
     void actSaveAndExitExecute();

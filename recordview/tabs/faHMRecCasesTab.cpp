@@ -33,7 +33,9 @@ QString userString(const QString &key)
 
 } // namespace
 
-TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsCases", parent)
+TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsCases", parent) {}
+
+void TfaHMRecCasesTab::Build()
 {
     fraCasesGenericGrid = GenericGrid("fraCasesGenericGrid", Columns());
     fraCasesGenericGrid->wwDBGrid1->setDataSource(Module().dtsCases);
@@ -136,7 +138,7 @@ QList<plat::GridColumn> TfaHMRecCasesTab::Columns() const
 void TfaHMRecCasesTab::SetShowSealed(bool Show)
 {
     FShowSealed = Show;
-    fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
+    if (IsBuilt()) fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
 }
 
 void TfaHMRecCasesTab::Activate()

@@ -39,15 +39,17 @@ public:
     // exclusion box, the box turns over when its rule allows it.
     void ExclusionBoxClicked(const QModelIndex &Index);
 
-    TfraHMGenericGrid *fraCasesGenericGrid;
-    QLabel *lblLEOBondTotal, *lblJudgeBondTotal, *lblBondTotal;
-    QMenu *ppmCaseState;
-    QAction *actCloseCase, *actOpenCase, *actCancelCase, *actBondSatisfied, *actFineSatisfied, *actFirstAppearance;
+    TfraHMGenericGrid *fraCasesGenericGrid = nullptr;
+    QLabel *lblLEOBondTotal = nullptr, *lblJudgeBondTotal = nullptr, *lblBondTotal = nullptr;
+    QMenu *ppmCaseState = nullptr;
+    QAction *actCloseCase = nullptr, *actOpenCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,
+        *actFineSatisfied = nullptr, *actFirstAppearance = nullptr;
     // "&Add Record": a new case in the case frame, with its first-appearance move.
-    QAction *actAddCases;
-    QPushButton *bbAddCases;
+    QAction *actAddCases = nullptr;
+    QPushButton *bbAddCases = nullptr;
 
 protected:
+    void Build() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -56,7 +58,7 @@ private:
     bool RowViewable(int Row) const;
     // A sealed case the user may not see shows only its "Sealed?" cell, white on black.
     std::optional<QVariant> SealedLook(int Row, const QString &Field, int Role) const;
-    plat::ActionList *FActions;
+    plat::ActionList *FActions = nullptr;
     bool FShowSealed = true;
     // The user's right to see sealed cases, asked when the tab comes in front.
     bool FViewSealed = false;
