@@ -54,12 +54,17 @@ protected:
 
 private:
     QList<plat::GridColumn> Columns() const;
+    // The columns shown again where the site's names or the sealed column changed.
+    void ShowColumns();
+    static QStringList ShapeOf(const QList<plat::GridColumn> &Columns);
     bool IsExclusionColumn(int Column) const;
     bool RowViewable(int Row) const;
     // A sealed case the user may not see shows only its "Sealed?" cell, white on black.
     std::optional<QVariant> SealedLook(int Row, const QString &Field, int Role) const;
     plat::ActionList *FActions = nullptr;
     bool FShowSealed = true;
+    // The columns shown, as ShapeOf tells them.
+    QStringList FColumnsShown;
     // The user's right to see sealed cases, asked when the tab comes in front.
     bool FViewSealed = false;
     // The list's row in front when the last mouse press began.
