@@ -138,9 +138,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Copy stays the grid's where a window binds the same keys to a command.
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebind(Dataset *dataSet);
+    void sizeColumns();
 
     CellLook m_look;
     DatasetModel::RowWriter m_writer;
@@ -149,8 +151,10 @@ private:
     QSet<QString> m_marked;
     QList<GridColumn> m_columns;
     QPointer<GridModel> m_model;
-    // The columns were sized to the model's rows (once per model).
+    // The columns were sized to the model's rows (once per model); a grid
+    // not shown is sized to its rows when it is first shown.
     bool m_widthsSized = false;
+    bool m_widthsWhenShown = false;
     QPointer<DataSource> m_source;
     QPointer<QMenu> m_popup;
     std::function<bool()> m_popupAllowed;
