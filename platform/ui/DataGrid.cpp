@@ -24,6 +24,9 @@ constexpr int kMaxColumnChars = 40;
 GridModel::GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject *parent)
     : DatasetModel(dataSet, parent), m_columns(columns)
 {
+    // A reset may bring other fields under the columns.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_specOfColumn.clear(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_specOfColumn.clear(); });
     QStringList fields;
     for (const GridColumn &c : columns) fields << c.field;
     setColumns(fields.join(u';'));
@@ -31,11 +34,21 @@ GridModel::GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject
 
 const GridColumn *GridModel::columnSpec(int column) const
 {
+    // Asked for every cell and role: each column's spec is found once per reset of the model.
+    if (column >= 0 && column < int(m_specOfColumn.size()) && m_specOfColumn[size_t(column)].has_value())
+        return *m_specOfColumn[size_t(column)];
     const Field *f = fieldOfColumn(column);
     if (!f) return nullptr;
-    for (const GridColumn &c : m_columns)
-        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
+    const GridColumn *found = nullptr;
+    for (const GridColumn &c : m_columns) {
+        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) {
+            found = &c;
+            break;
+        }
+    }
+    if (size_t(column) >= m_specOfColumn.size()) m_specOfColumn.resize(size_t(column) + 1);
+    m_specOfColumn[size_t(column)] = found;
+    return found;
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -181,7 +194,10 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // Widths from contents look at a bounded number of rows, however long the list.
+    // Widths from contents look at a bounded number of rows, however long the
+    // list: a column's measuring takes its count from the horizontal header
+    // (a row's, from the vertical one).
+    horizontalHeader()->setResizeContentsPrecision(200);
     verticalHeader()->setResizeContentsPrecision(200);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

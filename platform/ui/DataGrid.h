@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -64,6 +65,8 @@ public:
 private:
     QList<GridColumn> m_columns;
     CellLook m_look;
+    // The spec of each model column, found on first asking (none: the dataset lacks it).
+    mutable std::vector<std::optional<const GridColumn *>> m_specOfColumn;
 };
 
 // A column title row under title groups: grouped columns show their group
