@@ -4,6 +4,10 @@
 // closed; beside it every statement that road runs, recorded once and run
 // again by a bare loop on the engine's own C interface, so that the cost of
 // the window and the dataset layer over its statements shows as a ratio.
+// Then the window opened until its first tab is painted (its closing not
+// timed), and, in a window whose tabs were all shown once, a switch to a tab
+// already shown until it is painted: the mean switch, and the slowest tab's
+// mean beside it.
 //
 //   PARLANE_BENCH_SITE=<root> parlane-bench-record [Google Benchmark options]
 
@@ -23,9 +27,14 @@
 #include "platform/ui/Application.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/RecordViewWindows.h"
+#include "recordview/faHMInmRecView.h"
 #include "recordview/fmHMInmRecView.h"
 #include "visitation/QvVisitServerFunctions.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -115,8 +124,80 @@ void BM_RecordWindow_BareLoop(benchmark::State &state)
     state.counters["statements"] = double(all.size());
 }
 
+// What the event loop does before the officer sees the window: the posted
+// work (layouts, the commands' enabling) done and what changed painted.
+void paintNow()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_RecordWindow_OpenFirstTab(benchmark::State &state)
+{
+    booking();
+    statements();
+    for (auto _ : state) {
+        TInmateRecord::OpenBooking(*dtmHoldmark, booking().bookNo, booking().key, false);
+        auto window = std::make_unique<TfrmHMInmRecView>(nullptr);
+        window->show();
+        paintNow();
+        state.PauseTiming();
+        window->done(2);
+        window.reset();
+        paintNow();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RecordWindow_SwitchToShownTab(benchmark::State &state)
+{
+    booking();
+    statements();
+    TInmateRecord::OpenBooking(*dtmHoldmark, booking().bookNo, booking().key, false);
+    TfrmHMInmRecView window(nullptr);
+    window.show();
+    paintNow();
+    QTabWidget *pages = window.fraHMInmRecView1->pgctrlInmateRecView;
+    QList<int> shown;
+    for (int tab = tabProperty; tab < kRecordTabCount; ++tab) {
+        if (tab == tabSentence || !pages->isTabVisible(tab)) continue;
+        window.NavigateTabs(tab);
+        paintNow();
+        shown << tab;
+    }
+    shown << tabInfo;
+    window.NavigateTabs(tabInfo);
+    paintNow();
+    QHash<int, QPair<qint64, int>> byTab;
+    int next = 0;
+    for (auto _ : state) {
+        const int tab = shown.at(next++ % shown.size());
+        QElapsedTimer timer;
+        timer.start();
+        window.NavigateTabs(tab);
+        paintNow();
+        auto &sum = byTab[tab];
+        sum.first += timer.nsecsElapsed();
+        ++sum.second;
+    }
+    double slowest = 0;
+    int slowestTab = -1;
+    for (auto it = byTab.cbegin(); it != byTab.cend(); ++it) {
+        const double mean = double(it.value().first) / it.value().second / 1e6;
+        if (mean > slowest) {
+            slowest = mean;
+            slowestTab = it.key();
+        }
+    }
+    state.counters["slowest_tab_ms"] = slowest;
+    if (slowestTab >= 0) state.SetLabel("slowest: " + pages->tabText(slowestTab).toStdString());
+    window.done(2);
+}
+
 BENCHMARK(BM_RecordWindow_VisitEveryTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordWindow_BareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordWindow_OpenFirstTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordWindow_SwitchToShownTab)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

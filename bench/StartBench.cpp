@@ -1,9 +1,12 @@
 // The desk's start-up on a site: from the program's start to the login dialog
-// shown, and from the login to the main window shown with its lists. One start
-// per run, as an officer would start it (a login that is not the
-// operating-system user's, so the dialog shows; the first facility with a
-// code "MAIN"); bench/run starts it several times and takes the medians.
-// Prints "login-dialog-ms <since the start> main-window-ms <since the login>".
+// shown, and from the login to the main window shown with its lists and
+// painted. One start per run, as an officer would start it (a login that is
+// not the operating-system user's, so the dialog shows; the first facility
+// with a code "MAIN"); bench/run starts it several times and takes the
+// medians. Prints "login-dialog-ms <since the start> main-window-ms <since the
+// login> login-dialog-cpu-ms <..> main-window-cpu-ms <..>": the times, and the
+// processor time the program used for each (which a busy computer does not
+// stretch).
 //
 //   PARLANE_BENCH_SITE=<root> PARLANE_BENCH_LOGIN="<name> <password>" parlane-startbench
 
@@ -42,6 +45,14 @@ double msSinceStart()
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000.0;
+}
+
+// Milliseconds of processor time this process has used, all its threads.
+double cpuMs()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return (double(used.tv_sec) + double(used.tv_nsec) / 1e9) * 1000.0;
 }
 
 class BenchSystem : public plat::System {
@@ -98,7 +109,7 @@ int main(int argc, char **argv)
     MainFacility facility;
     plat::LookupDialogScope facilityScope(facility);
 
-    double loginShown = -1, loggedIn = -1, windowShown = -1;
+    double loginShown = -1, loggedIn = -1, windowShown = -1, loginCpu = -1, loggedInCpu = -1, windowCpu = -1;
     // The officer at the login dialog; any other dialog ends the run.
     QTimer officer;
     QObject::connect(&officer, &QTimer::timeout, [&] {
@@ -107,20 +118,26 @@ int main(int argc, char **argv)
         auto *form = qobject_cast<TfrmLoginDialog *>(dialog);
         if (!form || loginShown >= 0) fail("a dialog other than the login came up");
         loginShown = msSinceStart();
+        loginCpu = cpuMs();
         form->edtUserName->setText(login.at(0));
         form->edtPassword->setText(login.at(1));
         loggedIn = msSinceStart();
+        loggedInCpu = cpuMs();
         form->btnLogin->click();
     });
     officer.start(1);
 
     parlane::DeskStart start;
     start.run = [&](TfrmPXMainMenu &) {
+        // What the event loop does first: the window laid out and painted.
+        QCoreApplication::processEvents();
         windowShown = msSinceStart();
+        windowCpu = cpuMs();
         return 0;
     };
     const int code = parlane::StartDesk(start);
     if (code != 0 || loginShown < 0 || windowShown < 0) fail("the desk did not start");
-    std::printf("login-dialog-ms %.1f main-window-ms %.1f\n", loginShown, windowShown - loggedIn);
+    std::printf("login-dialog-ms %.1f main-window-ms %.1f login-dialog-cpu-ms %.1f main-window-cpu-ms %.1f\n", loginShown,
+                windowShown - loggedIn, loginCpu, windowCpu - loggedInCpu);
     return 0;
 }

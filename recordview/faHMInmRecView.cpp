@@ -82,23 +82,28 @@ TfraHMInmRecView::TfraHMInmRecView(TInmateRecord &Record, QWidget *parent) : QWi
     tbsAllVictims = new TfaHMRecVictimsTab(Record);
     tbsSpecialRequirements = new TfaHMRecSpecialRequirementsTab(Record);
     tsIncidents = new TfaHMRecIncidentsTab(Record);
-    const QList<std::pair<QWidget *, const char *>> tabs{{tbsInfo, "Info"},
-                                                         {tbsProperties, "Property"},
-                                                         {tbsMedicalScreening, "Medical Screening"},
-                                                         {tbsClassification, "Classification"},
-                                                         {tbsVisitors, "Visitors"},
-                                                         {tbsCases, "Cases"},
-                                                         {tbsSentence, "Sentence"},
-                                                         {tbsEvents, "Events"},
-                                                         {tbsTrasportation, "Move / Transportation"},
-                                                         {tbsRelease, "Release"},
-                                                         {tbsOfficerLogRelatedToInmate, "Related Officer Log"},
-                                                         {tbsAttachments, "Attachments"},
-                                                         {tbsAllVictims, "All Victims"},
-                                                         {tbsSpecialRequirements, "Special Requirements"},
-                                                         {tsIncidents, "Incidents"}};
-    for (const auto &[page, caption] : tabs) pgctrlInmateRecView->addTab(page, QLatin1String(caption));
-    tbsClassification->SetInterviewMenu(mnuClassificationInterviews);
+    const QList<std::pair<TfaHMRecTab *, const char *>> tabs{{tbsInfo.Shell(), "Info"},
+                                                             {tbsProperties.Shell(), "Property"},
+                                                             {tbsMedicalScreening.Shell(), "Medical Screening"},
+                                                             {tbsClassification.Shell(), "Classification"},
+                                                             {tbsVisitors.Shell(), "Visitors"},
+                                                             {tbsCases.Shell(), "Cases"},
+                                                             {tbsSentence.Shell(), "Sentence"},
+                                                             {tbsEvents.Shell(), "Events"},
+                                                             {tbsTrasportation.Shell(), "Move / Transportation"},
+                                                             {tbsRelease.Shell(), "Release"},
+                                                             {tbsOfficerLogRelatedToInmate.Shell(), "Related Officer Log"},
+                                                             {tbsAttachments.Shell(), "Attachments"},
+                                                             {tbsAllVictims.Shell(), "All Victims"},
+                                                             {tbsSpecialRequirements.Shell(), "Special Requirements"},
+                                                             {tsIncidents.Shell(), "Incidents"}};
+    for (const auto &[page, caption] : tabs) {
+        pgctrlInmateRecView->addTab(page, QLatin1String(caption));
+        page->FOnBuilt = [this](TfaHMRecTab &Built) {
+            if (FOnTabBuilt) FOnTabBuilt(pgctrlInmateRecView->indexOf(&Built));
+        };
+    }
+    tbsClassification.Shell()->SetInterviewMenu(mnuClassificationInterviews);
     auto *lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(fraVerButtonGroup1);
@@ -239,23 +244,35 @@ QLabel *TfraHMInmRecView::WarningLabel(const char *Name, const QString &Caption)
 
 void TfraHMInmRecView::UpdateCheckBoxesAndWarnignLights()
 {
-    const TfaHMRecClassificationTab &c = *tbsClassification;
-    const QList<std::pair<QCheckBox *, QLabel *>> warnings{{c.dbchkSuicide, lblSuicidalRisk},
-                                                           {c.dbChkEscaperisk, lblEscapeRisk},
-                                                           {c.dbchkbxSexOffender, lblSexualOffender},
-                                                           {c.dbchkbxSexPredator, lblSexualPredator},
-                                                           {c.dbchkbxViolent, lblViolent}};
-    for (const auto &[box, label] : warnings) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Window, box->isChecked() ? QColor(0xFF, 0x00, 0x00) : palette().color(QPalette::Button));
-        box->setPalette(p);
+    // The boxes are the Classification tab's; before its page is made, the
+    // booking's flags they would show.
+    const TfaHMRecClassificationTab *c = tbsClassification.IfBuilt();
+    const plat::Dataset &row = FRecord.Booking();
+    struct TWarning {
+        QCheckBox *Box;
+        const char *Field;
+        QLabel *Label;
+        bool Ticked = false;
+    };
+    QList<TWarning> warnings{{c ? c->dbchkSuicide : nullptr, "SUICIDEW", lblSuicidalRisk},
+                             {c ? c->dbChkEscaperisk : nullptr, "ESCAPERISK", lblEscapeRisk},
+                             {c ? c->dbchkbxSexOffender : nullptr, "SEXOFFENDER", lblSexualOffender},
+                             {c ? c->dbchkbxSexPredator : nullptr, "SexualPredator", lblSexualPredator},
+                             {c ? c->dbchkbxViolent : nullptr, "VIOLENT", lblViolent}};
+    for (TWarning &w : warnings)
+        w.Ticked = w.Box ? w.Box->isChecked() : row.isActive() && !row.isEmpty() && row.fieldByName(QLatin1String(w.Field)).asBoolean();
+    for (const TWarning &w : warnings) {
+        if (!w.Box) continue;
+        QPalette p = w.Box->palette();
+        p.setColor(QPalette::Window, w.Ticked ? QColor(0xFF, 0x00, 0x00) : palette().color(QPalette::Button));
+        w.Box->setPalette(p);
     }
     if (!TBookingFields::ShowWarningLabels()) return;
-    for (const auto &[box, label] : warnings) {
-        QFont font = label->font();
+    for (const TWarning &w : warnings) {
+        QFont font = w.Label->font();
         font.setPointSize(10);
-        label->setFont(font);
-        label->setVisible(box->isChecked());
+        w.Label->setFont(font);
+        w.Label->setVisible(w.Ticked);
     }
     const QString person = FRecord.Value(QStringLiteral("VORNID")).toString().trimmed();
     lblUnivPrecautions->setVisible(dtmJailMNI && !person.isEmpty() && dtmJailMNI->GetUniversalPrecautionsStatus(person));

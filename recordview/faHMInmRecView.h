@@ -38,6 +38,31 @@ namespace plat {
 class RecordViewPanel;
 }
 
+// A tab of the record window as the window and its commands reach it. The
+// tab's page is made the first time it comes in front; reaching into the
+// tab through -> (or * or as a pointer) makes it first, so that no command
+// finds a tab's widgets missing. Shell() is the tab without making its page,
+// IfBuilt() the tab only once its page is made.
+template <class Tab>
+class TRecordTabRef {
+public:
+    TRecordTabRef() = default;
+    TRecordTabRef(Tab *Page) : m_tab(Page) {}
+    Tab *operator->() const { return Built(); }
+    Tab &operator*() const { return *Built(); }
+    operator Tab *() const { return Built(); }
+    Tab *Built() const
+    {
+        if (m_tab) m_tab->EnsureBuilt();
+        return m_tab;
+    }
+    Tab *Shell() const { return m_tab; }
+    Tab *IfBuilt() const { return m_tab && m_tab->IsBuilt() ? m_tab : nullptr; }
+
+private:
+    Tab *m_tab = nullptr;
+};
+
 // Everything the inmate record window shows: the person's header with the
 // photo and the warning labels, the column of the window's buttons, the
 // fifteen tabs and the status bar. The frame also carries the menu of
@@ -62,7 +87,7 @@ public:
     std::function<void()> FOnPublicRecordDblClick;
     // The public-record label: "Public Record" on lime, else "Not Public Record" on silver.
     void ShowPublicRecordLabel();
-    // The tab of that index.
+    // The tab of that index (its page made or not).
     TfaHMRecTab *Tab(int Index) const;
     // A button of the vertical column that runs the command.
     QPushButton *AddButton(const char *Name, const QString &Caption, QAction *Command);
@@ -83,22 +108,24 @@ public:
     QTabWidget *pgctrlInmateRecView;
     QMenu *mnuClassificationInterviews;
     QAction *miDefaultClassificationInterview, *miDefaultClassificationInterviewPREA, *miCustodyAssessment, *miSuicideTest;
-    // The tabs, in their order.
-    TfaHMRecInfoTab *tbsInfo;
-    TfaHMRecPropertyTab *tbsProperties;
-    TfaHMRecMedicalTab *tbsMedicalScreening;
-    TfaHMRecClassificationTab *tbsClassification;
-    TfaHMRecVisitorsTab *tbsVisitors;
-    TfaHMRecCasesTab *tbsCases;
-    TfaHMRecSentenceTab *tbsSentence;
-    TfaHMRecEventsTab *tbsEvents;
-    TfaHMRecTransportationTab *tbsTrasportation;
-    TfaHMRecReleaseTab *tbsRelease;
-    TfaHMRecOfficerLogTab *tbsOfficerLogRelatedToInmate;
-    TfaHMRecAttachmentsTab *tbsAttachments;
-    TfaHMRecVictimsTab *tbsAllVictims;
-    TfaHMRecSpecialRequirementsTab *tbsSpecialRequirements;
-    TfaHMRecIncidentsTab *tsIncidents;
+    // The tabs, in their order; each page is made when first needed.
+    TRecordTabRef<TfaHMRecInfoTab> tbsInfo;
+    TRecordTabRef<TfaHMRecPropertyTab> tbsProperties;
+    TRecordTabRef<TfaHMRecMedicalTab> tbsMedicalScreening;
+    TRecordTabRef<TfaHMRecClassificationTab> tbsClassification;
+    TRecordTabRef<TfaHMRecVisitorsTab> tbsVisitors;
+    TRecordTabRef<TfaHMRecCasesTab> tbsCases;
+    TRecordTabRef<TfaHMRecSentenceTab> tbsSentence;
+    TRecordTabRef<TfaHMRecEventsTab> tbsEvents;
+    TRecordTabRef<TfaHMRecTransportationTab> tbsTrasportation;
+    TRecordTabRef<TfaHMRecReleaseTab> tbsRelease;
+    TRecordTabRef<TfaHMRecOfficerLogTab> tbsOfficerLogRelatedToInmate;
+    TRecordTabRef<TfaHMRecAttachmentsTab> tbsAttachments;
+    TRecordTabRef<TfaHMRecVictimsTab> tbsAllVictims;
+    TRecordTabRef<TfaHMRecSpecialRequirementsTab> tbsSpecialRequirements;
+    TRecordTabRef<TfaHMRecIncidentsTab> tsIncidents;
+    // A tab's page was made (its index): the window wires what it puts on it.
+    std::function<void(int Index)> FOnTabBuilt;
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;

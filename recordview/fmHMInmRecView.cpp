@@ -319,7 +319,7 @@ void TfrmHMInmRecView::BuildMenus()
 void TfrmHMInmRecView::BuildButtons()
 {
     TfraHMInmRecView &frame = *fraHMInmRecView1;
-    frame.tbsRelease->SetReleaseCommand(acReleaseInmate);
+    frame.tbsRelease.Shell()->SetReleaseCommand(acReleaseInmate);
     frame.tbsInfo->SetJurisdictionCommand(actChangeJurisdiction);
     bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("&View Inmate MNI"), acViewInmate);
     bbSaveAndExit = frame.AddButton("bbSaveAndExit", QStringLiteral("Save And E&xit"), actSaveAndExit);
@@ -350,25 +350,21 @@ void TfrmHMInmRecView::FormCreate()
 
         BuildActions();
         fraHMInmRecView1 = new TfraHMInmRecView(FRecord, this);
+        fraHMInmRecView1->FOnTabBuilt = [this](int Index) { TabBuilt(Index); };
+        // The header and the first tab come first; the other tabs are made as they come in front.
+        fraHMInmRecView1->tbsInfo.Built();
         fraHMInmRecView1->FOnUserDefInterviewSelect = [this](QAction *) { UserDefinedClassification(); };
         connect(fraHMInmRecView1->miDefaultClassificationInterview, &QAction::triggered, this, [this] { actAssessmentExecute(false); });
         connect(fraHMInmRecView1->miDefaultClassificationInterviewPREA, &QAction::triggered, this, [this] { actAssessmentExecute(true); });
         connect(fraHMInmRecView1->miCustodyAssessment, &QAction::triggered, this, [this] { actCustodyAssessmentExecute(); });
         fraHMInmRecView1->FOnPublicRecordDblClick = [this] { lblPublicRecordDblClick(); };
-        fraHMInmRecView1->tbsClassification->FOnWarningBoxClick = [this] { fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights(); };
-        fraHMInmRecView1->tbsClassification->FOnKeepFromCommentEntered = [this] {
+        TfaHMRecClassificationTab *classification = fraHMInmRecView1->tbsClassification.Shell();
+        classification->FOnWarningBoxClick = [this] { fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights(); };
+        classification->FOnKeepFromCommentEntered = [this] {
             SavedKeepFromComment = FRecord.Value(QStringLiteral("KPFROMCOMMENTS")).toString().trimmed();
         };
         BuildMenus();
         BuildButtons();
-        QMenu *cellOptions = fraHMInmRecView1->tbsClassification->ppmCellOptions;
-        for (QAction *a : {actAssignCell, actUnAssignCell, actReserveCell, actUnreserveCell, actCellHistory, actTransferToFacility,
-                           actReserveCellAtFacility}) {
-            QAction *item = cellOptions->addAction(a->text());
-            item->setObjectName(a->objectName().mid(3) + QStringLiteral("1"));
-            plat::ActionList::follow(item, a);
-        }
-        connect(cellOptions, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setMenuBar(MainMenu1);
@@ -391,7 +387,7 @@ void TfrmHMInmRecView::FormCreate()
     try {
         if (fraHMInmRecView1) {
             FRights = FRecord.LoadCreationRights();
-            fraHMInmRecView1->tbsClassification->fraWatches->SetRights(FRights.SuspendWatch, FRights.CompleteWatch);
+            fraHMInmRecView1->tbsClassification.Shell()->SetWatchRights(FRights.SuspendWatch, FRights.CompleteWatch);
             SetInitialRecordSecurity();
             FCaptureFingerPrints = sharedBool(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrints"), false);
             progress.StepIt();
@@ -400,9 +396,9 @@ void TfrmHMInmRecView::FormCreate()
             xbFingerPrintInterfaceActive = sharedBool(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), false);
             actFingerPrintInterface->setText(TFingerPrints::InterfaceCaption(xbFingerPrintInterfaceActive));
             bbFingerPrintInterface->setText(TFingerPrints::InterfaceCaption(xbFingerPrintInterfaceActive));
-            fraHMInmRecView1->tbsAttachments->Setup(dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString(),
+            fraHMInmRecView1->tbsAttachments.Shell()->Setup(dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString(),
                                                     FRights.DeleteAttachments, FRights.ModifyAttachments == u"FA");
-            if (!BookingIniProvider::GetAllowSealCase()) fraHMInmRecView1->tbsCases->SetShowSealed(false);
+            if (!BookingIniProvider::GetAllowSealCase()) fraHMInmRecView1->tbsCases.Shell()->SetShowSealed(false);
             if (dtmMastCfg && dtmMastCfg->tblEmpMast->isActive()) dtmMastCfg->tblEmpMast->refresh();
         }
     } catch (...) {
@@ -491,7 +487,7 @@ void TfrmHMInmRecView::BuildReportsMenu()
     const QList<QAction *> items = AddPrintItems(
         mnuReports, ReportCommands(BookingNeighbours(), {[this] { Cases2Click(); }, [this] { ReleaseSheet1Click(); },
                                                          [this] { ReleatedOfficerLog2Click(); },
-                                                         [this] { fraHMInmRecView1->tbsAttachments->Activate(); }}));
+                                                         [this] { ActivateIfBuilt(tabAttachments); }}));
     for (QAction *item : items) {
         if (item->objectName() == u"Cases2") Cases2 = item;
         else if (item->objectName() == u"ReleaseSheet1") ReleaseSheet1 = item;
@@ -574,16 +570,38 @@ void TfrmHMInmRecView::FormShow()
     // The state query right is the access module's own user's.
     const bool cicRight = dtmAccess && dtmAccess->GetAccessLevel(dtmAccess->UserName(), QStringLiteral("CIC"), QStringLiteral("CIC"),
                                                                  QStringLiteral("RUN")) == u"FA";
-    frame.tbsRelease->SetCicPageAllowed(cicRight && !m.xbIsRelease);
+    frame.tbsRelease.Shell()->SetCicPageAllowed(cicRight && !m.xbIsRelease);
 
     frame.tbsInfo->SetLabels(sharedString(QStringLiteral("JailUserStrings"), QStringLiteral("IDOther1"), QStringLiteral("Other ID")),
                              sharedString(QStringLiteral("UserStrings"), QStringLiteral("DOCNumberLabel"), QStringLiteral("DOC Number")));
     LoadHousingRecommendation();
     ShowReservedLocation();
-    // Live spell checking of the two comment editors, with the booking user's learned words.
-    TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsClassification->dbmmKeepFromProperties);
-    TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsRelease->dbmmReleaseComments);
     FActions->update();
+}
+
+void TfrmHMInmRecView::TabBuilt(int Index)
+{
+    TdtmHoldmark &m = FRecord.Module();
+    TfraHMInmRecView &frame = *fraHMInmRecView1;
+    if (Index == tabClassification) {
+        TfaHMRecClassificationTab &classification = *frame.tbsClassification.Shell();
+        QMenu *cellOptions = classification.ppmCellOptions;
+        for (QAction *a : {actAssignCell, actUnAssignCell, actReserveCell, actUnreserveCell, actCellHistory, actTransferToFacility,
+                           actReserveCellAtFacility}) {
+            QAction *item = cellOptions->addAction(a->text());
+            item->setObjectName(a->objectName().mid(3) + QStringLiteral("1"));
+            plat::ActionList::follow(item, a);
+        }
+        connect(cellOptions, &QMenu::aboutToShow, FActions, &plat::ActionList::update);
+        LoadHousingRecommendation();
+        ShowReservedLocation();
+        // The warning boxes take their colours.
+        frame.UpdateCheckBoxesAndWarnignLights();
+        // Live spell checking of the two comment editors, with the booking user's learned words.
+        TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, classification.dbmmKeepFromProperties);
+    } else if (Index == tabRelease) {
+        TdtmSpellCheck::InitializeSpellChecker(m.xsHMUserName, frame.tbsRelease.Shell()->dbmmReleaseComments);
+    }
 }
 
 void TfrmHMInmRecView::UserDefinedClassification()
@@ -593,7 +611,7 @@ void TfrmHMInmRecView::UserDefinedClassification()
         ReopenAllWithParam({m.qryAsses}, QStringLiteral("BookNo"), m.xsHMNO);
         m.xbCustodyAssessment = false;
         if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(false, false);
-        fraHMInmRecView1->tbsAttachments->Activate();
+        ActivateIfBuilt(tabAttachments);
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.UserDefinedClassification"));
     }
@@ -607,7 +625,7 @@ void TfrmHMInmRecView::actAssessmentExecute(bool PREA)
         ReopenAllWithParam({m.qryAsses}, QStringLiteral("BookNo"), m.xsHMNO);
         m.xbCustodyAssessment = false;
         if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(true, PREA);
-        fraHMInmRecView1->tbsAttachments->Activate();
+        ActivateIfBuilt(tabAttachments);
         LoadHousingRecommendation();
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.") + routine);
@@ -631,7 +649,7 @@ void TfrmHMInmRecView::actCustodyAssessmentExecute()
                 if (d && d->isActive() && !d->isEditing()) d->close();
         });
         if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(true, false);
-        fraHMInmRecView1->tbsAttachments->Activate();
+        ActivateIfBuilt(tabAttachments);
         LoadHousingRecommendation();
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e));
@@ -640,15 +658,18 @@ void TfrmHMInmRecView::actCustodyAssessmentExecute()
 
 void TfrmHMInmRecView::LoadHousingRecommendation()
 {
-    fraHMInmRecView1->tbsClassification->lblRecommendedLocation->setText(FRecord.HousingRecommendation());
+    // Shown once the Classification tab's page is made, which shows it then.
+    TfaHMRecClassificationTab *classification = fraHMInmRecView1->tbsClassification.IfBuilt();
+    if (classification) classification->lblRecommendedLocation->setText(FRecord.HousingRecommendation());
 }
 
 void TfrmHMInmRecView::ShowReservedLocation()
 {
+    TfaHMRecClassificationTab *classification = fraHMInmRecView1->tbsClassification.IfBuilt();
+    if (!classification) return;
     const QString key = FRecord.Module().xsInmateRecordUniqueKey;
     // The cell module is made on first use.
-    fraHMInmRecView1->tbsClassification->lblReservedLocation->setText(
-        key.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(key));
+    classification->lblReservedLocation->setText(key.isEmpty() ? QString() : CellModule().GetReservedCellAndBedShortDescription(key));
 }
 
 TJurisdictionCommand TfrmHMInmRecView::JurisdictionCommand() { return TJurisdictionCommand(FRecord, [] { ShowChangeJurisdiction(); }); }
@@ -716,6 +737,8 @@ void TfrmHMInmRecView::TabChange(int Index)
     FShownTab = Index;
     FRecord.RefreshBookingRow();
     TfaHMRecTab *tab = fraHMInmRecView1->Tab(Index);
+    // A tab's page is made the first time it comes in front.
+    if (tab) tab->EnsureBuilt();
     if (Index == tabSentence) {
         // The Sentence tab is a command: the Info tab comes back in every case.
         std::exception_ptr failure;
@@ -737,9 +760,17 @@ void TfrmHMInmRecView::RefreshRecordShown()
     TfraHMInmRecView &frame = *fraHMInmRecView1;
     frame.ShowPublicRecordLabel();
     frame.tbsInfo->ShowPhoto();
-    frame.tbsClassification->UpdateEditing();
-    frame.tbsRelease->UpdateEditing();
+    // A tab whose page is not made yet takes the state when it is made.
+    if (TfaHMRecClassificationTab *classification = frame.tbsClassification.IfBuilt()) classification->UpdateEditing();
+    if (TfaHMRecReleaseTab *release = frame.tbsRelease.IfBuilt()) release->UpdateEditing();
     FActions->update();
+}
+
+void TfrmHMInmRecView::ActivateIfBuilt(int Index)
+{
+    // A tab not made yet reads its lists when it first comes in front.
+    TfaHMRecTab *tab = fraHMInmRecView1->Tab(Index);
+    if (tab && tab->IsBuilt()) tab->Activate();
 }
 
 // ---------------------------------------------------------------- commands
@@ -748,8 +779,7 @@ void TfrmHMInmRecView::actPrintCompleteInmateRecordExecute()
 {
     if (!FRecord.Security().PrintInmateRecord()) return;
     // A signed record is stored with the booking: the attachments show it.
-    if (TCompleteRecordPrint(FRecord, *QvReports).Print([this] { return CheckUnsavedKeepFromComment(); }))
-        fraHMInmRecView1->tbsAttachments->Activate();
+    if (TCompleteRecordPrint(FRecord, *QvReports).Print([this] { return CheckUnsavedKeepFromComment(); })) ActivateIfBuilt(tabAttachments);
 }
 
 void TfrmHMInmRecView::actHelpExecute()
@@ -781,7 +811,7 @@ void TfrmHMInmRecView::ReleaseSheet1Click()
 void TfrmHMInmRecView::Cases2Click()
 {
     // A signed report is stored with the booking: the attachments show it.
-    if (TCasesChargesPrint(FRecord, *FInmateCasesReport).Print()) fraHMInmRecView1->tbsAttachments->Activate();
+    if (TCasesChargesPrint(FRecord, *FInmateCasesReport).Print()) ActivateIfBuilt(tabAttachments);
 }
 
 void TfrmHMInmRecView::ReleatedOfficerLog2Click()
@@ -840,7 +870,7 @@ void TfrmHMInmRecView::acAddInmateExecute()
     FBooked = true;
     FRecord.TakeBookingInView();
     // The skills brought forward show on the Classification tab.
-    fraHMInmRecView1->tbsClassification->Activate();
+    ActivateIfBuilt(tabClassification);
     fraHMInmRecView1->UpdateCheckBoxesAndWarnignLights();
     setWindowTitle(QStringLiteral("Inmate Record [Booking No # ") + m.xsHMNO + QStringLiteral(" ]"));
     RefreshRecordShown();

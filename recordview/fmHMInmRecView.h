@@ -155,6 +155,10 @@ private:
     // Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the next tab shown, the Sentence tab passed.
     void StepTabs(int Step);
     void TabChange(int Index);
+    // A tab's page was made: the window's commands and checks put on it.
+    void TabBuilt(int Index);
+    // The tab's lists read again where its page is made (Activate).
+    void ActivateIfBuilt(int Index);
     void RefreshRecordShown();
     void actSaveInmateSoFarExecute();
     void actSaveAndExitExecute();

@@ -1078,7 +1078,16 @@ QString TdtmVisit::CheckSiteWritable()
         const QString schema = sqlite ? (database == u"JAIL" ? QStringLiteral("main") : database) : database.toLower();
         try {
             plat::Transaction check(*dbJail);
-            dbJail->exec(QStringLiteral("CREATE TABLE %1.ParlaneWriteCheck (X INTEGER)").arg(schema));
+            if (sqlite) {
+                // The file's header written as it stands (its user version): the
+                // file's write lock and journal, as any change takes them, without a
+                // change of its tables, after which the connection would read the
+                // tables of every file again.
+                const qlonglong version = dbJail->scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toLongLong();
+                dbJail->exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(version));
+            } else {
+                dbJail->exec(QStringLiteral("CREATE TABLE %1.ParlaneWriteCheck (X INTEGER)").arg(schema));
+            }
             check.rollback();
         } catch (const std::exception &e) {
             return QStringLiteral("The site cannot be written: database %1 refuses changes (%2). Check-ins, check-outs and "

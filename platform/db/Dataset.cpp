@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <utility>
+#include <vector>
 
 
 namespace plat {
@@ -470,11 +471,18 @@ Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<D
     arranged.target.resize(columns);
     arranged.convert.fill(false, columns);
     arranged.trim.fill(false, columns);
+    // The fields a column already fills, by the field's index.
+    std::vector<bool> filled;
+    const auto take = [&filled](int index) {
+        if (size_t(index) >= filled.size()) filled.resize(size_t(index) + 1, false);
+        filled[size_t(index)] = true;
+    };
+    const auto isFilled = [&filled](int index) { return size_t(index) < filled.size() && filled[size_t(index)]; };
     for (int i = 0; i < columns; ++i) {
         QString name = names.at(i);
         const DataType type = types.value(i, DataType::Unknown);
         Field *f = findField(name);
-        if (f && f->m_kind == FieldKind::Data && f->m_declared && !arranged.target.mid(0, i).contains(f->m_index)) {
+        if (f && f->m_kind == FieldKind::Data && f->m_declared && !isFilled(f->m_index)) {
             if (f->m_type == DataType::Unknown) f->m_type = type;
             // A declared type other than the engine's: values are converted on the way in.
             arranged.convert[i] = f->m_type != type;
@@ -487,10 +495,11 @@ Dataset::Arranged Dataset::arrangeFields(const QStringList &names, const QList<D
             f = addResultField(name, type);
         }
         arranged.target[i] = f->m_index;
+        take(f->m_index);
         arranged.trim[i] = m_trimStrings && f->m_type == DataType::String;
     }
     for (const auto &f : m_fields) {
-        if (f->m_kind == FieldKind::Data && f->m_declared && !arranged.target.contains(f->m_index))
+        if (f->m_kind == FieldKind::Data && f->m_declared && !isFilled(f->m_index))
             throw DbError(QStringLiteral("Field '%1' not found").arg(f->m_name));
     }
     return arranged;

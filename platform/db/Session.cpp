@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -1395,6 +1396,17 @@ Session::Table Session::fetchTable(const QString &sql, const QVariantList &value
 namespace {
 
 // The places of a read's columns: the caller's layout, or the columns in order.
+// The type a column's declared type names, worked out once per declared type
+// (per thread): the same few come back with every read.
+DataType declaredType(const char *declared)
+{
+    thread_local QHash<QByteArray, DataType> known;
+    const QByteArray key(declared ? declared : "");
+    auto it = known.constFind(key);
+    if (it == known.cend()) it = known.insert(key, Values::typeOfDeclared(QString::fromUtf8(key)));
+    return *it;
+}
+
 Session::Layout layoutOf(const Session::Arrange &arrange, const QStringList &names, const QList<DataType> &types)
 {
     Session::Layout layout;
@@ -1592,7 +1604,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             columns = sqlite3_column_count(stmt);
             for (int i = 0; i < columns; ++i) {
                 out.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-                out.types << Values::typeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+                out.types << declaredType(sqlite3_column_decltype(stmt, i));
             }
             layout = layoutOf(arrange, out.names, out.types);
             out.width = layout.width;

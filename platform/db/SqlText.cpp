@@ -1,5 +1,6 @@
 #include "platform/db/SqlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace plat::SqlText {
@@ -152,10 +153,18 @@ QString expandMacros(const QString &sql, const std::function<QString(const QStri
 qsizetype findTopLevel(const QString &sql, const QString &keyword, qsizetype from)
 {
     const Scan s = scan(sql);
-    QString pattern = QRegularExpression::escape(keyword.simplified());
-    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
-    const QRegularExpression re(QStringLiteral("(?<![\\w.])") + pattern + QStringLiteral("(?![\\w])"),
-                                QRegularExpression::CaseInsensitiveOption);
+    // A keyword's expression is made once (per thread): making and compiling
+    // one costs far more than matching it, and the same few keywords are
+    // looked for again with every sorted list.
+    thread_local QHash<QString, QRegularExpression> made;
+    auto found = made.constFind(keyword);
+    if (found == made.cend()) {
+        QString pattern = QRegularExpression::escape(keyword.simplified());
+        pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+        found = made.insert(keyword, QRegularExpression(QStringLiteral("(?<![\\w.])") + pattern + QStringLiteral("(?![\\w])"),
+                                                        QRegularExpression::CaseInsensitiveOption));
+    }
+    const QRegularExpression &re = *found;
     auto it = re.globalMatch(s.masked, from);
     while (it.hasNext()) {
         const auto m = it.next();

@@ -24,6 +24,9 @@ constexpr int kMaxColumnChars = 40;
 GridModel::GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject *parent)
     : DatasetModel(dataSet, parent), m_columns(columns)
 {
+    // A reset may bring other fields under the columns.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_specOfColumn.clear(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_specOfColumn.clear(); });
     QStringList fields;
     for (const GridColumn &c : columns) fields << c.field;
     setColumns(fields.join(u';'));
@@ -31,11 +34,21 @@ GridModel::GridModel(Dataset *dataSet, const QList<GridColumn> &columns, QObject
 
 const GridColumn *GridModel::columnSpec(int column) const
 {
+    // Asked for every cell and role: each column's spec is found once per reset of the model.
+    if (column >= 0 && column < int(m_specOfColumn.size()) && m_specOfColumn[size_t(column)].has_value())
+        return *m_specOfColumn[size_t(column)];
     const Field *f = fieldOfColumn(column);
     if (!f) return nullptr;
-    for (const GridColumn &c : m_columns)
-        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
+    const GridColumn *found = nullptr;
+    for (const GridColumn &c : m_columns) {
+        if (c.field.compare(f->name(), Qt::CaseInsensitive) == 0) {
+            found = &c;
+            break;
+        }
+    }
+    if (size_t(column) >= m_specOfColumn.size()) m_specOfColumn.resize(size_t(column) + 1);
+    m_specOfColumn[size_t(column)] = found;
+    return found;
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -128,9 +141,10 @@ QString GroupedHeader::groupOf(int logicalIndex) const
 
 QSize GroupedHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
-    size.setHeight(2 * fontMetrics().height() + 12);
-    return size;
+    // Two lines of titles, whatever the sections' own hints: the table takes
+    // only the height from the header's hint, and asking every section's
+    // contents for it (again after each re-read of the list) is costly.
+    return QSize(length(), 2 * fontMetrics().height() + 12);
 }
 
 void GroupedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -180,7 +194,10 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // Widths from contents look at a bounded number of rows, however long the list.
+    // Widths from contents look at a bounded number of rows, however long the
+    // list: a column's measuring takes its count from the horizontal header
+    // (a row's, from the vertical one).
+    horizontalHeader()->setResizeContentsPrecision(200);
     verticalHeader()->setResizeContentsPrecision(200);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -375,6 +392,48 @@ QStringList DataGrid::visibleFields() const
     return out;
 }
 
+// Each column as wide as its title and its first rows' contents, up to
+// kMaxColumnChars; before there are rows, its given width. Sized once a list
+// has rows, so that a re-read never undoes the officer's widths. Measuring
+// the rows' contents is the costly part: a grid not shown (on a page behind
+// another) is measured when it is first shown.
+void DataGrid::sizeColumns()
+{
+    if (!m_model || m_widthsSized) return;
+    const bool rows = m_model->rowCount() > 0;
+    const bool measure = rows && isVisible();
+    m_widthsWhenShown = rows && !measure;
+    const int unit = fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn *spec = m_model->columnSpec(c);
+        const int chars = spec && spec->width > 0 ? spec->width : 8;
+        const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
+        // The given width stays the least: rows read later may hold longer texts.
+        const int given = spec && spec->width > 0 ? chars * unit + 10 : 0;
+        const int content = measure ? qMin(sizeHintForColumn(c), kMaxColumnChars * unit) : chars * unit + 10;
+        setColumnWidth(c, std::max({content, titleWidth, given}));
+    }
+    // A group's title is never wider than its columns: the last one takes what is missing.
+    for (int c = 0; c < m_model->columnCount();) {
+        const GridColumn *spec = m_model->columnSpec(c);
+        const QString group = spec ? spec->group : QString();
+        int last = c, total = columnWidth(c);
+        while (!group.isEmpty() && last + 1 < m_model->columnCount() && m_model->columnSpec(last + 1) &&
+               m_model->columnSpec(last + 1)->group == group)
+            total += columnWidth(++last);
+        const int needed = group.isEmpty() ? 0 : horizontalHeader()->fontMetrics().horizontalAdvance(group) + 14;
+        if (needed > total) setColumnWidth(last, columnWidth(last) + needed - total);
+        c = last + 1;
+    }
+    m_widthsSized = measure;
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (m_widthsWhenShown) sizeColumns();
+}
+
 void DataGrid::rebind(Dataset *dataSet)
 {
     if (m_model && m_model->dataset() == dataSet) return;
@@ -388,39 +447,10 @@ void DataGrid::rebind(Dataset *dataSet)
         m_model->setEditable(m_editable);
         m_model->setRowWriter(m_writer);
         m_model->attachView(this);
-        // Each column as wide as its title and its first rows' contents, up to
-        // kMaxColumnChars; before there are rows, its given width. Sized once a
-        // list has rows, so that a re-read never undoes the officer's widths.
         m_widthsSized = false;
-        auto applyWidths = [this] {
-            if (!m_model || m_widthsSized) return;
-            const bool rows = m_model->rowCount() > 0;
-            const int unit = fontMetrics().averageCharWidth();
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                const GridColumn *spec = m_model->columnSpec(c);
-                const int chars = spec && spec->width > 0 ? spec->width : 8;
-                const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(spec ? spec->title : QString()) + 14;
-                // The given width stays the least: rows read later may hold longer texts.
-                const int given = spec && spec->width > 0 ? chars * unit + 10 : 0;
-                const int content = rows ? qMin(sizeHintForColumn(c), kMaxColumnChars * unit) : chars * unit + 10;
-                setColumnWidth(c, std::max({content, titleWidth, given}));
-            }
-            // A group's title is never wider than its columns: the last one takes what is missing.
-            for (int c = 0; c < m_model->columnCount();) {
-                const GridColumn *spec = m_model->columnSpec(c);
-                const QString group = spec ? spec->group : QString();
-                int last = c, total = columnWidth(c);
-                while (!group.isEmpty() && last + 1 < m_model->columnCount() && m_model->columnSpec(last + 1) &&
-                       m_model->columnSpec(last + 1)->group == group)
-                    total += columnWidth(++last);
-                const int needed = group.isEmpty() ? 0 : horizontalHeader()->fontMetrics().horizontalAdvance(group) + 14;
-                if (needed > total) setColumnWidth(last, columnWidth(last) + needed - total);
-                c = last + 1;
-            }
-            m_widthsSized = rows;
-        };
-        connect(m_model, &QAbstractItemModel::modelReset, this, applyWidths);
-        applyWidths();
+        m_widthsWhenShown = false;
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::sizeColumns);
+        sizeColumns();
     }
     if (oldDelegate && oldDelegate != itemDelegate()) oldDelegate->deleteLater();
     if (old && old != m_model) old->deleteLater();

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -64,6 +65,8 @@ public:
 private:
     QList<GridColumn> m_columns;
     CellLook m_look;
+    // The spec of each model column, found on first asking (none: the dataset lacks it).
+    mutable std::vector<std::optional<const GridColumn *>> m_specOfColumn;
 };
 
 // A column title row under title groups: grouped columns show their group
@@ -138,9 +141,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Copy stays the grid's where a window binds the same keys to a command.
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebind(Dataset *dataSet);
+    void sizeColumns();
 
     CellLook m_look;
     DatasetModel::RowWriter m_writer;
@@ -149,8 +154,10 @@ private:
     QSet<QString> m_marked;
     QList<GridColumn> m_columns;
     QPointer<GridModel> m_model;
-    // The columns were sized to the model's rows (once per model).
+    // The columns were sized to the model's rows (once per model); a grid
+    // not shown is sized to its rows when it is first shown.
     bool m_widthsSized = false;
+    bool m_widthsWhenShown = false;
     QPointer<DataSource> m_source;
     QPointer<QMenu> m_popup;
     std::function<bool()> m_popupAllowed;

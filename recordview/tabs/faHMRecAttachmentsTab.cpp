@@ -7,22 +7,31 @@
 
 #include <QVBoxLayout>
 
-TfaHMRecAttachmentsTab::TfaHMRecAttachmentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsAttachments", parent)
+TfaHMRecAttachmentsTab::TfaHMRecAttachmentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsAttachments", parent) {}
+
+void TfaHMRecAttachmentsTab::Build()
 {
     fraAttachments1 = new TfraAttachments(this);
     fraAttachments1->setObjectName(QStringLiteral("fraAttachments1"));
     (new QVBoxLayout(this))->addWidget(fraAttachments1);
+    if (FSetup) ApplySetup();
 }
 
 void TfaHMRecAttachmentsTab::Setup(const QString &UserKey, const QString &DeleteLevel, bool EditingEnabled)
 {
-    TdtmHoldmark &m = Module();
-    fraAttachments1->SetConnection(m.dbJAIL);
+    // The booking as it is now, should the page be made later.
+    FSetup = TSetup{Module().xsHMNO, UserKey, DeleteLevel, EditingEnabled};
+    if (IsBuilt()) ApplySetup();
+}
+
+void TfaHMRecAttachmentsTab::ApplySetup()
+{
+    fraAttachments1->SetConnection(Module().dbJAIL);
     fraAttachments1->SetTableName(QStringLiteral("HMAttachments"));
-    fraAttachments1->SetAttachedToFKey(m.xsHMNO);
-    fraAttachments1->SetUserFKey(UserKey);
-    fraAttachments1->SetAccessDelete(StrToAccessLevel(DeleteLevel));
-    fraAttachments1->SetEditingEnabled(EditingEnabled);
+    fraAttachments1->SetAttachedToFKey(FSetup->BookNo);
+    fraAttachments1->SetUserFKey(FSetup->UserKey);
+    fraAttachments1->SetAccessDelete(StrToAccessLevel(FSetup->DeleteLevel));
+    fraAttachments1->SetEditingEnabled(FSetup->EditingEnabled);
 }
 
 void TfaHMRecAttachmentsTab::Activate()

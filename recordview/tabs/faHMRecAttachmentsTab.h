@@ -2,6 +2,8 @@
 
 #include "recordview/tabs/faHMRecTab.h"
 
+#include <optional>
+
 class TfraAttachments;
 
 // The Attachments tab: the files kept with the booking.
@@ -14,5 +16,16 @@ public:
     // The frame on the booking's attachments, with the user's key and rights.
     void Setup(const QString &UserKey, const QString &DeleteLevel, bool EditingEnabled);
 
-    TfraAttachments *fraAttachments1;
+    TfraAttachments *fraAttachments1 = nullptr;
+
+protected:
+    void Build() override;
+
+private:
+    struct TSetup {
+        QString BookNo, UserKey, DeleteLevel;
+        bool EditingEnabled = false;
+    };
+    void ApplySetup();
+    std::optional<TSetup> FSetup;
 };

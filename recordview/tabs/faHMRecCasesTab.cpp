@@ -34,9 +34,13 @@ QString userString(const QString &key)
 
 } // namespace
 
-TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsCases", parent)
+TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsCases", parent) {}
+
+void TfaHMRecCasesTab::Build()
 {
-    fraCasesGenericGrid = GenericGrid("fraCasesGenericGrid", Columns());
+    const QList<plat::GridColumn> columns = Columns();
+    FColumnsShown = ShapeOf(columns);
+    fraCasesGenericGrid = GenericGrid("fraCasesGenericGrid", columns);
     fraCasesGenericGrid->wwDBGrid1->setDataSource(Module().dtsCases);
 
     lblLEOBondTotal = new QLabel(this);
@@ -118,6 +122,24 @@ TfaHMRecCasesTab::TfaHMRecCasesTab(TInmateRecord &Record, QWidget *parent) : Tfa
     ShowTotals();
 }
 
+QStringList TfaHMRecCasesTab::ShapeOf(const QList<plat::GridColumn> &Columns)
+{
+    QStringList shape;
+    for (const plat::GridColumn &c : Columns)
+        shape << c.field + u'\t' + c.title + u'\t' + c.group + u'\t' + QString::number(c.kind) + u'\t' + QString::number(c.width);
+    return shape;
+}
+
+void TfaHMRecCasesTab::ShowColumns()
+{
+    // The list keeps its model, and the officer's widths, while the columns stay the same.
+    const QList<plat::GridColumn> columns = Columns();
+    QStringList shape = ShapeOf(columns);
+    if (shape == FColumnsShown) return;
+    FColumnsShown = std::move(shape);
+    fraCasesGenericGrid->wwDBGrid1->setColumns(columns);
+}
+
 QList<plat::GridColumn> TfaHMRecCasesTab::Columns() const
 {
     const QString byLabel = userString(QStringLiteral("BondByLabel"));
@@ -145,7 +167,7 @@ QList<plat::GridColumn> TfaHMRecCasesTab::Columns() const
 void TfaHMRecCasesTab::SetShowSealed(bool Show)
 {
     FShowSealed = Show;
-    fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
+    if (IsBuilt()) ShowColumns();
 }
 
 void TfaHMRecCasesTab::Activate()
@@ -156,7 +178,7 @@ void TfaHMRecCasesTab::Activate()
     ReopenAllWithParam({m.qryCases}, QStringLiteral("BookNo"), m.xsHMNO);
     FRecord.LoadTabRights(tabCases);
     // The site's names for the officer's bond and the bond options.
-    fraCasesGenericGrid->wwDBGrid1->setColumns(Columns());
+    ShowColumns();
     ShowTotals();
     UpdateChildCommands();
 }

@@ -43,25 +43,32 @@ public:
     // exclusion box, the box turns over when its rule allows it.
     void ExclusionBoxClicked(const QModelIndex &Index);
 
-    TfraHMGenericGrid *fraCasesGenericGrid;
-    QLabel *lblLEOBondTotal, *lblJudgeBondTotal, *lblBondTotal;
-    QMenu *ppmCaseState;
-    QAction *actCloseCase, *actOpenCase, *actCancelCase, *actBondSatisfied, *actFineSatisfied, *actFirstAppearance;
+    TfraHMGenericGrid *fraCasesGenericGrid = nullptr;
+    QLabel *lblLEOBondTotal = nullptr, *lblJudgeBondTotal = nullptr, *lblBondTotal = nullptr;
+    QMenu *ppmCaseState = nullptr;
+    QAction *actCloseCase = nullptr, *actOpenCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,
+        *actFineSatisfied = nullptr, *actFirstAppearance = nullptr;
     // "&Add Record": a new case in the case frame, with its first-appearance move.
-    QAction *actAddCases;
-    QPushButton *bbAddCases;
+    QAction *actAddCases = nullptr;
+    QPushButton *bbAddCases = nullptr;
 
 protected:
+    void Build() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     QList<plat::GridColumn> Columns() const;
+    // The columns shown again where the site's names or the sealed column changed.
+    void ShowColumns();
+    static QStringList ShapeOf(const QList<plat::GridColumn> &Columns);
     bool IsExclusionColumn(int Column) const;
     bool RowViewable(int Row) const;
     // A sealed case the user may not see shows only its "Sealed?" cell, white on black.
     std::optional<QVariant> SealedLook(int Row, const QString &Field, int Role) const;
-    plat::ActionList *FActions;
+    plat::ActionList *FActions = nullptr;
     bool FShowSealed = true;
+    // The columns shown, as ShapeOf tells them.
+    QStringList FColumnsShown;
     // The user's right to see sealed cases, asked when the tab comes in front.
     bool FViewSealed = false;
     // The list's row in front when the last mouse press began.

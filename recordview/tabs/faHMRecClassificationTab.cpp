@@ -75,7 +75,9 @@ void FillCodes(QComboBox *combo, plat::Dataset &list, const char *codeField, con
 
 TfaHMRecClassificationTab::TfaHMRecClassificationTab(TInmateRecord &Record, TRecordVisitorCommands &VisitorCommands, QWidget *parent)
     : TfaHMRecTab(Record, "tbsClassification", parent), FVisitorCommands(VisitorCommands), FRules(std::make_unique<TClassificationRules>(Record)),
-      FSkills(std::make_unique<TInmateSkills>(Record)), FFields(std::make_unique<TBookingFields>(Record))
+      FSkills(std::make_unique<TInmateSkills>(Record)), FFields(std::make_unique<TBookingFields>(Record)) {}
+
+void TfaHMRecClassificationTab::Build()
 {
     pgctrlClassification = new QTabWidget(this);
     pgctrlClassification->setObjectName(QStringLiteral("pgctrlClassification"));
@@ -194,6 +196,8 @@ void TfaHMRecClassificationTab::BuildHousing()
     ppmCellOptions = new QMenu(mbtnCellOptions1);
     ppmCellOptions->setObjectName(QStringLiteral("ppmCellOptions"));
     mbtnCellOptions1->setMenu(ppmCellOptions);
+    if (FInterviewMenu) btnClassificationInterviews->setMenu(FInterviewMenu);
+    if (FWatchRights) fraWatches->SetRights(FWatchRights->first, FWatchRights->second);
     auto *side = new QVBoxLayout;
     // Custody and its level side by side: the page fits a window held to a small screen.
     auto *custodyRow = new QHBoxLayout;
@@ -520,7 +524,8 @@ void TfaHMRecClassificationTab::Activate()
 
 void TfaHMRecClassificationTab::UpdateEditing()
 {
-    if (FRestrictionActions) FRestrictionActions->scheduleUpdate();
+    if (!IsBuilt()) return;
+    FRestrictionActions->scheduleUpdate();
     const TRecordSecurity security = FRecord.Security();
     const bool editable = security.ClassificationGroups();
     for (plat::FieldBinding *b : std::as_const(FClassificationBindings)) b->setReadOnly(!editable);
@@ -558,7 +563,17 @@ void TfaHMRecClassificationTab::bbWorkLogClick()
     plat::ActionList::guard([] { ShowWorkLog(); }, QStringLiteral("TfrmHMMainMenu.WrokLogs1Click"));
 }
 
-void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu) { btnClassificationInterviews->setMenu(Menu); }
+void TfaHMRecClassificationTab::SetInterviewMenu(QMenu *Menu)
+{
+    FInterviewMenu = Menu;
+    if (IsBuilt()) btnClassificationInterviews->setMenu(Menu);
+}
+
+void TfaHMRecClassificationTab::SetWatchRights(const QString &SuspendWatch, const QString &CompleteWatch)
+{
+    FWatchRights = {SuspendWatch, CompleteWatch};
+    if (IsBuilt()) fraWatches->SetRights(SuspendWatch, CompleteWatch);
+}
 
 void TfaHMRecClassificationTab::RestrictionChanged(bool Changed)
 {

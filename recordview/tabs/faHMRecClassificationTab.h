@@ -3,8 +3,12 @@
 #include "recordview/tabs/faHMRecTab.h"
 
 #include <QList>
+#include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QAction;
@@ -46,6 +50,8 @@ public:
     void UpdateVisitationStatus();
     // The menu of classification interviews, on the Housing page's button.
     void SetInterviewMenu(QMenu *Menu);
+    // The user's rights to suspend and to complete a watch (the watches' commands).
+    void SetWatchRights(const QString &SuspendWatch, const QString &CompleteWatch);
 
     // --- the frame's behaviours
     void CheckBoxSetGroupState(QCheckBox *Sender, bool bChecked);
@@ -63,48 +69,53 @@ public:
     // The inmate's work log window.
     void bbWorkLogClick();
 
-    QTabWidget *pgctrlClassification;
-    QWidget *tsHousing, *tsSpecials, *tsKeepFromList, *tsKeepFromComments, *tsSkills;
+    QTabWidget *pgctrlClassification = nullptr;
+    QWidget *tsHousing = nullptr, *tsSpecials = nullptr, *tsKeepFromList = nullptr, *tsKeepFromComments = nullptr, *tsSkills = nullptr;
     // Housing
-    QGroupBox *grpConfinementWatches, *grpbxCustody, *grpbxSecurity, *grpClassificationCode, *grpLastReclass;
+    QGroupBox *grpConfinementWatches = nullptr, *grpbxCustody = nullptr, *grpbxSecurity = nullptr, *grpClassificationCode = nullptr,
+        *grpLastReclass = nullptr;
     // The "Confinement Watch" group and its list.
-    TfaHMWatches *fraWatches;
-    plat::DataGrid *grdWatches;
+    TfaHMWatches *fraWatches = nullptr;
+    plat::DataGrid *grdWatches = nullptr;
     // "Work Log", under the pages.
-    QPushButton *bbWorkLog;
-    QCheckBox *chkSpecial, *chkGeneral, *chkMaximum, *chkMedium, *chkMinimum;
-    QComboBox *dlcClassCode;
-    QLabel *lblRecommendedLocation, *lblReservedLocation;
-    QPushButton *btnClassificationInterviews;
+    QPushButton *bbWorkLog = nullptr;
+    QCheckBox *chkSpecial = nullptr, *chkGeneral = nullptr, *chkMaximum = nullptr, *chkMedium = nullptr, *chkMinimum = nullptr;
+    QComboBox *dlcClassCode = nullptr;
+    QLabel *lblRecommendedLocation = nullptr, *lblReservedLocation = nullptr;
+    QPushButton *btnClassificationInterviews = nullptr;
     // "Cell/Transfer Options": the window puts its cell commands in the menu.
-    QToolButton *mbtnCellOptions1;
-    QMenu *ppmCellOptions;
+    QToolButton *mbtnCellOptions1 = nullptr;
+    QMenu *ppmCellOptions = nullptr;
     // Specials
-    QGroupBox *grpVisitationRestrictions, *grpSpecials, *grpInmateStatus, *grpWorkRelease, *grpWorkRelType, *grpInmateWorker;
-    plat::DataGrid *wwDBGrid1;
-    QLabel *imgVisitationStatus, *lblVisitationStatus, *dlstWorkRelColors;
+    QGroupBox *grpVisitationRestrictions = nullptr, *grpSpecials = nullptr, *grpInmateStatus = nullptr, *grpWorkRelease = nullptr,
+        *grpWorkRelType = nullptr, *grpInmateWorker = nullptr;
+    plat::DataGrid *wwDBGrid1 = nullptr;
+    QLabel *imgVisitationStatus = nullptr, *lblVisitationStatus = nullptr, *dlstWorkRelColors = nullptr;
     // The restriction commands: "Add &Restriction", "&Edit Restriction", "Ca&ncel Restriction".
-    QAction *actAddVisitRestriction, *actEditVisitRestriction, *actCancelVisitRestriction;
-    QPushButton *bbAddVisitRestriction, *bbEditVisitRestriction, *bbCancelVisitRestriction;
-    QComboBox *dlcInmateStatus, *dlcWorkRelType, *dlcTrustyStatus;
-    QCheckBox *chkbxWorkRelease, *chkbxTrusty, *chkbxTrusteeCleared, *chkOfficerRequired, *chkRestricted;
+    QAction *actAddVisitRestriction = nullptr, *actEditVisitRestriction = nullptr, *actCancelVisitRestriction = nullptr;
+    QPushButton *bbAddVisitRestriction = nullptr, *bbEditVisitRestriction = nullptr, *bbCancelVisitRestriction = nullptr;
+    QComboBox *dlcInmateStatus = nullptr, *dlcWorkRelType = nullptr, *dlcTrustyStatus = nullptr;
+    QCheckBox *chkbxWorkRelease = nullptr, *chkbxTrusty = nullptr, *chkbxTrusteeCleared = nullptr, *chkOfficerRequired = nullptr,
+        *chkRestricted = nullptr;
     // The five warning boxes, red while ticked.
-    QCheckBox *dbchkSuicide, *dbChkEscaperisk, *dbchkbxSexOffender, *dbchkbxSexPredator, *dbchkbxViolent;
+    QCheckBox *dbchkSuicide = nullptr, *dbChkEscaperisk = nullptr, *dbchkbxSexOffender = nullptr, *dbchkbxSexPredator = nullptr,
+        *dbchkbxViolent = nullptr;
     // The keep-from comment editor was entered.
     std::function<void()> FOnKeepFromCommentEntered;
     // A warning box was clicked (mouse or space bar), after it changed.
     std::function<void()> FOnWarningBoxClick;
-    plat::DateTimeEdit *dtClearedTimeStamp;
+    plat::DateTimeEdit *dtClearedTimeStamp = nullptr;
     // Keep-from list and comments
-    plat::DataGrid *dgrKeepFrom, *dgrDeletedKeepFrom;
-    QCheckBox *chkEnableKeepFrom;
-    QTextEdit *dbmmKeepFromProperties;
-    QPushButton *pbNarrSpell;
+    plat::DataGrid *dgrKeepFrom = nullptr, *dgrDeletedKeepFrom = nullptr;
+    QCheckBox *chkEnableKeepFrom = nullptr;
+    QTextEdit *dbmmKeepFromProperties = nullptr;
+    QPushButton *pbNarrSpell = nullptr;
     // Skills
-    plat::DataGrid *dbgInmateCurrentSkills, *dbgInmateAvailableSkills;
-    QPushButton *btnAddSkillToInmate, *btnRemoveSkillFromInmate;
+    plat::DataGrid *dbgInmateCurrentSkills = nullptr, *dbgInmateAvailableSkills = nullptr;
+    QPushButton *btnAddSkillToInmate = nullptr, *btnRemoveSkillFromInmate = nullptr;
 
 protected:
+    void Build() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -125,6 +136,8 @@ private:
     // The editors of the classification groups, changed only when the record may be.
     QList<plat::FieldBinding *> FClassificationBindings;
     plat::FieldBinding *FKeepFromComment = nullptr, *FKeepFromEnabled = nullptr;
+    QPointer<QMenu> FInterviewMenu;
+    std::optional<std::pair<QString, QString>> FWatchRights;
     bool FVisitationAllowedStatus = false;
     bool FVisitationStatusShown = false;
 };

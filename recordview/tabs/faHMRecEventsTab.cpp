@@ -7,7 +7,9 @@
 
 #include <QVBoxLayout>
 
-TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsEvents", parent)
+TfaHMRecEventsTab::TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsEvents", parent) {}
+
+void TfaHMRecEventsTab::Build()
 {
     fraHMGenericGrid4 = GenericGrid("fraHMGenericGrid4",
                                     {TextColumn("EVENTNO", QStringLiteral("Event No")), TextColumn("REPORTDATE", QStringLiteral("Date")),

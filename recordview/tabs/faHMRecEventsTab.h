@@ -9,5 +9,8 @@ public:
     TfaHMRecEventsTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
-    TfraHMGenericGrid *fraHMGenericGrid4;
+    TfraHMGenericGrid *fraHMGenericGrid4 = nullptr;
+
+protected:
+    void Build() override;
 };

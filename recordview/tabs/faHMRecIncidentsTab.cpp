@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tsIncidents", parent)
+TfaHMRecIncidentsTab::TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tsIncidents", parent) {}
+
+void TfaHMRecIncidentsTab::Build()
 {
     // On the jail configuration's connection, as the incident screens read it.
     plat::Connection *jail = dtmJAILCFG ? static_cast<plat::Connection *>(dtmJAILCFG->dbJail) : Module().dbJAIL;

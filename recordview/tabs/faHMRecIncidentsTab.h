@@ -18,7 +18,10 @@ public:
     // current row when none is selected; an empty list is told.
     void fraRecViewButtons1bbAddRecordClick();
 
-    THMIncidentList *IncidentList;
-    TfraHMGenericGrid *fraHMGenericGrid11;
-    QPushButton *bbPrintSelected;
+    THMIncidentList *IncidentList = nullptr;
+    TfraHMGenericGrid *fraHMGenericGrid11 = nullptr;
+    QPushButton *bbPrintSelected = nullptr;
+
+protected:
+    void Build() override;
 };

@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 
 TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent)
-    : TfaHMRecTab(Record, "tbsInfo", parent), FFields(std::make_unique<TBookingFields>(Record))
+    : TfaHMRecTab(Record, "tbsInfo", parent), FFields(std::make_unique<TBookingFields>(Record)) {}
+
+void TfaHMRecInfoTab::Build()
 {
     // The booking: who did what at the booking, where, and the photo's type.
     grpBookingInfo1 = new QGroupBox(QStringLiteral("Booking"), this);

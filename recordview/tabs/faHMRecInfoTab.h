@@ -58,17 +58,17 @@ public:
     // The editor of a booking column on the tab, nullptr when it has none.
     QWidget *Editor(const QString &Field) const { return FEditors.value(Field.toUpper()); }
 
-    QGroupBox *grpBookingInfo1, *grpStatus, *grpPersonal, *grpIdentification;
-    QComboBox *dlstMugType;
+    QGroupBox *grpBookingInfo1 = nullptr, *grpStatus = nullptr, *grpPersonal = nullptr, *grpIdentification = nullptr;
+    QComboBox *dlstMugType = nullptr;
     // Booked By, Search By, Photo By, Prints By.
-    QComboBox *lkpBookedBy, *lkpSearchBy, *lkpPhotoBy, *lkpPrintsBy;
-    QCheckBox *chkAdult, *chkJuvenile, *chkINS, *chkDOC, *chkFederal;
-    QLabel *lblOtherID, *lblDOCNumber, *lblNoMugShot;
-    QPushButton *BitBtn3, *btnJurisdiction;
+    QComboBox *lkpBookedBy = nullptr, *lkpSearchBy = nullptr, *lkpPhotoBy = nullptr, *lkpPrintsBy = nullptr;
+    QCheckBox *chkAdult = nullptr, *chkJuvenile = nullptr, *chkINS = nullptr, *chkDOC = nullptr, *chkFederal = nullptr;
+    QLabel *lblOtherID = nullptr, *lblDOCNumber = nullptr, *lblNoMugShot = nullptr;
+    QPushButton *BitBtn3 = nullptr, *btnJurisdiction = nullptr;
     // The consulate's country: picked under the Info rights; the label names the country picked.
-    QComboBox *cmbICECountry;
-    QLabel *lblICECountryDesc;
-    TQvDBImage *imgHMInmatePhoto;
+    QComboBox *cmbICECountry = nullptr;
+    QLabel *lblICECountryDesc = nullptr;
+    TQvDBImage *imgHMInmatePhoto = nullptr;
 
 private:
     QLineEdit *Edit(const char *Field, int Width = 0);
@@ -83,4 +83,7 @@ private:
     QHash<QString, QWidget *> FEditors;
     QHash<QString, plat::FieldBinding *> FBindings;
     std::unique_ptr<TBookingFields> FFields;
+
+protected:
+    void Build() override;
 };

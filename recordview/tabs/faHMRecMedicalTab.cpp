@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfaHMRecMedicalTab::TfaHMRecMedicalTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsMedicalScreening", parent)
+TfaHMRecMedicalTab::TfaHMRecMedicalTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsMedicalScreening", parent) {}
+
+void TfaHMRecMedicalTab::Build()
 {
     const QString report = QStringLiteral("Report Date/Time"), abuse = QStringLiteral("Abuse Of"), condition = QStringLiteral("Condition"),
                   contact = QStringLiteral("Emergency Contact");

@@ -13,7 +13,10 @@ public:
     TfaHMRecMedicalTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
-    TfraHMGenericGrid *fraHMGenericGrid2;
-    QLabel *lblNoMedicalAccess;
-    TQvGridSorter *MedicalScreeningGridSorter;
+    TfraHMGenericGrid *fraHMGenericGrid2 = nullptr;
+    QLabel *lblNoMedicalAccess = nullptr;
+    TQvGridSorter *MedicalScreeningGridSorter = nullptr;
+
+protected:
+    void Build() override;
 };

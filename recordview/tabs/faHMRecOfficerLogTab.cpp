@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 TfaHMRecOfficerLogTab::TfaHMRecOfficerLogTab(TInmateRecord &Record, QWidget *parent)
-    : TfaHMRecTab(Record, "tbsOfficerLogRelatedToInmate", parent)
+    : TfaHMRecTab(Record, "tbsOfficerLogRelatedToInmate", parent) {}
+
+void TfaHMRecOfficerLogTab::Build()
 {
     const QString classification = QStringLiteral("Log Classification"), when = QStringLiteral("Date/Time"),
                   officer = QStringLiteral("Officer"), dorm = QStringLiteral("Dorm");

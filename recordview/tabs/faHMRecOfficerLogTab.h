@@ -18,10 +18,13 @@ public:
     // entry first, and a further click turns only TIME over.
     void OfficerLogGridBeforeSort(TQvGridSorter &Sorter);
 
-    TfraHMGenericGrid *fraHMGenericGrid7;
-    TQvGridSorter *OfficerLogGridSorter;
-    QPushButton *bbAddOfficerLog, *bbDeleteOfficerLog;
+    TfraHMGenericGrid *fraHMGenericGrid7 = nullptr;
+    TQvGridSorter *OfficerLogGridSorter = nullptr;
+    QPushButton *bbAddOfficerLog = nullptr, *bbDeleteOfficerLog = nullptr;
 
 private:
     QString FClickedColumn;
+
+protected:
+    void Build() override;
 };

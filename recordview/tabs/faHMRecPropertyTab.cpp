@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsProperties", parent)
+TfaHMRecPropertyTab::TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsProperties", parent) {}
+
+void TfaHMRecPropertyTab::Build()
 {
     const QString room = QStringLiteral("Property Room"), received = QStringLiteral("Receive Date/Time"),
                   receiving = QStringLiteral("Receiving Officer"), returned = QStringLiteral("Return Date/Time"),

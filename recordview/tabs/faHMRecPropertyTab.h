@@ -18,9 +18,9 @@ public:
     TfaHMRecPropertyTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
-    QTabWidget *pgctrlProperty;
-    TfraHMGenericGrid *fraHMGenericGrid5, *fraHMGenericGrid10;
-    TQvGridSorter *PropertyGridSorter;
+    QTabWidget *pgctrlProperty = nullptr;
+    TfraHMGenericGrid *fraHMGenericGrid5 = nullptr, *fraHMGenericGrid10 = nullptr;
+    TQvGridSorter *PropertyGridSorter = nullptr;
 
     // --- releasing the selected property record (TPropertyRecordRelease)
     // "Release To Relative": to the person the property release dialog names.
@@ -35,4 +35,7 @@ private:
     void AddChildCommands();
     void BuildReleaseCommands();
     plat::ActionList *FReleaseActions = nullptr;
+
+protected:
+    void Build() override;
 };

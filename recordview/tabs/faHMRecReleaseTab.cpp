@@ -77,7 +77,9 @@ void setField(plat::Dataset &row, const QString &name, const QVariant &value)
 
 } // namespace
 
-TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsRelease", parent)
+TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsRelease", parent) {}
+
+void TfaHMRecReleaseTab::Build()
 {
     pgctrlBondRelease = new QTabWidget(this);
     pgctrlBondRelease->setObjectName(QStringLiteral("pgctrlBondRelease"));
@@ -279,7 +281,8 @@ TfaHMRecReleaseTab::TfaHMRecReleaseTab(TInmateRecord &Record, QWidget *parent) :
     connect(pgctrlBondRelease, &QTabWidget::currentChanged, this, [this](int index) {
         if (pgctrlBondRelease->widget(index) == tsRelease_Cic) plat::ActionList::guard([this] { RefreshCicReplies(); });
     });
-    SetCicPageAllowed(false);
+    pgctrlBondRelease->setTabVisible(pgctrlBondRelease->indexOf(tsRelease_Cic), FCicAllowed);
+    if (FReleaseCommand) AddReleaseButton();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgctrlBondRelease);
@@ -445,6 +448,8 @@ TReleaseControls TfaHMRecReleaseTab::Controls() const
 
 bool TfaHMRecReleaseTab::InmateCanBeReleased(bool CaptureFingerPrints)
 {
+    // The check marks the fields it finds wanting on the page.
+    EnsureBuilt();
     TReleaseDialogs dialogs;
     dialogs.ShowErrors = ShowReleaseValidationErrors;
     dialogs.ShowWarnings = ShowReleaseValidationWarnings;
@@ -459,7 +464,7 @@ void TfaHMRecReleaseTab::SetCicPageAllowed(bool Allowed)
 {
     // Without a state query link in the program the page is not shown.
     FCicAllowed = Allowed && static_cast<bool>(BookingNeighbours().CreateCicService);
-    pgctrlBondRelease->setTabVisible(pgctrlBondRelease->indexOf(tsRelease_Cic), FCicAllowed);
+    if (IsBuilt()) pgctrlBondRelease->setTabVisible(pgctrlBondRelease->indexOf(tsRelease_Cic), FCicAllowed);
 }
 
 void TfaHMRecReleaseTab::Activate()
@@ -475,12 +480,19 @@ void TfaHMRecReleaseTab::Activate()
 
 void TfaHMRecReleaseTab::SetReleaseCommand(QAction *Command)
 {
-    btnReleaseInmate = plat::ActionList::button("btnReleaseInmate", QStringLiteral("Release Inmate"), Command, tbsReleaseInfo);
+    FReleaseCommand = Command;
+    if (IsBuilt()) AddReleaseButton();
+}
+
+void TfaHMRecReleaseTab::AddReleaseButton()
+{
+    btnReleaseInmate = plat::ActionList::button("btnReleaseInmate", QStringLiteral("Release Inmate"), FReleaseCommand, tbsReleaseInfo);
     FReleaseRow->addWidget(btnReleaseInmate);
 }
 
 void TfaHMRecReleaseTab::UpdateEditing()
 {
+    if (!IsBuilt()) return;
     const TRecordSecurity security = FRecord.Security();
     const bool editable = security.ReleaseInformation();
     for (auto it = FBindings.cbegin(); it != FBindings.cend(); ++it) {

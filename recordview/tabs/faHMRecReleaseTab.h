@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPalette>
+#include <QPointer>
 
 class QAction;
 class QCheckBox;
@@ -64,36 +65,38 @@ public:
     void grdCicDblClick();
 
     // --- components
-    QTabWidget *pgctrlBondRelease;
-    QWidget *tbsReleaseInfo, *tbsReleaseComments, *tsRelease_Cic;
-    QGroupBox *grpHMReleaseInfo;
-    plat::DateTimeEdit *dedDateOfRelease, *edTimeOfRelease, *dedFurloughtDate, *dedFurloughtTime;
-    QComboBox *dlstSupervisorName, *dlstOfficerName;
-    QLineEdit *dedSupervisorNum, *dedOfficernum;
-    QCheckBox *dbxDoNotRel, *dbxHoldImate, *dbxHoldExt;
-    QCheckBox *dbchkbxRelEscape, *dbchkbxTimeServed, *dbchkbxRelOther;
-    QCheckBox *DBchbxRORJOR, *DBChkbxCourtOrder, *DBChkbxTrasferred, *dbchkDemandAgncy, *DBChkbxExtraditionTo, *dbchkCareCenter,
-        *dbxBondOutPayment, *DBChkbxFurlought;
-    QLineEdit *dedRORJOR, *dedCourtOrder, *dedTrasferred, *dedDemandingAgency, *dedExtraditionTo, *dedCareCenter, *dedBondOutAmount,
-        *dedPowerNo, *dedFurlought;
-    QLineEdit *dedRegistrationBy, *dedRegistrationByPerNo;
-    QLabel *lblReleaseFlags;
-    QTextEdit *dbmmReleaseComments;
-    QPushButton *BitBtn1;
+    QTabWidget *pgctrlBondRelease = nullptr;
+    QWidget *tbsReleaseInfo = nullptr, *tbsReleaseComments = nullptr, *tsRelease_Cic = nullptr;
+    QGroupBox *grpHMReleaseInfo = nullptr;
+    plat::DateTimeEdit *dedDateOfRelease = nullptr, *edTimeOfRelease = nullptr, *dedFurloughtDate = nullptr, *dedFurloughtTime = nullptr;
+    QComboBox *dlstSupervisorName = nullptr, *dlstOfficerName = nullptr;
+    QLineEdit *dedSupervisorNum = nullptr, *dedOfficernum = nullptr;
+    QCheckBox *dbxDoNotRel = nullptr, *dbxHoldImate = nullptr, *dbxHoldExt = nullptr;
+    QCheckBox *dbchkbxRelEscape = nullptr, *dbchkbxTimeServed = nullptr, *dbchkbxRelOther = nullptr;
+    QCheckBox *DBchbxRORJOR = nullptr, *DBChkbxCourtOrder = nullptr, *DBChkbxTrasferred = nullptr, *dbchkDemandAgncy = nullptr,
+              *DBChkbxExtraditionTo = nullptr, *dbchkCareCenter = nullptr, *dbxBondOutPayment = nullptr, *DBChkbxFurlought = nullptr;
+    QLineEdit *dedRORJOR = nullptr, *dedCourtOrder = nullptr, *dedTrasferred = nullptr, *dedDemandingAgency = nullptr,
+              *dedExtraditionTo = nullptr, *dedCareCenter = nullptr, *dedBondOutAmount = nullptr, *dedPowerNo = nullptr,
+              *dedFurlought = nullptr;
+    QLineEdit *dedRegistrationBy = nullptr, *dedRegistrationByPerNo = nullptr;
+    QLabel *lblReleaseFlags = nullptr;
+    QTextEdit *dbmmReleaseComments = nullptr;
+    QPushButton *BitBtn1 = nullptr;
     QPushButton *btnReleaseInmate = nullptr;
-    plat::DataGrid *grdCic;
-    QLabel *lblCicNote, *lblLastRefreshed;
-    QPushButton *btnCicWanted, *btnRefreshReplies;
+    plat::DataGrid *grdCic = nullptr;
+    QLabel *lblCicNote = nullptr, *lblLastRefreshed = nullptr;
+    QPushButton *btnCicWanted = nullptr, *btnRefreshReplies = nullptr;
 
     // The colours of a companion field open (white) and closed (silver).
     static const QColor kOpenColour, kClosedColour;
 
 protected:
+    void Build() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     struct TCompanions {
-        QCheckBox *Box;
+        QCheckBox *Box = nullptr;
         QList<QWidget *> Fields;
     };
     QCheckBox *Box(const char *Name, const QString &Caption, const char *Field);
@@ -110,8 +113,10 @@ private:
     void CreateCicService();
     void RefreshCicReplies();
     void UpdateCicButton();
+    void AddReleaseButton();
 
     bool FCicAllowed = false;
+    QPointer<QAction> FReleaseCommand;
     QList<TCompanions> FReasons;
     QHash<QWidget *, plat::FieldBinding *> FBindings;
     plat::FieldBinding *FComments = nullptr;

@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 TfaHMRecSpecialRequirementsTab::TfaHMRecSpecialRequirementsTab(TInmateRecord &Record, QWidget *parent)
-    : TfaHMRecTab(Record, "tbsSpecialRequirements", parent), FRequirements(std::make_unique<TSpecialRequirements>(Record))
+    : TfaHMRecTab(Record, "tbsSpecialRequirements", parent), FRequirements(std::make_unique<TSpecialRequirements>(Record)) {}
+
+void TfaHMRecSpecialRequirementsTab::Build()
 {
     fraHMGenericGrid9 = GenericGrid("fraHMGenericGrid9",
                                     {TextColumn("Description", QStringLiteral("Description"), {}, 30),
@@ -93,4 +95,7 @@ void TfaHMRecSpecialRequirementsTab::Activate()
     FActions->update();
 }
 
-void TfaHMRecSpecialRequirementsTab::UpdateEditing() { FActions->scheduleUpdate(); }
+void TfaHMRecSpecialRequirementsTab::UpdateEditing()
+{
+    if (IsBuilt()) FActions->scheduleUpdate();
+}

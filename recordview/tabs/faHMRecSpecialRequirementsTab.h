@@ -28,13 +28,16 @@ public:
     void RefreshSpecialRequirements();
 
     std::unique_ptr<TSpecialRequirements> FRequirements;
-    TfraHMGenericGrid *fraHMGenericGrid9;
+    TfraHMGenericGrid *fraHMGenericGrid9 = nullptr;
     // "Active" (0, in force today) or "Inactive" (1).
-    QButtonGroup *rgActiveSpecialRequirements;
-    QRadioButton *rbActive, *rbInactive;
-    QAction *actAddSpecialRequirements, *actEditSpecialRequirement, *actDeleteSpecialRequirements;
-    QPushButton *bbEditRecord, *bbAddRecord, *bbDeleteRecord;
+    QButtonGroup *rgActiveSpecialRequirements = nullptr;
+    QRadioButton *rbActive = nullptr, *rbInactive = nullptr;
+    QAction *actAddSpecialRequirements = nullptr, *actEditSpecialRequirement = nullptr, *actDeleteSpecialRequirements = nullptr;
+    QPushButton *bbEditRecord = nullptr, *bbAddRecord = nullptr, *bbDeleteRecord = nullptr;
 
 private:
-    plat::ActionList *FActions;
+    plat::ActionList *FActions = nullptr;
+
+protected:
+    void Build() override;
 };

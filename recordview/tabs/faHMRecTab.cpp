@@ -20,6 +20,20 @@ TfaHMRecTab::TfaHMRecTab(TInmateRecord &Record, const char *Name, QWidget *paren
     setObjectName(QLatin1String(Name));
 }
 
+void TfaHMRecTab::EnsureBuilt()
+{
+    if (FBuilt) return;
+    FBuilt = true;
+    Build();
+    // A page made while it shows: its widgets show now, as those of a page
+    // made before it was shown would (Qt shows them only later by itself).
+    if (isVisible()) {
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))) child->show();
+    }
+    if (FOnBuilt) FOnBuilt(*this);
+}
+
 TdtmHoldmark &TfaHMRecTab::Module() const { return FRecord.Module(); }
 
 void TfaHMRecTab::SetChildRecordHost(TChildRecordHost Host)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -18,16 +19,27 @@ class ActionList;
 }
 
 // A tab of the inmate record window: a page of its own over the booking in
-// view. The window makes the tabs once the booking row is open, brings each
-// in front through Activate and tells them when they may be changed.
+// view. The window makes the tabs once the booking row is open, each an
+// empty page: its widgets, lists and statements are made when it first
+// comes in front (or a command first needs them), so that opening the
+// window costs the header and the first tab only. The window brings each in
+// front through Activate and tells them when they may be changed.
 class TfaHMRecTab : public QWidget {
     Q_OBJECT
 public:
     TfaHMRecTab(TInmateRecord &Record, const char *Name, QWidget *parent = nullptr);
 
+    // Makes the page once: its widgets, their bindings and lists. A page
+    // made while it shows shows its widgets at once.
+    void EnsureBuilt();
+    bool IsBuilt() const { return FBuilt; }
+    // Told once each time a tab's page was made (the window's wiring of it).
+    std::function<void(TfaHMRecTab &Tab)> FOnBuilt;
+
     // The tab came in front: its lists are read again and its rights asked.
     virtual void Activate() {}
-    // Whether the booking in view may be changed on this tab changed.
+    // Whether the booking in view may be changed on this tab changed; a
+    // page not made yet takes the state when it is made.
     virtual void UpdateEditing() {}
 
     // The action of a child-record command this tab carries (actViewEvent ...), or none.
@@ -36,6 +48,8 @@ public:
     void UpdateChildCommands();
 
 protected:
+    // The page's widgets, bindings and lists, made once by EnsureBuilt.
+    virtual void Build() {}
     TdtmHoldmark &Module() const;
     // A generic booking grid of these columns, named as the window names it.
     TfraHMGenericGrid *GenericGrid(const char *Name, const QList<plat::GridColumn> &Columns);
@@ -58,6 +72,7 @@ protected:
 private:
     QHash<QString, QAction *> FChildActions;
     QList<plat::ActionList *> FChildActionLists;
+    bool FBuilt = false;
 };
 
 // The look of one of the record window's own lists (RecordListLooks) over

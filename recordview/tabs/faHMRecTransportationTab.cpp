@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 TfaHMRecTransportationTab::TfaHMRecTransportationTab(TInmateRecord &Record, QWidget *parent)
-    : TfaHMRecTab(Record, "tbsTrasportation", parent)
+    : TfaHMRecTab(Record, "tbsTrasportation", parent) {}
+
+void TfaHMRecTransportationTab::Build()
 {
     const QString flags = QStringLiteral("Flags"), schedule = QStringLiteral("Schedule");
     fraHMGenericGrid1 = GenericGrid("fraHMGenericGrid1",

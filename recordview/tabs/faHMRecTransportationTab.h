@@ -20,8 +20,11 @@ public:
     void ShowCellMovements1Click();
     void ShowAll1Click();
 
-    TfraHMGenericGrid *fraHMGenericGrid1;
-    TQvGridSorter *MoveGridSorter;
-    QMenu *pmMoveFilter;
-    QAction *ShowCellMovements1, *ShowAll1;
+    TfraHMGenericGrid *fraHMGenericGrid1 = nullptr;
+    TQvGridSorter *MoveGridSorter = nullptr;
+    QMenu *pmMoveFilter = nullptr;
+    QAction *ShowCellMovements1 = nullptr, *ShowAll1 = nullptr;
+
+protected:
+    void Build() override;
 };

@@ -8,7 +8,9 @@
 
 #include <QVBoxLayout>
 
-TfaHMRecVictimsTab::TfaHMRecVictimsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsAllVictims", parent)
+TfaHMRecVictimsTab::TfaHMRecVictimsTab(TInmateRecord &Record, QWidget *parent) : TfaHMRecTab(Record, "tbsAllVictims", parent) {}
+
+void TfaHMRecVictimsTab::Build()
 {
     const QString name = QStringLiteral("Name"), address = QStringLiteral("Address");
     fraHMGenericGrid8 = GenericGrid("fraHMGenericGrid8",

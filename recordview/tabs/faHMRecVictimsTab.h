@@ -9,5 +9,8 @@ public:
     TfaHMRecVictimsTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
-    TfraHMGenericGrid *fraHMGenericGrid8;
+    TfraHMGenericGrid *fraHMGenericGrid8 = nullptr;
+
+protected:
+    void Build() override;
 };

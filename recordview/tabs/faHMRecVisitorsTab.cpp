@@ -19,6 +19,12 @@
 TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCommands &Commands, QWidget *parent)
     : TfaHMRecTab(Record, "tbsVisitors", parent), FCommands(Commands)
 {
+    // "Schedule Visits" opens the desk's scheduled visits of the visitor in front.
+    if (!FCommands.ShowScheduledVisits) FCommands.ShowScheduledVisits = ::ShowScheduledVisits;
+}
+
+void TfaHMRecVisitorsTab::Build()
+{
     const QString name = QStringLiteral("Name"), next = QStringLiteral("Next Scheduled Visit"), entry = QStringLiteral("Entry Date/Time");
     fraHMGenericGrid6 = GenericGrid("fraHMGenericGrid6",
                                     {TextColumn("VVORNID", QStringLiteral("MNI No")), TextColumn("FNAME", QStringLiteral("First"), name),
@@ -46,8 +52,6 @@ TfaHMRecVisitorsTab::TfaHMRecVisitorsTab(TInmateRecord &Record, TRecordVisitorCo
     FActions->bind(actDisallowVisitor, [this] { FCommands.DisallowVisitor(); },
                    [this] { return FRecord.Security().DisallowVisitor(FCommands.CurrentVisitor()); },
                    QStringLiteral("TfrmHMInmRecView.actDisallowVisitorExecute"));
-    // "Schedule Visits" opens the desk's scheduled visits of the visitor in front.
-    if (!FCommands.ShowScheduledVisits) FCommands.ShowScheduledVisits = ::ShowScheduledVisits;
     actScheduleVisits = FActions->add("actScheduleVisits", QStringLiteral("Sch&edule Visits"));
     FActions->bind(actScheduleVisits, [this] { FCommands.ScheduleVisits(); }, [this] { return FRecord.Security().ScheduleVisits(); },
                    QStringLiteral("TfrmHMInmRecView.actScheduleVisitsExecute"));
@@ -81,6 +85,7 @@ void TfaHMRecVisitorsTab::Activate()
 
 void TfaHMRecVisitorsTab::UpdateEditing()
 {
+    if (!IsBuilt()) return;
     ShowWarning();
     FActions->scheduleUpdate();
     UpdateChildCommands();

@@ -23,15 +23,18 @@ public:
     void Activate() override;
     void UpdateEditing() override;
 
-    TfraHMGenericGrid *fraHMGenericGrid6;
-    QLabel *lblNotAllowedToVisit;
-    QAction *actAllowVisitor, *actDisallowVisitor, *actScheduleVisits;
-    QPushButton *bbScheduleVisits;
-    QMenu *PpmHMRecVisitor;
+    TfraHMGenericGrid *fraHMGenericGrid6 = nullptr;
+    QLabel *lblNotAllowedToVisit = nullptr;
+    QAction *actAllowVisitor = nullptr, *actDisallowVisitor = nullptr, *actScheduleVisits = nullptr;
+    QPushButton *bbScheduleVisits = nullptr;
+    QMenu *PpmHMRecVisitor = nullptr;
 
 private:
     void ShowWarning();
 
     TRecordVisitorCommands &FCommands;
-    plat::ActionList *FActions;
+    plat::ActionList *FActions = nullptr;
+
+protected:
+    void Build() override;
 };

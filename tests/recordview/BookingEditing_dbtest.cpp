@@ -228,6 +228,36 @@ TEST_F(BookingEditing, WarningBoxesTurnRedAndTheirLabelsFollowTheSetting)
     EXPECT_TRUE(labelOn);
 }
 
+// The header's warning labels show the stored flags as the window opens,
+// before the Classification tab whose boxes they follow is made; made, its
+// boxes show the same flags, the ticked ones red.
+TEST_F(BookingEditing, WarningLabelsShowTheStoredFlagsBeforeTheirBoxesAreMade)
+{
+    exec(QStringLiteral("UPDATE HOLDMARK SET SUICIDEW = 1, VIOLENT = 1, ESCAPERISK = 0, SEXOFFENDER = 0, SexualPredator = 0"));
+    module().tblHoldmark->refresh();
+    bool madeAtOpen = true;
+    QList<bool> labels, boxes;
+    QList<QColor> colours;
+    inWindow([&](TfrmHMInmRecView &w) {
+        TfraHMInmRecView &f = *w.fraHMInmRecView1;
+        madeAtOpen = f.tbsClassification.IfBuilt() != nullptr;
+        for (QLabel *label : {f.lblSuicidalRisk, f.lblViolent, f.lblEscapeRisk, f.lblSexualOffender, f.lblSexualPredator})
+            labels << label->isVisibleTo(&w);
+        w.NavigateTabs(tabClassification);
+        const TfaHMRecClassificationTab &c = *f.tbsClassification;
+        for (QCheckBox *box : {c.dbchkSuicide, c.dbchkbxViolent, c.dbChkEscaperisk, c.dbchkbxSexOffender, c.dbchkbxSexPredator}) {
+            boxes << box->isChecked();
+            colours << box->palette().color(QPalette::Window);
+        }
+        w.fraJailButton->click();
+    });
+    EXPECT_FALSE(madeAtOpen);
+    EXPECT_EQ(labels, (QList<bool>{true, true, false, false, false}));
+    EXPECT_EQ(boxes, labels);
+    EXPECT_EQ(colours.mid(0, 2), QList<QColor>(2, QColor(0xFF, 0x00, 0x00)));
+    EXPECT_FALSE(colours.mid(2).contains(QColor(0xFF, 0x00, 0x00)));
+}
+
 // A mug-shot type the person index has no picture of: the data module says
 // so and the list goes back to the type it showed; the picture stays.
 TEST_F(BookingEditing, AMugTypeWithoutAPictureRevertsTheList)

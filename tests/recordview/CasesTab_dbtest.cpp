@@ -210,6 +210,32 @@ TEST_F(CasesTab, CloseButtonFollowsTheBookingRow)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
 }
 
+// A column the officer widened keeps its width when the tab comes in front
+// again (the list is read again, its columns stay); a bond option the site
+// renames meanwhile shows under its new name.
+TEST_F(CasesTab, WidthsStayAndRenamedColumnsShowWhenTheTabComesBack)
+{
+    int widened = -1, after = -1;
+    QStringList titles;
+    inWindow([&](TfrmHMInmRecView &window) {
+        window.NavigateTabs(tabCases);
+        plat::DataGrid *grid = window.fraHMInmRecView1->tbsCases->fraCasesGenericGrid->wwDBGrid1;
+        const int column = int(grid->visibleFields().indexOf(QStringLiteral("CASENO")));
+        widened = grid->columnWidth(column) + 40;
+        grid->setColumnWidth(column, widened);
+        window.NavigateTabs(tabInfo);
+        window.NavigateTabs(tabCases);
+        after = grid->columnWidth(column);
+        m_shared->WriteStringValue(QStringLiteral("UserStrings"), QStringLiteral("BondByLabel"), QStringLiteral("Deputy"));
+        window.NavigateTabs(tabInfo);
+        window.NavigateTabs(tabCases);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        window.fraJailButton->click();
+    });
+    EXPECT_EQ(after, widened);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Deputy Amount"))) << titles.join(u'|').toStdString();
+}
+
 // The "Exclude From LiveScan" box turns over only for the case already in
 // front: the click that picks a case changes nothing, nor does a click on
 // another column or on a sealed case the officer may not see. Leaving C1 out

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,33 @@ TEST_F(CellCommands, UnreserveAsksAndLogsWithTheWrite)
     EXPECT_TRUE(CellModule().GetReservedCellAndBedShortDescription(m_key).isEmpty());
     EXPECT_EQ(logRows(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Reservation (Cell Assignment)'")).toString(), reserved);
+}
+
+// Unreserve from the window before its Classification tab was ever shown:
+// the reservation cancelled and logged is the one the Housing page shows,
+// and the page, made for it, shows it gone.
+TEST_F(CellCommands, UnreserveFromTheWindowBeforeTheHousingPageWasShown)
+{
+    const QString move = CellModule().AddReserveCellMovementRecord(QStringLiteral("BK1"), QStringLiteral("12"), 12);
+    exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :B, ReserveMoveFKey = :M WHERE BEDNO = 2"),
+         {{QStringLiteral("B"), m_key}, {QStringLiteral("M"), move}});
+    const QString reserved = CellModule().GetReservedCellAndBedShortDescription(m_key);
+    ASSERT_FALSE(reserved.isEmpty());
+    m_prompt.answerButton(Button::Yes);
+    bool madeBefore = true, enabled = false;
+    QString shownAfter = QStringLiteral("<not read>");
+    inWindow([&](TfrmHMInmRecView &window) {
+        madeBefore = window.fraHMInmRecView1->tbsClassification.IfBuilt() != nullptr;
+        enabled = window.actUnreserveCell->isEnabled();
+        window.actUnreserveCell->trigger();
+        shownAfter = window.fraHMInmRecView1->tbsClassification->lblReservedLocation->text();
+        window.fraJailButton->click();
+    });
+    EXPECT_FALSE(madeBefore);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(CellModule().GetReservedCellAndBedShortDescription(m_key).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Reservation (Cell Assignment)'")).toString(), reserved);
+    EXPECT_TRUE(shownAfter.isEmpty()) << shownAfter.toStdString();
 }
 
 // In the window: Assign Cell (Ctrl+C, and the Housing page's menu) opens the

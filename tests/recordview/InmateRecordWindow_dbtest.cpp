@@ -14,6 +14,7 @@
 #include "recordview/tabs/faHMRecMedicalTab.h"
 #include "recordview/tabs/faHMRecOfficerLogTab.h"
 #include "recordview/tabs/faHMRecPropertyTab.h"
+#include "recordview/tabs/faHMRecReleaseTab.h"
 #include "recordview/tabs/faHMRecSpecialRequirementsTab.h"
 #include "recordview/tabs/faHMRecTransportationTab.h"
 #include "recordview/tabs/faHMRecVictimsTab.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
 
 using plat::Button;
 using recordtest::RecordSite;
@@ -237,6 +240,45 @@ TEST_F(InmateRecordWindow, EachTabShowsItsRowsAndRereadsThemWhenActivatedAgain)
         w.fraJailButton->click();
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'|').toStdString();
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+}
+
+// Opening the window makes the header and the Info tab: every other tab, its
+// lists and their statements wait until it first comes in front, where it
+// shows whole and with the booking row as it is then. A value another
+// workstation stored after the window opened shows on a tab first shown
+// after it, and on a tab shown before once it comes back.
+TEST_F(InmateRecordWindow, TabsAreMadeWhenFirstShownWithTheBookingAsItIsThen)
+{
+    view(QStringLiteral("B24-0001"), m_key);
+    QStringList madeAtOpen, notShowing;
+    bool visitorsReadAtOpen = true;
+    QString releaseComment, keepFromComment;
+    inWindow([&](TfrmHMInmRecView &w) {
+        TfraHMInmRecView &f = *w.fraHMInmRecView1;
+        QTabWidget *pages = f.pgctrlInmateRecView;
+        for (int tab = 0; tab < kRecordTabCount; ++tab)
+            if (f.Tab(tab)->IsBuilt()) madeAtOpen << pages->tabText(tab);
+        visitorsReadAtOpen = module().qryVisit->isActive();
+        w.NavigateTabs(tabClassification);
+        exec(QStringLiteral("UPDATE HOLDMARK SET RELCOMMENT = 'To the county', KPFROMCOMMENTS = 'Away from P9'"));
+        for (int tab = tabProperty; tab < kRecordTabCount; ++tab) {
+            if (tab == tabSentence || !pages->isTabVisible(tab)) continue;
+            w.NavigateTabs(tab);
+            const QList<QWidget *> children = f.Tab(tab)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            if (std::none_of(children.cbegin(), children.cend(), [](const QWidget *c) { return c->isVisible(); }))
+                notShowing << pages->tabText(tab);
+        }
+        releaseComment = f.tbsRelease->dbmmReleaseComments->toPlainText();
+        w.NavigateTabs(tabClassification);
+        keepFromComment = f.tbsClassification->dbmmKeepFromProperties->toPlainText();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(madeAtOpen, QStringList{QStringLiteral("Info")});
+    EXPECT_FALSE(visitorsReadAtOpen);
+    EXPECT_TRUE(notShowing.isEmpty()) << notShowing.join(u'|').toStdString();
+    EXPECT_EQ(releaseComment, QStringLiteral("To the county"));
+    EXPECT_EQ(keepFromComment, QStringLiteral("Away from P9"));
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
 }
 

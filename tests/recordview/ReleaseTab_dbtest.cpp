@@ -160,6 +160,40 @@ TEST_F(ReleaseTab, FailedCheckPaintsTheFieldsItNames)
     });
 }
 
+// The same check run from another tab, the Release tab never shown: the tab
+// is made for it, and shows the date it names yellow when it comes in front.
+TEST_F(ReleaseTab, FailedCheckFromAnotherTabPaintsTheReleaseTab)
+{
+    const QString key = booking();
+    exec(QStringLiteral("UPDATE HOLDMARK SET RELTIME = :T, RELSUPNAME = 'SGT SMITH', RELOFFNAME = 'PAT OFFICER'"),
+         {{QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(9, 0))}});
+    view(QStringLiteral("B24-0001"), key);
+    bool madeBefore = true, released = true;
+    int shownTab = -1;
+    QColor date, time;
+    inWindow([&](TfrmHMInmRecView &w) {
+        module().xsInmateName = QStringLiteral("ADAMS, JOHN");
+        madeBefore = w.fraHMInmRecView1->tbsRelease.IfBuilt() != nullptr;
+        uitest::onModal([](QWidget *dialog) {
+            auto *errors = qobject_cast<TfrmReleaseValidationErrors *>(dialog);
+            ASSERT_NE(errors, nullptr);
+            errors->btnOk->click();
+        });
+        released = w.InmateCanBeReleased();
+        shownTab = w.fraHMInmRecView1->pgctrlInmateRecView->currentIndex();
+        w.NavigateTabs(tabRelease);
+        date = base(w.fraHMInmRecView1->tbsRelease->dedDateOfRelease);
+        time = base(w.fraHMInmRecView1->tbsRelease->edTimeOfRelease);
+        w.fraJailButton->click();
+    });
+    EXPECT_FALSE(madeBefore);
+    EXPECT_FALSE(released);
+    EXPECT_EQ(shownTab, int(tabInfo));
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Inmate [ADAMS, JOHN] was not released.")});
+    EXPECT_EQ(date, QColor(Qt::yellow));
+    EXPECT_NE(time, QColor(Qt::yellow));
+}
+
 // The wanted-person page: a check that fails shows the link problem with its
 // reason and leaves the service out of use; an unusable service is said so;
 // the replies are read again either way, and on Refresh Replies.
