@@ -42,7 +42,8 @@ const QString kReleaseValidation = QStringLiteral(
 
 } // namespace
 
-bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName)
+bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName,
+                                 const std::function<void()> &InTransaction)
 {
     plat::Prompt &prompt = plat::Prompt::current();
     // The last steps' window: the billing period and the booking list.
@@ -78,6 +79,7 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
         // The billing period of the booking's jurisdiction closes with the release.
         CloseBillingRecord(bookNo, dbJAIL);
         progress.StepIt();
+        if (InTransaction) InTransaction();
         transaction.commit();
     } catch (const plat::AbortError &) {
         progress.Close();
