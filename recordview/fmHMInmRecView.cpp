@@ -532,6 +532,7 @@ void TfrmHMInmRecView::showEvent(QShowEvent *event)
         // As a failed creation: the window does not stay, the opener answers abort.
         plat::Prompt::current().warning(hmsupport::messageOf(e) +
                                         QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord"));
+        FShowFailed = true;
         QMetaObject::invokeMethod(this, [this] { done(3); }, Qt::QueuedConnection);
     }
 }
@@ -935,7 +936,8 @@ void TfrmHMInmRecView::FormClose() { FRecord.CloseRecord(); }
 void TfrmHMInmRecView::done(int r)
 {
     if (FClosing) return;
-    if (!FormCloseQuery()) return;
+    // A record whose showing failed was never worked on: nothing is asked of it.
+    if (!FShowFailed && !FormCloseQuery()) return;
     FClosing = true;
     try {
         FormClose();

@@ -171,6 +171,8 @@ private:
     bool FBooked = false;
     bool FShown = false;
     bool FClosing = false;
+    // Showing failed: the window closes without the checks of a record shown.
+    bool FShowFailed = false;
 };
 
 // Shows the inmate record window modally over the booking in hand of the

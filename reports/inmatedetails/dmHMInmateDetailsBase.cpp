@@ -418,6 +418,19 @@ void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
     }
 }
 
+void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Table, const QString &BookNo,
+                                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps)
+{
+    try {
+        plat::BusyCursor busy;
+        TScratchQueries closeWhenDone;
+        Steps(holdmark(), Table, BookNo);
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &) {
+        ShowFailure(QLatin1String(Routine), std::current_exception());
+    }
+}
+
 bool TdtmHMInmateDetailsBase::SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId,
                                                  const QString &NotFound)
 {

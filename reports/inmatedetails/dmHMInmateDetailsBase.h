@@ -150,6 +150,9 @@ protected:
     // get the booking module, the booking table and the booking number.
     void PrintBookingInUse(const char *Routine,
                            const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps);
+    // The same for a booking named by its table and number.
+    void PrintBooking(const char *Routine, TBookingTable Table, const QString &BookNo,
+                      const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps);
     // The booking row selected by a module's own SQL into qryGeneric, with
     // the parameters FACICODE (trimmed) and BOOKNO; false, after NotFound
     // ("The booking record could not be found." unless given), when there is none.

@@ -202,6 +202,8 @@ void TdtmHMInmateDetailsReleaseReport::rptReleaseBeforePrint(QString &Text)
 
 // ---------------------------------------------------------------- the print
 
+const QString TdtmHMInmateDetailsReleaseReport::kLogNote = QStringLiteral("Inmate Reports, Release Sheet");
+
 void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
 {
     if (gPrinting) return;
@@ -209,16 +211,15 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
     struct Done {
         ~Done() { gPrinting = false; }
     } done;
-    PrintBookingInUse("PrintReleaseReport", [&](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
-        // During a release the booking is still a current one.
-        if (OnInmateRelease) Table = TBookingTable::Current;
+    const auto steps = [&](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
         if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) return;
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
         // A sealed case, with its charges and dispositions under it, prints only for a user who may see it.
         SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
         SelectInto(*m.qryGeneric3, kChargesSql, params);
         SelectInto(*m.qryGeneric4, kDispositionsSql, params);
-        const bool signedPrint = SignedPrint(BookingInUseIsCurrent(), SignatureReportKey());
+        // The sheet of a release is signed as the booking's last current sheet.
+        const bool signedPrint = SignedPrint(OnInmateRelease || BookingInUseIsCurrent(), SignatureReportKey());
         bool toPrinter = true;
         if (OnInmateRelease && !signedPrint && plat::Prompt::current().confirm(QStringLiteral("Show release information report preview?")))
             toPrinter = false;
@@ -226,8 +227,15 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
         ppCases.setDataset(m.qryGeneric2);
         ppCharges.setDataset(m.qryGeneric3);
         ppHMDispo.setDataset(m.qryGeneric4);
-        LogPrint(QStringLiteral("HOLDMARK"), QStringLiteral("Inmate Reports, Release Sheet"));
+        // The sheet of a release was logged with the release, in its transaction.
+        if (!OnInmateRelease) LogPrint(QStringLiteral("HOLDMARK"), kLogNote);
         QCoreApplication::processEvents();
         PrintReportAs(signedPrint, BookNo, toPrinter);
-    });
+    };
+    if (!OnInmateRelease) {
+        PrintBookingInUse("PrintReleaseReport", steps);
+        return;
+    }
+    // Printed once the release is stored: the booking is a released one now.
+    PrintBooking("PrintReleaseReport", TBookingTable::Released, dtmHoldmark ? dtmHoldmark->xsHMNO : QString(), steps);
 }

@@ -211,8 +211,8 @@ TEST_F(InmateRelease, TheRowsAreHeldWhileTheReleaseRuns)
 
 // A failure inside the release (the history row refused, the property being
 // changed at another workstation) leaves the booking current and the person,
-// the movements and the property as they were; the sheet printed before the
-// release keeps its log row.
+// the movements and the property as they were; the sheet of a release that
+// did not happen is neither printed nor logged.
 TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
 {
     grant("HOLDMARK", "AUTH_RELEASE");
@@ -221,16 +221,16 @@ TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
     const QString before = state();
 
     refuse(QStringLiteral("HMHISTO"), QStringLiteral("INSERT"));
-    // "Release this inmate?  Are you sure?", then no preview of the sheet.
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    // "Release this inmate?  Are you sure?"; no sheet is printed, so no preview is offered.
+    m_prompt.answerButton(plat::Button::Yes);
     EXPECT_FALSE(release());
     allow(QStringLiteral("HMHISTO"), QStringLiteral("INSERT"));
     EXPECT_EQ(m_ruleDialogs, QStringList{QStringLiteral("warnings")});
     EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral(" On: TdtmHoldmark.GoReleaseInmate"))) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(module().xbIsRelease);
-    EXPECT_EQ(m_printed.size(), 1);
-    EXPECT_EQ(sheetLogRows(), 1);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(sheetLogRows(), 0);
 
     // An item of the record locked at another workstation.
     plat::Connection other;
@@ -239,18 +239,21 @@ TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
     const TQvColumnValues item{{QStringLiteral("UNIQUEKEY"), QStringLiteral("ITM1")}};
     LockRecordsWhere(other, QStringLiteral("HMPITEMS"), item);
     m_prompt.clear();
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    m_prompt.answerButton(plat::Button::Yes);
     EXPECT_FALSE(release());
     UnlockRecordsWhere(other, QStringLiteral("HMPITEMS"), item);
     EXPECT_TRUE(m_prompt.texts().contains(kPropertyBusy)) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(current());
     EXPECT_EQ(othersCanLock(), m_allSets);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(sheetLogRows(), 0);
 }
 
 // The site's PrintReleaseSheet: 1 never asks and prints nothing; 2 asks, and
-// No releases without a sheet; 0 prints without asking, the booking still
-// current when it prints, and the sheet names the booking.
+// No releases without a sheet; 0 prints without asking. The sheet is logged
+// with the release and printed once it is stored (the booking released and
+// its rows free again), and names the booking.
 TEST_F(InmateRelease, TheReleaseSheetFollowsTheSitesSetting)
 {
     grant("HOLDMARK", "AUTH_RELEASE");
@@ -281,8 +284,10 @@ TEST_F(InmateRelease, TheReleaseSheetFollowsTheSitesSetting)
         EXPECT_EQ(m_prompt.texts().contains(TInmateRelease::kPrintQuestion), c.answer.has_value());
         EXPECT_FALSE(current());
         ASSERT_EQ(m_printed.size(), c.sheet ? 1 : 0);
+        EXPECT_EQ(sheetLogRows(), c.sheet ? 1 : 0);
+        exec(QStringLiteral("DELETE FROM JAILTRANSLOG"));
         if (!c.sheet) continue;
-        EXPECT_EQ(m_currentAtPrint, 1);
+        EXPECT_EQ(m_currentAtPrint, 0);
         EXPECT_TRUE(testsupport::pdfPages(m_printed.first()).join(u'\n').contains(QStringLiteral("B24-0001")));
     }
 }
