@@ -8,18 +8,20 @@ namespace {
 
 std::atomic<EngineErrorLog> g_engineErrorLog{nullptr};
 
-// SQLite's result code without its extended part (19 for every constraint).
-int sqlitePrimary(const QString &code, bool *ok)
-{
-    const int n = code.toInt(ok);
-    return n & 0xff;
-}
-
+// A SQLite result code is a number of at most four digits; PostgreSQL's
+// SQLSTATE always has five characters, and many are digits only ("23502").
 bool isSqliteCode(const QString &code)
 {
     bool ok = false;
     code.toInt(&ok);
-    return ok;
+    return ok && code.size() < 5;
+}
+
+// SQLite's result code without its extended part (19 for every constraint).
+int sqlitePrimary(const QString &code, bool *ok)
+{
+    *ok = isSqliteCode(code);
+    return *ok ? code.toInt() & 0xff : 0;
 }
 
 } // namespace

@@ -146,7 +146,8 @@ TEST_F(SessionTable, RefusedStatementsAreToldInTheSystemsOwnWords)
             db.exec(QLatin1String(c.sql), {{QStringLiteral("V"), c.value}});
             ADD_FAILURE() << "not refused";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.ownWords))) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.ownWords)))
+                << qPrintable(e.message()) << " / " << qPrintable(e.engineText()) << " [" << qPrintable(e.nativeCode()) << "]";
             for (const QString &engine : {QStringLiteral("TKEYED"), QStringLiteral("constraint"), QStringLiteral("NoSuchTable")})
                 EXPECT_FALSE(e.message().contains(engine, Qt::CaseInsensitive)) << qPrintable(e.message());
             EXPECT_TRUE(e.engineText().contains(QLatin1String(c.engineWords), Qt::CaseInsensitive)) << qPrintable(e.engineText());
