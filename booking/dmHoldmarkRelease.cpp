@@ -126,9 +126,14 @@ void TdtmHoldmark::GoReleaseInmate()
         plat::Dataset &row = *tblHoldmark;
         xbToBeRelease = QByteArray::number(row.bookmark());
         const QString bookingKey = row.value(QStringLiteral("UNIQUEKEY")).toString();
-        const QVariant cellKey = row.value(QStringLiteral("CELLKEY"));
-        const QString bed = row.value(QStringLiteral("BED")).toString().trimmed();
-        const QVariant cellNo = row.value(QStringLiteral("CELLNO"));
+        // The housing as stored, not as the window read it: another desk may
+        // have moved the inmate to a bed meanwhile, and that bed is the one freed.
+        const plat::Session::Rows housing =
+            dbJAIL->session().fetchAll(QStringLiteral("SELECT CELLKEY, BED, CELLNO FROM HOLDMARK WHERE BOOKNO = ?"), {xsHMNO});
+        const QVariantList stored = housing.rows.value(0);
+        const QVariant cellKey = stored.size() == 3 ? stored.at(0) : row.value(QStringLiteral("CELLKEY"));
+        const QString bed = (stored.size() == 3 ? stored.at(1) : row.value(QStringLiteral("BED"))).toString().trimmed();
+        const QVariant cellNo = stored.size() == 3 ? stored.at(2) : row.value(QStringLiteral("CELLNO"));
 
         // The person index: no longer in jail, has a jail history.
         dbJAIL->exec(QStringLiteral("UPDATE MNI SET HOLDMARK = 0, JAILHIST = 1 WHERE VORNID = :VORNID"),
