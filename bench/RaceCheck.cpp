@@ -227,6 +227,8 @@ int runIncidentDesk(RacingOfficer &officer, const QString &narrative)
         return 0;
     }
     TIncidentNarratives narratives(incident, rules);
+    // The narratives list opens with the window, as a desk's does.
+    if (!incident.qryIncNar->isActive()) incident.qryIncNar->open();
     if (!incident.qryIncNar->locate(QStringLiteral("uniquekey"), narrative)) throw std::runtime_error("no race narrative");
     officer.waitAt = QStringLiteral("Mark Unfinished?");
     report("result", narratives.CanEditNarrative() ? QStringLiteral("won") : QStringLiteral("lost"));
