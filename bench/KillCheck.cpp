@@ -1,11 +1,15 @@
 // Kills a desk in the middle of its check-ins and check-outs, cell
-// assignments, reservations and releases, again and again, and checks the
-// site after every kill: no half-written visit (a visit-log row without its
-// visitor marked as visiting, or the other way round, or two open visits of
-// one visitor), no check-in or check-out without its transaction-log row, no
-// cell move or reservation without its row, no reservation cancelled by a
-// release without its row, no bed taken twice, no cell counter off, and no
-// booking both current and released.
+// assignments, reservations, releases, case saves and property releases,
+// again and again, and checks the site after every kill: no half-written
+// visit (a visit-log row without its visitor marked as visiting, or the other
+// way round, or two open visits of one visitor), no check-in or check-out
+// without its transaction-log row, no cell move or reservation without its
+// row, no reservation cancelled by a release without its row, no bed taken
+// twice, no cell counter off, no booking both current and released, no case
+// without its log row (or a log row without its case) and no booking with
+// cases but other than one pending first-appearance move, and no property
+// record released without all its items and its log row (or the other way
+// round).
 //
 //   parlane-killcheck <site root> [rounds] [longest run before the kill, ms]
 //   parlane-killcheck --check <site root>    (only checks the site as it is)
@@ -15,12 +19,17 @@
 // the main jail is made for the moves. The desk is this program again, started
 // with --desk: through the data modules, as fast as it can until it is killed
 // (SIGKILL), it checks visitors of the main jail in and out, assigns a few of
-// its inmates (the movers) to beds of that dorm, and reserves a bed for a
-// mover and releases him. Between kills the checker brings released movers
-// back as current inmates.
+// its inmates (the movers) to beds of that dorm, reserves a bed for a mover
+// and releases him, adds cases to the movers' bookings, and releases the
+// property records of another inmate (the keeper) to him. Between kills the
+// checker brings released movers back as current inmates and takes the
+// keeper's property back.
 
+#include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
 #include "booking/utHMCellAssignment.h"
+#include "custody/property/PropertyRecordRules.h"
+#include "custody/property/PropertyReleaseActions.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
@@ -100,7 +109,9 @@ QString facilityKey(plat::Connection &jail)
 }
 
 QStringList movers(plat::Connection &jail);
+QString keeper(plat::Connection &jail, const QStringList &moving);
 QString inList(const QStringList &values);
+constexpr int kKeeperRecords = 3;
 
 // The visitor-list rows the desk works on: allowed visitors of current inmates
 // of the main jail, the movers' aside.
@@ -124,6 +135,16 @@ QStringList movers(plat::Connection &jail)
     return column(jail, QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = 'MAIN' AND COALESCE(NAMERELEAS, 0) = 0 "
                                        "ORDER BY BOOKNO DESC LIMIT %1")
                             .arg(kMovers));
+}
+
+// The keeper: a current inmate of the main jail, no mover, whose property
+// records the desk releases.
+QString keeper(plat::Connection &jail, const QStringList &moving)
+{
+    return column(jail, QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = 'MAIN' AND COALESCE(NAMERELEAS, 0) = 0 "
+                                       "AND BOOKNO NOT IN (%1) ORDER BY BOOKNO LIMIT 1")
+                            .arg(inList(moving)))
+        .value(0);
 }
 
 QString inList(const QStringList &values)
@@ -165,7 +186,29 @@ void moveMover(bool reserve, QRandomGenerator &random)
     rules.AssignButton();
 }
 
-int runDesk(const QStringList &moving)
+// Adds a case to the mover in hand, as the record window's Cases tab does, and saves it.
+void addCase(TdtmHoldmark &hm)
+{
+    ReopenWithParam(*hm.qryCases, QStringLiteral("BookNo"), hm.xsHMNO);
+    if (!hm.AddCaseRec()) return;
+    hm.qryCases->fieldByName(QStringLiteral("COURTCASENUM")).setValue(QStringLiteral("KILL"));
+    hm.qryCases->post();
+}
+
+// Releases one of the keeper's property records not yet released to him.
+void releaseProperty(TdtmHoldmark &hm, QRandomGenerator &random)
+{
+    ReopenWithParam(*hm.qryProperty, QStringLiteral("BOOKNO"), hm.xsHMNO);
+    const QString record = QStringLiteral("PROP%1").arg(9000 + random.bounded(kKeeperRecords) + 1);
+    if (!hm.qryProperty->locate(QStringLiteral("PROPERTYNO"), record)) return;
+    ReopenAllWithParam({hm.qryPropItems}, QStringLiteral("BookNo;PropertyNo"), QVariantList{hm.xsHMNO, record});
+    TPropertyRecordRules rules(hm);
+    if (rules.GroupReleased()) return;
+    TPropertyReleaseActions actions(hm, rules, {});
+    actions.ReleaseToInmate();
+}
+
+int runDesk(const QStringList &moving, const QString &keeping)
 {
     HurriedOfficer officer;
     plat::PromptScope scope(officer);
@@ -176,6 +219,9 @@ int runDesk(const QStringList &moving)
     // A release hands the property back through the jail configuration.
     TdtmJAILCFG jailCfg;
     dtmJAILCFG = &jailCfg;
+    // A property release frees its containers through the cell module.
+    TdtmCell cell;
+    dtmCell = &cell;
     TdtmHoldmark hm;
     dtmHoldmark = &hm;
     hm.xsHMUserName = QStringLiteral("JPRICE");
@@ -205,7 +251,11 @@ int runDesk(const QStringList &moving)
     std::fflush(stdout);
     QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
     for (;;) {
-        const int work = random.bounded(10);
+        const int work = random.bounded(14);
+        if (work >= 12) {
+            if (holdMover(hm, keeping)) releaseProperty(hm, random);
+            continue;
+        }
         if (work < 4) {
             const QString row = rows.at(random.bounded(int(rows.size())));
             const QString booking =
@@ -219,7 +269,9 @@ int runDesk(const QStringList &moving)
             continue;
         }
         if (!holdMover(hm, moving.at(random.bounded(kMovers)))) continue;
-        if (work < 7) {
+        if (work >= 10) {
+            addCase(hm);
+        } else if (work < 7) {
             moveMover(false, random);
         } else {
             // A release cancels the mover's reservation and logs it.
@@ -234,6 +286,7 @@ int runDesk(const QStringList &moving)
 struct Tally {
     int visits = 0, open = 0, checkIns = 0, checkOuts = 0;
     int moves = 0, reservations = 0, cancelled = 0, releases = 0;
+    int cases = 0, propertyReleased = 0;
     QStringList faults;
 };
 
@@ -260,7 +313,7 @@ void compare(const QMap<Pair, int> &visits, const QMap<Pair, int> &logged, const
                           .arg(logged.value(k));
 }
 
-Tally checkSite(plat::Connection &jail, const QStringList &moving)
+Tally checkSite(plat::Connection &jail, const QStringList &moving, const QString &keeping)
 {
     Tally t;
     t.visits = jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG")).toInt();
@@ -327,7 +380,78 @@ Tally checkSite(plat::Connection &jail, const QStringList &moving)
             QStringLiteral("cell counters off"));
     problem(QStringLiteral("SELECT COUNT(*) FROM HMHISTO R WHERE EXISTS (SELECT 1 FROM HOLDMARK H WHERE H.BOOKNO = R.BOOKNO)"),
             QStringLiteral("bookings both current and released"));
+
+    // The movers' cases: each with its one log row, written in its save.
+    t.cases = jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE BOOKNO IN (%1) AND COURTCASENUM = 'KILL'").arg(in)).toInt();
+    problem(QStringLiteral("SELECT COUNT(*) FROM HMCASE C WHERE C.BOOKNO IN (%1) AND C.COURTCASENUM = 'KILL' AND (SELECT COUNT(*) "
+                           "FROM JAILTRANSLOG L WHERE L.KEY1 = C.BOOKNO AND L.KEY3 = C.CASENO AND L.NOTE2 = 'Add Case Record') <> 1")
+                .arg(in),
+            QStringLiteral("cases without exactly one log row"));
+    problem(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG L WHERE L.NOTE2 = 'Add Case Record' AND L.KEY1 IN (%1) AND NOT EXISTS "
+                           "(SELECT 1 FROM HMCASE C WHERE C.BOOKNO = L.KEY1 AND C.CASENO = L.KEY3)")
+                .arg(in),
+            QStringLiteral("case log rows without their case"));
+    problem(QStringLiteral("SELECT COUNT(*) FROM (SELECT C.BOOKNO FROM HMCASE C WHERE C.BOOKNO IN (%1) AND C.COURTCASENUM = 'KILL' "
+                           "GROUP BY C.BOOKNO) B WHERE (SELECT COUNT(*) FROM HMMOVE M WHERE M.BOOKNO = B.BOOKNO AND M.FIRSTAPPEAR = 1 "
+                           "AND M.COMPLETE = 0 AND M.CANCELED = 0) <> 1")
+                .arg(in),
+            QStringLiteral("bookings with cases and other than one pending first appearance"));
+
+    // The keeper's property: a record released with all its items and its
+    // one log row, or none of them.
+    const QString keeper = inList({keeping});
+    t.propertyReleased = jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMIPROP WHERE BOOKNO = %1 AND PROPRELEASE <> 0 "
+                                                    "AND PROPERTYNO LIKE 'PROP9%'").arg(keeper))
+                             .toInt();
+    const QString items = QStringLiteral("SELECT 1 FROM HMPITEMS I WHERE I.BOOKNO = P.BOOKNO AND I.PROPERTYNO = P.PROPERTYNO");
+    const QString logRows = QStringLiteral("(SELECT COUNT(*) FROM JAILTRANSLOG L WHERE L.KEY1 = P.BOOKNO AND L.KEY2 = P.PROPERTYNO "
+                                           "AND L.NOTE2 = 'Release To Inmate')");
+    problem(QStringLiteral("SELECT COUNT(*) FROM HMIPROP P WHERE P.BOOKNO = %1 AND P.PROPERTYNO LIKE 'PROP9%' AND P.PROPRELEASE <> 0 "
+                           "AND (EXISTS (%2 AND COALESCE(I.RELEASE, 0) = 0) OR %3 <> 1)")
+                .arg(keeper, items, logRows),
+            QStringLiteral("property records released without all their items or their log row"));
+    problem(QStringLiteral("SELECT COUNT(*) FROM HMIPROP P WHERE P.BOOKNO = %1 AND P.PROPERTYNO LIKE 'PROP9%' AND P.PROPRELEASE = 0 "
+                           "AND (EXISTS (%2 AND COALESCE(I.RELEASE, 0) <> 0) OR %3 <> 0)")
+                .arg(keeper, items, logRows),
+            QStringLiteral("property records kept with released items or a release log row"));
     return t;
+}
+
+// The keeper's property records, stored complete with two items each and
+// none released; answers how many were released.
+int restockKeeper(plat::Connection &jail, const QString &keeping)
+{
+    const plat::ParamList k{{QStringLiteral("B"), keeping}};
+    const int released =
+        jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMIPROP WHERE BOOKNO = :B AND PROPERTYNO LIKE 'PROP9%' AND PROPRELEASE <> 0"), k)
+            .toInt();
+    plat::Transaction tx(jail);
+    for (int n = 1; n <= kKeeperRecords; ++n) {
+        const plat::ParamList p{{QStringLiteral("B"), keeping}, {QStringLiteral("N"), QStringLiteral("PROP%1").arg(9000 + n)},
+                                {QStringLiteral("I"), 9000 + n}};
+        if (jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMIPROP WHERE BOOKNO = :B AND PROPERTYNO = :N"), p).toInt() == 0) {
+            jail.exec(QStringLiteral("INSERT INTO HMIPROP (BOOKNO, PROPERTYNO, PROPERTYInt, RECDATE, RECTIME, RECOFFNO, RECOFFNAME, UNIQUEKEY) "
+                                     "VALUES (:B, :N, :I, :D, :T, 'E100', 'KILL OFFICER', :K)"),
+                      {{QStringLiteral("B"), keeping}, {QStringLiteral("N"), QStringLiteral("PROP%1").arg(9000 + n)},
+                       {QStringLiteral("I"), 9000 + n}, {QStringLiteral("D"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+                       {QStringLiteral("T"), QDateTime(QDate(1899, 12, 30), QTime(9, 0))}, {QStringLiteral("K"), GetUniqueID()}});
+            for (int i = 1; i <= 2; ++i)
+                jail.exec(QStringLiteral("INSERT INTO HMPITEMS (PROPITEMNO, PROPITEMInt, PROPERTYNO, BOOKNO, QTY, DESCRIPTION, CONTAINERID, "
+                                         "RELEASE, UNIQUEKEY) VALUES (:NO, :NI, :N, :B, 1, 'KILL ITEM', 0, 0, :K)"),
+                          {{QStringLiteral("NO"), QStringLiteral("PROPITEM%1").arg(i, 4, 10, QChar(u'0'))}, {QStringLiteral("NI"), i},
+                           {QStringLiteral("N"), QStringLiteral("PROP%1").arg(9000 + n)}, {QStringLiteral("B"), keeping},
+                           {QStringLiteral("K"), GetUniqueID()}});
+        }
+    }
+    jail.exec(QStringLiteral("UPDATE HMIPROP SET PROPRELEASE = 0, RELEASETONAME = '', RELEASETOMNINO = '', RETDATE = NULL, RETTIME = NULL "
+                             "WHERE BOOKNO = :B AND PROPERTYNO LIKE 'PROP9%'"),
+              k);
+    jail.exec(QStringLiteral("UPDATE HMPITEMS SET RELEASE = 0, RELEASENAME = '', RELEASETOMNI = '', ReleasedDateTime = NULL "
+                             "WHERE BOOKNO = :B AND PROPERTYNO LIKE 'PROP9%'"),
+              k);
+    jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 = :B AND NOTE2 = 'Release To Inmate'"), k);
+    tx.commit();
+    return released;
 }
 
 // Released movers are current inmates again, out of every cell, for the next
@@ -395,6 +519,8 @@ void prepare(plat::Connection &jail, const QStringList &moving)
     jail.exec(QStringLiteral("UPDATE CfgCell SET ONCELL = 0 WHERE CELLKEY = %1").arg(kKillCell));
     jail.exec(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE CELLKEY = %1").arg(kKillCell));
     jail.exec(QStringLiteral("DELETE FROM HMMove WHERE BOOKNO IN (%1)").arg(in));
+    jail.exec(QStringLiteral("DELETE FROM HMCASE WHERE BOOKNO IN (%1) AND COURTCASENUM = 'KILL'").arg(in));
+    jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 IN (%1) AND NOTE2 = 'Add Case Record'").arg(in));
     // A release closes open watches with an officer-log row: the movers have none.
     jail.exec(QStringLiteral("UPDATE HMWatchLog SET Complete = 1 WHERE BookNo IN (%1)").arg(in));
 }
@@ -403,7 +529,8 @@ int checkOnly()
 {
     plat::Connection jail;
     jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
-    const Tally t = checkSite(jail, movers(jail));
+    const QStringList moving = movers(jail);
+    const Tally t = checkSite(jail, moving, keeper(jail, moving));
     std::printf("%d visits logged (%d open), %d check-in and %d check-out rows\n", t.visits, t.open, t.checkIns, t.checkOuts);
     for (const QString &fault : t.faults) std::printf("  %s\n", qPrintable(fault));
     return t.faults.isEmpty() ? 0 : 1;
@@ -414,11 +541,14 @@ int runChecks(const QString &root, int rounds, int longestMs)
     plat::Connection jail;
     jail.setConnectionString(TQvConfigInfo().GetConnectString(QStringLiteral("JAIL")));
     const QStringList moving = movers(jail);
+    const QString keeping = keeper(jail, moving);
+    if (keeping.isEmpty()) throw std::runtime_error("the main jail has no inmate besides the movers");
     prepare(jail, moving);
-    std::printf("Killing a desk %d times, each after 0 to %d ms of check-ins, check-outs, cell assignments, reservations "
-                "and releases\n",
+    restockKeeper(jail, keeping);
+    std::printf("Killing a desk %d times, each after 0 to %d ms of check-ins, check-outs, cell assignments, reservations, "
+                "releases, case saves and property releases\n",
                 rounds, longestMs);
-    int releases = 0;
+    int releases = 0, propertyReleases = 0;
     QRandomGenerator random(20261214);
     QElapsedTimer clock;
     clock.start();
@@ -426,7 +556,7 @@ int runChecks(const QString &root, int rounds, int longestMs)
     for (int round = 1; round <= rounds; ++round) {
         QProcess desk;
         desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--desk"), root, moving.join(u',')});
+        desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--desk"), root, moving.join(u','), keeping});
         if (!desk.waitForReadyRead(60000) || !desk.readLine().startsWith("ready")) {
             std::fprintf(stderr, "round %d: the desk did not start\n", round);
             return 1;
@@ -434,8 +564,9 @@ int runChecks(const QString &root, int rounds, int longestMs)
         QThread::msleep(random.bounded(longestMs + 1));
         desk.kill();
         desk.waitForFinished(60000);
-        last = checkSite(jail, moving);
+        last = checkSite(jail, moving, keeping);
         releases += restockMovers(jail, moving);
+        propertyReleases += restockKeeper(jail, keeping);
         if (!last.faults.isEmpty()) {
             std::fprintf(stderr, "round %d: the site is not consistent after the kill:\n  %s\n", round,
                          qPrintable(last.faults.join(QStringLiteral("\n  "))));
@@ -443,9 +574,9 @@ int runChecks(const QString &root, int rounds, int longestMs)
         }
         if (round % 50 == 0 || round == rounds)
             std::printf("%d kills: %d visits logged (%d open), %d check-in and %d check-out rows; %d cell moves, %d reservations "
-                        "(%d cancelled by %d releases), all with their rows; no fault\n",
+                        "(%d cancelled by %d releases); %d cases saved; %d property records released; all with their rows; no fault\n",
                         round, last.visits, last.open, last.checkIns, last.checkOuts, last.moves, last.reservations, last.cancelled,
-                        releases);
+                        releases, last.cases, propertyReleases);
         std::fflush(stdout);
     }
     std::printf("%.1f s in all\n", double(clock.elapsed()) / 1000.0);
@@ -470,7 +601,7 @@ int main(int argc, char **argv)
     system.folder = args.at(0) + QStringLiteral("/Quorvane.App/Visit");
     plat::System::setCurrent(&system);
     try {
-        if (mode == QLatin1String("--desk")) return runDesk(args.value(1).split(u',', Qt::SkipEmptyParts));
+        if (mode == QLatin1String("--desk")) return runDesk(args.value(1).split(u',', Qt::SkipEmptyParts), args.value(2));
         if (mode == QLatin1String("--check")) return checkOnly();
         return runChecks(args.at(0), args.value(1, QStringLiteral("200")).toInt(), args.value(2, QStringLiteral("1500")).toInt());
     } catch (const std::exception &e) {

@@ -14,11 +14,16 @@
 //   visitor  one person added at once to one inmate's visitor list
 //   ban      one person banned by some desks while others add him to lists
 //   checkin  visitors checked in at once into the last place of a booth
+//   case     cases added at once to one booking, each desk keeping its own
+//   dispo    dispositions added at once to one case, each with its move
+//   approve  an incident approved while other desks reopen its narratives
+//   release  an inmate released while another desk moves him to a bed
 //
 // The site is one made by parlane-mksite, on either engine. A desk is this
 // program again, started with --desk; it says "ready" at the question, waits
 // for "go" on its input, and reports what it was told and how it ended.
 
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/utHMCellAssignment.h"
 #include "foundation/QvConfigInfo.h"
@@ -28,6 +33,12 @@
 #include "foundation/QvServerFunctions.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmJAILCFG.h"
+#include "foundation/dmMastCfg.h"
+#include "legal/cases/CaseDispositions.h"
+#include "legal/incidents/IncidentNarratives.h"
+#include "legal/incidents/IncidentReportRules.h"
+#include "legal/incidents/dmHMIncident.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/System.h"
@@ -54,7 +65,8 @@ namespace {
 
 const QString kBooth = QStringLiteral("Race Booth");
 const QString kOfficer = QStringLiteral("JPRICE");
-constexpr int kAssignCell = 990001, kBedCell = 990002, kReserveCell = 990003;
+constexpr int kAssignCell = 990001, kBedCell = 990002, kReserveCell = 990003, kReleaseCell = 990004;
+const QString kRaceIncident = QStringLiteral("RACEINC");
 
 int bedOf(int cell) { return cell * 100 + 1; }
 
@@ -94,6 +106,10 @@ public:
                          const QString &) override
     {
         report("said", text);
+        if (!waitAt.isEmpty() && text.contains(waitAt)) {
+            waitAt.clear();
+            waitForGo();
+        }
         if (text.contains(QLatin1String("waiting list"))) return plat::Button::No;
         if (buttons.contains(plat::Button::Yes)) return plat::Button::Yes;
         return defaultButton;
@@ -111,6 +127,8 @@ public:
         return initial;
     }
     bool waitsHere = false;
+    // The message the desk waits at (once), when not empty.
+    QString waitAt;
 };
 
 // Chooses the first row, after waiting when asked to.
@@ -131,6 +149,110 @@ public:
 };
 
 QString text(plat::Connection &c, const QString &sql, const plat::ParamList &params = {}) { return c.scalar(sql, params).toString(); }
+
+// The booking module with `bookNo` in hand, signed in as the racing officer.
+void holdBooking(TdtmHoldmark &hm, const QString &bookNo)
+{
+    hm.SignIn(kOfficer);
+    hm.xsFacilityID = QStringLiteral("MAIN");
+    hm.xsFacilityDesc = QStringLiteral("Main Jail");
+    const QString key = text(*hm.dbJAIL, QStringLiteral("SELECT UNIQUEKEY FROM HOLDMARK WHERE BOOKNO = :B"), {{QStringLiteral("B"), bookNo}});
+    ReopenWithParam(*hm.tblHoldmark, QStringLiteral("BOOKNO;UNIQUEKEY"), QVariantList{bookNo, key});
+    hm.xsHMNO = bookNo;
+    hm.xsHMMNINO = hm.tblHoldmark->fieldByName(QStringLiteral("VORNID")).asString();
+    hm.xsInmateRecordUniqueKey = key;
+    hm.xsJailTableInUse = hm.tblHoldmark;
+}
+
+// Adds a case to the booking: the proposal shown, the desk waits, then saves.
+int runCaseDesk(const QString &bookNo)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    TdtmHoldmark hm;
+    dtmHoldmark = &hm;
+    holdBooking(hm, bookNo);
+    ReopenWithParam(*hm.qryCases, QStringLiteral("BookNo"), bookNo);
+    if (!hm.AddCaseRec()) throw std::runtime_error("no case was added");
+    hm.qryCases->fieldByName(QStringLiteral("COURTCASENUM")).setValue(QStringLiteral("RACE-%1").arg(QCoreApplication::applicationPid()));
+    waitForGo();
+    try {
+        hm.qryCases->post();
+        report("result", QStringLiteral("won"));
+    } catch (const std::exception &e) {
+        report("said", hmsupport::messageOf(e));
+        report("result", QStringLiteral("lost"));
+    }
+    return 0;
+}
+
+// Adds a disposition to the booking's race case and saves it with its move.
+int runDispoDesk(const QString &bookNo)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    TdtmHoldmark hm;
+    dtmHoldmark = &hm;
+    holdBooking(hm, bookNo);
+    ReopenWithParam(*hm.qryCases, QStringLiteral("BookNo"), bookNo);
+    if (!hm.qryCases->locate(QStringLiteral("COURTCASENUM"), QStringLiteral("RACE-DISPO"))) throw std::runtime_error("no race case");
+    hm.xsHMCASENO = hm.qryCases->fieldByName(QStringLiteral("CASENO")).asString();
+    ReopenAllWithParam({hm.qryHMDispo}, QStringLiteral("BookNo;CaseNo"), QVariantList{bookNo, hm.xsHMCASENO});
+    TCaseDispositions dispositions(hm);
+    if (!dispositions.AddNewDisposition()) throw std::runtime_error("no disposition was added");
+    dispositions.OfficerChosen(QStringLiteral("RACE OFFICER"), QStringLiteral("E100"));
+    hm.qryHMDispo->fieldByName(QStringLiteral("DISPODESC")).setValue(QStringLiteral("RACE-%1").arg(QCoreApplication::applicationPid()));
+    waitForGo();
+    report("result", dispositions.SaveDispo() ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+// The race incident: one desk approves it at its question, the others
+// reopen a finished narrative each (their question being whether to mark it
+// unfinished).
+int runIncidentDesk(RacingOfficer &officer, const QString &narrative)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    TdtmHMIncident incident;
+    incident.xsUserName = kOfficer;
+    incident.xsINSIDAccessLevel = QStringLiteral("FA");
+    incident.OpenIncident(kRaceIncident);
+    TIncidentReportRules rules(incident);
+    rules.xsApproveReport = QStringLiteral("FA");
+    if (narrative.isEmpty()) {
+        officer.waitAt = TIncidentReportRules::kApproveQuestion;
+        const TIncidentReportRules::TApproval result = rules.MarkIncidentApproved(true);
+        report("result", result == TIncidentReportRules::TApproval::Approved ? QStringLiteral("won") : QStringLiteral("lost"));
+        return 0;
+    }
+    TIncidentNarratives narratives(incident, rules);
+    // The narratives list opens with the window, as a desk's does.
+    if (!incident.qryIncNar->isActive()) incident.qryIncNar->open();
+    if (!incident.qryIncNar->locate(QStringLiteral("uniquekey"), narrative)) throw std::runtime_error("no race narrative");
+    officer.waitAt = QStringLiteral("Mark Unfinished?");
+    report("result", narratives.CanEditNarrative() ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+// Releases the booking at the word, while another desk moves him to a bed.
+int runReleaseDesk(const QString &bookNo)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    TdtmMastCfg mastCfg;
+    dtmMastCfg = &mastCfg;
+    TdtmJAILCFG jailCfg;
+    dtmJAILCFG = &jailCfg;
+    TdtmHoldmark hm;
+    dtmHoldmark = &hm;
+    holdBooking(hm, bookNo);
+    hm.xsHMRELAccessLevel = QStringLiteral("FA");
+    waitForGo();
+    report("result", hm.ReleaseInmate(QStringLiteral("OFFICER"), QStringLiteral("E100"), QStringLiteral("RELEASED TO")) ? QStringLiteral("won")
+                                                                                                                       : QStringLiteral("lost"));
+    return 0;
+}
 
 // Assigns or reserves: the booking in hand is `bookNo`, the cell and its bed as given.
 int runCellDesk(RacingOfficer &officer, bool reserve, const QString &bookNo, int cell)
@@ -248,6 +370,12 @@ int runDesk(const QString &scenario, const QStringList &args)
     if (scenario == u"visitor" || scenario == u"add") return runAddDesk(lookup, args.value(0), args.value(1));
     if (scenario == u"ban") return runBanDesk(args.value(0));
     if (scenario == u"checkin") return runCheckInDesk(args.value(0));
+    if (scenario == u"case") return runCaseDesk(args.value(0));
+    if (scenario == u"dispo") return runDispoDesk(args.value(0));
+    if (scenario == u"approve") return runIncidentDesk(officer, QString());
+    if (scenario == u"narrative") return runIncidentDesk(officer, args.value(0));
+    if (scenario == u"release") return runReleaseDesk(args.value(0));
+    if (scenario == u"move") return runCellDesk(officer, false, args.value(0), kReleaseCell);
     throw std::runtime_error("unknown race");
 }
 
@@ -323,7 +451,7 @@ void makeRaceCells(plat::Connection &jail)
     struct Cell {
         int key, allow, many;
         const char *no;
-    } cells[] = {{kAssignCell, 1, 0, "R1"}, {kBedCell, 1, 1, "R2"}, {kReserveCell, 4, 0, "R3"}};
+    } cells[] = {{kAssignCell, 1, 0, "R1"}, {kBedCell, 1, 1, "R2"}, {kReserveCell, 4, 0, "R3"}, {kReleaseCell, 4, 1, "R4"}};
     for (const Cell &c : cells) {
         const plat::ParamList p = {{QStringLiteral("C"), c.key}, {QStringLiteral("A"), c.allow}, {QStringLiteral("M"), c.many},
                                    {QStringLiteral("N"), QLatin1String(c.no)}, {QStringLiteral("K"), GetUniqueID()},
@@ -354,6 +482,26 @@ void emptyRaceCells(plat::Connection &jail, const QStringList &books)
     jail.exec(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 1 WHERE CELLKEY >= %1").arg(kAssignCell));
     jail.exec(QStringLiteral("DELETE FROM HMMove WHERE BOOKNO IN (%1)").arg(in));
     jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 IN (%1) AND NOTE2 LIKE '%(Cell Assignment)'").arg(in));
+}
+
+// A released booking made current again, out of every cell, for the next round.
+void restock(plat::Connection &jail, const QString &bookNo)
+{
+    const plat::ParamList b{{QStringLiteral("B"), bookNo}};
+    if (count(jail, QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE BOOKNO = :B"), b) == 0) return;
+    const QStringList current = jail.session().fetchAll(QStringLiteral("SELECT * FROM HOLDMARK WHERE 1 = 0")).names;
+    const QStringList history = jail.session().fetchAll(QStringLiteral("SELECT * FROM HMHISTO WHERE 1 = 0")).names;
+    QStringList both;
+    for (const QString &c : current)
+        if (history.contains(c, Qt::CaseInsensitive)) both << c;
+    plat::Transaction tx(jail);
+    jail.exec(QStringLiteral("INSERT INTO HOLDMARK (%1) SELECT %1 FROM HMHISTO WHERE BOOKNO = :B").arg(both.join(QStringLiteral(", "))), b);
+    jail.exec(QStringLiteral("DELETE FROM HMHISTO WHERE BOOKNO = :B"), b);
+    jail.exec(QStringLiteral("UPDATE HOLDMARK SET NAMERELEAS = 0, CELLKEY = NULL, BED = NULL, CELLNO = NULL, CELLLOCATION = NULL "
+                             "WHERE BOOKNO = :B"),
+              b);
+    jail.exec(QStringLiteral("UPDATE MNI SET HOLDMARK = 1 WHERE VORNID = (SELECT VORNID FROM HOLDMARK WHERE BOOKNO = :B)"), b);
+    tx.commit();
 }
 
 int wins(const QList<DeskRun> &runs)
@@ -529,6 +677,136 @@ QList<Race> races(int desks, const Cast &cast)
             jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 = 'Check In Visitor' AND KEY1 IN (SELECT VVORNID FROM HMVISIT "
                                      "WHERE UNIQUEKEY IN (%1))")
                           .arg(inList(*rows)));
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("case");
+        auto booking = std::make_shared<QString>();
+        r.prepare = [=](plat::Connection &jail) {
+            if (booking->isEmpty()) *booking = cast.inmates.first();
+            const plat::ParamList b{{QStringLiteral("B"), *booking}};
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 = :B AND NOTE2 = 'Add Case Record'"), b);
+            jail.exec(QStringLiteral("DELETE FROM HMMOVE WHERE BOOKNO = :B AND FIRSTAPPEAR = 1"), b);
+            jail.exec(QStringLiteral("DELETE FROM HMCASE WHERE BOOKNO = :B AND COURTCASENUM LIKE 'RACE-%'"), b);
+            return QList<QStringList>(desks, QStringList{QStringLiteral("case"), *booking});
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const plat::ParamList b{{QStringLiteral("B"), *booking}};
+            const int cases = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE BOOKNO = :B AND COURTCASENUM LIKE 'RACE-%'"), b);
+            const int logged = count(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG L WHERE L.KEY1 = :B AND L.NOTE2 = 'Add Case Record' "
+                                                         "AND EXISTS (SELECT 1 FROM HMCASE C WHERE C.BOOKNO = L.KEY1 AND C.CASENO = L.KEY3 "
+                                                         "AND C.COURTCASENUM LIKE 'RACE-%')"),
+                                   b);
+            const int pending = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = :B AND FIRSTAPPEAR = 1 AND COMPLETE = 0 "
+                                                          "AND CANCELED = 0"),
+                                    b);
+            if (wins(runs) != desks) faults << QStringLiteral("%1 of %2 desks kept their case").arg(wins(runs)).arg(desks);
+            if (cases != wins(runs)) faults << QStringLiteral("%1 cases stored for %2 desks that kept theirs").arg(cases).arg(wins(runs));
+            if (logged != cases) faults << QStringLiteral("%1 cases with their log row of %2").arg(logged).arg(cases);
+            if (pending != 1) faults << QStringLiteral("%1 pending first-appearance moves").arg(pending);
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("dispo");
+        auto booking = std::make_shared<QString>();
+        r.prepare = [=](plat::Connection &jail) {
+            if (booking->isEmpty()) *booking = cast.inmates.first();
+            const plat::ParamList b{{QStringLiteral("B"), *booking}};
+            jail.exec(QStringLiteral("DELETE FROM HMMOVE WHERE BOOKNO = :B AND FK_DISPO IN (SELECT UNIQUEKEY FROM HMDISPO WHERE BOOKNO = :B "
+                                     "AND DISPODESC LIKE 'RACE-%')"),
+                      b);
+            jail.exec(QStringLiteral("DELETE FROM HMDISPO WHERE BOOKNO = :B AND DISPODESC LIKE 'RACE-%'"), b);
+            if (count(jail, QStringLiteral("SELECT COUNT(*) FROM HMCASE WHERE BOOKNO = :B AND COURTCASENUM = 'RACE-DISPO'"), b) == 0)
+                jail.exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, ACTIVE, CANCEL, COURTCASENUM, UNIQUEKEY) "
+                                         "SELECT H.BOOKNO, H.VORNID, 'CASE9000', 9000, 1, 0, 'RACE-DISPO', :K FROM HOLDMARK H WHERE H.BOOKNO = :B"),
+                          {{QStringLiteral("B"), *booking}, {QStringLiteral("K"), GetUniqueID()}});
+            return QList<QStringList>(desks, QStringList{QStringLiteral("dispo"), *booking});
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const plat::ParamList b{{QStringLiteral("B"), *booking}};
+            const int dispositions = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMDISPO WHERE BOOKNO = :B AND DISPODESC LIKE 'RACE-%'"), b);
+            const int withOneMove = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMDISPO D WHERE D.BOOKNO = :B AND D.DISPODESC LIKE 'RACE-%' "
+                                                              "AND (SELECT COUNT(*) FROM HMMOVE M WHERE M.FK_DISPO = D.UNIQUEKEY) = 1"),
+                                        b);
+            if (wins(runs) != desks) faults << QStringLiteral("%1 of %2 desks saved their disposition").arg(wins(runs)).arg(desks);
+            if (dispositions != wins(runs)) faults << QStringLiteral("%1 dispositions stored for %2 saved").arg(dispositions).arg(wins(runs));
+            if (withOneMove != dispositions) faults << QStringLiteral("%1 of %2 dispositions with one move").arg(withOneMove).arg(dispositions);
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("approve");
+        r.prepare = [=](plat::Connection &jail) {
+            jail.exec(QStringLiteral("DELETE FROM HMINC_NAR WHERE incidentno = :N"), {{QStringLiteral("N"), kRaceIncident}});
+            jail.exec(QStringLiteral("DELETE FROM HMINCIDE WHERE INCIDENTNO = :N"), {{QStringLiteral("N"), kRaceIncident}});
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 = :N"), {{QStringLiteral("N"), kRaceIncident}});
+            jail.exec(QStringLiteral("INSERT INTO HMINCIDE (BOOKNO, VORNID, INCIDENTNO, COMPLETED, UNIQUEKEY) SELECT H.BOOKNO, H.VORNID, :N, 0, :K "
+                                     "FROM HOLDMARK H WHERE H.BOOKNO = :B"),
+                      {{QStringLiteral("N"), kRaceIncident}, {QStringLiteral("K"), GetUniqueID()}, {QStringLiteral("B"), cast.inmates.first()}});
+            QList<QStringList> args{{QStringLiteral("approve")}};
+            for (int i = 1; i < desks; ++i) {
+                const QString key = QStringLiteral("RACE-NARRATIVE-%1").arg(i);
+                jail.exec(QStringLiteral("INSERT INTO HMINC_NAR (uniquekey, incidentno, type, reptaker, officername, finished, narrative) "
+                                         "VALUES (:K, :N, 'S', :O, 'RACE OFFICER', 1, 'As written.')"),
+                          {{QStringLiteral("K"), key}, {QStringLiteral("N"), kRaceIncident}, {QStringLiteral("O"), kOfficer}});
+                args << QStringList{QStringLiteral("narrative"), key};
+            }
+            return args;
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const plat::ParamList n{{QStringLiteral("N"), kRaceIncident}};
+            const bool approved = count(jail, QStringLiteral("SELECT COALESCE(MAX(COMPLETED), 0) FROM HMINCIDE WHERE INCIDENTNO = :N"), n) != 0;
+            const int unfinished = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMINC_NAR WHERE incidentno = :N AND finished = 0"), n);
+            int editors = 0;
+            for (qsizetype i = 1; i < runs.size(); ++i) editors += runs.at(i).result == u"won";
+            if (approved && unfinished > 0) faults << QStringLiteral("approved with %1 unfinished narrative(s)").arg(unfinished);
+            if (editors != desks - 1) faults << QStringLiteral("%1 of %2 desks reopened their narrative").arg(editors).arg(desks - 1);
+            if (unfinished != editors) faults << QStringLiteral("%1 narratives unfinished for %2 reopened").arg(unfinished).arg(editors);
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("release");
+        auto booking = std::make_shared<QString>();
+        r.prepare = [=](plat::Connection &jail) {
+            if (booking->isEmpty()) {
+                *booking = cast.inmates.last();
+                makeRaceCells(jail);
+            }
+            restock(jail, *booking);
+            emptyRaceCells(jail, {*booking});
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE KEY1 = :B"), {{QStringLiteral("B"), *booking}});
+            jail.exec(QStringLiteral("UPDATE HMWatchLog SET Complete = 1 WHERE BookNo = :B"), {{QStringLiteral("B"), *booking}});
+            return QList<QStringList>{{QStringLiteral("release"), *booking}, {QStringLiteral("move"), *booking}};
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &) {
+            QStringList faults;
+            const plat::ParamList p{{QStringLiteral("B"), *booking}, {QStringLiteral("C"), kReleaseCell}};
+            const bool current = count(jail, QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE BOOKNO = :B"), p) > 0;
+            const bool released = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE BOOKNO = :B"), p) > 0;
+            const int inCell = count(jail, QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE CELLKEY = :C"), p);
+            const int onCell = count(jail, QStringLiteral("SELECT ONCELL FROM CfgCell WHERE CELLKEY = :C"), p);
+            const int bedsTaken = count(jail, QStringLiteral("SELECT COUNT(*) FROM CFGBED WHERE CELLKEY = :C AND AVAILABLE = 0"), p);
+            const int moves = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMMove WHERE BOOKNO = :B AND DEST LIKE 'Move To Cell - %'"), p);
+            const int logged = count(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :B AND NOTE2 = 'Assign (Cell Assignment)'"), p);
+            if (current == released) faults << QStringLiteral("the booking is %1").arg(current ? QStringLiteral("both current and released")
+                                                                                               : QStringLiteral("neither current nor released"));
+            if (onCell != inCell) faults << QStringLiteral("the cell counts %1 inmates and holds %2").arg(onCell).arg(inCell);
+            if (bedsTaken != inCell) faults << QStringLiteral("%1 beds taken for %2 inmates in the cell").arg(bedsTaken).arg(inCell);
+            if (logged != moves) faults << QStringLiteral("%1 cell moves logged of %2").arg(logged).arg(moves);
             return faults;
         };
         out << r;

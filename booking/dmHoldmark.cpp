@@ -762,7 +762,7 @@ bool TdtmHoldmark::AppendChosenInmate()
     return true;
 }
 
-void TdtmHoldmark::AddKpFromFromMNI()
+void TdtmHoldmark::AddKpFromFromMNI(const std::function<void()> &InTransaction)
 {
     try {
         RequireUser();
@@ -839,6 +839,7 @@ void TdtmHoldmark::AddKpFromFromMNI()
         {
             // Both rows and the mark, or none of them.
             plat::Transaction transaction(*dbJAIL);
+            if (InTransaction) InTransaction();
             if (booked)
                 dbJAIL->exec(QStringLiteral("UPDATE HOLDMARK SET KPFROM = 1 WHERE BOOKNO = :BOOKNO AND VORNID = :VORNID"),
                              {{QStringLiteral("BOOKNO"), bookNo}, {QStringLiteral("VORNID"), picked}});

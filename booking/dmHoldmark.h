@@ -375,7 +375,10 @@ public:
     // dbJAIL. The inmate himself and a person already on the list are
     // refused; an inmate of the same cell is added only after a Yes. Errors
     // are shown.
-    void AddKpFromFromMNI();
+    // InTransaction runs inside the add's transaction, before its writes (the
+    // caller's right asked again, the caller's own writes); a throw there
+    // stores nothing and is shown as a failure.
+    void AddKpFromFromMNI(const std::function<void()> &InTransaction = {});
     // Whether the person has a current booking; BookNo is not used. An error
     // is shown and answers False.
     bool CurrentlyInJail(const QString &BookNo, const QString &MNINo);
@@ -413,11 +416,30 @@ public:
     // a shown error answers False. Every cascade of a delete runs in one
     // transaction on dbJAIL after the last Yes: all of it or nothing.
     bool AddCaseRec();
+    // The first save of a new case (qryCases in insert, whichever command
+    // posts it): its number drawn again inside the save's transaction (the
+    // one shown since Add was a proposal) and once more when another
+    // workstation took it, with its "Add Case Record" log row and, when the
+    // booking has no pending one, its first-appearance move, all in the case's
+    // own transaction.
+    void InsertNewCase(plat::Dataset &Cases, const std::function<void()> &Write);
+    static const QString kFirstAppearanceDest;
     bool AddCharges();
     bool DeleteCharges();
     // Errors reach the caller.
     bool DeleteDispo();
+    // The disposition move of the disposition in hand (qryHMDispo): the
+    // facility first (asked when the booking has none; false when the
+    // officer picked none), then the move in a transaction of its own,
+    // numbered inside it. A failure is shown and answers false.
     bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);
+    // The facility a disposition move gets: the booking's, or one the officer
+    // picks (the booking row takes it too). False when none was picked.
+    bool DispositionMoveFacility(QVariant &FaciCode, QVariant &Facility);
+    // The disposition move written inside the caller's transaction, its number
+    // drawn there and again when another workstation took it. Errors reach
+    // the caller.
+    void WriteDispositionMove(const QString &sBookNo, const QString &sMNINo, const QVariant &FaciCode, const QVariant &Facility);
     // Asks every question first (the charges question only when the case has
     // charges), then deletes the case with its charges, victims, dispositions
     // and the movements linked to them and to the case; recomputes CASESPEND.
@@ -431,8 +453,10 @@ public:
     bool DeleteEventRec();
     // One person of the event in hand, or, for the event's own inmate, the
     // whole event: its persons, incident and the events generated from it.
-    // Errors reach the caller.
-    bool DeleteIncPerson();
+    // After the questions, one transaction: InTransaction (the caller's
+    // right checked again, its log row and follow-up deletions) runs first
+    // inside it, and a throw there stores nothing. Errors reach the caller.
+    bool DeleteIncPerson(const std::function<void()> &InTransaction = {});
     bool AddMedScreeningRec();
     bool DeleteMedScreeningRec();
     bool AddPropertyRec();
@@ -527,8 +551,11 @@ public:
     plat::Money xcBONJUDAMOUNTTOTAL, xcBONLEOAMOUNTTOTAL, xcBONDAMOUNTSTOTAL;
     // The case datasets read again, and the arrest report's when one is open.
     void RefreshCaseReleatedTables();
-    // The one movement of the disposition takes its next date and comments.
+    // The one movement of the disposition takes its next date and comments;
+    // a failure is shown and answers false.
     bool EditDispositionMove(const QString &sUniqueKey);
+    // The same inside the caller's transaction; errors reach the caller.
+    void UpdateDispositionMove(const QString &sUniqueKey);
     // On the current visitor: 0 allows (after the override question while a
     // disallowance runs), 1 disallows (with the expiry question). A banned
     // visitor is refused.
@@ -579,7 +606,10 @@ public:
     // returned, GoReleaseInmate and the closing of the jurisdiction's billing
     // period (CloseBillingRecord). A failure anywhere is shown, leaves
     // everything as it was and answers False. Needs the release right ("FA").
-    bool ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName);
+    // InTransaction runs last inside the release's transaction (the caller's
+    // own rows that stand or fall with the release).
+    bool ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName,
+                       const std::function<void()> &InTransaction = {});
     // The release steps, inside the caller's transaction: person index,
     // movements, reservation, watches (with an officer-log row each), visits,
     // cell and bed, check-out, program assignments, the move to history and

@@ -117,26 +117,31 @@ void TdtmHoldmark::RefreshCaseReleatedTables()
     if (RefreshArrestReportCharges) RefreshArrestReportCharges();
 }
 
+void TdtmHoldmark::UpdateDispositionMove(const QString &sUniqueKey)
+{
+    const plat::Session::Rows moves =
+        dbJAIL->session().fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM HMMOVE WHERE FK_DISPO = ?"), {sUniqueKey});
+    // Only a disposition with exactly one movement has one to follow it.
+    if (moves.rows.size() != 1) return;
+    const bool onDisposition = qryHMDispo->isActive() && !qryHMDispo->isEmpty();
+    const bool nextDay = onDisposition && !qryHMDispo->fieldByName(QStringLiteral("NEXTDISPODAY")).isNull();
+    plat::ParamList values{{QStringLiteral("DEST"), QStringLiteral("Disposition Move")},
+                           {QStringLiteral("COMMENTS"), onDisposition ? qryHMDispo->value(QStringLiteral("DISPOCOMMENTS"))
+                                                                      : QVariant(QMetaType::fromType<QString>())},
+                           {QStringLiteral("K"), moves.rows.first().value(0)}};
+    QString schedule;
+    if (nextDay) {
+        schedule = QStringLiteral("SCHMOVDATE = :SCHMOVDATE, SCHMOVTIME = :SCHMOVTIME, ");
+        values.set(QStringLiteral("SCHMOVDATE"), qryHMDispo->value(QStringLiteral("NEXTDISPODAY")));
+        values.set(QStringLiteral("SCHMOVTIME"), qryHMDispo->value(QStringLiteral("NEXTDISPOTIME")));
+    }
+    dbJAIL->exec(QStringLiteral("UPDATE HMMOVE SET %1DEST = :DEST, COMMENTS = :COMMENTS WHERE UNIQUEKEY = :K").arg(schedule), values);
+}
+
 bool TdtmHoldmark::EditDispositionMove(const QString &sUniqueKey)
 {
     try {
-        const plat::Session::Rows moves =
-            dbJAIL->session().fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM HMMOVE WHERE FK_DISPO = ?"), {sUniqueKey});
-        // Only a disposition with exactly one movement has one to follow it.
-        if (moves.rows.size() != 1) return true;
-        const bool onDisposition = qryHMDispo->isActive() && !qryHMDispo->isEmpty();
-        const bool nextDay = onDisposition && !qryHMDispo->fieldByName(QStringLiteral("NEXTDISPODAY")).isNull();
-        plat::ParamList values{{QStringLiteral("DEST"), QStringLiteral("Disposition Move")},
-                               {QStringLiteral("COMMENTS"), onDisposition ? qryHMDispo->value(QStringLiteral("DISPOCOMMENTS"))
-                                                                          : QVariant(QMetaType::fromType<QString>())},
-                               {QStringLiteral("K"), moves.rows.first().value(0)}};
-        QString schedule;
-        if (nextDay) {
-            schedule = QStringLiteral("SCHMOVDATE = :SCHMOVDATE, SCHMOVTIME = :SCHMOVTIME, ");
-            values.set(QStringLiteral("SCHMOVDATE"), qryHMDispo->value(QStringLiteral("NEXTDISPODAY")));
-            values.set(QStringLiteral("SCHMOVTIME"), qryHMDispo->value(QStringLiteral("NEXTDISPOTIME")));
-        }
-        dbJAIL->exec(QStringLiteral("UPDATE HMMOVE SET %1DEST = :DEST, COMMENTS = :COMMENTS WHERE UNIQUEKEY = :K").arg(schedule), values);
+        UpdateDispositionMove(sUniqueKey);
         return true;
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.EditDispositionMove"));

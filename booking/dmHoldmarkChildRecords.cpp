@@ -13,6 +13,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -102,6 +103,67 @@ bool TdtmHoldmark::AddCaseRec()
             plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddCaseRec"));
         return false;
     }
+}
+
+const QString TdtmHoldmark::kFirstAppearanceDest =
+    QStringLiteral("First Appearance Automatic Entry (Complete Schedule When Info Available)");
+
+void TdtmHoldmark::InsertNewCase(plat::Dataset &Cases, const std::function<void()> &Write)
+{
+    plat::Transaction transaction(*dbJAIL);
+    const QString bookNo = Cases.fieldByName(QStringLiteral("BOOKNO")).asString();
+    const QString person = Cases.fieldByName(QStringLiteral("VORNID")).asString();
+    const QString caseKey = Cases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QString caseNo;
+    StoreUnderNextNumber(*dbJAIL, [&] {
+        int caseInt = 0;
+        caseNo = NextNumbers().HMGetNextCaseNo(bookNo, caseInt);
+        Cases.fieldByName(QStringLiteral("CASENO")).setValue(caseNo);
+        Cases.fieldByName(QStringLiteral("CASEInt")).setValue(caseInt);
+        Write();
+    });
+    WriteHoldmarkTransLogInTransaction(bookNo, person, caseNo, QStringLiteral("Add Case Record"), QStringLiteral("HMCASE"), etAdd);
+    // One pending first-appearance move per booking, linked to the case that made it.
+    const int pending = dbJAIL
+                            ->scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = :B AND FIRSTAPPEAR = 1 AND COMPLETE = 0 "
+                                                    "AND CANCELED = 0"),
+                                     {{QStringLiteral("B"), bookNo}})
+                            .toInt();
+    if (pending == 0) {
+        const plat::Dataset *booking = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
+        const auto bookingValue = [booking](const char *field) {
+            const plat::Field *f = booking && booking->isActive() && !booking->isEmpty() ? booking->findField(QLatin1String(field)) : nullptr;
+            return f ? f->value() : QVariant();
+        };
+        const QVariant employeeKey =
+            dbJAIL->scalar(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = :P"), {{QStringLiteral("P"), LoginPerNo(xsHMUserName)}});
+        const QDateTime now = plat::Clock::current().now();
+        const QString moveKey = GetUniqueID();
+        StoreUnderNextNumber(*dbJAIL, [&] {
+            int moveInt = 0;
+            const QString moveNo = NextNumbers().HMGetNextMoveNo(bookNo, moveInt);
+            dbJAIL->exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, VORNID, MOVENO, MOVEInt, DATE, TIME, FACICODE, FACILITY, MOVELINK, SSN, "
+                                        "APPROX_AGE, DEST, CANCELED, FIRSTAPPEAR, TRANSREQ, COMPLETE, MOVETYPE, RELEASED, CreatedByFKey, "
+                                        "UNIQUEKEY) VALUES (:BOOKNO, :VORNID, :MOVENO, :MOVEINT, :DATE, :TIME, :FACICODE, :FACILITY, "
+                                        ":MOVELINK, :SSN, :AGE, :DEST, 0, 1, 1, 0, 'F', 0, :CREATEDBY, :UNIQUEKEY)"),
+                         {{QStringLiteral("BOOKNO"), bookNo},
+                          {QStringLiteral("VORNID"), person},
+                          {QStringLiteral("MOVENO"), moveNo},
+                          {QStringLiteral("MOVEINT"), moveInt},
+                          {QStringLiteral("DATE"), QDateTime(now.date(), QTime(0, 0))},
+                          {QStringLiteral("TIME"), QDateTime(plat::Values::timeOnlyDay(), now.time())},
+                          {QStringLiteral("FACICODE"), xsFacilityID},
+                          {QStringLiteral("FACILITY"), xsFacilityDesc.left(45)},
+                          {QStringLiteral("MOVELINK"), caseKey},
+                          {QStringLiteral("SSN"), bookingValue("SSN")},
+                          {QStringLiteral("AGE"), bookingValue("AGE")},
+                          {QStringLiteral("DEST"), kFirstAppearanceDest},
+                          {QStringLiteral("CREATEDBY"), employeeKey.isNull() ? QVariant(QMetaType::fromType<QString>()) : employeeKey},
+                          {QStringLiteral("UNIQUEKEY"), moveKey}});
+        });
+    }
+    transaction.commit();
+    xsHMCASENO = caseNo;
 }
 
 bool TdtmHoldmark::CaseCloseOrCancel(QString &sMessage)
@@ -290,24 +352,52 @@ bool TdtmHoldmark::DeleteDispo()
     return true;
 }
 
-bool TdtmHoldmark::AddDispositionMove(const QString &sBookNo, const QString &sMNINo)
+bool TdtmHoldmark::DispositionMoveFacility(QVariant &FaciCode, QVariant &Facility)
 {
-    try {
-        EnsureOpen(*qryHMMove, QStringLiteral("BOOKNO"), sBookNo);
-        int moveInt = 0;
-        const QString moveNo = NextNumbers().HMGetNextMoveNo(sBookNo, moveInt);
-        plat::Dataset *booking = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
-        // The employee key of the officer signed in.
-        const QVariant employeeKey =
-            dbJAIL->session()
-                .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {LoginPerNo(xsHMUserName)})
-                .rows.value(0)
-                .value(0);
+    plat::Dataset *booking = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
+    if (!booking->fieldByName(QStringLiteral("FACILITY")).isNull()) {
+        FaciCode = booking->value(QStringLiteral("FACICODE"));
+        Facility = booking->value(QStringLiteral("FACILITY"));
+        return true;
+    }
+    if (!dtmJAILCFG) throw EHoldmarkError(QStringLiteral("The jail configuration is not open."));
+    plat::Dataset &facilities = *dtmJAILCFG->tblCFGFACI;
+    plat::Prompt::current().warning(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
+    for (;;) {
+        if (!facilities.isActive()) facilities.open();
+        const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(facilities, dtmJAILCFG->dlstSelectFaci);
+        // No facility, no movement.
+        if (!chosen.accepted) return false;
+        if (!chosen.selected.isEmpty()) facilities.gotoBookmark(chosen.selected.last());
+        const QString code = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYID")).asString().trimmed();
+        const QString name = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYDESC")).asString().trimmed();
+        if (!code.isEmpty() && !name.isEmpty()) {
+            FaciCode = code;
+            Facility = name;
+            if (!booking->isEditing()) booking->edit();
+            booking->fieldByName(QStringLiteral("FACICODE")).setValue(code);
+            booking->fieldByName(QStringLiteral("FACILITY")).setValue(name);
+            return true;
+        }
+        plat::Prompt::current().information(QStringLiteral("Select a facility."));
+    }
+}
 
+void TdtmHoldmark::WriteDispositionMove(const QString &sBookNo, const QString &sMNINo, const QVariant &FaciCode, const QVariant &Facility)
+{
+    if (!dbJAIL->inTransaction())
+        throw EHoldmarkError(QStringLiteral("A disposition move is written only inside the disposition's transaction."));
+    EnsureOpen(*qryHMMove, QStringLiteral("BOOKNO"), sBookNo);
+    plat::Dataset *booking = xsJailTableInUse ? xsJailTableInUse.data() : tblHoldmark;
+    // The employee key of the officer signed in.
+    const QVariant employeeKey =
+        dbJAIL->session()
+            .fetchAll(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = ?"), {LoginPerNo(xsHMUserName)})
+            .rows.value(0)
+            .value(0);
+    try {
         qryHMMove->append();
         auto set = [this](const char *field, const QVariant &value) { qryHMMove->fieldByName(QLatin1String(field)).setValue(value); };
-        set("MOVENO", moveNo);
-        set("MOVEInt", moveInt);
         set("BOOKNO", sBookNo);
         set("VORNID", sMNINo);
         set("DATE", today());
@@ -329,44 +419,35 @@ bool TdtmHoldmark::AddDispositionMove(const QString &sBookNo, const QString &sMN
         set("COURT", QStringLiteral("NONE"));
         set("MOVETYPE", QStringLiteral("D"));
         set("CreatedByFKey", employeeKey);
+        set("FACILITY", Facility);
+        set("FACICODE", FaciCode);
         SetMoveLogicals();
-
-        if (booking->fieldByName(QStringLiteral("FACILITY")).isNull()) {
-            if (!dtmJAILCFG) throw EHoldmarkError(QStringLiteral("The jail configuration is not open."));
-            plat::Dataset &facilities = *dtmJAILCFG->tblCFGFACI;
-            plat::Prompt::current().warning(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
-            for (;;) {
-                if (!facilities.isActive()) facilities.open();
-                const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(facilities, dtmJAILCFG->dlstSelectFaci);
-                if (!chosen.accepted) {
-                    // No facility, no movement.
-                    qryHMMove->cancel();
-                    qryHMMove->close();
-                    return false;
-                }
-                if (!chosen.selected.isEmpty()) facilities.gotoBookmark(chosen.selected.last());
-                const QString code = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYID")).asString().trimmed();
-                const QString name = facilities.isEmpty() ? QString() : facilities.fieldByName(QStringLiteral("FACILITYDESC")).asString().trimmed();
-                if (!code.isEmpty() && !name.isEmpty()) {
-                    set("FACILITY", name);
-                    set("FACICODE", code);
-                    if (!booking->isEditing()) booking->edit();
-                    booking->fieldByName(QStringLiteral("FACICODE")).setValue(code);
-                    booking->fieldByName(QStringLiteral("FACILITY")).setValue(name);
-                    break;
-                }
-                plat::Prompt::current().information(QStringLiteral("Select a facility."));
-            }
-        } else {
-            set("FACILITY", booking->value(QStringLiteral("FACILITY")));
-            set("FACICODE", booking->value(QStringLiteral("FACICODE")));
-        }
-        if (qryHMMove->isEditing()) qryHMMove->post();
-        qryHMMove->close();
-        return true;
-    } catch (const std::exception &e) {
+        // The number is drawn here, inside the write's transaction, and again
+        // when another workstation stored it meanwhile.
+        StoreUnderNextNumber(*dbJAIL, [this, &sBookNo] {
+            int moveInt = 0;
+            qryHMMove->fieldByName(QStringLiteral("MOVENO")).setValue(NextNumbers().HMGetNextMoveNo(sBookNo, moveInt));
+            qryHMMove->fieldByName(QStringLiteral("MOVEInt")).setValue(moveInt);
+            qryHMMove->post();
+        });
+    } catch (...) {
         cancelQuietly(qryHMMove);
         closeQuietly(qryHMMove);
+        throw;
+    }
+    qryHMMove->close();
+}
+
+bool TdtmHoldmark::AddDispositionMove(const QString &sBookNo, const QString &sMNINo)
+{
+    try {
+        QVariant faciCode, facility;
+        if (!DispositionMoveFacility(faciCode, facility)) return false;
+        plat::Transaction transaction(*dbJAIL);
+        WriteDispositionMove(sBookNo, sMNINo, faciCode, facility);
+        transaction.commit();
+        return true;
+    } catch (const std::exception &e) {
         if (!dynamic_cast<const plat::AbortError *>(&e))
             plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddDispositionMove"));
         return false;
@@ -471,10 +552,15 @@ bool TdtmHoldmark::DeleteEventRec()
             plat::Prompt::current().information(kNoRecordsToDelete);
             return false;
         }
-        const qlonglong persons = dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :K"),
-                                                 {{QStringLiteral("K"), qryEvent->value(QStringLiteral("UNIQUEKEY"))}})
-                                      .toLongLong();
-        if (persons > 0 || (qryEvnPer->isActive() && !qryEvnPer->isEmpty())) {
+        const QVariant eventKey = qryEvent->value(QStringLiteral("UNIQUEKEY"));
+        const qlonglong persons =
+            dbJAIL->scalar(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :K"), {{QStringLiteral("K"), eventKey}})
+                .toLongLong();
+        // The persons list counts only when it is this event's: one still
+        // open on another event says nothing of this one.
+        const bool listOfThisEvent = qryEvnPer->isActive() && !qryEvnPer->isEmpty() &&
+                                     qryEvnPer->params().value(QStringLiteral("EVNT_UNIQUEKEY")).toString() == eventKey.toString();
+        if (persons > 0 || listOfThisEvent) {
             plat::Prompt::current().information(QStringLiteral("You can't delete an event with persons in it."));
             return false;
         }
@@ -486,7 +572,7 @@ bool TdtmHoldmark::DeleteEventRec()
     }
 }
 
-bool TdtmHoldmark::DeleteIncPerson()
+bool TdtmHoldmark::DeleteIncPerson(const std::function<void()> &InTransaction)
 {
     const auto refreshPersons = [this] { refreshQuietly(qryEvnPer); };
     if (isEmptyList(qryEvnPer)) {
@@ -501,7 +587,17 @@ bool TdtmHoldmark::DeleteIncPerson()
         qryEvnPer->fieldByName(QStringLiteral("INVOVLED_BOOKNO")).asString().trimmed()) {
         const bool yes = warnYesNo(QStringLiteral("Delete person: [") + name + QStringLiteral("]  from Event#: [") + xsHMEVNNO.trimmed() +
                                    QStringLiteral("] ?"));
-        if (yes) qryEvnPer->remove();
+        if (yes) {
+            try {
+                plat::Transaction transaction(*dbJAIL);
+                if (InTransaction) InTransaction();
+                qryEvnPer->remove();
+                transaction.commit();
+            } catch (...) {
+                refreshPersons();
+                throw;
+            }
+        }
         refreshPersons();
         return yes;
     }
@@ -526,6 +622,7 @@ bool TdtmHoldmark::DeleteIncPerson()
     try {
         const plat::ParamList key{{QStringLiteral("K"), eventKey}};
         plat::Transaction transaction(*dbJAIL);
+        if (InTransaction) InTransaction();
         // The events generated from this one lose their persons and incident too.
         const QString ofEvents = QStringLiteral("(EVNT_UNIQUEKEY = :K OR EVNT_UNIQUEKEY IN "
                                                 "(SELECT G.UNIQUEKEY FROM HMEVENT G WHERE G.LINK_TO_HMEVNPER = :K))");

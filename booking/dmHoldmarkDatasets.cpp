@@ -97,6 +97,7 @@ void TdtmHoldmark::CreateBookingChildDatasets()
     // A case edit clears the totals; a cancelled one leaves the list as it was.
     qryCases->afterCancel = qryCases->afterPost;
     qryCases->beforeEdit = [this](plat::Dataset &ds) { qryCasesBeforeEdit(ds); };
+    qryCases->onInsertWrite = [this](plat::Dataset &ds, const std::function<void()> &write) { InsertNewCase(ds, write); };
     const QString charges = QStringLiteral("SELECT * FROM HMCHARGE WHERE BOOKNO = :BookNo AND CASENO = :CaseNo ORDER BY CHARGEInt");
     qryCharges = child("qryCharges", charges, QStringLiteral("HMCHARGE"));
     qrySelectedCharges = child("qrySelectedCharges", charges, QStringLiteral("HMCHARGE"));

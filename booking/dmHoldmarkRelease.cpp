@@ -42,7 +42,8 @@ const QString kReleaseValidation = QStringLiteral(
 
 } // namespace
 
-bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName)
+bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &OfficerNo, const QString &ReleaseToName,
+                                 const std::function<void()> &InTransaction)
 {
     plat::Prompt &prompt = plat::Prompt::current();
     // The last steps' window: the billing period and the booking list.
@@ -78,6 +79,7 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
         // The billing period of the booking's jurisdiction closes with the release.
         CloseBillingRecord(bookNo, dbJAIL);
         progress.StepIt();
+        if (InTransaction) InTransaction();
         transaction.commit();
     } catch (const plat::AbortError &) {
         progress.Close();
@@ -124,9 +126,14 @@ void TdtmHoldmark::GoReleaseInmate()
         plat::Dataset &row = *tblHoldmark;
         xbToBeRelease = QByteArray::number(row.bookmark());
         const QString bookingKey = row.value(QStringLiteral("UNIQUEKEY")).toString();
-        const QVariant cellKey = row.value(QStringLiteral("CELLKEY"));
-        const QString bed = row.value(QStringLiteral("BED")).toString().trimmed();
-        const QVariant cellNo = row.value(QStringLiteral("CELLNO"));
+        // The housing as stored, not as the window read it: another desk may
+        // have moved the inmate to a bed meanwhile, and that bed is the one freed.
+        const plat::Session::Rows housing =
+            dbJAIL->session().fetchAll(QStringLiteral("SELECT CELLKEY, BED, CELLNO FROM HOLDMARK WHERE BOOKNO = ?"), {xsHMNO});
+        const QVariantList stored = housing.rows.value(0);
+        const QVariant cellKey = stored.size() == 3 ? stored.at(0) : row.value(QStringLiteral("CELLKEY"));
+        const QString bed = (stored.size() == 3 ? stored.at(1) : row.value(QStringLiteral("BED"))).toString().trimmed();
+        const QVariant cellNo = stored.size() == 3 ? stored.at(2) : row.value(QStringLiteral("CELLNO"));
 
         // The person index: no longer in jail, has a jail history.
         dbJAIL->exec(QStringLiteral("UPDATE MNI SET HOLDMARK = 0, JAILHIST = 1 WHERE VORNID = :VORNID"),

@@ -4,6 +4,7 @@
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/utJailDateTimeLib.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
 
@@ -151,4 +152,22 @@ QString TdtmJailGetNextNumber::HMGetNextDispenseNo(const QString &BookNo, const 
     return NextNumber({"HMGetNextDispenseNo", QStringLiteral("HMMDLOG"), QStringLiteral("DispenseInt"),
                        {kMedVisit, QStringLiteral("PRESCRPTNO"), QStringLiteral("PRESITEM_NO")}, QStringLiteral("DISP"), 3},
                       BookNo, {MedVisitNo, PrescrptNo, PresItemNo}, NextDispenseInt);
+}
+
+bool IsNumberTaken(const plat::DbError &e) { return e.isUniqueViolation(); }
+
+void StoreUnderNextNumber(plat::Connection &jail, const std::function<void()> &drawAndStore)
+{
+    if (!jail.inTransaction())
+        throw plat::DbError(QStringLiteral("A number is drawn and stored only inside the transaction that stores its row."));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            plat::Transaction row(jail);
+            drawAndStore();
+            row.commit();
+            return;
+        } catch (const plat::DbError &e) {
+            if (attempt >= kNumberAttempts || !IsNumberTaken(e)) throw;
+        }
+    }
 }

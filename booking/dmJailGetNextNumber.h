@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TQvCustomConfigInfo;
 class TQvSQLDatabase;
 namespace plat {
 class Connection;
+class DbError;
 }
 
 // The sub-record numbers of a booking's child records: a fixed prefix and the
@@ -70,3 +72,17 @@ public:
 
 // The application's instance, made by its first user and kept for the run.
 extern TdtmJailGetNextNumber *dtmJailGetNextNumber;
+
+// A write refused because its number is taken: another workstation stored a
+// row with the same number (or key) first, and the unique index refused the
+// second.
+bool IsNumberTaken(const plat::DbError &e);
+
+// Stores a row under a sub-record number drawn inside the caller's
+// transaction on `jail`: `drawAndStore` draws the number (setting it where the
+// row needs it) and writes the row. Each attempt runs in a savepoint of its
+// own; a number another workstation stored meanwhile is drawn again, up to
+// kNumberAttempts times. Any other failure, and the last refusal, reach the
+// caller, whose transaction then stores nothing.
+inline constexpr int kNumberAttempts = 3;
+void StoreUnderNextNumber(plat::Connection &jail, const std::function<void()> &drawAndStore);

@@ -56,7 +56,7 @@ void reopenOne(plat::Dataset &ds, const QStringList &names, const QVariant &valu
         }
         ds.open();
     } catch (const plat::DbError &e) {
-        throw plat::DbError(e.message() + QStringLiteral("\nDataSet: ") + ds.objectName(), e.nativeCode());
+        throw plat::DbError(e.message() + QStringLiteral("\nDataSet: ") + ds.objectName(), e.nativeCode(), e.engineText());
     }
 }
 

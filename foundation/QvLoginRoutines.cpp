@@ -33,10 +33,12 @@ bool flag(const RoutineCall &call, const char *name)
     return v.isValid() && !v.isNull() && v.toBool();
 }
 
-// The hash an unknown login is checked against: made once, of a password no one knows.
+// The hash an unknown or locked login is checked against: of the same cost as
+// a real one, matched by no password, and made without hashing, so that the
+// first refusal of a process costs what every other one does.
 const QString &standInHash()
 {
-    static const QString hash = QvPasswordHash::Hash(QvPasswordHash::Generate(15));
+    static const QString hash = QvPasswordHash::StandIn();
     return hash;
 }
 
@@ -84,7 +86,8 @@ QString openSession(Session &s, const QString &userName, const QString &moduleNa
 // checked. FailedLogins counts the attempts since the last good password,
 // those still being checked included; a lock that has run out starts the
 // count again. A login refused because its attempts are used up while no
-// lock is set (checks that never finished) is locked from then on.
+// lock is set (checks that never finished) is locked from then on. `now` is
+// in UTC, as LockedUntil is stored.
 bool takeAttempt(Session &s, const QString &userName, const QDateTime &now)
 {
     plat::Transaction tx(s);
@@ -118,6 +121,9 @@ void login(Session &s, RoutineCall &call)
     history.moduleName = text(call, "ModuleName");
     history.moduleVersion = text(call, "ModuleVersion");
     const QDateTime now = plat::Clock::current().now();
+    // A lock is a moment every workstation compares, whatever its time zone:
+    // set and compared in UTC. The history keeps the workstation's own time.
+    const QDateTime nowUtc = now.toUTC();
 
     call.setOutput(QStringLiteral("PasswordExpired"), false);
     call.setOutput(QStringLiteral("ErrorMessage"), QString());
@@ -153,7 +159,7 @@ void login(Session &s, RoutineCall &call)
     // statements and is checked against a stand-in hash, and every refusal
     // says the same: a locked login, an unknown name and a wrong password
     // answer alike and take as long.
-    const bool checked = takeAttempt(s, known ? storedName : userName, now);
+    const bool checked = takeAttempt(s, known ? storedName : userName, nowUtc);
     history.passwordChecked = known && checked;
     const bool passwordOk = QvPasswordHash::Verify(history.passwordChecked ? hash : standInHash(), password);
     if (!history.passwordChecked) return refuse(kInvalidLogin);
@@ -163,7 +169,7 @@ void login(Session &s, RoutineCall &call)
         // The attempt that used up the limit locks the login.
         s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND COALESCE(FailedLogins, 0) >= ? "
                               "AND (LockedUntil IS NULL OR LockedUntil <= ?)"),
-               {now.addSecs(qint64(kLockMinutes) * 60), storedName, kMaxFailedLogins, now});
+               {nowUtc.addSecs(qint64(kLockMinutes) * 60), storedName, kMaxFailedLogins, nowUtc});
         history.event = QStringLiteral("FAILED");
         history.message = kInvalidLogin;
         writeHistory(s, history, now);
@@ -178,9 +184,9 @@ void login(Session &s, RoutineCall &call)
     // A lock set by wrong guesses that ran alongside this check holds: even the
     // right password is refused, in the same words as a wrong one.
     QSqlQuery locked = s.exec(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = ?"), {storedName});
-    const QDateTime lockedNow = locked.next() ? dateTimeOf(locked.value(0)) : QDateTime();
+    const QDateTime lockedNow = locked.next() ? plat::Values::utcFromDb(locked.value(0)) : QDateTime();
     locked.finish();
-    if (lockedNow.isValid() && lockedNow > now) {
+    if (lockedNow.isValid() && lockedNow > nowUtc) {
         tx.rollback();
         return refuse(kInvalidLogin);
     }

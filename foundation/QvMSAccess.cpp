@@ -1,5 +1,7 @@
 #include "foundation/QvMSAccess.h"
 
+#include "foundation/QvErrorLog.h"
+
 #include "platform/db/Metadata.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
@@ -76,6 +78,12 @@ void RegisterFoundationErrors()
 {
     static const bool registered = [] {
         plat::Uncaught::addPlainError([](const std::exception &e) { return typeid(e) == typeid(EQvDBLockError); });
+        // The officer is told a refused statement in the system's own words;
+        // the engine's report goes to the error log.
+        plat::setEngineErrorLog([](const QString &text, const QString &code) {
+            QvErrorLog::append(QString(), QStringLiteral("Database"),
+                               code.isEmpty() ? text : text + QStringLiteral(" [") + code + u']', 1);
+        });
         return true;
     }();
     (void)registered;

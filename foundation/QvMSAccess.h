@@ -38,7 +38,8 @@ public:
 
 // Run once at start: a refused record lock reaches the user as an ordinary
 // error message, never as a crash. Only the exact class counts; a class derived
-// from it is still a crash. Further calls do nothing.
+// from it is still a crash. A statement the database refused is written to the
+// error log in the engine's own words. Further calls do nothing.
 void RegisterFoundationErrors();
 
 // The options every dataset of this unit is created with: trailing blanks of

@@ -38,6 +38,27 @@ bool Verify(const QString &hash, const QString &password)
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
+QString StandIn()
+{
+    ensureSodium();
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    auto base64 = [](const unsigned char *bytes, size_t size) {
+        QByteArray out(qsizetype(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)), '\0');
+        sodium_bin2base64(out.data(), size_t(out.size()), bytes, size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        return QString::fromLatin1(out.constData());
+    };
+    // libsodium's own string form: "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<digest>"
+    // (19 is version 1.3 of the algorithm, the one libsodium makes).
+    return QStringLiteral("%1v=19$m=%2,t=%3,p=1$%4$%5")
+        .arg(QLatin1String(crypto_pwhash_STRPREFIX))
+        .arg(qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024))
+        .arg(qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE))
+        .arg(base64(salt, sizeof salt), base64(digest, sizeof digest));
+}
+
 QString Weakness(const QString &userName, const QString &password)
 {
     if (password.size() < kMinLength || password.size() > kMaxLength)

@@ -21,6 +21,13 @@ inline constexpr int kMaxAgeDays = 90;
 QString Hash(const QString &password);
 // Whether `password` matches `hash`; false for an empty or malformed hash.
 bool Verify(const QString &hash, const QString &password);
+// A stand-in hash of the same algorithm and cost as Hash makes, with a random
+// salt and a random digest, so that no password matches it. Checking a
+// password against it costs what checking against a real hash costs, and
+// making it costs nothing: a login refused without a real hash (an unknown
+// name, a locked login) takes as long as a wrong password, in the first
+// refusal of a process as in any later one.
+QString StandIn();
 
 // Why `password` is too weak for the login `userName`, or empty when it is
 // strong enough: 8 to 15 characters, at least one letter and one digit, and

@@ -52,7 +52,7 @@ bool changeReturned(const S &s) { return full(s.AddProperty) && s.Editable() && 
 // deleted from with the right and the booking level, never while the record
 // is shown for viewing only (a released booking's list stays open to change).
 bool keepFromRows(const S &s) { return s.HasRow; }
-bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module) && !s.ViewMode; }
+bool addKeepFrom(const S &s) { return full(s.AddKeepFrom) && full(s.Module) && !s.ViewMode && (!s.Released || full(s.EditReleased)); }
 bool deleteKeepFrom(const S &s) { return full(s.DeleteKeepFrom) && full(s.Module) && !s.ViewMode && s.HasRow; }
 bool viewVisitor(const S &s) { return s.HasRow; }
 // A booking under a visit restriction gets no new visitors.
@@ -519,10 +519,14 @@ void TChildRecordActions::DeleteEvent()
         } catch (...) {
         }
     });
-    const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
-    if (!dtmAccess ||
-        dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("HMDELETEEVENTS")) != u"FA") {
-        plat::Prompt::current().warning(QStringLiteral("You do not have access rights to delete events."));
+    const auto deleteRight = [] {
+        const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
+        return dtmAccess &&
+               dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("HMDELETEEVENTS")) == u"FA";
+    };
+    const auto refuse = [] { plat::Prompt::current().warning(QStringLiteral("You do not have access rights to delete events.")); };
+    if (!deleteRight()) {
+        refuse();
         return;
     }
     if (!hasRow(&events)) {
@@ -536,6 +540,12 @@ void TChildRecordActions::DeleteEvent()
         // inmate's persons of that event go with the copy, or nothing does.
         const plat::ParamList ofInmate{{QStringLiteral("EventKey"), link}, {QStringLiteral("VORNID"), text(events, "VORNID")}};
         plat::Transaction transaction(*m.dbJAIL);
+        // The right is asked again inside the deletion.
+        if (!deleteRight()) {
+            transaction.rollback();
+            refuse();
+            return;
+        }
         m.dbJAIL->exec(QStringLiteral("DELETE FROM HMINCPER WHERE EVNT_UNIQUEKEY = :EventKey AND PERVORNID = :VORNID"), ofInmate);
         m.dbJAIL->exec(QStringLiteral("DELETE FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :EventKey AND PERVORNID = :VORNID"), ofInmate);
         if (!m.DeleteEventRec()) return;
@@ -546,6 +556,11 @@ void TChildRecordActions::DeleteEvent()
     // The event with its copies, its incidents and every person row, together.
     const plat::ParamList ofEvent{{QStringLiteral("EventKey"), events.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}};
     plat::Transaction transaction(*m.dbJAIL);
+    if (!deleteRight()) {
+        transaction.rollback();
+        refuse();
+        return;
+    }
     m.dbJAIL->exec(QStringLiteral("DELETE FROM HMINCPER WHERE EVNT_UNIQUEKEY = :EventKey OR UNIQUEKEY = :EventKey"), ofEvent);
     m.dbJAIL->exec(QStringLiteral("DELETE FROM HMINCIDE WHERE EVNT_UNIQUEKEY = :EventKey OR UNIQUEKEY = :EventKey"), ofEvent);
     m.dbJAIL->exec(QStringLiteral("DELETE FROM HMEVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), ofEvent);

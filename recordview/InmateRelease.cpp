@@ -9,10 +9,10 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "recordview/InmateRecord.h"
+#include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -102,6 +102,7 @@ bool TInmateRelease::Release()
     TdtmHoldmark &m = FRecord.Module();
     plat::Prompt &prompt = plat::Prompt::current();
     plat::BusyCursor busy;
+    bool sheet = false;
     try {
         plat::Dataset &row = *m.tblHoldmark;
         // A locked row cannot be edited here either: the changes in hand are stored first.
@@ -123,11 +124,10 @@ bool TInmateRelease::Release()
             dtmSharedINI->GetBooleanValue(QStringLiteral("Commissary"), QStringLiteral("SynchInterfaceDataWhenInmateReleased"), false))
             m.SynchInmateInfoForCommissaryVendor(m.xsHMNO, m.xsHMMNINO, false);
 
-        // The sheet is asked for and printed (or signed) while nothing is held open.
-        if (SheetWanted() && FSteps.PrintReleaseSheet) {
-            const plat::BusyCursor printing;
-            FSteps.PrintReleaseSheet();
-        }
+        // The sheet is asked for before the release; it is logged inside the
+        // release's transaction and printed (or signed) once the release is
+        // stored, so a release that rolls back leaves neither.
+        sheet = FSteps.PrintReleaseSheet && SheetWanted();
 
         // The lists bound to the booking rows stay still while the rows move.
         m.tblHoldmark->disableControls();
@@ -137,12 +137,21 @@ bool TInmateRelease::Release()
             m.qryHMHisto->enableControls();
         });
         QCoreApplication::processEvents();
-        return m.ReleaseInmate(text(row, "RELOFFNAME"), text(row, "RELOFFNO"), m.xsInmateName);
-    } catch (const plat::AbortError &) {
-        // A step that stopped the release has told the officer why.
-        return false;
+        const QString bookNo = m.xsHMNO, person = m.xsHMMNINO;
+        const bool released = m.ReleaseInmate(text(row, "RELOFFNAME"), text(row, "RELOFFNO"), m.xsInmateName, [&] {
+            if (sheet)
+                m.WriteHoldmarkTransLogInTransaction(bookNo, person, QString(), TdtmHMInmateDetailsReleaseReport::kLogNote,
+                                                     QStringLiteral("HOLDMARK"), etPrint);
+        });
+        if (!released) return false;
     } catch (const std::exception &e) {
         prompt.warning(hmsupport::messageOf(e) + QStringLiteral(" On: TfrmHMInmRecView.acReleaseInmateExecute"));
         return false;
     }
+    // The rows are free again; the sheet of the stored release is printed.
+    if (sheet) {
+        const plat::BusyCursor printing;
+        FSteps.PrintReleaseSheet();
+    }
+    return true;
 }

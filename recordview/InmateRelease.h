@@ -20,11 +20,13 @@ struct TInmateReleaseSteps {
 // booking's movements and its booking row are locked for the whole command
 // and let go on every path. The officer needs AUTH_RELEASE "FA"; then the
 // release rules, the commissary vendors (when the site feeds them at a
-// release) and the release sheet, asked and printed (or signed) before the
-// release's transaction starts, so that no window is up while it holds the
-// database. The release itself is the booking module's one transaction
-// (TdtmHoldmark::ReleaseInmate): a failure anywhere in it leaves every row
-// as it was; the sheet's log row stays.
+// release) and the release sheet, asked before the release's transaction
+// starts. The release itself is the booking module's one transaction
+// (TdtmHoldmark::ReleaseInmate), which writes the sheet's log row too: a
+// failure anywhere in it leaves every row as it was and no log row. The
+// sheet is printed (or signed) after the release is stored and its rows are
+// free again, read from the released bookings; a release that failed prints
+// nothing.
 class TInmateRelease {
 public:
     TInmateRelease(TInmateRecord &Record, TInmateReleaseSteps Steps);

@@ -44,21 +44,49 @@ TKeepFromList::TKeepFromList(TInmateRecord &Record, std::function<std::shared_pt
 {
 }
 
+bool TKeepFromList::MayAddKeepFrom() const
+{
+    const TdtmHoldmark &m = FRecord.Module();
+    const auto full = [this](const char *section) {
+        return FRecord.AccessLevel(QStringLiteral("HOLDMARK"), QLatin1String(section)) == QLatin1String("FA");
+    };
+    if (m.xbViewMode || !full("ADD_KEEP_FROM") || !full("RUN")) return false;
+    return FRecord.IsCurrent() && !m.xbIsRelease ? true : full("EDIT_RELEASED");
+}
+
 void TKeepFromList::AddKeepFrom()
 {
     plat::BusyCursor busy;
-    FRecord.Module().AddKpFromFromMNI();
+    TdtmHoldmark &m = FRecord.Module();
+    const QString bookNo = FRecord.Value(QStringLiteral("BOOKNO")).toString().trimmed();
+    const QString table = FRecord.IsCurrent() ? QStringLiteral("HOLDMARK") : QStringLiteral("HMHISTO");
+    m.AddKpFromFromMNI([&] {
+        // The rights are asked again inside the add; the booking's "Enable
+        // Keep From" is set with the rows, and nothing else of the booking row
+        // (the officer's other unsaved changes stay his to save).
+        if (!MayAddKeepFrom()) throw EHoldmarkError(QStringLiteral("Insufficient rights to add Keep From records."));
+        if (!bookNo.isEmpty())
+            m.dbJAIL->exec(QStringLiteral("UPDATE %1 SET KPFROM = 1 WHERE BOOKNO = :bookNo").arg(table), {{QStringLiteral("bookNo"), bookNo}});
+    });
 }
 
 void TKeepFromList::KeepFromAdded()
 {
-    plat::BusyCursor busy;
-    TdtmHoldmark &m = FRecord.Module();
     plat::Dataset &row = FRecord.Booking();
-    const bool entries = hasRow(m.qryKpFrom);
-    if (!row.isEditing()) row.edit();
-    row.fieldByName(QStringLiteral("KPFROM")).setBoolean(entries);
-    m.SaveInmateRecord();
+    if (!row.isActive() || row.isEmpty()) return;
+    if (!row.isEditing()) {
+        row.refreshCurrentRow();
+        return;
+    }
+    // Pending changes of the row stay as they are; the mark shows what is stored.
+    const bool stored = FRecord.Module()
+                            .dbJAIL
+                            ->scalar(QStringLiteral("SELECT KPFROM FROM %1 WHERE BOOKNO = :bookNo")
+                                         .arg(FRecord.IsCurrent() ? QStringLiteral("HOLDMARK") : QStringLiteral("HMHISTO")),
+                                     {{QStringLiteral("bookNo"), row.fieldByName(QStringLiteral("BOOKNO")).asString()}})
+                            .toInt() != 0;
+    plat::Field &mark = row.fieldByName(QStringLiteral("KPFROM"));
+    if (mark.asBoolean() != stored) mark.setBoolean(stored);
 }
 
 std::optional<QString> TKeepFromList::AskDeleteKeepFromReason()

@@ -23,11 +23,14 @@ public:
     explicit TKeepFromList(TInmateRecord &Record, std::function<std::shared_ptr<void>()> ShowBusy = {});
 
     // "Add Record": a person from the person index on the inmate's list (the
-    // booking module's AddKpFromFromMNI, which tells its own refusals).
+    // booking module's AddKpFromFromMNI, which tells its own refusals). In the
+    // add's transaction the rights are asked again (ADD_KEEP_FROM and the
+    // booking's own "FA", EDIT_RELEASED for a released booking) and the
+    // booking's "Enable Keep From" (KPFROM) is set; nothing else of the
+    // booking row is stored.
     void AddKeepFrom();
-    // After an add: the booking's "Enable Keep From" follows whether the
-    // list has entries, and the booking row is saved. The edit right only
-    // decides whether the officer may change the box and the comments.
+    // After an add: the booking row shows the stored "Enable Keep From"; the
+    // officer's pending changes of the row stay pending.
     void KeepFromAdded();
 
     // "Delete Record" on the current entry of the list: the question, the
@@ -51,6 +54,9 @@ public:
     static const QString kReasonInstruction, kReasonTooLong;
 
 private:
+    // The rights to add an entry, as granted now.
+    bool MayAddKeepFrom() const;
+
     TInmateRecord &FRecord;
     std::function<std::shared_ptr<void>()> FShowBusy;
 };

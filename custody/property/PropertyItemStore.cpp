@@ -24,8 +24,7 @@ const QString kPictureType = QStringLiteral("Property");
 // Another workstation drew the same item number meanwhile.
 bool isDuplicateNumber(const plat::DbError &e)
 {
-    const QString text = e.message().toLower();
-    return e.nativeCode() == u"23505" || text.contains(QStringLiteral("unique")) || text.contains(QStringLiteral("duplicate"));
+    return IsNumberTaken(e);
 }
 
 } // namespace

@@ -224,7 +224,7 @@ void tunePostgresSite(OpenSite &site)
     } catch (const plat::DbError &e) {
         site.notes << QStringLiteral("The database's planner costs were not set (%1): ask its owner to run "
                                      "ALTER DATABASE ... SET random_page_cost = 1.1.")
-                          .arg(e.message());
+                          .arg(e.detailed());
     }
 }
 

@@ -5,7 +5,9 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmSharedINI.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
 
 namespace {
@@ -95,19 +97,37 @@ bool TCaseDispositions::SaveDispo()
         return false;
     }
     if (!editing(&dispo)) return true;
+    bool posted = false;
     try {
-        dispo.post();
-        RefreshDataSet(dispo);
         const QString key = dispo.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-        if (CheckForMovementRecord(key)) {
-            m.EditDispositionMove(key);
-        } else if (m.AddDispositionMove(m.xsHMNO, m.xsHMMNINO)) {
+        const bool hasMove = dispo.state() == plat::Dataset::State::Edit && CheckForMovementRecord(key);
+        // The facility of a new move is asked before anything is written.
+        QVariant faciCode, facility;
+        const bool makeMove = !hasMove && m.DispositionMoveFacility(faciCode, facility);
+        {
+            // The disposition and its move, or neither; the move's number is drawn inside.
+            plat::Transaction transaction(*m.dbJAIL);
+            dispo.post();
+            posted = true;
+            if (hasMove) m.UpdateDispositionMove(key);
+            else if (makeMove) m.WriteDispositionMove(m.xsHMNO, m.xsHMMNINO, faciCode, facility);
+            transaction.commit();
+        }
+        RefreshDataSet(dispo);
+        if (makeMove)
             plat::Prompt::current().information(QStringLiteral("A movement record has been created for this disposition.\r\n\r\nNOTE: You can "
                                                                "see it on the Inmate Record - Move / Transportation tab."));
-        }
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.bbSaveDispoClick"));
+        // A disposition taken as posted but rolled back with its move: the list shows what is stored.
+        if (posted) {
+            try {
+                RefreshDataSet(dispo);
+            } catch (...) {
+            }
+        }
+        if (!dynamic_cast<const plat::AbortError *>(&e))
+            plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.bbSaveDispoClick"));
         return false;
     }
 }
@@ -194,6 +214,8 @@ void TCaseDispositions::TransmitToCourt()
     plat::Dataset &cases = *FHoldmark.qryCases;
     if (!cases.isActive() || cases.isEmpty()) return;
     if (cases.isEditing()) cases.post();
+    // The question is asked about the case as stored now.
+    RefreshDataSet(cases);
     if (sharedFlag("Booking", "OBTSOnCaseMandatory", true) && cases.fieldByName(QStringLiteral("OBTS")).asString().trimmed().isEmpty()) {
         const QString caption = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("UserStrings"), QStringLiteral("FingerPrintLabel"),
                                                                             QStringLiteral("OBTS"))
@@ -201,12 +223,28 @@ void TCaseDispositions::TransmitToCourt()
         plat::Prompt::current().information(caption + QStringLiteral(" number must be provided before transmitting the case to the court."));
         return;
     }
-    auto mark = [&cases] {
-        cases.edit();
-        cases.fieldByName(QStringLiteral("TransmitStatusKey")).setValue(2);
-        cases.post();
+    // The officer answers for the status shown; the court interface may have
+    // moved the case on since. The status is read again inside the write's
+    // transaction: a changed one is shown and asked about afresh, and a case
+    // on its way to the court ("Sent", set by the interface) is never set back.
+    const int shown = Status(cases.fieldByName(QStringLiteral("TransmitStatusKey")).value());
+    bool askAgain = false;
+    auto mark = [&] {
+        plat::Connection &jail = *FHoldmark.dbJAIL;
+        const QVariant key = cases.fieldByName(QStringLiteral("UNIQUEKEY")).value();
+        plat::Transaction transaction(jail);
+        plat::holdRows(jail.session(), QStringLiteral("HMCASE"), QStringLiteral("UNIQUEKEY"), key);
+        const int stored =
+            Status(jail.scalar(QStringLiteral("SELECT TransmitStatusKey FROM HMCASE WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}}));
+        if (stored != shown) {
+            transaction.rollback();
+            askAgain = true;
+            return;
+        }
+        jail.exec(QStringLiteral("UPDATE HMCASE SET TransmitStatusKey = 2 WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+        transaction.commit();
     };
-    switch (Status(cases.fieldByName(QStringLiteral("TransmitStatusKey")).value())) {
+    switch (shown) {
     case 1:
         if (plat::Prompt::current().confirm(QStringLiteral("Are you sure you have added all the charges for this case?\r\n Click [Yes] to "
                                                            "transmit the case to the Court, or click [No] to add additional charges.")))
@@ -224,6 +262,7 @@ void TCaseDispositions::TransmitToCourt()
     default: break;
     }
     RefreshDataSet(cases);
+    if (askAgain && TransmitEnabled(CourtState())) TransmitToCourt();
 }
 
 void TCaseDispositions::CheckCaseNeedsToBESendToCourt(const std::function<void()> &Transmit)

@@ -38,9 +38,10 @@ public:
     void CodeChosen(const QString &Code, const QString &Description);
     // A disposition being edited has no officer.
     bool OfficerMissing() const;
-    // Saves the disposition and makes or updates its move. Without an officer
-    // kOfficerNeeded is told and the row stays in its edit state; a failure
-    // is told. True when saved (its move may still have failed, told).
+    // Saves the disposition and makes or updates its move, in one
+    // transaction (a new move's facility asked first, its number drawn inside).
+    // Without an officer kOfficerNeeded is told and the row stays in its edit
+    // state; a failure is told and stores neither. True when saved.
     bool SaveDispo();
     void CancelDisposition();
     // Asks twice; the disposition and its move go together. Errors reach the caller.

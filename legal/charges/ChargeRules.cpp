@@ -23,8 +23,7 @@ const QString kRightGone = QStringLiteral("Your rights to change charges have ch
 // Another workstation stored the same charge number meanwhile.
 bool isDuplicateNumber(const plat::DbError &e)
 {
-    const QString text = e.message().toLower();
-    return e.nativeCode() == u"23505" || text.contains(QStringLiteral("unique")) || text.contains(QStringLiteral("duplicate"));
+    return IsNumberTaken(e);
 }
 
 // Rounded to a whole number, the amount is not 0.

@@ -1,6 +1,7 @@
 #include "legal/events/DisciplinaryRules.h"
 
 #include "booking/dmHoldmark.h"
+#include "booking/dmJailGetNextNumber.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmSharedINI.h"
@@ -24,8 +25,7 @@ QString textOf(const plat::Dataset *ds, const char *field)
 
 bool isDuplicateNumber(const plat::DbError &e)
 {
-    const QString text = e.message().toLower();
-    return e.nativeCode() == u"23505" || text.contains(QStringLiteral("unique")) || text.contains(QStringLiteral("duplicate"));
+    return IsNumberTaken(e);
 }
 
 } // namespace

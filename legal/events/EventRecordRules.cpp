@@ -7,6 +7,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
 
 #include <QSqlQuery>
@@ -108,37 +109,54 @@ QString TEventRecordRules::CurrentPersonId() const { return textOf(FHoldmark.qry
 
 bool TEventRecordRules::DeletePerson()
 {
-    const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
-    const QString level = dtmAccess ? dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"),
-                                                                QStringLiteral("HMDELETEEVENTS"))
-                                    : QStringLiteral("XX");
-    if (level.trimmed() != u"FA") {
+    const auto deleteRight = [] {
+        const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
+        const QString level = dtmAccess ? dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"),
+                                                                    QStringLiteral("HMDELETEEVENTS"))
+                                        : QStringLiteral("XX");
+        return level.trimmed() == u"FA";
+    };
+    if (!deleteRight()) {
         plat::Prompt::current().information(kNoDeleteRight);
         return false;
     }
     const QString person = CurrentPersonId();
     const QString eventKey = textOf(FHoldmark.qryEvnPer, "EVNT_UNIQUEKEY");
-    Log(QStringLiteral("Delete Persons Involved"), QStringLiteral("HMEVNPER"), etDelete, person);
-    if (!FHoldmark.DeleteIncPerson()) return false;
-    {
-        // The person's row in the event's incident and his copy of the event.
-        plat::Connection &jail = *FHoldmark.dbJAIL;
-        plat::Transaction transaction(jail);
-        const plat::ParamList key{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERVORNID"), person}};
-        QSqlQuery incidentRow = jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMINCPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND "
-                                                         "PERVORNID = :PERVORNID ORDER BY ST_DATE, ST_TIME, UNIQUEKEY"),
-                                          key);
-        const QVariant incidentKey = incidentRow.next() ? incidentRow.value(0) : QVariant();
-        incidentRow.finish();
-        if (incidentKey.isValid()) jail.exec(QStringLiteral("DELETE FROM HMINCPER WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), incidentKey}});
-        QSqlQuery copy = jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMEVENT WHERE LINK_TO_HMEVNPER = :EVNT_UNIQUEKEY AND VORNID = :PERVORNID "
-                                                  "ORDER BY BOOKNO, EVENTInt, UNIQUEKEY"),
-                                   key);
-        const QVariant copyKey = copy.next() ? copy.value(0) : QVariant();
-        copy.finish();
-        if (copyKey.isValid()) jail.exec(QStringLiteral("DELETE FROM HMEVENT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), copyKey}});
-        transaction.commit();
+    plat::Dataset *booking = FHoldmark.xsJailTableInUse ? FHoldmark.xsJailTableInUse.data() : FHoldmark.tblHoldmark;
+    bool rightGone = false;
+    bool deleted = false;
+    try {
+        // The person, his row in the event's incident, his copy of the event
+        // and the log row go together, the right asked again first.
+        deleted = FHoldmark.DeleteIncPerson([&] {
+            if (!deleteRight()) {
+                rightGone = true;
+                throw plat::AbortError();
+            }
+            plat::Connection &jail = *FHoldmark.dbJAIL;
+            FHoldmark.WriteHoldmarkTransLogInTransaction(textOf(booking, "BOOKNO"), textOf(booking, "VORNID"), person,
+                                                         QStringLiteral("Delete Persons Involved"), QStringLiteral("HMEVNPER"), etDelete);
+            const plat::ParamList key{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERVORNID"), person}};
+            QSqlQuery incidentRow = jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMINCPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND "
+                                                             "PERVORNID = :PERVORNID ORDER BY ST_DATE, ST_TIME, UNIQUEKEY"),
+                                              key);
+            const QVariant incidentKey = incidentRow.next() ? incidentRow.value(0) : QVariant();
+            incidentRow.finish();
+            if (incidentKey.isValid())
+                jail.exec(QStringLiteral("DELETE FROM HMINCPER WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), incidentKey}});
+            QSqlQuery copy = jail.exec(QStringLiteral("SELECT UNIQUEKEY FROM HMEVENT WHERE LINK_TO_HMEVNPER = :EVNT_UNIQUEKEY AND "
+                                                      "VORNID = :PERVORNID ORDER BY BOOKNO, EVENTInt, UNIQUEKEY"),
+                                       key);
+            const QVariant copyKey = copy.next() ? copy.value(0) : QVariant();
+            copy.finish();
+            if (copyKey.isValid()) jail.exec(QStringLiteral("DELETE FROM HMEVENT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), copyKey}});
+        });
+    } catch (const plat::AbortError &) {
+        if (!rightGone) throw;
+        plat::Prompt::current().information(kNoDeleteRight);
+        return false;
     }
+    if (!deleted) return false;
     if (FHoldmark.qryEvnPer->isActive()) RefreshDataSet(*FHoldmark.qryEvnPer);
     if (FHoldmark.qryEvent->isActive()) RefreshDataSet(*FHoldmark.qryEvent);
     return true;

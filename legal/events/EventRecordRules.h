@@ -56,9 +56,10 @@ public:
     QString CurrentPersonId() const;
 
     // "&Delete": refused without HMDELETEEVENTS "FA" (told, nothing logged);
-    // else logged, then the booking module asks and deletes the person, and
-    // his row in the event's incident and his copy of the event (the first of
-    // each) go with it in one transaction. True when the person was deleted.
+    // else the booking module asks, then deletes the person, and his row in
+    // the event's incident, his copy of the event (the first of each) and the
+    // log row go with it in one transaction, in which the right is asked
+    // again. True when the person was deleted.
     bool DeletePerson();
     static const QString kNoDeleteRight;
 

@@ -32,8 +32,7 @@ QString textOf(const plat::Dataset *ds, const char *field)
 // Another workstation stored the same number meanwhile.
 bool isDuplicateNumber(const plat::DbError &e)
 {
-    const QString text = e.message().toLower();
-    return e.nativeCode() == u"23505" || text.contains(QStringLiteral("unique")) || text.contains(QStringLiteral("duplicate"));
+    return IsNumberTaken(e);
 }
 
 TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)

@@ -6,6 +6,7 @@
 #include "foundation/utTransLog.h"
 #include "legal/incidents/IncidentReportRules.h"
 #include "legal/incidents/dmHMIncident.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
@@ -84,6 +85,33 @@ void TIncidentNarratives::DoUnapprove()
     if (Unapprove) Unapprove();
 }
 
+bool TIncidentNarratives::WriteUnapproving(const std::function<bool(bool Approved)> &Ask, const std::function<void()> &Write)
+{
+    for (;;) {
+        // Decided on the approval as stored, not as this window read it.
+        const bool approved = FReport.ApprovedNow();
+        if (approved && !AskUnapprove()) return false;
+        if (!Ask(approved)) return false;
+        plat::Transaction transaction(*FModule.dbJail);
+        if (FReport.ApprovedNow() != approved) {
+            // Approved or unapproved elsewhere since the question: asked afresh.
+            transaction.rollback();
+            continue;
+        }
+        Write();
+        if (approved) {
+            DoUnapprove();
+            if (FReport.ApprovedNow()) {
+                transaction.rollback();
+                RefreshDataSet(*FModule.qryIncNar);
+                return false;
+            }
+        }
+        transaction.commit();
+        return true;
+    }
+}
+
 // ---------------------------------------------------------------- the page
 
 void TIncidentNarratives::AddNarrative()
@@ -130,17 +158,19 @@ bool TIncidentNarratives::DeleteNarrative()
         prompt.information(kNotAuthorToDelete);
         return false;
     }
-    if (FReport.Approved()) {
-        if (!AskUnapprove()) return false;
-        DoUnapprove();
-        if (FReport.Approved()) return false;
-    }
-    if (!prompt.confirm(kDeleteQuestion)) return false;
-    if (prompt.message(plat::MessageKind::Warning, kSure, {plat::Button::Yes, plat::Button::No}) != plat::Button::Yes) return false;
     bool deleted = true;
     try {
-        if (narratives.isEditing()) narratives.cancel();
-        narratives.remove();
+        // The narrative goes with the incident's unapproval, or neither does.
+        deleted = WriteUnapproving(
+            [&prompt](bool) {
+                return prompt.confirm(kDeleteQuestion) &&
+                       prompt.message(plat::MessageKind::Warning, kSure, {plat::Button::Yes, plat::Button::No}) == plat::Button::Yes;
+            },
+            [&narratives] {
+                if (narratives.isEditing()) narratives.cancel();
+                narratives.remove();
+            });
+        if (!deleted) return false;
     } catch (...) {
         // The officer learns that the narrative is still there.
         prompt.error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmHMIncident.btnDelNarClick"));
@@ -172,22 +202,24 @@ bool TIncidentNarratives::CanEditNarrative()
         prompt.information(kNotAuthorToEdit);
         return false;
     }
-    const bool approved = FReport.Approved();
-    if (approved && !AskUnapprove()) return false;
-    if (Finished()) {
-        if (!prompt.confirm(QStringLiteral("This narrative is marked Finished.") + QStringLiteral("\r\n") +
-                            QStringLiteral("Mark Unfinished?")))
-            return false;
-        plat::Dataset &narratives = *FModule.qryIncNar;
-        if (!narratives.isEditing()) narratives.edit();
-        narratives.fieldByName(QStringLiteral("finished")).setValue(false);
-        StampAndPostNarrative();
-    }
-    if (approved) {
-        DoUnapprove();
-        if (FReport.Approved()) return false;
-    }
-    return true;
+    // The narrative's own state as stored too: another workstation may have
+    // finished or reopened it.
+    plat::Dataset &narratives = *FModule.qryIncNar;
+    if (!narratives.isEditing()) narratives.refreshCurrentRow();
+    bool finished = false;
+    // Unfinishing the narrative and unapproving the incident go together.
+    return WriteUnapproving(
+        [&](bool) {
+            finished = Finished();
+            return !finished || prompt.confirm(QStringLiteral("This narrative is marked Finished.") + QStringLiteral("\r\n") +
+                                               QStringLiteral("Mark Unfinished?"));
+        },
+        [&] {
+            if (!finished) return;
+            if (!narratives.isEditing()) narratives.edit();
+            narratives.fieldByName(QStringLiteral("finished")).setValue(false);
+            StampAndPostNarrative();
+        });
 }
 
 void TIncidentNarratives::MarkFinished()
@@ -195,17 +227,26 @@ void TIncidentNarratives::MarkFinished()
     plat::Prompt &prompt = plat::Prompt::current();
     if (!HasNarrative()) return;
     plat::Dataset &narratives = *FModule.qryIncNar;
+    if (!narratives.isEditing()) narratives.refreshCurrentRow();
     if (Finished()) {
         if (!IsAuthorOrApprover()) {
             prompt.information(kNotAuthorToEdit);
             return;
         }
-        if (!prompt.confirm(QStringLiteral("This narrative is marked Finished.") + QStringLiteral("\r\n") +
-                            QStringLiteral("Mark this narrative Unfinished?")))
-            return;
-        if (!narratives.isEditing()) narratives.edit();
-        narratives.fieldByName(QStringLiteral("finished")).setValue(false);
-        Log(QStringLiteral("Mark Narrative Unfinished"), etUnfinish);
+        // An approved incident keeps no unfinished narrative: it is unapproved
+        // with it, after its own question.
+        WriteUnapproving(
+            [&prompt](bool) {
+                return prompt.confirm(QStringLiteral("This narrative is marked Finished.") + QStringLiteral("\r\n") +
+                                      QStringLiteral("Mark this narrative Unfinished?"));
+            },
+            [&] {
+                if (!narratives.isEditing()) narratives.edit();
+                narratives.fieldByName(QStringLiteral("finished")).setValue(false);
+                Log(QStringLiteral("Mark Narrative Unfinished"), etUnfinish);
+                StampAndPostNarrative();
+            });
+        return;
     } else {
         if (!prompt.confirm(QStringLiteral("This narrative is marked Unfinished.") + QStringLiteral("\r\n") +
                             QStringLiteral("Mark this narrative Finished?")))

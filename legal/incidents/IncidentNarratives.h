@@ -68,6 +68,13 @@ private:
     // The approval asked about; false when the officer keeps it.
     bool AskUnapprove() const;
     void DoUnapprove();
+    // A write that must not leave an approved incident approved (a narrative
+    // unfinished, changed or deleted): the approval is read as stored and asked
+    // about (AskUnapprove), then Ask (given the approval) may ask more; the
+    // write and the unapproval run in one transaction in which the approval is
+    // read again: changed meanwhile, everything is asked afresh. False when
+    // the officer said No or the approval could not be taken back.
+    bool WriteUnapproving(const std::function<bool(bool Approved)> &Ask, const std::function<void()> &Write);
     void Log(const QString &Note, int Event);
 
     TdtmHMIncident &FModule;

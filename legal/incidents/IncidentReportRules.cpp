@@ -130,6 +130,22 @@ bool TIncidentReportRules::Approved() const
     return row.isActive() && (row.isEditing() || !row.isEmpty()) && row.fieldByName(QStringLiteral("COMPLETED")).asBoolean();
 }
 
+bool TIncidentReportRules::ApprovedNow()
+{
+    plat::Dataset &row = *FModule.tblIncide;
+    if (!row.isActive() || (row.isEmpty() && !row.isEditing())) return false;
+    plat::Connection &jail = *FModule.dbJail;
+    const QString number = IncidentNo();
+    // Held to the end of the write's transaction: an approval and a change of
+    // a narrative never pass each other unseen.
+    if (jail.inTransaction()) plat::holdRows(jail.session(), QStringLiteral("HMINCIDE"), QStringLiteral("INCIDENTNO"), number);
+    // The row shown follows, so that what the window shows and enables agrees.
+    if (!row.isEditing() && !row.isEmpty()) row.refreshCurrentRow();
+    return jail.scalar(QStringLiteral("SELECT COALESCE(MAX(COMPLETED), 0) FROM HMINCIDE WHERE INCIDENTNO = :N"),
+                       {{QStringLiteral("N"), number}})
+               .toInt() != 0;
+}
+
 bool TIncidentReportRules::EditEnabled() const { return FModule.xsINSIDAccessLevel == kFull && !Approved(); }
 
 QString TIncidentReportRules::EditWhy() const
@@ -269,7 +285,8 @@ TIncidentReportRules::TApproval TIncidentReportRules::MarkIncidentApproved(bool 
 {
     plat::Dataset &row = *FModule.tblIncide;
     if (!row.isActive() || (row.isEmpty() && !row.isEditing())) return TApproval::Unchanged;
-    if (bValue == Approved()) return TApproval::Unchanged;
+    // Another workstation may have approved or unapproved it since it was read.
+    if (bValue == ApprovedNow()) return TApproval::Unchanged;
     plat::Prompt &prompt = plat::Prompt::current();
     if (FModule.xsINSIDAccessLevel != kFull) {
         prompt.warning(kNoApproveRights);
@@ -305,7 +322,12 @@ TIncidentReportRules::TApproval TIncidentReportRules::MarkIncidentApproved(bool 
 
     const QString number = IncidentNo();
     plat::Transaction transaction(*FModule.dbJail);
-    // Another workstation may have added an unfinished narrative meanwhile.
+    // Read again inside: another workstation may have changed the approval,
+    // or added or reopened a narrative, meanwhile.
+    if (ApprovedNow() == bValue) {
+        transaction.rollback();
+        return TApproval::Unchanged;
+    }
     if (bValue && UnfinishedNarratives() > 0) {
         transaction.rollback();
         prompt.information(kUnfinishedNarratives);

@@ -47,7 +47,12 @@ public:
     QString xsApproveReport = QStringLiteral("XX");
     // APPROVEREPORT and DEL_PRIMARY_INM of the module's user.
     void LoadRights();
+    // The approval of the row shown (for what the window shows and enables).
     bool Approved() const;
+    // The approval as stored now, the row shown brought up to it (unless it
+    // is being edited). Inside a transaction the incident's row is held until
+    // it ends. What a command decides on.
+    bool ApprovedNow();
     // "&Edit": the incident level "FA" and not approved.
     bool EditEnabled() const;
     bool ApproveEnabled() const { return xsApproveReport == u"FA"; }
@@ -96,7 +101,8 @@ public:
     enum class TApproval { Unchanged, NoRights, UnfinishedNarrative, Refused, Declined, Approved, Unapproved };
     // Approves (true) or unapproves (false) the incident: the row and its log
     // row ("Approve Incident Report" / "Unapprove Incident Report") in one
-    // transaction, the narratives checked again inside it. The approver and
+    // transaction, the approval as stored and the narratives checked again
+    // inside it (already so: Unchanged). The approver and
     // the completion time come from the user's employee row; without one
     // they stay as they were.
     TApproval MarkIncidentApproved(bool bValue);

@@ -470,6 +470,17 @@ void TfrmHMIncident::showEvent(QShowEvent *event)
 
 void TfrmHMIncident::actIncidentReportsEditExecute()
 {
+    // The incident is held against every other workstation while it is
+    // edited (its record lock, refused with the holder named) and read again
+    // as stored: one approved meanwhile is shown so and not edited.
+    plat::Dataset &row = *FModule.tblIncide;
+    if (!row.isEditing()) row.edit();
+    if (FRules->Approved()) {
+        row.cancel();
+        UpdateStatusLabel(true);
+        FActions->update();
+        return;
+    }
     pnlGeneralInfo->setEnabled(true);
     FEditUnlocked = true;
     tsPersonsInvolved->SetEditUnlocked(true);
@@ -496,7 +507,12 @@ void TfrmHMIncident::MarkIncidentApproved(bool bValue)
         done(QDialog::Accepted);
         return;
     }
-    if (result == TIncidentReportRules::TApproval::Unapproved) UpdateStatusLabel(false);
+    if (result == TIncidentReportRules::TApproval::Unapproved) {
+        UpdateStatusLabel(false);
+        // Still in edit: the incident is held again.
+        if (FEditUnlocked && !FModule.tblIncide->isEditing()) FModule.tblIncide->edit();
+    }
+    UpdateStatusLabel(FRules->Approved());
     FActions->update();
 }
 

@@ -22,8 +22,7 @@ const QString kFull = QStringLiteral("FA");
 // Another workstation stored the same move number meanwhile.
 bool isDuplicateNumber(const plat::DbError &e)
 {
-    const QString text = e.message().toLower();
-    return e.nativeCode() == u"23505" || text.contains(QStringLiteral("unique")) || text.contains(QStringLiteral("duplicate"));
+    return IsNumberTaken(e);
 }
 
 TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)

@@ -1147,8 +1147,12 @@ void Dataset::post()
 void Dataset::internalPost()
 {
     if (isInMemory()) return;
-    if (m_state == State::Insert) writeInsert(m_buffer);
-    else if (m_modified) writeUpdate(m_oldBuffer, m_buffer);
+    if (m_state == State::Insert) {
+        if (onInsertWrite) onInsertWrite(*this, [this] { writeInsert(m_buffer); });
+        else writeInsert(m_buffer);
+    } else if (m_modified) {
+        writeUpdate(m_oldBuffer, m_buffer);
+    }
 }
 
 void Dataset::cancel()

@@ -173,6 +173,10 @@ public:
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     // Reopens and comes back to the same row (by key field, else by position).
     void refresh();
+    // Reads the current row again from the update table, by its key, without
+    // reopening: the other rows, the position and the lists that follow this
+    // one as their master stay as they are. Not while editing.
+    void refreshCurrentRow();
     // Works the calculated and lookup fields of every row out again in
     // place, for values they take from outside the row (another list):
     // nothing is read from the server; the rows shown and the current row
@@ -245,6 +249,12 @@ public:
     Event beforeOpen, afterOpen, beforeClose, afterClose;
     Event beforeInsert, afterInsert, beforeEdit, afterEdit;
     Event beforePost, afterPost, beforeCancel, afterCancel;
+    // Runs a new row's INSERT when set: it is handed the write and runs it,
+    // possibly more than once with the row's values changed in between (a
+    // number drawn again when another workstation took it), and may write
+    // more in the same transaction. The row keeps the values of the write that
+    // stood; a failure leaves the row in insert as ever.
+    std::function<void(Dataset &, const std::function<void()> &write)> onInsertWrite;
     Event beforeDelete, afterDelete, beforeScroll, afterScroll;
     Event onNewRecord, onCalcFields;
     std::function<bool(Dataset &)> onFilterRecord;
@@ -271,8 +281,6 @@ protected:
     virtual void internalDelete();
     // The statement to run; subclasses may supply one of their own.
     virtual void fetch();
-    // Reads the current row again from the update table.
-    void refreshCurrentRow();
     // For fetch() overrides that produce rows without SQL: the result's columns
     // (types may be Unknown: taken from the first value) and its rows.
     void loadRows(const QStringList &columns, const QList<DataType> &types, const QList<QVariantList> &rows);

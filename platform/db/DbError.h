@@ -6,18 +6,41 @@
 namespace plat {
 
 // Every failure of the data layer. The text is meant for people: it never
-// carries a connection string or a password.
+// carries a connection string or a password. A statement the database engine
+// refused is told in the system's own words (message()); the engine's own
+// text, which names tables, columns and constraints, is kept apart
+// (engineText()) for the error log and is never shown to an officer.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message, const QString &nativeCode = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode) {}
+    explicit DbError(const QString &message, const QString &nativeCode = {}, const QString &engineText = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode), m_engineText(engineText) {}
     QString message() const { return m_message; }
     QString nativeCode() const { return m_nativeCode; }
+    // The engine's words for a refused statement; empty for the program's own failures.
+    QString engineText() const { return m_engineText; }
+    // The message followed by the engine's words, for logs and for the
+    // site's administrator (schema upgrades), never for an officer.
+    QString detailed() const { return m_engineText.isEmpty() ? m_message : m_message + QStringLiteral(" (") + m_engineText + u')'; }
+    // A unique index refused the row: a row with the same key or number is
+    // stored already, often by another workstation a moment before.
+    bool isUniqueViolation() const;
 
 private:
     QString m_message;
     QString m_nativeCode;
+    QString m_engineText;
 };
+
+// Told of every statement the engine refuses, with the engine's own text and
+// its code (never the statement or its values): the program writes it to its
+// error log. Set once at start-up; none by default.
+using EngineErrorLog = void (*)(const QString &engineText, const QString &nativeCode);
+void setEngineErrorLog(EngineErrorLog log);
+
+// The failure of a statement the engine refused, in the system's own words by
+// its kind (a unique index, another refused value, a busy database, anything
+// else), the engine's text kept apart and told to the error log.
+DbError engineRefusal(const QString &engineText, const QString &nativeCode);
 
 // A value that cannot be stored in a field (typed text that is no number, no
 // date, ...). It is the user's input at fault, shown as an ordinary message.

@@ -139,11 +139,7 @@ QString hostName() { return QSysInfo::machineHostName(); }
 QDateTime heartbeatTime() { return QDateTime::currentDateTimeUtc(); }
 
 // A heartbeat as stored (date-time text without a zone) read back as UTC.
-QDateTime storedHeartbeat(const QVariant &v)
-{
-    const QDateTime read = Values::fromDb(v, DataType::DateTime).toDateTime();
-    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
-}
+QDateTime storedHeartbeat(const QVariant &v) { return Values::utcFromDb(v); }
 
 // Whether a SQLite lock row's holder is gone. A holder that ran on this
 // computer since its last start (host name and boot id) is looked at: it is

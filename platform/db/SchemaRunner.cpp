@@ -182,7 +182,8 @@ QStringList SchemaRunner::upgrade()
             try {
                 m_session.execScript(script);
             } catch (const DbError &e) {
-                throw DbError(QStringLiteral("%1/%2: %3").arg(db.toLower(), file, e.message()));
+                // The site's administrator upgrades it: the engine's own words say what failed.
+                throw DbError(QStringLiteral("%1/%2: %3").arg(db.toLower(), file, e.detailed()), e.nativeCode(), e.engineText());
             }
             // Qualified: the script's search path on PostgreSQL holds only its own database.
             m_session.exec(QStringLiteral("INSERT INTO QVADMIN.SchemaVersion (DatabaseName, Version, Script, AppliedAt) VALUES (?, ?, ?, ?)"),

@@ -1065,7 +1065,8 @@ DbError Session::statementError(const QString &text, const QString &code)
     if (message.isEmpty())
         message = code.isEmpty() ? QStringLiteral("The database reported an error without saying why.")
                                  : QStringLiteral("The database reported error %1 without saying why.").arg(code);
-    return DbError(message, code);
+    // The officer reads the system's own words; the engine's go to the error log.
+    return engineRefusal(message, code);
 }
 
 void Session::checkText(const QVariant &value, const QString &what)
@@ -1570,7 +1571,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             }
             }
         }
-        if (rc != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (rc != SQLITE_OK) throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
     }
 
     Table out;
@@ -1626,7 +1627,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             }
         }
         if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        if (rc != SQLITE_ROW) throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
         const qsizetype start = out.rowCount * layout.width;
         if (out.values.size() < start + layout.width) out.values.resize(start + layout.width);
         QVariant *const row = out.values.data() + start;

@@ -130,6 +130,12 @@ QDateTime parseDateTime(const QString &text)
     return dt;
 }
 
+QDateTime utcFromDb(const QVariant &value)
+{
+    const QDateTime read = fromDb(value, DataType::DateTime).toDateTime();
+    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+}
+
 const QVariant &nullOf(DataType type)
 {
     static const std::array<QVariant, 8> nulls = [] {

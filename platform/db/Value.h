@@ -52,6 +52,9 @@ const QVariant &nullOf(DataType type);
 QVariant fromDbForField(const QVariant &value, DataType type, bool trim);
 // A date-time read back from text in the stored form or an ISO form.
 QDateTime parseDateTime(const QString &text);
+// A moment stored in UTC (a date-time without a zone, as every date-time is
+// stored) read back as UTC: invalid for a null.
+QDateTime utcFromDb(const QVariant &value);
 
 DataType typeOfVariant(const QVariant &value);
 // Field type from a declared column type (SQLite) such as "TIMESTAMP" or "VARCHAR(30)".

@@ -10,6 +10,9 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const { return QDateTime::currentDateTime(); }
     QDate today() const { return now().date(); }
+    // The same moment in UTC: what workstations compare across time zones
+    // (a login's lock) is stored and compared so.
+    QDateTime nowUtc() const { return now().toUTC(); }
 
     static const Clock &current();
     // Not owned; nullptr goes back to the system clock.

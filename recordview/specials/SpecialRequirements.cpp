@@ -19,6 +19,7 @@ namespace {
 bool full(const QString &level) { return level == QLatin1String("FA"); }
 
 const QString kTable = QStringLiteral("HMSpecReq");
+const QString kRightGone = QStringLiteral("Your rights to change special requirements have changed. Nothing was saved.");
 
 QVariant dateOrNull(const QDate &Day) { return Day.isValid() ? QVariant(QDateTime(Day, QTime(0, 0))) : QVariant(QMetaType::fromType<QDateTime>()); }
 
@@ -42,6 +43,23 @@ bool TSpecialRequirementRules::DeleteRecord() const
 }
 
 TSpecialRequirements::TSpecialRequirements(const TInmateRecord &Record) : m_record(Record), m_module(Record.Module()) {}
+
+TSpecialRequirementRules TSpecialRequirements::RulesAsGranted() const
+{
+    TSpecialRequirementRules rules = Rules();
+    rules.In.Module = m_record.AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("RUN"));
+    rules.In.Add = m_record.AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("ADD_SPEC_REQ"));
+    rules.In.Delete = m_record.AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("DEL_SPEC_REQ"));
+    return rules;
+}
+
+bool TSpecialRequirements::RightGone(plat::Transaction &Transaction, bool (TSpecialRequirementRules::*Rule)() const) const
+{
+    if ((RulesAsGranted().*Rule)()) return false;
+    Transaction.rollback();
+    plat::Prompt::current().warning(kRightGone);
+    return true;
+}
 
 TSpecialRequirementRules TSpecialRequirements::Rules() const
 {
@@ -103,6 +121,8 @@ bool TSpecialRequirements::Add()
     const QDateTime now = plat::Clock::current().now();
     {
         plat::Transaction transaction(*m_module.dbJAIL);
+        // The right is asked again inside the write.
+        if (RightGone(transaction, &TSpecialRequirementRules::AddRecord)) return false;
         // Another workstation may have added the same requirement meanwhile.
         const QString refusal = CloseQueryRefusal(*values, key);
         if (!refusal.isEmpty()) {
@@ -153,6 +173,7 @@ bool TSpecialRequirements::Edit(bool ActiveList)
     }
     {
         plat::Transaction transaction(*m_module.dbJAIL);
+        if (RightGone(transaction, &TSpecialRequirementRules::AddRecord)) return false;
         if (ActiveList) {
             const QString refusal = CloseQueryRefusal(saved, key);
             if (!refusal.isEmpty()) {
@@ -186,6 +207,7 @@ bool TSpecialRequirements::Delete()
     const QString key = m_module.qrySpecialRequirements->fieldByName(QStringLiteral("UniqueKey")).asString();
     {
         plat::Transaction transaction(*m_module.dbJAIL);
+        if (RightGone(transaction, &TSpecialRequirementRules::DeleteRecord)) return false;
         m_module.dbJAIL->exec(QStringLiteral("DELETE FROM HMSpecialRequirements WHERE UniqueKey = :K"), {{QStringLiteral("K"), key}});
         m_module.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
                                                     m_record.Value(QStringLiteral("VORNID")).toString(), key,

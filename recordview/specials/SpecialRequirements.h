@@ -7,6 +7,9 @@
 
 class TInmateRecord;
 class TdtmHoldmark;
+namespace plat {
+class Transaction;
+}
 
 // What the Special Requirements tab's commands depend on.
 struct TSpecialRequirementRulesInput {
@@ -40,7 +43,8 @@ struct TSpecialRequirementValues {
 // the inactive ones; adding, editing and deleting them. A requirement may not
 // be added or changed while another row of the same requirement is active
 // today for the booking, whatever the new row's own dates; the rule is asked
-// again inside the write. Each change is one transaction with its log row.
+// again inside the write, and so are the officer's rights. Each change is one
+// transaction with its log row.
 class TSpecialRequirements {
 public:
     // The dialog: the values shown, whether the requirement may be chosen and
@@ -72,6 +76,11 @@ public:
 private:
     bool DuplicateActive(const QString &Requirement, const QString &RowKey) const;
     QString BookingKey() const;
+    // The rules with the officer's rights asked again (not as loaded with the tab).
+    TSpecialRequirementRules RulesAsGranted() const;
+    // Inside a write's transaction: the rule no longer holds with the rights
+    // as granted now, so the transaction is rolled back and the officer told.
+    bool RightGone(plat::Transaction &Transaction, bool (TSpecialRequirementRules::*Rule)() const) const;
 
     const TInmateRecord &m_record;
     TdtmHoldmark &m_module;

@@ -170,9 +170,9 @@ void TdtmHMInmateDetailsBase::Guarded(const char *Handler, QString &Text, const 
     }
 }
 
-void TdtmHMInmateDetailsBase::ShowFailure(const QString &Routine, std::exception_ptr Error) const
+void TdtmHMInmateDetailsBase::ShowFailure(const QString &Routine, std::exception_ptr Error, const QString &What) const
 {
-    const QString message = plat::Uncaught::messageOf(Error);
+    const QString message = What + plat::Uncaught::messageOf(Error);
     const QString where = FClassName + u'.' + Routine;
     WriteErrorLog(ErrorLogUser(), message + QStringLiteral(" / procedure : ") + where, 0);
     plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
@@ -405,8 +405,7 @@ QString TdtmHMInmateDetailsBase::BookNoInUse()
 }
 
 void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
-                                                const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps,
-                                                bool RaiseFailure, const QString &What)
+                                                const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps)
 {
     try {
         plat::BusyCursor busy;
@@ -414,15 +413,22 @@ void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
         TdtmHoldmark &m = holdmark();
         Steps(m, BookingTableInUse(), BookNoInUse());
     } catch (const plat::AbortError &) {
-        if (RaiseFailure) throw;
     } catch (const std::exception &) {
-        if (!RaiseFailure) {
-            ShowFailure(QLatin1String(Routine), std::current_exception());
-            return;
-        }
-        const QString message = What + plat::Uncaught::messageOf(std::current_exception());
-        WriteErrorLog(ErrorLogUser(), message + QStringLiteral(" / procedure : ") + FClassName + u'.' + QLatin1String(Routine), 0);
-        throw EHoldmarkError(message);
+        ShowFailure(QLatin1String(Routine), std::current_exception());
+    }
+}
+
+void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Table, const QString &BookNo,
+                                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &)> &Steps,
+                                           const QString &What)
+{
+    try {
+        plat::BusyCursor busy;
+        TScratchQueries closeWhenDone;
+        Steps(holdmark(), Table, BookNo);
+    } catch (const plat::AbortError &) {
+    } catch (const std::exception &) {
+        ShowFailure(QLatin1String(Routine), std::current_exception(), What);
     }
 }
 

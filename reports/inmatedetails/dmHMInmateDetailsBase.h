@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/db/LongStatements.h"
 #include "platform/db/Params.h"
 #include "platform/report/Report.h"
 
@@ -126,9 +125,9 @@ protected:
     // Signed: the signature datasets are registered again and the owner's
     // key set before the signed-report window opens.
     void PrintReport(bool BookingIsCurrent, const QString &OwnerKey);
-    // A failed print: the message with " / procedure: " and the routine is
-    // shown as a warning and handed to the error log.
-    void ShowFailure(const QString &Routine, std::exception_ptr Error) const;
+    // A failed print: the message (after What, when given) with " / procedure: "
+    // and the routine is shown as a warning and handed to the error log.
+    void ShowFailure(const QString &Routine, std::exception_ptr Error, const QString &What = QString()) const;
     // Runs a text handler; a failure is shown and logged and leaves the text as it was.
     void Guarded(const char *Handler, QString &Text, const std::function<void(QString &)> &GetText) const;
 
@@ -148,14 +147,14 @@ protected:
     static QString BookNoInUse();
     // Runs a print of the booking shown: the busy cursor, the scratch queries
     // closed however it ends, a failure shown naming the routine. The steps
-    // get the booking module, the booking table and the booking number. With
-    // RaiseFailure the failure is logged and raised instead (EHoldmarkError,
-    // its message after What), for a caller that must not go on without the
-    // print; a print the steps end on purpose (plat::AbortError) ends quietly
-    // either way.
+    // get the booking module, the booking table and the booking number.
     void PrintBookingInUse(const char *Routine,
-                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps,
-                           bool RaiseFailure = false, const QString &What = QString());
+                           const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps);
+    // The same for a booking named by its table and number; a failure's
+    // message is shown after What.
+    void PrintBooking(const char *Routine, TBookingTable Table, const QString &BookNo,
+                      const std::function<void(TdtmHoldmark &, TBookingTable, const QString &BookNo)> &Steps,
+                      const QString &What = QString());
     // The booking row selected by a module's own SQL into qryGeneric, with
     // the parameters FACICODE (trimmed) and BOOKNO; false, after NotFound
     // ("The booking record could not be found." unless given), when there is none.
@@ -198,8 +197,6 @@ private:
 template <class TModule, class TPrint>
 void WithReportModule(QPointer<TModule> &Variable, TPrint &&Print)
 {
-    // A report's rows may take long to gather.
-    const plat::LongStatements mayRunLong;
     if (!Variable) Variable = new TModule();
     struct FreeAfter {
         QPointer<TModule> &v;

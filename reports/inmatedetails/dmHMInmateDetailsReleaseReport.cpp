@@ -4,7 +4,6 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/seam/Prompt.h"
 
@@ -203,6 +202,8 @@ void TdtmHMInmateDetailsReleaseReport::rptReleaseBeforePrint(QString &Text)
 
 // ---------------------------------------------------------------- the print
 
+const QString TdtmHMInmateDetailsReleaseReport::kLogNote = QStringLiteral("Inmate Reports, Release Sheet");
+
 void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
 {
     if (gPrinting) return;
@@ -210,21 +211,15 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
     struct Done {
         ~Done() { gPrinting = false; }
     } done;
-    // During a release a sheet that cannot be read or printed stops the
-    // release: its failure goes to the release, which tells it.
-    PrintBookingInUse("PrintReleaseReport", [&](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
-        // During a release the booking is still a current one.
-        if (OnInmateRelease) Table = TBookingTable::Current;
-        if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) {
-            if (OnInmateRelease) throw plat::AbortError();
-            return;
-        }
+    const auto steps = [&](TdtmHoldmark &m, TBookingTable Table, const QString &BookNo) {
+        if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) return;
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
         // A sealed case, with its charges and dispositions under it, prints only for a user who may see it.
         SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
         SelectInto(*m.qryGeneric3, kChargesSql, params);
         SelectInto(*m.qryGeneric4, kDispositionsSql, params);
-        const bool signedPrint = SignedPrint(BookingInUseIsCurrent(), SignatureReportKey());
+        // The sheet of a release is signed as the booking's last current sheet.
+        const bool signedPrint = SignedPrint(OnInmateRelease || BookingInUseIsCurrent(), SignatureReportKey());
         bool toPrinter = true;
         if (OnInmateRelease && !signedPrint && plat::Prompt::current().confirm(QStringLiteral("Show release information report preview?")))
             toPrinter = false;
@@ -232,8 +227,17 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
         ppCases.setDataset(m.qryGeneric2);
         ppCharges.setDataset(m.qryGeneric3);
         ppHMDispo.setDataset(m.qryGeneric4);
-        LogPrint(QStringLiteral("HOLDMARK"), QStringLiteral("Inmate Reports, Release Sheet"));
+        // The sheet of a release was logged with the release, in its transaction.
+        if (!OnInmateRelease) LogPrint(QStringLiteral("HOLDMARK"), kLogNote);
         QCoreApplication::processEvents();
         PrintReportAs(signedPrint, BookNo, toPrinter);
-    }, OnInmateRelease, QStringLiteral("The release sheet could not be read or printed: "));
+    };
+    if (!OnInmateRelease) {
+        PrintBookingInUse("PrintReleaseReport", steps);
+        return;
+    }
+    // Printed once the release is stored: the booking is a released one now.
+    // A sheet that cannot be read or printed now is told as such: the release stands.
+    PrintBooking("PrintReleaseReport", TBookingTable::Released, dtmHoldmark ? dtmHoldmark->xsHMNO : QString(), steps,
+                 QStringLiteral("The inmate was released, but the release sheet could not be read or printed: "));
 }

@@ -16,15 +16,16 @@ public:
     explicit TdtmHMInmateDetailsReleaseReport(QObject *Owner = nullptr);
 
     // Prints the release sheet of the booking the booking data module shows;
-    // OnInmateRelease when the release of the inmate runs it (the booking is
-    // then read from HOLDMARK, and an unsigned sheet offers the preview). A
-    // booking not found is told and nothing is printed or logged. A failure
-    // is shown as a warning; during a release it is raised instead
-    // (EHoldmarkError, "The release sheet could not be read or printed: "
-    // and the message), and a booking not found ends it with
-    // plat::AbortError, so that the release stops. While a print lets the window's messages run,
+    // OnInmateRelease when the release of the inmate runs it, once the
+    // release is stored: the booking (xsHMNO) is then read from HMHISTO, the
+    // log row was written with the release (kLogNote), the sheet is signed as
+    // a current booking's would be, and an unsigned sheet offers the preview.
+    // A booking not found is told and nothing is printed or logged. A failure
+    // is shown as a warning (after a release, saying the release stands). While a print lets the window's messages run,
     // a second one is refused (Printing()).
     void PrintReleaseReport(bool OnInmateRelease = false);
+    // The log row's note of a printed sheet.
+    static const QString kLogNote;
     // Whether a release sheet is being printed: its command stays disabled.
     static bool Printing();
 

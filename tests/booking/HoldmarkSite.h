@@ -9,9 +9,25 @@
 #include "tests/foundation/AccessSite.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace holdmarktest {
+
+// A prompt that lets another workstation act while the officer reads the
+// first question (then answers as scripted): a state read before the
+// question changes before the write.
+class MeanwhilePrompt : public plat::ScriptedPrompt {
+public:
+    std::function<void()> meanwhile;
+    plat::Button message(plat::MessageKind kind, const QString &text, const QList<plat::Button> &buttons, plat::Button defaultButton,
+                         const QString &caption) override
+    {
+        if (const std::function<void()> act = std::exchange(meanwhile, {})) act();
+        return ScriptedPrompt::message(kind, text, buttons, defaultButton, caption);
+    }
+};
 
 // A desk's workstation on a test site: the settings file, the program
 // connections (JAIL and MNI besides the access module's), a clock standing at

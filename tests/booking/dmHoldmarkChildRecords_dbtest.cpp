@@ -252,6 +252,62 @@ TEST_F(ChildRecords, NewCaseIsNumberedAndStampedWithTheOfficer)
     EXPECT_EQ(m.xsHMCASENO, QStringLiteral("CASE0005"));
 }
 
+// Two desks add a case to one booking at once: both show the same proposed
+// number, and both keep the case they typed. Each case's number is drawn at
+// its save, with its log row and (for the first) the booking's
+// first-appearance move in its own transaction.
+TEST_F(ChildRecords, TwoDesksAddingACaseEachKeepTheirCase)
+{
+    addCase(QStringLiteral("CASE0001"), 1);
+    TdtmHoldmark &first = module();
+    TdtmHoldmark second;
+    second.SignIn(QStringLiteral("POFFICER"));
+    ReopenWithParam(*second.tblHoldmark, QStringLiteral("BOOKNO;UNIQUEKEY"), QVariantList{QStringLiteral("B24-0001"), m_keys.value(QStringLiteral("B24-0001"))});
+    second.xsHMNO = QStringLiteral("B24-0001");
+    second.xsHMMNINO = QStringLiteral("P1");
+    second.xsJailTableInUse = second.tblHoldmark;
+    for (TdtmHoldmark *m : {&first, &second}) {
+        ReopenWithParam(*m->qryCases, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+        m_prompt.answerButton(Button::Yes);
+        ASSERT_TRUE(m->AddCaseRec());
+        EXPECT_EQ(m->qryCases->fieldByName(QStringLiteral("CASENO")).asString(), QStringLiteral("CASE0002")) << "the proposal shown";
+        m->qryCases->fieldByName(QStringLiteral("COURTCASENUM")).setValue(m == &first ? QStringLiteral("FIRST") : QStringLiteral("SECOND"));
+    }
+    second.qryCases->post();
+    first.qryCases->post();
+    EXPECT_TRUE(m_prompt.texts().size() == 2) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CASENO FROM HMCASE WHERE COURTCASENUM = 'SECOND'")).toString().trimmed(), QStringLiteral("CASE0002"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CASENO FROM HMCASE WHERE COURTCASENUM = 'FIRST'")).toString().trimmed(), QStringLiteral("CASE0003"));
+    EXPECT_EQ(first.qryCases->fieldByName(QStringLiteral("CASENO")).asString(), QStringLiteral("CASE0003")) << "the row shows the number stored";
+    EXPECT_EQ(first.xsHMCASENO, QStringLiteral("CASE0003"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record' AND KEY3 = 'CASE0003'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE FIRSTAPPEAR = 1 AND COMPLETE = 0")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C.COURTCASENUM FROM HMMOVE M JOIN HMCASE C ON C.UNIQUEKEY = M.MOVELINK WHERE M.FIRSTAPPEAR = 1"))
+                  .toString(),
+              QStringLiteral("SECOND"));
+}
+
+// A new case whose first-appearance move cannot be written is not stored
+// either, nor its log row: the case stays typed, to be saved again.
+TEST_F(ChildRecords, ANewCaseStandsOrFallsWithItsLogRowAndMove)
+{
+    TdtmHoldmark &m = module();
+    ReopenWithParam(*m.qryCases, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+    m_prompt.answerButton(Button::Yes);
+    ASSERT_TRUE(m.AddCaseRec());
+    refuse(QStringLiteral("HMMOVE"), QStringLiteral("INSERT"));
+    EXPECT_THROW(m.qryCases->post(), std::exception);
+    EXPECT_EQ(m.qryCases->state(), plat::Dataset::State::Insert);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record'")), 0);
+    allow(QStringLiteral("HMMOVE"), QStringLiteral("INSERT"));
+    m.qryCases->post();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCASE")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE FIRSTAPPEAR = 1")), 1);
+}
+
 // The event's own inmate takes the event with him: its persons, its incident
 // and every event generated from it. Another member cannot do so, and any
 // other person goes alone.

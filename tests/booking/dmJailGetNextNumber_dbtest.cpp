@@ -125,3 +125,60 @@ TEST_F(SubRecordNumbers, TwoWorkstationsNeverStoreTheSameNumber)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT MOVENO) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), 50);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(MOVEInt) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), 50);
 }
+
+// A number another workstation stored between the draw and the write is
+// drawn again inside the same transaction, which goes on (on PostgreSQL the
+// refused statement would end it without the attempt's savepoint). Any other
+// failure is not drawn again, and a number taken at every attempt reaches the
+// caller in the system's own words.
+TEST_F(SubRecordNumbers, ANumberTakenMeanwhileIsDrawnAgain)
+{
+    move(QStringLiteral("B1"), 1);
+    TdtmJailGetNextNumber numbers;
+    plat::Connection &jail = *numbers.dbJAIL;
+    const auto insert = [&jail](const QString &number, int integer, const QVariant &key) {
+        jail.exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, MOVENO, MOVEInt, UNIQUEKEY) VALUES ('B1', :N, :I, :K)"),
+                  {{QStringLiteral("N"), number}, {QStringLiteral("I"), integer}, {QStringLiteral("K"), key}});
+    };
+    EXPECT_THROW(StoreUnderNextNumber(jail, [] {}), plat::DbError) << "only inside the row's transaction";
+
+    struct Case {
+        const char *what;
+        int takenAttempts;   // attempts that write a number stored already
+        bool otherFailure;   // the first attempt fails otherwise
+        int attempts;        // attempts made
+        bool stored;
+    } cases[] = {{"taken once", 1, false, 2, true},
+                 {"taken every time", kNumberAttempts, false, kNumberAttempts, false},
+                 {"another failure", 0, true, 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt();
+        int attempts = 0;
+        QString written;
+        bool refusedAsTaken = false;
+        {
+            plat::Transaction transaction(jail);
+            try {
+                StoreUnderNextNumber(jail, [&] {
+                    ++attempts;
+                    int integer = 0;
+                    written = numbers.HMGetNextMoveNo(QStringLiteral("B1"), integer);
+                    if (attempts <= c.takenAttempts) insert(QStringLiteral("MOV0001"), 1, GetUniqueID());
+                    else insert(written, integer, c.otherFailure ? QVariant(QMetaType::fromType<QString>()) : QVariant(GetUniqueID()));
+                });
+            } catch (const plat::DbError &e) {
+                refusedAsTaken = IsNumberTaken(e);
+                EXPECT_FALSE(e.message().contains(QStringLiteral("HMMOVE"), Qt::CaseInsensitive)) << qPrintable(e.message());
+            }
+            // The transaction goes on after the refused attempts.
+            insert(QStringLiteral("MOV0900"), 900, GetUniqueID());
+            transaction.commit();
+        }
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(refusedAsTaken, !c.stored && !c.otherFailure);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), before + (c.stored ? 2 : 1));
+        if (c.stored) EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE MOVENO = :N"), {{QStringLiteral("N"), written}}).toInt(), 1);
+        exec(QStringLiteral("DELETE FROM HMMOVE WHERE MOVEInt = 900"));
+    }
+}

@@ -4,10 +4,15 @@
 #include "platform/os/Clock.h"
 #include "tests/foundation/AccessSite.h"
 
+#include "database/Schema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Routine.h"
+#include "platform/db/SchemaRunner.h"
+#include "platform/db/Value.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
@@ -150,6 +155,88 @@ TEST_F(LoginRoutines, TooManyWrongPasswordsLockTheLoginForAWhile)
     clock.advanceSecs(QvLoginRoutines::kLockMinutes * 60);
     login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
     EXPECT_EQ(sp->returnValue().toInt(), 1) << "the lock runs out";
+}
+
+// Two workstations at the same moment, their clocks set to zones far apart:
+// the lock one of them sets holds on the other exactly as long, neither let in
+// early by a zone ahead nor kept out hours longer by a zone behind.
+TEST_F(LoginRoutines, ALockHoldsAlikeOnWorkstationsInOtherTimeZones)
+{
+    const QTimeZone ahead("Pacific/Kiritimati"), behind("Pacific/Honolulu"), utc(QTimeZone::utc());
+    ASSERT_TRUE(ahead.isValid() && behind.isValid()) << "the system's zone data";
+    struct Case {
+        const char *name;
+        QTimeZone locker, other;
+    } cases[] = {{"locked behind, tried ahead", behind, ahead},
+                 {"locked ahead, tried behind", ahead, behind},
+                 {"locked in UTC, tried ahead", utc, ahead}};
+    QDateTime instant = kNow.toUTC();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = [&](const QTimeZone &zone) { clock.set(instant.toTimeZone(zone)); };
+        at(c.locker);
+        for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) login(QStringLiteral("JPRICE"), QStringLiteral("WRONG1"));
+        const QDateTime until =
+            plat::Values::utcFromDb(s.admin.scalar(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = 'JPRICE'")));
+        EXPECT_EQ(until, instant.addSecs(QvLoginRoutines::kLockMinutes * 60)) << "stored in UTC";
+
+        at(c.other);
+        login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+        EXPECT_EQ(sp->returnValue().toInt(), 0) << "the lock holds on the other workstation";
+        EXPECT_EQ(out("ErrorMessage"), QStringLiteral("Invalid user name or password."));
+        EXPECT_EQ(failedLogins(), QvLoginRoutines::kMaxFailedLogins) << "and is not cleared";
+
+        instant = instant.addSecs(QvLoginRoutines::kLockMinutes * 60 - 1);
+        at(c.other);
+        login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+        EXPECT_EQ(sp->returnValue().toInt(), 0) << "a second before it runs out";
+        instant = instant.addSecs(1);
+        at(c.other);
+        login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+        EXPECT_EQ(sp->returnValue().toInt(), 1) << "it runs out on the other workstation when it does on the locker's";
+        EXPECT_EQ(failedLogins(), 0);
+        instant = instant.addSecs(60);
+    }
+}
+
+// A site upgraded to locks in UTC keeps the locks of earlier programs, which
+// wrote them in some workstation's local time: one that may still be in force
+// holds for a whole lock period, one run out in every zone stays run out.
+TEST_F(LoginRoutines, LocksOfEarlierProgramsAreReadTheSafeWay)
+{
+    QFile file(parlane::schemaRoot() + QStringLiteral("/empmast/052_login_locks_in_utc.sql"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = plat::SchemaRunner::render(QString::fromUtf8(file.readAll()), QStringLiteral("EMPMAST"), s.admin.engine());
+    const QDateTime utcNow = QDateTime::currentDateTimeUtc();
+    struct Case {
+        const char *user;
+        QVariant lockedUntil; // as an earlier program stored it, wall-clock digits
+        bool heldAnew;
+    } cases[] = {{"AHEAD", utcNow.addSecs(13 * 3600), true},      // set in a zone far ahead
+                 {"BEHIND", utcNow.addSecs(-11 * 3600), true},    // set in a zone far behind
+                 {"RUNOUT", utcNow.addSecs(-13 * 3600), false},   // over in every zone
+                 {"NEVER", QVariant(QMetaType(QMetaType::QDateTime)), false}};
+    for (const Case &c : cases) {
+        s.addLogin({QLatin1String(c.user), QStringLiteral("1001"), QStringLiteral("GATE7KEEPER")});
+        const QVariant stored = c.lockedUntil.isNull() ? c.lockedUntil
+                                                       : QVariant(QDateTime(c.lockedUntil.toDateTime().date(), c.lockedUntil.toDateTime().time()));
+        s.admin.exec(QStringLiteral("UPDATE Users SET FailedLogins = 5, LockedUntil = :L WHERE UserName = :U"),
+                     {{QStringLiteral("L"), stored}, {QStringLiteral("U"), QLatin1String(c.user)}});
+    }
+    s.admin.session().execScript(script);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        const QDateTime until = plat::Values::utcFromDb(
+            s.admin.scalar(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = :U"), {{QStringLiteral("U"), QLatin1String(c.user)}}));
+        if (c.heldAnew) {
+            EXPECT_GE(until, utcNow.addSecs(QvLoginRoutines::kLockMinutes * 60 - 5));
+            EXPECT_LE(until, QDateTime::currentDateTimeUtc().addSecs(QvLoginRoutines::kLockMinutes * 60 + 5));
+        } else if (c.lockedUntil.isNull()) {
+            EXPECT_FALSE(until.isValid());
+        } else {
+            EXPECT_EQ(until, c.lockedUntil.toDateTime()) << "left as it was";
+        }
+    }
 }
 
 // Guesses from many workstations at the same moment: each attempt is taken

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 TEST(QvPasswordHash, HashesAreSaltedArgon2idOfTheExactText)
 {
@@ -18,6 +19,25 @@ TEST(QvPasswordHash, HashesAreSaltedArgon2idOfTheExactText)
     EXPECT_FALSE(QvPasswordHash::Verify(a, QString()));
     for (const QString &bad : {QString(), QStringLiteral("GATE7KEEPER"), QStringLiteral("$argon2id$garbage"), a.left(40)})
         EXPECT_FALSE(QvPasswordHash::Verify(bad, QStringLiteral("GATE7KEEPER"))) << qPrintable(bad);
+}
+
+// An unknown or locked login is checked against the stand-in: it must cost
+// what a real hash costs (same algorithm, version and parameters, so that
+// libsodium does the same work) and let no password in.
+TEST(QvPasswordHash, StandInCostsWhatARealHashCostsAndMatchesNothing)
+{
+    const QString real = QvPasswordHash::Hash(QStringLiteral("GATE7KEEPER"));
+    const QString standIn = QvPasswordHash::StandIn();
+    const auto parameters = [](const QString &hash) { return hash.section(u'$', 0, 3); };
+    EXPECT_EQ(parameters(standIn), parameters(real));
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(standIn.toLatin1().constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0)
+        << "libsodium reads it as a hash of the program's own cost: " << qPrintable(standIn);
+    EXPECT_EQ(standIn.section(u'$', 4).size(), real.section(u'$', 4).size()) << "salt and digest of a real hash's size";
+    EXPECT_NE(QvPasswordHash::StandIn(), standIn) << "every stand-in has its own salt and digest";
+    for (const QString &password : {QString(), QStringLiteral("GATE7KEEPER"), QStringLiteral("A")})
+        EXPECT_FALSE(QvPasswordHash::Verify(standIn, password));
 }
 
 TEST(QvPasswordHash, ExpiryAndGeneratedPasswords)

@@ -1,6 +1,7 @@
 #include "legal/cases/CaseDispositions.h"
 #include "tests/legal/CaseSite.h"
 
+using holdmarktest::MeanwhilePrompt;
 using legaltest::CaseSite;
 
 // The dispositions of CASE0001 open in the booking module; the officer PAT
@@ -85,6 +86,78 @@ TEST_F(CaseDispositions, OneMoveFollowsItsDisposition)
     nextDay(QDateTime(QDate(2024, 7, 9), QTime(8, 0)));
     ASSERT_TRUE(m_rules().SaveDispo());
     EXPECT_EQ(moves(), QStringList{QStringLiteral("2024-07-09|Disposition Move|D|linked")});
+}
+
+// The disposition and its move are stored in one transaction, the move's
+// number drawn inside it after the moves other workstations stored: a move
+// that cannot be written stores neither, the officer is told, and the
+// disposition can be saved again.
+TEST_F(CaseDispositions, ADispositionAndItsMoveAreStoredTogether)
+{
+    for (int n = 1; n <= 3; ++n)
+        exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, MOVENO, MOVEInt, UNIQUEKEY) VALUES ('B24-0001', :N, :I, :K)"),
+             {{QStringLiteral("N"), TdtmJailGetNextNumber::FormatNumber(QStringLiteral("MOV"), n, 4)},
+              {QStringLiteral("I"), n},
+              {QStringLiteral("K"), GetUniqueID()}});
+    add(QStringLiteral("SET FOR TRIAL"));
+    m_rules().OfficerChosen(QStringLiteral("PAT"), QStringLiteral("E100"));
+    refuse(QStringLiteral("HMMOVE"), QStringLiteral("INSERT"));
+    m_prompt.clear();
+    EXPECT_FALSE(m_rules().SaveDispo());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().endsWith(QStringLiteral(" / procedure: TfraCases.bbSaveDispoClick"))) << m_prompt.texts().first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMDISPO")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMMOVE")), 3);
+    allow(QStringLiteral("HMMOVE"), QStringLiteral("INSERT"));
+
+    add(QStringLiteral("SET FOR TRIAL"));
+    m_rules().OfficerChosen(QStringLiteral("PAT"), QStringLiteral("E100"));
+    ASSERT_TRUE(m_rules().SaveDispo()) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMDISPO")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MOVENO FROM HMMOVE WHERE DEST = 'Disposition Move'")).toString().trimmed(), QStringLiteral("MOV0004"));
+}
+
+// The court interface moves a case on while the officer answers the
+// transmission's question: its status is read again inside the write, so a
+// "Sent" case is never set back to "Pending", and a case another desk sent
+// meanwhile is asked about as it now stands.
+TEST_F(CaseDispositions, ACourtStatusSetMeanwhileIsNotOverwritten)
+{
+    struct Case {
+        const char *what;
+        int meanwhile;
+        QList<plat::Button> answers;
+        QStringList told;
+        int after;
+    } cases[] = {
+        {"sent by the court", 3, {plat::Button::Yes, plat::Button::Ok},
+         {QStringLiteral("Are you sure you have added all the charges for this case?\r\n Click [Yes] to transmit the case to the Court, or "
+                         "click [No] to add additional charges."),
+          QStringLiteral("This Case is in the process of being transmitted to the Court and can not be retransmitted.")},
+         3},
+        {"transmitted by another desk", 2, {plat::Button::Yes, plat::Button::No},
+         {QStringLiteral("Are you sure you have added all the charges for this case?\r\n Click [Yes] to transmit the case to the Court, or "
+                         "click [No] to add additional charges."),
+          QStringLiteral("This Case had already been transmitted to the Court; do you really want to retransmit?")},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("UPDATE HMCASE SET TransmitStatusKey = 1, OBTS = 'OB-1' WHERE CASENO = 'CASE0001'"));
+        openCases();
+        MeanwhilePrompt prompt;
+        plat::PromptScope scope(prompt);
+        for (plat::Button b : c.answers) prompt.answerButton(b);
+        prompt.meanwhile = [&] {
+            plat::Connection court;
+            court.setConnectionString(m_access.site.connectionString(QStringLiteral("JAIL")));
+            court.setPrivateSession(true);
+            court.exec(QStringLiteral("UPDATE HMCASE SET TransmitStatusKey = :S WHERE CASENO = 'CASE0001'"), {{QStringLiteral("S"), c.meanwhile}});
+        };
+        m_rules().TransmitToCourt();
+        EXPECT_EQ(prompt.texts(), c.told);
+        EXPECT_EQ(status(), c.after);
+    }
 }
 
 // A disposition and its move go together, after two Yes; a No keeps both.

@@ -242,6 +242,42 @@ TEST_F(EventFrame, DeletingAPersonNeedsTheRight)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = 'EV-1'")), 1);
 }
 
+// A person's deletion, his incident row, his copy of the event and the log
+// row are one transaction: a No writes nothing, a follow-up deletion that
+// fails leaves all of them, and the failure is shown.
+TEST_F(EventFrame, DeletingAPersonIsOneTransactionWithItsLogRow)
+{
+    incident(QStringLiteral("HCS24JIN000009"), QStringLiteral("EV-1"));
+    exec(QStringLiteral("INSERT INTO HMINCPER (INCIDENTNO, EVNT_UNIQUEKEY, PERVORNID, PERSONTYPE, UNIQUEKEY) "
+                        "VALUES ('HCS24JIN000009', 'EV-1', 'E200', 'O', 'IP-1')"));
+    exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, LINK_TO_HMEVNPER, UNIQUEKEY) "
+                        "VALUES ('', 'E200', '', 0, 'EV-1', 'EV-COPY')"));
+    const auto persons = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1'")); };
+    inFrame([&](TfraEvents &f) {
+        f.bbEdtEvent->click();
+        m_accessModule->SetUserName(QStringLiteral("SERGEANT"), true);
+        ASSERT_TRUE(module().qryEvnPer->locate(QStringLiteral("PERVORNID"), QStringLiteral("E200")));
+        m_prompt.answerButton(Button::No);
+        f.pbDelInc_Per->click();
+        EXPECT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'\n').toStdString();
+        EXPECT_EQ(logRows("Delete Persons Involved"), 0) << "nothing deleted, nothing logged";
+        EXPECT_EQ(persons(), 3);
+
+        refuse(QStringLiteral("HMINCPER"), QStringLiteral("DELETE"));
+        m_prompt.clear();
+        m_prompt.answerButton(Button::Yes);
+        ASSERT_TRUE(module().qryEvnPer->locate(QStringLiteral("PERVORNID"), QStringLiteral("E200")));
+        f.pbDelInc_Per->click();
+        EXPECT_EQ(m_prompt.texts().size(), 2) << "the failure is shown: " << m_prompt.texts().join(u'\n').toStdString();
+        allow(QStringLiteral("HMINCPER"), QStringLiteral("DELETE"));
+        f.bbEXIT->click();
+    });
+    EXPECT_EQ(logRows("Delete Persons Involved"), 0);
+    EXPECT_EQ(persons(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINCPER WHERE UNIQUEKEY = 'IP-1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = 'EV-COPY'")), 1);
+}
+
 // Escape inside a memo keeps the window; outside the memos it leaves the
 // window, asking about the changes (No drops them, as "Cancel" does).
 // The persons grid marks the event's own inmate and colours by type.

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using holdmarktest::MeanwhilePrompt;
 using legaltest::LegalSite;
 
 namespace {
@@ -470,6 +471,51 @@ TEST_F(Narratives, EditingIsCheckedAskedAndUnapprovesTheIncident)
     EXPECT_EQ(logRows(QStringLiteral("Unapprove Incident Report"), etUnapprove, QStringLiteral("HMINCIDE")), 1);
 }
 
+// This workstation read the incident before another approved it: editing or
+// unfinishing a finished narrative still asks to unapprove it (the approval
+// is read as stored), and a No changes nothing. An approval that comes while
+// the officer answers is found inside the write, and everything is asked
+// afresh: the incident never stays approved with an unfinished narrative.
+TEST_F(Narratives, AnApprovalFromAnotherWorkstationIsAskedAbout)
+{
+    const QString finishedQuestion = QStringLiteral("This narrative is marked Finished.\r\nMark Unfinished?");
+    const auto approveElsewhere = [this] {
+        plat::Connection other;
+        other.setConnectionString(m_access.site.connectionString(QStringLiteral("JAIL")));
+        other.setPrivateSession(true);
+        other.exec(QStringLiteral("UPDATE HMINCIDE SET COMPLETED = 1"));
+    };
+    narrative(QStringLiteral("NA-1"), QStringLiteral("POFFICER"), true);
+    m_report->xsApproveReport = QStringLiteral("XX");
+    approveElsewhere();
+    EXPECT_FALSE(m_report->Approved()) << "the row as this workstation read it";
+    m_prompt.answerButton(plat::Button::No);
+    EXPECT_FALSE(m_narratives->CanEditNarrative());
+    EXPECT_EQ(m_prompt.texts(), QStringList{TIncidentNarratives::kApprovedQuestion});
+    EXPECT_EQ(stored("finished", QStringLiteral("NA-1")), QStringLiteral("1"));
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("1"));
+
+    m_prompt.clear();
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    m_narratives->MarkFinished();
+    EXPECT_EQ(m_prompt.texts(), (QStringList{TIncidentNarratives::kApprovedQuestion,
+                                             QStringLiteral("This narrative is marked Finished.\r\nMark this narrative Unfinished?")}));
+    EXPECT_EQ(stored("finished", QStringLiteral("NA-1")), QStringLiteral("0"));
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("0"));
+
+    // Approved while the officer reads the question about the finished narrative.
+    exec(QStringLiteral("UPDATE HMINC_NAR SET finished = 1"));
+    RefreshDataSet(*inc().qryIncNar);
+    MeanwhilePrompt prompt;
+    plat::PromptScope scope(prompt);
+    prompt.meanwhile = approveElsewhere;
+    prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    EXPECT_TRUE(m_narratives->CanEditNarrative());
+    EXPECT_EQ(prompt.texts(), (QStringList{finishedQuestion, TIncidentNarratives::kApprovedQuestion, finishedQuestion}));
+    EXPECT_EQ(stored("finished", QStringLiteral("NA-1")), QStringLiteral("0"));
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("0"));
+}
+
 // Save So Far stamps the edit date and time; Save / Done keeps the stamp of
 // the last Save So Far; closing after typing (the editor's stamp and post)
 // sets them to now. Undo drops what was typed.
@@ -554,24 +600,28 @@ TEST_F(Narratives, DeletionIsCheckedAskedTwiceAndAFailureIsShown)
     EXPECT_FALSE(m_narratives->DeleteNarrative());
     EXPECT_EQ(m_prompt.texts(), (QStringList{TIncidentNarratives::kApprovedQuestion, TIncidentNarratives::kDeleteQuestion,
                                              TIncidentNarratives::kSure}));
-    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("0"));
+    // The unapproval goes with the deletion: a declined deletion keeps both.
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINC_NAR")), 1);
 
-    // The list cannot delete (another workstation's lock, a lost connection): the officer is told.
+    // The list cannot delete (another workstation's lock, a lost connection):
+    // the officer is told, and the incident stays approved.
     inc().qryIncNar->setReadOnly(true);
     m_prompt.clear();
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
     EXPECT_FALSE(m_narratives->DeleteNarrative());
-    ASSERT_EQ(m_prompt.calls().size(), 3);
-    EXPECT_EQ(m_prompt.calls().at(2).messageKind, plat::MessageKind::Error);
-    EXPECT_TRUE(m_prompt.texts().at(2).endsWith(QStringLiteral(" / procedure: TfrmHMIncident.btnDelNarClick")));
+    ASSERT_EQ(m_prompt.calls().size(), 4);
+    EXPECT_EQ(m_prompt.calls().at(3).messageKind, plat::MessageKind::Error);
+    EXPECT_TRUE(m_prompt.texts().at(3).endsWith(QStringLiteral(" / procedure: TfrmHMIncident.btnDelNarClick")));
     inc().qryIncNar->setReadOnly(false);
     EXPECT_EQ(inc().qryIncNar->recordCount(), 1);
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("1"));
 
     m_prompt.clear();
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::Yes).answerButton(plat::Button::Yes);
     EXPECT_TRUE(m_narratives->DeleteNarrative());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINC_NAR")), 0);
+    EXPECT_EQ(incidentValue("COMPLETED"), QStringLiteral("0"));
 }
 
 TEST(NarrativeClosing, TypeAndOfficerAreRequired)

@@ -250,6 +250,57 @@ TEST_F(IncidentWindow, ApprovalNeedsFinishedNarrativesAndClosesTheWindow)
     EXPECT_EQ(logRows(QStringLiteral("Unapprove Incident Report"), etUnapprove), 1);
 }
 
+// "&Edit" holds the incident against every other workstation until the
+// window saves or closes; an incident another workstation holds is refused
+// with its holder named and stays read-only; one approved elsewhere since the
+// window read it is shown approved and not edited.
+TEST_F(IncidentWindow, EditingHoldsTheIncidentAgainstOtherWorkstations)
+{
+    const QString key = text(QStringLiteral("SELECT UNIQUEKEY FROM HMINCIDE WHERE INCIDENTNO = 'JIN1'"));
+    const TQvColumnValues incident{{QStringLiteral("UNIQUEKEY"), key}};
+    plat::Connection other;
+    other.setConnectionString(m_access.site.connectionString(QStringLiteral("JAIL")));
+    other.setPrivateSession(true);
+    const auto otherCanLock = [&] {
+        try {
+            LockRecordsWhere(other, QStringLiteral("HMINCIDE"), incident);
+        } catch (const EQvDBLockError &) {
+            return false;
+        }
+        UnlockRecordsWhere(other, QStringLiteral("HMINCIDE"), incident);
+        return true;
+    };
+    inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+        EXPECT_TRUE(otherCanLock()) << "only read";
+        run(w, w.actIncidentReportsEdit);
+        EXPECT_TRUE(w.pnlGeneralInfo->isEnabled());
+        EXPECT_FALSE(otherCanLock()) << "held while edited";
+        run(w, w.actSaveAndExit);
+    });
+    EXPECT_TRUE(otherCanLock()) << "free again once saved";
+
+    LockRecordsWhere(other, QStringLiteral("HMINCIDE"), incident);
+    inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+        m_prompt.clear();
+        run(w, w.actIncidentReportsEdit);
+        ASSERT_EQ(m_prompt.texts().size(), 1);
+        EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("The requested lock could not be granted."))) << m_prompt.texts().first().toStdString();
+        EXPECT_FALSE(w.pnlGeneralInfo->isEnabled());
+        w.reject();
+    });
+    UnlockRecordsWhere(other, QStringLiteral("HMINCIDE"), incident);
+
+    inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+        other.exec(QStringLiteral("UPDATE HMINCIDE SET COMPLETED = 1"));
+        run(w, w.actIncidentReportsEdit);
+        EXPECT_FALSE(w.pnlGeneralInfo->isEnabled());
+        EXPECT_EQ(w.lblStatus->text(), QStringLiteral("APPROVED"));
+        EXPECT_TRUE(otherCanLock());
+        w.reject();
+    });
+    EXPECT_EQ(stored("COMPLETED"), QStringLiteral("1"));
+}
+
 // Approving with no narratives at all is allowed; a user without an
 // employee row sets COMPLETED and leaves the approver and completion time
 // as they were.

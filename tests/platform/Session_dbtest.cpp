@@ -113,19 +113,55 @@ TEST_F(SessionTable, ControlCharactersAreRefusedOnEveryRoad)
     ds.cancel();
 }
 
-// A statement error shows the server's message, never the statement (with the
-// values a driver writes into it) that PostgreSQL quotes after it.
-TEST_F(SessionTable, ErrorsShowTheMessageWithoutTheStatement)
+// A statement the engine refuses is told in the system's own words by its
+// kind; the engine's message (naming tables and constraints) is kept apart for
+// the error log, and neither carries the statement (with the values a driver
+// writes into it) that PostgreSQL quotes after its message.
+TEST_F(SessionTable, RefusedStatementsAreToldInTheSystemsOwnWords)
 {
-    create("");
-    try {
-        db.exec(QStringLiteral("SELECT :V FROM NoSuchTable"), {{QStringLiteral("V"), QStringLiteral("SECRET-VALUE")}});
-        FAIL() << "the table does not exist";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive)) << qPrintable(e.message());
-        EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET"))) << qPrintable(e.message());
-        EXPECT_FALSE(e.message().contains(QStringLiteral("LINE 1"))) << qPrintable(e.message());
+    create("CREATE TABLE {S}TKEYED (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, NO INTEGER NOT NULL);\n"
+           "CREATE UNIQUE INDEX {S}TKEYED_NO ON TKEYED (NO);");
+    db.exec(QStringLiteral("INSERT INTO TKEYED (UNIQUEKEY, NO) VALUES ('K1', 1)"));
+    static std::vector<QString> logged;
+    logged.clear();
+    setEngineErrorLog([](const QString &text, const QString &) { logged.push_back(text); });
+    struct Case {
+        const char *what, *sql;
+        QVariant value;
+        const char *ownWords, *engineWords;
+        bool unique;
+    } cases[] = {
+        {"a missing table", "SELECT :V FROM NoSuchTable", QStringLiteral("SECRET-VALUE"), "The database could not carry out the command.",
+         "nosuchtable", false},
+        {"a number taken", "INSERT INTO TKEYED (UNIQUEKEY, NO) VALUES ('K2', :V)", 1,
+         "The record could not be saved: a record with the same number or key is already stored", "", true},
+        {"a key taken", "INSERT INTO TKEYED (UNIQUEKEY, NO) VALUES (:V, 2)", QStringLiteral("K1"),
+         "The record could not be saved: a record with the same number or key is already stored", "", true},
+        {"a required value", "INSERT INTO TKEYED (UNIQUEKEY, NO) VALUES ('K3', :V)", QVariant(QMetaType(QMetaType::Int)),
+         "The record could not be saved: the database refused one of its values", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            db.exec(QLatin1String(c.sql), {{QStringLiteral("V"), c.value}});
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.ownWords)))
+                << qPrintable(e.message()) << " / " << qPrintable(e.engineText()) << " [" << qPrintable(e.nativeCode()) << "]";
+            for (const QString &engine : {QStringLiteral("TKEYED"), QStringLiteral("constraint"), QStringLiteral("NoSuchTable")})
+                EXPECT_FALSE(e.message().contains(engine, Qt::CaseInsensitive)) << qPrintable(e.message());
+            EXPECT_TRUE(e.engineText().contains(QLatin1String(c.engineWords), Qt::CaseInsensitive)) << qPrintable(e.engineText());
+            EXPECT_FALSE(e.engineText().isEmpty());
+            EXPECT_EQ(e.isUniqueViolation(), c.unique) << qPrintable(e.engineText()) << " " << qPrintable(e.nativeCode());
+            for (const QString &text : {e.message(), e.engineText()}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("SECRET"))) << qPrintable(text);
+                EXPECT_FALSE(text.contains(QStringLiteral("LINE 1"))) << qPrintable(text);
+            }
+            ASSERT_FALSE(logged.empty());
+            EXPECT_EQ(logged.back(), e.engineText()) << "the engine's words go to the error log";
+        }
     }
+    setEngineErrorLog(nullptr);
 }
 
 // Names in any script compare without regard to case on both engines: by

@@ -171,10 +171,33 @@ TEST_F(CasesTab, AddingCasesGivesOneFirstAppearanceMove)
     EXPECT_EQ(moves(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MOVELINK FROM HMMOVE WHERE BOOKNO = 'BK1' AND FIRSTAPPEAR = 1")).toString(), added[1]);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DEST FROM HMMOVE WHERE BOOKNO = 'BK1' AND FIRSTAPPEAR = 1")).toString(),
-              TCaseCommands::kFirstAppearanceDest);
+              TdtmHoldmark::kFirstAppearanceDest);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MOVENO FROM HMMOVE WHERE BOOKNO = 'BK1' AND FIRSTAPPEAR = 1")).toString(), QStringLiteral("MOV0001"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record'")), 2);
     EXPECT_TRUE(record.CasesGuardInstalled());
+}
+
+// A case saved with "Save So Far" and then cancelled is a stored case: its
+// log row and first-appearance move were written with it, in its save.
+TEST_F(CasesTab, ACaseSavedThenCancelledKeepsItsLogRowAndMove)
+{
+    TdtmHoldmark &m = module();
+    TInmateRecord record(m);
+    record.TakeBookingInView();
+    record.LoadTabRights(tabCases);
+    ReopenAllWithParam({m.qryCases}, QStringLiteral("BookNo"), QStringLiteral("BK1"));
+    record.InstallCasesGuard();
+    m_prompt.answerButton(Button::Yes);
+    const bool added = TCaseCommands(record).AddCase([&m] {
+        m.qryCases->post();
+        m.qryCases->edit();
+        m.qryCases->fieldByName(QStringLiteral("COURTCASENUM")).setValue(QStringLiteral("DROPPED"));
+        m.qryCases->cancel();
+        return 2;
+    });
+    EXPECT_TRUE(added);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Case Record'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'BK1' AND FIRSTAPPEAR = 1")), 1);
 }
 
 // Typing into a booking field turns "Close" into "Cancel"; saving turns it

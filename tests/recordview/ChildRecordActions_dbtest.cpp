@@ -245,6 +245,50 @@ TEST_F(ChildRecords, DeletingACopyTakesOnlyThisInmatesRows)
     }
 }
 
+// The persons list open on another event says nothing of the copy being
+// deleted: only the copy's own persons refuse its deletion.
+TEST_F(ChildRecords, AnotherEventsPersonsListDoesNotBlockADeletion)
+{
+    grant("HOLDMARK", "HMDELETEEVENTS");
+    exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, UNIQUEKEY) VALUES ('B24-0002', 'P2', 'EVN0001', 1, 'E0')"));
+    involved("E0", "P1", "EP1");
+    event("EVN0001", "E0C", "E0");
+    event("EVN0002", "E2");
+    involved("E2", "P1", "EP2");
+    openEvents();
+    TdtmHoldmark &m = module();
+    ASSERT_TRUE(m.qryEvent->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("E2")));
+    ReopenAllWithParam({m.qryEvnPer}, QStringLiteral("EVNT_UNIQUEKEY"), QStringLiteral("E2"));
+    ASSERT_FALSE(m.qryEvnPer->isEmpty());
+    ASSERT_TRUE(m.qryEvent->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("E0C")));
+    m_prompt.setAcknowledgeNotices(true);
+    run("actDeleteEvent");
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("HMEVENT"), QStringLiteral("UNIQUEKEY = 'E0C'")), 0);
+    EXPECT_EQ(rows(QStringLiteral("HMEVNPER"), QStringLiteral("EVNT_UNIQUEKEY = 'E2'")), 1);
+}
+
+// The right to delete events is asked again inside the deletion: taken away
+// while the officer answered the question, nothing is deleted.
+TEST_F(ChildRecords, TheDeleteRightIsAskedAgainInsideTheDeletion)
+{
+    m_access.writeSettings(QStringLiteral("PermissionCaching=0\n[Server]\nServerKey=0TestServerKey00000001\n[Paths]\nLibPath=%1/\n").arg(m_lib));
+    grant("HOLDMARK", "HMDELETEEVENTS");
+    signInAgain();
+    event("EVN0001", "E1");
+    involved("E1", "P1", "EP1");
+    openEvents();
+    holdmarktest::MeanwhilePrompt prompt;
+    plat::PromptScope scope(prompt);
+    prompt.setAcknowledgeNotices(true);
+    prompt.answerButton(Button::Yes);
+    prompt.meanwhile = [this] { exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'HMDELETEEVENTS'")); };
+    run("actDeleteEvent");
+    EXPECT_EQ(prompt.texts().value(1), QStringLiteral("You do not have access rights to delete events."));
+    EXPECT_EQ(rows(QStringLiteral("HMEVENT")), 1);
+    EXPECT_EQ(rows(QStringLiteral("HMEVNPER")), 1);
+}
+
 // Marking a return stamps the time and the officer; taking it back clears
 // both; twice leaves the row as it was.
 TEST_F(ChildRecords, TogglingTheReturnedStatusTwiceLeavesItAsItWas)

@@ -54,12 +54,12 @@ TEST(ChildRecordRules, EachCommandFollowsTheRecordTheRowAndItsRights)
         {"view mode: viewing only, and the screening not even that",
          [](TChildRecordState &s) { s.ViewMode = true; },
          allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening", "actAddKeepFrom", "actDeleteKeepFrom"})},
-        {"released: no changes; a screening is not viewed even with the right; the case needs EDIT_RELEASED",
+        {"released: no changes; a screening is not viewed even with the right; the case and a keep-from entry need EDIT_RELEASED",
          [](TChildRecordState &s) {
              s.Released = true;
              s.EditReleased = QStringLiteral("LA");
          },
-         allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening"})},
+         allBut(changes + QStringList{"actDeleteCases", "actViewMedicalScreening", "actAddKeepFrom"})},
         {"released with EDIT_RELEASED: the case may still be deleted",
          [](TChildRecordState &s) { s.Released = true; }, allBut(changes + QStringList{"actViewMedicalScreening"})},
         {"no current row: what needs a row is off, adding and deleting events and moves is not",

@@ -22,12 +22,14 @@
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 
 using plat::Button;
@@ -426,4 +428,36 @@ TEST_F(InmateRecordWindow, ChosenSkillsAreLinkedOnceEachOnlyWhenTheRecordMayChan
     m.xbViewMode = false;
     EXPECT_FALSE(addEnabled);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InmateSkillsXRef")), 3);
+}
+
+// A record whose showing fails closes after the error, quietly: it was never
+// worked on, so the checks of a record shown (its required jurisdiction and
+// status) ask nothing of it.
+TEST_F(InmateRecordWindow, AWindowWhoseShowingFailsClosesQuietly)
+{
+    m_shared->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateJurisdictionMandatory"), true);
+    m_shared->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateStatusMandatory"), true);
+    view(QStringLiteral("B24-0001"), m_key);
+    // The trusty statuses the window reads as it is shown cannot be read.
+    dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS->close();
+    exec(QStringLiteral("ALTER TABLE CFGTRUSTYSTATUS RENAME TO CFGTRUSTYSTATUS_GONE"));
+    bool stayedOpen = false;
+    // A window that stays open is closed after a while, so the failure shows.
+    QTimer safety;
+    safety.setInterval(3000);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmHMInmRecView *>(w) && w->isVisible()) {
+                stayedOpen = true;
+                w->hide();
+            }
+    });
+    safety.start();
+    const int result = ViewInmateRecord();
+    safety.stop();
+    exec(QStringLiteral("ALTER TABLE CFGTRUSTYSTATUS_GONE RENAME TO CFGTRUSTYSTATUS"));
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(result, 3);
+    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_prompt.texts().first().endsWith(QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord")));
 }

@@ -211,8 +211,8 @@ TEST_F(InmateRelease, TheRowsAreHeldWhileTheReleaseRuns)
 
 // A failure inside the release (the history row refused, the property being
 // changed at another workstation) leaves the booking current and the person,
-// the movements and the property as they were; the sheet printed before the
-// release keeps its log row.
+// the movements and the property as they were; the sheet of a release that
+// did not happen is neither printed nor logged.
 TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
 {
     grant("HOLDMARK", "AUTH_RELEASE");
@@ -221,16 +221,16 @@ TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
     const QString before = state();
 
     refuse(QStringLiteral("HMHISTO"), QStringLiteral("INSERT"));
-    // "Release this inmate?  Are you sure?", then no preview of the sheet.
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    // "Release this inmate?  Are you sure?"; no sheet is printed, so no preview is offered.
+    m_prompt.answerButton(plat::Button::Yes);
     EXPECT_FALSE(release());
     allow(QStringLiteral("HMHISTO"), QStringLiteral("INSERT"));
     EXPECT_EQ(m_ruleDialogs, QStringList{QStringLiteral("warnings")});
     EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral(" On: TdtmHoldmark.GoReleaseInmate"))) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(module().xbIsRelease);
-    EXPECT_EQ(m_printed.size(), 1);
-    EXPECT_EQ(sheetLogRows(), 1);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(sheetLogRows(), 0);
 
     // An item of the record locked at another workstation.
     plat::Connection other;
@@ -239,18 +239,20 @@ TEST_F(InmateRelease, AFailureInsideTheReleaseLeavesEverythingAsItWas)
     const TQvColumnValues item{{QStringLiteral("UNIQUEKEY"), QStringLiteral("ITM1")}};
     LockRecordsWhere(other, QStringLiteral("HMPITEMS"), item);
     m_prompt.clear();
-    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    m_prompt.answerButton(plat::Button::Yes);
     EXPECT_FALSE(release());
     UnlockRecordsWhere(other, QStringLiteral("HMPITEMS"), item);
     EXPECT_TRUE(m_prompt.texts().contains(kPropertyBusy)) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(current());
     EXPECT_EQ(othersCanLock(), m_allSets);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(sheetLogRows(), 0);
 }
 
 // A check that cannot read what it checks never lets the inmate go: the
 // release stops, the officer is told what could not be read, and nothing
-// changes. The same holds for the release sheet printed before the release.
+// changes.
 TEST_F(InmateRelease, AReadThatFailsStopsTheRelease)
 {
     grant("HOLDMARK", "AUTH_RELEASE");
@@ -276,8 +278,6 @@ TEST_F(InmateRelease, AReadThatFailsStopsTheRelease)
         {"ALTER TABLE HMIPROP RENAME TO HMIPROP_AWAY", "ALTER TABLE HMIPROP_AWAY RENAME TO HMIPROP", "The booking's property"},
         {"ALTER TABLE HMIssuedProp RENAME TO HMIssuedProp_AWAY", "ALTER TABLE HMIssuedProp_AWAY RENAME TO HMIssuedProp",
          "The property issued to the inmate"},
-        // The rules read no disposition: the sheet is the first to find them gone.
-        {"ALTER TABLE HMDISPO RENAME TO HMDISPO_AWAY", "ALTER TABLE HMDISPO_AWAY RENAME TO HMDISPO", nullptr, 0},
     };
     const QString before = state();
     for (const Case &c : cases) {
@@ -294,13 +294,8 @@ TEST_F(InmateRelease, AReadThatFailsStopsTheRelease)
         exec(QLatin1String(c.repaired));
         EXPECT_FALSE(released);
         const QString told = m_prompt.texts().join(u'\n');
-        if (c.unread) {
-            EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReadText(QLatin1String(c.unread)))) << told.toStdString();
-            EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReleasedText(QStringLiteral("ADAMS, JOHN ")))) << told.toStdString();
-        } else {
-            EXPECT_TRUE(told.contains(QStringLiteral("The release sheet could not be read or printed: "))) << told.toStdString();
-            EXPECT_TRUE(m_printed.isEmpty());
-        }
+        EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReadText(QLatin1String(c.unread)))) << told.toStdString();
+        EXPECT_TRUE(m_prompt.texts().contains(TReleaseRules::NotReleasedText(QStringLiteral("ADAMS, JOHN ")))) << told.toStdString();
         EXPECT_TRUE(current());
         EXPECT_EQ(state(), before);
         EXPECT_EQ(othersCanLock(), m_allSets);
@@ -313,9 +308,27 @@ TEST_F(InmateRelease, AReadThatFailsStopsTheRelease)
     EXPECT_TRUE(release()) << m_prompt.texts().join(u'\n').toStdString();
 }
 
+// The sheet is printed once the release is stored: a sheet that cannot be
+// read then is told as such, never passed over, and the release stands.
+TEST_F(InmateRelease, ASheetThatCannotBeReadAfterTheReleaseIsTold)
+{
+    grant("HOLDMARK", "AUTH_RELEASE");
+    withProperty();
+    printOption(0);
+    m_prompt.answerButton(plat::Button::Yes).answerButton(plat::Button::No);
+    const bool released = release([&] { exec(QStringLiteral("ALTER TABLE HMDISPO RENAME TO HMDISPO_AWAY")); });
+    exec(QStringLiteral("ALTER TABLE HMDISPO_AWAY RENAME TO HMDISPO"));
+    const QString told = m_prompt.texts().join(u'\n');
+    EXPECT_TRUE(released) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The inmate was released, but the release sheet could not be read or printed: "))) << told.toStdString();
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_FALSE(current());
+}
+
 // The site's PrintReleaseSheet: 1 never asks and prints nothing; 2 asks, and
-// No releases without a sheet; 0 prints without asking, the booking still
-// current when it prints, and the sheet names the booking.
+// No releases without a sheet; 0 prints without asking. The sheet is logged
+// with the release and printed once it is stored (the booking released and
+// its rows free again), and names the booking.
 TEST_F(InmateRelease, TheReleaseSheetFollowsTheSitesSetting)
 {
     grant("HOLDMARK", "AUTH_RELEASE");
@@ -346,8 +359,10 @@ TEST_F(InmateRelease, TheReleaseSheetFollowsTheSitesSetting)
         EXPECT_EQ(m_prompt.texts().contains(TInmateRelease::kPrintQuestion), c.answer.has_value());
         EXPECT_FALSE(current());
         ASSERT_EQ(m_printed.size(), c.sheet ? 1 : 0);
+        EXPECT_EQ(sheetLogRows(), c.sheet ? 1 : 0);
+        exec(QStringLiteral("DELETE FROM JAILTRANSLOG"));
         if (!c.sheet) continue;
-        EXPECT_EQ(m_currentAtPrint, 1);
+        EXPECT_EQ(m_currentAtPrint, 0);
         EXPECT_TRUE(testsupport::pdfPages(m_printed.first()).join(u'\n').contains(QStringLiteral("B24-0001")));
     }
 }

@@ -327,6 +327,46 @@ TEST_F(KeepFromList, AddingSetsEnableKeepFromFromTheListNotFromTheEditRight)
     EXPECT_FALSE(m_record->Booking().isEditing());
 }
 
+// Adding stores the entries and the booking's mark in one transaction and
+// nothing else of the booking row: the officer's other pending changes stay
+// pending and unsaved. A released booking takes an entry only with
+// EDIT_RELEASED, asked again inside the add.
+TEST_F(KeepFromList, AddingStoresOnlyWhatTheAddWrites)
+{
+    exec(QStringLiteral("UPDATE HOLDMARK SET KPFROM = 0, OCCUPATION = 'CLERK' WHERE BOOKNO = 'B24-0001'"));
+    open();
+    plat::Dataset &row = m_record->Booking();
+    row.edit();
+    row.fieldByName(QStringLiteral("OCCUPATION")).setValue(QStringLiteral("WELDER"));
+    pick(QStringLiteral("P9"));
+    ASSERT_TRUE(run("actAddKeepFrom")) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(flags().first(), QStringLiteral("B24-0001=1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT OCCUPATION FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")), QStringList{QStringLiteral("CLERK")});
+    EXPECT_TRUE(row.isEditing()) << "the officer's change is his to save";
+    EXPECT_EQ(row.fieldByName(QStringLiteral("OCCUPATION")).asString(), QStringLiteral("WELDER"));
+    EXPECT_TRUE(row.fieldByName(QStringLiteral("KPFROM")).asBoolean());
+    row.cancel();
+    m_record.reset();
+
+    // Released, without EDIT_RELEASED: nothing is added, and nothing marked.
+    exec(QStringLiteral("DELETE FROM HMKPFROM"));
+    const QString released = store({QStringLiteral("B23-0009"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"),
+                                    QStringLiteral("Q"), QStringLiteral("MAIN"), QDate(2023, 1, 5), 1, 0, QDate(1990, 1, 1), 0, {},
+                                    QDateTime(QDate(2023, 2, 1), QTime(9, 0))});
+    exec(QStringLiteral("UPDATE HMHISTO SET KPFROM = 0"));
+    TdtmHoldmark &m = module();
+    view(QStringLiteral("B23-0009"), released, true);
+    m_record = std::make_unique<TInmateRecord>(m);
+    m_record->TakeBookingInView();
+    m_record->LoadTabRights(tabClassification);
+    pick(QStringLiteral("P9"));
+    m_prompt.clear();
+    TKeepFromList(*m_record).AddKeepFrom();
+    EXPECT_TRUE(m_prompt.texts().value(0).startsWith(QStringLiteral("Insufficient rights to add Keep From records."))) << m_prompt.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(keys().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT KPFROM FROM HMHISTO WHERE BOOKNO = 'B23-0009'")), QStringList{QStringLiteral("0")});
+}
+
 // On the record window's Keep From List page: the add button's caption, the
 // "Enable Keep From" box open while the list has an entry and closed, cleared,
 // once its last entry is deleted there; a comment as it stood when its editor

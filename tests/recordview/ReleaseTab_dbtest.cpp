@@ -280,8 +280,10 @@ TEST_F(ReleaseTab, FingerPrintInterface)
 }
 
 // "Reports > Release Sheet": a released booking's sheet is read from the
-// released bookings and goes to the printer; printed during a release with
-// signatures configured it goes to signing without the preview question.
+// released bookings and goes to the printer; printed by a release (once it is
+// stored, the booking a released one) with signatures configured it goes to
+// signing without the preview question, and is not logged again: the release
+// logged it in its own transaction.
 class ReleaseSheetItem : public ReleaseTab {
 protected:
     void SetUp() override
@@ -331,7 +333,7 @@ TEST_F(ReleaseSheetItem, ReleasedBookingReadsTheReleasedRow)
 
 TEST_F(ReleaseSheetItem, DuringAReleaseSignaturesTakeThePreviewsPlace)
 {
-    view(QStringLiteral("B24-0001"), booking());
+    view(QStringLiteral("B24-0001"), booking(QStringLiteral("P1"), QDateTime(QDate(2024, 6, 10), QTime(8, 15))), true);
     m_shared->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), true);
     SignedReportRunner().ReportsUsed = [](const QString &key) { return key == u"10"; };
     SignedReportRunner().RunBuiltInReport = [this](const QString &, const QString &key, plat::report::Report *, const QString &owner,
@@ -342,8 +344,9 @@ TEST_F(ReleaseSheetItem, DuringAReleaseSignaturesTakeThePreviewsPlace)
         w.xbCallOnInmateRelease = false;
         w.fraJailButton->click();
     });
-    EXPECT_EQ(m_signed, QStringList{QStringLiteral("10 B24-0001")});
+    EXPECT_EQ(m_signed, QStringList{QStringLiteral("10 B24-0001")}) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_FALSE(m_prompt.texts().contains(QStringLiteral("Show release information report preview?")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Inmate Reports, Release Sheet'")), 0);
     EXPECT_TRUE(m_printed.isEmpty());
     EXPECT_TRUE(m_previews.isEmpty());
 }

@@ -209,6 +209,27 @@ TEST_F(SpecialRequirements, DeleteAsksAndLogsTheRow)
                                              QStringLiteral("Are you sure you want to delete the selected record?")}));
 }
 
+// The right to delete is asked again inside the deletion: taken away while
+// the officer answered the question, the row stays and the officer is told.
+TEST_F(SpecialRequirements, DeletingAsksTheRightAgain)
+{
+    m_access.writeSettings(QStringLiteral("PermissionCaching=0\n[Server]\nServerKey=0TestServerKey00000001\n[Paths]\nLibPath=%1/\n").arg(m_lib));
+    m_accessModule = std::make_unique<TdtmAccess>();
+    dtmAccess = m_accessModule.get();
+    m_accessModule->SetUserName(QStringLiteral("POFFICER"), true);
+    requirement(QStringLiteral("KEPT"), QStringLiteral("SR1"), {}, {});
+    listed(0);
+    holdmarktest::MeanwhilePrompt prompt;
+    plat::PromptScope scope(prompt);
+    prompt.answerButton(plat::Button::Yes);
+    prompt.answerButton(plat::Button::Ok);
+    prompt.meanwhile = [this] { exec(QStringLiteral("DELETE FROM AccessV4 WHERE SECTION = 'DEL_SPEC_REQ'")); };
+    EXPECT_FALSE(m_requirements->Delete());
+    EXPECT_EQ(prompt.texts().value(1), QStringLiteral("Your rights to change special requirements have changed. Nothing was saved."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMSpecialRequirements")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Special Req Record'")), 0);
+}
+
 // The dialog: saving waits for a change, an end before the start moves up
 // when the date is left, and an active row that breaks the rule stays open.
 TEST_F(SpecialRequirements, TheDialogCorrectsTheEndAndKeepsARefusedRow)

@@ -449,7 +449,9 @@ protected:
 };
 
 // Where the sheet goes: the printer from the menu, the preview question
-// during a release, the signed road without a question.
+// during a release, the signed road without a question. A release prints
+// its sheet once it is stored: the booking is a released one then, signed as
+// a current one's sheet would be, and not logged again (the release logged it).
 TEST_F(ReleaseSheet, Roads)
 {
     struct Case {
@@ -460,9 +462,9 @@ TEST_F(ReleaseSheet, Roads)
     };
     const QList<Case> roads{
         {"menu, current, signatures off", false, false, false, -1, "printer"},
-        {"release, No", true, false, false, 0, "printer"},
-        {"release, Yes", true, false, false, 1, "screen"},
-        {"release, signatures on", true, false, true, -1, "signed"},
+        {"release, No", true, true, false, 0, "printer"},
+        {"release, Yes", true, true, false, 1, "screen"},
+        {"release, signatures on", true, true, true, -1, "signed"},
         {"menu, released booking", false, true, true, -1, "printer"},
     };
     for (const Case &c : roads) {
@@ -483,6 +485,8 @@ TEST_F(ReleaseSheet, Roads)
         EXPECT_EQ(m_printed.size(), road == u"screen" ? 1 : 0);
         EXPECT_EQ(m_signed.size(), road == u"signed" ? 1 : 0);
         EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+        EXPECT_EQ(logRows(QStringLiteral("Inmate Reports, Release Sheet")), c.onRelease ? 0 : 1);
+        exec(QStringLiteral("DELETE FROM JAILTRANSLOG"));
     }
     EXPECT_FALSE(TdtmHMInmateDetailsReleaseReport::Printing());
 }
