@@ -267,7 +267,7 @@ std::vector<LeaveCase> windows()
              WindowLeave::set(event, "REPOFFNAME", noText);
              WindowLeave::set(event, "REPOFFNO", noText);
          },
-         {QStringLiteral("Not all info has been entered.\n\nMissing: Report Officer No, Report Officer Name.")},
+         {QStringLiteral("Not all info has been entered.\n\nMissing: Report Officer No.")},
          [](WindowLeave &t) { return t.column(QStringLiteral("SELECT COMMENTS FROM HMEVENT")); }},
         {"Incident",
          [](WindowLeave &t) {
