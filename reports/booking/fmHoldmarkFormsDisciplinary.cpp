@@ -3,6 +3,7 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "reports/booking/fmHoldmarkForms.h"
 #include "reports/booking/fmHoldmarkFormsInternal.h"
+#include "reports/utReportFrame.h"
 
 using namespace holdmarkforms;
 
@@ -59,17 +60,15 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
     }
     // The page footer.
     {
-        Band &f = R.pageFooter;
-        f.height = 7;
-        TFormSheet s(f, w);
-        s.Skip(1.5);
-        f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, kRow)));
-        double x = s.Caption(62, QStringLiteral("Printed On:"), 8);
-        Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, 128 - x, kRow));
-        printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-        f.items.push_back(printed);
-        s.Text(130, w, QStringLiteral("User Name:"), [this](QString &t) { ppvarHMUserNameGetText(t); });
-        f.height = 7;
+        auto captionOf = [w](double Points) {
+            return [w, Points](Band &b, double x, double y, const QString &t) {
+                TFormSheet s(b, w);
+                s.Skip(y);
+                return s.Caption(x, t, Points);
+            };
+        };
+        AddReportPageFooter(R.pageFooter, {.width = w, .row = kRow, .rule = false}, captionOf(8),
+                            [this](QString &t) { ppvarHMUserNameGetText(t); }, captionOf(9));
     }
 
     auto memo = [this](TFormSheet &S, const char *Handler, const char *Field) {
@@ -92,9 +91,7 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
                    QLatin1String(Q.no), Q.notApplicable ? QLatin1String(Q.notApplicable) : QString());
     };
     auto signature = [](TFormSheet &S, double X, double Width, Pipeline *Sig, const QString &Caption) {
-        Item pic = plat::report::field(QRectF(X, S.Y(), Width, 12), Sig, QStringLiteral("SIGNATUREIMAGE"));
-        pic.kind = Item::Kind::Picture;
-        S.Add(pic);
+        S.Add(ReportPictureField(QRectF(X, S.Y(), Width, 12), Sig, QStringLiteral("SIGNATUREIMAGE")));
         S.Line(X, X + Width, S.Y() + 12.5);
         Item c = plat::report::label(QRectF(X, S.Y() + 13, Width, 4), Caption);
         c.font = font(7.5);

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <functional>
 
@@ -182,7 +183,7 @@ inline void formTitle(TFormSheet &S, std::function<void(QString &)> Agency, cons
     const double w = S.Width();
     if (Logos) {
         const QImage logo = HoldmarkReportTexts::AgencyLogo();
-        for (double x : {0.0, w - 25}) S.Add(plat::report::picture(QRectF(x, 0, 25, 19), logo));
+        for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) S.Add(std::move(l));
     }
     if (Agency) {
         Item a = plat::report::label(QRectF(30, S.Y(), w - 60, 6), QString(), Qt::AlignCenter);

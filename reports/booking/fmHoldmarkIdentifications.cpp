@@ -10,6 +10,7 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/booking/fmHoldmarkReportsInternal.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/utReportFrame.h"
 
 using namespace holdmarkreports;
 
@@ -40,9 +41,7 @@ void TfrmHoldmarkReports::BuildCardCount()
     ground.kind = Item::Kind::Shape;
     ground.rect = QRectF(w - 26, 0, 26, 29.5);
     d.items.push_back(ground);
-    Item picture = plat::report::field(ground.rect, &ppHoldmark, QStringLiteral("INMPICTURE"));
-    picture.kind = Item::Kind::Picture;
-    d.items.push_back(picture);
+    d.items.push_back(ReportPictureField(ground.rect, &ppHoldmark, QStringLiteral("INMPICTURE")));
 
     double x = caption(d, 0, 7, QStringLiteral("Booking No:"));
     d.items.push_back(value(&ppHoldmark, "BOOKNO", x, 7, 50 - x));

@@ -4,6 +4,7 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "reports/booking/fmHoldmarkReportsInternal.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 using namespace holdmarkreports;
 namespace texts = HoldmarkReportTexts;
@@ -211,7 +212,7 @@ void TfrmHoldmarkReports::BuildListings()
 
         // Title: logos, agency, facility, title, ranges and the listing's total.
         plat::report::Band &t = r.titleBand;
-        for (double x : {0.0, w - 25}) t.items.push_back(plat::report::picture(QRectF(x, 0, 25, 19), logo));
+        for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) t.items.push_back(std::move(l));
         Item agency = plat::report::label(QRectF(30, 0, w - 60, 6), QString(), Qt::AlignCenter);
         agency.font = font(12, true);
         agency.onGetText = [this](QString &s) { ppDBAgencyGetText(s); };
@@ -374,18 +375,9 @@ void TfrmHoldmarkReports::BuildListings()
         }
 
         // Page footer: page n of m, when and by whom.
-        plat::report::Band &f = r.pageFooter;
-        f.height = 7;
-        f.items.push_back(lineFrom(0, w, 0.5));
-        f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, 4.5)));
-        double fx = caption(f, w / 2 - 40, 1.5, QStringLiteral("Printed On:"));
-        Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(fx, 1.5, 40, 4.5));
-        printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-        f.items.push_back(printed);
-        fx = caption(f, w - 60, 1.5, QStringLiteral("User Name:"));
-        Item user = plat::report::label(QRectF(fx, 1.5, w - fx, 4.5), QString());
-        user.onGetText = [this](QString &s) { ppvarHMUserNameGetText(s); };
-        f.items.push_back(user);
+        AddReportPageFooter(r.pageFooter, {.width = w, .row = 4.5, .printedAt = w / 2 - 40, .printedWidth = 40, .userAt = w - 60},
+                            [](plat::report::Band &b, double x, double y, const QString &t) { return caption(b, x, y, t); },
+                            [this](QString &s) { ppvarHMUserNameGetText(s); });
 
         run.caseRow = &(this->*def.caseRow);
         run.rangeOnRequest = def.rangeOnRequest;

@@ -12,6 +12,7 @@
 #include "platform/seam/Prompt.h"
 #include "reports/ReportScreen.h"
 #include "reports/idtags/utInmateTagCommon.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Item;
 
@@ -75,11 +76,7 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
         i.font = TagFont(points, bold);
         return i;
     };
-    auto picture = [this](const QRectF &r, const char *field) {
-        Item i = plat::report::field(r, &ppGenericPipeline, QLatin1String(field));
-        i.kind = Item::Kind::Picture;
-        return i;
-    };
+    auto picture = [this](const QRectF &r, const char *field) { return ReportPictureField(r, &ppGenericPipeline, QLatin1String(field)); };
     auto barcode = [this](const QRectF &r, const QString &field) {
         Item i = plat::report::field(r, &ppGenericPipeline, field);
         i.kind = Item::Kind::Barcode;

@@ -8,6 +8,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
+#include "reports/utReportFrame.h"
 #include "visitation/dmVisit.h"
 #include "visitation/reports/fmParlaneReportBands.h"
 
@@ -132,13 +133,7 @@ void TfrmParlaneReports::AddPageHeader(TLayout &l, const std::function<QString()
     agency.rect.setHeight(6);
     h.items.push_back(agency);
     const QImage logo = AgencyLogo();
-    for (double x : {0.0, kWidth - 22}) {
-        Item pic;
-        pic.kind = Item::Kind::Picture;
-        pic.rect = {x, 2, 22, 14};
-        pic.picture = logo;
-        h.items.push_back(pic);
-    }
+    for (Item &pic : ReportLogoPair(QRectF(0, 2, 22, 14), kWidth, logo)) h.items.push_back(std::move(pic));
     Item title = textOf(30, 9, kWidth - 60, [titleText](QString &t) { t = titleText(); }, Qt::AlignCenter);
     title.font = bold(11);
     title.rect.setHeight(6);
@@ -157,16 +152,13 @@ std::function<QString()> TfrmParlaneReports::Titled(TLayout &l)
 // Page n of m, when and by whom it was printed.
 void TfrmParlaneReports::AddPageFooter(TLayout &l)
 {
-    Band &f = l.report.pageFooter;
-    f.height = 7;
-    f.items.push_back(rule(0.5));
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, {0, 1.5, 40, kRow}));
-    f.items.push_back(caption(62, 1.5, 20, QStringLiteral("Printed On:")));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, {82, 1.5, 45, kRow});
-    printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-    f.items.push_back(printed);
-    f.items.push_back(caption(130, 1.5, 20, QStringLiteral("User Name:")));
-    f.items.push_back(textOf(150, 1.5, kWidth - 150, [this](QString &t) { t = UserName; }));
+    // Captions 20 mm wide.
+    auto captionOf = [](Band &b, double x, double y, const QString &t) {
+        b.items.push_back(caption(x, y, 20, t));
+        return x + 20;
+    };
+    AddReportPageFooter(l.report.pageFooter, {.width = kWidth, .row = kRow, .printedWidth = 45}, captionOf,
+                        [this](QString &t) { t = UserName; });
 }
 
 // The date and time range, the dorm range where there is one, and the facility.
