@@ -3,9 +3,8 @@
 // What the units of the booking module's paper forms share: the sheet a form
 // is laid out on top to bottom, the form's title and its letter page.
 
-#include "booking/dmHoldmark.h"
-#include "platform/db/DbError.h"
 #include "platform/report/Report.h"
+#include "reports/booking/fmHoldmarkReportsInternal.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/utReportFrame.h"
 
@@ -19,19 +18,9 @@ using plat::report::Pipeline;
 
 inline constexpr double kRow = 5;
 
-inline TdtmHoldmark &holdmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
-inline QFont font(double Points, bool Bold = false)
-{
-    QFont f = Item::defaultFont();
-    f.setPointSizeF(Points);
-    f.setBold(Bold);
-    return f;
-}
+// The booking module and the report font, as the booking module's reports have them.
+using holdmarkreports::font;
+using holdmarkreports::holdmark;
 
 // Lays a paper form out top to bottom in one band: captions with their
 // values or with lines to fill by hand, questions with boxes, paragraphs.
