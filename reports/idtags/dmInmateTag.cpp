@@ -98,8 +98,8 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
     background.kind = Item::Kind::Shape;
     background.rect = QRectF(QPointF(0, 0), Size);
     FBackground = add(background);
-    Item logo;
-    logo.kind = Item::Kind::Picture;
+    // Placed by the layout below, its picture set at each print.
+    Item logo = plat::report::picture(QRectF(), QImage());
     Item agency = text(plat::report::label({}, QString(), Qt::AlignCenter), horizontal ? 7 : 6.5, true);
     agency.onGetText = [this](QString &t) { AgencyNameGetText(t); };
     Item title = text(plat::report::label({}, QStringLiteral("Department of Corrections"), Qt::AlignCenter), horizontal ? 8 : 7.5, true);
