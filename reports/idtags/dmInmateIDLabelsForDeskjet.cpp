@@ -8,6 +8,7 @@
 #include "platform/seam/Prompt.h"
 #include "reports/ReportScreen.h"
 #include "reports/idtags/utInmateTagCommon.h"
+#include "reports/utReportFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +68,7 @@ void TdtmInmateIDLabelsForDeskJet::BuildLabel(double Width)
     frame.kind = Item::Kind::Shape;
     frame.rect = QRectF(0.3, 0.3, Width - 0.6, kLabelHeight - 0.6);
     add(frame);
-    Item photo = plat::report::field(at(1.2, 1.2, 17, kLabelHeight - 2.4), &ppHoldmark, QStringLiteral("INMPICTURE"));
-    photo.kind = Item::Kind::Picture;
-    add(photo);
+    add(ReportPictureField(at(1.2, 1.2, 17, kLabelHeight - 2.4), &ppHoldmark, QStringLiteral("INMPICTURE")));
     Item name = plat::report::label(at(19.5, 0.8, W - 20.5, 4), QString());
     name.font = TagFont(7, true);
     name.onGetText = [this](QString &t) { varIDLabelNameGetText(t); };

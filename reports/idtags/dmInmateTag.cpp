@@ -12,6 +12,7 @@
 #include "platform/seam/Prompt.h"
 #include "reports/ReportScreen.h"
 #include "reports/idtags/utInmateTagCommon.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Item;
 
@@ -76,11 +77,7 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
         i.font = TagFont(points, bold);
         return i;
     };
-    auto picture = [this](const QRectF &r, const char *field) {
-        Item i = plat::report::field(r, &ppGenericPipeline, QLatin1String(field));
-        i.kind = Item::Kind::Picture;
-        return i;
-    };
+    auto picture = [this](const QRectF &r, const char *field) { return ReportPictureField(r, &ppGenericPipeline, QLatin1String(field)); };
     auto barcode = [this](const QRectF &r, const QString &field) {
         Item i = plat::report::field(r, &ppGenericPipeline, field);
         i.kind = Item::Kind::Barcode;
@@ -102,8 +99,8 @@ void TdtmInmateTag::BuildTag(const QSizeF &Size)
     background.kind = Item::Kind::Shape;
     background.rect = QRectF(QPointF(0, 0), Size);
     FBackground = add(background);
-    Item logo;
-    logo.kind = Item::Kind::Picture;
+    // Placed by the layout below, its picture set at each print.
+    Item logo = plat::report::picture(QRectF(), QImage());
     Item agency = text(plat::report::label({}, QString(), Qt::AlignCenter), horizontal ? 7 : 6.5, true);
     agency.onGetText = [this](QString &t) { AgencyNameGetText(t); };
     Item title = text(plat::report::label({}, QStringLiteral("Department of Corrections"), Qt::AlignCenter), horizontal ? 8 : 7.5, true);

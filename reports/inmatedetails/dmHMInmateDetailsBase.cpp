@@ -19,6 +19,7 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
+#include "reports/utReportFrame.h"
 
 #include <QTextDocument>
 
@@ -257,13 +258,7 @@ void TdtmHMInmateDetailsBase::BuildCommonFrame()
             // A logo that cannot be read leaves its places empty.
         }
     }
-    for (double x : {0.0, w - 25}) {
-        Item pic;
-        pic.kind = Item::Kind::Picture;
-        pic.rect = QRectF(x, 0, 25, 19);
-        pic.picture = logo;
-        h.items.push_back(pic);
-    }
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) h.items.push_back(std::move(l));
     h.items.push_back(rule(20.5, w));
     const double y = kBookingLineTop;
     double x = AddCaption(h, 0, y, QStringLiteral("Booking No:"));
@@ -275,16 +270,9 @@ void TdtmHMInmateDetailsBase::BuildCommonFrame()
     h.items.push_back(rule(27.5, w));
 
     // The footer: page n of m, when and by whom it was printed.
-    Band &f = FReport.pageFooter;
-    f.height = 7;
-    f.items.push_back(rule(0.5, w));
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, kRow)));
-    x = AddCaption(f, 62, 1.5, QStringLiteral("Printed On:"));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, 128 - x, kRow));
-    printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-    f.items.push_back(printed);
-    x = AddCaption(f, 130, 1.5, QStringLiteral("User Name:"));
-    f.items.push_back(TextOf(x, 1.5, w - x, "varUserNameGetText", [this](QString &t) { varUserNameGetText(t); }));
+    AddReportPageFooter(FReport.pageFooter, {.width = w, .row = kRow},
+                        [](Band &b, double x, double y, const QString &t) { return AddCaption(b, x, y, t); },
+                        [this](QString &t) { Guarded("varUserNameGetText", t, [this](QString &u) { varUserNameGetText(u); }); });
 }
 
 void TdtmHMInmateDetailsBase::AddSignatures(plat::report::Band &Band)
@@ -297,9 +285,7 @@ void TdtmHMInmateDetailsBase::AddSignatures(plat::report::Band &Band)
     const QList<QPair<const char *, bool>> signers{{"Inmate Signature", false}, {"Officer Signature", false}, {"Witness Signature", true}};
     double x = 0;
     for (const auto &[caption, witness] : signers) {
-        Item picture;
-        picture.kind = Item::Kind::Picture;
-        picture.rect = QRectF(x, 6, kSignatureWidth, 16);
+        Item picture = plat::report::picture(QRectF(x, 6, kSignatureWidth, 16), QImage());
         FSignaturePictures.push_back(b.items.size());
         if (witness) FWitnessItems.push_back(b.items.size());
         b.items.push_back(picture);

@@ -6,6 +6,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "platform/db/DbError.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Item;
 
@@ -114,10 +115,7 @@ void TdtmHMInmateDetailsFaceSheet::BuildLayout()
     constexpr double sigWidth = 62, sigGap = 8.6, sigTop = 13;
     x = 0;
     for (const auto &[text, witness] : signers) {
-        Item picture;
-        picture.kind = Item::Kind::Picture;
-        picture.rect = QRectF(x, sigTop, sigWidth - 18, 12);
-        const size_t at = add(picture);
+        const size_t at = add(plat::report::picture(QRectF(x, sigTop, sigWidth - 18, 12), QImage()));
         if (witness) FBookWitnessItems.push_back(at);
         Item line;
         line.kind = Item::Kind::Line;
@@ -135,12 +133,7 @@ void TdtmHMInmateDetailsFaceSheet::BuildLayout()
 
     // Identifiers, text and bar codes, beside the photograph.
     double y = 33;
-    Item photo;
-    photo.kind = Item::Kind::Picture;
-    photo.rect = QRectF(w - 45, y, 45, 55);
-    photo.pipeline = &ppHoldmark;
-    photo.text = QStringLiteral("INMPICTURE");
-    add(photo);
+    add(ReportPictureField(QRectF(w - 45, y, 45, 55), &ppHoldmark, QStringLiteral("INMPICTURE")));
     x = caption(0, y, QStringLiteral("Booking No:"));
     value("BOOKNO", x, y, 70 - x);
     x = caption(75, y, QStringLiteral("MNI No:"));

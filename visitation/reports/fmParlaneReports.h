@@ -72,6 +72,16 @@ public:
 
 private:
     void BuildLayouts();
+    // The families of layouts (fmParlaneReportsVisitLogs, fmParlaneReportsLists).
+    void BuildVisitLogs();
+    void BuildVisitorListings();
+    // What every layout shares: its margins, the page header, the footer and
+    // the range heading of the title band.
+    TLayout &NewLayout(const QString &name, const QString &title, const QString &subtitle);
+    void AddPageHeader(TLayout &l, const std::function<QString()> &titleText);
+    static std::function<QString()> Titled(TLayout &l);
+    void AddPageFooter(TLayout &l);
+    void AddRangeHeading(TLayout &l, plat::report::Pipeline *facility, bool dateRange, bool dormRange);
     // The form's text, read when the form prints; a failure is shown and the form prints without it.
     QString CustomReportText();
 
