@@ -4,6 +4,7 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailArrest.h"
+#include "foundation/FieldText.h"
 #include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "reports/utQvReportList.h"
 
 #include <QAction>
@@ -66,27 +68,6 @@ const QStringList kOptionColumns{QStringLiteral("BONDCASH"),    QStringLiteral("
                                  QStringLiteral("LEO_OPTION7"), QStringLiteral("LEO_OPTION8"), QStringLiteral("LEO_OPTION9"),
                                  QStringLiteral("LEO_OPTION10"), QStringLiteral("BONDNONE")};
 
-QLineEdit *lineEdit(const char *name, QWidget *parent, bool upper = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (upper)
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            if (text == text.toUpper()) return;
-            const int at = edit->cursorPosition();
-            edit->setText(text.toUpper());
-            edit->setCursorPosition(at);
-        });
-    return edit;
-}
-
-QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 QComboBox *comboBox(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
@@ -94,11 +75,6 @@ QComboBox *comboBox(const char *name, QWidget *parent)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
-}
-
-QString textOf(const plat::Dataset &ds, const QString &field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(field).asString().trimmed() : QString();
 }
 
 void openIfClosed(plat::Dataset *ds)
@@ -335,29 +311,25 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     plat::Dataset *cases = FHoldmark.qryCases;
     grpGeneral = new QGroupBox(QStringLiteral("General Information"), page);
     grpGeneral->setObjectName(QStringLiteral("grpGeneral"));
-    edtCourtCaseNum = lineEdit("edtCourtCaseNum", grpGeneral, true);
-    edtOffenseNo = lineEdit("edtOffenseNo", grpGeneral, true);
-    edtArrestNo = lineEdit("edtArrestNo", grpGeneral, true);
+    edtCourtCaseNum = plat::upperCaseEdit("edtCourtCaseNum", grpGeneral);
+    edtOffenseNo = plat::upperCaseEdit("edtOffenseNo", grpGeneral);
+    edtArrestNo = plat::upperCaseEdit("edtArrestNo", grpGeneral);
     cmbAgencyName = comboBox("cmbAgencyName", grpGeneral);
-    edtAgency = lineEdit("edtAgency", grpGeneral);
-    edtAgencyNo = lineEdit("edtAgencyNo", grpGeneral);
+    edtAgency = plat::lineEdit("edtAgency", grpGeneral);
+    edtAgencyNo = plat::lineEdit("edtAgencyNo", grpGeneral);
     cmbArrOffName = comboBox("cmbArrOffName", grpGeneral);
     cmbAddBy = comboBox("cmbAddBy", grpGeneral);
     cmbPrintBy = comboBox("cmbPrintBy", grpGeneral);
-    edtOBTS = lineEdit("edtOBTS", grpGeneral);
+    edtOBTS = plat::lineEdit("edtOBTS", grpGeneral);
     lblOBTS = new QLabel(QStringLiteral("OBTS / AFIS No."), grpGeneral);
-    dtpArrDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpGeneral);
-    dtpArrDate->setObjectName(QStringLiteral("dtpArrDate"));
-    dtpArrDate->setAllowEmpty(true);
-    dtpArrTime = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpGeneral);
-    dtpArrTime->setObjectName(QStringLiteral("dtpArrTime"));
-    dtpArrTime->setAllowEmpty(true);
-    chkCivil = checkBox("chkCivil", QStringLiteral("Civil Case"), grpGeneral);
-    chkFAD = checkBox("chkFAD", QStringLiteral("FAD"), page);
-    chkExcludeLivescan = checkBox("chkExcludeLivescan", QStringLiteral("Exclude From Livescan"), grpGeneral);
-    edtTransmitStatus = lineEdit("edtTransmitStatus", page);
+    dtpArrDate = plat::dateTimeEdit("dtpArrDate", plat::DateTimeInput::Date, grpGeneral);
+    dtpArrTime = plat::dateTimeEdit("dtpArrTime", plat::DateTimeInput::Time, grpGeneral);
+    chkCivil = plat::checkBox("chkCivil", QStringLiteral("Civil Case"), grpGeneral);
+    chkFAD = plat::checkBox("chkFAD", QStringLiteral("FAD"), page);
+    chkExcludeLivescan = plat::checkBox("chkExcludeLivescan", QStringLiteral("Exclude From Livescan"), grpGeneral);
+    edtTransmitStatus = plat::lineEdit("edtTransmitStatus", page);
     lblTransmitStatus = new QLabel(QStringLiteral("Court Transmit Status:"), page);
-    edtFingerPrint = lineEdit("edtFingerPrint", page);
+    edtFingerPrint = plat::lineEdit("edtFingerPrint", page);
 
     auto *left = new QFormLayout;
     left->addRow(QStringLiteral("Court Case Number"), edtCourtCaseNum);
@@ -386,7 +358,7 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     grpCaseLevel->setObjectName(QStringLiteral("grpCaseLevel"));
     cmbCaseLevel = comboBox("cmbCaseLevel", grpCaseLevel);
     cmbCaseLevel->setEditable(false);
-    edtLevelDesc = lineEdit("edtLevelDesc", grpCaseLevel);
+    edtLevelDesc = plat::lineEdit("edtLevelDesc", grpCaseLevel);
     auto *level = new QFormLayout(grpCaseLevel);
     level->addRow(QStringLiteral("Case Level"), cmbCaseLevel);
     level->addRow(QStringLiteral("Level Description"), edtLevelDesc);
@@ -476,15 +448,15 @@ void TfraCases::BuildBondPage(QWidget *page)
     plat::Dataset *cases = FHoldmark.qryCases;
     grpHMBondInfo = new QGroupBox(page);
     grpHMBondInfo->setObjectName(QStringLiteral("grpHMBondInfo"));
-    chkBondLeo = checkBox("chkBondLeo", QStringLiteral("Bond By LEO"), grpHMBondInfo);
-    chkBondJudge = checkBox("chkBondJudge", QStringLiteral("Bond By Judge"), grpHMBondInfo);
-    chkBondNone = checkBox("chkBondNone", QStringLiteral("No Bond"), grpHMBondInfo);
+    chkBondLeo = plat::checkBox("chkBondLeo", QStringLiteral("Bond By LEO"), grpHMBondInfo);
+    chkBondJudge = plat::checkBox("chkBondJudge", QStringLiteral("Bond By Judge"), grpHMBondInfo);
+    chkBondNone = plat::checkBox("chkBondNone", QStringLiteral("No Bond"), grpHMBondInfo);
 
     grpLeoOptions = new QGroupBox(QStringLiteral("Bond LEO Options"), grpHMBondInfo);
     grpLeoOptions->setObjectName(QStringLiteral("grpLeoOptions"));
     lblLeoAuth = new QLabel(QStringLiteral("LEO Bond Authority"), grpLeoOptions);
-    edtLeoAuth = lineEdit("edtLeoAuth", grpLeoOptions, true);
-    edtLeoAmount = lineEdit("edtLeoAmount", grpLeoOptions);
+    edtLeoAuth = plat::upperCaseEdit("edtLeoAuth", grpLeoOptions);
+    edtLeoAmount = plat::lineEdit("edtLeoAmount", grpLeoOptions);
     grpLeoType = new QGroupBox(QStringLiteral("Type of LEO Bond"), grpLeoOptions);
     grpLeoType->setObjectName(QStringLiteral("grpLeoType"));
     grpLeoType->setMinimumHeight(15 + 9 * 18 + 8);
@@ -496,7 +468,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     grpJudgeOptions = new QGroupBox(QStringLiteral("Bond Judge Options"), grpHMBondInfo);
     grpJudgeOptions->setObjectName(QStringLiteral("grpJudgeOptions"));
     cmbJudgeName = comboBox("cmbJudgeName", grpJudgeOptions);
-    edtJudgeAmount = lineEdit("edtJudgeAmount", grpJudgeOptions);
+    edtJudgeAmount = plat::lineEdit("edtJudgeAmount", grpJudgeOptions);
     grpJudgeType = new QGroupBox(QStringLiteral("Type of Judge Bond"), grpJudgeOptions);
     grpJudgeType->setObjectName(QStringLiteral("grpJudgeType"));
     grpJudgeType->setMinimumHeight(15 + 9 * 18 + 8);
@@ -540,13 +512,13 @@ void TfraCases::BuildBondPage(QWidget *page)
     plat::bindField(mmoBondConditions, cases, QStringLiteral("BONDCONDCOMMENTS"));
     conditions->addWidget(mmoBondConditions, 5, 0, 1, 2);
 
-    chkPurge = checkBox("chkPurge", QStringLiteral("Purge"), grpHMBondInfo);
-    chkSurety = checkBox("chkSurety", QStringLiteral("Surety"), grpHMBondInfo);
-    chkBondSatisfied = checkBox("chkBondSatisfied", QStringLiteral("Bond Satisfied"), grpHMBondInfo);
+    chkPurge = plat::checkBox("chkPurge", QStringLiteral("Purge"), grpHMBondInfo);
+    chkSurety = plat::checkBox("chkSurety", QStringLiteral("Surety"), grpHMBondInfo);
+    chkBondSatisfied = plat::checkBox("chkBondSatisfied", QStringLiteral("Bond Satisfied"), grpHMBondInfo);
 
     grpBondPoster = new QGroupBox(QStringLiteral("Bond Posted By"), grpHMBondInfo);
     grpBondPoster->setObjectName(QStringLiteral("grpBondPoster"));
-    edtBondPaidBy = lineEdit("edtBondPaidBy", grpBondPoster);
+    edtBondPaidBy = plat::lineEdit("edtBondPaidBy", grpBondPoster);
     edtBondPaidBy->setReadOnly(true);
     btnPickPoster = new QPushButton(QStringLiteral("Pick"), grpBondPoster);
     btnPickPoster->setObjectName(QStringLiteral("btnPickPoster"));
@@ -616,22 +588,16 @@ void TfraCases::BuildDispositionPage(QWidget *page)
 
     grpDispoRecPanel = new QGroupBox(page);
     grpDispoRecPanel->setObjectName(QStringLiteral("grpDispoRecPanel"));
-    edtDispoDesc = lineEdit("edtDispoDesc", grpDispoRecPanel);
-    auto dateTime = [this](plat::DateTimeInput kind, const char *name) {
-        auto *edit = new plat::DateTimeEdit(kind, grpDispoRecPanel);
-        edit->setObjectName(QLatin1String(name));
-        edit->setAllowEmpty(true);
-        return edit;
-    };
-    dtpDispoEntryDate = dateTime(plat::DateTimeInput::Date, "dtpDispoEntryDate");
-    dtpDispoEntryTime = dateTime(plat::DateTimeInput::Time, "dtpDispoEntryTime");
-    dtpNextDispoDay = dateTime(plat::DateTimeInput::Date, "dtpNextDispoDay");
-    dtpNextDispoTime = dateTime(plat::DateTimeInput::Time, "dtpNextDispoTime");
+    edtDispoDesc = plat::lineEdit("edtDispoDesc", grpDispoRecPanel);
+    dtpDispoEntryDate = plat::dateTimeEdit("dtpDispoEntryDate", plat::DateTimeInput::Date, grpDispoRecPanel);
+    dtpDispoEntryTime = plat::dateTimeEdit("dtpDispoEntryTime", plat::DateTimeInput::Time, grpDispoRecPanel);
+    dtpNextDispoDay = plat::dateTimeEdit("dtpNextDispoDay", plat::DateTimeInput::Date, grpDispoRecPanel);
+    dtpNextDispoTime = plat::dateTimeEdit("dtpNextDispoTime", plat::DateTimeInput::Time, grpDispoRecPanel);
     cmbDispoOfficer = comboBox("cmbDispoOfficer", grpDispoRecPanel);
-    edtDispoOfficerNo = lineEdit("edtDispoOfficerNo", grpDispoRecPanel);
+    edtDispoOfficerNo = plat::lineEdit("edtDispoOfficerNo", grpDispoRecPanel);
     cmbDispoCode = comboBox("cmbDispoCode", grpDispoRecPanel);
     cmbDispoCode->setEditable(false);
-    edtDispoCodeDesc = lineEdit("edtDispoCodeDesc", grpDispoRecPanel);
+    edtDispoCodeDesc = plat::lineEdit("edtDispoCodeDesc", grpDispoRecPanel);
     mmoDispoComments = new QPlainTextEdit(grpDispoRecPanel);
     mmoDispoComments->setObjectName(QStringLiteral("mmoDispoComments"));
     mmoDispoComments->setMaximumHeight(80);
@@ -750,7 +716,7 @@ void TfraCases::BuildVictimsPage(QWidget *page)
         {"SID", "SID"},              {"State ID", "STATE_ID"}};
     int at = 0;
     for (const auto &[caption, field] : shown) {
-        auto *edit = lineEdit("edtVictim", dbVictimRecPanel);
+        auto *edit = plat::lineEdit("edtVictim", dbVictimRecPanel);
         edit->setObjectName(QStringLiteral("edtVictim_") + QLatin1String(field));
         edit->setReadOnly(true);
         fields->addWidget(new QLabel(QLatin1String(caption), dbVictimRecPanel), at / 4, (at % 4) * 2);
@@ -762,14 +728,14 @@ void TfraCases::BuildVictimsPage(QWidget *page)
     cmbVictimPhoneType = comboBox("cmbVictimPhoneType", dbVictimRecPanel);
     cmbVictimPhoneType->setEditable(false);
     cmbVictimPhoneType->addItems(TCaseVictims::PhoneTypes());
-    edtVictimEmail = lineEdit("edtVictimEmail", dbVictimRecPanel);
-    edtVictimLanguage = lineEdit("edtVictimLanguage", dbVictimRecPanel);
-    edtVictimPinCode = lineEdit("edtVictimPinCode", dbVictimRecPanel);
+    edtVictimEmail = plat::lineEdit("edtVictimEmail", dbVictimRecPanel);
+    edtVictimLanguage = plat::lineEdit("edtVictimLanguage", dbVictimRecPanel);
+    edtVictimPinCode = plat::lineEdit("edtVictimPinCode", dbVictimRecPanel);
     edtVictimPinCode->setEchoMode(QLineEdit::Password);
     btnRevealPin = new QPushButton(QStringLiteral("Show"), dbVictimRecPanel);
     btnRevealPin->setObjectName(QStringLiteral("btnRevealPin"));
     btnRevealPin->setCheckable(true);
-    chkVictimNotifyOfRel = checkBox("chkVictimNotifyOfRel", QStringLiteral("Notify of Release"), dbVictimRecPanel);
+    chkVictimNotifyOfRel = plat::checkBox("chkVictimNotifyOfRel", QStringLiteral("Notify of Release"), dbVictimRecPanel);
     cmbVictimRelationship = comboBox("cmbVictimRelationship", dbVictimRecPanel);
     mmoVictimMessage = new QPlainTextEdit(dbVictimRecPanel);
     mmoVictimMessage->setObjectName(QStringLiteral("mmoVictimMessage"));
@@ -939,7 +905,7 @@ void TfraCases::BuildFirstAppearancePage(QWidget *page)
     for (QWidget *w : std::initializer_list<QWidget *>{chkPublicDefender, givesUp, chkRetainPrivate, unable, undecided, notQualify})
         attorney->addWidget(w);
     lblAttorneyName = new QLabel(QStringLiteral("Name"), grpAttorney);
-    edtAttorneyName = lineEdit("edtAttorneyName", grpAttorney, true);
+    edtAttorneyName = plat::upperCaseEdit("edtAttorneyName", grpAttorney);
     plat::bindField(edtAttorneyName, cases, QStringLiteral("AttorneyName"));
     auto *name = new QHBoxLayout;
     name->addWidget(lblAttorneyName);

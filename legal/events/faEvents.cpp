@@ -2,6 +2,7 @@
 
 #include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -41,38 +43,13 @@
 
 namespace {
 
+using plat::checkBox;
+using plat::dateTimeEdit;
+using plat::memo;
+using plat::readOnlyEdit;
+
 const QString kFrame = QStringLiteral("TfraEvents.");
 const QString kNoRecords = QStringLiteral("There are no records available to view.");
-
-plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
-{
-    auto *edit = new plat::DateTimeEdit(kind, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAllowEmpty(true);
-    return edit;
-}
-
-QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPlainTextEdit *memo(const char *name, QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
 
 // A box captioned with the question's comments holding its memo.
 QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
@@ -82,11 +59,6 @@ QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *pa
     edit->setParent(box);
     layout->addWidget(edit);
     return box;
-}
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
 }
 
 QVariant cellOf(const plat::Dataset &ds, int row, const QString &field)
