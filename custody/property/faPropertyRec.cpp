@@ -5,6 +5,7 @@
 #include "custody/property/PropertyItemAddEditForm.h"
 #include "custody/property/PropertyReleaseDialog.h"
 #include "custody/property/PropertySwitchContainerDialog.h"
+#include "foundation/FieldText.h"
 #include "foundation/GraphicSupport.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "reports/inmatedetails/dmHMInmateDetailsPropertyReport.h"
 
 #include <QAction>
@@ -42,28 +44,10 @@
 
 namespace {
 
+using plat::dateTimeEdit;
+using plat::readOnlyEdit;
+
 const QString kFrame = QStringLiteral("TfraPropertyRec.");
-
-QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
-{
-    auto *edit = new plat::DateTimeEdit(kind, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAllowEmpty(true);
-    return edit;
-}
-
-QString textOf(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 } // namespace
 

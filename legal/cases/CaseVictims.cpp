@@ -1,6 +1,7 @@
 #include "legal/cases/CaseVictims.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/utTransLog.h"
 #include "platform/db/Dataset.h"
@@ -17,11 +18,6 @@ bool mayChange(const TCaseVictims::TState &s, const QString &right)
 {
     if (s.ViewMode || right != kFull || s.HMAccessLevel != kFull) return false;
     return !s.IsRelease || s.EditReleasedInmate == kFull;
-}
-
-QString textOf(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
 }
 
 } // namespace

@@ -3,19 +3,11 @@
 #include "booking/HoldmarkProgress.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailArrest.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/utTransLog.h"
 #include "platform/seam/Prompt.h"
-
-namespace {
-
-QString textOf(const plat::Dataset &ds, const QString &field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(field).asString().trimmed() : QString();
-}
-
-} // namespace
 
 const QString TArrestReportRules::kJuvenile = QStringLiteral("[JUVENILE]");
 

@@ -2,6 +2,7 @@
 
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmSpellCheck.h"
@@ -39,11 +40,6 @@ QLineEdit *lineEdit(const char *name, QWidget *parent, bool readOnly = false)
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(readOnly);
     return edit;
-}
-
-QString textOf(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailGetNextNumber.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmSharedINI.h"
@@ -17,11 +18,6 @@ const QString TDisciplinaryRules::kNoReportsToDelete = QStringLiteral("There are
 const QString TDisciplinaryRules::kDeleteQuestion = QStringLiteral("Delete selected record? Are you sure?");
 
 namespace {
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 bool isDuplicateNumber(const plat::DbError &e)
 {

@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "booking/utHMLibraryLinks.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmSharedINI.h"
@@ -16,11 +17,6 @@ const QString TEventLinks::kViewNote = QStringLiteral("View Incident Reports");
 const QString TEventLinks::kNoInmate = QStringLiteral("In order to make an Adjustment, you must first select an Inmate.");
 
 namespace {
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 QDateTime stampOf(const plat::Dataset &ds, const char *field)
 {

@@ -2,6 +2,7 @@
 
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -14,15 +15,6 @@
 
 const QString TEventRecordRules::kNotAllInfo = QStringLiteral("Not all info has been entered.");
 const QString TEventRecordRules::kNoDeleteRight = QStringLiteral("You do not have access to delete events.");
-
-namespace {
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
-
-} // namespace
 
 TEventRecordRules::TEventRecordRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark) {}
 

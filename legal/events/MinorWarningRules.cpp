@@ -1,6 +1,7 @@
 #include "legal/events/MinorWarningRules.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvMSAccess.h"
 #include "booking/dmJailGetNextNumber.h"
 #include "foundation/QvSQLDatabase.h"
@@ -23,11 +24,6 @@ const QString TMinorWarningRules::kNoComments = QStringLiteral("There are no com
 namespace {
 
 const QString kFull = QStringLiteral("FA");
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 // Another workstation stored the same number meanwhile.
 bool isDuplicateNumber(const plat::DbError &e)

@@ -2,15 +2,13 @@
 
 #include "booking/BookingNeighbours.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSpellCheck.h"
 #include "foundation/utThemeSupport.h"
-#include "legal/events/EventCopies.h"
-#include "legal/events/fmEVNPerStatement.h"
-#include "legal/events/fmEvnPersonsSelec.h"
 #include "legal/events/fmHMDISPLN.h"
 #include "legal/events/fmTicketSelection.h"
 #include "platform/db/Dataset.h"
@@ -20,6 +18,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -35,45 +34,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
+using plat::checkBox;
+using plat::dateTimeEdit;
+using plat::memo;
+using plat::readOnlyEdit;
+
 const QString kFrame = QStringLiteral("TfraEvents.");
-const QString kNoRecords = QStringLiteral("There are no records available to view.");
-
-plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
-{
-    auto *edit = new plat::DateTimeEdit(kind, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAllowEmpty(true);
-    return edit;
-}
-
-QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPlainTextEdit *memo(const char *name, QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
 // A box captioned with the question's comments holding its memo.
 QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
 {
@@ -82,19 +53,6 @@ QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *pa
     edit->setParent(box);
     layout->addWidget(edit);
     return box;
-}
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
-
-QVariant cellOf(const plat::Dataset &ds, int row, const QString &field)
-{
-    const QStringList names = ds.fieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(field, Qt::CaseInsensitive) == 0) return ds.valueAt(row, i);
-    return {};
 }
 
 } // namespace
@@ -638,33 +596,6 @@ void TfraEvents::dlsSupervisorNameCloseUp() { OfficerChosen(true); }
 
 void TfraEvents::dlsIncidentLocationCloseUp() { FRules->LocationChosen(dlsIncidentLocation->currentData().toString()); }
 
-// ---------------------------------------------------------------- persons
-
-void TfraEvents::pbAddInc_PerClick()
-{
-    plat::Dataset &event = *FHoldmark.qryEvent;
-    if (!event.isActive() || event.isEmpty()) {
-        plat::Prompt::current().information(kNoRecords);
-        return;
-    }
-    if (!EventHasMinimalInfo()) return;
-    bbSaveEventClick();
-    // The persons listed are those of the event this one was copied from, if any.
-    const QString eventKey = FHoldmark.qryEvnPer->params().value(QStringLiteral("EVNT_UNIQUEKEY")).toString();
-    ViewEventPersonsSelection(eventKey.isEmpty() ? event.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : eventKey);
-    FRules->Log(QStringLiteral("View Event Persons Involved"), QStringLiteral("HMEVNPER"), etView, FRules->CurrentPersonId());
-    btnExptEventClick();
-}
-
-void TfraEvents::btnExptEventClick()
-{
-    bbSaveEventClick();
-    plat::BusyCursor busy;
-    TEventCopies(FHoldmark).Export();
-    FOwnerRows = FRules->OwnerRows();
-    dgrdEVNPer->refreshLook();
-}
-
 // ---------------------------------------------------------------- outside the event
 
 void TfraEvents::bbViewIncidentClick()
@@ -696,64 +627,6 @@ void TfraEvents::actAdjustGainDaysExecute()
 {
     if (!EventHasMinimalInfo()) return;
     FLinks.AdjustGainDays();
-}
-
-void TfraEvents::pbDelInc_PerClick()
-{
-    FRules->DeletePerson();
-    FOwnerRows = FRules->OwnerRows();
-    dgrdEVNPer->refreshLook();
-}
-
-void TfraEvents::pbIncStateClick()
-{
-    bbSaveEventClick();
-    // A statement is a person's: without a person there is none to show.
-    if (!FHoldmark.qryEvent->isActive() || FHoldmark.qryEvent->isEmpty() || !FHoldmark.qryEvnPer->isActive() ||
-        FHoldmark.qryEvnPer->isEmpty()) {
-        plat::Prompt::current().information(kNoRecords);
-        return;
-    }
-    ViewPersonStatement();
-    FRules->Log(QStringLiteral("View Event Person Statement"), QStringLiteral("HMEVNPER"), etView, FRules->CurrentPersonId());
-    dgrdEVNPer->refreshLook();
-}
-
-std::optional<QVariant> TfraEvents::PersonCell(int Row, const QString &Field, int Role)
-{
-    const plat::Dataset &persons = *FHoldmark.qryEvnPer;
-    if (!persons.isActive() || Row < 0 || Row >= persons.rowCountForView()) return std::nullopt;
-    const bool owner = FOwnerRows.contains(cellOf(persons, Row, QStringLiteral("UNIQUEKEY")).toString());
-    const bool entryDate = Field.compare(u"ST_DATE", Qt::CaseInsensitive) == 0;
-    if (Field.compare(u"INCDNT_GENERATED", Qt::CaseInsensitive) == 0 && (Role == Qt::DecorationRole || Role == Qt::ToolTipRole)) {
-        const bool incident = cellOf(persons, Row, QStringLiteral("INCDNT_GENERATED")).toInt() > 0;
-        const bool copied = cellOf(persons, Row, QStringLiteral("EVNT_GENERATED")).toInt() > 0;
-        if (!incident && !copied) return QVariant();
-        if (Role == Qt::ToolTipRole)
-            return incident ? QStringLiteral("Taken over by an incident report") : QStringLiteral("The person's copy of the event was made");
-        return style()->standardIcon(incident ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileLinkIcon);
-    }
-    switch (Role) {
-    case Qt::BackgroundRole:
-        if (entryDate && owner) return QColor(Qt::lightGray);
-        return std::nullopt;
-    case Qt::ForegroundRole: {
-        if (entryDate && owner) return QColor(Qt::black);
-        const QString type = cellOf(persons, Row, QStringLiteral("PERSONTYPE")).toString().trimmed();
-        if (type == u"I") return QColor(Qt::red);
-        if (type == u"O") return QColor(Qt::darkGreen);
-        if (type == u"V") return QColor(0, 0, 128);
-        return std::nullopt;
-    }
-    case Qt::FontRole: {
-        if (cellOf(persons, Row, QStringLiteral("STATEMENT")).toString().isEmpty()) return std::nullopt;
-        QFont font = dgrdEVNPer->font();
-        font.setItalic(true);
-        return font;
-    }
-    default:
-        return std::nullopt;
-    }
 }
 
 // ---------------------------------------------------------------- spell check

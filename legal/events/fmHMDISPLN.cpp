@@ -1,6 +1,7 @@
 #include "legal/events/fmHMDISPLN.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/utJailDateTimeLib.h"
@@ -22,11 +23,6 @@
 namespace {
 
 const QString kClass = QStringLiteral("TfrmHMDISPLN.");
-
-QString textOf(const plat::Dataset *ds, const char *field)
-{
-    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 } // namespace
 

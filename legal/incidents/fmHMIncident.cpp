@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "devices/faAttachments.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,38 +44,11 @@
 
 namespace {
 
+using plat::checkBox;
+using plat::dateTimeEdit;
+using plat::lineEdit;
+
 const QString kWindow = QStringLiteral("TfrmHMIncident.");
-
-plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
-{
-    auto *edit = new plat::DateTimeEdit(kind, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAllowEmpty(true);
-    return edit;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent, bool upper = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    // Typed text goes in upper case where the report keeps it so.
-    if (upper)
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            if (text == text.toUpper()) return;
-            const int at = edit->cursorPosition();
-            edit->setText(text.toUpper());
-            edit->setCursorPosition(at);
-            emit edit->textEdited(edit->text());
-        });
-    return edit;
-}
-
-QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
 
 QComboBox *comboBox(const char *name, QWidget *parent)
 {
@@ -85,11 +60,6 @@ QComboBox *comboBox(const char *name, QWidget *parent)
 }
 
 bool hasRow(const plat::Dataset *d) { return d->isActive() && (d->isEditing() || !d->isEmpty()); }
-
-QString textOf(const plat::Dataset *d, const char *field)
-{
-    return hasRow(d) ? d->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 } // namespace
 
@@ -281,14 +251,14 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     whereGrid->setColumnStretch(3, 1);
 
     auto *others = new QGroupBox(QStringLiteral("Others"), p);
-    edtCaseNo = lineEdit("edtCaseNo", others, true);
+    edtCaseNo = plat::upperCaseEdit("edtCaseNo", others);
     chkContraband = checkBox("chkContraband", QStringLiteral("Contraband involved ?"), others);
     chkAttached = checkBox("chkAttached", QStringLiteral("Attached"), others);
     chkSOContacted = checkBox("chkSOContacted", QStringLiteral("S/O contacted for action ?"), others);
     chkDisciplinaryHearing = checkBox("chkDisciplinaryHearing", QStringLiteral("Disciplinary Hearing ?"), others);
     chkVictimWillCharge = checkBox("chkVictimWillCharge", QStringLiteral("Victims Will Charge?"), others);
-    edtWitness1 = lineEdit("edtWitness1", others, true);
-    edtWitness2 = lineEdit("edtWitness2", others, true);
+    edtWitness1 = plat::upperCaseEdit("edtWitness1", others);
+    edtWitness2 = plat::upperCaseEdit("edtWitness2", others);
     auto *othersGrid = new QGridLayout(others);
     othersGrid->addWidget(new QLabel(QStringLiteral("Case No"), others), 0, 0);
     othersGrid->addWidget(edtCaseNo, 0, 1);

@@ -15,6 +15,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,24 +34,13 @@
 
 namespace {
 
+using plat::checkBox;
+using plat::dateTimeEdit;
+using plat::lineEdit;
+
 const QString kFrame = QStringLiteral("TfraTrasportation.");
 // The modal results the host closes with.
 constexpr int mrCancel = 2, mrAbort = 3;
-
-plat::DateTimeEdit *dateTimeEdit(const char *name, plat::DateTimeInput kind, QWidget *parent)
-{
-    auto *edit = new plat::DateTimeEdit(kind, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setAllowEmpty(true);
-    return edit;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
 
 QComboBox *comboBox(const char *name, QWidget *parent)
 {
@@ -59,13 +49,6 @@ QComboBox *comboBox(const char *name, QWidget *parent)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(14);
     return combo;
-}
-
-QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
 }
 
 QLabel *warningLabel(const char *name, const QString &caption, QWidget *parent)
