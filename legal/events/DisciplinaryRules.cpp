@@ -23,11 +23,6 @@ QString textOf(const plat::Dataset *ds, const char *field)
     return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
 }
 
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
 } // namespace
 
 TDisciplinaryRules::TDisciplinaryRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark) {}
@@ -87,19 +82,14 @@ void TDisciplinaryRules::AddReport()
     };
     // The database numbers the report inside this transaction; a number
     // another workstation took meanwhile is drawn once more.
-    for (int attempt = 1;; ++attempt) {
-        reports.append();
-        fill();
-        try {
-            plat::Transaction transaction(*FHoldmark.dbJAIL);
+    StoreDrawingAgainWhenTaken(
+        *FHoldmark.dbJAIL, kNumberDrawnOnceMore,
+        [&] {
+            reports.append();
+            fill();
             reports.post();
-            transaction.commit();
-            break;
-        } catch (const plat::DbError &e) {
-            reports.cancel();
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        },
+        [&] { reports.cancel(); });
     // The number the database gave.
     reports.refresh();
 }
