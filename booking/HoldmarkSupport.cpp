@@ -32,6 +32,16 @@ void closeQuietly(plat::Dataset *dataset) noexcept
     }
 }
 
+void restoreStoredRow(plat::Dataset *dataset) noexcept
+{
+    try {
+        if (!dataset) return;
+        if (dataset->isEditing()) dataset->cancel();
+        if (dataset->isActive()) dataset->refresh();
+    } catch (...) {
+    }
+}
+
 TdtmJailMNI &personIndex()
 {
     if (!dtmJailMNI) throw EHoldmarkError(QStringLiteral("The person index is not open."));

@@ -18,6 +18,10 @@ QString messageOf(const std::exception &e);
 void cancelQuietly(plat::Dataset *dataset) noexcept;
 // Closes the dataset; never throws.
 void closeQuietly(plat::Dataset *dataset) noexcept;
+// After a failed write the row shows what is stored again: a pending edit or
+// insert is dropped and an open dataset read back. Nothing for no dataset;
+// never throws.
+void restoreStoredRow(plat::Dataset *dataset) noexcept;
 // The person index module; throws EHoldmarkError when it is not open.
 TdtmJailMNI &personIndex();
 

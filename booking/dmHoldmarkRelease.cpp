@@ -102,13 +102,7 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
 void TdtmHoldmark::RefreshAfterFailedRelease()
 {
     xbIsRelease = false;
-    for (TQvMSQuery *q : {tblHoldmark, qryHMHisto}) {
-        try {
-            if (q->isEditing()) q->cancel();
-            if (q->isActive()) q->refresh();
-        } catch (const std::exception &) {
-        }
-    }
+    for (TQvMSQuery *q : {tblHoldmark, qryHMHisto}) restoreStoredRow(q);
 }
 
 void TdtmHoldmark::GoReleaseInmate()

@@ -160,14 +160,21 @@ void StoreUnderNextNumber(plat::Connection &jail, const std::function<void()> &d
 {
     if (!jail.inTransaction())
         throw plat::DbError(QStringLiteral("A number is drawn and stored only inside the transaction that stores its row."));
+    StoreDrawingAgainWhenTaken(jail, kNumberAttempts, drawAndStore);
+}
+
+void StoreDrawingAgainWhenTaken(plat::Connection &jail, int attempts, const std::function<void()> &store,
+                                const std::function<void()> &refused)
+{
     for (int attempt = 1;; ++attempt) {
         try {
             plat::Transaction row(jail);
-            drawAndStore();
+            store();
             row.commit();
             return;
         } catch (const plat::DbError &e) {
-            if (attempt >= kNumberAttempts || !IsNumberTaken(e)) throw;
+            if (refused) refused();
+            if (attempt >= attempts || !IsNumberTaken(e)) throw;
         }
     }
 }

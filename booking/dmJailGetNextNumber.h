@@ -86,3 +86,14 @@ bool IsNumberTaken(const plat::DbError &e);
 // caller, whose transaction then stores nothing.
 inline constexpr int kNumberAttempts = 3;
 void StoreUnderNextNumber(plat::Connection &jail, const std::function<void()> &drawAndStore);
+
+// The re-draw itself, for the writes that draw their number once more at the
+// most (kNumberDrawnOnceMore) or that may run outside a transaction: `store`
+// draws the number and writes the row in a transaction of its own on `jail`
+// (a savepoint inside the caller's, if any); while the number was taken
+// (`IsNumberTaken`) it runs again, up to `attempts` times in all. `refused`,
+// when given, runs after every refused attempt (e.g. to drop the row added),
+// before the next one or before the refusal reaches the caller.
+inline constexpr int kNumberDrawnOnceMore = 2;
+void StoreDrawingAgainWhenTaken(plat::Connection &jail, int attempts, const std::function<void()> &store,
+                                const std::function<void()> &refused = {});

@@ -1,5 +1,6 @@
 #include "booking/utJurisdictionChange.h"
 
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJurisdictionHistory.h"
 #include "foundation/QvMSAccess.h"
@@ -22,18 +23,6 @@ const QString kTable = QStringLiteral("JurisdictionHistory.Adt");
 const QString kProcedure = QStringLiteral("TfrmChangeJurisdiction.");
 
 QString shortDate(const QDateTime &at) { return FormatDateTime(QStringLiteral("ddddd"), at); }
-
-// After a failed write the booking row goes back to what is stored; never throws.
-void restoreStored(plat::Dataset *booking) noexcept
-{
-    try {
-        if (booking) {
-            if (booking->isEditing()) booking->cancel();
-            booking->refresh();
-        }
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -167,7 +156,7 @@ TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev,
         if (booking && booking->isEditing()) booking->cancel();
         return TResult::Failed;
     } catch (...) {
-        restoreStored(booking);
+        hmsupport::restoreStoredRow(booking);
         ShowError(QStringLiteral("btnSaveClick"));
         return TResult::Failed;
     }
@@ -233,7 +222,7 @@ bool TJurisdictionChange::DeleteRecord()
     } catch (const plat::AbortError &) {
         return false;
     } catch (...) {
-        restoreStored(booking);
+        hmsupport::restoreStoredRow(booking);
         ShowError(QStringLiteral("btnDeleteClick"));
         return false;
     }
@@ -264,7 +253,7 @@ bool TJurisdictionChange::ClearJurisdiction()
     } catch (const plat::AbortError &) {
         return false;
     } catch (...) {
-        restoreStored(booking);
+        hmsupport::restoreStoredRow(booking);
         ShowError(QStringLiteral("actClearJurisdictionExecute"));
         return false;
     }
@@ -395,7 +384,7 @@ bool TJurisdictionChange::SaveChanges()
         return true;
     } catch (...) {
         ShowError(QStringLiteral("btnSaveChangesClick"));
-        restoreStored(booking);
+        hmsupport::restoreStoredRow(booking);
         // Rolled back after the period was posted: the list shows what is stored.
         if (posted) {
             try {

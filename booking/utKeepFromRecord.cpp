@@ -1,21 +1,12 @@
 #include "booking/utKeepFromRecord.h"
 
+#include "booking/HoldmarkSupport.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utTransLog.h"
 #include "platform/db/Connection.h"
 
 namespace {
-
-// After a failed write the record shows what is stored.
-void putBack(plat::Dataset &record)
-{
-    try {
-        if (record.isEditing()) record.cancel();
-        record.refresh();
-    } catch (...) {
-    }
-}
 
 const QString kColumns = QStringLiteral(
     "K.BOOKNO, K.VORNID, K.KPF_BOOKNO, K.KPF_MNINO, K.LNAME, K.FNAME, K.MNAME, K.FACILITY, K.CELLNO, K.KPFROM_INM_PIC, "
@@ -103,7 +94,7 @@ bool TKeepFromRecord::ChangePicture(const QByteArray &Picture)
         WriteTransLogInTransaction(*qryJailTransLog, event);
         transaction.commit();
     } catch (...) {
-        putBack(*record);
+        hmsupport::restoreStoredRow(record);
         throw;
     }
     return true;
@@ -136,7 +127,7 @@ void TKeepFromRecord::Close()
         if (!FDeleted && changed && !comments.isEmpty()) GoLateralTransferComments();
         transaction.commit();
     } catch (...) {
-        putBack(*record);
+        hmsupport::restoreStoredRow(record);
         throw;
     }
     FOpenedComments = text(record, "KPFROM_COMMENTS");

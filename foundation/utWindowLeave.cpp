@@ -1,7 +1,9 @@
 #include "foundation/utWindowLeave.h"
 
 #include "platform/db/Dataset.h"
+#include "foundation/utJailDateTimeLib.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 const QString kLeaveSaveQuestion = QStringLiteral("Would you like to save your changes?");
 
@@ -35,4 +37,26 @@ bool HasPendingChanges(std::initializer_list<const plat::Dataset *> Datasets)
     for (const plat::Dataset *ds : Datasets)
         if (ds && ds->isEditing() && (ds->state() == plat::Dataset::State::Insert || ds->isModified())) return true;
     return false;
+}
+
+bool PostOrDiscardOnLeave(plat::Dataset &Row, const QString &Title, const QString &Where, const QString &NotSaved)
+{
+    for (;;) {
+        try {
+            Row.post();
+            return true;
+        } catch (const std::exception &) {
+            const QString message = plat::Uncaught::messageOf(std::current_exception());
+            WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + Where, 0);
+            const int answer = plat::Prompt::current().choose(plat::MessageKind::Warning, Title,
+                                                              message + QStringLiteral(" / procedure: ") + Where + NotSaved,
+                                                              {QStringLiteral("&Retry"), QStringLiteral("&Discard")});
+            if (answer == 1) continue;
+            if (answer == 2) {
+                Row.cancel();
+                return true;
+            }
+            return false;
+        }
+    }
 }

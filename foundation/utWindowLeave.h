@@ -52,6 +52,13 @@ QString LeaveDiscardQuestion(const QStringList &Missing, const QString &Question
 // drops, Cancel or a closed question keeps the window.
 TLeaveAnswer AskLeave(const TLeaveFacts &Facts);
 
+// The save of a leave whose post the database may refuse: posts `Row`; a
+// refusal goes to the error log (at `Where`, "TfrmX.FormClose") and the
+// officer is asked, in a question titled `Title` that ends with `NotSaved`:
+// Retry posts again, Discard drops the changes. True once the row is posted
+// or dropped; false when the question was closed (the window stays).
+bool PostOrDiscardOnLeave(plat::Dataset &Row, const QString &Title, const QString &Where, const QString &NotSaved);
+
 // Whether any of the datasets holds changes not stored: a new row, or a row in
 // edit whose values changed (a row merely put in edit holds none).
 bool HasPendingChanges(std::initializer_list<const plat::Dataset *> Datasets);

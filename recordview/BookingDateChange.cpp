@@ -1,5 +1,6 @@
 #include "recordview/BookingDateChange.h"
 
+#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJurisdictionHistory.h"
 #include "foundation/QvDateTimeFormats.h"
@@ -108,11 +109,7 @@ bool TBookingDateChange::ChangeBookDate(const TTimeStampEntry &Entry)
         transaction.commit();
     } catch (...) {
         // The row shows what the server holds again, with the officer's unsaved values.
-        try {
-            if (booking.isEditing()) booking.cancel();
-            booking.refresh();
-        } catch (...) {
-        }
+        hmsupport::restoreStoredRow(&booking);
         TInmateRecord::PutBack(booking, entered);
         throw;
     }

@@ -155,12 +155,7 @@ bool TPropertyRecordRelease::ReleaseProperty(const TPropertyRecipient &Recipient
             CellModule().ClearAllContainersOnPropertyRelease(m.xsHMNO, m.dbJAIL);
             transaction.commit();
         } catch (...) {
-            // The record shows what is stored again.
-            try {
-                if (p.isEditing()) p.cancel();
-                p.refresh();
-            } catch (...) {
-            }
+            hmsupport::restoreStoredRow(&p);
             throw;
         }
         p.refresh();

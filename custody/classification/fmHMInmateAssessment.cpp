@@ -7,6 +7,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/fmMemoDialog.h"
 #include "foundation/utJailDateTimeLib.h"
+#include "foundation/utWindowLeave.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
@@ -343,27 +344,8 @@ bool TfrmHMInmateAssessment::PostOnClose()
     plat::Dataset *a = dtmHoldmark ? dtmHoldmark->qryAsses : nullptr;
     // A reader never put the row into edit, and nothing of a reader's is posted.
     if (!FMayEdit || !a || !a->isActive() || !a->isEditing()) return true;
-    for (;;) {
-        try {
-            a->post();
-            return true;
-        } catch (const std::exception &) {
-            const QString message = plat::Uncaught::messageOf(std::current_exception());
-            const QString where = FClassName + QStringLiteral(".FormClose");
-            WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + where, 0);
-            const int answer = plat::Prompt::current().choose(
-                plat::MessageKind::Warning, windowTitle(),
-                message + QStringLiteral(" / procedure: ") + where +
-                    QStringLiteral("\n\nThe assessment was not saved. Retry saves it again; Discard drops the changes."),
-                {QStringLiteral("&Retry"), QStringLiteral("&Discard")});
-            if (answer == 1) continue;
-            if (answer == 2) {
-                a->cancel();
-                return true;
-            }
-            return false;
-        }
-    }
+    return PostOrDiscardOnLeave(*a, windowTitle(), FClassName + QStringLiteral(".FormClose"),
+                                QStringLiteral("\n\nThe assessment was not saved. Retry saves it again; Discard drops the changes."));
 }
 
 void TfrmHMInmateAssessment::reject()

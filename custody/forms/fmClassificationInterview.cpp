@@ -6,6 +6,7 @@
 #include "devices/dmSignatures.h"
 #include "foundation/GraphicSupport.h"
 #include "foundation/utJailDateTimeLib.h"
+#include "foundation/utWindowLeave.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
@@ -315,27 +316,8 @@ bool TfrmClassificationInterview::PostOnClose()
 {
     // A reader's row is never written.
     if (!FMayEdit || !FDataSet || !FDataSet->isActive() || !FDataSet->isEditing()) return true;
-    for (;;) {
-        try {
-            FDataSet->post();
-            return true;
-        } catch (const std::exception &) {
-            const QString message = plat::Uncaught::messageOf(std::current_exception());
-            const QString where = QStringLiteral("TfrmClassificationInterview.FormClose");
-            WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + where, 0);
-            const int answer = plat::Prompt::current().choose(
-                plat::MessageKind::Warning, windowTitle(),
-                message + QStringLiteral(" / procedure: ") + where +
-                    QStringLiteral("\n\nThe assessment was not saved. Retry saves it again; Discard drops the changes."),
-                {QStringLiteral("&Retry"), QStringLiteral("&Discard")});
-            if (answer == 1) continue;
-            if (answer == 2) {
-                FDataSet->cancel();
-                return true;
-            }
-            return false;
-        }
-    }
+    return PostOrDiscardOnLeave(*FDataSet, windowTitle(), QStringLiteral("TfrmClassificationInterview.FormClose"),
+                                QStringLiteral("\n\nThe assessment was not saved. Retry saves it again; Discard drops the changes."));
 }
 
 void TfrmClassificationInterview::ShowError(const QString &Method)

@@ -21,12 +21,6 @@ const QVariant kNullBlob(QMetaType::fromType<QByteArray>());
 
 const QString kPictureType = QStringLiteral("Property");
 
-// Another workstation drew the same item number meanwhile.
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- TCashOrQuantity
@@ -170,19 +164,12 @@ QString TPropertyItemStore::Insert(const TPropertyItemEntry &entry)
     const QString itemKey = GetUniqueID();
     plat::Transaction transaction(*FJail);
     QString itemNo;
-    for (int attempt = 1;; ++attempt) {
+    StoreDrawingAgainWhenTaken(*FJail, kNumberDrawnOnceMore, [&] {
         int itemInt = 0;
         itemNo = DrawItemNumber(itemInt);
         if (itemNo.isEmpty()) throw plat::AbortError();
-        try {
-            plat::Transaction row(*FJail);
-            WriteItem(itemKey, entry, itemNo, itemInt);
-            row.commit();
-            break;
-        } catch (const plat::DbError &e) {
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        WriteItem(itemKey, entry, itemNo, itemInt);
+    });
     if (!entry.Picture.isEmpty()) InsertPicture(itemKey, entry);
     if (entry.NeedsContainer())
         dtmJAILCFG->UpdateContainerStatus(FGroup.LocationId, *entry.ContainerId, QStringLiteral("INUSE"), FGroup.BookingNumber, FJail);

@@ -1,5 +1,6 @@
 #include "custody/property/PropertyRecordRules.h"
 
+#include "booking/HoldmarkSupport.h"
 #include "booking/HoldmarkTransLog.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
@@ -279,12 +280,7 @@ bool TPropertyRecordRules::ChangeLocation(const TPickedLocation &picked)
                                              QStringLiteral("Property Location Changed"), kItems, etAdd);
         transaction.commit();
     } catch (...) {
-        // The record shows what is stored again.
-        try {
-            if (p.isEditing()) p.cancel();
-            p.refresh();
-        } catch (...) {
-        }
+        hmsupport::restoreStoredRow(&p);
         throw;
     }
     ReloadItems();

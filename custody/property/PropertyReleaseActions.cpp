@@ -1,5 +1,6 @@
 #include "custody/property/PropertyReleaseActions.h"
 
+#include "booking/HoldmarkSupport.h"
 #include "booking/HoldmarkTransLog.h"
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
@@ -185,17 +186,6 @@ void TPropertyReleaseActions::LogItem(const QString &itemNo, const QString &note
     WriteHoldmarkTransLogInTransaction(FHoldmark, bookNo, FRules.GroupNumber(), itemNo, note, kItems, etUpdate);
 }
 
-void TPropertyReleaseActions::RestoreRecord()
-{
-    // After a rollback the record shows what is stored again.
-    plat::Dataset &p = *FHoldmark.qryProperty;
-    try {
-        if (p.isEditing()) p.cancel();
-        p.refresh();
-    } catch (...) {
-    }
-}
-
 void TPropertyReleaseActions::ReloadItemsAt(const QString &itemKey)
 {
     FRules.ReloadItems();
@@ -305,7 +295,7 @@ bool TPropertyReleaseActions::ReleaseAllCleared()
         try {
             GoUnreleasePropertyItems(m.xsHMNO, group);
         } catch (...) {
-            RestoreRecord();
+            hmsupport::restoreStoredRow(FHoldmark.qryProperty);
             throw;
         }
     } else {
@@ -319,7 +309,7 @@ bool TPropertyReleaseActions::ReleaseAllCleared()
             p.post();
             transaction.commit();
         } catch (...) {
-            RestoreRecord();
+            hmsupport::restoreStoredRow(FHoldmark.qryProperty);
             throw;
         }
     }
@@ -409,7 +399,7 @@ bool TPropertyReleaseActions::ReleaseToInmate()
                                            QStringLiteral("Release To Inmate"), kGroups, etUpdate);
         transaction.commit();
     } catch (...) {
-        RestoreRecord();
+        hmsupport::restoreStoredRow(FHoldmark.qryProperty);
         throw;
     }
     ReloadItemsAt(currentItem);
@@ -469,7 +459,7 @@ bool TPropertyReleaseActions::ReleaseToRelative()
                                            recipient.MniNumber, QStringLiteral("Release To Relative"), kGroups, etUpdate);
         transaction.commit();
     } catch (...) {
-        RestoreRecord();
+        hmsupport::restoreStoredRow(FHoldmark.qryProperty);
         throw;
     }
     ReloadItemsAt(currentItem);

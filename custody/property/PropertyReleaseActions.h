@@ -97,7 +97,6 @@ private:
     bool GroupComplete() const;
     // The record as stored is not released (another desk may have released it).
     void RequireGroupNotReleased();
-    void RestoreRecord();
     void ReloadItemsAt(const QString &itemKey);
     void LogItem(const QString &itemNo, const QString &note);
 

@@ -20,12 +20,6 @@ namespace {
 const QString kFull = QStringLiteral("FA");
 const QString kRightGone = QStringLiteral("Your rights to change charges have changed. The charge was not saved.");
 
-// Another workstation stored the same charge number meanwhile.
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
 // Rounded to a whole number, the amount is not 0.
 bool wholeNonZero(plat::Money m) { return m.cents() >= 50 || m.cents() <= -50; }
 
@@ -252,21 +246,15 @@ void TChargeRules::PostCharge()
     }
     // The number is drawn inside the transaction; one another workstation
     // stored meanwhile is drawn once more.
-    for (int attempt = 1;; ++attempt) {
+    QString number;
+    StoreDrawingAgainWhenTaken(*m.dbJAIL, kNumberDrawnOnceMore, [&] {
         int chargeInt = 0;
-        const QString number = nextNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
+        number = nextNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
         charge.fieldByName(QStringLiteral("CHARGENO")).setValue(number);
         charge.fieldByName(QStringLiteral("CHARGEInt")).setValue(chargeInt);
-        try {
-            plat::Transaction row(*m.dbJAIL);
-            charge.post();
-            row.commit();
-            m.xsHMCHARGENO = number;
-            break;
-        } catch (const plat::DbError &e) {
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        charge.post();
+    });
+    m.xsHMCHARGENO = number;
     transaction.commit();
 }
 

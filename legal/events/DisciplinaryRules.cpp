@@ -17,15 +17,6 @@ const QString TDisciplinaryRules::kNoReportsToView = QStringLiteral("There are n
 const QString TDisciplinaryRules::kNoReportsToDelete = QStringLiteral("There are no reports to delete.");
 const QString TDisciplinaryRules::kDeleteQuestion = QStringLiteral("Delete selected record? Are you sure?");
 
-namespace {
-
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
-} // namespace
-
 TDisciplinaryRules::TDisciplinaryRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark) {}
 
 bool TDisciplinaryRules::CanChange(const TWarningState &s)
@@ -83,19 +74,14 @@ void TDisciplinaryRules::AddReport()
     };
     // The database numbers the report inside this transaction; a number
     // another workstation took meanwhile is drawn once more.
-    for (int attempt = 1;; ++attempt) {
-        reports.append();
-        fill();
-        try {
-            plat::Transaction transaction(*FHoldmark.dbJAIL);
+    StoreDrawingAgainWhenTaken(
+        *FHoldmark.dbJAIL, kNumberDrawnOnceMore,
+        [&] {
+            reports.append();
+            fill();
             reports.post();
-            transaction.commit();
-            break;
-        } catch (const plat::DbError &e) {
-            reports.cancel();
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        },
+        [&] { reports.cancel(); });
     // The number the database gave.
     reports.refresh();
 }

@@ -25,12 +25,6 @@ namespace {
 
 const QString kFull = QStringLiteral("FA");
 
-// Another workstation stored the same number meanwhile.
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
 TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(&m);
@@ -143,20 +137,13 @@ void TMinorWarningRules::PostNew()
     const QString eventNo = tickets.fieldByName(QStringLiteral("EVENTNO")).asString();
     // The number shown was a proposal: it is drawn again inside the
     // transaction, and once more when another workstation stored it first.
-    for (int attempt = 1;; ++attempt) {
+    StoreDrawingAgainWhenTaken(*FHoldmark.dbJAIL, kNumberDrawnOnceMore, [&] {
         int ticketInt = 0;
         const QString number = nextNumbers(FHoldmark).HMGetNextTicketNo(bookNo, eventNo, ticketInt);
         tickets.fieldByName(QStringLiteral("TICKETNO")).setValue(number);
         tickets.fieldByName(QStringLiteral("TICKETInt")).setValue(ticketInt);
-        try {
-            plat::Transaction row(*FHoldmark.dbJAIL);
-            tickets.post();
-            row.commit();
-            return;
-        } catch (const plat::DbError &e) {
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        tickets.post();
+    });
 }
 
 void TMinorWarningRules::Cancel()

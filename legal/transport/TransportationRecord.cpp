@@ -19,12 +19,6 @@ namespace {
 
 const QString kFull = QStringLiteral("FA");
 
-// Another workstation stored the same move number meanwhile.
-bool isDuplicateNumber(const plat::DbError &e)
-{
-    return IsNumberTaken(e);
-}
-
 TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(&m);
@@ -238,20 +232,13 @@ void TTransportationRecord::PostNew()
     plat::Transaction transaction(*m.dbJAIL);
     // The number is drawn inside the transaction; one another workstation
     // stored meanwhile is drawn once more.
-    for (int attempt = 1;; ++attempt) {
+    StoreDrawingAgainWhenTaken(*m.dbJAIL, kNumberDrawnOnceMore, [&] {
         int moveInt = 0;
         const QString number = nextNumbers(m).HMGetNextMoveNo(bookNo, moveInt);
         move.fieldByName(QStringLiteral("MOVENO")).setValue(number);
         move.fieldByName(QStringLiteral("MOVEInt")).setValue(moveInt);
-        try {
-            plat::Transaction row(*m.dbJAIL);
-            move.post();
-            row.commit();
-            break;
-        } catch (const plat::DbError &e) {
-            if (attempt >= 2 || !isDuplicateNumber(e)) throw;
-        }
-    }
+        move.post();
+    });
     transaction.commit();
 }
 

@@ -182,3 +182,53 @@ TEST_F(SubRecordNumbers, ANumberTakenMeanwhileIsDrawnAgain)
         exec(QStringLiteral("DELETE FROM HMMOVE WHERE MOVEInt = 900"));
     }
 }
+
+// The writes that draw once more at the most, outside a transaction of their
+// own or dropping their added row after a refusal: each refused attempt runs
+// the refusal step (also the last, before the refusal reaches the caller),
+// and no more attempts than asked are made.
+TEST_F(SubRecordNumbers, ADrawnOnceMoreWriteDropsEachRefusedAttempt)
+{
+    move(QStringLiteral("B1"), 1);
+    TdtmJailGetNextNumber numbers;
+    plat::Connection &jail = *numbers.dbJAIL;
+    const auto insert = [&jail](const QString &number, int integer, const QVariant &key) {
+        jail.exec(QStringLiteral("INSERT INTO HMMOVE (BOOKNO, MOVENO, MOVEInt, UNIQUEKEY) VALUES ('B1', :N, :I, :K)"),
+                  {{QStringLiteral("N"), number}, {QStringLiteral("I"), integer}, {QStringLiteral("K"), key}});
+    };
+    struct Case {
+        const char *what;
+        int takenAttempts;
+        bool otherFailure;
+        int attempts;
+        bool stored;
+    } cases[] = {{"taken once", 1, false, 2, true},
+                 {"taken every time", kNumberDrawnOnceMore, false, kNumberDrawnOnceMore, false},
+                 {"another failure", 0, true, 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt();
+        int attempts = 0, dropped = 0;
+        bool refused = false;
+        try {
+            StoreDrawingAgainWhenTaken(
+                jail, kNumberDrawnOnceMore,
+                [&] {
+                    ++attempts;
+                    int integer = 0;
+                    const QString number = numbers.HMGetNextMoveNo(QStringLiteral("B1"), integer);
+                    if (attempts <= c.takenAttempts) insert(QStringLiteral("MOV0001"), 1, GetUniqueID());
+                    else insert(number, integer, c.otherFailure ? QVariant(QMetaType::fromType<QString>()) : QVariant(GetUniqueID()));
+                },
+                [&] { ++dropped; });
+        } catch (const plat::DbError &) {
+            refused = true;
+        }
+        EXPECT_FALSE(jail.inTransaction());
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(dropped, c.attempts - (c.stored ? 1 : 0));
+        EXPECT_EQ(refused, !c.stored);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), before + (c.stored ? 1 : 0));
+        exec(QStringLiteral("DELETE FROM HMMOVE WHERE BOOKNO = 'B1' AND MOVEInt > 1"));
+    }
+}
