@@ -1,0 +1,225 @@
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetInternal.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Metadata.h"
+#include "platform/db/SqlText.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace plat {
+
+using namespace detail;
+
+// ---------------------------------------------------------------- writing back
+
+QStringList Dataset::tableColumns()
+{
+    const QString table = updateTable();
+    if (table.isEmpty()) throw DbError(QStringLiteral("No table to update"));
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    if (m_tableColumnsFor == table) return m_tableColumns;
+    const QStringList cols = plat::tableColumns(m_connection->session(), table);
+    if (cols.isEmpty()) throw DbError(QStringLiteral("Table '%1' not found").arg(table));
+    m_columnLengths = plat::columnLengths(m_connection->session(), table);
+    m_tableColumns = cols;
+    m_tableColumnsFor = table;
+    return cols;
+}
+
+int Dataset::columnLength(const QString &fieldName)
+{
+    if (isInMemory()) return 0;
+    try {
+        if (updateTable().isEmpty()) return 0;
+        tableColumns();
+    } catch (const DbError &) {
+        return 0;
+    }
+    return m_columnLengths.value(fieldName.toUpper());
+}
+
+void Dataset::checkLength(const Field &field, const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString) return;
+    const int length = m_columnLengths.value(field.m_name.toUpper());
+    const qsizetype entered = value.toString().size();
+    if (length > 0 && entered > length)
+        throw FieldValueError(QStringLiteral("%1 holds at most %2 characters; the value entered has %3.")
+                                  .arg(field.displayLabel())
+                                  .arg(length)
+                                  .arg(entered));
+}
+
+namespace {
+// A column name as the write-back statements write it: a name that is a word
+// of SQL (a movement's UPDATE flag, a property item's CHECK mark) or holds a blank ("MedVisit No") is quoted,
+// exactly as the server named it.
+QString sqlColumnName(const QString &name)
+{
+    static const QStringList reserved = {QStringLiteral("UPDATE"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+                                         QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("FROM"),
+                                         QStringLiteral("TABLE"), QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                         QStringLiteral("CHECK")};
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch() && !reserved.contains(name, Qt::CaseInsensitive)) return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString sqlTableName(const QString &table, Engine engine)
+{
+    // Our SQL writes the jail database's tables unqualified: on SQLite it is "main".
+    if (engine == Engine::SQLite && table.startsWith(QStringLiteral("JAIL."), Qt::CaseInsensitive)) return table.mid(5);
+    return table;
+}
+} // namespace
+
+void Dataset::writeInsert(QList<QVariant> &values)
+{
+    const QStringList cols = tableColumns();
+    QStringList names, marks;
+    QVariantList binds;
+    for (const auto &f : m_fields) {
+        if (f->m_kind != FieldKind::Data) continue;
+        const QVariant v = values.value(f->m_index);
+        if (v.isNull() || !v.isValid()) continue;
+        if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
+        checkLength(*f, v);
+        names << sqlColumnName(f->m_name);
+        marks << QStringLiteral("?");
+        binds << v;
+    }
+    Session &s = m_connection->session();
+    const QString table = sqlTableName(updateTable(), s.engine());
+    // The row comes back as stored (the server's defaults, its own numbers)
+    // with the statement that writes it.
+    QSqlQuery q = names.isEmpty()
+                      ? s.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table))
+                      : s.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *").arg(table, names.join(u", "), marks.join(u", ")),
+                               binds);
+    takeWrittenRow(q, values);
+}
+
+bool Dataset::takeWrittenRow(QSqlQuery &written, QList<QVariant> &into)
+{
+    const bool found = written.next();
+    // The row is taken as a read by its key would find it: only when the key is known.
+    if (found && keyKnown(into)) {
+        const QSqlRecord rec = written.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            Field *f = findField(rec.fieldName(i));
+            if (!f || f->m_kind != FieldKind::Data) continue;
+            into[f->m_index] = readValue(written.value(i), f->m_type);
+        }
+    }
+    written.finish();
+    return found;
+}
+
+bool Dataset::keyKnown(const QList<QVariant> &values) const
+{
+    const QStringList keys = splitFields(m_keyFields);
+    if (keys.isEmpty()) return false;
+    for (const QString &k : keys) {
+        const Field *kf = findField(k);
+        if (!kf) return false;
+        const QVariant v = values.value(kf->m_index);
+        if (v.isNull() || !v.isValid()) return false;
+    }
+    return true;
+}
+
+void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values)
+{
+    const QStringList cols = tableColumns();
+    QStringList sets;
+    QVariantList binds;
+    for (const auto &f : m_fields) {
+        if (f->m_kind != FieldKind::Data) continue;
+        if (!cols.contains(f->m_name, Qt::CaseInsensitive)) continue;
+        const QVariant a = oldValues.value(f->m_index), b = values.value(f->m_index);
+        if (sameValue(a, b) && (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid())) continue;
+        checkLength(*f, b);
+        sets << sqlColumnName(f->m_name) + QStringLiteral(" = ?");
+        binds << b;
+    }
+    if (sets.isEmpty()) return;
+    QStringList where;
+    for (const QString &k : splitFields(m_keyFields)) {
+        const Field &kf = fieldByName(k);
+        where << kf.m_name + QStringLiteral(" = ?");
+        binds << oldValues.value(kf.m_index);
+    }
+    if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to update by"));
+    Session &s = m_connection->session();
+    QSqlQuery q = s.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                             .arg(sqlTableName(updateTable(), s.engine()), sets.join(u", "), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (!takeWrittenRow(q, values)) throw DbError(QStringLiteral("Update failed. Found 0 records."));
+}
+
+void Dataset::writeDelete(const QList<QVariant> &values)
+{
+    QStringList where;
+    QVariantList binds;
+    for (const QString &k : splitFields(m_keyFields)) {
+        const Field &kf = fieldByName(k);
+        where << kf.m_name + QStringLiteral(" = ?");
+        binds << values.value(kf.m_index);
+    }
+    if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to delete by"));
+    Session &s = m_connection->session();
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    QSqlQuery q = s.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Delete failed. Found 0 records."));
+}
+
+bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into)
+{
+    const QStringList keys = splitFields(m_keyFields);
+    QStringList where;
+    QVariantList binds;
+    for (const QString &k : keys) {
+        const Field *kf = findField(k);
+        if (!kf) return false;
+        const QVariant v = keySource.value(kf->m_index);
+        if (v.isNull() || !v.isValid()) return false;
+        where << kf->m_name + QStringLiteral(" = ?");
+        binds << v;
+    }
+    if (where.isEmpty()) return false;
+    const QString table = updateTable();
+    if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
+    Session &s = m_connection->session();
+    QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND "))),
+                         binds);
+    if (!q.next()) return false;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        Field *f = findField(rec.fieldName(i));
+        if (!f || f->m_kind != FieldKind::Data) continue;
+        into[f->m_index] = readValue(q.value(i), f->m_type);
+    }
+    return true;
+}
+
+void Dataset::refreshCurrentRow()
+{
+    const int physical = currentPhysical();
+    if (physical < 0) return;
+    QList<QVariant> values = rowValues(physical);
+    const QStringList keys = splitFields(m_keyFields);
+    bool haveKeys = !keys.isEmpty();
+    for (const QString &k : keys) haveKeys = haveKeys && findField(k);
+    if (!haveKeys) return;
+    if (!readRowByKey(values, values)) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
+    calculate(values);
+    storeRow(physical, values);
+    if (!controlsDisabled()) emit rowChanged(m_pos);
+}
+
+
+} // namespace plat

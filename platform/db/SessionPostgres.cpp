@@ -1,0 +1,422 @@
+#include "platform/db/SessionInternal.h"
+#include "platform/db/SessionReadPlaces.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+// A value for a libpq keyword, quoted: no value can add keywords of its own.
+QString pgQuoted(const QString &value)
+{
+    QString v = value;
+    v.replace(u'\\', QStringLiteral("\\\\"));
+    v.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+// How many LongStatements live on this thread.
+thread_local int t_longStatements = 0;
+
+// Statements worth keeping prepared: the reads and writes of rows.
+bool keptKind(const QByteArray &word)
+{
+    return word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH" || word == "VALUES";
+}
+
+// Statements kept per session; the least used one makes room for another.
+constexpr int kKeptStatements = 200;
+
+// The same value in the same form: a copy of the one variant (the same
+// shared data, or the same value held inside).
+bool sameCopy(const QVariant &a, const QVariant &b)
+{
+    return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
+}
+
+DataType typeOfPgOid(Oid oid)
+{
+    switch (oid) {
+    case 16: return DataType::Boolean;
+    case 20:
+    case 21:
+    case 23:
+    case 26: return DataType::Integer;
+    case 700:
+    case 701: return DataType::Float;
+    case 1700: return DataType::Money; // the schema keeps NUMERIC for money only
+    case 1082:
+    case 1083:
+    case 1114:
+    case 1184: return DataType::DateTime;
+    case 17: return DataType::Blob;
+    default: return DataType::String;
+    }
+}
+
+QVariant pgValue(const char *text, int length, Oid oid, DataType type)
+{
+    switch (type) {
+    case DataType::Integer: return QVariant::fromValue<qlonglong>(QByteArray::fromRawData(text, length).toLongLong());
+    case DataType::Float: return QByteArray::fromRawData(text, length).toDouble();
+    case DataType::Boolean: return length > 0 && text[0] == 't';
+    case DataType::Money: return QVariant::fromValue(Money::parse(QString::fromLatin1(text, length)));
+    case DataType::DateTime: {
+        const QString s = QString::fromLatin1(text, length);
+        if (oid == 1083) return QDateTime(Values::timeOnlyDay(), QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss")));
+        // Kept as text; the dataset converts a value when it is read.
+        return s;
+    }
+    case DataType::Blob: {
+        size_t n = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return b;
+    }
+    default: return QString::fromUtf8(text, length);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+PGconn *pgConnectionOf(const QSqlDatabase &db)
+{
+    if (!db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace detail
+
+LongStatements::LongStatements() { ++t_longStatements; }
+LongStatements::~LongStatements() { --t_longStatements; }
+bool LongStatements::active() { return t_longStatements > 0; }
+
+int Session::statementTimeout() const
+{
+    const int command = m_address.commandTimeout;
+    if (!LongStatements::active()) return command;
+    // No limit stays none; a long statement is never held shorter.
+    if (command == 0 || m_address.longCommandTimeout == 0) return 0;
+    return std::max(command, m_address.longCommandTimeout);
+}
+
+void Session::holdServerTo(int seconds)
+{
+    // The server ends a statement that runs longer than its timeout: set
+    // when the kind of statement changes, so most statements cost nothing.
+    const qint64 ms = qint64(seconds) * 1000;
+    if (ms == m_serverTimeoutMs) return;
+    PGconn *conn = pgConnectionOf(database());
+    const WatchedStatement watched(conn, seconds, m_noAnswer);
+    PGresult *res = PQexec(conn, QByteArray("SET statement_timeout TO " + QByteArray::number(ms)).constData());
+    // Refused in a transaction a failed statement ended, or with the
+    // connection: the statement itself then fails and says why.
+    m_serverTimeoutMs = res && PQresultStatus(res) == PGRES_COMMAND_OK ? ms : -1;
+    PQclear(res);
+}
+
+void Session::openPostgres()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(m_address.dataSource);
+    if (m_address.port > 0) db.setPort(m_address.port);
+    db.setDatabaseName(m_address.database);
+    db.setUserName(m_address.user);
+    db.setPassword(m_address.password);
+    // The driver passes these options as they are: every value is quoted.
+    QStringList options;
+    options << QStringLiteral("connect_timeout=") + pgQuoted(QString::number(m_address.connectTimeout));
+    // A server gone from the network is noticed within about a minute, also
+    // while the session is idle or a statement waits for its answer.
+    options << QStringLiteral("keepalives=") + pgQuoted(QStringLiteral("1"))
+            << QStringLiteral("keepalives_idle=") + pgQuoted(QStringLiteral("30"))
+            << QStringLiteral("keepalives_interval=") + pgQuoted(QStringLiteral("10"))
+            << QStringLiteral("keepalives_count=") + pgQuoted(QStringLiteral("3"))
+            << QStringLiteral("tcp_user_timeout=") + pgQuoted(QStringLiteral("60000"));
+    if (!m_address.sslMode.isEmpty()) options << QStringLiteral("sslmode=") + pgQuoted(m_address.sslMode);
+    const QString app = m_address.applicationName.isEmpty() ? QCoreApplication::applicationName() : m_address.applicationName;
+    if (!app.isEmpty()) options << QStringLiteral("application_name=") + pgQuoted(app);
+    db.setConnectOptions(options.join(u';'));
+    connectPostgres();
+}
+
+void Session::connectPostgres()
+{
+    QSqlDatabase db = database();
+    const Connecting connecting(m_connecting);
+    // A new connection holds none of the statements kept on the old one,
+    // and the server's own statement timeout.
+    forgetKeptStatements();
+    m_serverTimeoutMs = -1;
+    if (!db.open())
+        throw SiteRefusal(QStringLiteral("Cannot connect to the %1: %2").arg(m_address.describe(), errorText(db.lastError())));
+    if (PGconn *conn = pgConnectionOf(db)) {
+        // The connection's own: the session may outlive it when it is opened again.
+        m_serverWords = std::make_shared<ServerWords>();
+        m_serverWords->next = PQsetNoticeReceiver(conn, &ServerWords::receive, m_serverWords.get());
+    }
+    QStringList schemas;
+    for (const QString &n : siteDatabases()) schemas << n.toLower();
+    schemas << QStringLiteral("public");
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+    exec(QStringLiteral("SET datestyle TO ISO, MDY"));
+    exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
+    QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
+    if (q.next()) m_serverSessionId = q.value(0).toLongLong();
+    // Changes made while the connection was gone were not told: all count as made.
+    if (m_listening) exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kChangeChannel)));
+    m_everythingChanged = ++m_changeCount;
+}
+
+void *Session::pgRun(const QString &positionalSql, const QVariantList &values, int resultFormat)
+{
+    PGconn *conn = pgConnectionOf(database());
+    if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
+
+    QList<QByteArray> data;
+    QList<const char *> ptrs;
+    QList<int> lengths, formats;
+    data.reserve(values.size());
+    for (const QVariant &value : values) {
+        const QVariant v = Values::toDb(value, Engine::PostgreSQL);
+        if (v.isNull() || !v.isValid()) {
+            data.append(QByteArray());
+            formats.append(0);
+        } else if (v.metaType().id() == QMetaType::QByteArray) {
+            data.append(v.toByteArray());
+            formats.append(1);
+        } else if (v.metaType().id() == QMetaType::Bool) {
+            data.append(v.toBool() ? "1" : "0");
+            formats.append(0);
+        } else {
+            data.append(v.toString().toUtf8());
+            formats.append(0);
+        }
+        lengths.append(int(data.last().size()));
+    }
+    for (int i = 0; i < data.size(); ++i) {
+        const QVariant &v = values.at(i);
+        ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
+    }
+    const QByteArray text = SqlText::toNumbered(positionalSql).toUtf8();
+    const QByteArray word = firstWord(text);
+    // Several statements in one text run as one string, never prepared.
+    QByteArray body = text.trimmed();
+    while (body.endsWith(';')) body = body.chopped(1).trimmed();
+    const bool several = values.isEmpty() && body.contains(';');
+    m_timeout = statementTimeout();
+    holdServerTo(m_timeout);
+    const WatchedStatement watched(conn, m_timeout, m_noAnswer);
+    PGresult *res = nullptr;
+    if (keptKind(word) && !several) {
+        res = static_cast<PGresult *>(
+            pgRunKept(text, int(values.size()), ptrs.constData(), lengths.constData(), formats.constData(), resultFormat));
+    } else {
+        if (values.isEmpty() && resultFormat == 0) res = PQexec(conn, text.constData());
+        else res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
+                                formats.constData(), resultFormat);
+        // The kept statements and facts go after a change of the schema (even a failed one).
+        if (changesSchema(word)) {
+            m_schemaFacts.clear();
+            if (word == "DISCARD" || word == "DEALLOCATE") {
+                forgetKeptStatements();
+                // DISCARD ALL sets the statement timeout back too.
+                if (word == "DISCARD") m_serverTimeoutMs = -1;
+            } else if (!m_kept.isEmpty()) {
+                m_dropKept = true;
+            }
+        }
+    }
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const QString code = state ? QString::fromLatin1(state) : QString();
+        // The server's message as the driver words it: its whole report and the state.
+        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn));
+        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+        PQclear(res);
+        throw statementError(message, code);
+    }
+    return res;
+}
+
+void *Session::pgRunKept(const QByteArray &text, int count, const char *const *values, const int *lengths, const int *formats,
+                         int resultFormat)
+{
+    PGconn *conn = pgConnectionOf(database());
+    if (m_dropKept) {
+        PQclear(PQexec(conn, "DEALLOCATE ALL"));
+        forgetKeptStatements();
+    }
+    for (int attempt = 0;; ++attempt) {
+        auto it = m_kept.find(text);
+        if (it == m_kept.end()) {
+            if (m_kept.size() >= kKeptStatements) {
+                auto least = m_kept.begin();
+                for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
+                    if (k->lastUse < least->lastUse) least = k;
+                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + least->name).constData()));
+                m_kept.erase(least);
+            }
+            const QByteArray name = "plat_" + QByteArray::number(++m_keptNames);
+            PGresult *prepared = PQprepare(conn, name.constData(), text.constData(), count, nullptr);
+            if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) return prepared;
+            PQclear(prepared);
+            it = m_kept.insert(text, KeptStatement{name, 0});
+        }
+        it->lastUse = ++m_keptUses;
+        PGresult *res = PQexecPrepared(conn, it->name.constData(), count, values, lengths, formats, resultFormat);
+        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return res;
+        // A table changed under a kept statement by another session ("cached
+        // plan must not change result type"), or the statement is gone: it is
+        // prepared again, and run again where no transaction went with the failure.
+        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const bool stale = state && (qstrcmp(state, "0A000") == 0 || qstrcmp(state, "26000") == 0);
+        if (!stale) return res;
+        if (qstrcmp(state, "0A000") == 0) PQclear(PQexec(conn, QByteArray("DEALLOCATE " + it->name).constData()));
+        m_kept.erase(it);
+        if (attempt > 0 || m_depth > 0) return res;
+        PQclear(res);
+    }
+}
+
+Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &values, QByteArray *binaryFirstValue,
+                                      QList<QVariant> reuse, const Arrange &arrange)
+{
+    auto *res = static_cast<PGresult *>(pgRun(sql, values, binaryFirstValue ? 1 : 0));
+    struct Clear {
+        PGresult *r;
+        ~Clear() { PQclear(r); }
+    } clear{res};
+    Table out;
+    if (binaryFirstValue) {
+        // Binary results: only the raw bytes of the first value are wanted.
+        if (PQntuples(res) > 0 && PQnfields(res) > 0)
+            *binaryFirstValue = PQgetisnull(res, 0, 0) ? QByteArray("") : QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0));
+        return out;
+    }
+    const int columns = PQnfields(res);
+    QList<Oid> oids;
+    for (int i = 0; i < columns; ++i) {
+        out.names << QString::fromUtf8(PQfname(res, i));
+        oids << PQftype(res, i);
+        out.types << typeOfPgOid(oids.last());
+    }
+    const int count = PQntuples(res);
+    const Layout layout = layoutOf(arrange, out.names, out.types);
+    const int width = layout.width;
+    out.rowCount = count;
+    out.width = width;
+    out.values = std::move(reuse);
+    out.values.resize(qsizetype(count) * width);
+    const QList<int> unfilled = unfilledSlots(layout);
+    // What each column's values become, worked out once for the read. A
+    // value that repeats down a column (a facility, a cell's hours) is shared
+    // with the row before, not made again.
+    struct Column {
+        int slot = 0;
+        Oid oid = 0;
+        DataType type = DataType::Unknown; // the engine's
+        bool plainText = false;            // a text made here as the layout wants it, trimmed or not
+        bool trim = false;
+        bool flag = false;                 // an integer read as a flag
+        bool finish = false;               // the layout wants it trimmed or of another type
+        bool keptText = false;             // a date-time kept as the server's text
+        bool integer = false;              // an integer kept as one
+        QVariant null;
+        const char *previous = nullptr;    // the row before's value; none for a null
+        int previousLength = 0;
+    };
+    std::vector<Column> plan(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        Column &c = plan[size_t(i)];
+        const DataType to = layout.to.at(i);
+        c.slot = layout.slot.at(i);
+        c.oid = oids.at(i);
+        c.type = out.types.at(i);
+        c.trim = layout.trim.at(i);
+        c.plainText = c.type == DataType::String && (to == DataType::Unknown || to == DataType::String);
+        c.flag = c.type == DataType::Integer && to == DataType::Boolean;
+        c.finish = !c.plainText && !c.flag && (c.trim || to != DataType::Unknown);
+        c.keptText = c.type == DataType::DateTime && c.oid != 1083 && !c.finish;
+        c.integer = c.type == DataType::Integer && !c.flag && !c.finish;
+        c.null = nullOf(layout, i, c.type);
+    }
+    QVariant *row = out.values.data();
+    for (int r = 0; r < count; ++r, row += width) {
+        emptyPlaces(row, unfilled);
+        for (int i = 0; i < columns; ++i) {
+            Column &c = plan[size_t(i)];
+            QVariant &place = row[c.slot];
+            const char *text = PQgetvalue(res, r, i);
+            int length = PQgetlength(res, r, i);
+            // Only an empty value may be a null.
+            if (length == 0 && PQgetisnull(res, r, i)) {
+                if (!holdsNull(place, c.null)) place = c.null;
+                c.previous = nullptr;
+                continue;
+            }
+            // A value that repeats the row before's is shared with it,
+            // unless the place already holds it.
+            const QVariant *above = nullptr;
+            if (c.previous && c.previousLength == length && std::memcmp(c.previous, text, size_t(length)) == 0) {
+                above = &place - width;
+                if (sameCopy(place, *above)) continue;
+            }
+            // Trailing blanks go before a text is made (a blank is one byte in UTF-8).
+            int textLength = length;
+            if (c.trim)
+                while (textLength > 0 && text[textLength - 1] == ' ') --textLength;
+            if (c.plainText || c.keptText) {
+                if (holdsText(place, text, textLength)) {
+                    c.previous = text;
+                    c.previousLength = length;
+                    continue;
+                }
+            } else if (c.integer) {
+                const qlonglong value = QByteArrayView(text, length).toLongLong();
+                c.previous = text;
+                c.previousLength = length;
+                if (!holdsInteger(place, value)) place = QVariant::fromValue<qlonglong>(value);
+                continue;
+            }
+            if (above) {
+                place = *above;
+                continue;
+            }
+            c.previous = text;
+            c.previousLength = length;
+            if (c.plainText) {
+                place = QString::fromUtf8(text, textLength);
+            } else if (c.flag) {
+                const bool value = QByteArrayView(text, length).toLongLong() != 0;
+                if (!holdsFlag(place, value)) place = QVariant(value);
+            } else {
+                place = pgValue(text, length, c.oid, c.type);
+                if (c.finish) finishValue(place, layout, i);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace plat
