@@ -178,7 +178,9 @@ TEST_F(SubRecordNumbers, ANumberTakenMeanwhileIsDrawnAgain)
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(refusedAsTaken, !c.stored && !c.otherFailure);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE BOOKNO = 'B1'")).toInt(), before + (c.stored ? 2 : 1));
-        if (c.stored) EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE MOVENO = :N"), {{QStringLiteral("N"), written}}).toInt(), 1);
+        if (c.stored) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HMMOVE WHERE MOVENO = :N"), {{QStringLiteral("N"), written}}).toInt(), 1);
+        }
         exec(QStringLiteral("DELETE FROM HMMOVE WHERE MOVEInt = 900"));
     }
 }
