@@ -59,8 +59,6 @@ QComboBox *comboBox(const char *name, QWidget *parent)
     return combo;
 }
 
-bool hasRow(const plat::Dataset *d) { return d->isActive() && (d->isEditing() || !d->isEmpty()); }
-
 } // namespace
 
 TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelThemeForm(parent), FModule(Module)
