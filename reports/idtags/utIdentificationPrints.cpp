@@ -197,6 +197,7 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
             }
             break;
         }
+        const int skipped = skip.value_or(0);
         while (skip) {
             const std::optional<QString> answer =
                 prompt.inputText(QStringLiteral("Please enter number of labels to be printed."), QStringLiteral("Number Of Labels:"));
@@ -210,13 +211,13 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
             // A print is at most a run of sheets, and more than a few are asked
             // for first. A sheet without room for a label is told when it prints.
             if (perSheet > 0) {
-                const int most = TLabels::kMaxSheets * perSheet - *skip;
+                const int most = TLabels::kMaxSheets * perSheet - skipped;
                 if (*count > most) {
                     prompt.information(QStringLiteral("You can only print %1 labels (%2 sheets) at a time.").arg(most).arg(TLabels::kMaxSheets));
                     count.reset();
                     continue;
                 }
-                const int sheets = (*skip + *count + perSheet - 1) / perSheet;
+                const int sheets = (skipped + *count + perSheet - 1) / perSheet;
                 if (sheets > TLabels::kAskAboveSheets &&
                     !prompt.confirm(QStringLiteral("%1 labels fill %2 sheets. Print them all?").arg(*count).arg(sheets), plat::Button::No)) {
                     count.reset();
@@ -232,9 +233,9 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
                 prompt.information(QStringLiteral("Printing process aborted by user."));
                 return;
             }
-            labels.iLabelsToSkip = *skip;
+            labels.iLabelsToSkip = skipped;
             labels.iNumLabels = *count;
-            labels.iFirstRecordBands = *skip + *count;
+            labels.iFirstRecordBands = skipped + *count;
             labels.Sheet = sheet;
 
             TdtmHoldmark &m = holdmark();
