@@ -84,6 +84,10 @@ int firstRefusal(const QString &file, const QString &userName)
     const int answer = login(userName);
     const qint64 ns = timer.nsecsElapsed();
     std::printf("%.1f\n", double(ns) / 1e6);
+    std::fflush(stdout);
+    // The session goes before the application: after main, Qt's database
+    // registry is gone and a session closed then would crash the process.
+    g_site.reset();
     return answer == 0 ? 0 : 1;
 }
 
