@@ -177,65 +177,63 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
         const int perSheet = int(TLabels::LabelPlacesOf(sheet).size());
 
         plat::Prompt &prompt = plat::Prompt::current();
-        // Each question is asked until its answer is all digits and in range, or cancelled.
-        std::optional<int> skip, count;
+        // Each question is asked until its answer is all digits and in range, or
+        // cancelled (then the count stays -1).
+        int skip = -1, count = -1;
         for (;;) {
             const std::optional<QString> answer = prompt.inputText(
                 QStringLiteral("Please enter amount of labels to skip before printing starts.(If none is specified, printing will "
                                "start on first label on page.)"),
                 QStringLiteral("Labels to skip:"));
             if (!answer) break;
-            skip = labelAnswer(*answer, 0);
-            if (!skip) {
+            const std::optional<int> n = labelAnswer(*answer, 0);
+            if (!n) {
                 prompt.error(QStringLiteral("Please Enter A Valid Number"));
                 continue;
             }
-            if (*skip > 9) {
+            if (*n > 9) {
                 prompt.information(QStringLiteral("You can only skip 9 labels."));
-                skip.reset();
                 continue;
             }
+            skip = *n;
             break;
         }
-        const int skipped = skip.value_or(0);
-        while (skip) {
+        while (skip >= 0) {
             const std::optional<QString> answer =
                 prompt.inputText(QStringLiteral("Please enter number of labels to be printed."), QStringLiteral("Number Of Labels:"));
             if (!answer) break;
-            count = labelAnswer(*answer, 1);
-            if (!count || *count < 1) {
-                count.reset();
+            const std::optional<int> n = labelAnswer(*answer, 1);
+            if (!n || *n < 1) {
                 prompt.error(QStringLiteral("Please Enter A Valid Number"));
                 continue;
             }
             // A print is at most a run of sheets, and more than a few are asked
             // for first. A sheet without room for a label is told when it prints.
             if (perSheet > 0) {
-                const int most = TLabels::kMaxSheets * perSheet - skipped;
-                if (*count > most) {
+                const int most = TLabels::kMaxSheets * perSheet - skip;
+                if (*n > most) {
                     prompt.information(QStringLiteral("You can only print %1 labels (%2 sheets) at a time.").arg(most).arg(TLabels::kMaxSheets));
-                    count.reset();
                     continue;
                 }
-                const int sheets = (skipped + *count + perSheet - 1) / perSheet;
+                const int sheets = (skip + *n + perSheet - 1) / perSheet;
                 if (sheets > TLabels::kAskAboveSheets &&
-                    !prompt.confirm(QStringLiteral("%1 labels fill %2 sheets. Print them all?").arg(*count).arg(sheets), plat::Button::No)) {
-                    count.reset();
+                    !prompt.confirm(QStringLiteral("%1 labels fill %2 sheets. Print them all?").arg(*n).arg(sheets), plat::Button::No)) {
                     continue;
                 }
             }
+            count = *n;
             break;
         }
 
         plat::BusyCursor busy;
         WithReportModule(dtmInmateIDLabelsForDeskJet, [&](TdtmInmateIDLabelsForDeskJet &labels) {
-            if (!skip || !count) {
+            if (skip < 0 || count < 0) {
                 prompt.information(QStringLiteral("Printing process aborted by user."));
                 return;
             }
-            labels.iLabelsToSkip = skipped;
-            labels.iNumLabels = *count;
-            labels.iFirstRecordBands = skipped + *count;
+            labels.iLabelsToSkip = skip;
+            labels.iNumLabels = count;
+            labels.iFirstRecordBands = skip + count;
             labels.Sheet = sheet;
 
             TdtmHoldmark &m = holdmark();
