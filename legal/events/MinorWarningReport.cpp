@@ -9,6 +9,7 @@
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Band;
 using plat::report::Item;
@@ -102,9 +103,7 @@ public:
     void Signature(Pipeline *Sig, const QString &CaptionText)
     {
         if (Sig) {
-            Item pic = plat::report::field(QRectF(0, FY, FWidth * 0.6, 12), Sig, QStringLiteral("SIGNATUREIMAGE"));
-            pic.kind = Item::Kind::Picture;
-            Add(pic);
+            Add(ReportPictureField(QRectF(0, FY, FWidth * 0.6, 12), Sig, QStringLiteral("SIGNATUREIMAGE")));
         }
         Line(0, FWidth, FY + 12.5);
         Item c = plat::report::label(QRectF(0, FY + 13, FWidth, 4), CaptionText);
