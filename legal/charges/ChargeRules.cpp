@@ -245,9 +245,9 @@ void TChargeRules::PostCharge()
         throw plat::AbortError();
     }
     // The number is drawn inside the transaction; one another workstation
-    // stored meanwhile is drawn once more.
+    // stored meanwhile is drawn again.
     QString number;
-    StoreDrawingAgainWhenTaken(*m.dbJAIL, kNumberDrawnOnceMore, [&] {
+    StoreUnderNextNumber(*m.dbJAIL, [&] {
         int chargeInt = 0;
         number = nextNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
         charge.fieldByName(QStringLiteral("CHARGENO")).setValue(number);
