@@ -15,6 +15,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
+#include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 #include "reports/utReportFrame.h"
@@ -152,14 +153,7 @@ void TdtmCustodyAssessReport::BuildLayout()
     // The title: the agency between its logos, the jail, the report's description and the three title lines.
     Band &t = r.titleBand;
     t.height = 36;
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
+    const QImage logo = HoldmarkReportTexts::AgencyLogoAsJpeg();
     for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) t.items.push_back(std::move(l));
     Item agency = text(30, 0, w - 60, QString(), true, 12);
     agency.alignment = Qt::AlignCenter;
