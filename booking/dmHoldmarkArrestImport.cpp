@@ -3,6 +3,7 @@
 #include "booking/dmJailArrest.h"
 #include "booking/dmJailGetNextNumber.h"
 
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -54,8 +55,7 @@ bool TdtmHoldmark::ArrestReportInAnotherCase(const QString &ArrestNo)
                                              {QStringLiteral("V"), xsHMMNINO.trimmed()},
                                              {QStringLiteral("A"), arrestNo}});
     if (carried.toLongLong() == 0) return false;
-    const QString current =
-        !qryCases->isActive() || qryCases->isEmpty() ? QString() : qryCases->fieldByName(QStringLiteral("ARRESTNO")).asString().trimmed();
+    const QString current = textOf(qryCases, QStringLiteral("ARRESTNO"));
     return current.compare(arrestNo, Qt::CaseInsensitive) != 0;
 }
 

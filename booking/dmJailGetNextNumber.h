@@ -78,22 +78,25 @@ extern TdtmJailGetNextNumber *dtmJailGetNextNumber;
 // second.
 bool IsNumberTaken(const plat::DbError &e);
 
+// How many times a write draws its number in all, the first draw included,
+// when another workstation keeps storing the number drawn first: every write
+// that draws again draws this often.
+inline constexpr int kNumberAttempts = 3;
+
 // Stores a row under a sub-record number drawn inside the caller's
 // transaction on `jail`: `drawAndStore` draws the number (setting it where the
 // row needs it) and writes the row. Each attempt runs in a savepoint of its
 // own; a number another workstation stored meanwhile is drawn again, up to
 // kNumberAttempts times. Any other failure, and the last refusal, reach the
 // caller, whose transaction then stores nothing.
-inline constexpr int kNumberAttempts = 3;
 void StoreUnderNextNumber(plat::Connection &jail, const std::function<void()> &drawAndStore);
 
-// The re-draw itself, for the writes that draw their number once more at the
-// most (kNumberDrawnOnceMore) or that may run outside a transaction: `store`
-// draws the number and writes the row in a transaction of its own on `jail`
-// (a savepoint inside the caller's, if any); while the number was taken
+// The re-draw itself (given kNumberAttempts), for the writes that may run
+// outside a transaction or that must undo something after each refusal:
+// `store` draws the number and writes the row in a transaction of its own on
+// `jail` (a savepoint inside the caller's, if any); while the number was taken
 // (`IsNumberTaken`) it runs again, up to `attempts` times in all. `refused`,
 // when given, runs after every refused attempt (e.g. to drop the row added),
 // before the next one or before the refusal reaches the caller.
-inline constexpr int kNumberDrawnOnceMore = 2;
 void StoreDrawingAgainWhenTaken(plat::Connection &jail, int attempts, const std::function<void()> &store,
                                 const std::function<void()> &refused = {});

@@ -3,6 +3,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/fmSelectMugShot.h"
 #include "booking/utKeepFromRecord.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDBImage.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -166,9 +167,7 @@ TfrmKPFROM::~TfrmKPFROM() = default;
 void TfrmKPFROM::ShowRecord()
 {
     const plat::Dataset *record = FRecord->Record();
-    const auto value = [record](const char *field) {
-        return record->isActive() && !record->isEmpty() ? record->fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-    };
+    const auto value = [record](const char *field) { return textOf(record, QLatin1String(field)); };
     edtName->setText((value("LNAME") + QStringLiteral(", ") + value("FNAME") + u' ' + value("MNAME")).trimmed());
     edtBookNo->setText(value("KPF_BOOKNO"));
     edtMNINo->setText(value("KPF_MNINO"));

@@ -5,6 +5,7 @@
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
 #include "custody/property/PropertyRecordRules.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -30,11 +31,6 @@ namespace {
 
 const QString kRoutine = QStringLiteral(" / procedure: TfrmHMInmRecView.ReleaseProperty");
 
-QString text(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
-
 QVariant textOrNull(const QString &value) { return value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value); }
 
 } // namespace
@@ -51,7 +47,7 @@ bool TPropertyRecordRelease::Enabled() const
 QString TPropertyRecordRelease::InmateName() const
 {
     const plat::Dataset &row = FRecord.Booking();
-    return FormatPersonName(text(row, "FNAME"), text(row, "MNAME"), text(row, "LNAME"), QString());
+    return FormatPersonName(textOf(row, "FNAME"), textOf(row, "MNAME"), textOf(row, "LNAME"), QString());
 }
 
 void TPropertyRecordRelease::ReloadItems(const QString &PropertyNo)
@@ -69,14 +65,14 @@ void TPropertyRecordRelease::ReloadItems(const QString &PropertyNo)
 QList<TItemForRelease> TPropertyRecordRelease::ItemsForRelease()
 {
     TdtmHoldmark &m = FRecord.Module();
-    ReloadItems(text(*m.qryProperty, "PROPERTYNO"));
+    ReloadItems(textOf(*m.qryProperty, "PROPERTYNO"));
     plat::Dataset &items = *m.qryPropItems;
     QList<TItemForRelease> list;
     items.disableControls();
     const auto enable = qScopeGuard([&items] { items.enableControls(); });
     for (items.first(); !items.eof(); items.next()) {
         TItemForRelease item = TdmPropertyCommon::GetItemForRelease(items);
-        item.BookMark = text(items, "UNIQUEKEY");
+        item.BookMark = textOf(items, "UNIQUEKEY");
         list << item;
     }
     items.first();
@@ -118,7 +114,7 @@ bool TPropertyRecordRelease::ReleaseProperty(const TPropertyRecipient &Recipient
         prompt.warning(kAlreadyReleased);
         return false;
     }
-    const QString propertyNo = text(p, "PROPERTYNO");
+    const QString propertyNo = textOf(p, "PROPERTYNO");
     try {
         const TGroupItemsLock lock(m, propertyNo);
         if (!prompt.confirm(kConfirm)) return false;
@@ -127,7 +123,7 @@ bool TPropertyRecordRelease::ReleaseProperty(const TPropertyRecipient &Recipient
         if (recipient.PersonName.trimmed().isEmpty()) return false;
 
         const plat::Dataset &booking = FRecord.Booking();
-        const QString bookNo = text(booking, "BOOKNO").isEmpty() ? m.xsHMNO : text(booking, "BOOKNO");
+        const QString bookNo = textOf(booking, "BOOKNO").isEmpty() ? m.xsHMNO : textOf(booking, "BOOKNO");
         const QDateTime now = plat::Clock::current().now();
         const QString officerName = dtmAccess ? dtmAccess->GetLoginOFFNAME(m.xsHMUserName).trimmed() : QString();
         const QString officerNo = dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName).trimmed() : QString();

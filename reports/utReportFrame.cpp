@@ -23,6 +23,7 @@ void AddReportPageFooter(plat::report::Band &Footer, const TReportFooterPlaces &
     Footer.items.push_back(printed);
     x = (UserCaption ? UserCaption : Caption)(Footer, Places.userAt, top, QStringLiteral("User Name:"));
     Item user = plat::report::label(QRectF(x, top, Places.width - x, Places.row), QString());
+    if (Places.userPoints > 0) user.font = plat::report::fontOf(Places.userPoints);
     user.onGetText = std::move(UserName);
     Footer.items.push_back(user);
 }

@@ -18,6 +18,7 @@ struct TReportFooterPlaces {
     double printedEnd = 128; // where the print time ends ...
     double printedWidth = 0; // ... unless it has a width of its own
     double userAt = 130;     // "User Name:"
+    double userPoints = 0;   // the user's name in this size; 0: the layout's default font
     bool rule = true;        // a line across above the texts
 };
 

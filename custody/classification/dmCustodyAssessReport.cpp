@@ -15,8 +15,10 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
+#include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/utReportFrame.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -78,14 +80,6 @@ Item rule(double x, double y, double width)
     line.kind = Item::Kind::Line;
     line.rect = QRectF(x, y, width, 0);
     return line;
-}
-
-Item picture(double x, double y, double width, double height)
-{
-    Item pic;
-    pic.kind = Item::Kind::Picture;
-    pic.rect = QRectF(x, y, width, height);
-    return pic;
 }
 
 // A section's heading: its number and its name.
@@ -159,19 +153,8 @@ void TdtmCustodyAssessReport::BuildLayout()
     // The title: the agency between its logos, the jail, the report's description and the three title lines.
     Band &t = r.titleBand;
     t.height = 36;
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
-    for (double x : {0.0, w - 25}) {
-        Item pic = picture(x, 0, 25, 19);
-        pic.picture = logo;
-        t.items.push_back(pic);
-    }
+    const QImage logo = HoldmarkReportTexts::AgencyLogoAsJpeg();
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) t.items.push_back(std::move(l));
     Item agency = text(30, 0, w - 60, QString(), true, 12);
     agency.alignment = Qt::AlignCenter;
     agency.onGetText = [this](QString &s) { dblblAgencyNameGetText(s); };
@@ -342,11 +325,11 @@ void TdtmCustodyAssessReport::BuildLayout()
     s.items.push_back(valueOf(a, "RECOMMENDEDLEVEL", 146, 115.5, w - 146));
     // The inmate's and the case worker's signatures.
     FInmatePicture = s.items.size();
-    s.items.push_back(picture(0, 122, 70, 15));
+    s.items.push_back(plat::report::picture(QRectF(0, 122, 70, 15), QImage()));
     s.items.push_back(rule(0, 137.5, 70));
     s.items.push_back(text(0, 138, 70, QStringLiteral("Inmate Signature")));
     FCaseWorkerPicture = s.items.size();
-    s.items.push_back(picture(right, 122, 70, 15));
+    s.items.push_back(plat::report::picture(QRectF(right, 122, 70, 15), QImage()));
     s.items.push_back(rule(right, 137.5, 70));
     s.items.push_back(text(right, 138, 70, QStringLiteral("Case Worker Signature")));
     s.items.push_back(text(0, 145, 36, QStringLiteral("Assessing Officer:"), true));
@@ -377,7 +360,7 @@ void TdtmCustodyAssessReport::BuildLayout()
     f.items.push_back(text(0, 18, 42, QStringLiteral("Housing Unit")));
     f.items.push_back(valueOf(a, "HOUSINGUNIT", 42, 18, w - 42));
     FSupervisorPicture = f.items.size();
-    f.items.push_back(picture(0, 25, 70, 15));
+    f.items.push_back(plat::report::picture(QRectF(0, 25, 70, 15), QImage()));
     f.items.push_back(rule(0, 40.5, 70));
     f.items.push_back(text(0, 41, 70, QStringLiteral("Supervisor Signature")));
     f.items.push_back(text(0, 48, 22, QStringLiteral("Supervisor:"), true));

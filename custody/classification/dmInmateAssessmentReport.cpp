@@ -8,6 +8,7 @@
 #include "reports/ReportScreen.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Band;
 using plat::report::Item;
@@ -255,12 +256,8 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                     if (!Blank) {
                         // The signature over its line, two rows high.
                         writer->NewRow();
-                        Item pic;
-                        pic.kind = Item::Kind::Picture;
-                        pic.pipeline = &ppInmateSig;
-                        pic.text = QStringLiteral("SIGNATUREIMAGE");
-                        pic.rect = QRectF(cw, writer->Y - kRow, 60, 2 * kRow);
-                        band->items.push_back(pic);
+                        band->items.push_back(
+                            ReportPictureField(QRectF(cw, writer->Y - kRow, 60, 2 * kRow), &ppInmateSig, QStringLiteral("SIGNATUREIMAGE")));
                         band->printIf = [this] {
                             ppInmateSig.first();
                             return true;

@@ -164,7 +164,7 @@ QString TPropertyItemStore::Insert(const TPropertyItemEntry &entry)
     const QString itemKey = GetUniqueID();
     plat::Transaction transaction(*FJail);
     QString itemNo;
-    StoreDrawingAgainWhenTaken(*FJail, kNumberDrawnOnceMore, [&] {
+    StoreUnderNextNumber(*FJail, [&] {
         int itemInt = 0;
         itemNo = DrawItemNumber(itemInt);
         if (itemNo.isEmpty()) throw plat::AbortError();

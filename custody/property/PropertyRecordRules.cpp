@@ -3,6 +3,7 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/HoldmarkTransLog.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
@@ -19,11 +20,6 @@
 namespace {
 
 bool granted(const QString &level) { return level == u"FA"; }
-
-QString text(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 const QString kItems = QStringLiteral("HMPITEMS");
 
@@ -111,19 +107,19 @@ TPropertyFrameState TPropertyRecordRules::ModuleState() const
     s.GroupReleased = GroupReleased();
     s.Editing = m.qryProperty->isEditing();
     s.HasItems = m.qryPropItems->isActive() && !m.qryPropItems->isEmpty();
-    s.LocationFilled = !text(*m.qryProperty, "LOCATION").isEmpty();
-    s.OfficerNameFilled = !text(*m.qryProperty, "RECOFFNAME").isEmpty();
-    s.OfficerNoFilled = !text(*m.qryProperty, "RECOFFNO").isEmpty();
+    s.LocationFilled = !textOf(*m.qryProperty, "LOCATION").isEmpty();
+    s.OfficerNameFilled = !textOf(*m.qryProperty, "RECOFFNAME").isEmpty();
+    s.OfficerNoFilled = !textOf(*m.qryProperty, "RECOFFNO").isEmpty();
     s.ReleaseProperty = m.xsReleaseProperty;
     const plat::Dataset &p = *m.qryProperty;
     s.ReturnFilled = p.isActive() && !p.isEmpty() && !p.fieldByName(QStringLiteral("RETDATE")).isNull() &&
-                     !p.fieldByName(QStringLiteral("RETTIME")).isNull() && !text(p, "RETOFFNAME").isEmpty();
+                     !p.fieldByName(QStringLiteral("RETTIME")).isNull() && !textOf(p, "RETOFFNAME").isEmpty();
     return s;
 }
 
 // ---------------------------------------------------------------- the record
 
-QString TPropertyRecordRules::GroupNumber() const { return text(*FHoldmark.qryProperty, "PROPERTYNO"); }
+QString TPropertyRecordRules::GroupNumber() const { return textOf(*FHoldmark.qryProperty, "PROPERTYNO"); }
 
 bool TPropertyRecordRules::GroupReleased() const
 {
@@ -135,7 +131,7 @@ bool TPropertyRecordRules::GroupReleased() const
 static QString bookingNumber(const TdtmHoldmark &m)
 {
     const plat::Dataset *row = m.xsJailTableInUse.data();
-    const QString shown = row ? text(*row, "BOOKNO") : QString();
+    const QString shown = row ? textOf(*row, "BOOKNO") : QString();
     return shown.isEmpty() ? m.xsHMNO : shown;
 }
 
@@ -158,9 +154,9 @@ void TPropertyRecordRules::InitializeGroup()
 void TPropertyRecordRules::TakeActualLocation()
 {
     TdtmHoldmark &m = FHoldmark;
-    const QString code = text(*m.qryProperty, "LOCATIONCODE");
+    const QString code = textOf(*m.qryProperty, "LOCATIONCODE");
     m.xiActualLocationKey = code.isEmpty() || !dtmJAILCFG ? 0 : dtmJAILCFG->GetCurrentPropertyLocation_Key(code);
-    m.xsActualLocDesc = text(*m.qryProperty, "LOCATION");
+    m.xsActualLocDesc = textOf(*m.qryProperty, "LOCATION");
     m.xsActualLocCode = code;
 }
 
@@ -169,15 +165,15 @@ TPropertyGroup TPropertyRecordRules::FillPropertyGroup(bool withInmateName) cons
     const TdtmHoldmark &m = FHoldmark;
     const plat::Dataset &p = *m.qryProperty;
     TPropertyGroup g;
-    g.GroupNumber = text(p, "PROPERTYNO");
-    g.BookingNumber = text(p, "BOOKNO");
-    g.MniNumber = text(p, "VORNID");
+    g.GroupNumber = textOf(p, "PROPERTYNO");
+    g.BookingNumber = textOf(p, "BOOKNO");
+    g.MniNumber = textOf(p, "VORNID");
     g.LocationId = m.xiActualLocationKey;
-    g.LocationCode = text(p, "LOCATIONCODE");
-    g.LocationDescription = text(p, "LOCATION");
+    g.LocationCode = textOf(p, "LOCATIONCODE");
+    g.LocationDescription = textOf(p, "LOCATION");
     if (withInmateName && m.xsJailTableInUse) {
         const plat::Dataset &b = *m.xsJailTableInUse;
-        g.InmateName = FormatPersonName(text(b, "FNAME"), text(b, "MNAME"), text(b, "LNAME"), QString());
+        g.InmateName = FormatPersonName(textOf(b, "FNAME"), textOf(b, "MNAME"), textOf(b, "LNAME"), QString());
     }
     return g;
 }
@@ -187,8 +183,8 @@ QStringList TPropertyRecordRules::MissingValues() const
     const plat::Dataset &p = *FHoldmark.qryProperty;
     QStringList missing;
     if (!p.isEditing()) return missing;
-    if (text(p, "LOCATION").isEmpty()) missing << QStringLiteral("You must enter a Location to Save or Exit this window.");
-    if (text(p, "RECOFFNAME").isEmpty()) missing << QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.");
+    if (textOf(p, "LOCATION").isEmpty()) missing << QStringLiteral("You must enter a Location to Save or Exit this window.");
+    if (textOf(p, "RECOFFNAME").isEmpty()) missing << QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.");
     return missing;
 }
 
@@ -220,7 +216,7 @@ void TPropertyRecordRules::CancelRecord()
     TdtmHoldmark &m = FHoldmark;
     if (!m.qryProperty->isEditing()) return;
     const plat::Dataset *row = m.xsJailTableInUse.data();
-    m.WriteHoldmarkTransLog(bookingNumber(m), row ? text(*row, "VORNID") : m.xsHMMNINO, GroupNumber(),
+    m.WriteHoldmarkTransLog(bookingNumber(m), row ? textOf(*row, "VORNID") : m.xsHMMNINO, GroupNumber(),
                             QStringLiteral("Cancel Property Record"), QStringLiteral("HMIPROP"), etCancel);
     m.qryProperty->cancel();
 }
@@ -276,7 +272,7 @@ bool TPropertyRecordRules::ChangeLocation(const TPickedLocation &picked)
         for (const QList<QVariant> &row : left.rows)
             dtmJAILCFG->UpdateContainerStatus(row.value(0).toInt(), row.value(1).toInt(), QStringLiteral("AVAILABLE"), m.xsHMNO, m.dbJAIL);
         WriteHoldmarkTransLogInTransaction(m, bookingNumber(m), group,
-                                             QStringLiteral("%1-%2-%3").arg(text(p, "LOCKEY"), text(p, "LOCATION"), text(p, "LOCATIONCODE")),
+                                             QStringLiteral("%1-%2-%3").arg(textOf(p, "LOCKEY"), textOf(p, "LOCATION"), textOf(p, "LOCATIONCODE")),
                                              QStringLiteral("Property Location Changed"), kItems, etAdd);
         transaction.commit();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "booking/HoldmarkTransLog.h"
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvGeneralLib.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
@@ -20,11 +21,6 @@
 namespace {
 
 bool granted(const QString &level) { return level == u"FA"; }
-
-QString text(const plat::Dataset &ds, const char *field)
-{
-    return ds.isActive() && !ds.isEmpty() ? ds.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-}
 
 const QString kItems = QStringLiteral("HMPITEMS");
 const QString kGroups = QStringLiteral("HMIPROP");
@@ -158,7 +154,7 @@ QString TPropertyReleaseActions::InmateName() const
 {
     const plat::Dataset *row = FHoldmark.xsJailTableInUse.data();
     if (!row) return FHoldmark.xsInmateFullName;
-    return FormatPersonName(text(*row, "FNAME"), text(*row, "MNAME"), text(*row, "LNAME"), QString());
+    return FormatPersonName(textOf(*row, "FNAME"), textOf(*row, "MNAME"), textOf(*row, "LNAME"), QString());
 }
 
 bool TPropertyReleaseActions::GroupComplete() const
@@ -182,7 +178,7 @@ void TPropertyReleaseActions::RequireGroupNotReleased()
 void TPropertyReleaseActions::LogItem(const QString &itemNo, const QString &note)
 {
     const plat::Dataset *row = FHoldmark.xsJailTableInUse.data();
-    const QString bookNo = row && !text(*row, "BOOKNO").isEmpty() ? text(*row, "BOOKNO") : FHoldmark.xsHMNO;
+    const QString bookNo = row && !textOf(*row, "BOOKNO").isEmpty() ? textOf(*row, "BOOKNO") : FHoldmark.xsHMNO;
     WriteHoldmarkTransLogInTransaction(FHoldmark, bookNo, FRules.GroupNumber(), itemNo, note, kItems, etUpdate);
 }
 
@@ -381,8 +377,8 @@ bool TPropertyReleaseActions::ReleaseToInmate()
     if (!prompt.confirm(QStringLiteral("Are you sure you want to release this Property record?"))) return false;
     const plat::Dataset &booking = *m.tblHoldmark;
     const QString name =
-        (text(booking, "LNAME") + QStringLiteral(", ") + text(booking, "FNAME") + u' ' + text(booking, "MNAME")).trimmed();
-    const QString currentItem = text(*m.qryPropItems, "UNIQUEKEY");
+        (textOf(booking, "LNAME") + QStringLiteral(", ") + textOf(booking, "FNAME") + u' ' + textOf(booking, "MNAME")).trimmed();
+    const QString currentItem = textOf(*m.qryPropItems, "UNIQUEKEY");
     try {
         plat::BusyCursor busy;
         plat::Transaction transaction(*m.dbJAIL);
@@ -395,7 +391,7 @@ bool TPropertyReleaseActions::ReleaseToInmate()
         if (!dtmCell) throw plat::DbError(QStringLiteral("The cell module is not open."));
         dtmCell->GoreleasePropertyItems(m.xsHMNO, group, name, m.xsHMMNINO, m.dbJAIL);
         dtmCell->ClearAllContainersOnPropertyRelease(m.xsHMNO, m.dbJAIL);
-        WriteHoldmarkTransLogInTransaction(m, text(booking, "BOOKNO").isEmpty() ? m.xsHMNO : text(booking, "BOOKNO"), group, m.xsHMMNINO,
+        WriteHoldmarkTransLogInTransaction(m, textOf(booking, "BOOKNO").isEmpty() ? m.xsHMNO : textOf(booking, "BOOKNO"), group, m.xsHMMNINO,
                                            QStringLiteral("Release To Inmate"), kGroups, etUpdate);
         transaction.commit();
     } catch (...) {
@@ -440,7 +436,7 @@ bool TPropertyReleaseActions::ReleaseToRelative()
     }
     const TMniResult recipient = FDialogs.GetPropertyReleaseRecipient(InmateName(), list, &m);
     if (recipient.PersonName.isEmpty()) return false;
-    const QString currentItem = text(*m.qryPropItems, "UNIQUEKEY");
+    const QString currentItem = textOf(*m.qryPropItems, "UNIQUEKEY");
     const plat::Dataset &booking = *m.tblHoldmark;
     try {
         plat::BusyCursor busy;
@@ -455,7 +451,7 @@ bool TPropertyReleaseActions::ReleaseToRelative()
         if (!dtmCell) throw plat::DbError(QStringLiteral("The cell module is not open."));
         dtmCell->GoreleasePropertyItems(m.xsHMNO, group, recipient.PersonName, recipient.MniNumber, m.dbJAIL);
         dtmCell->ClearAllContainersOnPropertyRelease(m.xsHMNO, m.dbJAIL);
-        WriteHoldmarkTransLogInTransaction(m, text(booking, "BOOKNO").isEmpty() ? m.xsHMNO : text(booking, "BOOKNO"), group,
+        WriteHoldmarkTransLogInTransaction(m, textOf(booking, "BOOKNO").isEmpty() ? m.xsHMNO : textOf(booking, "BOOKNO"), group,
                                            recipient.MniNumber, QStringLiteral("Release To Relative"), kGroups, etUpdate);
         transaction.commit();
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "platform/db/Session.h"
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
+#include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 
 using plat::report::Band;
@@ -144,17 +145,7 @@ void TSuicideResults::BuildLayout()
     // The title: logo, agency, the kind of test, the inmate and the test's times.
     Band &t = r.titleBand;
     t.height = 44;
-    Item logo;
-    logo.kind = Item::Kind::Picture;
-    logo.rect = QRectF(0, 0, 30, 22);
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo.picture = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its place empty.
-        }
-    }
-    t.items.push_back(logo);
+    t.items.push_back(plat::report::picture(QRectF(0, 0, 30, 22), HoldmarkReportTexts::AgencyLogoAsJpeg()));
     Item agency = text(35, 0, w - 70, QString(), true, 13);
     agency.alignment = Qt::AlignCenter;
     agency.onGetText = [this](QString &v) { v = FAgencyName; };

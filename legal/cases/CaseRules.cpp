@@ -5,6 +5,7 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailArrest.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmSharedINI.h"
@@ -212,8 +213,7 @@ void TCaseRules::ChargeExclusionClicked(bool Excluded)
 
 QString TCaseRules::CaseNo() const
 {
-    const plat::Dataset &cases = *FHoldmark.qryCases;
-    return cases.isActive() && !cases.isEmpty() ? cases.fieldByName(QStringLiteral("CASENO")).asString().trimmed() : QString();
+    return textOf(*FHoldmark.qryCases, QStringLiteral("CASENO"));
 }
 
 QString TCaseRules::Caption() const

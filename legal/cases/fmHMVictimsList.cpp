@@ -1,6 +1,7 @@
 #include "legal/cases/fmHMVictimsList.h"
 
 #include "booking/dmHoldmark.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmSpellCheck.h"
@@ -171,10 +172,7 @@ void TfrmHMVictimsList::bbViewFromMNIClick()
     plat::ActionList::guard(
         [this] {
             const plat::Dataset &victims = *FHoldmark.qryVictims;
-            auto text = [&victims](const char *field) {
-                return victims.isActive() && !victims.isEmpty() ? victims.fieldByName(QLatin1String(field)).asString().trimmed() : QString();
-            };
-            const QString book = text("BOOKNO"), person = text("VICVORNID"), caseNo = text("CASENO");
+            const QString book = textOf(victims, "BOOKNO"), person = textOf(victims, "VICVORNID"), caseNo = textOf(victims, "CASENO");
             FVictims.ViewFromMNI();
             FHoldmark.WriteHoldmarkTransLog(book, person, caseNo, QStringLiteral("View From MNI Victim"), QStringLiteral("MNI"), etView);
             ShowVictim();

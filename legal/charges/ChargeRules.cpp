@@ -4,6 +4,7 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailGetNextNumber.h"
+#include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -199,8 +200,7 @@ void TChargeRules::TogglePublicRecord()
 
 QString TChargeRules::StatuteMissingText() const
 {
-    const plat::Dataset &charge = *FHoldmark.qryCharges;
-    const QString number = charge.isActive() && !charge.isEmpty() ? charge.fieldByName(QStringLiteral("CHARGENO")).asString().trimmed() : QString();
+    const QString number = textOf(*FHoldmark.qryCharges, QStringLiteral("CHARGENO"));
     return QStringLiteral("You must enter a Charge for this \r\nCharge # : ") + number + QStringLiteral(" before entering another.");
 }
 
@@ -245,9 +245,9 @@ void TChargeRules::PostCharge()
         throw plat::AbortError();
     }
     // The number is drawn inside the transaction; one another workstation
-    // stored meanwhile is drawn once more.
+    // stored meanwhile is drawn again.
     QString number;
-    StoreDrawingAgainWhenTaken(*m.dbJAIL, kNumberDrawnOnceMore, [&] {
+    StoreUnderNextNumber(*m.dbJAIL, [&] {
         int chargeInt = 0;
         number = nextNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
         charge.fieldByName(QStringLiteral("CHARGENO")).setValue(number);

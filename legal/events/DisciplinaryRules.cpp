@@ -73,9 +73,10 @@ void TDisciplinaryRules::AddReport()
         set("LINKEVENT_UNIQUEKEY", textOf(FHoldmark.qryEvent, "UNIQUEKEY"));
     };
     // The database numbers the report inside this transaction; a number
-    // another workstation took meanwhile is drawn once more.
+    // another workstation took meanwhile is drawn again. The loop itself:
+    // each refused attempt drops the row it added.
     StoreDrawingAgainWhenTaken(
-        *FHoldmark.dbJAIL, kNumberDrawnOnceMore,
+        *FHoldmark.dbJAIL, kNumberAttempts,
         [&] {
             reports.append();
             fill();

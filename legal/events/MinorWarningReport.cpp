@@ -9,6 +9,8 @@
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
+#include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/utReportFrame.h"
 
 using plat::report::Band;
 using plat::report::Item;
@@ -102,9 +104,7 @@ public:
     void Signature(Pipeline *Sig, const QString &CaptionText)
     {
         if (Sig) {
-            Item pic = plat::report::field(QRectF(0, FY, FWidth * 0.6, 12), Sig, QStringLiteral("SIGNATUREIMAGE"));
-            pic.kind = Item::Kind::Picture;
-            Add(pic);
+            Add(ReportPictureField(QRectF(0, FY, FWidth * 0.6, 12), Sig, QStringLiteral("SIGNATUREIMAGE")));
         }
         Line(0, FWidth, FY + 12.5);
         Item c = plat::report::label(QRectF(0, FY + 13, FWidth, 4), CaptionText);
@@ -129,27 +129,14 @@ QString institution(int Number)
         .trimmed();
 }
 
-void setUpSignatures(plat::Dataset &DataSet, Pipeline &P, int SignatureType)
-{
-    DataSet.addField(QStringLiteral("UniqueKey"), plat::DataType::String);
-    DataSet.addField(QStringLiteral("AttachmentFKey"), plat::DataType::String);
-    DataSet.addField(QStringLiteral("Pos"), plat::DataType::Integer);
-    DataSet.addField(QStringLiteral("SignatureType"), plat::DataType::Integer);
-    DataSet.addField(QStringLiteral("SIGNATUREIMAGE"), plat::DataType::Blob);
-    DataSet.createDataSet();
-    DataSet.setFilter(QStringLiteral("SignatureType = %1").arg(SignatureType));
-    DataSet.setFiltered(true);
-    P.setDataset(&DataSet);
-}
-
 } // namespace
 
 TMinorWarningReport::TMinorWarningReport()
 {
     dsInmateSig.setObjectName(QStringLiteral("dsInmateSig"));
     dsOfficerSig.setObjectName(QStringLiteral("dsOfficerSig"));
-    setUpSignatures(dsInmateSig, ppInmateSig, 1);
-    setUpSignatures(dsOfficerSig, ppOfficerSig, 2);
+    TdtmHMInmateDetailsBase::SetUpSignatureDataSet(dsInmateSig, ppInmateSig, 1);
+    TdtmHMInmateDetailsBase::SetUpSignatureDataSet(dsOfficerSig, ppOfficerSig, 2);
     BuildCompleted();
     BuildBlank();
 }

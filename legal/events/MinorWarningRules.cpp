@@ -136,8 +136,8 @@ void TMinorWarningRules::PostNew()
     const QString bookNo = tickets.fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString eventNo = tickets.fieldByName(QStringLiteral("EVENTNO")).asString();
     // The number shown was a proposal: it is drawn again inside the
-    // transaction, and once more when another workstation stored it first.
-    StoreDrawingAgainWhenTaken(*FHoldmark.dbJAIL, kNumberDrawnOnceMore, [&] {
+    // transaction, and again when another workstation stored it first.
+    StoreUnderNextNumber(*FHoldmark.dbJAIL, [&] {
         int ticketInt = 0;
         const QString number = nextNumbers(FHoldmark).HMGetNextTicketNo(bookNo, eventNo, ticketInt);
         tickets.fieldByName(QStringLiteral("TICKETNO")).setValue(number);

@@ -13,6 +13,7 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -266,7 +267,7 @@ void TdtmIncidentReport::Build()
     Band &h = r.pageHeader;
     TLayout head(h);
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 24}) head.Add(plat::report::picture(QRectF(x, 0, 24, 18), logo));
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 24, 18), w, logo)) head.Add(std::move(l));
     const QString agency = GetAgencyInfo(QStringLiteral("NAME")).trimmed();
     Item name = plat::report::label(QRectF(26, 0, w - 52, 6), agency, Qt::AlignCenter);
     name.font = font(12, true);
@@ -470,17 +471,9 @@ void TdtmIncidentReport::Build()
     r.detail.subReports = {&charges, &persons, &narratives, &signatures};
     r.groups.push_back(incident);
 
-    Band &f = r.pageFooter;
-    TLayout foot(f);
-    foot.Rule(0.5, 0, w);
-    foot.Add(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, kRow)));
-    x = foot.Caption(60, 1.5, QStringLiteral("Printed On:"));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, 40, kRow));
-    printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-    foot.Add(printed);
-    x = foot.Caption(130, 1.5, QStringLiteral("User Name:"));
-    foot.Text(x, 1.5, w - x, [this](QString &t) { t = FUserName; });
-    f.height = 7;
+    AddReportPageFooter(r.pageFooter, {.width = w, .row = kRow, .printedAt = 60, .printedWidth = 40, .userAt = 130, .userPoints = 8},
+                        [](Band &b, double x, double y, const QString &t) { return b.addCaption(x, y, t, 8, kRow); },
+                        [this](QString &t) { t = FUserName; });
 }
 
 void PrintSelectedIncidentReports(const plat::Dataset &List, QList<int> SelectedRows, const QString &UserName,

@@ -1,5 +1,6 @@
 #include "legal/incidents/faIncPersons.h"
 
+#include "foundation/FieldText.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/utQVLinkDll.h"
 #include "foundation/QvMSAccess.h"
@@ -175,9 +176,7 @@ void TfraIncPersons::actPersonsInvolvedStatementExecute()
 
 void TfraIncPersons::actPersonsEnvolvedEditVIewExecute()
 {
-    const plat::Dataset &persons = *FModule.qryIncPer;
-    const QString id =
-        persons.isActive() && !persons.isEmpty() ? persons.fieldByName(QStringLiteral("PERVORNID")).asString().trimmed() : QString();
+    const QString id = textOf(*FModule.qryIncPer, QStringLiteral("PERVORNID"));
     if (id.isEmpty()) {
         plat::Prompt::current().information(QStringLiteral("There is not an MNI No. available for the record you want to view."));
         return;

@@ -231,8 +231,8 @@ void TTransportationRecord::PostNew()
     const QString bookNo = move.fieldByName(QStringLiteral("BOOKNO")).asString();
     plat::Transaction transaction(*m.dbJAIL);
     // The number is drawn inside the transaction; one another workstation
-    // stored meanwhile is drawn once more.
-    StoreDrawingAgainWhenTaken(*m.dbJAIL, kNumberDrawnOnceMore, [&] {
+    // stored meanwhile is drawn again.
+    StoreUnderNextNumber(*m.dbJAIL, [&] {
         int moveInt = 0;
         const QString number = nextNumbers(m).HMGetNextMoveNo(bookNo, moveInt);
         move.fieldByName(QStringLiteral("MOVENO")).setValue(number);

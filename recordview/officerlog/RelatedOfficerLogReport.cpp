@@ -12,6 +12,7 @@
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <QLocale>
 
@@ -171,7 +172,7 @@ void TRelatedOfficerLogReport::Build()
     // what was chosen (or the one entry's number).
     Band &t = r.titleBand;
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 24}) t.items.push_back(plat::report::picture(QRectF(x, 0, 24, 18), logo));
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 24, 18), w, logo)) t.items.push_back(std::move(l));
     Item agency = plat::report::label(QRectF(26, 0, w - 52, 6), AgencyName(), Qt::AlignCenter);
     agency.font = font(12, true);
     t.items.push_back(agency);
@@ -270,16 +271,9 @@ void TRelatedOfficerLogReport::Build()
     rule(d, 23, w);
     d.height = 24;
 
-    Band &f = r.pageFooter;
-    rule(f, 0.5, w);
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, kRow)));
-    x = caption(f, 60, 1.5, QStringLiteral("Printed On:"));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, 40, kRow));
-    printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-    f.items.push_back(printed);
-    x = caption(f, 130, 1.5, QStringLiteral("User Name:"));
-    text(f, x, 1.5, w - x, [this](QString &s) { s = FUserName; });
-    f.height = 7;
+    AddReportPageFooter(r.pageFooter, {.width = w, .row = kRow, .printedAt = 60, .printedWidth = 40, .userAt = 130, .userPoints = 8},
+                        [](Band &b, double x, double y, const QString &t) { return caption(b, x, y, t); },
+                        [this](QString &s) { s = FUserName; });
 }
 
 plat::report::Document TRelatedOfficerLogReport::Run()

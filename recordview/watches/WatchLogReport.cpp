@@ -12,6 +12,7 @@
 #include "platform/os/Clock.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -196,11 +197,7 @@ void TWatchLogReport::Build()
 
     plat::report::Band &h = r.pageHeader;
     h.height = 22;
-    Item logo;
-    logo.kind = Item::Kind::Picture;
-    logo.rect = QRectF(0, 0, 25, 19);
-    logo.picture = HoldmarkReportTexts::AgencyLogo();
-    h.items.push_back(logo);
+    h.items.push_back(plat::report::picture(QRectF(0, 0, 25, 19), HoldmarkReportTexts::AgencyLogo()));
     Item title = plat::report::label(QRectF(30, 2, w - 60, 7), QStringLiteral("Jail Watch/Confinement Log Report"), Qt::AlignCenter);
     title.font = font(13, true);
     h.items.push_back(title);
@@ -285,16 +282,9 @@ void TWatchLogReport::Build()
     };
     d.items.push_back(entry);
 
-    plat::report::Band &f = r.pageFooter;
-    f.height = 7;
-    f.items.push_back(rule(0.5, w));
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1.5, 40, 5)));
-    x = caption(f, 50, 1.5, QStringLiteral("Printed On:"));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, 40, 5));
-    printed.displayFormat = QvDateTimeFormats::ShortDateTime();
-    f.items.push_back(printed);
-    x = caption(f, 120, 1.5, QStringLiteral("User Name:"));
-    f.items.push_back(text(x, 1.5, w - x, [this](QString &t) { t = xsUserName; }));
+    AddReportPageFooter(r.pageFooter, {.width = w, .row = 5, .printedAt = 50, .printedWidth = 40, .userAt = 120, .userPoints = 8},
+                        [](plat::report::Band &b, double x, double y, const QString &t) { return caption(b, x, y, t); },
+                        [this](QString &t) { t = xsUserName; });
 }
 
 plat::report::Document TWatchLogReport::Run() { return rptWatchLog.run(plat::Clock::current().now()); }

@@ -1,6 +1,5 @@
 #include "reports/booking/fmHoldmarkForms.h"
 
-#include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDateTimeFormats.h"
@@ -9,11 +8,9 @@
 #include "foundation/dmJAILCFG.h"
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
-#include "platform/seam/BusyCursor.h"
-#include "platform/seam/Prompt.h"
-#include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
 #include "reports/booking/fmInMateDaysWorked.h"
+#include "reports/booking/utBookingInHandPrint.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/booking/utInmateVisitationForm.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
@@ -235,41 +232,15 @@ TFormItem formItem(TBookingForm Form)
 void PrintBookingForm(TBookingForm Form)
 {
     const TFormItem item = formItem(Form);
-    try {
-        plat::BusyCursor busy;
-        TdtmHoldmark &m = holdmark();
-        TfrmJailForms &forms = JailForms();
-        struct CloseAfter {
-            ~CloseAfter()
-            {
-                if (dtmHoldmark) hmsupport::closeQuietly(dtmHoldmark->qryGeneric);
-            }
-        } closeAfter;
-        if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));
-        if (item.bookingData) {
-            const QString bookNo = m.xsJailDataSourceInUse->value(QStringLiteral("BOOKNO")).toString();
-            const QString table = TdtmHMInmateDetailsBase::BookingTableName(TdtmHMInmateDetailsBase::BookingInUseIsCurrent()
-                                                                                 ? TdtmHMInmateDetailsBase::TBookingTable::Current
-                                                                                 : TdtmHMInmateDetailsBase::TBookingTable::Released);
-            TQvMSQuery &q = *m.qryGeneric;
-            q.close();
-            // The whole booking row, the address's quadrant with it.
-            q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO")
-                         .arg(TdtmHoldmark::BookingRowColumns(), table));
-            q.params().set(QStringLiteral("FACICODE"), m.xsFacilityID.trimmed());
-            q.params().set(QStringLiteral("BOOKNO"), bookNo);
-            q.open();
-            forms.ppHoldmark.setDataset(&q);
-        }
-        const plat::Dataset *booking = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.xsJailDataSourceInUse.data();
-        m.WriteHoldmarkTransLog(booking->value(QStringLiteral("BOOKNO")).toString(), booking->value(QStringLiteral("VORNID")).toString(),
-                                QString(), QLatin1String(item.note), QStringLiteral("HOLDMARK"), etPrint);
-        forms.Print(forms.Layout(Form));
-    } catch (const plat::AbortError &) {
-    } catch (const std::exception &) {
-        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmHMInmRecView.") +
-                                      QLatin1String(item.handler));
-    }
+    TfrmJailForms *forms = nullptr;
+    PrintBookingInHand({.Note = QLatin1String(item.note),
+                        .Handler = QLatin1String(item.handler),
+                        .ReadBooking = item.bookingData,
+                        .Open = [&forms] { forms = &JailForms(); },
+                        .Print = [&forms, Form](TdtmHoldmark &, plat::Dataset *booking) {
+                            if (booking) forms->ppHoldmark.setDataset(booking);
+                            forms->Print(forms->Layout(Form));
+                        }});
 }
 
 void InstallBookingForms()

@@ -1,15 +1,11 @@
 // The booking's identifications: the card of the card file and the tag of
 // its property bag, and their printing from the record window.
 
-#include "booking/HoldmarkSupport.h"
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvMSAccess.h"
-#include "platform/seam/BusyCursor.h"
-#include "platform/seam/Prompt.h"
-#include "platform/seam/Uncaught.h"
 #include "reports/booking/fmHoldmarkReportsInternal.h"
-#include "reports/inmatedetails/dmHMInmateDetailsBase.h"
+#include "reports/booking/utBookingInHandPrint.h"
 #include "reports/utReportFrame.h"
 
 using namespace holdmarkreports;
@@ -119,48 +115,21 @@ namespace {
 
 void printIdentification(bool CardCount)
 {
-    try {
-        plat::BusyCursor busy;
-        TdtmHoldmark &m = holdmark();
-        if (!frmHoldmarkReports) frmHoldmarkReports = CreateByApplication<TfrmHoldmarkReports>(nullptr);
-        TfrmHoldmarkReports &r = *frmHoldmarkReports;
-        struct CloseAfter {
-            ~CloseAfter()
-            {
-                if (dtmHoldmark) hmsupport::closeQuietly(dtmHoldmark->qryGeneric);
-            }
-        } closeAfter;
-        if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));
-        const QString bookNo = m.xsJailDataSourceInUse->value(QStringLiteral("BOOKNO")).toString();
-        const QString table = TdtmHMInmateDetailsBase::BookingTableName(TdtmHMInmateDetailsBase::BookingInUseIsCurrent()
-                                                                             ? TdtmHMInmateDetailsBase::TBookingTable::Current
-                                                                             : TdtmHMInmateDetailsBase::TBookingTable::Released);
-        TQvMSQuery &q = *m.qryGeneric;
-        q.close();
-        q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO")
-                     .arg(TdtmHoldmark::BookingRowColumns(), table));
-        q.params().set(QStringLiteral("FACICODE"), m.xsFacilityID.trimmed());
-        q.params().set(QStringLiteral("BOOKNO"), bookNo);
-        q.open();
-        r.ppHoldmark.setDataset(&q);
-        // The current case of the booking gives the arrest date.
-        plat::Dataset *cases = m.qryCases;
-        r.ppCases.setDataset(cases);
-        if (cases && cases->isActive() && !cases->isEmpty() && cases->value(QStringLiteral("BOOKNO")).toString() == bookNo)
-            r.ppCases.setRow(cases->recNo() - 1);
-
-        const plat::Dataset *booking = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.xsJailDataSourceInUse.data();
-        m.WriteHoldmarkTransLog(booking->value(QStringLiteral("BOOKNO")).toString(), booking->value(QStringLiteral("VORNID")).toString(),
-                                QString(),
-                                CardCount ? QStringLiteral("Inmate Reports, Identifications, Card Count")
+    PrintBookingInHand({.Note = CardCount ? QStringLiteral("Inmate Reports, Identifications, Card Count")
                                           : QStringLiteral("Inmate Reports, Identifications, Property Tag"),
-                                QStringLiteral("HOLDMARK"), etPrint);
-        r.Print(CardCount ? r.rptCardCount : r.rptPropertyTag);
-    } catch (const plat::AbortError &) {
-    } catch (const std::exception &) {
-        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmHMInmRecView.") +
-                                      (CardCount ? QStringLiteral("CardCount1Click") : QStringLiteral("PropertyTag1Click")));
-    }
+                        .Handler = CardCount ? QStringLiteral("CardCount1Click") : QStringLiteral("PropertyTag1Click"),
+                        .Open = [] { if (!frmHoldmarkReports) frmHoldmarkReports = CreateByApplication<TfrmHoldmarkReports>(nullptr); },
+                        .Print = [CardCount](TdtmHoldmark &m, plat::Dataset *booking) {
+                            TfrmHoldmarkReports &r = *frmHoldmarkReports;
+                            r.ppHoldmark.setDataset(booking);
+                            // The current case of the booking gives the arrest date.
+                            const QString bookNo = m.xsJailDataSourceInUse->value(QStringLiteral("BOOKNO")).toString();
+                            plat::Dataset *cases = m.qryCases;
+                            r.ppCases.setDataset(cases);
+                            if (cases && cases->isActive() && !cases->isEmpty() && cases->value(QStringLiteral("BOOKNO")).toString() == bookNo)
+                                r.ppCases.setRow(cases->recNo() - 1);
+                            r.Print(CardCount ? r.rptCardCount : r.rptPropertyTag);
+                        }});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "reports/ReportScreen.h"
 #include "reports/booking/dmInmateWrkLog.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <memory>
 
@@ -80,7 +81,7 @@ void TfrmInMateDaysWorked::Build()
     plat::report::Band &h = r.pageHeader;
     h.height = 50;
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 25}) h.items.push_back(plat::report::picture(QRectF(x, 0, 25, 19), logo));
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) h.items.push_back(std::move(l));
     Item agency = text(30, 0, w - 60, [this](QString &t) { ppDBText1GetText(t); });
     agency.font = font(12, true);
     agency.alignment = Qt::AlignCenter;

@@ -4,6 +4,7 @@
 #include "foundation/dmMastCfg.h"
 #include "foundation/utJailDateTimeLib.h"
 #include "platform/db/Value.h"
+#include "platform/os/JpegImage.h"
 
 #include <QHash>
 
@@ -149,6 +150,17 @@ QImage AgencyLogo()
     } catch (const std::exception &) {
         return {};
     }
+}
+
+QImage AgencyLogoAsJpeg()
+{
+    if (!dtmMastCfg) return {};
+    try {
+        if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) return jpeg->image();
+    } catch (const std::exception &) {
+        // A logo that cannot be read leaves its places empty.
+    }
+    return {};
 }
 
 } // namespace HoldmarkReportTexts

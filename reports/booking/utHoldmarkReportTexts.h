@@ -56,5 +56,8 @@ QString PersonName(const QVariant &First, const QVariant &Middle, const QVariant
 // The primary agency's logo in any stored picture kind; empty when there is
 // none or it cannot be read (its places print empty).
 QImage AgencyLogo();
+// The primary agency's logo as the JPEG the configuration keeps; empty when
+// there is none or it cannot be read.
+QImage AgencyLogoAsJpeg();
 
 } // namespace HoldmarkReportTexts

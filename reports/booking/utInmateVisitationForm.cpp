@@ -3,6 +3,7 @@
 #include "foundation/QvDateTimeFormats.h"
 #include "platform/os/Clock.h"
 #include "reports/booking/utHoldmarkReportTexts.h"
+#include "reports/utReportFrame.h"
 
 #include <QTextDocument>
 
@@ -49,7 +50,7 @@ void BuildInmateVisitationForm(plat::report::Report &Report, const TInmateVisita
     agency.rect.setHeight(6);
     b.items.push_back(agency);
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
-    for (double x : {0.0, w - 22}) b.items.push_back(plat::report::picture({x, 0, 22, 14}, logo));
+    for (Item &l : ReportLogoPair(QRectF(0, 0, 22, 14), w, logo)) b.items.push_back(std::move(l));
     Item title = plat::report::label({30, 9, w - 60, 6}, QStringLiteral("INMATE VISITATION FORM"), Qt::AlignCenter);
     title.font = bold(12);
     b.items.push_back(title);

@@ -18,6 +18,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "reports/ReportScreen.h"
+#include "reports/booking/utHoldmarkReportTexts.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "reports/utReportFrame.h"
 
@@ -250,14 +251,7 @@ void TdtmHMInmateDetailsBase::BuildCommonFrame()
     inmate.font = boldFont(10);
     inmate.onGetText = [this](QString &t) { varInmateNameGetText(t); };
     h.items.push_back(inmate);
-    QImage logo;
-    if (dtmMastCfg) {
-        try {
-            if (const plat::JpegImage *jpeg = dtmMastCfg->GetLogoAsJpeg()) logo = jpeg->image();
-        } catch (const std::exception &) {
-            // A logo that cannot be read leaves its places empty.
-        }
-    }
+    const QImage logo = HoldmarkReportTexts::AgencyLogoAsJpeg();
     for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) h.items.push_back(std::move(l));
     h.items.push_back(rule(20.5, w));
     const double y = kBookingLineTop;

@@ -185,11 +185,11 @@ TEST_F(SubRecordNumbers, ANumberTakenMeanwhileIsDrawnAgain)
     }
 }
 
-// The writes that draw once more at the most, outside a transaction of their
-// own or dropping their added row after a refusal: each refused attempt runs
-// the refusal step (also the last, before the refusal reaches the caller),
-// and no more attempts than asked are made.
-TEST_F(SubRecordNumbers, ADrawnOnceMoreWriteDropsEachRefusedAttempt)
+// The writes that run the re-draw loop themselves, outside a transaction of
+// the caller's or dropping their added row after a refusal: each refused
+// attempt runs the refusal step (also the last, before the refusal reaches
+// the caller), and no more attempts than asked are made.
+TEST_F(SubRecordNumbers, ALoopWriteDropsEachRefusedAttempt)
 {
     move(QStringLiteral("B1"), 1);
     TdtmJailGetNextNumber numbers;
@@ -205,7 +205,7 @@ TEST_F(SubRecordNumbers, ADrawnOnceMoreWriteDropsEachRefusedAttempt)
         int attempts;
         bool stored;
     } cases[] = {{"taken once", 1, false, 2, true},
-                 {"taken every time", kNumberDrawnOnceMore, false, kNumberDrawnOnceMore, false},
+                 {"taken every time", kNumberAttempts, false, kNumberAttempts, false},
                  {"another failure", 0, true, 1, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,7 +214,7 @@ TEST_F(SubRecordNumbers, ADrawnOnceMoreWriteDropsEachRefusedAttempt)
         bool refused = false;
         try {
             StoreDrawingAgainWhenTaken(
-                jail, kNumberDrawnOnceMore,
+                jail, kNumberAttempts,
                 [&] {
                     ++attempts;
                     int integer = 0;

@@ -1,0 +1,216 @@
+// The races over visitors: one person added at once to one inmate's visitor
+// list, one person banned by some desks while others add him to lists, and
+// visitors checked in at once into the last place of a booth.
+
+#include "bench/RaceCheckHarness.h"
+#include "foundation/QvDataSetLib.h"
+#include "foundation/QvMSAccess.h"
+#include "foundation/QvSQLDatabase.h"
+#include "foundation/QvUniqueID.h"
+#include "foundation/dmAccess.h"
+#include "visitation/AddVisitorDataModule.h"
+#include "visitation/commands/PXBanRules.h"
+#include "visitation/commands/PXBanVisitor.h"
+#include "visitation/commands/PXVisitorCommands.h"
+#include "visitation/dmVisit.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace racecheck {
+
+namespace {
+
+const QString kBooth = QStringLiteral("Race Booth");
+
+struct DeskVisit {
+    explicit DeskVisit()
+    {
+        visit.xsFACICODE = QStringLiteral("MAIN");
+        visit.xsFACIDESC = QStringLiteral("Main Jail");
+        visit.xsFACIUKey = text(*visit.dbJail, QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'MAIN'"));
+        visit.xsPXLoginName = kOfficer;
+        if (!visit.dbMNI->isOpen()) visit.dbMNI->open();
+        if (!visit.dbJail->isOpen()) visit.dbJail->open();
+    }
+    TdtmVisit visit;
+};
+
+} // namespace
+
+int runAddDesk(RacingLookup &lookup, const QString &bookNo, const QString &person)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    DeskVisit desk;
+    TInmateInfo inmate;
+    inmate.BookingNumber = bookNo;
+    inmate.Mni = text(*desk.visit.dbJail, QStringLiteral("SELECT VORNID FROM HOLDMARK WHERE BOOKNO = :B"), {{QStringLiteral("B"), bookNo}});
+    inmate.FullName = bookNo;
+    TVisitorCommandDialogs dialogs;
+    dialogs.ShowAddVisitorWarnings = [](const QString &, const QString &, bool, bool, bool, bool) { return true; };
+    lookup.waitsHere = true;
+    const QString key = AddVisitor(inmate, {QStringLiteral("MAIN"), QStringLiteral("Main Jail")}, {kOfficer, true, false},
+                                   desk.visit.dbMNI, desk.visit.dbJail, person, dialogs);
+    report("result", key.isEmpty() ? QStringLiteral("lost") : QStringLiteral("won"));
+    return 0;
+}
+
+int runBanDesk(const QString &person)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    DeskVisit desk;
+    TVisitorCommandDialogs dialogs;
+    dialogs.PickPerson = [person](const QString &, const QString &) { return person; };
+    dialogs.ConfirmVisitorBan = [](const QString &, plat::Dataset &) { return true; };
+    dialogs.BanDuration = []() -> std::optional<TBanTerms> {
+        waitForGo();
+        return TBanTerms{true, {}};
+    };
+    const TBanOutcome outcome = AddBanVisitorRec(desk.visit, dialogs, QStringLiteral("PARLANE"), kOfficer, QStringLiteral("Race"), QString());
+    report("result", outcome.Banned ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+int runCheckInDesk(const QString &visitorRow)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    DeskVisit desk;
+    TdtmVisit &v = desk.visit;
+    v.CheckInDialogs.SelectBooth = [](plat::Dataset &, QString &name) {
+        name = kBooth;
+        return true;
+    };
+    v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &def) {
+        waitForGo();
+        return def;
+    };
+    v.CheckInDialogs.SelectScheduledVisit = [](plat::Dataset &) {};
+    const QString booking =
+        text(*v.dbJail, QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), visitorRow}});
+    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), booking);
+    if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), visitorRow)) throw std::runtime_error("no visitor row");
+    QString booth = kBooth;
+    const TSetVisitingResult result = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
+    report("result", result == svrSuccess ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+QList<Race> visitorRaces(int desks, const Cast &cast)
+{
+    QList<Race> out;
+    {
+        Race r;
+        r.name = QStringLiteral("visitor");
+        r.loserWords = QStringLiteral("This person is already on the visitors list.");
+        auto chosen = std::make_shared<QStringList>(); // inmate, person
+        r.prepare = [=](plat::Connection &jail) {
+            if (chosen->isEmpty()) *chosen = QStringList{cast.inmates.first(), cast.persons.at(0)};
+            jail.exec(QStringLiteral("DELETE FROM HMVISIT WHERE VVORNID = :P"), {{QStringLiteral("P"), chosen->at(1)}});
+            return QList<QStringList>(desks, QStringList{QStringLiteral("visitor"), chosen->at(0), chosen->at(1)});
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const int rows = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE INM_BOOKNO = :B AND VVORNID = :P"),
+                                   {{QStringLiteral("B"), chosen->at(0)}, {QStringLiteral("P"), chosen->at(1)}});
+            if (rows != 1) faults << QStringLiteral("the person is on the list %1 times").arg(rows);
+            if (wins(runs) != 1) faults << QStringLiteral("%1 desks added the person").arg(wins(runs));
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("ban");
+        auto chosen = std::make_shared<QStringList>(); // the person, then the inmates
+        r.prepare = [=](plat::Connection &jail) {
+            if (chosen->isEmpty()) *chosen = QStringList{cast.persons.at(1)} + cast.inmates;
+            const plat::ParamList p = {{QStringLiteral("P"), chosen->at(0)}};
+            jail.exec(QStringLiteral("DELETE FROM HMVISIT WHERE VVORNID = :P"), p);
+            jail.exec(QStringLiteral("DELETE FROM BannedVisitorHistory WHERE VisitorMni = :P"), p);
+            QList<QStringList> args;
+            for (int i = 0; i < desks; ++i)
+                args << (i % 2 == 0 ? QStringList{QStringLiteral("ban"), chosen->at(0)}
+                                    : QStringList{QStringLiteral("add"), chosen->at(1 + i), chosen->at(0)});
+            return args;
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &) {
+            QStringList faults;
+            const plat::ParamList p = {{QStringLiteral("P"), chosen->at(0)}};
+            const int open = count(jail, QStringLiteral("SELECT COUNT(*) FROM BannedVisitorHistory WHERE VisitorMni = :P AND Cleared IS NULL"), p);
+            const int own = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = :P AND INM_BOOKNO IS NULL"), p);
+            const int unbanned = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE VVORNID = :P AND STATUS <> 2"), p);
+            const int twice = count(jail, QStringLiteral("SELECT COUNT(*) FROM (SELECT INM_BOOKNO FROM HMVISIT WHERE VVORNID = :P "
+                                                         "AND INM_BOOKNO IS NOT NULL GROUP BY INM_BOOKNO HAVING COUNT(*) > 1) X"),
+                                    p);
+            if (open != 1) faults << QStringLiteral("%1 open bans of the person").arg(open);
+            if (own > 1) faults << QStringLiteral("%1 rows of his own").arg(own);
+            if (unbanned != 0) faults << QStringLiteral("%1 of his rows not banned").arg(unbanned);
+            if (twice != 0) faults << QStringLiteral("%1 lists hold him twice").arg(twice);
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("checkin");
+        // The booth of the check-in walk, taken meanwhile.
+        r.loserWords = QStringLiteral("The booth selected has reached the maximum number of visitors.");
+        auto rows = std::make_shared<QStringList>();
+        r.prepare = [=](plat::Connection &jail) {
+            const QString facility = jail.scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'MAIN'")).toString();
+            if (rows->isEmpty()) {
+                const QStringList &inmates = cast.inmates;
+                const QStringList people = cast.persons.mid(2);
+                jail.exec(QStringLiteral("DELETE FROM CfgBooths WHERE BoothName = :N"), {{QStringLiteral("N"), kBooth}});
+                jail.exec(QStringLiteral("INSERT INTO CfgBooths (BoothName, MaxVisitors, PassesUsed, MultipleInmates, CfgFaciFKey, "
+                                         "UniqueKey) VALUES (:N, 1, 0, 1, :F, 'RACE-BOOTH')"),
+                          {{QStringLiteral("N"), kBooth}, {QStringLiteral("F"), facility}});
+                for (int i = 0; i < desks; ++i) {
+                    const QString key = GetUniqueID();
+                    jail.exec(QStringLiteral("DELETE FROM HMVISIT WHERE VVORNID = :P"), {{QStringLiteral("P"), people.at(i)}});
+                    jail.exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, ALLOWED, ACTIVE, "
+                                             "COMPLETED, FACICODE, FACILITY, UNIQUEKEY) SELECT H.BOOKNO, H.VORNID, M.VORNID, M.LNAME, "
+                                             "M.FNAME, 1, 1, 0, 1, 'MAIN', 'Main Jail', :K FROM HOLDMARK H, MNI M "
+                                             "WHERE H.BOOKNO = :B AND M.VORNID = :P"),
+                              {{QStringLiteral("K"), key}, {QStringLiteral("B"), inmates.at(i)}, {QStringLiteral("P"), people.at(i)}});
+                    *rows << key;
+                }
+            }
+            const QString inRows = inList(*rows);
+            jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE BOOTH = :N OR BOOKNO IN (SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY IN (%1))")
+                          .arg(inRows),
+                      {{QStringLiteral("N"), kBooth}});
+            jail.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 0, COMPLETED = 1 WHERE INM_BOOKNO IN (SELECT INM_BOOKNO FROM HMVISIT "
+                                     "WHERE UNIQUEKEY IN (%1))")
+                          .arg(inRows));
+            jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE HMVisitFKey IN (%1)").arg(inRows));
+            QList<QStringList> args;
+            for (const QString &row : *rows) args << QStringList{QStringLiteral("checkin"), row};
+            return args;
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const int open = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOTH = :N AND COMPLETED = 0"),
+                                   {{QStringLiteral("N"), kBooth}});
+            const int logged = count(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Check In Visitor' AND KEY1 IN "
+                                                         "(SELECT VVORNID FROM HMVISIT WHERE UNIQUEKEY IN (%1)) AND KEY2 IN (SELECT "
+                                                         "INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY IN (%1))")
+                                               .arg(inList(*rows)));
+            if (open > 1) faults << QStringLiteral("%1 visitors in a booth for one").arg(open);
+            if (wins(runs) != 1) faults << QStringLiteral("%1 desks checked in").arg(wins(runs));
+            if (logged < open) faults << QStringLiteral("%1 check-in(s) without a log row").arg(open - logged);
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 = 'Check In Visitor' AND KEY1 IN (SELECT VVORNID FROM HMVISIT "
+                                     "WHERE UNIQUEKEY IN (%1))")
+                          .arg(inList(*rows)));
+            return faults;
+        };
+        out << r;
+    }
+    return out;
+}
+
+} // namespace racecheck

@@ -1,0 +1,208 @@
+#include "foundation/QvDataSetLib.h"
+#include "platform/db/StatementObserver.h"
+#include "tests/visitation/CheckInSite.h"
+#include "visitation/desk/PXDeskRefresh.h"
+
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <functional>
+
+// Check-ins at two workstations, each with a session of its own, on the demo
+// site of both engines: two officers after the same last place, and another
+// desk's visit shown at the next re-read.
+namespace {
+
+using plat::Button;
+using namespace visittest;
+
+// Two officers after the last place: the second one's write finds it taken,
+// though the booth had room when he chose it.
+TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
+{
+    TdtmVisit a;
+    a.dbJail->setPrivateSession(true);
+    a.xsFACICODE = visit().xsFACICODE;
+    a.xsFACIDESC = visit().xsFACIDESC;
+    a.xsFACIUKey = visit().xsFACIUKey;
+    a.xsPXLoginName = QStringLiteral("ASMITH");
+    Officer officerA;
+    officerA.install(a);
+    ASSERT_NE(&a.dbJail->session(), &visit().dbJail->session()) << "two workstations";
+
+    struct Case {
+        const char *what;
+        QString booth;
+        bool walk;
+        QString message;
+    };
+    const QString waiting = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
+    const QList<Case> cases = {
+        {"the last of the family room's places", QStringLiteral("Family Room"), false, waiting},
+        {"a booth for one inmate taken by another", QStringLiteral("Booth 1"), false, waiting},
+        {"the walk's booth", QStringLiteral("Family Room"), true,
+         QStringLiteral("The booth selected has reached the maximum number of visitors.")},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each round with visitors not yet seen; the family room has one place left.
+        m_jail.exec(QStringLiteral("UPDATE HMVSTLOG SET COMPLETED = 1, ACTIVE = 0 WHERE COMPLETED = 0"));
+        m_jail.exec(QStringLiteral("UPDATE CfgBooths SET MaxVisitors = 2 WHERE BoothName = 'Family Room'"));
+        visiting(visitorRow(2, round), QStringLiteral("Family Room"));
+        const QString rowA = visitorRow(0, round), rowB = visitorRow(1, round);
+        ++round;
+        show(a, rowA);
+        show(rowB);
+
+        officerA.booth = c.booth;
+        officerA.times = {QTime(10, 0)};
+        officer.booth = c.booth;
+        officer.times = {QTime(10, 0)};
+        TSetVisitingResult resultA = svrFail;
+        // While B enters the time, A checks in.
+        officer.beforeTime = [&] {
+            QString boothA;
+            resultA = checkIn(a, boothA);
+        };
+        m_prompt.clear();
+        if (c.message == waiting) m_prompt.answerButton(Button::Yes);
+        QString boothB = c.walk ? c.booth : QString();
+        const TSetVisitingResult resultB = checkIn(visit(), boothB);
+        EXPECT_EQ(resultA, svrSuccess);
+        EXPECT_EQ(resultB, c.message == waiting ? svrAddToWaiting : svrFail);
+        EXPECT_EQ(m_prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(logRows(rowA, QStringLiteral("AND L.COMPLETED = 0")).size(), 1);
+        EXPECT_TRUE(logRows(rowB).isEmpty());
+        EXPECT_EQ(flag(QStringLiteral("ACTIVE"), rowB), 0);
+        EXPECT_FALSE(visit().tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+        EXPECT_LE(openIn(QStringLiteral("Family Room")), 2);
+    }
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
+// The 60-second re-read of the inmate page at one desk while another desk,
+// with a session of its own, checks a visitor in and out: each change shows
+// at the next tick, a tick that finds nothing changed and nobody visiting
+// reads nothing again, and while a visit runs the time left is read at
+// every tick.
+TEST_F(CheckIn, AnotherDesksVisitShowsAtTheNextReread)
+{
+    TdtmVisit other;
+    other.dbJail->setPrivateSession(true);
+    other.xsFACICODE = visit().xsFACICODE;
+    other.xsFACIDESC = visit().xsFACIDESC;
+    other.xsFACIUKey = visit().xsFACIUKey;
+    other.xsPXLoginName = QStringLiteral("ASMITH");
+    Officer otherOfficer;
+    otherOfficer.install(other);
+    ASSERT_NE(&other.dbJail->session(), &visit().dbJail->session()) << "two workstations";
+
+    // This desk as it starts: the facility's lists, the inmate page, one inmate in front.
+    TdtmVisit &v = visit();
+    v.qryCurrentlyVisiting->params().set(QStringLiteral("FACICODE"), v.xsFACICODE);
+    v.qryCurrentlyVisiting->open();
+    v.SetInmateFacility(*v.tblHoldmark, v.xsFACICODE);
+    v.tblHoldmark->open();
+    v.qryWaitingList->params().set(QStringLiteral("FaciCode"), v.xsFACICODE);
+    v.qryWaitingList->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    const QString row = visitorRow(0, 0);
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+    int waitingReads = 0;
+    TPXRefreshDesk desk;
+    desk.Page = [] { return 0; };
+    desk.RereadWaitingList = [&] {
+        ++waitingReads;
+        RefreshQuery(*v.qryWaitingList, true);
+    };
+    TPXDeskRefresh refresh(v, desk);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(waitingReads, 1) << "the first tick reads every list";
+
+    QSignalSpy inmatesRead(v.tblHoldmark, &plat::Dataset::reset);
+    QSignalSpy visitingRead(v.qryCurrentlyVisiting, &plat::Dataset::reset);
+    QSignalSpy visitorsRead(v.qryFilteredVisit, &plat::Dataset::reset);
+    auto reads = [&] { return inmatesRead.count() + visitingRead.count() + visitorsRead.count() + waitingReads; };
+    auto remainingToday = [&] { return v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).value(); };
+    const QVariant before = remainingToday();
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(reads(), 1) << "nothing changed and nobody visits: nothing is read again";
+
+    // The other desk checks the visitor in at 10:00.
+    show(other, row);
+    otherOfficer.booth = QStringLiteral("Booth 1");
+    otherOfficer.times = {QTime(10, 0)};
+    QString booth;
+    ASSERT_EQ(checkIn(other, booth), svrSuccess);
+    m_clock.set(at(QTime(10, 20)));
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 1);
+    EXPECT_EQ(v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString(), inmates.at(0)) << "the inmate in front stays";
+    EXPECT_EQ(v.qryFilteredVisit->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), row) << "so does the visitor";
+    EXPECT_TRUE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    const QVariant during = remainingToday();
+    ASSERT_FALSE(during.isNull()) << "the demo site sets the minutes of a day";
+    if (!before.isNull()) {
+        EXPECT_EQ(during.toInt(), before.toInt() - 20);
+    }
+
+    // Nothing written, but the visit runs on: its time follows the
+    // currently-visiting list, read again, without a read of the inmate list;
+    // the grid is told, and every other inmate shows what he showed.
+    QStringList shownBefore;
+    for (int row = 0; row < v.tblHoldmark->recordCount(); ++row)
+        shownBefore << v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).index()).toString();
+    const int inmateReads = int(inmatesRead.count());
+    int inmateListStatements = 0, visitingStatements = 0;
+    const auto observed = [&](const std::function<void()> &work) {
+        inmateListStatements = visitingStatements = 0;
+        plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QStringLiteral("FROM HOLDMARK HM LEFT JOIN CFGCELL"))) ++inmateListStatements;
+            if (sql.contains(QStringLiteral("JOIN HOLDMARK HM ON HM.BOOKNO = V.BOOKNO"))) ++visitingStatements;
+        });
+        const auto unobserve = qScopeGuard([] { plat::setStatementObserver({}); });
+        work();
+    };
+    m_clock.set(at(QTime(10, 30)));
+    observed([&] { refresh.VisitorsAndInmatesTick(); });
+    EXPECT_EQ(inmateListStatements, 0);
+    EXPECT_EQ(visitingStatements, 1);
+    EXPECT_GT(inmatesRead.count(), inmateReads);
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    EXPECT_EQ(v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).asString(), inmates.at(0));
+    for (int row = 0; row < v.tblHoldmark->recordCount(); ++row) {
+        const QString bookNo = v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("BOOKNO")).index()).toString();
+        if (bookNo == inmates.at(0)) continue;
+        EXPECT_EQ(v.tblHoldmark->valueAt(row, v.tblHoldmark->fieldByName(QStringLiteral("CalculatedRemainingToday")).index()).toString(),
+                  shownBefore.at(row))
+            << bookNo.toStdString();
+    }
+
+    // An inmate list of every facility may hold inmates in a booth of
+    // another: it is read again.
+    v.tblHoldmark->close();
+    v.tblHoldmark->setMacro(QStringLiteral("UserFilter"), QString());
+    v.tblHoldmark->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+    observed([&] { refresh.VisitorsAndInmatesTick(); });
+    EXPECT_EQ(inmateListStatements, 1);
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    v.SetInmateFacility(*v.tblHoldmark, v.xsFACICODE);
+    v.tblHoldmark->open();
+    ASSERT_TRUE(v.tblHoldmark->locate(QStringLiteral("BOOKNO"), inmates.at(0)));
+    ASSERT_TRUE(v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), row));
+
+    // The other desk checks the visitor out.
+    otherOfficer.times = {QTime(10, 30)};
+    show(other, row);
+    QString none;
+    ASSERT_EQ(other.UpdateVisitorLog(QStringLiteral("COMPLETE"), none), svrSuccess);
+    refresh.VisitorsAndInmatesTick();
+    EXPECT_EQ(v.qryCurrentlyVisiting->recordCount(), 0);
+    EXPECT_FALSE(v.qryFilteredVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    EXPECT_EQ(remainingToday().toInt(), during.toInt() - 10);
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
+} // namespace
