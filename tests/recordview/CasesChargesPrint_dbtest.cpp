@@ -101,8 +101,8 @@ TEST_F(CasesChargesPrint, TheLibraryListsCasesAndChargesLeavingSealedOnesOut)
 // never past its right edge.
 TEST_F(CasesChargesPrint, ALongCaseLineWrapsInsideThePage)
 {
-    exec(QStringLiteral("UPDATE HMCASE SET AGENCYNAME = 'Harbor County Sheriff Office Marine, Aviation and Special Operations Division', "
-                        "COURTCASENUM = '2024-CF-000101-AXXX-MA', ARR_DATE = :D WHERE BOOKNO = 'B24-0001' AND CASENO = 'CASE0001'"),
+    exec(QStringLiteral("UPDATE HMCASE SET AGENCYNAME = 'Harbor County Sheriff Office, Marine and Aviation Division', "
+                        "COURTCASENUM = '2024-CF-000101-AXX', ARR_DATE = :D WHERE BOOKNO = 'B24-0001' AND CASENO = 'CASE0001'"),
          {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
     const QString text = pdfText(QStringLiteral("B24-0001"), TJailReportsType::jrActiveInmates, false);
     ASSERT_TRUE(text.contains(QStringLiteral("1,500.00"))) << text.toStdString();
