@@ -62,7 +62,11 @@ bool TdtmHoldmark::AddInmateRecord()
         }
         xsHMNO = number;
         ReopenWithParam(*tblHoldmark, QStringLiteral("BOOKNO;UNIQUEKEY"), QVariantList{number, QString()});
+        // A new booking is a current one, whatever booking was shown before
+        // (a released one leaves its mode behind and would lock the window).
+        xbIsRelease = false;
         xsJailTableInUse = tblHoldmark;
+        xsJailDataSourceInUse = tblHoldmark;
         tblHoldmark->append();
         SetHoldmarkLogicals();
         const QDateTime now = plat::Clock::current().now();

@@ -533,6 +533,8 @@ void TfraMedicalScreeningShared::FillLookups()
     }
     dbedtMedicalHistBy->setModel(model);
     dbedtMedicalHistBy->setModelColumn(0);
+    // The names are never cut: the number takes what is left.
+    if (auto *view = qobject_cast<QTreeView *>(dbedtMedicalHistBy->view())) view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     // The relationships of the jail configuration.
     for (QComboBox *combo : {dbcmbKinRelationship, dbcmbEmergRelationship}) {

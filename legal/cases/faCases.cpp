@@ -352,9 +352,11 @@ void TfraCases::FillLists()
             const QString name = employees.fieldByName(QStringLiteral("NAME")).asString().trimmed().toUpper();
             if (name.isEmpty()) continue;
             const QString perNo = employees.fieldByName(QStringLiteral("PERNO")).asString().trimmed();
+            // The field keeps the name (the item's data); the number rides along.
             for (QComboBox *combo : {cmbArrOffName, cmbAddBy, cmbPrintBy, cmbDispoOfficer}) {
                 const QSignalBlocker block(combo);
-                combo->addItem(name, perNo);
+                combo->addItem(name, name);
+                combo->setItemData(combo->count() - 1, perNo, Qt::UserRole + 1);
             }
         }
         plat::Dataset &agencies = *dtmMastCfg->tblCFGAGNCY;
@@ -365,7 +367,11 @@ void TfraCases::FillLists()
                          agencies.fieldByName(QStringLiteral("ORG_ABBREV")).asString().trimmed()});
         std::sort(orgs.begin(), orgs.end());
         const QSignalBlocker block(cmbAgencyName);
-        for (const auto &[org, abbrev] : orgs) cmbAgencyName->addItem(org, abbrev);
+        // AGENCYNAME keeps the agency's name; its abbreviation goes to AGENCY.
+        for (const auto &[org, abbrev] : orgs) {
+            cmbAgencyName->addItem(org, org);
+            cmbAgencyName->setItemData(cmbAgencyName->count() - 1, abbrev, Qt::UserRole + 1);
+        }
     }
     if (dtmJAILCFG) {
         plat::Dataset &levels = *dtmJAILCFG->tblCFGCASST;

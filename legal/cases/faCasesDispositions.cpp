@@ -124,8 +124,9 @@ void TfraCases::BuildDispositionPage(QWidget *page)
     plat::bindField(mmoDispoComments, dispo, QStringLiteral("DISPOCOMMENTS"));
 
     connect(cmbDispoOfficer, &QComboBox::activated, this, [this] {
-        plat::ActionList::guard([this] { FDispositions.OfficerChosen(cmbDispoOfficer->currentText(), cmbDispoOfficer->currentData().toString()); },
-                                kFrame + QStringLiteral("dlstDispoOfficerNameCloseUp"));
+        plat::ActionList::guard(
+            [this] { FDispositions.OfficerChosen(cmbDispoOfficer->currentText(), cmbDispoOfficer->currentData(Qt::UserRole + 1).toString()); },
+            kFrame + QStringLiteral("dlstDispoOfficerNameCloseUp"));
     });
     connect(cmbDispoCode, &QComboBox::activated, this, [this] {
         plat::ActionList::guard(

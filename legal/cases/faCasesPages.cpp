@@ -139,7 +139,7 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
             plat::ActionList::guard(
                 [this, combo, name, number] {
                     FRules->OfficerChosen(QLatin1String(name), QLatin1String(number), combo->currentText(), combo->currentText(),
-                                          combo->currentData().toString());
+                                          combo->currentData(Qt::UserRole + 1).toString());
                 },
                 kFrame + QStringLiteral("OfficerCloseUp"));
         });
@@ -148,7 +148,7 @@ void TfraCases::BuildCaseRecordPage(QWidget *page)
     officer(cmbAddBy, "ADDBY", "ADDBYNO");
     officer(cmbPrintBy, "PRINTBY", "PRINTBYNO");
     connect(cmbAgencyName, &QComboBox::activated, this, [this] {
-        plat::ActionList::guard([this] { FRules->AgencyChosen(cmbAgencyName->currentText(), cmbAgencyName->currentData().toString()); },
+        plat::ActionList::guard([this] { FRules->AgencyChosen(cmbAgencyName->currentText(), cmbAgencyName->currentData(Qt::UserRole + 1).toString()); },
                                 kFrame + QStringLiteral("AgencyCloseUp"));
     });
     connect(cmbCaseLevel, &QComboBox::activated, this, [this] {

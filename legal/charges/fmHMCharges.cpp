@@ -22,12 +22,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -268,27 +271,48 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
 
 TfrmHMCharges::~TfrmHMCharges() = default;
 
+namespace {
+
+// A code list that shows each code with its description while it is open and
+// the code alone in the box: the item's data is the code, the description
+// rides along (Qt::UserRole + 1).
+void FillCodeList(QComboBox *combo, plat::Dataset &rows, const char *codeField, const char *descField, const QStringList &captions)
+{
+    auto *model = new QStandardItemModel(0, 2, combo);
+    model->setHorizontalHeaderLabels(captions);
+    const auto append = [model](const QString &code, const QString &desc) {
+        auto *item = new QStandardItem(code);
+        item->setData(code, Qt::UserRole);
+        item->setData(desc, Qt::UserRole + 1);
+        model->appendRow({item, new QStandardItem(desc)});
+    };
+    append(QString(), QString());
+    for (rows.first(); !rows.eof(); rows.next())
+        append(rows.fieldByName(QLatin1String(codeField)).asString().trimmed(), rows.fieldByName(QLatin1String(descField)).asString().trimmed());
+    auto *view = new QTreeView(combo);
+    view->setRootIsDecorated(false);
+    view->setMinimumWidth(360);
+    combo->setModel(model);
+    combo->setView(view);
+    combo->setModelColumn(0);
+    // The sections exist once the view has the model.
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
+} // namespace
+
 void TfrmHMCharges::FillLists()
 {
     if (!dtmJAILCFG) return;
     plat::Dataset &statuses = *dtmJAILCFG->tblCFGCHRST;
     if (statuses.isActive()) statuses.refresh();
     else statuses.open();
-    cmbStatus->addItem(QString(), QString());
-    for (statuses.first(); !statuses.eof(); statuses.next()) {
-        const QString code = statuses.fieldByName(QStringLiteral("CHARGE_STATUS_CODE")).asString().trimmed();
-        cmbStatus->addItem(code, code);
-        cmbStatus->setItemData(cmbStatus->count() - 1, statuses.fieldByName(QStringLiteral("CHARGE_STATUS_DESC")).asString().trimmed(),
-                               Qt::UserRole + 1);
-    }
+    FillCodeList(cmbStatus, statuses, "CHARGE_STATUS_CODE", "CHARGE_STATUS_DESC",
+                 {QStringLiteral("Status Code"), QStringLiteral("Status Description")});
     plat::Dataset &codes = *dtmJAILCFG->tblCFGGOC;
     if (!codes.isActive()) codes.open();
-    cmbGOC->addItem(QString(), QString());
-    for (codes.first(); !codes.eof(); codes.next()) {
-        const QString code = codes.fieldByName(QStringLiteral("GOC")).asString().trimmed();
-        cmbGOC->addItem(code, code);
-        cmbGOC->setItemData(cmbGOC->count() - 1, codes.fieldByName(QStringLiteral("DESCRIPTION")).asString().trimmed(), Qt::UserRole + 1);
-    }
+    FillCodeList(cmbGOC, codes, "GOC", "DESCRIPTION", {QStringLiteral("GOC"), QStringLiteral("Description")});
     plat::Dataset &statutes = *dtmJAILCFG->tblFSS_AFIS;
     if (statutes.isActive()) statutes.refresh();
     else statutes.open();

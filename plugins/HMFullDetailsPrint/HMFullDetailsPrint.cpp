@@ -103,7 +103,8 @@ private:
         // The cases, each with its charges.
         m_casesReport.pipeline = &m_casePipe;
         m_casesReport.titleBand = {9, {heading(1, width, QStringLiteral("Cases"))}};
-        Item caseLine = label({0, 0, width, row}, QString());
+        // A long agency name wraps the line rather than pushing the bond off the page.
+        Item caseLine = plat::report::memo({0, 0, width, row}, nullptr, QString());
         caseLine.font.setBold(true);
         caseLine.onGetText = [this](QString &text) {
             auto c = [this](const char *f) { return m_casePipe.value(QLatin1String(f)); };

@@ -68,7 +68,9 @@ private:
         r.detail.subReports = {&m_casesReport};
 
         m_casesReport.pipeline = &m_casePipe;
-        Item caseLine = label({0, 1, width, row}, QString());
+        // A long agency name or court case number wraps the line rather than
+        // pushing the bond off the page.
+        Item caseLine = plat::report::memo({0, 1, width, row}, nullptr, QString());
         caseLine.font.setBold(true);
         caseLine.onGetText = [this](QString &text) {
             auto c = [this](const char *f) { return m_casePipe.value(QLatin1String(f)); };

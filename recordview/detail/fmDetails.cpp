@@ -178,6 +178,9 @@ int showKind(TfrmDetails &window, int Kind, bool InAddMode)
         const int result = window.exec();
         hmsupport::cancelQuietly(m.qryEvent);
         hmsupport::cancelQuietly(m.qryEvnPer);
+        // The list's location is looked up when it is read: read it again, so
+        // that a location chosen in the window shows in the list.
+        if (m.qryEvent->isActive()) RefreshDataSet(*m.qryEvent);
         for (plat::Dataset *list : {static_cast<plat::Dataset *>(m.qryEvnPer), static_cast<plat::Dataset *>(m.qryHMDispln),
                                     static_cast<plat::Dataset *>(m.qryHMTickets)})
             list->close();

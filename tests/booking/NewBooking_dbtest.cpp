@@ -137,6 +137,28 @@ TEST_F(NewBooking, CancelledWindowLeavesNothingCompletedOneStoresAllTogether)
     EXPECT_EQ(scalar(QStringLiteral("SELECT HOLDMARK FROM MNI WHERE VORNID = 'P5'")).toInt(), 1);
 }
 
+// A released booking shown before leaves its mode behind: the new booking is
+// a current one all the same, in the booking table the window shows.
+TEST_F(NewBooking, ANewBookingAfterAReleasedOneIsCurrent)
+{
+    TdtmHoldmark &m = module();
+    m.xbIsRelease = true;
+    m.xsJailTableInUse = m.qryHMHisto;
+    m.xsJailDataSourceInUse = m.qryHMHisto;
+    bool released = true, inTable = false, inserting = false;
+    m_window.onShow = [&] {
+        released = m.xbIsRelease;
+        inTable = m.xsJailTableInUse == m.tblHoldmark && m.xsJailDataSourceInUse == m.tblHoldmark;
+        inserting = m.tblHoldmark->state() == plat::Dataset::State::Insert;
+        return int(QDialog::Rejected);
+    };
+    m_prompt.answerButton(Button::Yes);
+    EXPECT_TRUE(m.AddInmateRecord());
+    EXPECT_FALSE(released);
+    EXPECT_TRUE(inTable);
+    EXPECT_TRUE(inserting);
+}
+
 // A future arrival is refused, one more than 2 days back is asked about; cancelling books nobody.
 TEST_F(NewBooking, ArrivalTimeIsNeverFutureAndAskedWhenOld)
 {

@@ -100,6 +100,37 @@ TEST_F(CaseFrame, AStoredCaseShowsItsValuesInTheLists)
     EXPECT_GT(f.cmbAgencyName->count(), 1) << "the agencies are offered";
 }
 
+// Picking from the lists stores names where the case keeps names and the
+// numbers beside them: the agency's name and its abbreviation, the officer's
+// name and personnel number (never the number in the name's place).
+TEST_F(CaseFrame, APickedAgencyAndOfficerAreStoredByName)
+{
+    exec(QStringLiteral("INSERT INTO CFGAGNCY (ORG, ORG_ABBREV, \"PRIMARY\", UNIQUEKEY) VALUES ('Port Lakeside Police Department', 'PLPD', 0, 'AG-9')"));
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    const auto pick = [](QComboBox *combo, const QString &text) {
+        const int at = combo->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        combo->setCurrentIndex(at);
+        emit combo->activated(at);
+    };
+    pick(f.cmbAgencyName, QStringLiteral("Port Lakeside Police Department"));
+    pick(f.cmbArrOffName, QStringLiteral("PAT OFFICER"));
+    pick(f.cmbPrintBy, QStringLiteral("PAT OFFICER"));
+    f.Actions()->update();
+    f.actSaveSoFar->trigger();
+    const QList<std::pair<const char *, const char *>> stored{{"AGENCYNAME", "Port Lakeside Police Department"}, {"AGENCY", "PLPD"},
+                                                             {"ARROFFNAME", "PAT OFFICER"}, {"ARROFFNO", "E100"},
+                                                             {"PRINTBY", "PAT OFFICER"}, {"PRINTBYNO", "E100"}};
+    for (const auto &[column, value] : stored)
+        EXPECT_EQ(caseValue(column).toString().trimmed(), QLatin1String(value)) << column;
+    // Opened again, the lists show what was picked.
+    openCases();
+    TfraCases &again = open();
+    EXPECT_EQ(again.cmbAgencyName->currentText(), QStringLiteral("Port Lakeside Police Department"));
+    EXPECT_EQ(again.cmbArrOffName->currentText(), QStringLiteral("PAT OFFICER"));
+}
+
 // The booking right alone is not enough: with the cases level "LA" the case is
 // read-only and the first appearance closed; a released booking needs
 // EDIT_RELEASED besides.

@@ -3,6 +3,7 @@
 #include "tests/legal/CaseSite.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +215,32 @@ TEST_F(ChargeEditor, AStoredChargeOpensReadOnly)
     openCases();
     auto w = editor();
     EXPECT_FALSE(w->grpChargeInfo->isEnabled());
+}
+
+// The general offense codes and the charge statuses are offered with their
+// descriptions; the box shows the charge's code, its description beside it.
+TEST_F(ChargeEditor, TheCodeListsShowTheirDescriptions)
+{
+    exec(QStringLiteral("INSERT INTO CFGGOC (GOC, DESCRIPTION, UNIQUEKEY) VALUES ('1', 'CRIMINAL OFFENSE', 'G1'), ('2', 'TRAFFIC OFFENSE', 'G2')"));
+    exec(QStringLiteral("INSERT INTO CFGCHRST (CHARGE_STATUS_CODE, CHARGE_STATUS_DESC, UNIQUEKEY) VALUES ('PEND', 'PENDING', 'S1')"));
+    charge(1, QStringLiteral("812.014"), 0);
+    exec(QStringLiteral("UPDATE HMCHARGE SET GOC = '2', GOCDESC = 'TRAFFIC OFFENSE', CHRGDISPO = 'PEND', STATUSDESC = 'PENDING'"));
+    openCases();
+    auto w = editor();
+    const struct {
+        QComboBox *combo;
+        const char *code, *description;
+    } lists[] = {{w->cmbGOC, "2", "TRAFFIC OFFENSE"}, {w->cmbStatus, "PEND", "PENDING"}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.combo->objectName().toStdString());
+        EXPECT_EQ(l.combo->currentText(), QLatin1String(l.code));
+        const QAbstractItemModel *model = l.combo->model();
+        ASSERT_EQ(model->columnCount(), 2);
+        const int row = l.combo->findData(QLatin1String(l.code));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model->index(row, 1).data().toString(), QLatin1String(l.description));
+    }
+    EXPECT_EQ(w->edtGOCDESC->text(), QStringLiteral("TRAFFIC OFFENSE"));
 }
 
 // A charge without a statute is completed first; a failed number creates

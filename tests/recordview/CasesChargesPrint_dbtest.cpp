@@ -5,6 +5,7 @@
 #include "recordview/InmateRecord.h"
 #include "recordview/reports/CasesChargesPrint.h"
 #include "tests/recordview/ReportLibrarySite.h"
+#include "tests/support/PdfText.h"
 
 #include <QRegularExpression>
 
@@ -94,6 +95,23 @@ TEST_F(CasesChargesPrint, TheLibraryListsCasesAndChargesLeavingSealedOnesOut)
     EXPECT_TRUE(released.contains(QRegularExpression(QStringLiteral("Case CASE0001\\s+Closed"))));
     EXPECT_TRUE(released.contains(QStringLiteral("TRESPASS")));
     EXPECT_FALSE(released.contains(QStringLiteral("BATTERY")));
+}
+
+// A case line longer than the page wraps: its bond is printed on the page,
+// never past its right edge.
+TEST_F(CasesChargesPrint, ALongCaseLineWrapsInsideThePage)
+{
+    exec(QStringLiteral("UPDATE HMCASE SET AGENCYNAME = 'Harbor County Sheriff Office, Marine and Aviation Division', "
+                        "COURTCASENUM = '2024-CF-000101-AXX', ARR_DATE = :D WHERE BOOKNO = 'B24-0001' AND CASENO = 'CASE0001'"),
+         {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
+    const QString text = pdfText(QStringLiteral("B24-0001"), TJailReportsType::jrActiveInmates, false);
+    ASSERT_TRUE(text.contains(QStringLiteral("1,500.00"))) << text.toStdString();
+    const testsupport::PdfLayout layout = testsupport::pdfLayout(m_access.tmp.path() + QStringLiteral("/library.pdf"));
+    const QList<testsupport::PdfWord> bond = layout.find(QStringLiteral("1,500.00"));
+    ASSERT_EQ(bond.size(), 1);
+    const double pageWidth = layout.pageSizes.value(bond.first().page - 1).width();
+    // The amount starts at least an inch inside the right edge: well within the printable width.
+    EXPECT_LT(bond.first().x, pageWidth - 72) << bond.first().x << " of " << pageWidth;
 }
 
 // The command previews the library's report of the record in view; the

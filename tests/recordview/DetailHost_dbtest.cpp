@@ -163,3 +163,25 @@ TEST_F(DetailHost, TimeColumnsShowTheTimeAlone)
         << shown.toStdString();
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QString());
 }
+
+// The Events tab's list shows the location the event window chose: its
+// description is looked up when the list is read, so the list is read again
+// when the window closes.
+TEST_F(DetailHost, TheEventListShowsTheLocationChosenInTheWindow)
+{
+    TdtmHoldmark &m = module();
+    exec(QStringLiteral("INSERT INTO CFGMOVE (MOVEMENT, DESCRIPT, IsMovement, UNIQUEKEY) VALUES ('ABD', 'A BLOCK DAYROOM', 0, 'LOC-1')"));
+    exec(QStringLiteral("INSERT INTO HMEVENT (BOOKNO, VORNID, EVENTNO, EVENTInt, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'EVN0001', 1, 'EV-1')"));
+    ReopenAllWithParam({m.qryEvent}, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+    ASSERT_TRUE(m.qryEvent->fieldByName(QStringLiteral("LOCATION_DISP")).asString().isEmpty());
+    DetailLegalFrames().CreateEventFrame = [](QWidget *owner, const QString &) -> QWidget * { return new QLabel(owner); };
+    uitest::onModal([&](QWidget *dialog) {
+        m.qryEvent->edit();
+        m.qryEvent->fieldByName(QStringLiteral("FK_CFGMOVE")).setValue(QStringLiteral("LOC-1"));
+        m.qryEvent->post();
+        qobject_cast<QDialog *>(dialog)->done(1);
+    });
+    EXPECT_EQ(ViewDetails(tabEvents, false), 1);
+    EXPECT_EQ(m.qryEvent->fieldByName(QStringLiteral("EVENTNO")).asString().trimmed(), QStringLiteral("EVN0001"));
+    EXPECT_EQ(m.qryEvent->fieldByName(QStringLiteral("LOCATION_DISP")).asString().trimmed(), QStringLiteral("A BLOCK DAYROOM"));
+}
