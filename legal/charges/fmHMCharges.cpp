@@ -274,7 +274,7 @@ TfrmHMCharges::~TfrmHMCharges() = default;
 namespace {
 
 // A code list that shows each code with its description while it is open and
-// the code alone in the box: the item's data is the code, the description
+// the code alone in the box: the item's data is the code, its description
 // rides along (Qt::UserRole + 1).
 void FillCodeList(QComboBox *combo, plat::Dataset &rows, const char *codeField, const char *descField, const QStringList &captions)
 {
