@@ -212,6 +212,24 @@ TAccessDialogs &AccessDialogs()
 
 namespace {
 
+// Runs `work` on a module query lent for one statement of its own: the
+// query's own statement is put back, closed, however the work ends.
+template <class Work> void WithLentStatement(TQvMSQuery &q, const QString &sql, Work &&work)
+{
+    const QString ownSql = q.sql();
+    q.close();
+    q.setSql(sql);
+    try {
+        work(q);
+    } catch (...) {
+        q.close();
+        q.setSql(ownSql);
+        throw;
+    }
+    q.close();
+    q.setSql(ownSql);
+}
+
 const TAccessDialogs &installedAccessDialogs()
 {
     const TAccessDialogs &dialogs = AccessDialogs();
@@ -626,12 +644,10 @@ void TdtmAccess::AddAccessLevel(const QString &sSuite, const QString &sModule, c
                                 const QString &sLevel, const QString &sModuleDesc, const QString &sSectionDesc,
                                 const QString &sLevelDesc)
 {
-    TQvMSQuery &q = *qryModules;
-    const QString ownSql = q.sql();
-    q.close();
-    q.setSql(QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY "
-                            "FROM UAMODULES WHERE SUITE = :Suite AND MODULE = :Module AND SECTION = :Section AND LEVEL = :Level"));
-    try {
+    const QString sql =
+        QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY "
+                       "FROM UAMODULES WHERE SUITE = :Suite AND MODULE = :Module AND SECTION = :Section AND LEVEL = :Level");
+    WithLentStatement(*qryModules, sql, [&](TQvMSQuery &q) {
         q.paramByName(QStringLiteral("Suite")).value = sSuite;
         q.paramByName(QStringLiteral("Module")).value = sModule;
         q.paramByName(QStringLiteral("Section")).value = sSection;
@@ -650,13 +666,7 @@ void TdtmAccess::AddAccessLevel(const QString &sSuite, const QString &sModule, c
             q.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(GetUniqueID());
             q.post();
         }
-    } catch (...) {
-        q.close();
-        q.setSql(ownSql);
-        throw;
-    }
-    q.close();
-    q.setSql(ownSql);
+    });
 }
 
 void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule, const QString &sSection,
@@ -679,12 +689,9 @@ void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule
 void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, const QString &sSection,
                                const QString &sLevel, const QString &sPerNo)
 {
-    TQvMSQuery &q = *qryAccessV4_SelectAll;
-    const QString ownSql = q.sql();
-    q.close();
-    q.setSql(QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = :Suite "
-                            "AND MODULE = :Module AND SECTION = :Section AND PERNO = :PerNo"));
-    try {
+    const QString sql = QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 "
+                                       "WHERE SUITE = :Suite AND MODULE = :Module AND SECTION = :Section AND PERNO = :PerNo");
+    WithLentStatement(*qryAccessV4_SelectAll, sql, [&](TQvMSQuery &q) {
         q.paramByName(QStringLiteral("Suite")).value = sSuite;
         q.paramByName(QStringLiteral("Module")).value = sModule;
         q.paramByName(QStringLiteral("Section")).value = sSection;
@@ -704,13 +711,7 @@ void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, co
             q.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(GetUniqueID());
             q.post();
         }
-    } catch (...) {
-        q.close();
-        q.setSql(ownSql);
-        throw;
-    }
-    q.close();
-    q.setSql(ownSql);
+    });
 }
 
 // ---------------------------------------------------------------- plain routines

@@ -269,19 +269,36 @@ void TQelThemeForm::hideEvent(QHideEvent *event)
     opener->activateWindow();
 }
 
-QHBoxLayout *TQelThemeForm::OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts)
+namespace {
+
+QHBoxLayout *ButtonRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel, const QString &okCaption, const char *okName,
+                       const QString &cancelCaption, bool okAccepts)
 {
-    ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("bbOK"));
+    ok = new QPushButton(okCaption, dialog);
+    ok->setObjectName(QLatin1String(okName));
     ok->setDefault(true);
-    cancel = new QPushButton(tr("Cancel"), this);
+    cancel = new QPushButton(cancelCaption, dialog);
     cancel->setObjectName(QStringLiteral("bbCancel"));
-    if (okAccepts) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (okAccepts) QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
+    return row;
+}
+
+} // namespace
+
+QHBoxLayout *TQelThemeForm::OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts)
+{
+    return ButtonRow(this, ok, cancel, tr("OK"), "bbOK", tr("Cancel"), okAccepts);
+}
+
+QHBoxLayout *TQelThemeForm::SaveCancelRow(QPushButton *&save, QPushButton *&cancel)
+{
+    QHBoxLayout *row = ButtonRow(this, save, cancel, tr("&Save"), "bbSave", tr("&Cancel"), true);
+    save->setEnabled(false);
     return row;
 }
 

@@ -90,6 +90,9 @@ protected:
     // "bbCancel"), right-aligned in the row answered. OK accepts and Cancel
     // rejects; a form that checks before accepting connects OK itself.
     QHBoxLayout *OkCancelRow(QPushButton *&ok, QPushButton *&cancel, bool okAccepts = true);
+    // The same row for a dialog that stores what it shows: "&Save" ("bbSave",
+    // the default, disabled until the form enables it) and "&Cancel".
+    QHBoxLayout *SaveCancelRow(QPushButton *&save, QPushButton *&cancel);
 
 private:
     TLeaveRule m_leaveRule;

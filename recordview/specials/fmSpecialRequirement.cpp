@@ -56,14 +56,7 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(const TSpecialRequirements &Requi
     dtpToDate = datePicker("dtpToDate", this);
     dbmmComments = new QPlainTextEdit(this);
     dbmmComments->setObjectName(QStringLiteral("dbmmComments"));
-    bbSave = new QPushButton(QStringLiteral("&Save"), this);
-    bbSave->setObjectName(QStringLiteral("bbSave"));
-    bbSave->setDefault(true);
-    bbSave->setEnabled(false);
-    bbCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(bbSave, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout *buttons = SaveCancelRow(bbSave, bbCancel);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Select Requirement"), this), 0, 0);
@@ -72,10 +65,6 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(const TSpecialRequirements &Requi
     grid->addWidget(dtpFromDate, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("End Date"), this), 1, 2);
     grid->addWidget(dtpToDate, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbSave);
-    buttons->addWidget(bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("Comment: "), this));

@@ -29,20 +29,9 @@ TfrmWatchType::TfrmWatchType(QWidget *parent) : TQelThemeForm(parent)
             dcbWatchType->addItem(types.fieldByName(QStringLiteral("Description")).asString().trimmed(),
                                   types.fieldByName(QStringLiteral("UniqueKey")).asString());
     }
-    bbSave = new QPushButton(QStringLiteral("&Save"), this);
-    bbSave->setObjectName(QStringLiteral("bbSave"));
-    bbSave->setDefault(true);
-    bbSave->setEnabled(false);
-    bbCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(bbSave, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout *buttons = SaveCancelRow(bbSave, bbCancel);
     // Any choice enables saving; none disables it.
     connect(dcbWatchType, &QComboBox::currentIndexChanged, this, [this] { bbSave->setEnabled(!ChosenType().isEmpty()); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbSave);
-    buttons->addWidget(bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblWatchType);
     layout->addWidget(dcbWatchType);

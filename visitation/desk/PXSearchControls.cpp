@@ -392,4 +392,26 @@ TSubQueryFilter *DormPodFilter(TBaseFilterList &list, int group, QComboBox *dorm
     return sub;
 }
 
+void TCellLocationSearch::AddCellLocation(TfraRMSSearch &frame, TPage &page)
+{
+    edtCellNo = UpperEdit(&frame, "edtCellNo");
+    ckDisableCellFormatting = CheckBox(&frame, "ckDisableCellFormatting", QStringLiteral("Disable Formatting"));
+    wdlcDorm = Combo(&frame, "wdlcDorm");
+    wdlcPod = Combo(&frame, "wdlcPod");
+    page.add(QStringLiteral("Cell Number"), edtCellNo);
+    page.add(QString(), ckDisableCellFormatting);
+    page.add(QStringLiteral("Dorm"), wdlcDorm);
+    page.add(QStringLiteral("Pod"), wdlcPod);
+    BindCellNumberEdit(edtCellNo, ckDisableCellFormatting);
+    DormPod = new TDormPod(wdlcDorm, wdlcPod, &frame);
+}
+
+void TCellLocationSearch::CreateCellLocationFilters(TBaseFilterList &list, const QString &cellNoField, int group)
+{
+    CellNoFilter = Text(list, cellNoField, QStringLiteral("Cell Number"), group, edtCellNo);
+    DormPodSubQueryFilter = DormPodFilter(list, group, wdlcDorm, wdlcPod);
+    DormFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(0));
+    PodFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(1));
+}
+
 } // namespace pxsearch

@@ -140,4 +140,25 @@ private:
 // facility's cells of that dorm and pod.
 TSubQueryFilter *DormPodFilter(TBaseFilterList &list, int group, QComboBox *dorm, QComboBox *pod);
 
+// The inmate's cell number (with its formatting box) and the dorm and pod
+// lists of the facility, which the inmate and the visit-list searches put on
+// their location page, and their filters. The frames take it as a base, so
+// its controls and filters are theirs.
+class TCellLocationSearch {
+public:
+    TStringFilter *CellNoFilter, *DormFilter, *PodFilter;
+    TSubQueryFilter *DormPodSubQueryFilter;
+    QLineEdit *edtCellNo;
+    QCheckBox *ckDisableCellFormatting;
+    QComboBox *wdlcDorm, *wdlcPod;
+    TDormPod *DormPod;
+
+protected:
+    // Puts "Cell Number", its formatting box, "Dorm" and "Pod" on `page`, in
+    // that order, and binds them.
+    void AddCellLocation(TfraRMSSearch &frame, TPage &page);
+    // The cell number on `cellNoField` and the dorm and pod sub-query.
+    void CreateCellLocationFilters(TBaseFilterList &list, const QString &cellNoField, int group);
+};
+
 } // namespace pxsearch

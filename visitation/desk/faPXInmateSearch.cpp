@@ -57,16 +57,7 @@ void TfraPXInmateSearch::BuildPages()
     BuildDemographicsPage(*this);
 
     TPage location(*this, QStringLiteral("Location (&4)"), "tsLocation", 4);
-    edtCellNo = UpperEdit(this, "edtCellNo");
-    ckDisableCellFormatting = CheckBox(this, "ckDisableCellFormatting", QStringLiteral("Disable Formatting"));
-    wdlcDorm = Combo(this, "wdlcDorm");
-    wdlcPod = Combo(this, "wdlcPod");
-    location.add(QStringLiteral("Cell Number"), edtCellNo);
-    location.add(QString(), ckDisableCellFormatting);
-    location.add(QStringLiteral("Dorm"), wdlcDorm);
-    location.add(QStringLiteral("Pod"), wdlcPod);
-    BindCellNumberEdit(edtCellNo, ckDisableCellFormatting);
-    DormPod = new TDormPod(wdlcDorm, wdlcPod, this);
+    AddCellLocation(*this, location);
 
     TPage booking(*this, QStringLiteral("Booking (&5)"), "tsBooking", 2);
     dtpBookFromDate = Picker(this, "dtpBookFromDate", false);
@@ -119,10 +110,7 @@ void TfraPXInmateSearch::CreateFilters(TFilterList &list)
 
     CreateDemographicsFilters(list, QStringLiteral("HM"), tsDemographics);
 
-    CellNoFilter = Text(list, QStringLiteral("HM.CellNo"), QStringLiteral("Cell Number"), tsLocation, edtCellNo);
-    DormPodSubQueryFilter = DormPodFilter(list, tsLocation, wdlcDorm, wdlcPod);
-    DormFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(0));
-    PodFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(1));
+    CreateCellLocationFilters(list, QStringLiteral("HM.CellNo"), tsLocation);
 
     BookDateFilter = Dates(list, QStringLiteral("HM.BookDate"), QStringLiteral("Booking Date"), tsBooking, dtpBookFromDate, dtpBookToDate);
     BookTimeFilter = Times(list, QStringLiteral("HM.BookTime"), QStringLiteral("Booking Time"), tsBooking, dtpBookFromTime, dtpBookToTime);

@@ -15,7 +15,7 @@ class DateTimeEdit;
 // asked, the names and street names the inmate has gone by; booking, person
 // and other numbers; demographics; cell, dorm and pod; booking date and time;
 // the inmate's flags.
-class TfraPXInmateSearch : public TfraRMSSearch, public pxsearch::TPersonNameSearch {
+class TfraPXInmateSearch : public TfraRMSSearch, public pxsearch::TPersonNameSearch, public pxsearch::TCellLocationSearch {
     Q_OBJECT
 public:
     explicit TfraPXInmateSearch(QWidget *AOwner = nullptr);
@@ -24,21 +24,17 @@ public:
     void UpdateFACIChange();
 
     // --- filters
-    TStringFilter *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter, *CellNoFilter,
-        *DormFilter, *PodFilter;
-    TSubQueryFilter *DormPodSubQueryFilter;
+    TStringFilter *BookNoFilter, *MniNoFilter, *SSNFilter, *OCAFilter, *ICENoFilter;
     TDateRangeFilter *BookDateFilter;
     TTimeRangeFilter *BookTimeFilter;
     TBooleanFilter *VisitAllowedFilter, *VisitDisallowedFilter, *SuicideFilter, *EscapeFilter, *WeekenderFilter,
         *NonWeekenderFilter;
 
     // --- controls
-    QLineEdit *edtHoldmarkNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtICENo, *edtCellNo;
-    QCheckBox *ckDisableFormatting, *ckDisableCellFormatting, *ckVisitationAllowed,
+    QLineEdit *edtHoldmarkNo, *edtMNINo, *edtSSN, *edtSSNHidden, *edtOCANo, *edtICENo;
+    QCheckBox *ckDisableFormatting, *ckVisitationAllowed,
         *ckVisitationDisallowed, *ckSuicidal, *ckEscapeRisk, *ckWeekender, *ckNonWeekender;
-    QComboBox *wdlcDorm, *wdlcPod;
     plat::DateTimeEdit *dtpBookFromDate, *dtpBookToDate, *dtpBookFromTime, *dtpBookToTime;
-    pxsearch::TDormPod *DormPod;
 
 protected:
     void CreateFilters(TFilterList &AFilterList) override;

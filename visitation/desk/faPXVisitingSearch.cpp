@@ -43,22 +43,13 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     visitor.add(QString(), ckVisitorSoundex);
 
     TPage location(*this, QStringLiteral("Location (&3)"), "tsLocation", 4);
-    edtCellNo = UpperEdit(this, "edtCellNo");
-    ckDisableCellFormatting = CheckBox(this, "ckDisableCellFormatting", QStringLiteral("Disable Formatting"));
-    wdlcDorm = Combo(this, "wdlcDorm");
-    wdlcPod = Combo(this, "wdlcPod");
-    location.add(QStringLiteral("Cell Number"), edtCellNo);
-    location.add(QString(), ckDisableCellFormatting);
-    location.add(QStringLiteral("Dorm"), wdlcDorm);
-    location.add(QStringLiteral("Pod"), wdlcPod);
+    AddCellLocation(*this, location);
     if (withBooth) {
         wdlcBooth = Combo(this, "wdlcBooth");
         edtPassID = UpperEdit(this, "edtPassID");
         location.add(QStringLiteral("Booth"), wdlcBooth);
         location.add(QStringLiteral("Pass ID"), edtPassID);
     }
-    BindCellNumberEdit(edtCellNo, ckDisableCellFormatting);
-    DormPod = new TDormPod(wdlcDorm, wdlcPod, this);
 
     for (QCheckBox *b : {ckInmateSoundex, ckVisitorSoundex})
         connect(b, &QCheckBox::clicked, this, [this] { plat::ActionList::guard([this] { CheckBoxClick(); }); });
@@ -92,10 +83,7 @@ void TfraPXVisitListSearch::CreateFilters(TFilterList &list)
     VisitorFNameFilter = Text(list, f.visitorFirst, QStringLiteral("Visitor First Name"), tsVisitorName, edtVisitorFirstName, ckVisitorSoundex);
     VisitorMNameFilter = Text(list, f.visitorMiddle, QStringLiteral("Visitor Middle Name"), tsVisitorName, edtVisitorMiddleName,
                               ckVisitorSoundex);
-    CellNoFilter = Text(list, f.cellNo, QStringLiteral("Cell Number"), tsLocation, edtCellNo);
-    DormPodSubQueryFilter = DormPodFilter(list, tsLocation, wdlcDorm, wdlcPod);
-    DormFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(0));
-    PodFilter = static_cast<TStringFilter *>(DormPodSubQueryFilter->SubQueryFilterList().Items(1));
+    CreateCellLocationFilters(list, f.cellNo, tsLocation);
     if (wdlcBooth) {
         BoothFilter = Lookup(list, QStringLiteral("V.Booth"), QStringLiteral("Booth"), tsLocation, wdlcBooth, false);
         PassIDFilter = Text(list, QStringLiteral("V.PassId"), QStringLiteral("Pass ID"), tsLocation, edtPassID);

@@ -10,7 +10,7 @@ class QLineEdit;
 // What the currently-visiting and waiting-list searches share: the inmate's
 // and the visitor's names, each with a soundex box, and the inmate's cell,
 // dorm and pod. The visiting search adds the booth and the pass.
-class TfraPXVisitListSearch : public TfraRMSSearch {
+class TfraPXVisitListSearch : public TfraRMSSearch, public pxsearch::TCellLocationSearch {
     Q_OBJECT
 public:
     // The columns of the list searched.
@@ -24,15 +24,13 @@ public:
 
     // --- filters
     TStringFilter *InmateLNameFilter, *InmateFNameFilter, *InmateMNameFilter, *VisitorLNameFilter, *VisitorFNameFilter,
-        *VisitorMNameFilter, *CellNoFilter, *DormFilter, *PodFilter, *BoothFilter = nullptr, *PassIDFilter = nullptr;
-    TSubQueryFilter *DormPodSubQueryFilter;
+        *VisitorMNameFilter, *BoothFilter = nullptr, *PassIDFilter = nullptr;
 
     // --- controls
     QLineEdit *edtInmateLastName, *edtInmateFirstName, *edtInmateMiddleName, *edtVisitorLastName, *edtVisitorFirstName,
-        *edtVisitorMiddleName, *edtCellNo, *edtPassID = nullptr;
-    QCheckBox *ckInmateSoundex, *ckVisitorSoundex, *ckDisableCellFormatting;
-    QComboBox *wdlcDorm, *wdlcPod, *wdlcBooth = nullptr;
-    pxsearch::TDormPod *DormPod;
+        *edtVisitorMiddleName, *edtPassID = nullptr;
+    QCheckBox *ckInmateSoundex, *ckVisitorSoundex;
+    QComboBox *wdlcBooth = nullptr;
 
 protected:
     void CreateFilters(TFilterList &AFilterList) override;
