@@ -9,6 +9,8 @@
 #include "platform/seam/Uncaught.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The whole row of the booking in hand, the address's quadrant with it.
@@ -36,12 +38,9 @@ void PrintBookingInHand(const TBookingInHandPrint &Job)
         if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
         TdtmHoldmark &m = *dtmHoldmark;
         if (Job.Open) Job.Open();
-        struct CloseAfter {
-            ~CloseAfter()
-            {
-                if (dtmHoldmark) hmsupport::closeQuietly(dtmHoldmark->qryGeneric);
-            }
-        } closeAfter;
+        const auto closeAfter = qScopeGuard([] {
+            if (dtmHoldmark) hmsupport::closeQuietly(dtmHoldmark->qryGeneric);
+        });
         if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));
         plat::Dataset *row = Job.ReadBooking ? &rereadBooking(m) : nullptr;
         const plat::Dataset *booking = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.xsJailDataSourceInUse.data();
