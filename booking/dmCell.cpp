@@ -29,9 +29,9 @@ using namespace hmsupport;
 
 namespace {
 
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
-QDateTime today() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
-QDateTime timeOfDay() { return QDateTime(plat::Values::timeOnlyDay(), plat::Clock::current().now().time()); }
+QVariant noCellText() { return QVariant(QMetaType::fromType<QString>()); }
+QDateTime cellToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
+QDateTime cellTimeOfDay() { return QDateTime(plat::Values::timeOnlyDay(), plat::Clock::current().now().time()); }
 
 TdtmHoldmark &booking()
 {
@@ -215,10 +215,10 @@ QString TdtmCell::AppendCellMove(const QString &BookNo, const QString &dest, int
             {QStringLiteral("MOVEINT"), moveInt},
             {QStringLiteral("BOOKNO"), BookNo},
             {QStringLiteral("VORNID"), row.rows.at(0).value(0)},
-            {QStringLiteral("DATE"), today()},
-            {QStringLiteral("TIME"), timeOfDay()},
-            {QStringLiteral("SCHMOVDATE"), completed ? QVariant(today()) : noDay},
-            {QStringLiteral("SCHMOVTIME"), completed ? QVariant(timeOfDay()) : noDay},
+            {QStringLiteral("DATE"), cellToday()},
+            {QStringLiteral("TIME"), cellTimeOfDay()},
+            {QStringLiteral("SCHMOVDATE"), completed ? QVariant(cellToday()) : noDay},
+            {QStringLiteral("SCHMOVTIME"), completed ? QVariant(cellTimeOfDay()) : noDay},
             {QStringLiteral("DEST"), dest.left(75)},
             {QStringLiteral("FACICODE"), hm.xsFacilityID},
             {QStringLiteral("FACILITY"), hm.xsFacilityDesc.left(45)},
@@ -226,7 +226,7 @@ QString TdtmCell::AppendCellMove(const QString &BookNo, const QString &dest, int
             {QStringLiteral("STATE"), row.rows.at(0).value(2)},
             {QStringLiteral("COMPLETE"), completed ? 1 : 0},
             {QStringLiteral("CELLKEY"), iCellKey},
-            {QStringLiteral("CREATEDBY"), employeeKey.isNull() ? noText() : employeeKey},
+            {QStringLiteral("CREATEDBY"), employeeKey.isNull() ? noCellText() : employeeKey},
             {QStringLiteral("UNIQUEKEY"), key}});
     return key;
 }
@@ -268,7 +268,7 @@ bool TdtmCell::ReservationRoutine(const QString &HoldmarkPKey, bool complete, pl
     c.exec(QStringLiteral("UPDATE HMMOVE SET COMPLETE = :Complete, CANCELED = :Canceled WHERE UNIQUEKEY = :UniqueKey"),
            {{QStringLiteral("Complete"), complete ? 1 : 0},
             {QStringLiteral("Canceled"), complete ? 0 : 1},
-            {QStringLiteral("UniqueKey"), bed.value(1).isNull() ? noText() : bed.value(1)}});
+            {QStringLiteral("UniqueKey"), bed.value(1).isNull() ? noCellText() : bed.value(1)}});
     c.exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL, ReserveMoveFKey = NULL, ReserveDateTime = NULL "
                           "WHERE UNIQUEKEY = :UniqueKey"),
            {{QStringLiteral("UniqueKey"), bed.value(0)}});
@@ -400,8 +400,8 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
                 c.exec(QStringLiteral("UPDATE HMIPROP SET RETDATE = :RETDATE, RETTIME = :RETTIME, RETOFFNO = :RETOFFNO, "
                                       "RETOFFNAME = :RETOFFNAME, RELEASETOMNINO = :RELEASETOMNINO, RELEASETONAME = :RELEASETONAME, "
                                       "PROPRELEASE = 1 WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-                       {{QStringLiteral("RETDATE"), today()},
-                        {QStringLiteral("RETTIME"), timeOfDay()},
+                       {{QStringLiteral("RETDATE"), cellToday()},
+                        {QStringLiteral("RETTIME"), cellTimeOfDay()},
                         {QStringLiteral("RETOFFNO"), OfficerNo},
                         {QStringLiteral("RETOFFNAME"), OfficerName.left(72)},
                         {QStringLiteral("RELEASETOMNINO"), MNINo},

@@ -17,7 +17,7 @@
 
 namespace {
 
-QDateTime startOfToday() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
+QDateTime todayMidnight() { return QDateTime(plat::Clock::current().today(), QTime(0, 0)); }
 
 // The check-in/out rows of a booking with the texts of their reasons.
 const QString kCheckInOutSql = QStringLiteral(
@@ -56,7 +56,7 @@ void TdtmHoldmark::CreateBookingChildDatasets()
         q->afterInsert = [this](plat::Dataset &d) { AllDataSetsAfterInsert(d); };
         return q;
     };
-    auto today = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("Today"), startOfToday()); };
+    auto today = [](plat::Dataset &ds) { ds.params().set(QStringLiteral("Today"), todayMidnight()); };
 
     // --- cases, charges, dispositions, victims
     // With the texts the case list shows of a case's state: its level of

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString errorText(const std::exception &e)
+QString expungementError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     if (const auto *hm = dynamic_cast<const EHoldmarkError *>(&e)) return hm->message();
@@ -156,7 +156,7 @@ bool TdtmHoldmark::ExpungmentOfInmate(const QString &sMNINo)
         }
         return GoExpungeInmateRecords(picked);
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(errorText(e) + QStringLiteral(" / Procedure: TdtmHoldmark.ExpugmentOfInmate"));
+        plat::Prompt::current().warning(expungementError(e) + QStringLiteral(" / Procedure: TdtmHoldmark.ExpugmentOfInmate"));
         return false;
     }
 }

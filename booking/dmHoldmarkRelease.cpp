@@ -22,7 +22,7 @@ using namespace hmsupport;
 
 namespace {
 
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noReleaseText() { return QVariant(QMetaType::fromType<QString>()); }
 
 // "HH:MM:SS" of a span; negative spans count as none.
 QString elapsedText(qint64 msecs)
@@ -149,7 +149,7 @@ void TdtmHoldmark::GoReleaseInmate()
         const plat::Session::Rows watches = dbJAIL->session().fetchAll(
             QStringLiteral("SELECT UniqueKey FROM HMWatchLog WHERE BookNo = ? AND Complete = 0 ORDER BY WatchStart, UniqueKey"), {xsHMNO});
         if (!watches.rows.isEmpty()) {
-            QVariant logCode = noText(), codeDesc = noText();
+            QVariant logCode = noReleaseText(), codeDesc = noReleaseText();
             const QString codeKey = dtmMastCfg ? dtmMastCfg->SharedIniReadString(QStringLiteral("Holdmark"),
                                                                                   QStringLiteral("WatchReleaseCompleteLogCodeKey"), QString())
                                                : QString();
@@ -161,7 +161,7 @@ void TdtmHoldmark::GoReleaseInmate()
                     codeDesc = code.rows.at(0).value(1);
                 }
             }
-            QVariant dormCode = noText(), dormDesc = noText();
+            QVariant dormCode = noReleaseText(), dormDesc = noReleaseText();
             if (!cellKey.isNull() && !cellKey.toString().isEmpty()) {
                 const plat::Session::Rows dorm = dbJAIL->session().fetchAll(
                     QStringLiteral("SELECT B.DORMCODE, C.DORMDESC FROM HOLDMARK A JOIN CfgCell B ON B.CELLKEY = A.CELLKEY AND "
@@ -202,7 +202,7 @@ void TdtmHoldmark::GoReleaseInmate()
                      {QStringLiteral("DD"), dormDesc},
                      {QStringLiteral("RC"), runningCount},
                      {QStringLiteral("W"), watch.value(0)},
-                     {QStringLiteral("CELL"), cellNo.isNull() ? noText() : QVariant(cellNo.toString().left(10))},
+                     {QStringLiteral("CELL"), cellNo.isNull() ? noReleaseText() : QVariant(cellNo.toString().left(10))},
                      {QStringLiteral("K"), GetUniqueID()}});
             }
         }
@@ -225,7 +225,7 @@ void TdtmHoldmark::GoReleaseInmate()
             dbJAIL->exec(QStringLiteral("UPDATE HMVSTLOG SET TIMEOUT = :OUT, TOTALTIME = :TOTAL, ACTIVE = 0, COMPLETED = 1 "
                                         "WHERE UNIQUEKEY = :K"),
                          {{QStringLiteral("OUT"), QDateTime(plat::Values::timeOnlyDay(), out)},
-                          {QStringLiteral("TOTAL"), in.isValid() ? QVariant(elapsedText(in.msecsTo(out))) : noText()},
+                          {QStringLiteral("TOTAL"), in.isValid() ? QVariant(elapsedText(in.msecsTo(out))) : noReleaseText()},
                           {QStringLiteral("K"), visit.value(0)}});
         }
         progress.StepIt();

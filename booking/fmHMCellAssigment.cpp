@@ -19,13 +19,13 @@
 
 namespace {
 
-const QString kProcedure = QStringLiteral(" / procedure: TfrmHMCellAssigment.");
+const QString kCellProcedure = QStringLiteral(" / procedure: TfrmHMCellAssigment.");
 
 const QColor kLime(0x00, 0xFF, 0x00), kSilver(0xC0, 0xC0, 0xC0), kRed(0xFF, 0x00, 0x00), kYellow(0xFF, 0xFF, 0x00);
 
-void warn(const QString &handler)
+void warnCellAssignment(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kCellProcedure + handler);
 }
 
 std::optional<QColor> colourOf(TCellLook look)
@@ -217,7 +217,7 @@ void TfrmHMCellAssigment::DormChanged()
     try {
         FRules->OpenCellsOfDorm();
     } catch (...) {
-        warn(QStringLiteral("qryCfgDormsAfterScroll"));
+        warnCellAssignment(QStringLiteral("qryCfgDormsAfterScroll"));
     }
     FOpening = false;
     gbCells->setTitle(FRules->CellCaption());
@@ -231,7 +231,7 @@ void TfrmHMCellAssigment::CellChanged()
     try {
         FRules->OpenBedsOfCell();
     } catch (...) {
-        warn(QStringLiteral("QryCfgCellAfterScroll"));
+        warnCellAssignment(QStringLiteral("QryCfgCellAfterScroll"));
     }
     FOpening = false;
     gbCells->setTitle(FRules->CellCaption());
@@ -250,7 +250,7 @@ void TfrmHMCellAssigment::CellFilter(const QString &sFilter)
     try {
         FRules->CellFilter(sFilter);
     } catch (...) {
-        warn(QStringLiteral("CellFilter"));
+        warnCellAssignment(QStringLiteral("CellFilter"));
     }
     FOpening = false;
     gbCells->setTitle(FRules->CellCaption());
@@ -263,7 +263,7 @@ void TfrmHMCellAssigment::CellsSort(const QString &sSortBy)
     try {
         sorted = FRules->CellsSort(sSortBy);
     } catch (...) {
-        warn(QStringLiteral("CellsSort"));
+        warnCellAssignment(QStringLiteral("CellsSort"));
     }
     for (QAction *action : pmSort->actions())
         if (action->text() == sSortBy) action->setChecked(sorted);
@@ -276,7 +276,7 @@ void TfrmHMCellAssigment::bbAssignCellClick()
         if (result == THMCellAssignment::mrOK) accept();
         else if (result == THMCellAssignment::mrCancel) reject();
     } catch (...) {
-        warn(QStringLiteral("bbAssignCellClick"));
+        warnCellAssignment(QStringLiteral("bbAssignCellClick"));
     }
 }
 

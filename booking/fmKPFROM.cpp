@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kProcedure = QStringLiteral(" / procedure: TfrmKPFROM.");
+const QString kKeepFromProcedure = QStringLiteral(" / procedure: TfrmKPFROM.");
 
-void warn(const QString &handler)
+void warnKeepFrom(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kKeepFromProcedure + handler);
 }
 
 QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
@@ -197,7 +197,7 @@ void TfrmKPFROM::showEvent(QShowEvent *event)
         // Live checking with the caller's learned words, where the comments may be written.
         if (FRecord->Editable()) TdtmSpellCheck::InitializeSpellChecker(FRecord->CallerUserName(), mmoComments);
     } catch (...) {
-        warn(QStringLiteral("FormShow"));
+        warnKeepFrom(QStringLiteral("FormShow"));
     }
 }
 
@@ -212,7 +212,7 @@ void TfrmKPFROM::actChangePictureExecute()
         FRecord->ChangePicture(*chosen);
         ShowPicture();
     } catch (...) {
-        warn(QStringLiteral("actChangePictureExecute"));
+        warnKeepFrom(QStringLiteral("actChangePictureExecute"));
     }
 }
 
@@ -233,7 +233,7 @@ bool TfrmKPFROM::CloseRecord()
         FClosed = true;
         return true;
     } catch (...) {
-        warn(QStringLiteral("btnCloseClick"));
+        warnKeepFrom(QStringLiteral("btnCloseClick"));
         return false;
     }
 }

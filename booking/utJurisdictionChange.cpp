@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("JurisdictionHistory.Adt");
-const QString kProcedure = QStringLiteral("TfrmChangeJurisdiction.");
+const QString kHistoryTable = QStringLiteral("JurisdictionHistory.Adt");
+const QString kChangeProcedure = QStringLiteral("TfrmChangeJurisdiction.");
 
-QString shortDate(const QDateTime &at) { return FormatDateTime(QStringLiteral("ddddd"), at); }
+QString jurisdictionDate(const QDateTime &at) { return FormatDateTime(QStringLiteral("ddddd"), at); }
 
 } // namespace
 
@@ -110,17 +110,17 @@ QString TJurisdictionChange::DateRefusal(const QDate &Start, const QDate &End) c
     const bool late = relDate.isValid() && last.isValid() && last > relDate.date();
     if (!early && !late) return {};
     if (relDate.isValid())
-        return QStringLiteral("The effective dates must be between the booking date of ") + shortDate(bookDate)
-               + QStringLiteral(" and the release date of ") + shortDate(relDate) + QStringLiteral(".");
-    return QStringLiteral("The effective date must be same or later than the booking date of ") + shortDate(bookDate)
+        return QStringLiteral("The effective dates must be between the booking date of ") + jurisdictionDate(bookDate)
+               + QStringLiteral(" and the release date of ") + jurisdictionDate(relDate) + QStringLiteral(".");
+    return QStringLiteral("The effective date must be same or later than the booking date of ") + jurisdictionDate(bookDate)
            + QStringLiteral(".");
 }
 
 void TJurisdictionChange::ShowError(const QString &handler)
 {
     const QString message = plat::Uncaught::messageOf(std::current_exception());
-    WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + kProcedure + handler, 0, kProcedure + handler);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kProcedure + handler);
+    WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + kChangeProcedure + handler, 0, kChangeProcedure + handler);
+    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kChangeProcedure + handler);
 }
 
 TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev, const QString &Org, const QDateTime &Effective,
@@ -146,7 +146,7 @@ TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev,
             FPeriods.ClosePeriods(bookNo, Effective, FHoldmark.dbJAIL);
             FPeriods.InsertPeriod(bookNo, booking->fieldByName(QStringLiteral("VORNID")).asString(), Effective, OrgAbbrev, Org,
                                   Comments, FHoldmark.dbJAIL);
-            FHoldmark.WriteHoldmarkTransLogInTransaction(bookNo, OrgAbbrev, Org, QStringLiteral("Save (Change Jurisdiction)"), kTable, etUpdate);
+            FHoldmark.WriteHoldmarkTransLogInTransaction(bookNo, OrgAbbrev, Org, QStringLiteral("Save (Change Jurisdiction)"), kHistoryTable, etUpdate);
             transaction.commit();
         }
         OldJurisdictionCode = OrgAbbrev;
@@ -170,7 +170,7 @@ void TJurisdictionChange::Cancel()
         FHoldmark.WriteHoldmarkTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
                                         booking.fieldByName(QStringLiteral("VORNID")).asString(),
                                         booking.fieldByName(QStringLiteral("JURISDICTION")).asString(),
-                                        QStringLiteral("Cancel (Change Jurisdiction)"), kTable, etCancel);
+                                        QStringLiteral("Cancel (Change Jurisdiction)"), kHistoryTable, etCancel);
     } catch (const plat::AbortError &) {
     } catch (...) {
         ShowError(QStringLiteral("btnCancelClick"));
@@ -213,7 +213,7 @@ bool TJurisdictionChange::DeleteRecord()
                 booking->fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
                 booking->post();
             }
-            FHoldmark.WriteHoldmarkTransLogInTransaction(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kTable, etDelete);
+            FHoldmark.WriteHoldmarkTransLogInTransaction(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable, etDelete);
             transaction.commit();
         }
         if (only) OldJurisdictionCode.clear();
@@ -273,7 +273,7 @@ bool TJurisdictionChange::EditRecord()
         const plat::Dataset &period = *FPeriods.qryJurisdictionHistory_Select;
         FHoldmark.WriteHoldmarkTransLog(period.fieldByName(QStringLiteral("JurisdictionCode")).asString(),
                                         period.fieldByName(QStringLiteral("Jurisdiction")).asString(), QString(),
-                                        QStringLiteral("Edit Jurisdiction Record"), kTable, etUpdate);
+                                        QStringLiteral("Edit Jurisdiction Record"), kHistoryTable, etUpdate);
         SetGridEditing(true);
         return true;
     } catch (const plat::AbortError &) {
@@ -370,7 +370,7 @@ bool TJurisdictionChange::SaveChanges()
                 booking->post();
             }
             FHoldmark.WriteHoldmarkTransLogInTransaction(text("MNINo"), text("JurisdictionCode"), text("Jurisdiction"),
-                                            QStringLiteral("Update Jurisdiction Record"), kTable, etUpdate);
+                                            QStringLiteral("Update Jurisdiction Record"), kHistoryTable, etUpdate);
             transaction.commit();
         }
         if (current) OldJurisdictionCode = text("JurisdictionCode");

@@ -23,9 +23,9 @@ TdtmJAILCFG *dtmJAILCFG = nullptr;
 
 namespace {
 
-const QString kUniqueKey = QStringLiteral("UNIQUEKEY");
+const QString kJailUniqueKey = QStringLiteral("UNIQUEKEY");
 
-QString messageOf(const std::exception &e)
+QString jailConfigMessage(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
@@ -98,7 +98,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
 
     // Every dataset stamps a new row with its key, except those listed below.
     auto stampKey = [](plat::Dataset &ds) {
-        if (plat::Field *f = ds.findField(kUniqueKey)) f->setValue(GetUniqueID());
+        if (plat::Field *f = ds.findField(kJailUniqueKey)) f->setValue(GetUniqueID());
     };
     auto table = [&](const char *name, const QString &tableName, TQvSQLDatabase *db = nullptr, bool keyed = true) {
         TQvMSTable *t = newTable(this, name, db ? db : dbJail, tableName);
@@ -146,7 +146,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
         const QVariant other = ExecuteScalar(*dbJail,
                                              QStringLiteral("SELECT ChargeCode FROM CFGINCHG WHERE ChargeCode = :ChargeCode "
                                                             "AND UniqueKey <> :UniqueKey"),
-                                             {ds.value(QStringLiteral("CHARGECODE")), ds.value(kUniqueKey)});
+                                             {ds.value(QStringLiteral("CHARGECODE")), ds.value(kJailUniqueKey)});
         if (!other.isNull() && other.isValid()) throw plat::DbError(QStringLiteral("Duplicate Charge Codes are not allowed!"));
     };
     tblFSS_AFIS = new TQvMSSearchQuery(this);
@@ -206,10 +206,10 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner, TQvCustomConfigInfo *configInfo) : QObj
             taken = !ExecuteScalar(*dbJail,
                                    QStringLiteral("SELECT LogCode FROM CFGLOG WHERE ConsulateNotificationLogCode = 1 "
                                                   "AND UniqueKey <> :UniqueKey"),
-                                   {ds.value(kUniqueKey).isNull() ? QVariant(QStringLiteral("")) : ds.value(kUniqueKey)})
+                                   {ds.value(kJailUniqueKey).isNull() ? QVariant(QStringLiteral("")) : ds.value(kJailUniqueKey)})
                           .isNull();
         } catch (const std::exception &e) {
-            plat::Prompt::current().error(messageOf(e) +
+            plat::Prompt::current().error(jailConfigMessage(e) +
                                           QStringLiteral(": Error On : function TdtmJAILCFG.tblCFGLOGCODEConsulateNotificationLogCodeChange"));
             throw plat::AbortError();
         }
@@ -378,7 +378,7 @@ void TdtmJAILCFG::DataModuleCreate()
         order(tblCfgIssueProp, QStringLiteral("Description"));
         order(tblCfgIssuePropSize, QStringLiteral("Description"));
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral("\tOn: TdtmJAILCFG.DataModuleCreate"));
+        plat::Prompt::current().error(jailConfigMessage(e) + QStringLiteral("\tOn: TdtmJAILCFG.DataModuleCreate"));
     }
 }
 
@@ -448,7 +448,7 @@ plat::Money TdtmJAILCFG::GetFees(const QString &sFieldName)
             return q.isEmpty() ? plat::Money() : fee.asMoney();
         });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" TdtmJAILCFG.GetFees"));
+        plat::Prompt::current().warning(jailConfigMessage(e) + QStringLiteral(" TdtmJAILCFG.GetFees"));
         return {};
     }
 }
@@ -490,7 +490,7 @@ int TdtmJAILCFG::GetCurrentPropertyLocation_Key(const QString &sLocationCode)
                         {{QStringLiteral("LOCATIONCODE"), sLocationCode}},
                         [](plat::Dataset &q) { return q.isEmpty() ? 0 : int(q.field(0).asInteger()); });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" TdtmJAILCFG.LaodPropertyLocations"));
+        plat::Prompt::current().warning(jailConfigMessage(e) + QStringLiteral(" TdtmJAILCFG.LaodPropertyLocations"));
         return 0;
     }
 }
@@ -505,7 +505,7 @@ bool TdtmJAILCFG::PropertyLocationFull(int iLocationKey)
                         {{QStringLiteral("LOCKEY"), iLocationKey}, {QStringLiteral("AVAILABLE"), true}},
                         [](plat::Dataset &q) { return q.isEmpty(); });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" TdtmJAILCFG.PropertyLocationFull"));
+        plat::Prompt::current().warning(jailConfigMessage(e) + QStringLiteral(" TdtmJAILCFG.PropertyLocationFull"));
         return false;
     }
 }
@@ -528,7 +528,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
     try {
         return RemainingItems(sBookNo, iLocKey, aConnection, iContainerKey);
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
+        plat::Prompt::current().error(jailConfigMessage(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
         return false;
     }
 }
@@ -559,7 +559,7 @@ bool TdtmJAILCFG::InmateIsUsingContainersOnThisLocation(const QString &sBookNo, 
                         {{QStringLiteral("BookNo"), sBookNo}, {QStringLiteral("LocKey"), iLocKey}},
                         [](plat::Dataset &q) { return q.field(0).asInteger() > 0; });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) +
+        plat::Prompt::current().warning(jailConfigMessage(e) +
                                         QStringLiteral(" / procedure: TdtmJAILCFG.InmateIsUsingContainersOnThisLocation"));
         return false;
     }
@@ -576,7 +576,7 @@ bool TdtmJAILCFG::InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey
                          {QStringLiteral("ContainerID"), iContainerID}},
                         [](plat::Dataset &q) { return q.field(0).asInteger() > 0; });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) +
+        plat::Prompt::current().warning(jailConfigMessage(e) +
                                         QStringLiteral(" / procedure: TdtmJAILCFG.InmateIsAlreadyUsingThisContainer"));
         return false;
     }
@@ -601,7 +601,7 @@ QString TdtmJAILCFG::GetPrimaryVendor()
         return readWith(*QryGeneric, QStringLiteral("SELECT VENDORNO FROM CFGVENDOR WHERE PRIMARYVENDOR = 1"), {},
                         [](plat::Dataset &q) { return q.isEmpty() ? QString() : q.field(0).asString(); });
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Error On Procedure: TdtmJAILCFG.GetPrimaryVendor"));
+        plat::Prompt::current().warning(jailConfigMessage(e) + QStringLiteral(" Error On Procedure: TdtmJAILCFG.GetPrimaryVendor"));
         return {};
     }
 }
@@ -626,7 +626,7 @@ QString TdtmJAILCFG::CreateFacilityString()
         }
         return chosen.accepted ? xsFacilityString + u')' : QString();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Error On Procedure: TdtmJAILCFG.CreateFacilityString"));
+        plat::Prompt::current().warning(jailConfigMessage(e) + QStringLiteral(" Error On Procedure: TdtmJAILCFG.CreateFacilityString"));
         return {};
     }
 }

@@ -23,7 +23,7 @@ const QString TdtmMastCfg::kNextNumberError = QStringLiteral("ERRORERRORERROR");
 
 namespace {
 
-QString messageOf(const std::exception &e)
+QString masterConfigMessage(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
@@ -479,8 +479,8 @@ QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAge
         return kNextNumberError;
     } catch (const std::exception &e) {
         TdtmAccess *access = Access();
-        QvErrorLog::append(access ? access->UserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"), messageOf(e));
-        show(QStringLiteral("none"), messageOf(e));
+        QvErrorLog::append(access ? access->UserName() : QString(), QStringLiteral("TdtmMastCfg.GetNextNumber"), masterConfigMessage(e));
+        show(QStringLiteral("none"), masterConfigMessage(e));
         return kNextNumberError;
     }
 }
@@ -577,7 +577,7 @@ void TdtmMastCfg::SharedIniWriteString(const QString &VariableGroup, const QStri
         }
         tx.commit();
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : TdtmMastCfg.SharedIniWriteString"));
+        plat::Prompt::current().error(masterConfigMessage(e) + QStringLiteral(" / Procedure : TdtmMastCfg.SharedIniWriteString"));
     }
 }
 

@@ -10,7 +10,7 @@ TdtmSharedINI *dtmSharedINI = nullptr;
 
 namespace {
 
-QString messageOf(const std::exception &e)
+QString sharedIniMessage(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
@@ -18,7 +18,7 @@ QString messageOf(const std::exception &e)
 
 void showError(const std::exception &e, const char *procedure)
 {
-    plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : ") + QLatin1String(procedure));
+    plat::Prompt::current().error(sharedIniMessage(e) + QStringLiteral(" / Procedure : ") + QLatin1String(procedure));
 }
 
 // Where two workstations insert the same new setting at once, one of them

@@ -24,7 +24,7 @@ const QString TFingerPrints::kPrintNotMatched =
 
 namespace {
 
-bool full(const QString &level) { return level == QLatin1String("FA"); }
+bool fullPrintRight(const QString &level) { return level == QLatin1String("FA"); }
 
 int holdmarkInteger(const char *id, int fallback)
 {
@@ -40,14 +40,14 @@ bool TFingerPrints::InterfaceEnabled(bool Active, bool AddInmateEnabled) const
     const TdtmHoldmark &m = FRecord.Module();
     if (!Active || m.xbViewMode || AddInmateEnabled) return false;
     const bool current = FRecord.IsCurrent() && !m.xbIsRelease;
-    return full(m.xsHMAccessLevel) && full(m.xsFingerPrint) && (current || full(m.xsEditReleasedInmate));
+    return fullPrintRight(m.xsHMAccessLevel) && fullPrintRight(m.xsFingerPrint) && (current || fullPrintRight(m.xsEditReleasedInmate));
 }
 
 bool TFingerPrints::CaptureEnabled(bool Capture, bool AddInmateEnabled) const
 {
     const TdtmHoldmark &m = FRecord.Module();
     const bool current = FRecord.IsCurrent() && !m.xbIsRelease;
-    return Capture && full(m.xsBookInmateAccess) && full(m.xsHMAccessLevel) && current && !m.xbViewMode && !AddInmateEnabled;
+    return Capture && fullPrintRight(m.xsBookInmateAccess) && fullPrintRight(m.xsHMAccessLevel) && current && !m.xbViewMode && !AddInmateEnabled;
 }
 
 QString TFingerPrints::LibraryPath() const

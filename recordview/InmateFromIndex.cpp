@@ -27,7 +27,7 @@ namespace {
 
 const QString kPleaseWait = QStringLiteral("Please wait while processing information for new Inmate Record.");
 
-int holdmarkInteger(const char *id, int fallback)
+int indexSetting(const char *id, int fallback)
 {
     return dtmSharedINI ? dtmSharedINI->GetIntegerValue(QStringLiteral("Holdmark"), QLatin1String(id), fallback) : fallback;
 }
@@ -71,8 +71,8 @@ bool TInmateFromIndex::CaptureFingerPrint(const QString &Person)
     const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(m.xsHMUserName) : QString();
     for (;;) {
         // The two limits are read again on each try.
-        const int minToCapture = holdmarkInteger("CaptureFingerPrintsMinToCapture", 10);
-        const int minPercentage = holdmarkInteger("CaptureFingerPrintsMinPercentage", 70);
+        const int minToCapture = indexSetting("CaptureFingerPrintsMinToCapture", 10);
+        const int minPercentage = indexSetting("CaptureFingerPrintsMinPercentage", 70);
         if (CaptureAndMatchAllPrintsInDll(library, Person, m.xsHMNO, perNo, quint16(minToCapture), minPercentage, true) != 0) return true;
         const plat::Button answer = prompt.message(
             plat::MessageKind::Confirmation,

@@ -77,7 +77,7 @@ private:
     QList<Set> m_sets;
 };
 
-QString text(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
+QString releaseText(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
 
 } // namespace
 
@@ -108,8 +108,8 @@ bool TInmateRelease::Release()
         // A locked row cannot be edited here either: the changes in hand are stored first.
         FRecord.PostBooking();
         if (!row.isActive() || row.isEmpty()) throw EHoldmarkError(QStringLiteral("There is no current booking to release."));
-        m.xsInmateName = text(row, "LNAME") + QStringLiteral(", ") + text(row, "FNAME") + u' ' + text(row, "MNAME");
-        m.xsHMNO = text(row, "BOOKNO");
+        m.xsInmateName = releaseText(row, "LNAME") + QStringLiteral(", ") + releaseText(row, "FNAME") + u' ' + releaseText(row, "MNAME");
+        m.xsHMNO = releaseText(row, "BOOKNO");
         const TReleaseLocks locks(m);
 
         m.xsHMRELAccessLevel = FRecord.AccessLevel(QStringLiteral("HOLDMARK"), QStringLiteral("AUTH_RELEASE"));
@@ -138,7 +138,7 @@ bool TInmateRelease::Release()
         });
         QCoreApplication::processEvents();
         const QString bookNo = m.xsHMNO, person = m.xsHMMNINO;
-        const bool released = m.ReleaseInmate(text(row, "RELOFFNAME"), text(row, "RELOFFNO"), m.xsInmateName, [&] {
+        const bool released = m.ReleaseInmate(releaseText(row, "RELOFFNAME"), releaseText(row, "RELOFFNO"), m.xsInmateName, [&] {
             if (sheet)
                 m.WriteHoldmarkTransLogInTransaction(bookNo, person, QString(), TdtmHMInmateDetailsReleaseReport::kLogNote,
                                                      QStringLiteral("HOLDMARK"), etPrint);

@@ -24,9 +24,9 @@ namespace {
 
 const QString kTable = QStringLiteral("HMKPFROM");
 
-bool hasRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
+bool hasKeepFromRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
 
-QString text(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
+QString keepFromText(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString().trimmed(); }
 
 // The lists show what the database holds, whatever happened.
 void readAgain(plat::Dataset *list)
@@ -105,11 +105,11 @@ bool TKeepFromList::DeleteKeepFrom()
     TdtmHoldmark &m = FRecord.Module();
     plat::Dataset &list = *m.qryKpFrom;
     // Every entry can go, with or without a booking of its own.
-    if (!hasRow(&list)) {
+    if (!hasKeepFromRow(&list)) {
         plat::Prompt::current().information(TChildRecordActions::NoRecordsToView);
         return false;
     }
-    const QString name = FormatPersonName(text(list, "FNAME"), text(list, "MNAME"), text(list, "LNAME"), QString());
+    const QString name = FormatPersonName(keepFromText(list, "FNAME"), keepFromText(list, "MNAME"), keepFromText(list, "LNAME"), QString());
     if (!plat::Prompt::current().confirm(QStringLiteral("Delete ") + name + QStringLiteral(" from Keep From list?"))) return false;
 
     const QDateTime when = plat::Clock::current().now();
@@ -124,9 +124,9 @@ bool TKeepFromList::DeleteKeepFrom()
     }
 
     // The entry and the booking in use, as they stand now.
-    const QString key = text(list, "UNIQUEKEY");
-    const QString other = text(list, "KPF_MNINO");
-    const QString otherBookNo = text(list, "KPF_BOOKNO");
+    const QString key = keepFromText(list, "UNIQUEKEY");
+    const QString other = keepFromText(list, "KPF_MNINO");
+    const QString otherBookNo = keepFromText(list, "KPF_BOOKNO");
     const QString ownBookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString().trimmed();
     const QString own = booking.fieldByName(QStringLiteral("VORNID")).asString().trimmed();
 

@@ -15,7 +15,7 @@ namespace {
 const QString kNoRecords = QStringLiteral("There are no records available to view.");
 const QString kRestrictionTable = QStringLiteral("HMVisitRestrictionLog");
 
-bool hasRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
+bool hasVisitorRow(const plat::Dataset *list) { return list && list->isActive() && !list->isEmpty(); }
 
 } // namespace
 
@@ -37,7 +37,7 @@ TVisitorRow TRecordVisitorCommands::CurrentVisitor() const
 {
     const plat::Dataset *visitors = FRecord.Module().qryVisit;
     TVisitorRow row;
-    row.Current = hasRow(visitors) && !visitors->isEditing();
+    row.Current = hasVisitorRow(visitors) && !visitors->isEditing();
     if (!row.Current) return row;
     row.Visiting = visitors->fieldByName(QStringLiteral("ACTIVE")).asBoolean();
     row.Allowed = visitors->fieldByName(QStringLiteral("ALLOWED")).asBoolean();
@@ -47,7 +47,7 @@ TVisitorRow TRecordVisitorCommands::CurrentVisitor() const
 bool TRecordVisitorCommands::ActiveRestrictionCurrent() const
 {
     const plat::Dataset *log = FRecord.Module().qryHMVisitRestrictionLog;
-    return hasRow(log) && log->fieldByName(QStringLiteral("Status")).asInteger() == 0;
+    return hasVisitorRow(log) && log->fieldByName(QStringLiteral("Status")).asInteger() == 0;
 }
 
 QString TRecordVisitorCommands::OfficerPerNo() const
@@ -57,7 +57,7 @@ QString TRecordVisitorCommands::OfficerPerNo() const
 
 void TRecordVisitorCommands::AllowVisitor()
 {
-    if (!hasRow(FRecord.Module().qryVisit)) {
+    if (!hasVisitorRow(FRecord.Module().qryVisit)) {
         plat::Prompt::current().information(kNoRecords);
         return;
     }
@@ -67,7 +67,7 @@ void TRecordVisitorCommands::AllowVisitor()
 
 void TRecordVisitorCommands::DisallowVisitor()
 {
-    if (!hasRow(FRecord.Module().qryVisit)) {
+    if (!hasVisitorRow(FRecord.Module().qryVisit)) {
         plat::Prompt::current().information(kNoRecords);
         return;
     }
@@ -80,7 +80,7 @@ void TRecordVisitorCommands::ScheduleVisits()
     if (!FRecord.Security().ScheduleVisits()) return;
     TdtmHoldmark &m = FRecord.Module();
     plat::Dataset &visitors = *m.qryVisit;
-    if (!hasRow(&visitors)) return;
+    if (!hasVisitorRow(&visitors)) return;
     plat::Prompt &prompt = plat::Prompt::current();
     if (m.VisitorIsBanned(visitors.fieldByName(QStringLiteral("VVORNID")).asString())) {
         prompt.warning(BannedVisitorWarning);

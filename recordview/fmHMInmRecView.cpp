@@ -52,7 +52,7 @@ bool sharedBool(const QString &group, const QString &id, bool fallback)
 }
 
 // The window's size, held to the screen's available area.
-QSize fitted(const QWidget *window, QSize wanted)
+QSize fittedRecordWindow(const QWidget *window, QSize wanted)
 {
     const QScreen *screen = window->screen();
     if (!screen) return wanted;
@@ -126,8 +126,8 @@ void TfrmHMInmRecView::FormCreate()
         });
         // The commands follow the booking row's state (a change puts it into edit).
         connect(&FRecord.Booking(), &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
-        setMinimumSize(fitted(this, QSize(1012, 740)));
-        resize(fitted(this, QSize(1020, 820)));
+        setMinimumSize(fittedRecordWindow(this, QSize(1012, 740)));
+        resize(fittedRecordWindow(this, QSize(1020, 820)));
         fraHMInmRecView1->ShowPublicRecordLabel();
         BuildArmBandMenu();
         progress.StepIt();

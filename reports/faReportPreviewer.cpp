@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kScreenDpi = 96;
+constexpr double kPreviewDpi = 96;
 constexpr int kMargin = 10;
 } // namespace
 
@@ -334,7 +334,7 @@ void TfraReportPreviewer::ShowPage()
     }
     const plat::report::Page &page = FReport.pages[size_t(FPage)];
     const QSize view = pnlPreview->viewport()->size() - QSize(2 * kMargin, 2 * kMargin);
-    const double widthPx = page.size.width() / 25.4 * kScreenDpi, heightPx = page.size.height() / 25.4 * kScreenDpi;
+    const double widthPx = page.size.width() / 25.4 * kPreviewDpi, heightPx = page.size.height() / 25.4 * kPreviewDpi;
     switch (FZoom) {
     case TZoom::WholePage: FZoomPercent = int(100 * std::min(view.width() / widthPx, view.height() / heightPx)); break;
     case TZoom::PageWidth: FZoomPercent = int(100 * view.width() / widthPx); break;
@@ -342,7 +342,7 @@ void TfraReportPreviewer::ShowPage()
     case TZoom::Custom: break;
     }
     FZoomPercent = qMax(1, FZoomPercent);
-    const QImage image = plat::report::pageImage(page, kScreenDpi * FZoomPercent / 100.0);
+    const QImage image = plat::report::pageImage(page, kPreviewDpi * FZoomPercent / 100.0);
     ppViewer1->setPixmap(QPixmap::fromImage(image));
     ppViewer1->resize(image.size());
     pnlStatusBar->setText(QStringLiteral("Page %1 of %2").arg(FPage + 1).arg(FReport.pages.size()));

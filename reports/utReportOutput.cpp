@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kErrorMax = 1024;
+constexpr int32_t kOutputErrorMax = 1024;
 constexpr int32_t kNameMax = QV_REPORT_PARAM_NAME_SIZE - 1;
 constexpr int32_t kValueMax = QV_REPORT_PARAM_VALUE_SIZE - 1;
 } // namespace
@@ -154,8 +154,8 @@ void TqvReportOutput::RequireEnabled() const
 void TqvReportOutput::CheckLibrary() const
 {
     if (!DLLGetLastReportError) return;
-    std::vector<char> buffer(size_t(kErrorMax) + 1, 0);
-    DLLGetLastReportError(buffer.data(), kErrorMax);
+    std::vector<char> buffer(size_t(kOutputErrorMax) + 1, 0);
+    DLLGetLastReportError(buffer.data(), kOutputErrorMax);
     buffer.back() = 0;
     const QString message = QString::fromUtf8(buffer.data());
     if (!message.isEmpty()) throw EQvReportOutputError(message);

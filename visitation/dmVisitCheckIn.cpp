@@ -23,12 +23,12 @@ using namespace visitdm;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCheckInCrLf = QStringLiteral("\r\n");
 const char *const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 QDateTime dayOnly(const QDate &day) { return QDateTime(day, QTime(0, 0)); }
 QDateTime timeOnly(const QTime &time) { return QDateTime(plat::Values::timeOnlyDay(), time); }
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noCheckInText() { return QVariant(QMetaType::fromType<QString>()); }
 
 // Stored date-times are clock readings: counted without daylight-saving shifts.
 qint64 msecsBetween(const QDateTime &from, const QDateTime &to)
@@ -52,7 +52,7 @@ QString longTimeText(const QTime &time)
 }
 
 // The moment a visit began: its log day at TIMEIN (else at LOGENTRYTIME).
-QDateTime visitStart(const QVariant &logDay, const QVariant &timeIn, const QVariant &logTime)
+QDateTime checkInVisitStart(const QVariant &logDay, const QVariant &timeIn, const QVariant &logTime)
 {
     const QVariant time = timeIn.isNull() ? logTime : timeIn;
     if (logDay.isNull() || time.isNull()) return {};
@@ -137,7 +137,7 @@ bool TdtmVisit::VisitOnTimeFrame(QString &sMessage)
             if (!inmate.next()) return false;
             const QString inmateText = inmate.value(2).toString().trimmed() + QStringLiteral(", ") +
                                        inmate.value(3).toString().trimmed() + u' ' + inmate.value(4).toString().trimmed() +
-                                       u' ' + kCrLf + QStringLiteral("     BOOKING # ") + inmate.value(0).toString().trimmed();
+                                       u' ' + kCheckInCrLf + QStringLiteral("     BOOKING # ") + inmate.value(0).toString().trimmed();
 
             qryGeneric->close();
             qryGeneric->setSql(QStringLiteral("SELECT C.CELLKEY, %1 FROM CFGCELL C WHERE C.CELLKEY = :CELLKEY").arg(visitingHoursColumns()));
@@ -158,9 +158,9 @@ bool TdtmVisit::VisitOnTimeFrame(QString &sMessage)
             const QTime t = now.time();
             if (from <= t && to >= t) return true;
             sMessage = QStringLiteral("The timeframe for visitation on ") + QLatin1String(kDayNames[day]) + QStringLiteral(" for ") +
-                       kCrLf + QStringLiteral("     ") + inmateText + u' ' + kCrLf + QStringLiteral("is from ") +
+                       kCheckInCrLf + QStringLiteral("     ") + inmateText + u' ' + kCheckInCrLf + QStringLiteral("is from ") +
                        longTimeText(from) + QStringLiteral(" to ") + longTimeText(to) + QStringLiteral(". ") +
-                       QStringLiteral(" The actual time is ") + longTimeText(t) + QStringLiteral(". ") + kCrLf + kCrLf;
+                       QStringLiteral(" The actual time is ") + longTimeText(t) + QStringLiteral(". ") + kCheckInCrLf + kCheckInCrLf;
             return false;
         } catch (const plat::AbortError &) {
             return false;
@@ -630,7 +630,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
                                    {{QStringLiteral("BOOKNO"), visitor.bookNo}, {QStringLiteral("VVORNID"), visitor.visitorVornid}});
         while (q.next())
             open.append({q.value(0).toString(),
-                         visitStart(plat::Values::fromDb(q.value(1), plat::DataType::DateTime),
+                         checkInVisitStart(plat::Values::fromDb(q.value(1), plat::DataType::DateTime),
                                     plat::Values::fromDb(q.value(2), plat::DataType::DateTime),
                                     plat::Values::fromDb(q.value(3), plat::DataType::DateTime))});
         return open;
@@ -660,7 +660,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
         plat::BusyCursor busy;
         CommitWithVisitorMark(false, [&] {
             for (const OpenVisit &v : openVisits()) {
-                QVariant total = noText();
+                QVariant total = noCheckInText();
                 if (v.start.isValid()) total = ElapsedTime(v.start, ended);
                 dbJail->exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :DATE, TIMEOUT = :TIMEOUT, COMPLETED = 1, ACTIVE = 0, "
                                             "TOTALTIME = :TOTALTIME WHERE UNIQUEKEY = :UNIQUEKEY AND COMPLETED = 0"),

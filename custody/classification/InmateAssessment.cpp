@@ -8,7 +8,7 @@
 
 namespace {
 
-bool full(const QString &Level) { return Level.trimmed() == u"FA"; }
+bool fullAccess(const QString &Level) { return Level.trimmed() == u"FA"; }
 
 void logPrint(TdtmHoldmark &Holdmark, const plat::Dataset &Row, const QString &Note)
 {
@@ -18,9 +18,9 @@ void logPrint(TdtmHoldmark &Holdmark, const plat::Dataset &Row, const QString &N
 
 } // namespace
 
-bool TInmateAssessment::MayEdit(const TdtmHoldmark &Holdmark) { return full(Holdmark.xsAddEditAssessmentAccess); }
+bool TInmateAssessment::MayEdit(const TdtmHoldmark &Holdmark) { return fullAccess(Holdmark.xsAddEditAssessmentAccess); }
 
-bool TInmateAssessment::MayPrint(const TdtmHoldmark &Holdmark) { return full(Holdmark.xsPrintAssessmentAccess); }
+bool TInmateAssessment::MayPrint(const TdtmHoldmark &Holdmark) { return fullAccess(Holdmark.xsPrintAssessmentAccess); }
 
 QString TInmateAssessment::Caption(const QString &FullName, const QString &BookNo)
 {

@@ -18,12 +18,12 @@ const QString TdtmInmateAssessmentReport::kSignatureReportKey = QStringLiteral("
 
 namespace {
 
-constexpr double kRow = 4.6;     // mm per printed row
+constexpr double kAssessmentRow = 4.6;     // mm per printed row
 constexpr double kPoints = 8;    // the answers' size
 constexpr double kMemoRows = 2;  // empty lines a memo gets on the blank form
 constexpr double kMmPerChar = 1.7;
 
-QFont fontOf(double points, bool bold = false)
+QFont assessmentFont(double points, bool bold = false)
 {
     QFont f = Item::defaultFont();
     f.setPointSizeF(points);
@@ -31,14 +31,14 @@ QFont fontOf(double points, bool bold = false)
     return f;
 }
 
-Item text(double x, double y, double width, const QString &t, bool bold = false, double points = kPoints)
+Item assessmentText(double x, double y, double width, const QString &t, bool bold = false, double points = kPoints)
 {
-    Item i = plat::report::label(QRectF(x, y, width, kRow), t);
-    i.font = fontOf(points, bold);
+    Item i = plat::report::label(QRectF(x, y, width, kAssessmentRow), t);
+    i.font = assessmentFont(points, bold);
     return i;
 }
 
-Item rule(double x, double y, double width)
+Item assessmentRule(double x, double y, double width)
 {
     Item line;
     line.kind = Item::Kind::Line;
@@ -46,7 +46,7 @@ Item rule(double x, double y, double width)
     return line;
 }
 
-double widthOf(const QString &t, bool bold = false) { return plat::report::textWidth(fontOf(kPoints, bold), t) + 1.5; }
+double widthOf(const QString &t, bool bold = false) { return plat::report::textWidth(assessmentFont(kPoints, bold), t) + 1.5; }
 
 QString formatOf(TQuestionKind Kind)
 {
@@ -75,7 +75,7 @@ public:
     void NewRow()
     {
         X = 0;
-        Y += kRow;
+        Y += kAssessmentRow;
     }
     void Add(const Item &I, double Advance)
     {
@@ -131,30 +131,30 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
     // The title: the division, the agency, the interview.
     Band &t = R.titleBand;
     t.height = 19;
-    Item division = text(0, 0, w, QStringLiteral("CORRECTIONS DIVISION"), true, 12);
+    Item division = assessmentText(0, 0, w, QStringLiteral("CORRECTIONS DIVISION"), true, 12);
     division.alignment = Qt::AlignCenter;
     t.items.push_back(division);
-    Item agency = text(0, 5.5, w, QString(), false, 10);
+    Item agency = assessmentText(0, 5.5, w, QString(), false, 10);
     agency.alignment = Qt::AlignCenter;
     agency.onGetText = [this](QString &s) { s = AgencyName(); };
     t.items.push_back(agency);
-    Item title = text(0, 11, w, FQuestionnaire.PrintTitle, true, 11);
+    Item title = assessmentText(0, 11, w, FQuestionnaire.PrintTitle, true, 11);
     title.alignment = Qt::AlignCenter;
     t.items.push_back(title);
-    t.items.push_back(rule(0, 17.5, w));
+    t.items.push_back(assessmentRule(0, 17.5, w));
 
     // The footer: the page, the time of the print and the user.
     Band &f = R.pageFooter;
     f.height = 6;
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1, 40, kRow)));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(w / 2 - 30, 1, 60, kRow), Qt::AlignCenter);
+    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(0, 1, 40, kAssessmentRow)));
+    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(w / 2 - 30, 1, 60, kAssessmentRow), Qt::AlignCenter);
     printed.displayFormat = QvDateTimeFormats::ShortDateTime();
     f.items.push_back(printed);
-    Item user = text(w - 70, 1, 70, QString());
+    Item user = assessmentText(w - 70, 1, 70, QString());
     user.alignment = Qt::AlignRight | Qt::AlignVCenter;
     user.onGetText = [this](QString &s) { s = xsHMUserName; };
     f.items.push_back(user);
-    for (Item &i : f.items) i.font = fontOf(7);
+    for (Item &i : f.items) i.font = assessmentFont(7);
 
     auto newPart = [&]() -> Band & {
         FParts.push_back(std::make_unique<plat::report::Report>());
@@ -170,28 +170,28 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
         auto writer = std::make_unique<TLineWriter>(*band, w);
         if (!s.Title.isEmpty()) {
             writer->Y = 1;
-            writer->Add(text(0, writer->Y, w, s.Title, true, 9), 0);
+            writer->Add(assessmentText(0, writer->Y, w, s.Title, true, 9), 0);
             writer->NewRow();
         }
-        // A filled memo grows with its text, so it is a band of its own and
+        // A filled memo grows with its assessmentText, so it is a band of its own and
         // what follows it goes on in a new one.
         auto memo = [&](const QString &Caption, const QString &Column) {
             if (Blank) {
                 writer->Need(w);
-                writer->Add(text(writer->X, writer->Y, widthOf(Caption), Caption), 0);
-                for (int r = 1; r <= kMemoRows; ++r) band->items.push_back(rule(widthOf(Caption), writer->Y + r * kRow - 0.3, w - widthOf(Caption)));
-                writer->Y += kRow * (kMemoRows - 1);
+                writer->Add(assessmentText(writer->X, writer->Y, widthOf(Caption), Caption), 0);
+                for (int r = 1; r <= kMemoRows; ++r) band->items.push_back(assessmentRule(widthOf(Caption), writer->Y + r * kAssessmentRow - 0.3, w - widthOf(Caption)));
+                writer->Y += kAssessmentRow * (kMemoRows - 1);
                 writer->NewRow();
                 return;
             }
             writer->End();
             Band &m = newPart();
-            m.height = kRow;
+            m.height = kAssessmentRow;
             const QString caption = Caption.endsWith(u':') || Caption.endsWith(u'?') ? Caption : Caption + u':';
             const double cw = widthOf(caption);
-            m.items.push_back(text(0, 0, cw, caption));
-            Item value = plat::report::memo(QRectF(cw, 0.6, w - cw, kRow), a, Column);
-            value.font = fontOf(kPoints);
+            m.items.push_back(assessmentText(0, 0, cw, caption));
+            Item value = plat::report::memo(QRectF(cw, 0.6, w - cw, kAssessmentRow), a, Column);
+            value.font = assessmentFont(kPoints);
             value.stretch = true;
             m.items.push_back(value);
             band = &newPart();
@@ -206,14 +206,14 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                     if (i.Caption == u"Last" || i.Caption == u"First" || i.Caption == u"Middle") break;
                     const double cw = std::min(widthOf(i.Caption), w);
                     writer->Need(cw);
-                    writer->Add(text(writer->X, writer->Y, cw, i.Caption), cw + 1);
+                    writer->Add(assessmentText(writer->X, writer->Y, cw, i.Caption), cw + 1);
                     break;
                 }
                 case K::Note: {
                     writer->Need(w);
-                    Item n = plat::report::memo(QRectF(0, writer->Y + 0.6, w, kRow), nullptr, QString());
+                    Item n = plat::report::memo(QRectF(0, writer->Y + 0.6, w, kAssessmentRow), nullptr, QString());
                     n.text = i.Caption;
-                    n.font = fontOf(kPoints);
+                    n.font = assessmentFont(kPoints);
                     writer->Add(n, 0);
                     writer->NewRow();
                     break;
@@ -224,10 +224,10 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                     const double cw = i.Caption.isEmpty() ? 0 : widthOf(i.Caption);
                     const double vw = name ? 70 : std::min(std::max(i.Width * kMmPerChar, 12.0), w - cw);
                     writer->Need(cw + vw);
-                    if (cw > 0) writer->Add(text(writer->X, writer->Y, cw, i.Caption), cw);
+                    if (cw > 0) writer->Add(assessmentText(writer->X, writer->Y, cw, i.Caption), cw);
                     if (filledHere(i.Column)) {
-                        Item v = plat::report::field(QRectF(writer->X + 0.5, writer->Y, vw - 0.5, kRow), a, i.Column);
-                        v.font = fontOf(kPoints);
+                        Item v = plat::report::field(QRectF(writer->X + 0.5, writer->Y, vw - 0.5, kAssessmentRow), a, i.Column);
+                        v.font = assessmentFont(kPoints);
                         v.displayFormat = formatOf(i.Editor);
                         if (name) {
                             v.kind = Item::Kind::Label;
@@ -236,7 +236,7 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                         }
                         band->items.push_back(v);
                     }
-                    writer->Add(rule(writer->X, writer->Y + kRow - 0.3, vw - 1), vw + 1.5);
+                    writer->Add(assessmentRule(writer->X, writer->Y + kAssessmentRow - 0.3, vw - 1), vw + 1.5);
                     break;
                 }
                 case K::Box: {
@@ -245,7 +245,7 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                     Item box = plat::report::field(QRectF(writer->X, writer->Y + 0.8, 3, 3), Blank ? nullptr : a, i.Column);
                     box.kind = Item::Kind::CheckBox;
                     band->items.push_back(box);
-                    writer->Add(text(writer->X + 4, writer->Y, cw - 4, i.Caption), cw + 1);
+                    writer->Add(assessmentText(writer->X + 4, writer->Y, cw - 4, i.Caption), cw + 1);
                     break;
                 }
                 case K::MemoButton:
@@ -257,14 +257,14 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
                         // The signature over its line, two rows high.
                         writer->NewRow();
                         band->items.push_back(
-                            ReportPictureField(QRectF(cw, writer->Y - kRow, 60, 2 * kRow), &ppInmateSig, QStringLiteral("SIGNATUREIMAGE")));
+                            ReportPictureField(QRectF(cw, writer->Y - kAssessmentRow, 60, 2 * kAssessmentRow), &ppInmateSig, QStringLiteral("SIGNATUREIMAGE")));
                         band->printIf = [this] {
                             ppInmateSig.first();
                             return true;
                         };
                     }
-                    writer->Add(text(writer->X, writer->Y, cw, i.Caption), cw);
-                    writer->Add(rule(writer->X, writer->Y + kRow - 0.3, 66), 70);
+                    writer->Add(assessmentText(writer->X, writer->Y, cw, i.Caption), cw);
+                    writer->Add(assessmentRule(writer->X, writer->Y + kAssessmentRow - 0.3, 66), 70);
                     break;
                 }
                 }

@@ -38,7 +38,7 @@ using K = TQItem::TKind;
 
 namespace {
 
-TdtmHoldmark &holdmark()
+TdtmHoldmark &assessmentHoldmark()
 {
     if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
     return *dtmHoldmark;
@@ -91,7 +91,7 @@ TfrmHMInmateAssessment::TfrmHMInmateAssessment(const TAssessmentQuestionnaire &Q
 {
     setObjectName(ClassName.mid(1));
     setWindowTitle(QStringLiteral("Inmate Assessment For - Housing/Needs/Worker"));
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = assessmentHoldmark();
     FMayEdit = TInmateAssessment::MayEdit(m);
     Build();
     if (FMayEdit) TInmateAssessment::Prefill(Row(), m.xsHMNO, m.xsHMMNINO, plat::Clock::current().now());
@@ -104,7 +104,7 @@ TfrmHMInmateAssessment::~TfrmHMInmateAssessment() = default;
 
 plat::Dataset &TfrmHMInmateAssessment::Row() const
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = assessmentHoldmark();
     if (!m.qryAsses) throw plat::DbError(QStringLiteral("The assessments are not open."));
     return *m.qryAsses;
 }
@@ -321,7 +321,7 @@ void TfrmHMInmateAssessment::mnuPrintAsseesRptClick()
 {
     try {
         plat::BusyCursor busy;
-        TInmateAssessment::PrintFilled(holdmark(), Row(), FQuestionnaire, FFilled, FBlank);
+        TInmateAssessment::PrintFilled(assessmentHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowError(QStringLiteral("mnuPrintAsseesRptClick"));
@@ -332,7 +332,7 @@ void TfrmHMInmateAssessment::BlankInmateAssessmentReport1Click()
 {
     try {
         plat::BusyCursor busy;
-        TInmateAssessment::PrintBlank(holdmark(), Row(), FQuestionnaire, FFilled, FBlank);
+        TInmateAssessment::PrintBlank(assessmentHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowError(QStringLiteral("BlankInmateAssessmentReport1Click"));

@@ -39,17 +39,17 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TfrmInitialCustody.");
+const QString kCustodyClass = QStringLiteral("TfrmInitialCustody.");
 
-TdtmHoldmark &holdmark()
+TdtmHoldmark &custodyHoldmark()
 {
     if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
     return *dtmHoldmark;
 }
 
-bool full(const QString &Level) { return Level.trimmed() == u"FA"; }
+bool fullRight(const QString &Level) { return Level.trimmed() == u"FA"; }
 
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noCustodyText() { return QVariant(QMetaType::fromType<QString>()); }
 
 // A control that wants the officer's attention, or no longer.
 void highlight(QWidget *Control, bool On)
@@ -80,7 +80,7 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
 {
     setObjectName(QStringLiteral("frmInitialCustody"));
     setWindowTitle(QStringLiteral("Initial Custody Classification"));
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = custodyHoldmark();
     plat::Dataset &a = Row();
     FReclass = m.xbCustodyReClass;
     if (dtmSharedINI) FThresholds = TCustodyThresholds::Read(*dtmSharedINI);
@@ -147,7 +147,7 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
     connect(tsSummary->cbFinalLevel, &QComboBox::activated, this, [this, write] {
         plat::ActionList::guard([&] {
             const QString level = tsSummary->cbFinalLevel->currentText();
-            write("FINALCUSTODYLEVEL", level.isEmpty() ? noText() : QVariant(level));
+            write("FINALCUSTODYLEVEL", level.isEmpty() ? noCustodyText() : QVariant(level));
             UpdateCustodyAssesmentLevel();
         });
     });
@@ -156,8 +156,8 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
         connect(Combo, &QComboBox::activated, this, [Combo, Name, Number, Upper, write] {
             plat::ActionList::guard([&] {
                 const QString name = Combo->currentText().trimmed();
-                write(Name, name.isEmpty() ? noText() : QVariant(Upper ? name.toUpper() : name));
-                write(Number, name.isEmpty() || Combo->currentData().isNull() ? noText() : Combo->currentData());
+                write(Name, name.isEmpty() ? noCustodyText() : QVariant(Upper ? name.toUpper() : name));
+                write(Number, name.isEmpty() || Combo->currentData().isNull() ? noCustodyText() : Combo->currentData());
             });
         });
     };
@@ -168,8 +168,8 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
         connect(Combo, &QComboBox::activated, this, [Combo, Code, Description, write] {
             plat::ActionList::guard([&] {
                 const QString code = Combo->currentText().trimmed();
-                write(Code, code.isEmpty() ? noText() : QVariant(code));
-                write(Description, code.isEmpty() ? noText() : Combo->currentData());
+                write(Code, code.isEmpty() ? noCustodyText() : QVariant(code));
+                write(Description, code.isEmpty() ? noCustodyText() : Combo->currentData());
             });
         });
     };
@@ -189,7 +189,7 @@ TfrmInitialCustody::~TfrmInitialCustody()
 
 plat::Dataset &TfrmInitialCustody::Row() const
 {
-    plat::Dataset *a = holdmark().qryHMCUSTODYASSESS;
+    plat::Dataset *a = custodyHoldmark().qryHMCUSTODYASSESS;
     if (!a || !a->isActive() || a->isEmpty()) throw plat::DbError(QStringLiteral("No custody assessment is current."));
     return *a;
 }
@@ -220,7 +220,7 @@ void TfrmInitialCustody::BuildActions()
     alInitialCustody->bind(actViewSummary, [this] { actViewSummaryExecute(); }, answered);
     alInitialCustody->bind(actPrintAssessment, [this] { actPrintAssessmentExecute(); });
     alInitialCustody->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [this] {
-        const TdtmHoldmark &m = holdmark();
+        const TdtmHoldmark &m = custodyHoldmark();
         return FMayEdit && Row().isEditing() && !m.xbIsRelease && !m.xbViewMode;
     });
     // Save and Exit changes the record and may change the booking: only for a user who may edit it.
@@ -231,7 +231,7 @@ void TfrmInitialCustody::BuildActions()
 void TfrmInitialCustody::FormShow()
 {
     FLoading = true;
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = custodyHoldmark();
     plat::Dataset &a = Row();
     // Only a user who may edit puts the row in edit; a view leaves it as it is.
     if (FMayEdit && !a.isEditing()) a.edit();
@@ -314,14 +314,14 @@ void TfrmInitialCustody::FillLists()
 
 void TfrmInitialCustody::ApplyRights()
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = custodyHoldmark();
     for (QWidget *area : {tsPreAssessment->pnlPreAssessment, tsAssessment->pnlItemsAE, tsAssessment->pnlItemsFJ,
                           static_cast<QWidget *>(tsAssessment->cbOfficer), tsSummary->pnlSummary, static_cast<QWidget *>(tsSummary->btnHousingUnit),
                           static_cast<QWidget *>(tsComments->memComments)})
         area->setEnabled(FMayEdit);
     tsComments->memComments->setReadOnly(!FMayEdit);
     tsComments->memComments->setEnabled(true);
-    tsSummary->ckOverride->setEnabled(FMayEdit && full(m.xsOverrideRecommendedCustodyLevel));
+    tsSummary->ckOverride->setEnabled(FMayEdit && fullRight(m.xsOverrideRecommendedCustodyLevel));
     enable(tsSummary->memOtherExplain, FMayEdit && tsSummary->ckOther->isChecked());
     SetOverrideAreas(tsSummary->ckOverride->isChecked());
 }
@@ -338,7 +338,7 @@ void TfrmInitialCustody::ShowApproval(const QString &Code)
 
 void TfrmInitialCustody::SetOverrideAreas(bool On)
 {
-    const bool approve = full(holdmark().xsApproveDisapproveOverride);
+    const bool approve = fullRight(custodyHoldmark().xsApproveDisapproveOverride);
     enable(tsSummary->memOverrideExplain, FMayEdit && On, true);
     enable(tsSummary->cbRecommendedLevel, FMayEdit && On, true);
     enable(tsSummary->cbRecommendedPopulation, FMayEdit && On, true);
@@ -376,7 +376,7 @@ void TfrmInitialCustody::UpdateCustodyAssesmentLevel()
         // Written only by a user who may edit; a view shows the level it would have.
         if (FMayEdit && !FCanceling && level != stored) {
             if (!a.isEditing()) a.edit();
-            a.fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(level.isEmpty() ? noText() : QVariant(level));
+            a.fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(level.isEmpty() ? noCustodyText() : QVariant(level));
         }
         TCustodyRecordState state = State();
         state.CustodyResult = level;
@@ -414,13 +414,13 @@ void TfrmInitialCustody::PageChanged(int Index)
         setUpdatesEnabled(true);
     } catch (const std::exception &) {
         setUpdatesEnabled(true);
-        ShowError(QStringLiteral("pgcInitialCustodyChange"), holdmark().xsHMUserName);
+        ShowError(QStringLiteral("pgcInitialCustodyChange"), custodyHoldmark().xsHMUserName);
     }
 }
 
 void TfrmInitialCustody::AfterPageChange()
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = custodyHoldmark();
     plat::Dataset &a = Row();
     // The levels an override may recommend: never the one scored.
     QComboBox *recommended = tsSummary->cbRecommendedLevel;
@@ -428,8 +428,8 @@ void TfrmInitialCustody::AfterPageChange()
     recommended->addItem(QString());
     recommended->addItems(TCustodyClassification::RecommendedLevels(a.value(QStringLiteral("CUSTODYRESULT")).toString()));
     showChoice(recommended, a.value(QStringLiteral("RECOMMENDEDLEVEL")).toString().trimmed());
-    tsSummary->ckOverride->setEnabled(FMayEdit && full(m.xsOverrideRecommendedCustodyLevel));
-    if (FMayEdit && tsSummary->ckOverride->isChecked() && full(m.xsApproveDisapproveOverride)) {
+    tsSummary->ckOverride->setEnabled(FMayEdit && fullRight(m.xsOverrideRecommendedCustodyLevel));
+    if (FMayEdit && tsSummary->ckOverride->isChecked() && fullRight(m.xsApproveDisapproveOverride)) {
         const int choice = tsSummary->rgApproval->checkedId();
         if (choice == TfaCustodySummary::Pending) enable(tsSummary->cbFinalLevel, true, true);
         if (choice == TfaCustodySummary::Disapproved) enable(tsSummary->edtHousingUnit, true, true);
@@ -462,14 +462,14 @@ void TfrmInitialCustody::cbAnswerCloseUp(int Index)
         QComboBox *c = tsAssessment->cbAnswer[size_t(Index)];
         if (!a.isEditing()) a.edit();
         const QString answer = c->currentText();
-        a.fieldByName(q.AnswerColumn).setValue(answer.isEmpty() ? noText() : QVariant(answer));
+        a.fieldByName(q.AnswerColumn).setValue(answer.isEmpty() ? noCustodyText() : QVariant(answer));
         // An empty answer keeps the points given before.
         if (!answer.trimmed().isEmpty()) a.fieldByName(q.PointsColumn).setValue(c->currentData());
         TCustodyClassification::CalculateCustodyScore(a);
         ColourSubtotal1(5);
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("cbAnswerCloseUp"), holdmark().xsHMUserName);
+        ShowError(QStringLiteral("cbAnswerCloseUp"), custodyHoldmark().xsHMUserName);
     }
 }
 
@@ -487,7 +487,7 @@ void TfrmInitialCustody::ckOverrideClick()
             rgApprovalClick(TfaCustodySummary::Pending);
         } else {
             for (const char *f : {"RECOMMENDEDLEVEL", "RECOMMENDEDPOPULATIONCODE", "RECOMMENDEDPOPULATIONDESC", "OVERRIDE_EXPLAIN"})
-                a.fieldByName(QLatin1String(f)).setValue(noText());
+                a.fieldByName(QLatin1String(f)).setValue(noCustodyText());
             showChoice(tsSummary->cbRecommendedLevel, QString());
             showChoice(tsSummary->cbRecommendedPopulation, QString());
             // No choice is left selected.
@@ -498,7 +498,7 @@ void TfrmInitialCustody::ckOverrideClick()
         }
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("ckOverrideClick"), holdmark().xsHMUserName);
+        ShowError(QStringLiteral("ckOverrideClick"), custodyHoldmark().xsHMUserName);
     }
 }
 
@@ -521,7 +521,7 @@ void TfrmInitialCustody::rgApprovalClick(int Choice)
             }
             if (!a.isEditing()) a.edit();
             for (const char *f : {"APPROVALEXPLAIN", "FINALCUSTODYLEVEL", "SUPERVISORNAME", "SUPERVISORNO"})
-                a.fieldByName(QLatin1String(f)).setValue(noText());
+                a.fieldByName(QLatin1String(f)).setValue(noCustodyText());
             showChoice(tsSummary->cbFinalLevel, QString());
             showChoice(tsSummary->cbSupervisor, QString());
             FStatus = QStringLiteral("Approved");
@@ -530,8 +530,8 @@ void TfrmInitialCustody::rgApprovalClick(int Choice)
         a.fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).setValue(TfaCustodySummary::ApprovalCode(Choice));
         SetApprovalAreas(Choice);
         if (Choice == TfaCustodySummary::Pending) {
-            a.fieldByName(QStringLiteral("SUPERVISORNAME")).setValue(noText());
-            a.fieldByName(QStringLiteral("SUPERVISORNO")).setValue(noText());
+            a.fieldByName(QStringLiteral("SUPERVISORNAME")).setValue(noCustodyText());
+            a.fieldByName(QStringLiteral("SUPERVISORNO")).setValue(noCustodyText());
             showChoice(tsSummary->cbSupervisor, QString());
         }
         FStatus = TCustodyClassification::StatusText(TfaCustodySummary::ApprovalCode(Choice));
@@ -539,7 +539,7 @@ void TfrmInitialCustody::rgApprovalClick(int Choice)
         xiRecommendedLevelPreviousState = Choice;
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("rgApprovalClick"), holdmark().xsHMUserName);
+        ShowError(QStringLiteral("rgApprovalClick"), custodyHoldmark().xsHMUserName);
     }
 }
 
@@ -551,15 +551,15 @@ void TfrmInitialCustody::cbRecommendedLevelChange()
             plat::Prompt::current().confirm(QStringLiteral("Changing the Recommended Level will clear the Final Custody Level and you will have to "
                                                            "re-enter it. Continue?"))) {
             if (!a.isEditing()) a.edit();
-            a.fieldByName(QStringLiteral("FINALCUSTODYLEVEL")).setValue(noText());
+            a.fieldByName(QStringLiteral("FINALCUSTODYLEVEL")).setValue(noCustodyText());
             showChoice(tsSummary->cbFinalLevel, QString());
         }
         if (!a.isEditing()) a.edit();
         const QString level = tsSummary->cbRecommendedLevel->currentText();
-        a.fieldByName(QStringLiteral("RECOMMENDEDLEVEL")).setValue(level.isEmpty() ? noText() : QVariant(level));
+        a.fieldByName(QStringLiteral("RECOMMENDEDLEVEL")).setValue(level.isEmpty() ? noCustodyText() : QVariant(level));
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("cbRecommendedLevelChange"), holdmark().xsHMUserName);
+        ShowError(QStringLiteral("cbRecommendedLevelChange"), custodyHoldmark().xsHMUserName);
     }
 }
 
@@ -569,7 +569,7 @@ void TfrmInitialCustody::actSaveAndExitExecute()
 {
     try {
         if (!FMayEdit) return;
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = custodyHoldmark();
         plat::Dataset &a = Row();
         if (!tsSummary->ckOverride->isChecked()) {
             // No override: the assessment is finished.
@@ -586,7 +586,7 @@ void TfrmInitialCustody::actSaveAndExitExecute()
         std::optional<THousingFlags> flags;
         plat::Dataset *booking = m.xsJailTableInUse ? m.xsJailTableInUse.data() : nullptr;
         if (booking && booking->isActive() && !booking->isEmpty() && TCustodyClassification::HousingFlagsFor(level) &&
-            TCustodyClassification::OverrideStateChanged(FNewRecord, full(m.xsApproveDisapproveOverride), FPrior, state)) {
+            TCustodyClassification::OverrideStateChanged(FNewRecord, fullRight(m.xsApproveDisapproveOverride), FPrior, state)) {
             auto on = [booking](const char *f) { return booking->value(QLatin1String(f)).toInt() != 0; };
             const THousingFlags now{on("LOWOBSERVATION"), on("CLOSEOBSERVATION"), on("HIGHOBSERVATION")};
             if (!TCustodyClassification::HousingFlagSet(level, now) &&
@@ -615,7 +615,7 @@ void TfrmInitialCustody::actSaveSoFarExecute()
     try {
         plat::Dataset &a = Row();
         if (!a.isEditing()) return;
-        TCustodyAssessments::PostAssessment(holdmark(), a, std::nullopt);
+        TCustodyAssessments::PostAssessment(custodyHoldmark(), a, std::nullopt);
         a.refresh();
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
@@ -631,7 +631,7 @@ void TfrmInitialCustody::actPrintAssessmentExecute() { TdtmCustodyAssessReport::
 void TfrmInitialCustody::btnViewChargesClick()
 {
     try {
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = custodyHoldmark();
         plat::Dataset &charges = *m.qryAllCurrentCharges;
         ReopenWithParam(charges, QStringLiteral("BookNo"), m.xsHMNO);
         if (charges.isEmpty()) {
@@ -654,7 +654,7 @@ void TfrmInitialCustody::btnViewChargesClick()
 void TfrmInitialCustody::btnViewPriorConvictionsClick()
 {
     try {
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = custodyHoldmark();
         plat::Dataset &convictions = *m.qryPriorConvictions;
         ReopenWithParam(convictions, QStringLiteral("VORNID"), m.xsHMMNINO);
         if (convictions.isEmpty()) {
@@ -682,13 +682,13 @@ void TfrmInitialCustody::btnViewPriorConvictionsClick()
 void TfrmInitialCustody::btnHousingUnitClick()
 {
     try {
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = custodyHoldmark();
         plat::Dataset &a = Row();
         // The dialog opens on this assessment's unit; Cancel leaves it.
         m.xsHousingUnit = a.value(QStringLiteral("HOUSINGUNIT")).toString();
         if (!ShowHousingUnitSelection()) return;
         if (!a.isEditing()) a.edit();
-        a.fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(m.xsHousingUnit.isEmpty() ? noText() : QVariant(m.xsHousingUnit));
+        a.fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(m.xsHousingUnit.isEmpty() ? noCustodyText() : QVariant(m.xsHousingUnit));
     } catch (const std::exception &) {
         const QString message = plat::Uncaught::messageOf(std::current_exception());
         const QString where = QStringLiteral("TfrmiInitailCustody.deedtHousingUnitButtonClick");
@@ -745,8 +745,8 @@ void TfrmInitialCustody::keyPressEvent(QKeyEvent *event)
 void TfrmInitialCustody::ShowError(const QString &Method, const QString &User)
 {
     const QString message = plat::Uncaught::messageOf(std::current_exception());
-    WriteErrorLog(User.trimmed().isEmpty() ? QStringLiteral("N/A") : User, message + QStringLiteral(" / Procedure : ") + kClass + Method, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kClass + Method);
+    WriteErrorLog(User.trimmed().isEmpty() ? QStringLiteral("N/A") : User, message + QStringLiteral(" / Procedure : ") + kCustodyClass + Method, 0);
+    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kCustodyClass + Method);
 }
 
 int ViewInitialCustody()

@@ -20,9 +20,9 @@
 
 namespace {
 
-bool granted(const QString &level) { return level == u"FA"; }
+bool releaseGranted(const QString &level) { return level == u"FA"; }
 
-const QString kItems = QStringLiteral("HMPITEMS");
+const QString kReleaseItems = QStringLiteral("HMPITEMS");
 const QString kGroups = QStringLiteral("HMIPROP");
 const QString kNoRights = QStringLiteral("No rights to change this record.");
 
@@ -69,18 +69,18 @@ TPropertyReleaseActions::TPropertyReleaseActions(TdtmHoldmark &Holdmark, TProper
 
 bool TPropertyReleaseActions::ReleaseSelectedEnabled(const TPropertyFrameState &s)
 {
-    return granted(s.ReleaseProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;
+    return releaseGranted(s.ReleaseProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;
 }
 
 bool TPropertyReleaseActions::UnreleaseEnabled(const TPropertyFrameState &s)
 {
-    return granted(s.ReleaseProperty) && granted(s.AddProperty) && s.HasItems && s.ChosenReleased && !s.IsRelease && !s.ViewMode &&
+    return releaseGranted(s.ReleaseProperty) && releaseGranted(s.AddProperty) && s.HasItems && s.ChosenReleased && !s.IsRelease && !s.ViewMode &&
            !s.GroupReleased;
 }
 
 bool TPropertyReleaseActions::ReleaseAllEnabled(const TPropertyFrameState &s)
 {
-    return granted(s.ReleaseProperty) && s.HasItems && !s.IsRelease && !s.ViewMode;
+    return releaseGranted(s.ReleaseProperty) && s.HasItems && !s.IsRelease && !s.ViewMode;
 }
 
 bool TPropertyReleaseActions::ReleaseGroupEnabled(const TPropertyFrameState &s)
@@ -93,7 +93,7 @@ QString TPropertyReleaseActions::ReleaseAllWhy(const TPropertyFrameState &s)
     if (ReleaseAllEnabled(s)) return {};
     if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
     if (s.IsRelease) return QStringLiteral("The booking is released.");
-    if (!granted(s.ReleaseProperty)) return QStringLiteral("Your login may not release property.");
+    if (!releaseGranted(s.ReleaseProperty)) return QStringLiteral("Your login may not release property.");
     return QStringLiteral("The property record has no items.");
 }
 
@@ -109,7 +109,7 @@ QString TPropertyReleaseActions::ReleaseGroupWhy(const TPropertyFrameState &s)
 
 bool TPropertyReleaseActions::SwapContainerEnabled(const TPropertyFrameState &s)
 {
-    return granted(s.ReleaseProperty) && granted(s.AddProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;
+    return releaseGranted(s.ReleaseProperty) && releaseGranted(s.AddProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;
 }
 
 void TPropertyReleaseActions::DescribeChosen(const QStringList &itemKeys, TPropertyFrameState &s) const
@@ -179,7 +179,7 @@ void TPropertyReleaseActions::LogItem(const QString &itemNo, const QString &note
 {
     const plat::Dataset *row = FHoldmark.xsJailTableInUse.data();
     const QString bookNo = row && !textOf(*row, "BOOKNO").isEmpty() ? textOf(*row, "BOOKNO") : FHoldmark.xsHMNO;
-    WriteHoldmarkTransLogInTransaction(FHoldmark, bookNo, FRules.GroupNumber(), itemNo, note, kItems, etUpdate);
+    WriteHoldmarkTransLogInTransaction(FHoldmark, bookNo, FRules.GroupNumber(), itemNo, note, kReleaseItems, etUpdate);
 }
 
 void TPropertyReleaseActions::ReloadItemsAt(const QString &itemKey)

@@ -47,7 +47,7 @@ namespace {
 using plat::dateTimeEdit;
 using plat::readOnlyEdit;
 
-const QString kFrame = QStringLiteral("TfraPropertyRec.");
+const QString kPropertyFrame = QStringLiteral("TfraPropertyRec.");
 
 } // namespace
 
@@ -253,31 +253,31 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     // --- commands
     auto state = [this] { return FrameState(); };
     FActions->bind(actEdit, [this] { actEditExecute(); }, [state] { return TPropertyRecordRules::EditEnabled(state()); },
-                   kFrame + QStringLiteral("actEditExecute"));
+                   kPropertyFrame + QStringLiteral("actEditExecute"));
     FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [state] { return TPropertyRecordRules::SaveSoFarEnabled(state()); },
-                   kFrame + QStringLiteral("actSaveSoFarExecute"));
+                   kPropertyFrame + QStringLiteral("actSaveSoFarExecute"));
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
-                   [state] { return TPropertyRecordRules::SaveAndExitEnabled(state()); }, kFrame + QStringLiteral("actSaveAndExitExecute"));
+                   [state] { return TPropertyRecordRules::SaveAndExitEnabled(state()); }, kPropertyFrame + QStringLiteral("actSaveAndExitExecute"));
     FActions->bind(actCancel, [this] { actCancelExecute(); },
                    [this, state] {
                        actCancel->setText(TPropertyRecordRules::CancelCaption(state()));
                        return true;
                    },
-                   kFrame + QStringLiteral("actCancelExecute"));
+                   kPropertyFrame + QStringLiteral("actCancelExecute"));
     FActions->bind(actAddPropertyItems, [this] { actAddPropertyItemsExecute(); },
-                   [state] { return TPropertyRecordRules::AddItemsEnabled(state()); }, kFrame + QStringLiteral("actAddPropertyItemsExecute"));
+                   [state] { return TPropertyRecordRules::AddItemsEnabled(state()); }, kPropertyFrame + QStringLiteral("actAddPropertyItemsExecute"));
     FActions->bind(actDeletePropertyItems, [this] { actDeletePropertyItemsExecute(); },
                    [state] { return TPropertyRecordRules::DeleteItemsEnabled(state()); },
-                   kFrame + QStringLiteral("actDeletePropertyItemsExecute"));
+                   kPropertyFrame + QStringLiteral("actDeletePropertyItemsExecute"));
     FActions->bind(actViewPropertyItem, [this] { actViewPropertyItemExecute(); },
-                   [state] { return TPropertyRecordRules::ViewItemEnabled(state()); }, kFrame + QStringLiteral("actViewPropertyItemExecute"));
-    FActions->bind(actSelectAll, [this] { SelectAllItems(); }, [] { return true; }, kFrame + QStringLiteral("actSelectAllExecute"));
+                   [state] { return TPropertyRecordRules::ViewItemEnabled(state()); }, kPropertyFrame + QStringLiteral("actViewPropertyItemExecute"));
+    FActions->bind(actSelectAll, [this] { SelectAllItems(); }, [] { return true; }, kPropertyFrame + QStringLiteral("actSelectAllExecute"));
     FActions->bind(actClearSelected, [this] { dbgPropItems->clearMarks(); }, [] { return true; },
-                   kFrame + QStringLiteral("actClearSelectedExecute"));
+                   kPropertyFrame + QStringLiteral("actClearSelectedExecute"));
     FActions->bind(actPrintProperty, [this] { actPrintPropertyExecute(); }, [] { return true; },
-                   kFrame + QStringLiteral("actPrintPropertyExecute"));
+                   kPropertyFrame + QStringLiteral("actPrintPropertyExecute"));
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); }, [state] { return TPropertyRecordRules::SpellCheckEnabled(state()); },
-                   kFrame + QStringLiteral("actSpellCheckExecute"));
+                   kPropertyFrame + QStringLiteral("actSpellCheckExecute"));
 
     for (plat::Dataset *ds : {record, items}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -292,21 +292,21 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     };
     FActions->bind(actReleaseSelectedItem, [this] { FReleaseActions->ReleaseSelectedItems(ChosenItems()); },
                    [chosen] { return TPropertyReleaseActions::ReleaseSelectedEnabled(chosen()); },
-                   kFrame + QStringLiteral("actReleaseSelectedItemExecute"));
+                   kPropertyFrame + QStringLiteral("actReleaseSelectedItemExecute"));
     FActions->bind(actUnrelease, [this] { FReleaseActions->UnreleaseSelectedItems(ChosenItems()); },
-                   [chosen] { return TPropertyReleaseActions::UnreleaseEnabled(chosen()); }, kFrame + QStringLiteral("actUnreleaseExecute"));
+                   [chosen] { return TPropertyReleaseActions::UnreleaseEnabled(chosen()); }, kPropertyFrame + QStringLiteral("actUnreleaseExecute"));
     FActions->bind(actSwapContainer, [this] { FReleaseActions->SwapContainer(ChosenItems()); },
                    [chosen] { return TPropertyReleaseActions::SwapContainerEnabled(chosen()); },
-                   kFrame + QStringLiteral("actSwapContainerExecute"));
+                   kPropertyFrame + QStringLiteral("actSwapContainerExecute"));
     FActions->bind(actReleaseAllProperties, [this] { actReleaseAllPropertiesExecute(); },
                    [state] { return TPropertyReleaseActions::ReleaseAllEnabled(state()); },
-                   kFrame + QStringLiteral("actReleaseAllPropertiesExecute"));
+                   kPropertyFrame + QStringLiteral("actReleaseAllPropertiesExecute"));
     FActions->bind(actReleaseToInmate, [this] { ReleaseGroup(true); },
                    [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
-                   kFrame + QStringLiteral("actReleaseToInmateExecute"));
+                   kPropertyFrame + QStringLiteral("actReleaseToInmateExecute"));
     FActions->bind(actReleaseToRelative, [this] { ReleaseGroup(false); },
                    [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
-                   kFrame + QStringLiteral("actReleaseToRelativeExecute"));
+                   kPropertyFrame + QStringLiteral("actReleaseToRelativeExecute"));
     // A disabled command says what enables it.
     FActions->explain(actAddPropertyItems, [state] { return TPropertyRecordRules::AddItemsWhy(state()); });
     FActions->explain(actReleaseAllProperties, [state] { return TPropertyReleaseActions::ReleaseAllWhy(state()); });
@@ -316,8 +316,8 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     // Escape and the close box of the window: changes are asked about.
     TQelThemeForm::SetLeaveRuleOf(
         this, {[this] { return FRules->LeaveFacts(); },
-               [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kFrame + QStringLiteral("actSaveAndExitExecute")); },
-               [this] { plat::ActionList::guard([this] { actCancelExecute(); }, kFrame + QStringLiteral("actCancelExecute")); }, {}});
+               [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kPropertyFrame + QStringLiteral("actSaveAndExitExecute")); },
+               [this] { plat::ActionList::guard([this] { actCancelExecute(); }, kPropertyFrame + QStringLiteral("actCancelExecute")); }, {}});
 
     connect(record, &plat::Dataset::currentChanged, this, [this] { ShowRecord(); });
     connect(record, &plat::Dataset::rowChanged, this, [this] { ShowRecord(); });
@@ -326,13 +326,13 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     connect(dbgPropItems, &plat::DataGrid::marksChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(pcProperty, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(dbgPropItems, &QAbstractItemView::doubleClicked, this,
-            [this] { plat::ActionList::guard([this] { actViewPropertyItemExecute(); }, kFrame + QStringLiteral("wwDBGridPropItemsDblClick")); });
+            [this] { plat::ActionList::guard([this] { actViewPropertyItemExecute(); }, kPropertyFrame + QStringLiteral("wwDBGridPropItemsDblClick")); });
     connect(btnLocation, &QPushButton::clicked, this,
-            [this] { plat::ActionList::guard([this] { ChooseLocation(); }, kFrame + QStringLiteral("wwDBLookupComboLocationCloseUp")); });
+            [this] { plat::ActionList::guard([this] { ChooseLocation(); }, kPropertyFrame + QStringLiteral("wwDBLookupComboLocationCloseUp")); });
     connect(cmbRecOfficer, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { OfficerChosen(true); }, kFrame + QStringLiteral("wwDBComboDlgRecOfficerCloseUp")); });
+            [this] { plat::ActionList::guard([this] { OfficerChosen(true); }, kPropertyFrame + QStringLiteral("wwDBComboDlgRecOfficerCloseUp")); });
     connect(cmbRetOfficer, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { OfficerChosen(false); }, kFrame + QStringLiteral("wwDBComboDlgRetOfficerCloseUp")); });
+            [this] { plat::ActionList::guard([this] { OfficerChosen(false); }, kPropertyFrame + QStringLiteral("wwDBComboDlgRetOfficerCloseUp")); });
     // A change of the comments leaves nothing selected.
     connect(mmoComments, &QPlainTextEdit::textChanged, this, [this] { dbgPropItems->clearSelection(); });
     FActions->update();
@@ -536,11 +536,11 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *event)
     if (watched == edtLocation && event->type() == QEvent::KeyPress && grpRecord->isEnabled()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            plat::ActionList::guard([this] { ChooseLocation(); }, kFrame + QStringLiteral("wwDBLookupComboLocationCloseUp"));
+            plat::ActionList::guard([this] { ChooseLocation(); }, kPropertyFrame + QStringLiteral("wwDBLookupComboLocationCloseUp"));
             return true;
         }
         if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            plat::ActionList::guard([this] { ClearLocation(); }, kFrame + QStringLiteral("wwDBLookupComboLocationCloseUp"));
+            plat::ActionList::guard([this] { ClearLocation(); }, kPropertyFrame + QStringLiteral("wwDBLookupComboLocationCloseUp"));
             return true;
         }
     }

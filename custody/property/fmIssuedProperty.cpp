@@ -18,7 +18,7 @@
 
 namespace {
 
-QVariant noText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noIssuedText() { return QVariant(QMetaType::fromType<QString>()); }
 
 } // namespace
 
@@ -131,10 +131,10 @@ void TfrmIssuedProperty::dcbIssuePropChange()
     // The empty choice no longer shows the name of an item gone from the configuration.
     if (key.isNull()) dcbIssueProp->setItemText(0, QString());
     if (!ds.isEditing()) ds.edit();
-    ds.fieldByName(QStringLiteral("CfgIssuePropFKey")).setValue(key.isNull() ? noText() : key);
-    ds.fieldByName(QStringLiteral("Item")).setValue(key.isNull() ? noText() : QVariant(dcbIssueProp->currentText()));
-    ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(noText());
-    ds.fieldByName(QStringLiteral("Size")).setValue(noText());
+    ds.fieldByName(QStringLiteral("CfgIssuePropFKey")).setValue(key.isNull() ? noIssuedText() : key);
+    ds.fieldByName(QStringLiteral("Item")).setValue(key.isNull() ? noIssuedText() : QVariant(dcbIssueProp->currentText()));
+    ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(noIssuedText());
+    ds.fieldByName(QStringLiteral("Size")).setValue(noIssuedText());
     ShowSizes(key.toString());
     btnSave->setEnabled(!key.isNull());
 }
@@ -145,8 +145,8 @@ void TfrmIssuedProperty::dcbIssuePropSizeChange()
     const QVariant key = dcbIssuePropSize->currentData();
     if (key.isNull()) dcbIssuePropSize->setItemText(0, QString());
     if (!ds.isEditing()) ds.edit();
-    ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(key.isNull() ? noText() : key);
-    ds.fieldByName(QStringLiteral("Size")).setValue(key.isNull() ? noText() : QVariant(dcbIssuePropSize->currentText()));
+    ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(key.isNull() ? noIssuedText() : key);
+    ds.fieldByName(QStringLiteral("Size")).setValue(key.isNull() ? noIssuedText() : QVariant(dcbIssuePropSize->currentText()));
     btnSave->setEnabled(!dcbIssueProp->currentData().isNull());
 }
 

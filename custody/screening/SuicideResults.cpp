@@ -25,19 +25,19 @@ namespace {
 
 QString S(const char *name) { return QLatin1String(name); }
 
-constexpr double kRow = 5;
+constexpr double kResultRow = 5;
 
-Item text(double x, double y, double width, const QString &t, bool bold = false, double points = 9)
+Item resultText(double x, double y, double width, const QString &t, bool bold = false, double points = 9)
 {
-    Item i = plat::report::label(QRectF(x, y, width, kRow), t);
+    Item i = plat::report::label(QRectF(x, y, width, kResultRow), t);
     i.font.setPointSizeF(points);
     i.font.setBold(bold);
     return i;
 }
 
-Item valueOf(plat::report::Pipeline *p, const char *f, double x, double y, double width, const QString &format = {})
+Item resultValue(plat::report::Pipeline *p, const char *f, double x, double y, double width, const QString &format = {})
 {
-    Item i = plat::report::field(QRectF(x, y, width, kRow), p, QLatin1String(f));
+    Item i = plat::report::field(QRectF(x, y, width, kResultRow), p, QLatin1String(f));
     i.displayFormat = format;
     return i;
 }
@@ -49,7 +49,7 @@ Item box(double x, double y)
     return b;
 }
 
-Item rule(double x, double y, double width)
+Item resultRule(double x, double y, double width)
 {
     Item line;
     line.kind = Item::Kind::Line;
@@ -146,35 +146,35 @@ void TSuicideResults::BuildLayout()
     Band &t = r.titleBand;
     t.height = 44;
     t.items.push_back(plat::report::picture(QRectF(0, 0, 30, 22), HoldmarkReportTexts::AgencyLogoAsJpeg()));
-    Item agency = text(35, 0, w - 70, QString(), true, 13);
+    Item agency = resultText(35, 0, w - 70, QString(), true, 13);
     agency.alignment = Qt::AlignCenter;
     agency.onGetText = [this](QString &v) { v = FAgencyName; };
     t.items.push_back(agency);
-    Item title = text(35, 7, w - 70, QString(), true, 12);
+    Item title = resultText(35, 7, w - 70, QString(), true, 12);
     title.alignment = Qt::AlignCenter;
     title.onGetText = [this](QString &v) {
         v = FTotals.HighRiskTest ? QStringLiteral("Suicide Test - High Risk") : QStringLiteral("Suicide Test - Based On Points");
     };
     t.items.push_back(title);
-    Item inmate = text(35, 14, w - 70, QString(), false, 11);
+    Item inmate = resultText(35, 14, w - 70, QString(), false, 11);
     inmate.alignment = Qt::AlignCenter;
     inmate.onGetText = [this](QString &v) { v = FInmateName; };
     t.items.push_back(inmate);
-    t.items.push_back(text(0, 25, 25, QStringLiteral("Survey Date:"), true));
-    t.items.push_back(valueOf(s, "SURVEYDATE", 25, 25, 35, QvDateTimeFormats::ShortDate()));
-    t.items.push_back(text(65, 25, 22, QStringLiteral("Start Time:"), true));
-    t.items.push_back(valueOf(s, "SURVEYTIMESTART", 87, 25, 35, QStringLiteral("h:mm:ss AP")));
-    t.items.push_back(text(127, 25, 20, QStringLiteral("End Time:"), true));
-    t.items.push_back(valueOf(s, "SURVEYTIMEEND", 147, 25, 35, QStringLiteral("h:mm:ss AP")));
-    t.items.push_back(rule(0, 42, w));
+    t.items.push_back(resultText(0, 25, 25, QStringLiteral("Survey Date:"), true));
+    t.items.push_back(resultValue(s, "SURVEYDATE", 25, 25, 35, QvDateTimeFormats::ShortDate()));
+    t.items.push_back(resultText(65, 25, 22, QStringLiteral("Start Time:"), true));
+    t.items.push_back(resultValue(s, "SURVEYTIMESTART", 87, 25, 35, QStringLiteral("h:mm:ss AP")));
+    t.items.push_back(resultText(127, 25, 20, QStringLiteral("End Time:"), true));
+    t.items.push_back(resultValue(s, "SURVEYTIMEEND", 147, 25, 35, QStringLiteral("h:mm:ss AP")));
+    t.items.push_back(resultRule(0, 42, w));
 
     // The page header: the booking.
     Band &h = r.pageHeader;
     h.height = 7;
-    h.items.push_back(text(0, 0, 24, QStringLiteral("Booking No:"), true));
-    h.items.push_back(valueOf(s, "BOOKNO", 24, 0, 50));
-    h.items.push_back(text(90, 0, 18, QStringLiteral("MNI No:"), true));
-    h.items.push_back(valueOf(s, "VORNID", 108, 0, 50));
+    h.items.push_back(resultText(0, 0, 24, QStringLiteral("Booking No:"), true));
+    h.items.push_back(resultValue(s, "BOOKNO", 24, 0, 50));
+    h.items.push_back(resultText(90, 0, 18, QStringLiteral("MNI No:"), true));
+    h.items.push_back(resultValue(s, "VORNID", 108, 0, 50));
 
     // One answer: its number, the question, the answer's boxes, the comment and its result.
     r.variables.push_back({S("QuestionNo"), plat::report::Variable::Calc::Count});
@@ -192,21 +192,21 @@ void TSuicideResults::BuildLayout()
 
     Band &d = r.detail;
     d.height = 26;
-    d.items.push_back(text(0, 1, 18, QStringLiteral("Question "), true));
-    Item number = plat::report::variableItem(QRectF(18, 1, 10, kRow), S("QuestionNo"), Qt::AlignLeft | Qt::AlignVCenter);
+    d.items.push_back(resultText(0, 1, 18, QStringLiteral("Question "), true));
+    Item number = plat::report::variableItem(QRectF(18, 1, 10, kResultRow), S("QuestionNo"), Qt::AlignLeft | Qt::AlignVCenter);
     number.font.setBold(true);
     d.items.push_back(number);
-    Item question = plat::report::memo(QRectF(30, 1, w - 30, kRow), &ppAnswer, S("QUESTDESC"));
+    Item question = plat::report::memo(QRectF(30, 1, w - 30, kResultRow), &ppAnswer, S("QUESTDESC"));
     question.stretch = true;
     d.items.push_back(question);
-    d.items.push_back(text(0, 7, 18, QStringLiteral("Answer:"), true));
+    d.items.push_back(resultText(0, 7, 18, QStringLiteral("Answer:"), true));
     FYesBox = d.items.size();
     d.items.push_back(box(20, 7));
-    d.items.push_back(text(25, 7, 10, QStringLiteral("Yes")));
+    d.items.push_back(resultText(25, 7, 10, QStringLiteral("Yes")));
     FNoBox = d.items.size();
     d.items.push_back(box(37, 7));
-    d.items.push_back(text(42, 7, 10, QStringLiteral("No")));
-    Item result = text(90, 7, w - 90, QString(), true);
+    d.items.push_back(resultText(42, 7, 10, QStringLiteral("No")));
+    Item result = resultText(90, 7, w - 90, QString(), true);
     result.onGetText = [this](QString &v) {
         if (FTotals.HighRiskTest)
             v = ppAnswer.value(S("CORRECT")).toInt() != 0 && ppAnswer.value(S("HIGHRISK")).toInt() != 0 ? QStringLiteral("High Risk") : QString();
@@ -214,32 +214,32 @@ void TSuicideResults::BuildLayout()
             v = QStringLiteral("Point Value: ") + QString::number(ppAnswer.value(S("POINTS")).toInt());
     };
     d.items.push_back(result);
-    d.items.push_back(text(0, 13, 18, QStringLiteral("Comment:"), true));
-    Item comment = plat::report::memo(QRectF(20, 13, w - 20, kRow), &ppAnswer, S("COMMENTS"));
+    d.items.push_back(resultText(0, 13, 18, QStringLiteral("Comment:"), true));
+    Item comment = plat::report::memo(QRectF(20, 13, w - 20, kResultRow), &ppAnswer, S("COMMENTS"));
     comment.stretch = true;
     comment.onGetText = [](QString &v) {
         if (v.trimmed().isEmpty()) v = QStringLiteral("No Comment Entered.");
     };
     d.items.push_back(comment);
-    d.items.push_back(rule(0, 24, w));
+    d.items.push_back(resultRule(0, 24, w));
     d.printIf = [this] {
         LoadRow();
         return true;
     };
 
-    // The summary: the counts, the result and the site's closing text.
+    // The summary: the counts, the result and the site's closing resultText.
     Band &y = r.summary;
     y.height = 30;
-    y.items.push_back(text(0, 2, 30, QStringLiteral("Total Questions:"), true));
-    Item total = plat::report::variableItem(QRectF(32, 2, 20, kRow), S("QuestionNo"), Qt::AlignLeft | Qt::AlignVCenter);
+    y.items.push_back(resultText(0, 2, 30, QStringLiteral("Total Questions:"), true));
+    Item total = plat::report::variableItem(QRectF(32, 2, 20, kResultRow), S("QuestionNo"), Qt::AlignLeft | Qt::AlignVCenter);
     total.onGetText = [](QString &v) {
         if (v.isEmpty()) v = QStringLiteral("0");
     };
     y.items.push_back(total);
-    Item triggers = plat::report::variableItem(QRectF(0, 8, w, kRow), S("TriggerQuestions"), Qt::AlignLeft | Qt::AlignVCenter);
+    Item triggers = plat::report::variableItem(QRectF(0, 8, w, kResultRow), S("TriggerQuestions"), Qt::AlignLeft | Qt::AlignVCenter);
     triggers.onGetText = [](QString &v) { v = QStringLiteral("Total of Trigger Questions Answered: ") + QString::number(v.toInt()); };
     y.items.push_back(triggers);
-    Item line = plat::report::variableItem(QRectF(0, 14, w, kRow), S("Triggered"), Qt::AlignLeft | Qt::AlignVCenter);
+    Item line = plat::report::variableItem(QRectF(0, 14, w, kResultRow), S("Triggered"), Qt::AlignLeft | Qt::AlignVCenter);
     line.font.setBold(true);
     line.onGetText = [this](QString &v) {
         if (FTotals.HighRiskTest)
@@ -251,7 +251,7 @@ void TSuicideResults::BuildLayout()
     y.items.push_back(line);
     Item custom;
     custom.kind = Item::Kind::RichText;
-    custom.rect = QRectF(0, 21, w, kRow);
+    custom.rect = QRectF(0, 21, w, kResultRow);
     custom.stretch = true;
     custom.onGetText = [this](QString &v) { v = FCustomText; };
     y.items.push_back(custom);
@@ -259,18 +259,18 @@ void TSuicideResults::BuildLayout()
     // The footer: when, by whom, who finished the test, the page.
     Band &f = r.pageFooter;
     f.height = 12;
-    f.items.push_back(rule(0, 0.5, w));
-    f.items.push_back(text(0, 1.5, 22, QStringLiteral("Printed On:"), true));
-    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(22, 1.5, 45, kRow));
+    f.items.push_back(resultRule(0, 0.5, w));
+    f.items.push_back(resultText(0, 1.5, 22, QStringLiteral("Printed On:"), true));
+    Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(22, 1.5, 45, kResultRow));
     printed.displayFormat = QvDateTimeFormats::ShortDateTime();
     f.items.push_back(printed);
-    f.items.push_back(text(70, 1.5, 22, QStringLiteral("Printed By:"), true));
-    Item user = text(92, 1.5, 45, QString());
+    f.items.push_back(resultText(70, 1.5, 22, QStringLiteral("Printed By:"), true));
+    Item user = resultText(92, 1.5, 45, QString());
     user.onGetText = [this](QString &v) { v = m.xsHMUserName; };
     f.items.push_back(user);
-    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(w - 35, 1.5, 35, kRow), Qt::AlignRight | Qt::AlignVCenter));
-    f.items.push_back(text(0, 6.5, 26, QStringLiteral("Completed By:"), true));
-    f.items.push_back(valueOf(s, "FullName", 26, 6.5, 90));
+    f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(w - 35, 1.5, 35, kResultRow), Qt::AlignRight | Qt::AlignVCenter));
+    f.items.push_back(resultText(0, 6.5, 26, QStringLiteral("Completed By:"), true));
+    f.items.push_back(resultValue(s, "FullName", 26, 6.5, 90));
 }
 
 void TSuicideResults::LoadRow()

@@ -26,7 +26,7 @@ namespace {
 const QString kSummaryTable = QStringLiteral("HMSUISUM");
 const QString kAnswerTable = QStringLiteral("HMSURRES");
 
-QString S(const char *name) { return QLatin1String(name); }
+QString fieldName(const char *name) { return QLatin1String(name); }
 
 // A configured answer read as Yes or No; nullopt when it names neither.
 std::optional<bool> answerWord(const QVariant &Configured)
@@ -86,17 +86,17 @@ void TSuicideTest::LoadBooking()
 {
     FBookNo = m.xsHMNO;
     FMNINo = m.xsHMMNINO;
-    ReopenWithParam(Summary(), S("BookNo"), FBookNo);
+    ReopenWithParam(Summary(), fieldName("BookNo"), FBookNo);
     Summary().first();
-    ReopenWithParam(Answers(), S("BookNo"), FBookNo);
+    ReopenWithParam(Answers(), fieldName("BookNo"), FBookNo);
 }
 
 void TSuicideTest::SetUp(qlonglong TestId, bool NewSuicidalTest)
 {
     FTestID = TestId;
     FNewSuicidalTest = NewSuicidalTest;
-    ReopenWithParam(SelectedTest(), S("TestId"), TestId);
-    ReopenWithParam(Questions(), S("TestId"), TestId);
+    ReopenWithParam(SelectedTest(), fieldName("TestId"), TestId);
+    ReopenWithParam(Questions(), fieldName("TestId"), TestId);
 }
 
 void TSuicideTest::CloseDataSets()
@@ -119,13 +119,13 @@ QString TSuicideTest::TotalText() const { return FRunning ? QString::number(Ques
 QString TSuicideTest::QuestionText() const
 {
     if (!Questions().isActive() || Questions().isEmpty()) return {};
-    return Questions().value(S("QUESTION")).toString();
+    return Questions().value(fieldName("QUESTION")).toString();
 }
 
 std::optional<bool> TSuicideTest::Answer() const
 {
     if (!FRunning || !Answers().isActive() || Answers().isEmpty()) return std::nullopt;
-    const QVariant v = Answers().value(S("ANSWER"));
+    const QVariant v = Answers().value(fieldName("ANSWER"));
     if (v.isNull()) return std::nullopt;
     return v.toInt() != 0;
 }
@@ -133,46 +133,46 @@ std::optional<bool> TSuicideTest::Answer() const
 QString TSuicideTest::Comments() const
 {
     if (!FRunning || !Answers().isActive() || Answers().isEmpty()) return {};
-    return Answers().value(S("COMMENTS")).toString();
+    return Answers().value(fieldName("COMMENTS")).toString();
 }
 
 void TSuicideTest::SetAnswer(bool Yes)
 {
     if (!FRunning) return;
     if (!Answers().isEditing()) Answers().edit();
-    Answers().fieldByName(S("ANSWER")).setValue(Yes ? 1 : 0);
+    Answers().fieldByName(fieldName("ANSWER")).setValue(Yes ? 1 : 0);
 }
 
 void TSuicideTest::SetComments(const QString &Text)
 {
     if (!FRunning || Text == Comments()) return;
     if (!Answers().isEditing()) Answers().edit();
-    Answers().fieldByName(S("COMMENTS")).setValue(Text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(Text));
+    Answers().fieldByName(fieldName("COMMENTS")).setValue(Text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(Text));
 }
 
 // ---------------------------------------------------------------- rows
 
 bool TSuicideTest::LocateSummary()
 {
-    return !FSummaryKey.isEmpty() && Summary().locate(S("UNIQUEKEY"), FSummaryKey);
+    return !FSummaryKey.isEmpty() && Summary().locate(fieldName("UNIQUEKEY"), FSummaryKey);
 }
 
 bool TSuicideTest::LocateAnswerRow()
 {
-    return Answers().locate(S("BOOKNO;VORNID;SURVEYDATE;SURVEYTIME;QUESTION;QUESTDESC"),
-                            {FBookNo, FMNINo, FTestDate, FTestStart, Questions().value(S("QID")), QuestionText()});
+    return Answers().locate(fieldName("BOOKNO;VORNID;SURVEYDATE;SURVEYTIME;QUESTION;QUESTDESC"),
+                            {FBookNo, FMNINo, FTestDate, FTestStart, Questions().value(fieldName("QID")), QuestionText()});
 }
 
 void TSuicideTest::AppendAnswerRow()
 {
     plat::Dataset &a = Answers();
     a.append();
-    a.fieldByName(S("BOOKNO")).setValue(FBookNo);
-    a.fieldByName(S("VORNID")).setValue(FMNINo);
-    a.fieldByName(S("SURVEYDATE")).setValue(FTestDate);
-    a.fieldByName(S("SURVEYTIME")).setValue(FTestStart);
-    a.fieldByName(S("QUESTDESC")).setValue(QuestionText());
-    a.fieldByName(S("QUESTION")).setValue(Questions().value(S("QID")));
+    a.fieldByName(fieldName("BOOKNO")).setValue(FBookNo);
+    a.fieldByName(fieldName("VORNID")).setValue(FMNINo);
+    a.fieldByName(fieldName("SURVEYDATE")).setValue(FTestDate);
+    a.fieldByName(fieldName("SURVEYTIME")).setValue(FTestStart);
+    a.fieldByName(fieldName("QUESTDESC")).setValue(QuestionText());
+    a.fieldByName(fieldName("QUESTION")).setValue(Questions().value(fieldName("QID")));
     a.post();
 }
 
@@ -186,16 +186,16 @@ void TSuicideTest::SaveAnswer()
 {
     plat::Dataset &a = Answers();
     if (!a.isEditing()) a.edit();
-    const QVariant answer = a.value(S("ANSWER"));
+    const QVariant answer = a.value(fieldName("ANSWER"));
     if (!answer.isNull()) {
         const plat::Dataset &test = SelectedTest();
         const std::optional<TSuicideAnswerScore> score =
-            Score(test.value(S("HIGHRISK")).toInt() != 0, test.value(S("POINTS")).toInt() != 0, Questions().value(S("HIGHRISK")).toInt() != 0,
-                  Questions().value(S("LOWPOINTS")), Questions().value(S("ANSWER")), answer.toInt() != 0);
+            Score(test.value(fieldName("HIGHRISK")).toInt() != 0, test.value(fieldName("POINTS")).toInt() != 0, Questions().value(fieldName("HIGHRISK")).toInt() != 0,
+                  Questions().value(fieldName("LOWPOINTS")), Questions().value(fieldName("ANSWER")), answer.toInt() != 0);
         if (score) {
-            a.fieldByName(S("HIGHRISK")).setValue(score->HighRisk ? 1 : 0);
-            a.fieldByName(S("CORRECT")).setValue(score->Correct ? 1 : 0);
-            a.fieldByName(S("POINTS")).setValue(score->Points);
+            a.fieldByName(fieldName("HIGHRISK")).setValue(score->HighRisk ? 1 : 0);
+            a.fieldByName(fieldName("CORRECT")).setValue(score->Correct ? 1 : 0);
+            a.fieldByName(fieldName("POINTS")).setValue(score->Points);
         }
     }
     a.post();
@@ -264,14 +264,14 @@ bool TSuicideTest::Start()
         plat::Dataset &s = Summary();
         if (s.isEditing()) s.cancel();
         s.append();
-        s.fieldByName(S("HIGH_RISK")).setValue(SelectedTest().value(S("HIGHRISK")).toInt() != 0 ? 1 : 0);
-        s.fieldByName(S("BOOKNO")).setValue(FBookNo);
-        s.fieldByName(S("VORNID")).setValue(FMNINo);
-        s.fieldByName(S("SURVEYDATE")).setValue(FTestDate);
-        s.fieldByName(S("SURVEYTIMESTART")).setValue(FTestStart);
-        s.fieldByName(S("SUIC_ID")).setValue(FTestID);
+        s.fieldByName(fieldName("HIGH_RISK")).setValue(SelectedTest().value(fieldName("HIGHRISK")).toInt() != 0 ? 1 : 0);
+        s.fieldByName(fieldName("BOOKNO")).setValue(FBookNo);
+        s.fieldByName(fieldName("VORNID")).setValue(FMNINo);
+        s.fieldByName(fieldName("SURVEYDATE")).setValue(FTestDate);
+        s.fieldByName(fieldName("SURVEYTIMESTART")).setValue(FTestStart);
+        s.fieldByName(fieldName("SUIC_ID")).setValue(FTestID);
         s.post();
-        FSummaryKey = s.value(S("UNIQUEKEY")).toString();
+        FSummaryKey = s.value(fieldName("UNIQUEKEY")).toString();
         LogRow(QString(), QStringLiteral("Start (Suicide Test)"), kSummaryTable, etAdd);
         Questions().first();
         if (Answers().isEditing()) Answers().cancel();
@@ -308,7 +308,7 @@ bool TSuicideTest::Next()
         plat::Transaction transaction(*m.dbJAIL);
         SaveAnswer();
         GoToQuestion(iCurrentQuestion + 1);
-        LogRow(Answers().value(S("QUESTION")).toString(), QStringLiteral("Next (Suicide Test Question)"), kAnswerTable, etUpdate);
+        LogRow(Answers().value(fieldName("QUESTION")).toString(), QStringLiteral("Next (Suicide Test Question)"), kAnswerTable, etUpdate);
         transaction.commit();
     } catch (...) {
         Fail(std::current_exception(), "bbNextClick");
@@ -329,7 +329,7 @@ bool TSuicideTest::Previous()
             SaveAnswer();
             GoToQuestion(iCurrentQuestion - 1);
         }
-        LogRow(Answers().value(S("QUESTION")).toString(), QStringLiteral("Previous (Suicide Test Question)"), kAnswerTable, etUpdate);
+        LogRow(Answers().value(fieldName("QUESTION")).toString(), QStringLiteral("Previous (Suicide Test Question)"), kAnswerTable, etUpdate);
         transaction.commit();
     } catch (...) {
         Fail(std::current_exception(), "bbPreviousClick");
@@ -368,8 +368,8 @@ bool TSuicideTest::FinishSuicidalTest()
         // The answer shown first: a test whose last answer cannot be saved is not finished.
         SaveAnswer();
         end = TestTime(plat::Clock::current().now());
-        s.fieldByName(S("SURVEYTIMEEND")).setValue(end);
-        s.fieldByName(S("CompletedByNo")).setValue(GetLoginPERNO(m.xsHMUserName));
+        s.fieldByName(fieldName("SURVEYTIMEEND")).setValue(end);
+        s.fieldByName(fieldName("CompletedByNo")).setValue(GetLoginPERNO(m.xsHMUserName));
         s.post();
         LogRow(QString(), QStringLiteral("Finish (Suicide Test)"), kSummaryTable, etUpdate);
         transaction.commit();
@@ -402,17 +402,17 @@ bool TSuicideTest::PrepareResults()
             QStringLiteral("This test has never been taken by this inmate. \r\n\r\n        No previous result are available."));
         return false;
     }
-    if (s.value(S("SURVEYTIMEEND")).isNull()) {
+    if (s.value(fieldName("SURVEYTIMEEND")).isNull()) {
         plat::Prompt::current().warning(QStringLiteral(
             "No statistical results can be generated. \r\n\r\nif you are running a new test, it is incomplete (not all questions "
             "\r\nhave been answered).     \r\n\r\nif you are viewing previous test results, the test was never \r\nfinished and is "
             "incomplete. "));
         return false;
     }
-    CurrentTestDate = s.value(S("SURVEYDATE")).toDateTime();
-    CurrentTestStartTime = s.value(S("SURVEYTIMESTART")).toDateTime();
-    CurrentTestEndTime = s.value(S("SURVEYTIMEEND")).toDateTime();
-    CurrentTestId = s.value(S("SUIC_ID"));
+    CurrentTestDate = s.value(fieldName("SURVEYDATE")).toDateTime();
+    CurrentTestStartTime = s.value(fieldName("SURVEYTIMESTART")).toDateTime();
+    CurrentTestEndTime = s.value(fieldName("SURVEYTIMEEND")).toDateTime();
+    CurrentTestId = s.value(fieldName("SUIC_ID"));
     return true;
 }
 
@@ -422,7 +422,7 @@ void TSuicideTest::ShowResults(const std::function<void()> &Show)
     std::optional<QVariantList> input;
     plat::Dataset &a = Answers();
     if (FRunning && a.isEditing()) {
-        input = QVariantList{a.value(S("ANSWER")), a.value(S("COMMENTS"))};
+        input = QVariantList{a.value(fieldName("ANSWER")), a.value(fieldName("COMMENTS"))};
         a.cancel();
     }
     try {
@@ -437,12 +437,12 @@ void TSuicideTest::ShowResults(const std::function<void()> &Show)
 void TSuicideTest::Resume(const std::optional<QVariantList> &Input)
 {
     if (!FRunning) return;
-    if (!Answers().isActive()) ReopenWithParam(Answers(), S("BookNo"), FBookNo);
+    if (!Answers().isActive()) ReopenWithParam(Answers(), fieldName("BookNo"), FBookNo);
     Questions().setRecNo(iCurrentQuestion);
     if (!LocateAnswerRow() || !Input) return;
     Answers().edit();
-    Answers().fieldByName(S("ANSWER")).setValue(Input->value(0));
-    Answers().fieldByName(S("COMMENTS")).setValue(Input->value(1));
+    Answers().fieldByName(fieldName("ANSWER")).setValue(Input->value(0));
+    Answers().fieldByName(fieldName("COMMENTS")).setValue(Input->value(1));
 }
 
 void TSuicideTest::LogViewResults()

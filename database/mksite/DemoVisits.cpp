@@ -31,7 +31,7 @@ constexpr int kHistoryDays = 7;
 
 using Person = DemoPerson;
 
-struct Inmate {
+struct VisitInmate {
     QString bookNo, vornid, last, first, middle, facility, facilityDesc, cellNo;
     QVariant cellKey;
     QDate booked;
@@ -47,7 +47,7 @@ struct Booth {
 // One visitor-list row as it is built before it is stored.
 struct VisitorRow {
     QString key;
-    const Inmate *inmate = nullptr; // nullptr: a banned person's row of no booking
+    const VisitInmate *inmate = nullptr; // nullptr: a banned person's row of no booking
     QString facility, facilityDesc;
     const Person *person = nullptr;
     QString relationship, userName;
@@ -66,17 +66,17 @@ struct Visit {
     QString booth, passId;
 };
 
-QDateTime dayOf(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
-QDateTime timeOf(const QTime &t) { return QDateTime(plat::Values::timeOnlyDay(), t); }
-QVariant text(const QString &s, int width = 0)
+QDateTime visitDay(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime visitTime(const QTime &t) { return QDateTime(plat::Values::timeOnlyDay(), t); }
+QVariant visitText(const QString &s, int width = 0)
 {
     if (s.isEmpty()) return QVariant(QMetaType::fromType<QString>());
     return width > 0 ? QVariant(s.left(width)) : QVariant(s);
 }
-QVariant noDate() { return QVariant(QMetaType::fromType<QDateTime>()); }
-QVariant dateOrNull(const QDateTime &d) { return d.isValid() ? QVariant(d) : noDate(); }
+QVariant noVisitDate() { return QVariant(QMetaType::fromType<QDateTime>()); }
+QVariant dateOrNull(const QDateTime &d) { return d.isValid() ? QVariant(d) : noVisitDate(); }
 
-int yearsBetween(const QDate &from, const QDate &to)
+int visitorAge(const QDate &from, const QDate &to)
 {
     int years = to.year() - from.year();
     if (to.month() < from.month() || (to.month() == from.month() && to.day() < from.day())) --years;
@@ -105,13 +105,13 @@ QList<Person> readVisitors(plat::Session &s)
     return readDemoPersons(s, inmates);
 }
 
-QList<Inmate> readInmates(plat::Session &s)
+QList<VisitInmate> readVisitInmates(plat::Session &s)
 {
-    QList<Inmate> inmates;
+    QList<VisitInmate> inmates;
     QSqlQuery q = s.exec(QStringLiteral("SELECT BOOKNO, VORNID, LNAME, FNAME, MNAME, FACICODE, FACILITY, CELLKEY, CELLNO, BOOKDATE "
                                         "FROM HOLDMARK ORDER BY BOOKNO"));
     while (q.next()) {
-        Inmate i;
+        VisitInmate i;
         i.bookNo = q.value(0).toString();
         i.vornid = q.value(1).toString();
         i.last = q.value(2).toString();
@@ -152,14 +152,14 @@ QVariantList visitorValues(const VisitorRow &r)
     const Person &p = *r.person;
     const QString address = QStringList{p.houseNo, p.quad, p.street, p.city, p.state, p.zip}.join(u' ').simplified();
     return {r.inmate ? QVariant(r.inmate->bookNo) : QVariant(QStringLiteral("")),
-            r.inmate ? QVariant(r.inmate->vornid) : text(QString()),
+            r.inmate ? QVariant(r.inmate->vornid) : visitText(QString()),
             p.vornid,
-            text(p.last, 15),
-            text(p.first, 15),
-            text(p.middle, 15),
-            text(r.relationship),
-            dayOf(r.added.date()),
-            timeOf(r.added.time()),
+            visitText(p.last, 15),
+            visitText(p.first, 15),
+            visitText(p.middle, 15),
+            visitText(r.relationship),
+            visitDay(r.added.date()),
+            visitTime(r.added.time()),
             r.status,
             r.status == 1 ? 1 : 0,
             r.active ? 1 : 0,
@@ -168,40 +168,40 @@ QVariantList visitorValues(const VisitorRow &r)
             0,
             dateOrNull(r.expired),
             r.permanentBan ? 1 : 0,
-            text(r.banComment),
-            text(r.userName, 20),
+            visitText(r.banComment),
+            visitText(r.userName, 20),
             dateOrNull(r.disallowedUntil),
-            text(r.disallowedComment),
-            text(r.disallowedBy, 15),
+            visitText(r.disallowedComment),
+            visitText(r.disallowedBy, 15),
             r.facility,
-            text(r.facilityDesc, 45),
+            visitText(r.facilityDesc, 45),
             r.inmate ? r.inmate->cellKey : QVariant(QMetaType::fromType<qlonglong>()),
-            r.inmate ? text(r.inmate->cellNo, 255) : text(QString()),
-            p.dob.isValid() ? QVariant(dayOf(p.dob)) : noDate(),
-            p.dob.isValid() ? text(QString::number(yearsBetween(p.dob, r.added.date())), 5) : text(QString()),
-            text(p.ssn, 11),
-            text(p.race, 1),
-            text(p.sex, 1),
+            r.inmate ? visitText(r.inmate->cellNo, 255) : visitText(QString()),
+            p.dob.isValid() ? QVariant(visitDay(p.dob)) : noVisitDate(),
+            p.dob.isValid() ? visitText(QString::number(visitorAge(p.dob, r.added.date())), 5) : visitText(QString()),
+            visitText(p.ssn, 11),
+            visitText(p.race, 1),
+            visitText(p.sex, 1),
             p.weight > 0 ? QVariant(p.weight) : QVariant(QMetaType::fromType<int>()),
-            text(p.height, 5),
-            text(p.eyes, 3),
-            text(p.hair, 3),
-            text(p.houseNo, 6),
-            text(p.quad, 2),
-            text(p.street, 30),
-            text(p.city, 18),
-            text(p.state, 2),
-            text(p.zip, 5),
-            text(address, 45),
-            text(p.birthPlace, 15),
-            text(p.citizen, 15),
-            text(p.idNo, 15),
-            text(p.sid, 15),
-            text(p.fbi, 15),
-            text(p.oca, 15),
-            text(p.prints, 20),
-            text(p.idState, 15),
-            text(p.henry, 20),
+            visitText(p.height, 5),
+            visitText(p.eyes, 3),
+            visitText(p.hair, 3),
+            visitText(p.houseNo, 6),
+            visitText(p.quad, 2),
+            visitText(p.street, 30),
+            visitText(p.city, 18),
+            visitText(p.state, 2),
+            visitText(p.zip, 5),
+            visitText(address, 45),
+            visitText(p.birthPlace, 15),
+            visitText(p.citizen, 15),
+            visitText(p.idNo, 15),
+            visitText(p.sid, 15),
+            visitText(p.fbi, 15),
+            visitText(p.oca, 15),
+            visitText(p.prints, 20),
+            visitText(p.idState, 15),
+            visitText(p.henry, 20),
             r.key};
 }
 
@@ -220,32 +220,32 @@ const QStringList &visitColumns()
 QVariantList visitValues(const Visit &v)
 {
     const VisitorRow &r = *v.row;
-    const Inmate &i = *r.inmate;
+    const VisitInmate &i = *r.inmate;
     const Person &p = *r.person;
     // Logged a minute or two after the officer's entered time in.
     const QDateTime logged = v.in.addSecs(60 * (1 + int(v.key.at(0).unicode() % 2)));
     return {i.bookNo,
             i.vornid,
             p.vornid,
-            text(i.last, 15),
-            text(i.first, 15),
-            text(i.middle, 15),
-            text(p.last, 15),
-            text(p.first, 15),
-            text(p.middle, 15),
-            v.out ? QVariant(dayOf(v.out->date())) : noDate(),
-            dayOf(logged.date()),
-            timeOf(logged.time()),
-            timeOf(v.in.time()),
-            v.out ? QVariant(timeOf(v.out->time())) : noDate(),
-            v.out ? QVariant(elapsed(v.in, *v.out)) : text(QString()),
+            visitText(i.last, 15),
+            visitText(i.first, 15),
+            visitText(i.middle, 15),
+            visitText(p.last, 15),
+            visitText(p.first, 15),
+            visitText(p.middle, 15),
+            v.out ? QVariant(visitDay(v.out->date())) : noVisitDate(),
+            visitDay(logged.date()),
+            visitTime(logged.time()),
+            visitTime(v.in.time()),
+            v.out ? QVariant(visitTime(v.out->time())) : noVisitDate(),
+            v.out ? QVariant(elapsed(v.in, *v.out)) : visitText(QString()),
             v.booth,
-            text(v.passId),
+            visitText(v.passId),
             v.out ? 0 : 1,
             v.out ? 1 : 0,
             i.cellKey,
-            text(i.cellNo, 45),
-            text(i.facilityDesc, 45),
+            visitText(i.cellNo, 45),
+            visitText(i.facilityDesc, 45),
             i.facility,
             v.key};
 }
@@ -269,7 +269,7 @@ void demoVisits(OpenSite &site)
     }
 
     const QList<Person> persons = readVisitors(s);
-    const QList<Inmate> inmates = readInmates(s);
+    const QList<VisitInmate> inmates = readVisitInmates(s);
     if (inmates.isEmpty() || persons.size() < 600)
         throw SiteError(QStringLiteral("The demo visits need the demo inmates and persons of the master name index."));
     QStringList relationships;
@@ -303,7 +303,7 @@ void demoVisits(OpenSite &site)
 
     QList<VisitorRow> rows;
     rows.reserve(inmates.size() * 4);
-    auto addRow = [&](const Inmate *inmate, const Person &person) -> VisitorRow & {
+    auto addRow = [&](const VisitInmate *inmate, const Person &person) -> VisitorRow & {
         VisitorRow r;
         r.key = GetUniqueID();
         r.inmate = inmate;
@@ -331,7 +331,7 @@ void demoVisits(OpenSite &site)
         return rows.last();
     };
 
-    for (const Inmate &inmate : inmates) {
+    for (const VisitInmate &inmate : inmates) {
         const int count = dice.chance(12) ? 0 : 1 + dice.below(6);
         for (int v = 0; v < count; ++v) addRow(&inmate, dice.chance(6) && nextPerson > 20 ? persons.at(order.at(dice.below(nextPerson))) : newVisitor());
     }
@@ -358,8 +358,8 @@ void demoVisits(OpenSite &site)
         r.added = QDateTime(since, QTime(9 + dice.below(7), dice.below(60)));
     };
     QSet<QString> banned;
-    QList<const Inmate *> mainInmates;
-    for (const Inmate &i : inmates)
+    QList<const VisitInmate *> mainInmates;
+    for (const VisitInmate &i : inmates)
         if (i.facility == u"MAIN" && mainInmates.size() < 2) mainInmates.append(&i);
     for (int n = 0; n < 12 && n < rows.size(); ++n) {
         VisitorRow &pick = rows[dice.below(int(rows.size()))];
@@ -388,7 +388,7 @@ void demoVisits(OpenSite &site)
         r.key = GetUniqueID();
         r.facility = facility;
         r.facilityDesc = facility == u"MAIN" ? QStringLiteral("Main Jail") : QStringLiteral("North Annex");
-        for (const Inmate &i : inmates)
+        for (const VisitInmate &i : inmates)
             if (i.facility == facility) { r.facilityDesc = i.facilityDesc; break; }
         r.person = &person;
         r.userName = officers.first().first;
@@ -400,11 +400,11 @@ void demoVisits(OpenSite &site)
 
     // --- a week of visits, and the visitors in the booths right now
     QList<Visit> visits;
-    QHash<const Inmate *, QList<int>> allowedRows;
+    QHash<const VisitInmate *, QList<int>> allowedRows;
     for (int i = 0; i < rows.size(); ++i)
         if (rows.at(i).inmate && rows.at(i).status == 1) allowedRows[rows.at(i).inmate].append(i);
 
-    auto boothFor = [&](const Inmate &i, const QDate &day) -> Booth {
+    auto boothFor = [&](const VisitInmate &i, const QDate &day) -> Booth {
         const QList<Booth> &list = booths.value(i.facility);
         if (list.isEmpty()) return Booth{QStringLiteral("Booth 1"), 2, false, false};
         int spread = day.dayOfYear();
@@ -425,7 +425,7 @@ void demoVisits(OpenSite &site)
     };
 
     int heavy = 0;
-    for (const Inmate &inmate : inmates) {
+    for (const VisitInmate &inmate : inmates) {
         const QList<int> allowed = allowedRows.value(&inmate);
         if (allowed.isEmpty()) continue;
         // A few inmates have had long visits every afternoon: their week runs short before their day does.
@@ -445,17 +445,17 @@ void demoVisits(OpenSite &site)
 
     // Right now: every booth of a facility in use, the multiple-inmate rooms by
     // two or three inmates; checked in within the last hour.
-    QList<const Inmate *> inBooth;
+    QList<const VisitInmate *> inBooth;
     for (const QString &facility : booths.keys()) {
-        QList<const Inmate *> candidates;
-        for (const Inmate &i : inmates)
+        QList<const VisitInmate *> candidates;
+        for (const VisitInmate &i : inmates)
             if (i.facility == facility && allowedRows.value(&i).size() >= 2) candidates.append(&i);
         int next = dice.below(std::max<int>(1, int(candidates.size())));
         for (const Booth &booth : booths.value(facility)) {
             const int inmateCount = booth.multipleInmates ? 2 + dice.below(2) : 1;
             int room = booth.maxVisitors;
             for (int n = 0; n < inmateCount && room > 0 && !candidates.isEmpty(); ++n) {
-                const Inmate *inmate = candidates.at(next++ % candidates.size());
+                const VisitInmate *inmate = candidates.at(next++ % candidates.size());
                 if (inBooth.contains(inmate)) continue;
                 inBooth.append(inmate);
                 const QList<int> &allowed = allowedRows[inmate];
@@ -476,7 +476,7 @@ void demoVisits(OpenSite &site)
     };
     QList<Waiting> waiting;
     QHash<QString, int> waitingPerFacility;
-    for (const Inmate *inmate : std::as_const(inBooth)) {
+    for (const VisitInmate *inmate : std::as_const(inBooth)) {
         if (waitingPerFacility.value(inmate->facility) >= (inmate->facility == u"MAIN" ? 2 : 1)) continue;
         for (int rowNo : allowedRows.value(inmate)) {
             if (rows.at(rowNo).active) continue;
@@ -489,9 +489,9 @@ void demoVisits(OpenSite &site)
     // --- one inmate of the main jail under a visitation restriction: not in a
     // booth and nobody waiting for him
     // (the last such inmate in booking order, with two or three visitors).
-    const Inmate *restricted = nullptr;
+    const VisitInmate *restricted = nullptr;
     for (auto it = inmates.crbegin(); it != inmates.crend(); ++it) {
-        const Inmate &inmate = *it;
+        const VisitInmate &inmate = *it;
         const qsizetype visitors = allowedRows.value(&inmate).size();
         if (inmate.facility != u"MAIN" || inBooth.contains(&inmate) || visitors < 2 || visitors > 3) continue;
         const bool awaited = std::any_of(waiting.cbegin(), waiting.cend(), [&](const Waiting &w) {
@@ -544,7 +544,7 @@ void demoVisits(OpenSite &site)
         Q_UNUSED(close);
         QList<int> expected;
         for (auto it = inmates.crbegin(); it != inmates.crend(); ++it) {
-            const Inmate &inmate = *it;
+            const VisitInmate &inmate = *it;
             if (inmate.facility != u"MAIN" || &inmate == restricted || inBooth.contains(&inmate)) continue;
             for (int rowNo : allowedRows.value(&inmate)) {
                 if (rows.at(rowNo).active) continue;
@@ -574,8 +574,8 @@ void demoVisits(OpenSite &site)
         const VisitorRow &r = rows.at(i);
         s.exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, VICVORNID, ENTRYDATE, RELATIONSHIP, VICLNAME, VICFNAME, "
                               "VICMNAME, UNIQUEKEY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {r.inmate->bookNo, r.inmate->vornid, r.person->vornid, dayOf(r.inmate->booked), r.relationship,
-                text(r.person->last, 30), text(r.person->first, 30), text(r.person->middle, 30), GetUniqueID()});
+               {r.inmate->bookNo, r.inmate->vornid, r.person->vornid, visitDay(r.inmate->booked), r.relationship,
+                visitText(r.person->last, 30), visitText(r.person->first, 30), visitText(r.person->middle, 30), GetUniqueID()});
     }
 
     if (restricted) {
@@ -605,8 +605,8 @@ void demoVisits(OpenSite &site)
                 s.exec(QStringLiteral("INSERT INTO HMExpiredBanVisitorsHistory (VisitorMNINo, InmateMNINo, InmateBookNo, "
                                       "BanExpirationDate, BanComment, VisitorLastName, VisitorFirstName, VisitorMiddleName, "
                                       "FK_UniqueKey, UniqueKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {b.person->vornid, r.inmate->vornid, r.inmate->bookNo, r.expired, text(r.banComment),
-                        text(b.person->last, 15), text(b.person->first, 15), text(b.person->middle, 15), r.key, GetUniqueID()});
+                       {b.person->vornid, r.inmate->vornid, r.inmate->bookNo, r.expired, visitText(r.banComment),
+                        visitText(b.person->last, 15), visitText(b.person->first, 15), visitText(b.person->middle, 15), r.key, GetUniqueID()});
                 break;
             }
         }

@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kCaseFull = QStringLiteral("FA");
 const QString kRightGone = QStringLiteral("Your rights to change this case have changed. The case was not saved.");
 
-bool editing(const plat::Dataset *ds) { return ds && ds->isActive() && ds->isEditing(); }
+bool caseEditing(const plat::Dataset *ds) { return ds && ds->isActive() && ds->isEditing(); }
 
 } // namespace
 
@@ -36,13 +36,13 @@ TCaseRules::TCaseRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner),
 bool TCaseRules::EditEnabled(const TCaseFrameState &s)
 {
     if (s.ViewMode) return false;
-    if (s.IsRelease) return s.EditReleasedInmate == kFull && s.HMAccessLevel == kFull && s.Add_EditCasesAccess == kFull;
-    return s.Add_EditCasesAccess == kFull && s.HMAccessLevel == kFull;
+    if (s.IsRelease) return s.EditReleasedInmate == kCaseFull && s.HMAccessLevel == kCaseFull && s.Add_EditCasesAccess == kCaseFull;
+    return s.Add_EditCasesAccess == kCaseFull && s.HMAccessLevel == kCaseFull;
 }
 
-bool TCaseRules::WorkingOnBooking(const TCaseFrameState &s) { return s.HMAccessLevel == kFull && !s.IsRelease && !s.ViewMode; }
+bool TCaseRules::WorkingOnBooking(const TCaseFrameState &s) { return s.HMAccessLevel == kCaseFull && !s.IsRelease && !s.ViewMode; }
 
-bool TCaseRules::FirstAppearanceEnabled(const TCaseFrameState &s) { return WorkingOnBooking(s) && s.Add_EditCasesAccess == kFull; }
+bool TCaseRules::FirstAppearanceEnabled(const TCaseFrameState &s) { return WorkingOnBooking(s) && s.Add_EditCasesAccess == kCaseFull; }
 
 QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule, const TCaseFrameState &s)
 {
@@ -59,7 +59,7 @@ QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule
     const auto allRights = [](TCaseFrameState &t) {
         for (QString *level : {&t.HMAccessLevel, &t.Add_EditCasesAccess, &t.EditReleasedInmate, &t.Add_EditChargesAccess,
                                &t.DeleteChargesAccess, &t.ImportArrestChargesAccess})
-            *level = kFull;
+            *level = kCaseFull;
     };
     if (with(allRights)) return QStringLiteral("Your login does not have the right for it.");
     return {};
@@ -74,7 +74,7 @@ TCaseFrameState TCaseRules::ModuleState() const
     s.HMAccessLevel = m.xsHMAccessLevel.trimmed();
     s.Add_EditCasesAccess = m.xsAdd_EditCasesAccess.trimmed();
     s.EditReleasedInmate = m.xsEditReleasedInmate.trimmed();
-    s.Editing = editing(m.qryCases) || editing(m.qryHMDispo) || editing(m.qryVictims);
+    s.Editing = caseEditing(m.qryCases) || caseEditing(m.qryHMDispo) || caseEditing(m.qryVictims);
     s.Add_EditChargesAccess = m.xsAdd_EditChargesAccess.trimmed();
     s.DeleteChargesAccess = m.xsDeleteChargesAccess.trimmed();
     s.ImportArrestChargesAccess = m.xsImportArrestChargesAccess.trimmed();
@@ -88,8 +88,8 @@ namespace {
 
 bool mayChangeCharges(const TCaseFrameState &s, const QString &right)
 {
-    if (s.ViewMode || right != kFull || s.HMAccessLevel != kFull) return false;
-    return !s.IsRelease || s.EditReleasedInmate == kFull;
+    if (s.ViewMode || right != kCaseFull || s.HMAccessLevel != kCaseFull) return false;
+    return !s.IsRelease || s.EditReleasedInmate == kCaseFull;
 }
 
 } // namespace
@@ -100,7 +100,7 @@ bool TCaseRules::DeleteChargeEnabled(const TCaseFrameState &s) { return s.HasCha
 
 bool TCaseRules::ScanArrestReportsEnabled(const TCaseFrameState &s)
 {
-    return s.Add_EditCasesAccess == kFull && s.ImportArrestChargesAccess == kFull && s.HMAccessLevel == kFull && !s.IsRelease && !s.ViewMode;
+    return s.Add_EditCasesAccess == kCaseFull && s.ImportArrestChargesAccess == kCaseFull && s.HMAccessLevel == kCaseFull && !s.IsRelease && !s.ViewMode;
 }
 
 bool TCaseRules::ImportArrestChargesEnabled(const TCaseFrameState &s)
@@ -281,8 +281,8 @@ bool TCaseRules::RightToEditStands() const
     auto level = [&m](const char *section) {
         return dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section));
     };
-    if (level("ADD_EDIT_CASES") != kFull || level("RUN") != kFull) return false;
-    return !m.xbIsRelease || level("EDIT_RELEASED") == kFull;
+    if (level("ADD_EDIT_CASES") != kCaseFull || level("RUN") != kCaseFull) return false;
+    return !m.xbIsRelease || level("EDIT_RELEASED") == kCaseFull;
 }
 
 void TCaseRules::EditCase()
@@ -328,14 +328,14 @@ bool TCaseRules::SaveCaseRecord()
                 return false;
             }
             cases.post();
-            if (editing(m.qryVictims)) m.qryVictims->post();
+            if (caseEditing(m.qryVictims)) m.qryVictims->post();
             transaction.commit();
         }
         RefreshDataSet(cases);
         // A disposition is saved as its own command saves it: with its
         // officer, and with its move.
-        if (editing(m.qryHMDispo)) TCaseDispositions(m).SaveDispo();
-        return !editing(m.qryHMDispo);
+        if (caseEditing(m.qryHMDispo)) TCaseDispositions(m).SaveDispo();
+        return !caseEditing(m.qryHMDispo);
     } catch (const std::exception &e) {
         plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
         return false;
@@ -350,10 +350,10 @@ bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)
     // level: the level is the rule of what is stored.
     if (ContainerModalResult == 2) {
         for (plat::Dataset *ds : pending)
-            if (editing(ds)) ds->cancel();
+            if (caseEditing(ds)) ds->cancel();
         return true;
     }
-    if (!std::any_of(pending.begin(), pending.end(), editing)) return true;
+    if (!std::any_of(pending.begin(), pending.end(), caseEditing)) return true;
     if (CaseLevelBlocks(level)) {
         plat::Prompt::current().information(kCaseLevelRequired);
         return false;
@@ -365,7 +365,7 @@ bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)
         return false;
     }
     for (plat::Dataset *ds : pending)
-        if (editing(ds)) ds->post();
+        if (caseEditing(ds)) ds->post();
     transaction.commit();
     return true;
 }

@@ -12,12 +12,12 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kVictimFull = QStringLiteral("FA");
 
 bool mayChange(const TCaseVictims::TState &s, const QString &right)
 {
-    if (s.ViewMode || right != kFull || s.HMAccessLevel != kFull) return false;
-    return !s.IsRelease || s.EditReleasedInmate == kFull;
+    if (s.ViewMode || right != kVictimFull || s.HMAccessLevel != kVictimFull) return false;
+    return !s.IsRelease || s.EditReleasedInmate == kVictimFull;
 }
 
 } // namespace
@@ -50,7 +50,7 @@ bool TCaseVictims::AddEnabled(const TState &s) { return s.PanelEnabled && mayCha
 
 bool TCaseVictims::DeleteEnabled(const TState &s)
 {
-    return s.PanelEnabled && s.HasRow && s.ViewJuvenile == kFull && mayChange(s, s.DeleteVictim);
+    return s.PanelEnabled && s.HasRow && s.ViewJuvenile == kVictimFull && mayChange(s, s.DeleteVictim);
 }
 
 bool TCaseVictims::ViewEnabled(const TState &s)

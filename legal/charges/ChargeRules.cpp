@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
-const QString kRightGone = QStringLiteral("Your rights to change charges have changed. The charge was not saved.");
+const QString kChargeFull = QStringLiteral("FA");
+const QString kChargeRightGone = QStringLiteral("Your rights to change charges have changed. The charge was not saved.");
 
 // Rounded to a whole number, the amount is not 0.
 bool wholeNonZero(plat::Money m) { return m.cents() >= 50 || m.cents() <= -50; }
@@ -29,7 +29,7 @@ bool sharedBool(const char *id, bool fallback)
     return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QLatin1String(id), fallback) : fallback;
 }
 
-TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)
+TdtmJailGetNextNumber &chargeNumbers(TdtmHoldmark &m)
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(&m);
     return *dtmJailGetNextNumber;
@@ -47,8 +47,8 @@ TChargeRules::TChargeRules(TdtmHoldmark &Holdmark, QObject *owner) : QObject(own
 bool TChargeRules::MayChange(const TChargeEditorState &s)
 {
     if (s.ViewMode) return false;
-    if (s.IsRelease) return s.EditReleasedInmate == kFull && s.HMAccessLevel == kFull && s.Add_EditChargesAccess == kFull;
-    return s.HMAccessLevel == kFull && s.Add_EditChargesAccess == kFull;
+    if (s.IsRelease) return s.EditReleasedInmate == kChargeFull && s.HMAccessLevel == kChargeFull && s.Add_EditChargesAccess == kChargeFull;
+    return s.HMAccessLevel == kChargeFull && s.Add_EditChargesAccess == kChargeFull;
 }
 
 TChargeEditorState TChargeRules::ModuleState() const
@@ -72,8 +72,8 @@ bool TChargeRules::RightToChangeStands() const
     auto level = [&m](const char *section) {
         return dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QLatin1String(section));
     };
-    if (level("ADD_EDIT_CHARGE") != kFull || level("RUN") != kFull) return false;
-    return !m.xbIsRelease || level("EDIT_RELEASED") == kFull;
+    if (level("ADD_EDIT_CHARGE") != kChargeFull || level("RUN") != kChargeFull) return false;
+    return !m.xbIsRelease || level("EDIT_RELEASED") == kChargeFull;
 }
 
 QString TChargeRules::Caption() const
@@ -219,7 +219,7 @@ void TChargeRules::PostCharge()
     // The right may have been taken away since the window opened.
     if (!RightToChangeStands()) {
         transaction.rollback();
-        plat::Prompt::current().warning(kRightGone);
+        plat::Prompt::current().warning(kChargeRightGone);
         throw plat::AbortError();
     }
     // Another workstation may have given the case this statute meanwhile.
@@ -249,7 +249,7 @@ void TChargeRules::PostCharge()
     QString number;
     StoreUnderNextNumber(*m.dbJAIL, [&] {
         int chargeInt = 0;
-        number = nextNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
+        number = chargeNumbers(m).HMGetNextChargeNo(m.xsHMNO, caseNo, chargeInt);
         charge.fieldByName(QStringLiteral("CHARGENO")).setValue(number);
         charge.fieldByName(QStringLiteral("CHARGEInt")).setValue(chargeInt);
         charge.post();
@@ -329,7 +329,7 @@ void TChargeRules::SyncCaseBond()
     plat::Transaction transaction(*m.dbJAIL);
     if (!RightToChangeStands()) {
         transaction.rollback();
-        prompt.warning(kRightGone);
+        prompt.warning(kChargeRightGone);
         throw plat::AbortError();
     }
     cases.post();
@@ -394,7 +394,7 @@ bool TChargeRules::AddAnotherCharge()
         const QString caseNo = m.qryCases->fieldByName(QStringLiteral("CASENO")).asString();
         int chargeInt = 0;
         // A proposal: the save draws the number again inside its transaction.
-        const QString number = nextNumbers(m).HMGetNextChargeNo(bookNo, caseNo, chargeInt);
+        const QString number = chargeNumbers(m).HMGetNextChargeNo(bookNo, caseNo, chargeInt);
         if (number.trimmed().isEmpty()) throw plat::AbortError();
         m.xsHMCHARGENO = number;
         m.xsHMCASENO = caseNo;

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("TfrmHMArrestReports.");
+const QString kArrestForm = QStringLiteral("TfrmHMArrestReports.");
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -130,7 +130,7 @@ void TfrmHMArrestReports::done(int r)
     // However the window closes, the list lists every report again.
     if (!FClosed) {
         FClosed = true;
-        plat::ActionList::guard([this] { FRules.Close(); }, kForm + QStringLiteral("FormClose"));
+        plat::ActionList::guard([this] { FRules.Close(); }, kArrestForm + QStringLiteral("FormClose"));
     }
     TQelThemeForm::done(r);
 }
@@ -181,7 +181,7 @@ void TfrmHMArrestReports::BitBtnImportArrestChargesClick()
             dgrdArrestCharges->clearSelection();
             done(result == R::Imported ? IDetailFrameControl::mrOk : IDetailFrameControl::mrAbort);
         },
-        kForm + QStringLiteral("BitBtnImportArrestChargesClick"));
+        kArrestForm + QStringLiteral("BitBtnImportArrestChargesClick"));
 }
 
 void TfrmHMArrestReports::bbSelectAllChargesClick()
@@ -195,12 +195,12 @@ void TfrmHMArrestReports::bbSelectAllChargesClick()
             }
             dgrdArrestCharges->selectAll();
         },
-        kForm + QStringLiteral("bbSelectAllChargesClick"));
+        kArrestForm + QStringLiteral("bbSelectAllChargesClick"));
 }
 
 void TfrmHMArrestReports::chkShowImportedClick(bool checked)
 {
-    plat::ActionList::guard([this, checked] { FRules.ShowImported(checked); }, kForm + QStringLiteral("chkShowImportedClick"));
+    plat::ActionList::guard([this, checked] { FRules.ShowImported(checked); }, kArrestForm + QStringLiteral("chkShowImportedClick"));
 }
 
 int ViewArrestReportsList(TdtmHoldmark &Holdmark)

@@ -37,7 +37,7 @@ namespace {
 
 const QString kWindow = QStringLiteral("TfrmHMCharges.");
 
-QLineEdit *lineEdit(const char *name, QWidget *parent, bool readOnly = false)
+QLineEdit *chargeEdit(const char *name, QWidget *parent, bool readOnly = false)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -69,19 +69,19 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     // --- the charge
     grpChargeInfo = new QGroupBox(QStringLiteral("Charge Info"), this);
     grpChargeInfo->setObjectName(QStringLiteral("grpChargeInfo"));
-    edtFSN = lineEdit("edtFSN", grpChargeInfo, true);
-    edtFSDESC = lineEdit("edtFSDESC", grpChargeInfo, true);
-    edtFCICCODEV = lineEdit("edtFCICCODEV", grpChargeInfo, true);
+    edtFSN = chargeEdit("edtFSN", grpChargeInfo, true);
+    edtFSDESC = chargeEdit("edtFSDESC", grpChargeInfo, true);
+    edtFCICCODEV = chargeEdit("edtFCICCODEV", grpChargeInfo, true);
     cmbGOC = new QComboBox(grpChargeInfo);
     cmbGOC->setObjectName(QStringLiteral("cmbGOC"));
-    edtGOCDESC = lineEdit("edtGOCDESC", grpChargeInfo, true);
-    edtCounts = lineEdit("edtCounts", grpChargeInfo);
+    edtGOCDESC = chargeEdit("edtGOCDESC", grpChargeInfo, true);
+    edtCounts = chargeEdit("edtCounts", grpChargeInfo);
     edtCounts->setMaxLength(4);
     edtCounts->installEventFilter(this);
     cmbStatus = new QComboBox(grpChargeInfo);
     cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
-    edtStatusDesc = lineEdit("edtStatusDesc", grpChargeInfo, true);
-    edtBondAmount = lineEdit("edtBondAmount", grpChargeInfo);
+    edtStatusDesc = chargeEdit("edtStatusDesc", grpChargeInfo, true);
+    edtBondAmount = chargeEdit("edtBondAmount", grpChargeInfo);
     edtBondAmount->installEventFilter(this);
     chkDV = new QCheckBox(QStringLiteral("Domestic Violence"), grpChargeInfo);
     chkDV->setObjectName(QStringLiteral("chkDV"));
@@ -90,8 +90,8 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     chkExcludeLiveScan = new QCheckBox(QStringLiteral("Exclude from Livescan"), grpChargeInfo);
     chkExcludeLiveScan->setObjectName(QStringLiteral("chkExcludeLiveScan"));
     // The level and degree in words are kept, not shown.
-    edtLevelName = lineEdit("edtLevelName", grpChargeInfo, true);
-    edtDegreeName = lineEdit("edtDegreeName", grpChargeInfo, true);
+    edtLevelName = chargeEdit("edtLevelName", grpChargeInfo, true);
+    edtDegreeName = chargeEdit("edtDegreeName", grpChargeInfo, true);
     edtLevelName->hide();
     edtDegreeName->hide();
     btnSelectCharge = plat::ActionList::button("btnSelectCharge", actSelectCharge->text(), actSelectCharge, grpChargeInfo);

@@ -23,9 +23,9 @@ const QString TMinorWarningRules::kNoComments = QStringLiteral("There are no com
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kWarningFull = QStringLiteral("FA");
 
-TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)
+TdtmJailGetNextNumber &warningNumbers(TdtmHoldmark &m)
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(&m);
     return *dtmJailGetNextNumber;
@@ -48,10 +48,10 @@ TWarningState TMinorWarningRules::ModuleState() const
 
 bool TMinorWarningRules::CanAddOrDelete(const TWarningState &s)
 {
-    return s.INSIDAccessLevel.trimmed() == kFull && s.HMAccessLevel.trimmed() == kFull && CanSave(s);
+    return s.INSIDAccessLevel.trimmed() == kWarningFull && s.HMAccessLevel.trimmed() == kWarningFull && CanSave(s);
 }
 
-bool TMinorWarningRules::CanEdit(const TWarningState &s) { return s.CLASSIAccessLevel.trimmed() == kFull && CanSave(s); }
+bool TMinorWarningRules::CanEdit(const TWarningState &s) { return s.CLASSIAccessLevel.trimmed() == kWarningFull && CanSave(s); }
 
 bool TMinorWarningRules::CanSave(const TWarningState &s) { return !s.IsRelease && !s.ViewMode; }
 
@@ -69,7 +69,7 @@ void TMinorWarningRules::AppendWarning()
     const QString eventNo = textOf(FHoldmark.qryEvent, "EVENTNO");
     int ticketInt = 0;
     // Drawn first: without a number nothing is appended.
-    const QString number = nextNumbers(FHoldmark).HMGetNextTicketNo(FHoldmark.xsHMNO, eventNo, ticketInt);
+    const QString number = warningNumbers(FHoldmark).HMGetNextTicketNo(FHoldmark.xsHMNO, eventNo, ticketInt);
     plat::Dataset &tickets = *FHoldmark.qryHMTickets;
     if (!tickets.isActive()) tickets.open();
     tickets.append();
@@ -139,7 +139,7 @@ void TMinorWarningRules::PostNew()
     // transaction, and again when another workstation stored it first.
     StoreUnderNextNumber(*FHoldmark.dbJAIL, [&] {
         int ticketInt = 0;
-        const QString number = nextNumbers(FHoldmark).HMGetNextTicketNo(bookNo, eventNo, ticketInt);
+        const QString number = warningNumbers(FHoldmark).HMGetNextTicketNo(bookNo, eventNo, ticketInt);
         tickets.fieldByName(QStringLiteral("TICKETNO")).setValue(number);
         tickets.fieldByName(QStringLiteral("TICKETInt")).setValue(ticketInt);
         tickets.post();

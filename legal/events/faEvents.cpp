@@ -44,7 +44,7 @@ using plat::dateTimeEdit;
 using plat::memo;
 using plat::readOnlyEdit;
 
-const QString kFrame = QStringLiteral("TfraEvents.");
+const QString kEventsFrame = QStringLiteral("TfraEvents.");
 // A box captioned with the question's comments holding its memo.
 QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
 {
@@ -335,37 +335,37 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     dgrdEVNPer->setEnabled(true);
 
     // --- commands
-    FActions->bind(actEdit, [this] { bbEdtEventClick(); }, [this] { return FullEditing(); }, kFrame + QStringLiteral("bbEdtEventClick"));
+    FActions->bind(actEdit, [this] { bbEdtEventClick(); }, [this] { return FullEditing(); }, kEventsFrame + QStringLiteral("bbEdtEventClick"));
     // The saves are offered once "&Edit Record" has opened the event for editing.
     const auto editing = [this] { return FullEditing() && FEditUnlocked; };
-    FActions->bind(actSaveSoFar, [this] { bbSaveEventClick(); }, editing, kFrame + QStringLiteral("bbSaveEventClick"));
-    FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, editing, kFrame + QStringLiteral("bbSaveAndExitClick"));
-    FActions->bind(actCancel, [this] { bbEXITClick(); }, [] { return true; }, kFrame + QStringLiteral("bbEXITClick"));
+    FActions->bind(actSaveSoFar, [this] { bbSaveEventClick(); }, editing, kEventsFrame + QStringLiteral("bbSaveEventClick"));
+    FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, editing, kEventsFrame + QStringLiteral("bbSaveAndExitClick"));
+    FActions->bind(actCancel, [this] { bbEXITClick(); }, [] { return true; }, kEventsFrame + QStringLiteral("bbEXITClick"));
     // The warnings and the disciplinary reports open whatever the rights: their windows apply their own.
     FActions->bind(actTickets, [this] { bbViewOrPrintTicketsClick(); }, [] { return true; },
-                   kFrame + QStringLiteral("bbViewOrPrintTicketsClick"));
+                   kEventsFrame + QStringLiteral("bbViewOrPrintTicketsClick"));
     FActions->bind(actDisciplinaryForms, [this] { bbDisciplinaryFormsClick(); }, [] { return true; },
-                   kFrame + QStringLiteral("bbDisciplinaryFormsClick"));
-    FActions->bind(actAddPerson, [this] { pbAddInc_PerClick(); }, [this] { return FEditUnlocked; }, kFrame + QStringLiteral("pbAddInc_PerClick"));
+                   kEventsFrame + QStringLiteral("bbDisciplinaryFormsClick"));
+    FActions->bind(actAddPerson, [this] { pbAddInc_PerClick(); }, [this] { return FEditUnlocked; }, kEventsFrame + QStringLiteral("pbAddInc_PerClick"));
     FActions->bind(actDeletePerson, [this] { pbDelInc_PerClick(); }, [this] { return FEditUnlocked; },
-                   kFrame + QStringLiteral("pbDelInc_PerClick"));
+                   kEventsFrame + QStringLiteral("pbDelInc_PerClick"));
     FActions->bind(actStatement, [this] { pbIncStateClick(); }, [this] { return FEditUnlocked; },
-                   kFrame + QStringLiteral("pbIncStateClick"));
+                   kEventsFrame + QStringLiteral("pbIncStateClick"));
     FActions->bind(actViewIncident, [this] { bbViewIncidentClick(); }, [this] { return FIncidentForThisEvent; },
-                   kFrame + QStringLiteral("bbViewIncidentClick"));
+                   kEventsFrame + QStringLiteral("bbViewIncidentClick"));
     FActions->bind(actAddIncident, [this] { bbAddIncidentClick(); }, [this] { return !FIncidentForThisEvent && FullEditing(); },
-                   kFrame + QStringLiteral("bbAddIncidentClick"));
+                   kEventsFrame + QStringLiteral("bbAddIncidentClick"));
     // Printing needs the event report, which the reports install.
     FActions->bind(actPrintEvent, [this] { actPrintEventExecute(); }, [] { return static_cast<bool>(BookingNeighbours().PrintEventReport); },
-                   kFrame + QStringLiteral("actPrintEventExecute"));
+                   kEventsFrame + QStringLiteral("actPrintEventExecute"));
     FActions->bind(actAdjustGainDays, [this] { actAdjustGainDaysExecute(); }, [this] { return actAdjustGainDaysUpdate(); },
-                   kFrame + QStringLiteral("actAdjustGainDaysExecute"));
+                   kEventsFrame + QStringLiteral("actAdjustGainDaysExecute"));
     // A double click shows the person's statement, whether or not the event is being edited.
     connect(dgrdEVNPer, &plat::DataGrid::rowActivated, this,
-            [this] { plat::ActionList::guard([this] { pbIncStateClick(); }, kFrame + QStringLiteral("pbIncStateClick")); });
+            [this] { plat::ActionList::guard([this] { pbIncStateClick(); }, kEventsFrame + QStringLiteral("pbIncStateClick")); });
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FHoldmark.qryEvent->isEditing() && pgctrlEvents->currentIndex() >= 1; },
-                   kFrame + QStringLiteral("actSpellCheckExecute"));
+                   kEventsFrame + QStringLiteral("actSpellCheckExecute"));
     // A disabled command says what would enable it.
     for (QAction *a : {actEdit, actSaveSoFar, actSaveAndExit})
         FActions->explain(a, [this] { return TEventRecordRules::FullEditingWhy(FRules->ModuleState()); });
@@ -394,11 +394,11 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
         FActions->scheduleUpdate();
     });
     connect(dlsReportOff, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { dlsReportOffCloseUp(); }, kFrame + QStringLiteral("dlsReportOffCloseUp")); });
+            [this] { plat::ActionList::guard([this] { dlsReportOffCloseUp(); }, kEventsFrame + QStringLiteral("dlsReportOffCloseUp")); });
     connect(dlsSupervisorName, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { dlsSupervisorNameCloseUp(); }, kFrame + QStringLiteral("dlsSupervisorNameCloseUp")); });
+            [this] { plat::ActionList::guard([this] { dlsSupervisorNameCloseUp(); }, kEventsFrame + QStringLiteral("dlsSupervisorNameCloseUp")); });
     connect(dlsIncidentLocation, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { dlsIncidentLocationCloseUp(); }, kFrame + QStringLiteral("dlsIncidentLocationCloseUp")); });
+            [this] { plat::ActionList::guard([this] { dlsIncidentLocationCloseUp(); }, kEventsFrame + QStringLiteral("dlsIncidentLocationCloseUp")); });
     ShowOfficers();
     FOwnerRows = FRules->OwnerRows();
     FActions->update();
@@ -666,8 +666,8 @@ void TfraEvents::showEvent(QShowEvent *event)
     // Escape and the close box of the window: changes are asked about.
     TQelThemeForm::SetLeaveRuleOf(
         this, {[this] { return LeaveFacts(); },
-               [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kFrame + QStringLiteral("bbSaveAndExitClick")); },
-               [this] { plat::ActionList::guard([this] { bbEXITClick(); }, kFrame + QStringLiteral("bbEXITClick")); }, {}});
+               [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kEventsFrame + QStringLiteral("bbSaveAndExitClick")); },
+               [this] { plat::ActionList::guard([this] { bbEXITClick(); }, kEventsFrame + QStringLiteral("bbEXITClick")); }, {}});
     if (!FSpellChecking) {
         for (QPlainTextEdit *edit : Memos()) FSpellChecking = TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, edit) || FSpellChecking;
         FSpellChecking = true;

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TfrmHMDISPLNedit.");
+const QString kDisciplineEditClass = QStringLiteral("TfrmHMDISPLNedit.");
 // The background of a memo while it is spell checked.
 const QColor kSkyBlue(166, 202, 240);
 const QString kUnsaved = QStringLiteral("There are unsaved changes on this report. Do you want to save them now?");
@@ -131,12 +131,12 @@ TfrmHMDISPLNedit::TfrmHMDISPLNedit(TdtmHoldmark &Holdmark, const QString &Questi
     for (QAction *a : {actSaveSoFar, actSaveAndExit, actSpellCheck, actCancel}) mnuMain->addAction(a);
 
     const auto changing = [this] { return !FReadOnly; };
-    FActions->bind(actPrintCompleted, [this] { PrintCompletedFormClick(); }, {}, kClass + QStringLiteral("PrintCompletedForm1Click"));
-    FActions->bind(actPrintBlank, [this] { PrintBlankFormClick(); }, {}, kClass + QStringLiteral("PrintBlankForm1Click"));
-    FActions->bind(actSaveSoFar, [this] { SaveSoFarClick(); }, changing, kClass + QStringLiteral("SaveSoFar1Click"));
-    FActions->bind(actSaveAndExit, [this] { SaveAndExitClick(); }, changing, kClass + QStringLiteral("SaveAndExit1Click"));
-    FActions->bind(actSpellCheck, [this] { SpellCheckClick(); }, changing, kClass + QStringLiteral("SpellCheck1Click"));
-    FActions->bind(actCancel, [this] { CancelClick(); }, {}, kClass + QStringLiteral("Cancel1Click"));
+    FActions->bind(actPrintCompleted, [this] { PrintCompletedFormClick(); }, {}, kDisciplineEditClass + QStringLiteral("PrintCompletedForm1Click"));
+    FActions->bind(actPrintBlank, [this] { PrintBlankFormClick(); }, {}, kDisciplineEditClass + QStringLiteral("PrintBlankForm1Click"));
+    FActions->bind(actSaveSoFar, [this] { SaveSoFarClick(); }, changing, kDisciplineEditClass + QStringLiteral("SaveSoFar1Click"));
+    FActions->bind(actSaveAndExit, [this] { SaveAndExitClick(); }, changing, kDisciplineEditClass + QStringLiteral("SaveAndExit1Click"));
+    FActions->bind(actSpellCheck, [this] { SpellCheckClick(); }, changing, kDisciplineEditClass + QStringLiteral("SpellCheck1Click"));
+    FActions->bind(actCancel, [this] { CancelClick(); }, {}, kDisciplineEditClass + QStringLiteral("Cancel1Click"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(mnuMain);
@@ -282,7 +282,7 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
     btnCharges = new QPushButton(QStringLiteral("&Charges"), page);
     btnCharges->setObjectName(QStringLiteral("btnCharges"));
     connect(btnCharges, &QPushButton::clicked, this,
-            [this] { plat::ActionList::guard([this] { btnChargesClick(); }, kClass + QStringLiteral("btnChargesClick")); });
+            [this] { plat::ActionList::guard([this] { btnChargesClick(); }, kDisciplineEditClass + QStringLiteral("btnChargesClick")); });
     pair(g, 0, 0, QStringLiteral("Charge Code:"), Line("RULE_NUM", true));
     g->addWidget(btnCharges, 0, 2);
     pair(g, 1, 0, QStringLiteral("Charge Description:"), Line("RULE_CHARGE", true), 2);
@@ -296,7 +296,7 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
                 const QString name = dlsReportingOfficer->currentText().trimmed();
                 FRules->SetReportingOfficer(name, FPerNo.value(name));
             },
-            kClass + QStringLiteral("dlsReportingOfficerCloseUp"));
+            kDisciplineEditClass + QStringLiteral("dlsReportingOfficerCloseUp"));
     });
     pair(g, 0, 0, QStringLiteral("Reporting Officer"), dlsReportingOfficer);
     pair(g, 0, 2, QStringLiteral("Officer ID"), Line("REPT_BY_PERNO"));
@@ -513,7 +513,7 @@ void TfrmHMDISPLNedit::InstallLeaveRule()
                       facts.SaveQuestion = kUnsaved;
                       return facts;
                   },
-                  [this] { plat::ActionList::guard([this] { SaveAndExitClick(); }, kClass + QStringLiteral("FormClose")); },
+                  [this] { plat::ActionList::guard([this] { SaveAndExitClick(); }, kDisciplineEditClass + QStringLiteral("FormClose")); },
                   [this] {
                       plat::ActionList::guard(
                           [this] {
@@ -521,7 +521,7 @@ void TfrmHMDISPLNedit::InstallLeaveRule()
                               FClosing = true;
                               done(2);
                           },
-                          kClass + QStringLiteral("FormClose"));
+                          kDisciplineEditClass + QStringLiteral("FormClose"));
                   },
                   {}});
 }

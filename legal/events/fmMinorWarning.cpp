@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TfrmMinorWarning.");
+const QString kWarningClass = QStringLiteral("TfrmMinorWarning.");
 
 // Typing goes in in upper case.
 class UpperCase : public QValidator {
@@ -42,7 +42,7 @@ public:
     }
 };
 
-QLineEdit *lineEdit(const char *name, QWidget *parent, bool readOnly)
+QLineEdit *warningEdit(const char *name, QWidget *parent, bool readOnly)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -68,11 +68,11 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
 
     // --- who got the warning
     auto *header = new QGroupBox(this);
-    edtInstitution = lineEdit("edtInstitution", header, true);
-    edtLastName = lineEdit("edtLastName", header, true);
-    edtFirstName = lineEdit("edtFirstName", header, true);
-    edtMiddleName = lineEdit("edtMiddleName", header, true);
-    edtHousing = lineEdit("edtHousing", header, true);
+    edtInstitution = warningEdit("edtInstitution", header, true);
+    edtLastName = warningEdit("edtLastName", header, true);
+    edtFirstName = warningEdit("edtFirstName", header, true);
+    edtMiddleName = warningEdit("edtMiddleName", header, true);
+    edtHousing = warningEdit("edtHousing", header, true);
     auto *headerLayout = new QGridLayout(header);
     headerLayout->addWidget(new QLabel(QStringLiteral("Institution"), header), 0, 0);
     headerLayout->addWidget(edtInstitution, 0, 1, 1, 3);
@@ -88,7 +88,7 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     // --- the warning
     pnlEdit = new QWidget(this);
     pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
-    edtViolationNo = lineEdit("edtViolationNo", pnlEdit, true);
+    edtViolationNo = warningEdit("edtViolationNo", pnlEdit, true);
     dtpDate = new plat::DateTimeEdit(plat::DateTimeInput::Date, pnlEdit);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setAllowEmpty(true);
@@ -96,7 +96,7 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     dtpTime->setObjectName(QStringLiteral("dtpTime"));
     dtpTime->setAllowEmpty(true);
     dtpTime->setCalendarPopup(false);
-    edtLocation = lineEdit("edtLocation", pnlEdit, false);
+    edtLocation = warningEdit("edtLocation", pnlEdit, false);
     edtLocation->setValidator(new UpperCase(edtLocation));
     mmoRemarks = new QPlainTextEdit(pnlEdit);
     mmoRemarks->setObjectName(QStringLiteral("mmoRemarks"));
@@ -133,9 +133,9 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     mniBlankForm = print->addAction(QStringLiteral("Blank Form"));
     mniBlankForm->setObjectName(QStringLiteral("mniBlankForm"));
     connect(mniReport, &QAction::triggered, this,
-            [this] { plat::ActionList::guard([this] { ReportClick(); }, kClass + QStringLiteral("Report1Click")); });
+            [this] { plat::ActionList::guard([this] { ReportClick(); }, kWarningClass + QStringLiteral("Report1Click")); });
     connect(mniBlankForm, &QAction::triggered, this,
-            [this] { plat::ActionList::guard([this] { BlankFormClick(); }, kClass + QStringLiteral("BlankForm1Click")); });
+            [this] { plat::ActionList::guard([this] { BlankFormClick(); }, kWarningClass + QStringLiteral("BlankForm1Click")); });
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnEdit, btnSpellCheck, btnSaveSoFar, btnSaveAndExit}) buttons->addWidget(b);
@@ -166,21 +166,21 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
 
     FActions->bind(actEdit, [this] { actEditExecute(); },
                    [this] { return !FRules->Pending() && TMinorWarningRules::CanEdit(FRules->ModuleState()); },
-                   kClass + QStringLiteral("actEditExecute"));
+                   kWarningClass + QStringLiteral("actEditExecute"));
     FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); },
                    [this] { return FRules->Pending() && TMinorWarningRules::CanSave(FRules->ModuleState()); },
-                   kClass + QStringLiteral("actSaveSoFarExecute"));
+                   kWarningClass + QStringLiteral("actSaveSoFarExecute"));
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
                    [this] { return FRules->Pending() && TMinorWarningRules::CanSave(FRules->ModuleState()); },
-                   kClass + QStringLiteral("actSaveAndExitExecute"));
+                   kWarningClass + QStringLiteral("actSaveAndExitExecute"));
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); }, [this] { return FRules->Pending(); },
-                   kClass + QStringLiteral("actSpellCheckExecute"));
+                   kWarningClass + QStringLiteral("actSpellCheckExecute"));
     FActions->bind(actClose, [this] { actCloseExecute(); },
                    [this] {
                        actClose->setText(FRules->Pending() ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
                        return true;
                    },
-                   kClass + QStringLiteral("actCloseExecute"));
+                   kWarningClass + QStringLiteral("actCloseExecute"));
     connect(tickets, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
 
     if (tickets->state() == plat::Dataset::State::Insert) pnlEdit->setEnabled(true);
@@ -203,8 +203,8 @@ void TfrmMinorWarning::InstallLeaveRule()
 {
     // Close, Escape and the close box: changes are saved or dropped as the officer answers.
     SetLeaveRule({[this] { return LeaveFacts(); },
-                  [this] { plat::ActionList::guard([this] { SaveOnClose(); }, kClass + QStringLiteral("actCloseExecute")); },
-                  [this] { plat::ActionList::guard([this] { DiscardOnClose(); }, kClass + QStringLiteral("actCloseExecute")); }, {}});
+                  [this] { plat::ActionList::guard([this] { SaveOnClose(); }, kWarningClass + QStringLiteral("actCloseExecute")); },
+                  [this] { plat::ActionList::guard([this] { DiscardOnClose(); }, kWarningClass + QStringLiteral("actCloseExecute")); }, {}});
 }
 
 void TfrmMinorWarning::actEditExecute()

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TfrmTicketSelection.");
+const QString kTicketClass = QStringLiteral("TfrmTicketSelection.");
 
 } // namespace
 
@@ -73,9 +73,9 @@ TfrmTicketSelection::TfrmTicketSelection(TdtmHoldmark &Holdmark, QWidget *parent
     layout->addWidget(pnlStatus);
 
     const bool mayChange = TMinorWarningRules::CanAddOrDelete(FRules->ModuleState());
-    FActions->bind(actView, [this] { btnViewClick(); }, [] { return true; }, kClass + QStringLiteral("btnViewClick"));
-    FActions->bind(actAdd, [this] { btnAddClick(); }, [mayChange] { return mayChange; }, kClass + QStringLiteral("btnAddClick"));
-    FActions->bind(actDelete, [this] { btnDeleteClick(); }, [mayChange] { return mayChange; }, kClass + QStringLiteral("btnDeleteClick"));
+    FActions->bind(actView, [this] { btnViewClick(); }, [] { return true; }, kTicketClass + QStringLiteral("btnViewClick"));
+    FActions->bind(actAdd, [this] { btnAddClick(); }, [mayChange] { return mayChange; }, kTicketClass + QStringLiteral("btnAddClick"));
+    FActions->bind(actDelete, [this] { btnDeleteClick(); }, [mayChange] { return mayChange; }, kTicketClass + QStringLiteral("btnDeleteClick"));
     FActions->bind(actClose, [this] { done(3); }, [] { return true; });
     connect(dbgTickets, &plat::DataGrid::rowActivated, actView, &QAction::trigger);
 

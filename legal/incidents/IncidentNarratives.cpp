@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kNarrativeFull = QStringLiteral("FA");
 
 bool hasRow(const plat::Dataset &d) { return d.isActive() && (d.isEditing() || !d.isEmpty()); }
 
@@ -72,7 +72,7 @@ void TIncidentNarratives::Log(const QString &Note, int Event)
 
 bool TIncidentNarratives::IsAuthorOrApprover() const
 {
-    return Value("reptaker").compare(FModule.xsUserName.trimmed(), Qt::CaseInsensitive) == 0 || FReport.xsApproveReport == kFull;
+    return Value("reptaker").compare(FModule.xsUserName.trimmed(), Qt::CaseInsensitive) == 0 || FReport.xsApproveReport == kNarrativeFull;
 }
 
 bool TIncidentNarratives::AskUnapprove() const
@@ -184,7 +184,7 @@ bool TIncidentNarratives::DeleteNarrative()
 
 bool TIncidentNarratives::HasNarrative() const { return hasRow(*FModule.qryIncNar); }
 
-bool TIncidentNarratives::EditEnabled() const { return FModule.xsINSIDAccessLevel == kFull; }
+bool TIncidentNarratives::EditEnabled() const { return FModule.xsINSIDAccessLevel == kNarrativeFull; }
 
 bool TIncidentNarratives::SaveEnabled() const { return FModule.qryIncNar->isEditing(); }
 

@@ -17,7 +17,7 @@ const QString TIncidentPersons::kAlreadyListed = QStringLiteral("This person is 
 
 namespace {
 
-QString str(const plat::Dataset &row, const char *field)
+QString personText(const plat::Dataset &row, const char *field)
 {
     const plat::Field *f = row.findField(QLatin1String(field));
     return f ? f->asString() : QString();
@@ -38,11 +38,11 @@ TIncidentLink TIncidentPersons::Link() const
     const plat::Dataset &incident = *FIncident.tblIncide;
     TIncidentLink link;
     if (!incident.isActive() || incident.isEmpty()) return link;
-    link.IncidentNo = str(incident, "INCIDENTNO").trimmed();
-    link.BookNo = str(incident, "BOOKNO").trimmed();
-    link.VornId = str(incident, "VORNID").trimmed();
-    link.EventNo = str(incident, "LINK_EVNTNO").trimmed();
-    link.EventUniqueKey = str(incident, "EVNT_UNIQUEKEY").trimmed();
+    link.IncidentNo = personText(incident, "INCIDENTNO").trimmed();
+    link.BookNo = personText(incident, "BOOKNO").trimmed();
+    link.VornId = personText(incident, "VORNID").trimmed();
+    link.EventNo = personText(incident, "LINK_EVNTNO").trimmed();
+    link.EventUniqueKey = personText(incident, "EVNT_UNIQUEKEY").trimmed();
     return link;
 }
 

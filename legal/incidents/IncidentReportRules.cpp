@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kReportFull = QStringLiteral("FA");
 
 // The module's caption fields in the order of the REPORTS keys.
 QString TdtmHMIncident::*const kLabelFields[] = {
@@ -146,7 +146,7 @@ bool TIncidentReportRules::ApprovedNow()
                .toInt() != 0;
 }
 
-bool TIncidentReportRules::EditEnabled() const { return FModule.xsINSIDAccessLevel == kFull && !Approved(); }
+bool TIncidentReportRules::EditEnabled() const { return FModule.xsINSIDAccessLevel == kReportFull && !Approved(); }
 
 QString TIncidentReportRules::EditWhy() const
 {
@@ -288,7 +288,7 @@ TIncidentReportRules::TApproval TIncidentReportRules::MarkIncidentApproved(bool 
     // Another workstation may have approved or unapproved it since it was read.
     if (bValue == ApprovedNow()) return TApproval::Unchanged;
     plat::Prompt &prompt = plat::Prompt::current();
-    if (FModule.xsINSIDAccessLevel != kFull) {
+    if (FModule.xsINSIDAccessLevel != kReportFull) {
         prompt.warning(kNoApproveRights);
         return TApproval::NoRights;
     }

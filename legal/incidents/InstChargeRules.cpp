@@ -10,7 +10,7 @@
 
 namespace {
 
-bool hasRow(const plat::Dataset &d) { return d.isActive() && (d.isEditing() || !d.isEmpty()); }
+bool hasChargeRow(const plat::Dataset &d) { return d.isActive() && (d.isEditing() || !d.isEmpty()); }
 
 } // namespace
 
@@ -22,7 +22,7 @@ TInstChargeRules::TInstChargeRules(TdtmHMIncident &Module) : FModule(Module) {}
 QString TInstChargeRules::IncidentNo() const
 {
     const plat::Dataset &row = *FModule.tblIncide;
-    return hasRow(row) ? row.fieldByName(QStringLiteral("INCIDENTNO")).asString().trimmed() : FModule.xsIncidentNo;
+    return hasChargeRow(row) ? row.fieldByName(QStringLiteral("INCIDENTNO")).asString().trimmed() : FModule.xsIncidentNo;
 }
 
 void TInstChargeRules::BeginAdd()
@@ -39,7 +39,7 @@ void TInstChargeRules::BeginAdd()
 void TInstChargeRules::EndAdd(bool Accepted)
 {
     plat::Dataset &charges = *FModule.qryIncChrg;
-    if (!hasRow(charges)) return;
+    if (!hasChargeRow(charges)) return;
     const QString type = charges.fieldByName(QStringLiteral("TYPEOFCHARGE")).asString().trimmed();
     if (!Accepted || type.isEmpty()) {
         // A charge without a type is not kept, whether the dialog stored it or not.
@@ -67,7 +67,7 @@ void TInstChargeRules::EndEdit(bool Accepted)
 {
     plat::Dataset &charges = *FModule.qryIncChrg;
     if (!charges.isEditing()) {
-        if (Accepted && hasRow(charges)) ShowType(charges.fieldByName(QStringLiteral("TYPEOFCHARGE")).asString().trimmed());
+        if (Accepted && hasChargeRow(charges)) ShowType(charges.fieldByName(QStringLiteral("TYPEOFCHARGE")).asString().trimmed());
         return;
     }
     if (!Accepted) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString str(const plat::Dataset &row, const char *field)
+QString involvedText(const plat::Dataset &row, const char *field)
 {
     const plat::Field *f = row.findField(QLatin1String(field));
     return f ? f->asString() : QString();
@@ -24,9 +24,9 @@ int weightOf(const QString &text)
 
 void names(TInvolvedPerson &p, const plat::Dataset &row)
 {
-    p.LName = str(row, "LNAME");
-    p.FName = str(row, "FNAME");
-    p.MName = str(row, "MNAME");
+    p.LName = involvedText(row, "LNAME");
+    p.FName = involvedText(row, "FNAME");
+    p.MName = involvedText(row, "MNAME");
 }
 
 } // namespace
@@ -56,15 +56,15 @@ TInvolvedPerson InvolvedInmate(const plat::Dataset &Row)
 {
     TInvolvedPerson p;
     p.Type = QStringLiteral("I");
-    p.Id = str(Row, "VORNID").trimmed();
-    p.BookNo = str(Row, "BOOKNO").trimmed();
+    p.Id = involvedText(Row, "VORNID").trimmed();
+    p.BookNo = involvedText(Row, "BOOKNO").trimmed();
     names(p, Row);
-    p.Address = str(Row, "PHYSICALADDRESS");
+    p.Address = involvedText(Row, "PHYSICALADDRESS");
     for (auto [field, target] : {std::pair{"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip}, {"PHONE", &p.Phone},
                                  {"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes},
                                  {"SSN", &p.SSN}})
-        *target = str(Row, field);
-    p.Weight = weightOf(str(Row, "WEIGHT"));
+        *target = involvedText(Row, field);
+    p.Weight = weightOf(involvedText(Row, "WEIGHT"));
     return p;
 }
 
@@ -72,11 +72,11 @@ TInvolvedPerson InvolvedOfficer(const plat::Dataset &Row)
 {
     TInvolvedPerson p;
     p.Type = QStringLiteral("O");
-    p.Id = str(Row, "PERNO").trimmed();
+    p.Id = involvedText(Row, "PERNO").trimmed();
     names(p, Row);
     for (auto [field, target] : {std::pair{"ADDRESS", &p.Address}, {"CITY", &p.City}, {"STATE", &p.State}, {"ZIP", &p.Zip},
                                  {"PHONE", &p.Phone}, {"RACE", &p.Race}, {"SEX", &p.Sex}})
-        *target = str(Row, field);
+        *target = involvedText(Row, field);
     return p;
 }
 
@@ -92,15 +92,15 @@ TInvolvedPerson InvolvedVisitor(const QString &MNINo, bool WithQuadrant)
     if (!person.isEmpty()) {
         names(p, person);
         for (auto [field, target] : {std::pair{"RACE", &p.Race}, {"SEX", &p.Sex}, {"HEIGHT", &p.Height}, {"HAIR", &p.Hair}, {"EYES", &p.Eyes}})
-            *target = str(person, field);
-        p.Weight = weightOf(str(person, "WEIGHT"));
+            *target = involvedText(person, field);
+        p.Weight = weightOf(involvedText(person, "WEIGHT"));
     }
     const plat::Dataset &address = *mni.qryMNI_Add_Select;
     if (!address.isEmpty()) {
-        p.Address = str(address, "HOUSENU") + u' ' + (WithQuadrant ? str(address, "QUAD") + u' ' : QString()) + str(address, "STREET");
-        p.City = str(address, "CITY");
-        p.State = str(address, "STATE");
-        p.Zip = str(address, "ZIP");
+        p.Address = involvedText(address, "HOUSENU") + u' ' + (WithQuadrant ? involvedText(address, "QUAD") + u' ' : QString()) + involvedText(address, "STREET");
+        p.City = involvedText(address, "CITY");
+        p.State = involvedText(address, "STATE");
+        p.Zip = involvedText(address, "ZIP");
     }
     p.Phone = mni.GetMNIMainPhone(p.Id);
     mni.qryMNI_Select->close();

@@ -13,7 +13,7 @@
 
 namespace {
 
-TdtmJailGetNextNumber &nextNumbers()
+TdtmJailGetNextNumber &mirrorNumbers()
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(QCoreApplication::instance());
     return *dtmJailGetNextNumber;
@@ -69,7 +69,7 @@ bool TLinkedEventMirror::AddEventToInmateBeingLinked(const QString &PersonId, co
     if (FJail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMEVENT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), EventUniqueKey}}).toInt() == 0)
         return false;
     int eventInt = 0;
-    const QString eventNo = nextNumbers().NextNumber({"HMGetNextEventNo", QStringLiteral("HMEVENT"), QStringLiteral("EVENTInt"), {},
+    const QString eventNo = mirrorNumbers().NextNumber({"HMGetNextEventNo", QStringLiteral("HMEVENT"), QStringLiteral("EVENTInt"), {},
                                                       QStringLiteral("EVN"), 4},
                                                      BookNo, {}, eventInt, &FJail);
     InsertEventCopy(FJail, EventUniqueKey, BookNo, PersonId, eventNo, eventInt);

@@ -15,13 +15,13 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kPersonsFull = QStringLiteral("FA");
 
-bool hasRow(const plat::Dataset &d) { return d.isActive() && (d.isEditing() || !d.isEmpty()); }
+bool hasPersonRow(const plat::Dataset &d) { return d.isActive() && (d.isEditing() || !d.isEmpty()); }
 
 QString valueOf(const plat::Dataset &d, const char *field)
 {
-    if (!hasRow(d)) return {};
+    if (!hasPersonRow(d)) return {};
     const plat::Field *f = d.findField(QLatin1String(field));
     return f ? f->asString().trimmed() : QString();
 }
@@ -48,12 +48,12 @@ void TPersonsInvolvedRules::LoadRights()
 
 bool TPersonsInvolvedRules::Approved() const
 {
-    return hasRow(*FModule.tblIncide) && FModule.tblIncide->fieldByName(QStringLiteral("COMPLETED")).asBoolean();
+    return hasPersonRow(*FModule.tblIncide) && FModule.tblIncide->fieldByName(QStringLiteral("COMPLETED")).asBoolean();
 }
 
 bool TPersonsInvolvedRules::HasRows() const { return FModule.qryIncPer->isActive() && !FModule.qryIncPer->isEmpty(); }
 
-bool TPersonsInvolvedRules::AddEnabled() const { return !Approved() && FModule.xsINSIDAccessLevel == kFull; }
+bool TPersonsInvolvedRules::AddEnabled() const { return !Approved() && FModule.xsINSIDAccessLevel == kPersonsFull; }
 bool TPersonsInvolvedRules::DeleteEnabled() const { return AddEnabled() && HasRows(); }
 bool TPersonsInvolvedRules::StatementEnabled() const { return HasRows(); }
 bool TPersonsInvolvedRules::EditViewEnabled() const { return AddEnabled() && HasRows(); }
@@ -71,7 +71,7 @@ bool TPersonsInvolvedRules::HasStatement(const QVariant &Statement) { return !St
 
 bool TPersonsInvolvedRules::MaskJuvenile() const
 {
-    return xsViewJuvenileAccessLevel == u"XX" && hasRow(*FModule.tblIncide) &&
+    return xsViewJuvenileAccessLevel == u"XX" && hasPersonRow(*FModule.tblIncide) &&
            FModule.tblIncide->fieldByName(QStringLiteral("JUVENILE")).asBoolean();
 }
 
@@ -106,7 +106,7 @@ TPersonsInvolvedRules::TDeleteResult TPersonsInvolvedRules::DeletePersonInvolved
     const QString incidentNo = valueOf(incident, "INCIDENTNO");
     const QString primaryId = valueOf(incident, "VORNID");
     const QString personIncidentNo = valueOf(person, "INCIDENTNO");
-    if (!hasRow(person) || personIncidentNo != incidentNo) {
+    if (!hasPersonRow(person) || personIncidentNo != incidentNo) {
         prompt.warning(kNoRecords);
         return TDeleteResult::Nothing;
     }
@@ -116,7 +116,7 @@ TPersonsInvolvedRules::TDeleteResult TPersonsInvolvedRules::DeletePersonInvolved
                                     person.fieldByName(QStringLiteral("MNAME")).asString());
     const bool primary = personId == primaryId;
     if (!primary) {
-        if (FModule.xsINSIDAccessLevel != kFull) {
+        if (FModule.xsINSIDAccessLevel != kPersonsFull) {
             prompt.information(kNoRights);
             return TDeleteResult::Refused;
         }
@@ -124,7 +124,7 @@ TPersonsInvolvedRules::TDeleteResult TPersonsInvolvedRules::DeletePersonInvolved
                             QStringLiteral("] ?")))
             return TDeleteResult::Declined;
     } else {
-        if (FModule.xsDelPrimaryInmAccess != kFull) {
+        if (FModule.xsDelPrimaryInmAccess != kPersonsFull) {
             prompt.information(kNoPrimaryRights);
             return TDeleteResult::Refused;
         }

@@ -53,14 +53,14 @@ const QString kNarratives = QStringLiteral("SELECT N.incidentno AS INCIDENTNO, N
                                            "N.edittime AS EDITTIME, N.officername AS OFFICERNAME, N.reptaker AS REPTAKER, N.type AS TYPE, "
                                            "N.narrative AS NARRATIVE FROM HMINC_NAR N WHERE %1 ORDER BY N.incidentno, N.adddate, N.addtime, N.type");
 
-constexpr double kRow = 5;
+constexpr double kReportRow = 5;
 
-bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
+bool isNullValue(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
-QFont font(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
+QFont reportFont(double Points, bool Bold = false) { return plat::report::fontOf(Points, Bold); }
 
-QString dateText(const QVariant &v) { return isNull(v) ? QString() : QLocale().toString(v.toDateTime().date(), QvDateTimeFormats::ShortDate()); }
-QString timeText(const QVariant &v) { return isNull(v) ? QString() : QLocale().toString(v.toDateTime().time(), QvDateTimeFormats::ShortTime()); }
+QString dateText(const QVariant &v) { return isNullValue(v) ? QString() : QLocale().toString(v.toDateTime().date(), QvDateTimeFormats::ShortDate()); }
+QString timeText(const QVariant &v) { return isNullValue(v) ? QString() : QLocale().toString(v.toDateTime().time(), QvDateTimeFormats::ShortTime()); }
 
 // A band laid out by captions and values at given places.
 class TLayout {
@@ -72,11 +72,11 @@ public:
         return FBand.items.back();
     }
     // A bold caption as wide as its text; answers where its value starts.
-    double Caption(double X, double Y, const QString &Text, double Points = 8) { return FBand.addCaption(X, Y, Text, Points, kRow); }
+    double Caption(double X, double Y, const QString &Text, double Points = 8) { return FBand.addCaption(X, Y, Text, Points, kReportRow); }
     Item &Text(double X, double Y, double Width, std::function<void(QString &)> GetText)
     {
-        Item i = plat::report::label(QRectF(X, Y, Width, kRow), QString());
-        i.font = font(8);
+        Item i = plat::report::label(QRectF(X, Y, Width, kReportRow), QString());
+        i.font = reportFont(8);
         i.onGetText = std::move(GetText);
         return Add(i);
     }
@@ -86,7 +86,7 @@ public:
         const double x = CaptionText.isEmpty() ? X : Caption(X, Y, CaptionText);
         return Text(x, Y, std::max(1.0, Right - x), [P, Field](QString &t) {
             const QVariant v = P->value(QLatin1String(Field));
-            t = isNull(v) ? QString() : v.toString().trimmed();
+            t = isNullValue(v) ? QString() : v.toString().trimmed();
         });
     }
     void Check(double X, double Y, const QString &CaptionText, Pipeline *P, const char *Field)
@@ -114,7 +114,7 @@ private:
 Item memoOf(Pipeline *P, const char *Field, const QRectF &Rect, const QString &Empty, const QString &After = {})
 {
     Item m = plat::report::memo(Rect, P, QLatin1String(Field));
-    m.font = font(8);
+    m.font = reportFont(8);
     m.stretch = true;
     m.onGetText = [P, Field, Empty, After](QString &t) {
         const QString value = P->value(QLatin1String(Field)).toString();
@@ -270,13 +270,13 @@ void TdtmIncidentReport::Build()
     for (Item &l : ReportLogoPair(QRectF(0, 0, 24, 18), w, logo)) head.Add(std::move(l));
     const QString agency = GetAgencyInfo(QStringLiteral("NAME")).trimmed();
     Item name = plat::report::label(QRectF(26, 0, w - 52, 6), agency, Qt::AlignCenter);
-    name.font = font(12, true);
+    name.font = reportFont(12, true);
     head.Add(name);
     Item title = plat::report::label(QRectF(26, 6.5, w - 52, 6.5), FTitle, Qt::AlignCenter);
-    title.font = font(13, true);
+    title.font = reportFont(13, true);
     head.Add(title);
     Item second = plat::report::label(QRectF(26, 13, w - 52, 5), FSecondLine, Qt::AlignCenter);
-    second.font = font(10, true);
+    second.font = reportFont(10, true);
     head.Add(second);
     head.Rule(20, 0, w);
     double x = head.Caption(0, 21.5, QStringLiteral("Primary Person Name:"));
@@ -299,7 +299,7 @@ void TdtmIncidentReport::Build()
     Band &gh = incident.header;
     TLayout facts(gh);
     double y = 1;
-    facts.Value(0, y, 70, QStringLiteral("Incident No:"), p, "INCIDENTNO").font = font(9, true);
+    facts.Value(0, y, 70, QStringLiteral("Incident No:"), p, "INCIDENTNO").font = reportFont(9, true);
     facts.Value(72, y, w, QStringLiteral("Incident Type:  "), p, "DESCRIPTION");
     y += 6;
     facts.Caption(0, y, QStringLiteral("Incident Date"));
@@ -355,7 +355,7 @@ void TdtmIncidentReport::Build()
         TLayout d(charges.detail);
         d.Value(0, 0.5, 34, QString(), &ppIncChrg, "TYPEOFCHARGE");
         d.Value(35, 0.5, 94, QString(), &ppIncChrg, "SHORTDESCRIPTION");
-        d.Add(memoOf(&ppIncChrg, "COMMENTS", QRectF(95, 0.5, 74, kRow), QStringLiteral("No comments available.")));
+        d.Add(memoOf(&ppIncChrg, "COMMENTS", QRectF(95, 0.5, 74, kReportRow), QStringLiteral("No comments available.")));
         d.Value(170, 0.5, w, QString(), &ppIncChrg, "PENALTY");
         charges.detail.height = 6;
         charges.summary.height = 3;
@@ -386,7 +386,7 @@ void TdtmIncidentReport::Build()
         x = d.Caption(0, 11.5, QStringLiteral("Statement Date/Time:"));
         d.Text(x, 11.5, 60, [person](QString &t) { t = (dateText(person("ST_DATE")) + u' ' + timeText(person("ST_TIME"))).trimmed(); });
         x = d.Caption(0, 17, QStringLiteral("Statement:"));
-        d.Add(memoOf(pp, "STATEMENT", QRectF(x, 17, w - x, kRow), QStringLiteral("No statement available.")));
+        d.Add(memoOf(pp, "STATEMENT", QRectF(x, 17, w - x, kReportRow), QStringLiteral("No statement available.")));
         d.Rule(23, 0, w);
         persons.detail.height = 24;
         persons.summary.height = 3;
@@ -415,7 +415,7 @@ void TdtmIncidentReport::Build()
         d.Value(115, 0.5, 149, QString(), np, "REPTAKER");
         d.Text(150, 0.5, 21, [narrative](QString &t) { t = dateText(narrative("EDITDATE")); });
         d.Text(172, 0.5, w - 172, [narrative](QString &t) { t = timeText(narrative("EDITTIME")); });
-        d.Add(memoOf(np, "NARRATIVE", QRectF(0, 6.5, w, kRow), QStringLiteral("No narrative available."), QStringLiteral("\n\n")));
+        d.Add(memoOf(np, "NARRATIVE", QRectF(0, 6.5, w, kReportRow), QStringLiteral("No narrative available."), QStringLiteral("\n\n")));
         narratives.detail.height = 12;
         narratives.summary.height = 3;
     }
@@ -442,8 +442,8 @@ void TdtmIncidentReport::Build()
     y = 8;
     for (const auto &role : roles) {
         const bool shown = !role.label->trimmed().isEmpty();
-        Item caption = plat::report::label(QRectF(0, y, 55, kRow), SignatureCaption(*role.label));
-        caption.font = font(8, true);
+        Item caption = plat::report::label(QRectF(0, y, 55, kReportRow), SignatureCaption(*role.label));
+        caption.font = reportFont(8, true);
         sign.Add(caption);
         sign.Value(56, y, 110, QString(), p, role.name).visible = shown || !role.hideName;
         if (shown) sign.Caption(111, y, QStringLiteral("I.D. #"));
@@ -456,8 +456,8 @@ void TdtmIncidentReport::Build()
     }
     // The bureau supervisor's review with the hearing's outcome.
     const bool bureau = !FBureauSupervisorSignatureLabel.trimmed().isEmpty();
-    Item review = plat::report::label(QRectF(0, y, 55, kRow), SignatureCaption(FBureauSupervisorSignatureLabel));
-    review.font = font(8, true);
+    Item review = plat::report::label(QRectF(0, y, 55, kReportRow), SignatureCaption(FBureauSupervisorSignatureLabel));
+    review.font = reportFont(8, true);
     sign.Add(review);
     sign.Value(56, y, 110, QString(), p, "APPROVEDBYALLNAME");
     if (bureau) {
@@ -471,8 +471,8 @@ void TdtmIncidentReport::Build()
     r.detail.subReports = {&charges, &persons, &narratives, &signatures};
     r.groups.push_back(incident);
 
-    AddReportPageFooter(r.pageFooter, {.width = w, .row = kRow, .printedAt = 60, .printedWidth = 40, .userAt = 130, .userPoints = 8},
-                        [](Band &b, double x, double y, const QString &t) { return b.addCaption(x, y, t, 8, kRow); },
+    AddReportPageFooter(r.pageFooter, {.width = w, .row = kReportRow, .printedAt = 60, .printedWidth = 40, .userAt = 130, .userPoints = 8},
+                        [](Band &b, double x, double y, const QString &t) { return b.addCaption(x, y, t, 8, kReportRow); },
                         [this](QString &t) { t = FUserName; });
 }
 

@@ -24,9 +24,9 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("TfrmHMIncident.");
+const QString kPersonsWindow = QStringLiteral("TfrmHMIncident.");
 
-plat::GridColumn::Display shownAs(const QString &format)
+plat::GridColumn::Display personShownAs(const QString &format)
 {
     return [format](const QVariant &value, int role) -> std::optional<QVariant> {
         if (role != Qt::DisplayRole || value.isNull() || value.metaType().id() != QMetaType::QDateTime) return std::nullopt;
@@ -48,9 +48,9 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
     dbgrdPersonsInvolved = new plat::DataGrid(
         QStringLiteral("dbgrdPersonsInvolved"),
         {{QStringLiteral("ST_DATE"), QStringLiteral("Date"), QStringLiteral("Added"), plat::GridColumn::Text, 10,
-          shownAs(QvDateTimeFormats::ShortDate())},
+          personShownAs(QvDateTimeFormats::ShortDate())},
          {QStringLiteral("ST_TIME"), QStringLiteral("Time"), QStringLiteral("Added"), plat::GridColumn::Text, 8,
-          shownAs(QvDateTimeFormats::ShortTime())},
+          personShownAs(QvDateTimeFormats::ShortTime())},
          {QStringLiteral("LNAME"), QStringLiteral("Last"), QStringLiteral("Name"), plat::GridColumn::Text, 16},
          {QStringLiteral("FNAME"), QStringLiteral("First"), QStringLiteral("Name"), plat::GridColumn::Text, 14},
          {QStringLiteral("MNAME"), QStringLiteral("Middle"), QStringLiteral("Name"), plat::GridColumn::Text, 12},
@@ -116,13 +116,13 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
     layout->addWidget(pnlPersonButtons);
 
     FActions->bind(actAddPersonsInvolved, [this] { actAddPersonsInvolvedExecute(); }, [this] { return FRules.AddEnabled(); },
-                   kWindow + QStringLiteral("actAddPersonsInvolvedExecute"));
+                   kPersonsWindow + QStringLiteral("actAddPersonsInvolvedExecute"));
     FActions->bind(actDeletePersonInvolved, [this] { actDeletePersonInvolvedExecute(); }, [this] { return FRules.DeleteEnabled(); },
-                   kWindow + QStringLiteral("actDeletePersonInvolvedExecute"));
+                   kPersonsWindow + QStringLiteral("actDeletePersonInvolvedExecute"));
     FActions->bind(actPersonsInvolvedStatement, [this] { actPersonsInvolvedStatementExecute(); },
-                   [this] { return FRules.StatementEnabled(); }, kWindow + QStringLiteral("actPersonsInvolvedStatementExecute"));
+                   [this] { return FRules.StatementEnabled(); }, kPersonsWindow + QStringLiteral("actPersonsInvolvedStatementExecute"));
     FActions->bind(actPersonsEnvolvedEditVIew, [this] { actPersonsEnvolvedEditVIewExecute(); }, [this] { return FRules.EditViewEnabled(); },
-                   kWindow + QStringLiteral("actPersonsEnvolvedEditVIewExecute"));
+                   kPersonsWindow + QStringLiteral("actPersonsEnvolvedEditVIewExecute"));
     for (plat::Dataset *d : {static_cast<plat::Dataset *>(Module.qryIncPer), static_cast<plat::Dataset *>(Module.tblIncide)}) {
         connect(d, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
         connect(d, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("TfrmHMIncNarrative.");
+const QString kNarrativeForm = QStringLiteral("TfrmHMIncNarrative.");
 
 QString stampText(const plat::Dataset &row, const char *field, const QString &format)
 {
@@ -145,38 +145,38 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
     connect(narratives, &plat::Dataset::rowChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(dlstOfficer, &QComboBox::activated, this, [this] {
         plat::ActionList::guard([this] { FRules.OfficerChosen(dlstOfficer->currentData().toString()); },
-                                kForm + QStringLiteral("dlstOfficerCloseUp"));
+                                kNarrativeForm + QStringLiteral("dlstOfficerCloseUp"));
     });
     for (QWidget *w : std::initializer_list<QWidget *>{cboType, dlstOfficer, dmmHM_NAR}) w->installEventFilter(this);
 
     // --- commands
     const auto editMode = [this] { return InEditMode(); };
-    FActions->bind(actEditNarrative, [this] { actEditNarrativeExecute(); }, {}, kForm + QStringLiteral("actEditNarrativeExecute"));
+    FActions->bind(actEditNarrative, [this] { actEditNarrativeExecute(); }, {}, kNarrativeForm + QStringLiteral("actEditNarrativeExecute"));
     FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [this] { return FRules.SaveEnabled(); },
-                   kForm + QStringLiteral("actSaveSoFarExecute"));
+                   kNarrativeForm + QStringLiteral("actSaveSoFarExecute"));
     FActions->bind(actSaveDone, [this] { actSaveDoneExecute(); }, [this] { return FRules.SaveEnabled(); },
-                   kForm + QStringLiteral("actSaveDoneExecute"));
-    FActions->bind(actUndo, [this] { actUndoExecute(); }, [this] { return FRules.UndoEnabled(); }, kForm + QStringLiteral("actUndoExecute"));
-    FActions->bind(actSpellCheck, [this] { SpellCheck(); }, editMode, kForm + QStringLiteral("btnSpellClick"));
+                   kNarrativeForm + QStringLiteral("actSaveDoneExecute"));
+    FActions->bind(actUndo, [this] { actUndoExecute(); }, [this] { return FRules.UndoEnabled(); }, kNarrativeForm + QStringLiteral("actUndoExecute"));
+    FActions->bind(actSpellCheck, [this] { SpellCheck(); }, editMode, kNarrativeForm + QStringLiteral("btnSpellClick"));
     // Close, Escape and the close box: changes are asked about; a narrative
     // without its type or officer may always be left without them.
-    FActions->bind(actClose, [this] { Leave(); }, [] { return true; }, kForm + QStringLiteral("btnCloseClick"));
+    FActions->bind(actClose, [this] { Leave(); }, [] { return true; }, kNarrativeForm + QStringLiteral("btnCloseClick"));
     SetLeaveRule({[this] { return LeaveFacts(); }, [this] { done(QDialog::Accepted); },
                   [this] {
                       plat::ActionList::guard(
                           [this] {
                               if (FModule.qryIncNar->isEditing()) FModule.qryIncNar->cancel();
                           },
-                          kForm + QStringLiteral("FormClose"));
+                          kNarrativeForm + QStringLiteral("FormClose"));
                       TQelThemeForm::done(QDialog::Rejected);
                   },
                   [this] {
                       const QString problem = CloseProblem();
                       if (!problem.isEmpty()) ShowCloseProblem(problem);
                   }});
-    FActions->bind(miMarkFinished1, [this] { miMarkFinished1Click(); }, {}, kForm + QStringLiteral("miMarkFinished1Click"));
-    FActions->bind(actHelp, [this] { HelpClick(); }, [] { return true; }, kForm + QStringLiteral("Help1Click"));
-    FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; }, kForm + QStringLiteral("About1Click"));
+    FActions->bind(miMarkFinished1, [this] { miMarkFinished1Click(); }, {}, kNarrativeForm + QStringLiteral("miMarkFinished1Click"));
+    FActions->bind(actHelp, [this] { HelpClick(); }, [] { return true; }, kNarrativeForm + QStringLiteral("Help1Click"));
+    FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; }, kNarrativeForm + QStringLiteral("About1Click"));
 
     // The size of the editor, within the screen; the officers as they are now.
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -187,7 +187,7 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
             else FModule.tblEmpMast->open();
             FillOfficers();
         },
-        kForm + QStringLiteral("FormCreate"));
+        kNarrativeForm + QStringLiteral("FormCreate"));
     ShowRow();
 }
 
@@ -242,7 +242,7 @@ void TfrmHMIncNarrative::showEvent(QShowEvent *event)
     TQelThemeForm::showEvent(event);
     if (FShown) return;
     FShown = true;
-    plat::ActionList::guard([this] { FormShow(); }, kForm + QStringLiteral("FormShow"));
+    plat::ActionList::guard([this] { FormShow(); }, kNarrativeForm + QStringLiteral("FormShow"));
     FActions->update();
 }
 
@@ -360,7 +360,7 @@ bool TfrmHMIncNarrative::CloseQuery()
         return false;
     }
     // Pending edits reach the database with a new stamp.
-    return plat::ActionList::guard([this] { StampAndPostNarrative(); }, kForm + QStringLiteral("FormClose"));
+    return plat::ActionList::guard([this] { StampAndPostNarrative(); }, kNarrativeForm + QStringLiteral("FormClose"));
 }
 
 TLeaveFacts TfrmHMIncNarrative::LeaveFacts() const

@@ -48,9 +48,9 @@ using plat::checkBox;
 using plat::dateTimeEdit;
 using plat::lineEdit;
 
-const QString kWindow = QStringLiteral("TfrmHMIncident.");
+const QString kIncidentWindow = QStringLiteral("TfrmHMIncident.");
 
-QComboBox *comboBox(const char *name, QWidget *parent)
+QComboBox *incidentCombo(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
@@ -141,9 +141,9 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
 
     // --- commands
     FActions->bind(actIncidentReportsEdit, [this] { actIncidentReportsEditExecute(); }, [this] { return FRules->EditEnabled(); },
-                   kWindow + QStringLiteral("actIncidentReportsEditExecute"));
+                   kIncidentWindow + QStringLiteral("actIncidentReportsEditExecute"));
     FActions->bind(actApprovedUnapproved, [this] { actApprovedUnapprovedExecute(); }, [this] { return FRules->ApproveEnabled(); },
-                   kWindow + QStringLiteral("actApprovedUnapprovedExecute"));
+                   kIncidentWindow + QStringLiteral("actApprovedUnapprovedExecute"));
     FActions->explain(actIncidentReportsEdit, [this] { return FRules->EditWhy(); });
     FActions->explain(actApprovedUnapproved, [this] { return FRules->ApproveWhy(); });
     FActions->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); },
@@ -151,13 +151,13 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
                        actSaveAndExit->setText(FRules->Editing() ? QStringLiteral("Save && E&xit") : QStringLiteral("E&xit"));
                        return true;
                    },
-                   kWindow + QStringLiteral("actSaveAndExitExecute"));
+                   kIncidentWindow + QStringLiteral("actSaveAndExitExecute"));
     // Escape and the close box: changes are asked about; a future occurrence
     // may always be left without them.
     SetLeaveRule({[this] { return FRules->LeaveFacts(); },
-                  [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kWindow + QStringLiteral("actSaveAndExitExecute")); },
+                  [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kIncidentWindow + QStringLiteral("actSaveAndExitExecute")); },
                   [this] {
-                      plat::ActionList::guard([this] { FRules->CancelPending(); }, kWindow + QStringLiteral("FormClose"));
+                      plat::ActionList::guard([this] { FRules->CancelPending(); }, kIncidentWindow + QStringLiteral("FormClose"));
                       FClosingChecked = true;
                       done(QDialog::Rejected);
                   },
@@ -168,15 +168,15 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     connect(incident, &plat::Dataset::reset, this, [this] { ShowRoles(); });
     connect(incident, &plat::Dataset::currentChanged, this, [this] { ShowRoles(); });
     connect(cboIncidentTypes, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { cboIncidentTypesSelect(); }, kWindow + QStringLiteral("cboIncidentTypesSelect")); });
+            [this] { plat::ActionList::guard([this] { cboIncidentTypesSelect(); }, kIncidentWindow + QStringLiteral("cboIncidentTypesSelect")); });
     for (int i = 0; i < dlstRoles.size(); ++i)
         connect(dlstRoles.at(i), &QComboBox::activated, this, [this, i] {
-            plat::ActionList::guard([this, i] { dlstOfficerNameCloseUp(i); }, kWindow + QStringLiteral("dlstOfficerNameCloseUp"));
+            plat::ActionList::guard([this, i] { dlstOfficerNameCloseUp(i); }, kIncidentWindow + QStringLiteral("dlstOfficerNameCloseUp"));
         });
     connect(pgctrlIncidentInfo, &QTabWidget::currentChanged, this, [this](int page) {
         // The persons page shows the list as it stands now.
         if (page == 1 && FModule.qryIncPer->isActive())
-            plat::ActionList::guard([this] { RefreshDataSet(*FModule.qryIncPer); }, kWindow + QStringLiteral("pgctrlIncidentInfoChange"));
+            plat::ActionList::guard([this] { RefreshDataSet(*FModule.qryIncPer); }, kIncidentWindow + QStringLiteral("pgctrlIncidentInfoChange"));
     });
 
     // Sized before it is first shown, so that its placement keeps it on the screen.
@@ -186,7 +186,7 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     FormCreate();
     // After the list's binding has written the location.
     connect(dlstIncidentLocation, &QComboBox::activated, this, [this] {
-        plat::ActionList::guard([this] { dlstIncidentLocationCloseUp(); }, kWindow + QStringLiteral("dlstIncidentLocationCloseUp"));
+        plat::ActionList::guard([this] { dlstIncidentLocationCloseUp(); }, kIncidentWindow + QStringLiteral("dlstIncidentLocationCloseUp"));
     });
 }
 
@@ -233,8 +233,8 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
 
     auto *where = new QGroupBox(p);
     edtShortDesc = lineEdit("edtShortDesc", where);
-    cboIncidentTypes = comboBox("cboIncidentTypes", where);
-    dlstIncidentLocation = comboBox("dlstIncidentLocation", where);
+    cboIncidentTypes = incidentCombo("cboIncidentTypes", where);
+    dlstIncidentLocation = incidentCombo("dlstIncidentLocation", where);
     edtIncLocation = lineEdit("edtIncLocation", where);
     auto *whereGrid = new QGridLayout(where);
     whereGrid->addWidget(new QLabel(QStringLiteral("Short Description"), where), 0, 0);
@@ -273,7 +273,7 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     for (int i = 0; i < TIncidentReportRules::Roles().size(); ++i) {
         auto *caption = new QLabel(others);
         caption->setObjectName(QStringLiteral("lblRole%1").arg(i));
-        auto *list = comboBox(names[i], others);
+        auto *list = incidentCombo(names[i], others);
         auto *numberCaption = new QLabel(QStringLiteral("Personnel No"), others);
         numberCaption->setObjectName(QStringLiteral("lblRoleNumber%1").arg(i));
         auto *number = lineEdit(QStringLiteral("edtRoleNumber%1").arg(i).toLatin1().constData(), others);
@@ -425,7 +425,7 @@ void TfrmHMIncident::showEvent(QShowEvent *event)
             fraAttachments->SetEditingEnabled(m.xsINSIDAccessLevel == u"FA");
             m.tblIncide->locate(QStringLiteral("INCIDENTNO"), QVariant(m.xsIncidentNo));
         },
-        kWindow + QStringLiteral("FormShow"));
+        kIncidentWindow + QStringLiteral("FormShow"));
     pgctrlIncidentInfo->setCurrentIndex(0);
     UpdateStatusLabel(FRules->Approved());
     ShowIncidentType();
@@ -501,7 +501,7 @@ void TfrmHMIncident::done(int r)
     }
     // Closing posts what is being edited unless the occurrence is in the future.
     bool passed = false;
-    if (!plat::ActionList::guard([this, &passed] { passed = FRules->PostPending(false); }, kWindow + QStringLiteral("FormClose")) || !passed)
+    if (!plat::ActionList::guard([this, &passed] { passed = FRules->PostPending(false); }, kIncidentWindow + QStringLiteral("FormClose")) || !passed)
         return;
     TQelThemeForm::done(r);
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kFull = QStringLiteral("FA");
+const QString kTransportFull = QStringLiteral("FA");
 
-TdtmJailGetNextNumber &nextNumbers(TdtmHoldmark &m)
+TdtmJailGetNextNumber &transportNumbers(TdtmHoldmark &m)
 {
     if (!dtmJailGetNextNumber) dtmJailGetNextNumber = new TdtmJailGetNextNumber(&m);
     return *dtmJailGetNextNumber;
@@ -33,8 +33,8 @@ const QString TTransportationRecord::kPastDate = QStringLiteral("Move date is in
 
 bool TTransportationSecurity::EditEnabled() const
 {
-    if (FEditMoveAccessLevel != kFull || FInmateIsRelease) return false;
-    return FCallerIsHoldmark ? FHoldmarkRunAccessLevel == kFull : FJailMoveRunAccessLevel == kFull;
+    if (FEditMoveAccessLevel != kTransportFull || FInmateIsRelease) return false;
+    return FCallerIsHoldmark ? FHoldmarkRunAccessLevel == kTransportFull : FJailMoveRunAccessLevel == kTransportFull;
 }
 
 TTransportationRecord::TTransportationRecord(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark)
@@ -82,7 +82,7 @@ bool TTransportationRecord::AddTransportationRecord(const QString &sBookNo, cons
         int moveInt = 0;
         // A proposal: the save draws the number again inside its transaction.
         // A number that cannot be drawn is shown by the number module.
-        sNewHMMOVENO = nextNumbers(FHoldmark).HMGetNextMoveNo(sBookNo, moveInt);
+        sNewHMMOVENO = transportNumbers(FHoldmark).HMGetNextMoveNo(sBookNo, moveInt);
         if (sNewHMMOVENO.trimmed().isEmpty() || moveInt <= 0) throw plat::AbortError();
         const QString employeeKey = dtmJailEmpMast()->GetEmployeeUniqueKey(GetLoginPERNO(FHoldmark.xsHMUserName));
 
@@ -234,7 +234,7 @@ void TTransportationRecord::PostNew()
     // stored meanwhile is drawn again.
     StoreUnderNextNumber(*m.dbJAIL, [&] {
         int moveInt = 0;
-        const QString number = nextNumbers(m).HMGetNextMoveNo(bookNo, moveInt);
+        const QString number = transportNumbers(m).HMGetNextMoveNo(bookNo, moveInt);
         move.fieldByName(QStringLiteral("MOVENO")).setValue(number);
         move.fieldByName(QStringLiteral("MOVEInt")).setValue(moveInt);
         move.post();

@@ -38,11 +38,11 @@ using plat::checkBox;
 using plat::dateTimeEdit;
 using plat::lineEdit;
 
-const QString kFrame = QStringLiteral("TfraTrasportation.");
+const QString kTransportFrame = QStringLiteral("TfraTrasportation.");
 // The modal results the host closes with.
 constexpr int mrCancel = 2, mrAbort = 3;
 
-QComboBox *comboBox(const char *name, QWidget *parent)
+QComboBox *transportCombo(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
@@ -61,7 +61,7 @@ QLabel *warningLabel(const char *name, const QString &caption, QWidget *parent)
     return label;
 }
 
-QVariant cellOf(const plat::Dataset &ds, int row, const QString &field)
+QVariant transportCell(const plat::Dataset &ds, int row, const QString &field)
 {
     const QStringList names = ds.fieldNames();
     for (int i = 0; i < names.size(); ++i)
@@ -115,10 +115,10 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
     dtpTime = dateTimeEdit("dtpTime", plat::DateTimeInput::Time, grpInfo);
     dtpSchMovDate = dateTimeEdit("dtpSchMovDate", plat::DateTimeInput::Date, grpInfo);
     dtpSchMovTime = dateTimeEdit("dtpSchMovTime", plat::DateTimeInput::Time, grpInfo);
-    cboDest = comboBox("cboDest", grpInfo);
-    cboJudge = comboBox("cboJudge", grpInfo);
-    cboVehicle = comboBox("cboVehicle", grpInfo);
-    cboCourt = comboBox("cboCourt", grpInfo);
+    cboDest = transportCombo("cboDest", grpInfo);
+    cboJudge = transportCombo("cboJudge", grpInfo);
+    cboVehicle = transportCombo("cboVehicle", grpInfo);
+    cboCourt = transportCombo("cboCourt", grpInfo);
     edtCity = lineEdit("edtCity", grpInfo);
     edtState = lineEdit("edtState", grpInfo);
     chkFirstAppear = checkBox("chkFirstAppear", QStringLiteral("First Appearance "), grpInfo);
@@ -267,28 +267,28 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
 
     // --- commands
     const TTransportationSecurity &s = FRecord->Security;
-    FActions->bind(actEdit, [this] { bbEditClick(); }, [&s] { return s.EditEnabled(); }, kFrame + QStringLiteral("bbEditClick"));
+    FActions->bind(actEdit, [this] { bbEditClick(); }, [&s] { return s.EditEnabled(); }, kTransportFrame + QStringLiteral("bbEditClick"));
     FActions->bind(actSaveSoFar, [this] { bbSaveMoveRecordClick(); }, [this] { return FRecord->Editing(); },
-                   kFrame + QStringLiteral("bbSaveMoveRecordClick"));
+                   kTransportFrame + QStringLiteral("bbSaveMoveRecordClick"));
     FActions->bind(actSaveAndExit, [this] { bbSaveAndExitClick(); }, [this] { return FRecord->Editing(); },
-                   kFrame + QStringLiteral("bbSaveAndExitClick"));
+                   kTransportFrame + QStringLiteral("bbSaveAndExitClick"));
     FActions->bind(actViewKeepFrom, [this] { bbViewKeepFromClick(); },
                    [this, keepFrom] {
                        return keepFrom->isActive() && !keepFrom->isEmpty() && !KeepFromRowMasked(keepFrom->currentViewRow());
                    },
-                   kFrame + QStringLiteral("bbViewKeepFromClick"));
+                   kTransportFrame + QStringLiteral("bbViewKeepFromClick"));
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
-                   [this] { return FRecord->Editing() && pgctrlMove->currentIndex() == 1; }, kFrame + QStringLiteral("actSpellCheckExecute"));
+                   [this] { return FRecord->Editing() && pgctrlMove->currentIndex() == 1; }, kTransportFrame + QStringLiteral("actSpellCheckExecute"));
     connect(fraClose->bbButton, &QToolButton::clicked, this,
-            [this] { plat::ActionList::guard([this] { bbCLOSEClick(); }, kFrame + QStringLiteral("bbCLOSEClick")); });
+            [this] { plat::ActionList::guard([this] { bbCLOSEClick(); }, kTransportFrame + QStringLiteral("bbCLOSEClick")); });
     connect(chkCompleted, &QCheckBox::clicked, this, [this](bool ticked) {
-        plat::ActionList::guard([this, ticked] { FRecord->SetCompleted(ticked); }, kFrame + QStringLiteral("chkCompletedClick"));
+        plat::ActionList::guard([this, ticked] { FRecord->SetCompleted(ticked); }, kTransportFrame + QStringLiteral("chkCompletedClick"));
     });
     connect(chkCanceled, &QCheckBox::clicked, this, [this](bool ticked) {
-        plat::ActionList::guard([this, ticked] { FRecord->SetCanceled(ticked); }, kFrame + QStringLiteral("chkCanceledClick"));
+        plat::ActionList::guard([this, ticked] { FRecord->SetCanceled(ticked); }, kTransportFrame + QStringLiteral("chkCanceledClick"));
     });
     connect(cboCourt, &QComboBox::activated, this,
-            [this] { plat::ActionList::guard([this] { cboCourtCloseUp(); }, kFrame + QStringLiteral("cboCourtCloseUp")); });
+            [this] { plat::ActionList::guard([this] { cboCourtCloseUp(); }, kTransportFrame + QStringLiteral("cboCourtCloseUp")); });
     connect(dgrdKeepFrom, &QAbstractItemView::doubleClicked, this, [this] {
         if (actViewKeepFrom->isEnabled()) actViewKeepFrom->trigger();
     });
@@ -312,14 +312,14 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
         facts.CanSave = FRecord->Editing();
         return facts;
     };
-    leave.Save = [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kFrame + QStringLiteral("bbSaveAndExitClick")); };
+    leave.Save = [this] { plat::ActionList::guard([this] { bbSaveAndExitClick(); }, kTransportFrame + QStringLiteral("bbSaveAndExitClick")); };
     leave.Discard = [this] {
         plat::ActionList::guard(
             [this] {
                 FRecord->CancelRecord();
                 CloseHost(mrCancel);
             },
-            kFrame + QStringLiteral("bbCLOSEClick"));
+            kTransportFrame + QStringLiteral("bbCLOSEClick"));
     };
     TQelThemeForm::SetLeaveRuleOf(this, leave);
 }
@@ -469,7 +469,7 @@ bool TfraTrasportation::KeepFromRowMasked(int Row) const
 {
     const plat::Dataset &k = *FRecord->qryInmateKeepFromList;
     if (!k.isActive() || Row < 0 || Row >= k.rowCountForView()) return false;
-    return FRecord->Security.MasksJuvenile(cellOf(k, Row, QStringLiteral("JUVENILE")).toInt() != 0);
+    return FRecord->Security.MasksJuvenile(transportCell(k, Row, QStringLiteral("JUVENILE")).toInt() != 0);
 }
 
 std::optional<QVariant> TfraTrasportation::KeepFromCell(int Row, const QString &Field, int Role) const

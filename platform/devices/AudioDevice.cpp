@@ -8,7 +8,7 @@
 namespace plat {
 
 namespace {
-AudioDevice::Factory &factory()
+AudioDevice::Factory &audioFactory()
 {
     static AudioDevice::Factory f;
     return f;
@@ -17,11 +17,11 @@ AudioDevice::Factory &factory()
 
 std::unique_ptr<AudioDevice> AudioDevice::create()
 {
-    if (factory()) return factory()();
+    if (audioFactory()) return audioFactory()();
     return std::make_unique<QtAudioDevice>();
 }
 
-void AudioDevice::setFactory(Factory f) { factory() = std::move(f); }
+void AudioDevice::setFactory(Factory f) { audioFactory() = std::move(f); }
 
 bool GeneratedAudioDevice::startCapture(const PcmFormat &format)
 {

@@ -5,7 +5,7 @@
 namespace plat {
 
 namespace {
-ScannerSource::Factory &factory()
+ScannerSource::Factory &scannerFactory()
 {
     static ScannerSource::Factory f;
     return f;
@@ -14,10 +14,10 @@ ScannerSource::Factory &factory()
 
 std::unique_ptr<ScannerSource> ScannerSource::create()
 {
-    if (factory()) return factory()();
+    if (scannerFactory()) return scannerFactory()();
     return std::make_unique<SaneScanner>();
 }
 
-void ScannerSource::setFactory(Factory f) { factory() = std::move(f); }
+void ScannerSource::setFactory(Factory f) { scannerFactory() = std::move(f); }
 
 } // namespace plat

@@ -67,7 +67,7 @@ std::unique_ptr<VideoSource> VideoSystem::openUrl(const QUrl &url, const QString
 }
 
 namespace {
-VideoSystem::Factory &factory()
+VideoSystem::Factory &videoFactory()
 {
     static VideoSystem::Factory f;
     return f;
@@ -76,11 +76,11 @@ VideoSystem::Factory &factory()
 
 std::unique_ptr<VideoSystem> VideoSystem::create()
 {
-    if (factory()) return factory()();
+    if (videoFactory()) return videoFactory()();
     return std::make_unique<QtVideoSystem>();
 }
 
-void VideoSystem::setFactory(Factory f) { factory() = std::move(f); }
+void VideoSystem::setFactory(Factory f) { videoFactory() = std::move(f); }
 
 GeneratedVideoSource::GeneratedVideoSource(QSize size, QObject *parent) : VideoSource(parent), m_size(size)
 {

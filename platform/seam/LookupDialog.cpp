@@ -5,7 +5,7 @@ namespace plat {
 namespace {
 
 LookupDialog *g_dialog = nullptr;
-LookupDialog *g_screen = nullptr;
+LookupDialog *g_screenLookup = nullptr;
 
 class NoLookupDialog : public LookupDialog {
 public:
@@ -17,13 +17,13 @@ public:
 LookupDialog &LookupDialog::current()
 {
     if (g_dialog) return *g_dialog;
-    if (g_screen) return *g_screen;
+    if (g_screenLookup) return *g_screenLookup;
     static NoLookupDialog none;
     return none;
 }
 
 void LookupDialog::setCurrent(LookupDialog *dialog) { g_dialog = dialog; }
 
-void LookupDialog::setScreenDialog(LookupDialog *dialog) { g_screen = dialog; }
+void LookupDialog::setScreenDialog(LookupDialog *dialog) { g_screenLookup = dialog; }
 
 } // namespace plat

@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 
 Prompt *g_prompt = nullptr;
-Prompt *g_screen = nullptr;
+Prompt *g_screenPrompt = nullptr;
 
 // A program without a screen (a tool, a service) still has its messages read:
 // they go to the log, and every question is answered as if closed.
@@ -43,7 +43,7 @@ public:
 Prompt &Prompt::current()
 {
     if (g_prompt) return *g_prompt;
-    if (g_screen) return *g_screen;
+    if (g_screenPrompt) return *g_screenPrompt;
     static LogPrompt log;
     return log;
 }
@@ -52,6 +52,6 @@ void Prompt::setCurrent(Prompt *prompt) { g_prompt = prompt; }
 
 Prompt *Prompt::installed() { return g_prompt; }
 
-void Prompt::setScreenPrompt(Prompt *prompt) { g_screen = prompt; }
+void Prompt::setScreenPrompt(Prompt *prompt) { g_screenPrompt = prompt; }
 
 } // namespace plat

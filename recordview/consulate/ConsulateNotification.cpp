@@ -18,8 +18,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString(); }
-QString trimmed(const plat::Dataset &row, const char *field) { return text(row, field).trimmed(); }
+QString consulateText(const plat::Dataset &row, const char *field) { return row.fieldByName(QLatin1String(field)).asString(); }
+QString trimmed(const plat::Dataset &row, const char *field) { return consulateText(row, field).trimmed(); }
 
 // The application's login: the officer who signed in to the program.
 QString applicationLogin(const TdtmHoldmark &m)
@@ -98,7 +98,7 @@ void TConsulateNotification::CountryChosen(const QString &Country, const std::fu
         plat::Prompt &prompt = plat::Prompt::current();
         if (GetValidConsulateNotificationLogCode().isEmpty()) {
             prompt.message(plat::MessageKind::Warning, NoLogCodeWarning);
-        } else if (prompt.confirm(text(countries, "COUNTRY") + QStringLiteral(" Consulate require notification, Do you want to contact them now?"))) {
+        } else if (prompt.confirm(consulateText(countries, "COUNTRY") + QStringLiteral(" Consulate require notification, Do you want to contact them now?"))) {
             if (ShowDialog) ShowDialog();
         }
     }
@@ -133,7 +133,7 @@ QString TConsulateNotification::MakeLogEntry(bool bSuccess) const
 {
     const plat::Dataset &c = Countries();
     QString entry = QStringLiteral("Consulate Notification ") + kCrLf + kCrLf;
-    entry += QStringLiteral("Country: ") + text(c, "Country") + QString(9, u' ') + QStringLiteral("Country Code: ") + text(c, "CountryCode") +
+    entry += QStringLiteral("Country: ") + consulateText(c, "Country") + QString(9, u' ') + QStringLiteral("Country Code: ") + consulateText(c, "CountryCode") +
              kCrLf + kCrLf;
     entry += trimmed(c, "FirstName") + u' ' + trimmed(c, "MiddleName") + u' ' + trimmed(c, "LastName") + kCrLf;
     entry += trimmed(c, "Street") + kCrLf;

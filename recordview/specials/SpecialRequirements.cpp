@@ -16,10 +16,10 @@
 
 namespace {
 
-bool full(const QString &level) { return level == QLatin1String("FA"); }
+bool fullSpecialRight(const QString &level) { return level == QLatin1String("FA"); }
 
-const QString kTable = QStringLiteral("HMSpecReq");
-const QString kRightGone = QStringLiteral("Your rights to change special requirements have changed. Nothing was saved.");
+const QString kSpecialTable = QStringLiteral("HMSpecReq");
+const QString kSpecialRightGone = QStringLiteral("Your rights to change special requirements have changed. Nothing was saved.");
 
 QVariant dateOrNull(const QDate &Day) { return Day.isValid() ? QVariant(QDateTime(Day, QTime(0, 0))) : QVariant(QMetaType::fromType<QDateTime>()); }
 
@@ -33,13 +33,13 @@ QDate dateOf(const plat::Dataset &Row, const char *Field)
 
 } // namespace
 
-bool TSpecialRequirementRules::AddRecord() const { return full(In.Add) && full(In.Module) && !In.Released && !In.ViewMode; }
+bool TSpecialRequirementRules::AddRecord() const { return fullSpecialRight(In.Add) && fullSpecialRight(In.Module) && !In.Released && !In.ViewMode; }
 
 bool TSpecialRequirementRules::EditRecord() const { return AddRecord() && In.HasRow; }
 
 bool TSpecialRequirementRules::DeleteRecord() const
 {
-    return full(In.Delete) && full(In.Module) && !In.Released && !In.ViewMode && In.HasRow;
+    return fullSpecialRight(In.Delete) && fullSpecialRight(In.Module) && !In.Released && !In.ViewMode && In.HasRow;
 }
 
 TSpecialRequirements::TSpecialRequirements(const TInmateRecord &Record) : m_record(Record), m_module(Record.Module()) {}
@@ -57,7 +57,7 @@ bool TSpecialRequirements::RightGone(plat::Transaction &Transaction, bool (TSpec
 {
     if ((RulesAsGranted().*Rule)()) return false;
     Transaction.rollback();
-    plat::Prompt::current().warning(kRightGone);
+    plat::Prompt::current().warning(kSpecialRightGone);
     return true;
 }
 
@@ -143,7 +143,7 @@ bool TSpecialRequirements::Add()
                                {QStringLiteral("K"), key}});
         m_module.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
                                                     m_record.Value(QStringLiteral("VORNID")).toString(), key,
-                                                    QStringLiteral("Add Special Req Record"), kTable, etAdd);
+                                                    QStringLiteral("Add Special Req Record"), kSpecialTable, etAdd);
         transaction.commit();
     }
     RefreshSpecialRequirements(m_activeIndex);
@@ -192,7 +192,7 @@ bool TSpecialRequirements::Edit(bool ActiveList)
                                {QStringLiteral("K"), key}});
         m_module.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
                                                     m_record.Value(QStringLiteral("VORNID")).toString(), key,
-                                                    QStringLiteral("Update Special Req Record"), kTable, etUpdate);
+                                                    QStringLiteral("Update Special Req Record"), kSpecialTable, etUpdate);
         transaction.commit();
     }
     RefreshSpecialRequirements(m_activeIndex);
@@ -211,7 +211,7 @@ bool TSpecialRequirements::Delete()
         m_module.dbJAIL->exec(QStringLiteral("DELETE FROM HMSpecialRequirements WHERE UniqueKey = :K"), {{QStringLiteral("K"), key}});
         m_module.WriteHoldmarkTransLogInTransaction(m_record.Value(QStringLiteral("BOOKNO")).toString(),
                                                     m_record.Value(QStringLiteral("VORNID")).toString(), key,
-                                                    QStringLiteral("Delete Special Req Record"), kTable, etDelete);
+                                                    QStringLiteral("Delete Special Req Record"), kSpecialTable, etDelete);
         transaction.commit();
     }
     RefreshSpecialRequirements(m_activeIndex);

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool full(const QString &level) { return level == QLatin1String("FA"); }
+bool fullWatchRight(const QString &level) { return level == QLatin1String("FA"); }
 
 const QString kWatchTable = QStringLiteral("HMWatchLog");
 
@@ -28,13 +28,13 @@ const QString TWatchCommands::NoLogCodeMessage =
     QStringLiteral("The watch suspension status cannot be changed.  The log code to use for suspension/unsuspension has not been "
                    "set in Jail Configuration.  ");
 
-bool TWatchRules::AddWatch() const { return full(In.Module) && !In.Released && !In.ViewMode; }
+bool TWatchRules::AddWatch() const { return fullWatchRight(In.Module) && !In.Released && !In.ViewMode; }
 
 bool TWatchRules::EditWatch() const { return AddWatch() && In.HasWatch && In.Status != TWatchStatus::Complete; }
 
-bool TWatchRules::SuspendWatch() const { return EditWatch() && full(In.Suspend); }
+bool TWatchRules::SuspendWatch() const { return EditWatch() && fullWatchRight(In.Suspend); }
 
-bool TWatchRules::CompleteWatch() const { return EditWatch() && full(In.Complete); }
+bool TWatchRules::CompleteWatch() const { return EditWatch() && fullWatchRight(In.Complete); }
 
 QString TWatchRules::SuspendCaption() const
 {

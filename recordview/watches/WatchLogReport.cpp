@@ -25,7 +25,7 @@ namespace {
 // booking's cell, the type, the entries and their condition. The cell and
 // dorm joins are completed by the caller: outer for one watch, so that an
 // inmate without a cell prints; inner for the dorms.
-const QString kSelect = QStringLiteral(
+const QString kWatchSelect = QStringLiteral(
     "SELECT w.UniqueKey, w.WatchStart, w.WatchEnd, b.LNAME, b.FNAME, b.MNAME, b.TITLE, c.Description AS WatchDesc, b.FACILITY, "
     "cd.DORMCODE AS DormCode, cd.DORMDESC AS DormDesc, a.JailLogNo, a.Date AS LogDate, a.Time AS LogTime, a.OccurrenceDateTime, "
     "a.CodeDesc, a.Officer, a.LogEntry, a.CellNo, ca.Description AS ConditionDesc "
@@ -42,7 +42,7 @@ const QString kRest = QStringLiteral(
 // Entries of one watch in two cells print under two cell headers, each in date and time order.
 const QString kOrder = QStringLiteral(" ORDER BY w.WatchStart DESC, w.UniqueKey, a.CellNo, a.Date, a.Time");
 
-QFont font(double Points, bool Bold = false)
+QFont watchFont(double Points, bool Bold = false)
 {
     QFont f = Item::defaultFont();
     f.setPointSizeF(Points);
@@ -50,11 +50,11 @@ QFont font(double Points, bool Bold = false)
     return f;
 }
 
-// A bold caption as wide as its text; answers where its value starts.
-double caption(plat::report::Band &Band, double X, double Y, const QString &Text, double Points = 8)
+// A bold watchCaption as wide as its text; answers where its value starts.
+double watchCaption(plat::report::Band &Band, double X, double Y, const QString &Text, double Points = 8)
 {
     Item c = plat::report::label(QRectF(X, Y, 0, 5), Text);
-    c.font = font(Points, true);
+    c.font = watchFont(Points, true);
     c.rect.setWidth(plat::report::textWidth(c.font, Text));
     Band.items.push_back(c);
     return c.rect.right() + 1.5;
@@ -63,7 +63,7 @@ double caption(plat::report::Band &Band, double X, double Y, const QString &Text
 Item text(double X, double Y, double Width, std::function<void(QString &)> GetText)
 {
     Item i = plat::report::label(QRectF(X, Y, Width, 5), QString());
-    i.font = font(8);
+    i.font = watchFont(8);
     i.onGetText = std::move(GetText);
     return i;
 }
@@ -97,7 +97,7 @@ TWatchLogReport::TWatchLogReport(QObject *Owner) : QObject(Owner)
     setObjectName(QStringLiteral("WatchLogReport"));
     QvConfigInfo = new TQvConfigInfo(this);
     dbJail = new TQvSQLDatabase(this, QStringLiteral("dbJail"), QvConfigInfo, QStringLiteral("JAIL"));
-    qryHMWatchLog = newQuery(this, "qryHMWatchLog", dbJail, kSelect);
+    qryHMWatchLog = newQuery(this, "qryHMWatchLog", dbJail, kWatchSelect);
     qryHMWatchLog->setReadOnly(true);
     qryHMWatchLog->SetRecordLocksMake(false);
     ppWatchLog.setDataset(qryHMWatchLog);
@@ -120,7 +120,7 @@ bool TWatchLogReport::Open(const TWatchLogRange &Range)
 {
     FRange = Range.Normalised();
     plat::ParamList params;
-    QString sql = kSelect;
+    QString sql = kWatchSelect;
     if (!xsWatchLogPKey.isEmpty()) {
         sql += QStringLiteral("LEFT JOIN CfgCell cc ON cc.CELLKEY = b.CELLKEY "
                               "LEFT JOIN CFGDORMS cd ON cd.DORMCODE = cc.DORMCODE AND cd.FACILITYID = cc.FACILITYID ") +
@@ -199,10 +199,10 @@ void TWatchLogReport::Build()
     h.height = 22;
     h.items.push_back(plat::report::picture(QRectF(0, 0, 25, 19), HoldmarkReportTexts::AgencyLogo()));
     Item title = plat::report::label(QRectF(30, 2, w - 60, 7), QStringLiteral("Jail Watch/Confinement Log Report"), Qt::AlignCenter);
-    title.font = font(13, true);
+    title.font = watchFont(13, true);
     h.items.push_back(title);
     Item agency = text(30, 10, w - 60, [](QString &t) { t = GetAgencyInfo(QStringLiteral("NAME")).trimmed(); });
-    agency.font = font(11, true);
+    agency.font = watchFont(11, true);
     agency.alignment = Qt::AlignCenter;
     agency.rect.setHeight(6);
     h.items.push_back(agency);
@@ -213,7 +213,7 @@ void TWatchLogReport::Build()
     watch.field = QStringLiteral("UniqueKey");
     plat::report::Band &wh = watch.header;
     wh.height = 14;
-    double x = caption(wh, 0, 1, QStringLiteral("For Dorm:"));
+    double x = watchCaption(wh, 0, 1, QStringLiteral("For Dorm:"));
     wh.items.push_back(text(x, 1, w - x, [value](QString &t) {
         QStringList parts;
         for (const char *field : {"DormCode", "DormDesc", "FACILITY"}) {
@@ -222,9 +222,9 @@ void TWatchLogReport::Build()
         }
         t = parts.join(QStringLiteral("  "));
     }));
-    x = caption(wh, 0, 7, QStringLiteral("From:"));
+    x = watchCaption(wh, 0, 7, QStringLiteral("From:"));
     wh.items.push_back(text(x, 7, 60, [this](QString &t) { t = (RangeDate(false) + u' ' + RangeTime(false)).trimmed(); }));
-    x = caption(wh, 80, 7, QStringLiteral("To:"));
+    x = watchCaption(wh, 80, 7, QStringLiteral("To:"));
     wh.items.push_back(text(x, 7, 60, [this](QString &t) { t = (RangeDate(true) + u' ' + RangeTime(true)).trimmed(); }));
     r.groups.push_back(watch);
 
@@ -234,23 +234,23 @@ void TWatchLogReport::Build()
     plat::report::Band &ch = cell.header;
     ch.height = 30;
     ch.items.push_back(rule(0.5, w));
-    x = caption(ch, 0, 2, QStringLiteral("Inmate:"));
+    x = watchCaption(ch, 0, 2, QStringLiteral("Inmate:"));
     ch.items.push_back(text(x, 2, 110 - x, [value](QString &t) {
         t = FormatPersonName(value("FNAME").toString(), value("MNAME").toString(), value("LNAME").toString(), value("TITLE").toString());
     }));
-    x = caption(ch, 112, 2, QStringLiteral("Cell:"));
+    x = watchCaption(ch, 112, 2, QStringLiteral("Cell:"));
     ch.items.push_back(text(x, 2, w - x, [value](QString &t) { t = value("CellNo").toString().trimmed(); }));
-    x = caption(ch, 0, 8, QStringLiteral("Confinement/Watch Type:"));
+    x = watchCaption(ch, 0, 8, QStringLiteral("Confinement/Watch Type:"));
     ch.items.push_back(text(x, 8, w - x, [value](QString &t) { t = value("WatchDesc").toString().trimmed(); }));
-    x = caption(ch, 0, 14, QStringLiteral("Initial Date/Time of Confinement/Watch:"));
+    x = watchCaption(ch, 0, 14, QStringLiteral("Initial Date/Time of Confinement/Watch:"));
     ch.items.push_back(text(x, 14, 40, [value](QString &t) { t = dateTimeText(value("WatchStart")); }));
-    x = caption(ch, 98, 14, QStringLiteral("Release Date/Time of Confinement/Watch:"));
+    x = watchCaption(ch, 98, 14, QStringLiteral("Release Date/Time of Confinement/Watch:"));
     ch.items.push_back(text(x, 14, w - x, [value](QString &t) { t = dateTimeText(value("WatchEnd")); }));
     const struct {
         double x;
         const char *title;
     } columns[] = {{0, "Entry Date/Time"}, {36, "Occurrence Date/Time"}, {72, "Log Description"}, {122, "Condition/Attitude"}, {152, "Officer"}};
-    for (const auto &c : columns) caption(ch, c.x, 22, QLatin1String(c.title));
+    for (const auto &c : columns) watchCaption(ch, c.x, 22, QLatin1String(c.title));
     ch.items.push_back(rule(28, w));
     r.groups.push_back(cell);
 
@@ -269,13 +269,13 @@ void TWatchLogReport::Build()
     d.items.push_back(text(72, 1, 49, [value](QString &t) { t = value("CodeDesc").toString().trimmed(); }));
     d.items.push_back(text(122, 1, 29, [value](QString &t) { t = value("ConditionDesc").toString().trimmed(); }));
     d.items.push_back(text(152, 1, w - 152, [value](QString &t) { t = value("Officer").toString().trimmed(); }));
-    caption(d, 0, 7, QStringLiteral("Entry:"));
+    watchCaption(d, 0, 7, QStringLiteral("Entry:"));
     Item entry;
     entry.kind = Item::Kind::RichText;
     entry.rect = QRectF(12, 7, w - 12, 5);
     entry.pipeline = p;
     entry.text = QStringLiteral("LogEntry");
-    entry.font = font(8);
+    entry.font = watchFont(8);
     entry.stretch = true;
     entry.onGetText = [value](QString &t) {
         if (value("LogEntry").toString().trimmed().isEmpty()) t = QStringLiteral("No entry is available.");
@@ -283,7 +283,7 @@ void TWatchLogReport::Build()
     d.items.push_back(entry);
 
     AddReportPageFooter(r.pageFooter, {.width = w, .row = 5, .printedAt = 50, .printedWidth = 40, .userAt = 120, .userPoints = 8},
-                        [](plat::report::Band &b, double x, double y, const QString &t) { return caption(b, x, y, t); },
+                        [](plat::report::Band &b, double x, double y, const QString &t) { return watchCaption(b, x, y, t); },
                         [this](QString &t) { t = xsUserName; });
 }
 

@@ -23,20 +23,20 @@
 
 namespace {
 
-bool full(const QString &level) { return level == QLatin1String("FA"); }
+bool fullWorkLogRight(const QString &level) { return level == QLatin1String("FA"); }
 
-QDateTime dayStart(const QDate &Day) { return QDateTime(Day, QTime(0, 0)); }
+QDateTime workDayStart(const QDate &Day) { return QDateTime(Day, QTime(0, 0)); }
 
 // A credited day as the log rows name it.
 QString dayText(const QDate &Day) { return QLocale().toString(Day, QvDateTimeFormats::ShortDate()); }
 
-QString text(const plat::Dataset &Row, const char *Field)
+QString workLogText(const plat::Dataset &Row, const char *Field)
 {
     const plat::Field *f = Row.findField(QLatin1String(Field));
     return f ? f->asString().trimmed() : QString();
 }
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kWorkLogCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -50,12 +50,12 @@ void TWorkLogCommands::LoadRight()
                                        : QStringLiteral("XX");
 }
 
-bool TWorkLogCommands::MayEdit() const { return full(m_module.xsEditWorkLogAccess) && full(m_module.xsHMAccessLevel); }
+bool TWorkLogCommands::MayEdit() const { return fullWorkLogRight(m_module.xsEditWorkLogAccess) && fullWorkLogRight(m_module.xsHMAccessLevel); }
 
 QString TWorkLogCommands::BookNo() const
 {
     const plat::Dataset *booking = m_module.xsJailTableInUse;
-    return booking && booking->isActive() && !booking->isEmpty() ? text(*booking, "BOOKNO") : QString();
+    return booking && booking->isActive() && !booking->isEmpty() ? workLogText(*booking, "BOOKNO") : QString();
 }
 
 QString TWorkLogCommands::Caption() const
@@ -64,7 +64,7 @@ QString TWorkLogCommands::Caption() const
     const bool row = booking && booking->isActive() && !booking->isEmpty();
     const plat::Dataset &list = *m_workLog.qryWorkLog_Select;
     const int count = list.isActive() ? list.recordCount() : 0;
-    return QStringLiteral("Work Log for ") + (row ? text(*booking, "FNAME") : QString()) + u' ' + (row ? text(*booking, "LNAME") : QString()) +
+    return QStringLiteral("Work Log for ") + (row ? workLogText(*booking, "FNAME") : QString()) + u' ' + (row ? workLogText(*booking, "LNAME") : QString()) +
            QStringLiteral(" - ") + QString::number(count) + QStringLiteral(" record(s).");
 }
 
@@ -79,8 +79,8 @@ QString TWorkLogCommands::Refusal(const QDate &Start, const QDate &End)
     const QVariant credited = db.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkLog WHERE BookNo = :BookNo AND WorkLogDate >= :Start "
                                                        "AND WorkLogDate < :EndNext"),
                                         {{QStringLiteral("BookNo"), bookNo},
-                                         {QStringLiteral("Start"), dayStart(Start)},
-                                         {QStringLiteral("EndNext"), dayStart(End.addDays(1))}});
+                                         {QStringLiteral("Start"), workDayStart(Start)},
+                                         {QStringLiteral("EndNext"), workDayStart(End.addDays(1))}});
     if (credited.toInt() > 0)
         return Start != End ? QStringLiteral("The inmate has already been assigned a work log record between the selected dates.  "
                                              "Please select another date range.")
@@ -88,7 +88,7 @@ QString TWorkLogCommands::Refusal(const QDate &Start, const QDate &End)
                                              "Please select another date.");
     // Only a current booking's book date is looked at.
     const QVariant early = db.scalar(QStringLiteral("SELECT COUNT(*) FROM HOLDMARK WHERE BOOKNO = :BookNo AND BOOKDATE >= :StartNext"),
-                                     {{QStringLiteral("BookNo"), bookNo}, {QStringLiteral("StartNext"), dayStart(Start.addDays(1))}});
+                                     {{QStringLiteral("BookNo"), bookNo}, {QStringLiteral("StartNext"), workDayStart(Start.addDays(1))}});
     if (early.toInt() > 0)
         return QStringLiteral("A work log entry cannot be added before the inmate's book date.  Please ensure this is the correct inmate.");
     return {};
@@ -114,8 +114,8 @@ bool TWorkLogCommands::ChooseStatus(TStatus &Status)
     request.upperCase = true;
     const plat::LookupDialog::Result chosen = plat::LookupDialog::current().execute(statuses, request);
     if (!chosen.accepted || chosen.selected.isEmpty() || !statuses.gotoBookmark(chosen.selected.last())) return false;
-    Status.Code = text(statuses, "TRUSTY_STATUS");
-    Status.Description = text(statuses, "TRUSTY_STATUS_DESC");
+    Status.Code = workLogText(statuses, "TRUSTY_STATUS");
+    Status.Description = workLogText(statuses, "TRUSTY_STATUS_DESC");
     return true;
 }
 
@@ -136,7 +136,7 @@ bool TWorkLogCommands::Insert(const QDate &Start, const QDate &End, const TStatu
             m_workLog.dbJAIL->exec(QStringLiteral("INSERT INTO WorkLog (BookNo, WorkLogDate, WorkLogId, TrustyType, TrustyTypeDescription, UniqueKey) "
                                                   "VALUES (:BookNo, :Day, :Id, :Type, :Description, :K)"),
                                    {{QStringLiteral("BookNo"), bookNo},
-                                    {QStringLiteral("Day"), dayStart(day)},
+                                    {QStringLiteral("Day"), workDayStart(day)},
                                     {QStringLiteral("Id"), GetUniqueID()},
                                     {QStringLiteral("Type"), Status.Code.left(5)},
                                     {QStringLiteral("Description"), Status.Description.left(50)},
@@ -175,7 +175,7 @@ bool TWorkLogCommands::InsertDateRange()
     if (days > 1) {
         const QString question = QStringLiteral("You are about to give this inmate ") + QString::number(days) +
                                  QStringLiteral(" new Work Log records and they all will be of type \"") + status.Code + QStringLiteral(" - ") +
-                                 status.Description + QStringLiteral("\".") + kCrLf + kCrLf + QStringLiteral("Continue?");
+                                 status.Description + QStringLiteral("\".") + kWorkLogCrLf + kWorkLogCrLf + QStringLiteral("Continue?");
         if (plat::Prompt::current().message(plat::MessageKind::Warning, question, {plat::Button::Yes, plat::Button::Cancel}, plat::Button::Yes) !=
             plat::Button::Yes)
             return false;
@@ -190,7 +190,7 @@ bool TWorkLogCommands::DeleteSelectedDate()
     plat::Dataset &list = *m_workLog.qryWorkLog_Select;
     if (!MayEdit() || !list.isActive() || list.isEmpty()) return false;
     if (!plat::Prompt::current().confirm(QStringLiteral("Are you sure you want to delete the selected Work Log record?"))) return false;
-    const QString bookNo = text(list, "BOOKNO");
+    const QString bookNo = workLogText(list, "BOOKNO");
     const QDate day = list.fieldByName(QStringLiteral("WORKLOGDATE")).asDateTime().date();
     const QString key = list.fieldByName(QStringLiteral("UniqueKey")).asString();
     {
@@ -208,7 +208,7 @@ bool TWorkLogCommands::DeleteAll()
 {
     plat::Dataset &list = *m_workLog.qryWorkLog_Select;
     if (!MayEdit()) return false;
-    const QString question = QStringLiteral("You are about to remove ALL Work Log records for the inmate.") + kCrLf + QStringLiteral("Continue?");
+    const QString question = QStringLiteral("You are about to remove ALL Work Log records for the inmate.") + kWorkLogCrLf + QStringLiteral("Continue?");
     if (plat::Prompt::current().message(plat::MessageKind::Warning, question, {plat::Button::Yes, plat::Button::Cancel}, plat::Button::Yes) !=
         plat::Button::Yes)
         return false;

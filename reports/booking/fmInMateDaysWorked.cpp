@@ -24,7 +24,7 @@ using plat::report::Item;
 
 namespace {
 
-QFont font(double Points, bool Bold = false)
+QFont daysFont(double Points, bool Bold = false)
 {
     QFont f = Item::defaultFont();
     f.setPointSizeF(Points);
@@ -32,11 +32,11 @@ QFont font(double Points, bool Bold = false)
     return f;
 }
 
-// A bold caption as wide as its text; answers where its value starts.
-double caption(plat::report::Band &Band, double X, double Y, const QString &Text)
+// A bold daysCaption as wide as its text; answers where its value starts.
+double daysCaption(plat::report::Band &Band, double X, double Y, const QString &Text)
 {
     Item c = plat::report::label(QRectF(X, Y, 0, 5), Text);
-    c.font = font(9, true);
+    c.font = daysFont(9, true);
     c.rect.setWidth(plat::report::textWidth(c.font, Text));
     Band.items.push_back(c);
     return c.rect.right() + 1.5;
@@ -83,30 +83,30 @@ void TfrmInMateDaysWorked::Build()
     const QImage logo = HoldmarkReportTexts::AgencyLogo();
     for (Item &l : ReportLogoPair(QRectF(0, 0, 25, 19), w, logo)) h.items.push_back(std::move(l));
     Item agency = text(30, 0, w - 60, [this](QString &t) { ppDBText1GetText(t); });
-    agency.font = font(12, true);
+    agency.font = daysFont(12, true);
     agency.alignment = Qt::AlignCenter;
     agency.rect.setHeight(6);
     h.items.push_back(agency);
     Item title = plat::report::label(QRectF(30, 7, w - 60, 6), QStringLiteral("Total Days Worked"), Qt::AlignCenter);
-    title.font = font(11, true);
+    title.font = daysFont(11, true);
     h.items.push_back(title);
     Item name = text(30, 14, w - 60, [this](QString &t) { t = ppName; });
-    name.font = font(10, true);
+    name.font = daysFont(10, true);
     name.alignment = Qt::AlignCenter;
     h.items.push_back(name);
-    double x = caption(h, 0, 23, QStringLiteral("Book Number:"));
+    double x = daysCaption(h, 0, 23, QStringLiteral("Book Number:"));
     h.items.push_back(text(x, 23, 66 - x, [this](QString &t) { t = ppBookNo; }));
-    x = caption(h, 68, 23, QStringLiteral("MNI:"));
+    x = daysCaption(h, 68, 23, QStringLiteral("MNI:"));
     h.items.push_back(text(x, 23, 130 - x, [this](QString &t) { t = ppInsNo; }));
-    x = caption(h, 132, 23, QStringLiteral("Cell No:"));
+    x = daysCaption(h, 132, 23, QStringLiteral("Cell No:"));
     h.items.push_back(text(x, 23, w - x, [this](QString &t) { t = ppCellNo; }));
-    x = caption(h, 0, 29, QStringLiteral("Trusty Status:"));
+    x = daysCaption(h, 0, 29, QStringLiteral("Trusty Status:"));
     h.items.push_back(text(x, 29, 66 - x, [this](QString &t) { t = pplblCategory; }));
-    x = caption(h, 68, 29, QStringLiteral("Trusty Status Desc:"));
+    x = daysCaption(h, 68, 29, QStringLiteral("Trusty Status Desc:"));
     h.items.push_back(text(x, 29, w - x, [this](QString &t) { t = pplblDescription; }));
     h.items.push_back(rule(36, w));
     Item heading = plat::report::label(QRectF(0, 38, w, 5), QStringLiteral("Days Worked"));
-    heading.font = font(9, true);
+    heading.font = daysFont(9, true);
     h.items.push_back(heading);
     h.items.push_back(rule(44, w));
 
@@ -124,17 +124,17 @@ void TfrmInMateDaysWorked::Build()
     plat::report::Band &s = r.summary;
     s.height = 10;
     s.items.push_back(rule(1, w));
-    x = caption(s, 0, 3, QStringLiteral("Total Days Worked:"));
+    x = daysCaption(s, 0, 3, QStringLiteral("Total Days Worked:"));
     Item total = plat::report::variableItem(QRectF(x, 3, 20, 5), QStringLiteral("DaysWorked"), Qt::AlignLeft | Qt::AlignVCenter);
-    total.font = font(9, true);
+    total.font = daysFont(9, true);
     s.items.push_back(total);
 
     plat::report::Band &f = r.pageFooter;
     f.height = 7;
     f.items.push_back(rule(0.5, w));
-    x = caption(f, 0, 1.5, QStringLiteral("User Name:"));
+    x = daysCaption(f, 0, 1.5, QStringLiteral("User Name:"));
     f.items.push_back(text(x, 1.5, 90 - x, [this](QString &t) { t = ppUserName; }));
-    x = caption(f, 100, 1.5, QStringLiteral("Printed On:"));
+    x = daysCaption(f, 100, 1.5, QStringLiteral("Printed On:"));
     Item printed = plat::report::systemItem(Item::Kind::PrintDate, QRectF(x, 1.5, w - x, 5));
     printed.displayFormat = QvDateTimeFormats::ShortDateTime();
     f.items.push_back(printed);

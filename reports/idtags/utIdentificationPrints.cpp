@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
+constexpr double kMmPerInchPrints = 25.4;
 
 TdtmHoldmark &holdmark()
 {
@@ -71,7 +71,7 @@ std::optional<int> labelAnswer(const QString &Answer, int Empty)
 
 double inches(const plat::Dataset &Row, const char *Field)
 {
-    return Row.value(QLatin1String(Field)).toDouble() * kMmPerInch;
+    return Row.value(QLatin1String(Field)).toDouble() * kMmPerInchPrints;
 }
 
 // The column positions of a label printer: numbers in inches parted by
@@ -83,7 +83,7 @@ QList<double> columnPositions(const QString &Text)
         bool ok = false;
         const double v = QLocale::c().toDouble(part, &ok);
         if (!ok) throw plat::DbError(QStringLiteral("The column positions \"%1\" of the label printer are not numbers.").arg(Text));
-        positions << v * kMmPerInch;
+        positions << v * kMmPerInchPrints;
     }
     return positions;
 }

@@ -28,7 +28,7 @@ using plat::report::Item;
 
 namespace {
 
-constexpr double kRow = 5;
+constexpr double kDetailsRow = 5;
 // The three signatures side by side: picture, line and caption.
 constexpr double kSignatureWidth = 60;
 constexpr double kSignatureGap = 11.6;
@@ -49,7 +49,7 @@ Item rule(double y, double width)
     return line;
 }
 
-TdtmHoldmark &holdmark()
+TdtmHoldmark &detailsHoldmark()
 {
     if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
     return *dtmHoldmark;
@@ -108,7 +108,7 @@ const QString &TdtmHMInmateDetailsBase::BookingColumns() { return TdtmHoldmark::
 
 bool TdtmHMInmateDetailsBase::BookingInUseIsCurrent()
 {
-    const TdtmHoldmark &m = holdmark();
+    const TdtmHoldmark &m = detailsHoldmark();
     const plat::Dataset *released = m.dtsJailHistory ? m.dtsJailHistory->dataSet() : m.qryHMHisto;
     return !(m.xsJailDataSourceInUse && m.xsJailDataSourceInUse.data() == released);
 }
@@ -141,7 +141,7 @@ void TdtmHMInmateDetailsBase::varInmateNameGetText(QString &Text)
 
 void TdtmHMInmateDetailsBase::varUserNameGetText(QString &Text)
 {
-    Guarded("varUserNameGetText", Text, [](QString &t) { t = holdmark().xsHMUserName; });
+    Guarded("varUserNameGetText", Text, [](QString &t) { t = detailsHoldmark().xsHMUserName; });
 }
 
 void TdtmHMInmateDetailsBase::BeforePrint()
@@ -190,7 +190,7 @@ QString TdtmHMInmateDetailsBase::ErrorLogUser() const
 
 Item TdtmHMInmateDetailsBase::Caption(double X, double Y, double Width, const QString &Text)
 {
-    Item i = plat::report::label(QRectF(X, Y, Width, kRow), Text);
+    Item i = plat::report::label(QRectF(X, Y, Width, kDetailsRow), Text);
     i.font.setBold(true);
     return i;
 }
@@ -207,12 +207,12 @@ double TdtmHMInmateDetailsBase::AddCaption(plat::report::Band &Band, double X, d
 
 Item TdtmHMInmateDetailsBase::FieldOf(plat::report::Pipeline *Pipeline, const QString &Field, double X, double Y, double Width)
 {
-    return plat::report::field(QRectF(X, Y, Width, kRow), Pipeline, Field);
+    return plat::report::field(QRectF(X, Y, Width, kDetailsRow), Pipeline, Field);
 }
 
 Item TdtmHMInmateDetailsBase::TextOf(double X, double Y, double Width, const char *Handler, std::function<void(QString &)> GetText)
 {
-    Item i = plat::report::label(QRectF(X, Y, Width, kRow), QString());
+    Item i = plat::report::label(QRectF(X, Y, Width, kDetailsRow), QString());
     i.onGetText = [this, Handler, GetText = std::move(GetText)](QString &t) { Guarded(Handler, t, GetText); };
     return i;
 }
@@ -221,7 +221,7 @@ Item TdtmHMInmateDetailsBase::CommentOf(plat::report::Pipeline *Pipeline, const 
                                         const char *Handler)
 {
     // Its first line level with the one-line texts beside it, which are centred in their row.
-    Item i = plat::report::memo(QRectF(X, Y + 0.7, Width, kRow - 0.7), Pipeline, Field);
+    Item i = plat::report::memo(QRectF(X, Y + 0.7, Width, kDetailsRow - 0.7), Pipeline, Field);
     i.kind = Item::Kind::RichText;
     i.onGetText = [this, Pipeline, Field, Handler](QString &t) {
         Guarded(Handler, t, [Pipeline, Field](QString &text) { text = CustomTextAsHtml(CommentText(Pipeline->value(Field))); });
@@ -264,7 +264,7 @@ void TdtmHMInmateDetailsBase::BuildCommonFrame()
     h.items.push_back(rule(27.5, w));
 
     // The footer: page n of m, when and by whom it was printed.
-    AddReportPageFooter(FReport.pageFooter, {.width = w, .row = kRow},
+    AddReportPageFooter(FReport.pageFooter, {.width = w, .row = kDetailsRow},
                         [](Band &b, double x, double y, const QString &t) { return AddCaption(b, x, y, t); },
                         [this](QString &t) { Guarded("varUserNameGetText", t, [this](QString &u) { varUserNameGetText(u); }); });
 }
@@ -287,7 +287,7 @@ void TdtmHMInmateDetailsBase::AddSignatures(plat::report::Band &Band)
         line.rect.moveLeft(x);
         if (witness) FWitnessItems.push_back(b.items.size());
         b.items.push_back(line);
-        Item label = plat::report::label(QRectF(x, 23.5, kSignatureWidth, kRow), QLatin1String(caption), Qt::AlignCenter);
+        Item label = plat::report::label(QRectF(x, 23.5, kSignatureWidth, kDetailsRow), QLatin1String(caption), Qt::AlignCenter);
         if (witness) FWitnessItems.push_back(b.items.size());
         b.items.push_back(label);
         x += kSignatureWidth + kSignatureGap;
@@ -335,14 +335,14 @@ bool TdtmHMInmateDetailsBase::SelectBookingRow(TBookingTable Table, const QStrin
 
 void TdtmHMInmateDetailsBase::BindBooking()
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = detailsHoldmark();
     ppHoldmark.setDataset(m.qryGeneric);
     ppHoldmark.setRow(m.qryGeneric->isEmpty() ? -1 : m.qryGeneric->recNo() - 1);
 }
 
 void TdtmHMInmateDetailsBase::LogPrint(const QString &EventTable, const QString &Note)
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = detailsHoldmark();
     m.WriteHoldmarkTransLog(m.qryGeneric->value(QStringLiteral("BOOKNO")).toString(), m.qryGeneric->value(QStringLiteral("VORNID")).toString(),
                             QString(), Note, EventTable, etPrint);
 }
@@ -378,7 +378,7 @@ TdtmHMInmateDetailsBase::TBookingTable TdtmHMInmateDetailsBase::BookingTableInUs
 
 QString TdtmHMInmateDetailsBase::BookNoInUse()
 {
-    const TdtmHoldmark &m = holdmark();
+    const TdtmHoldmark &m = detailsHoldmark();
     const plat::Dataset *inUse = m.xsJailDataSourceInUse.data();
     if (!inUse || !inUse->isActive() || inUse->isEmpty()) throw plat::DbError(QStringLiteral("No booking is shown."));
     return inUse->value(QStringLiteral("BOOKNO")).toString();
@@ -390,7 +390,7 @@ void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = detailsHoldmark();
         Steps(m, BookingTableInUse(), BookNoInUse());
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
@@ -405,7 +405,7 @@ void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Ta
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        Steps(holdmark(), Table, BookNo);
+        Steps(detailsHoldmark(), Table, BookNo);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowFailure(QLatin1String(Routine), std::current_exception(), What);
@@ -415,7 +415,7 @@ void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Ta
 bool TdtmHMInmateDetailsBase::SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId,
                                                  const QString &NotFound)
 {
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = detailsHoldmark();
     SelectInto(*m.qryGeneric, Sql, {{QStringLiteral("FACICODE"), FacilityId.trimmed()}, {QStringLiteral("BOOKNO"), BookNo}});
     if (!m.qryGeneric->isEmpty()) return true;
     plat::Prompt::current().information(NotFound.isEmpty() ? QStringLiteral("The booking record could not be found.") : NotFound);
@@ -454,7 +454,7 @@ Item TdtmHMInmateDetailsBase::CheckBoxOf(plat::report::Pipeline *Pipeline, const
 
 Item TdtmHMInmateDetailsBase::CustomTextOf(const QString &Key, double X, double Y, double Width, const char *Handler)
 {
-    Item custom = plat::report::memo(QRectF(X, Y, Width, kRow), nullptr, QString());
+    Item custom = plat::report::memo(QRectF(X, Y, Width, kDetailsRow), nullptr, QString());
     custom.kind = Item::Kind::RichText;
     custom.onGetText = [this, Key, Handler](QString &t) {
         Guarded(Handler, t, [this, &Key](QString &text) {

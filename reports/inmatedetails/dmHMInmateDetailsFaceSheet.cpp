@@ -14,7 +14,7 @@ const QString TdtmHMInmateDetailsFaceSheet::kFaceSheetTextKey = QStringLiteral("
 
 namespace {
 
-constexpr double kRow = 5;
+constexpr double kFaceSheetRow = 5;
 
 // The booking row with the person's place of birth and current address (the
 // newest when he has several) from the person index in place of the
@@ -121,8 +121,8 @@ void TdtmHMInmateDetailsFaceSheet::BuildLayout()
         line.kind = Item::Kind::Line;
         line.rect = QRectF(x, sigTop + 12.5, sigWidth, 0);
         const size_t lineAt = add(line);
-        const size_t label = add(plat::report::label(QRectF(x, sigTop + 13, sigWidth - 18, kRow), QLatin1String(text)));
-        const size_t dateLabel = add(plat::report::label(QRectF(x + sigWidth - 16, sigTop + 13, 16, kRow), QStringLiteral("Date")));
+        const size_t label = add(plat::report::label(QRectF(x, sigTop + 13, sigWidth - 18, kFaceSheetRow), QLatin1String(text)));
+        const size_t dateLabel = add(plat::report::label(QRectF(x + sigWidth - 16, sigTop + 13, 16, kFaceSheetRow), QStringLiteral("Date")));
         if (witness) FBookWitnessItems.insert(FBookWitnessItems.end(), {lineAt, label, dateLabel});
         x += sigWidth + sigGap;
     }
@@ -236,7 +236,7 @@ void TdtmHMInmateDetailsFaceSheet::BuildLayout()
     // Fingerprints.
     y = 153;
     for (const auto &[text, at] : {std::pair{"Right Index Finger In", 0.0}, std::pair{"Right Index Finger Out", 70.0}}) {
-        add(plat::report::label(QRectF(at, y, 60, kRow), QLatin1String(text), Qt::AlignCenter));
+        add(plat::report::label(QRectF(at, y, 60, kFaceSheetRow), QLatin1String(text), Qt::AlignCenter));
         add(box(at, y + 5.5, 60, 35));
     }
 

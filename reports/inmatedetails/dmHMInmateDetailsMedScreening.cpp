@@ -21,7 +21,7 @@ const QString TdtmHMInmateDetailsMedScreening::kMedicalTextKey = QStringLiteral(
 
 namespace {
 
-constexpr double kRow = 5;
+constexpr double kScreeningRow = 5;
 
 const QString kNotApplicable = QStringLiteral("Not applicable.");
 
@@ -220,7 +220,7 @@ void TdtmHMInmateDetailsMedScreening::BuildSections()
     // A check box with its caption; answers where the next may start.
     auto box = [this, &band](const char *f, double x, double y, const QString &caption) {
         band->items.push_back(CheckBoxOf(&ppMedical, QLatin1String(f), x, y));
-        Item label = plat::report::label(QRectF(x + 4.5, y, 0, kRow), caption);
+        Item label = plat::report::label(QRectF(x + 4.5, y, 0, kScreeningRow), caption);
         const double width = plat::report::textWidth(label.font, caption) + 0.5;
         label.rect.setWidth(width);
         band->items.push_back(label);
@@ -242,7 +242,7 @@ void TdtmHMInmateDetailsMedScreening::BuildSections()
     };
     // A memo column; Missing (when given) prints for one that holds none.
     auto memo = [this, &band, w](const char *f, const char *handler, double x, double y, const QString &missing) {
-        Item i = plat::report::memo(QRectF(x, y + 0.7, w - x, kRow - 0.7), &ppMedical, QLatin1String(f));
+        Item i = plat::report::memo(QRectF(x, y + 0.7, w - x, kScreeningRow - 0.7), &ppMedical, QLatin1String(f));
         if (!missing.isEmpty())
             i.onGetText = [this, f, handler, missing](QString &t) {
                 Guarded(handler, t, [this, f, &missing](QString &s) { s = OrMissing(QLatin1String(f), missing); });
@@ -251,7 +251,7 @@ void TdtmHMInmateDetailsMedScreening::BuildSections()
     };
     // A long question printed over the width, smaller when it would not fit.
     auto question = [&band, w](double x, double y, const QString &text) {
-        Item i = plat::report::label(QRectF(x, y, w - x, kRow), text);
+        Item i = plat::report::label(QRectF(x, y, w - x, kScreeningRow), text);
         if (plat::report::textWidth(i.font, text) > w - x) i.font.setPointSizeF(8);
         band->items.push_back(i);
     };
@@ -495,7 +495,7 @@ void TdtmHMInmateDetailsMedScreening::BuildSections()
     // The free comments, as rich text.
     section(11);
     caption(0, 1, QStringLiteral("Medical Comments:"));
-    Item comments = plat::report::memo(QRectF(8, 6.7, w - 8, kRow - 0.7), &ppMedical, QStringLiteral("MEDICATIONINFO"));
+    Item comments = plat::report::memo(QRectF(8, 6.7, w - 8, kScreeningRow - 0.7), &ppMedical, QStringLiteral("MEDICATIONINFO"));
     comments.kind = Item::Kind::RichText;
     comments.onGetText = [this](QString &t) { ppdrtxMedicalGetRichText(t); };
     band->items.push_back(comments);

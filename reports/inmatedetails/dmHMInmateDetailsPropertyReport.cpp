@@ -19,13 +19,13 @@ const QString kPropertySql = QStringLiteral(
     "SELECT p.PROPERTYNO, p.PROPERTYINT, p.BOOKNO, p.VORNID, p.GROUPID, p.COMMENTS, p.RECDATE, p.RECTIME, p.RECOFFNO, "
     "p.RECOFFNAME, p.RETDATE, p.RETTIME, p.RETOFFNO, p.RETOFFNAME, p.PROPRELEASE, p.RELEASETONAME, p.RELEASETOMNINO, "
     "p.LOCATION, p.LOCATIONCODE, p.LOCKEY, p.VIC_UPDATE, p.UNIQUEKEY FROM HMIPROP p");
-const QString kItemsSql = QStringLiteral(
+const QString kPropertyItemsSql = QStringLiteral(
     "SELECT pi.PROPITEMNO, pi.PROPITEMINT, pi.PROPERTYNO, pi.BOOKNO, pi.VORNID, pi.GROUPID, pi.QTY, pi.DESCRIPTION, "
     "pi.LOCATION, pi.COMMENTS, pi.CASH, pi.CASHAMOUNT, pi.\"CHECK\", pi.MONEYORDER, pi.CHECKNUMBER, pi.MONEYORDERNUM, "
     "pi.RELEASE, pi.RELEASENAME, pi.RELEASETOMNI, pi.CONTAINERID, pi.VIC_UPDATE, pi.LOCKEY, pi.UNIQUEKEY, "
     "pi.KEPTBYINMATE, pi.InInmateAccount FROM HMPITEMS pi");
 
-constexpr double kRow = 5;
+constexpr double kPropertyRow = 5;
 
 } // namespace
 
@@ -141,7 +141,7 @@ void TdtmHMInmateDetailsPropertyReport::BuildLayout()
 
     // The summary: the site's property text, then the signatures.
     plat::report::Band &s = rptProperty.summary;
-    Item custom = plat::report::memo(QRectF(0, 4, w, kRow), nullptr, QString());
+    Item custom = plat::report::memo(QRectF(0, 4, w, kPropertyRow), nullptr, QString());
     custom.kind = Item::Kind::RichText;
     custom.onGetText = [this](QString &t) { ppCustomReportTextPrint(t); };
     s.height = 6;
@@ -251,7 +251,7 @@ void TdtmHMInmateDetailsPropertyReport::GenerateHMInmateDetailsPropertyReport(bo
             return;
         }
         SelectInto(*m.qryGeneric3,
-                   kItemsSql + (bAllPropertyRecords
+                   kPropertyItemsSql + (bAllPropertyRecords
                                     ? QStringLiteral(" WHERE pi.BOOKNO IN (SELECT p.BOOKNO FROM HMIPROP p WHERE p.BOOKNO = :BOOKNO)"
                                                      " ORDER BY pi.PROPERTYNO, pi.PROPITEMNO")
                                     : QStringLiteral(" WHERE pi.BOOKNO = :BOOKNO AND pi.PROPERTYNO = :PROPERTYNO"

@@ -15,7 +15,7 @@ const QString TdtmHMInmateDetailsReleaseReport::kReleaseTextKey = QStringLiteral
 
 namespace {
 
-const QString kCasesSql = QStringLiteral(
+const QString kReleaseCasesSql = QStringLiteral(
     "SELECT c.CASENO, c.BOOKNO, c.VORNID, c.COMMENTS, c.CANCEL, c.COURT, c.JUDGE, c.AGENCY, c.AGENCYNO, c.AGENCYNAME, c.ACTIVE, "
     "c.ARRAIGCOUNTYCOURT, c.ARRAIGCIRCUITCOURT, c.ARRAIGCIRCUITCOURTDATE, c.ARRAIGCIRCUITCOURTTIME, c.ARRAIGCOUNTYCOURTDATE, "
     "c.ARRAIGCOUNTYCOURTTIME, c.COURTCASENUM, c.OFFENSENO, c.ARRESTNO, c.STATUS, c.STATUSDESC, c.CASEInt, c.UNIQUEKEY "
@@ -215,7 +215,7 @@ void TdtmHMInmateDetailsReleaseReport::PrintReleaseReport(bool OnInmateRelease)
         if (!SelectBookingRow(Table, BookNo, m.xsFacilityID)) return;
         const plat::ParamList params{{QStringLiteral("BOOKNO"), BookNo}};
         // A sealed case, with its charges and dispositions under it, prints only for a user who may see it.
-        SelectInto(*m.qryGeneric2, kCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
+        SelectInto(*m.qryGeneric2, kReleaseCasesSql.arg(BookingTableName(Table), UnsealedCasesCondition(QStringLiteral("c"))), params);
         SelectInto(*m.qryGeneric3, kChargesSql, params);
         SelectInto(*m.qryGeneric4, kDispositionsSql, params);
         // The sheet of a release is signed as the booking's last current sheet.

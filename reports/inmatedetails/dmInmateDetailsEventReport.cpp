@@ -20,7 +20,7 @@ const QString kEventSql = QStringLiteral(
     "e.MEDICALCLINIC, e.MEDICALTREATMENTOFFERED, e.TREATMENTPERSONAL, e.INJURIESPICTURE, e.USEOFFORCE, e.VIC_UPDATE, e.UNIQUEKEY "
     "FROM HMEVENT e %2WHERE e.BOOKNO IN (SELECT j.BOOKNO FROM %3 j WHERE j.BOOKNO = :BOOKNO) ORDER BY e.EVENTNO");
 
-constexpr double kRow = 5;
+constexpr double kEventRow = 5;
 
 } // namespace
 
@@ -113,19 +113,19 @@ void TdtmHMInmateDetailsEventReport::BuildLayout()
         b.height = 12;
         b.items.push_back(Caption(0, 0.5, w, QLatin1String(heading.caption)));
         if (heading.text) {
-            Item text = plat::report::memo(QRectF(4, kRow + 0.7, w - 4, kRow), nullptr, QString());
+            Item text = plat::report::memo(QRectF(4, kEventRow + 0.7, w - 4, kEventRow), nullptr, QString());
             text.kind = Item::Kind::RichText;
             text.onGetText = [this, f = heading.text](QString &t) { (this->*f)(t); };
             b.items.push_back(text);
         } else {
-            x = AddCaption(b, 4, kRow + 0.5, QStringLiteral("Treatment Offered:"));
-            b.items.push_back(FieldOf(&ppEvent1, QStringLiteral("MEDICALTREATMENTOFFERED"), x, kRow + 0.5, 58 - x));
-            x = AddCaption(b, 60, kRow + 0.5, QStringLiteral("Place of Treatment:"));
+            x = AddCaption(b, 4, kEventRow + 0.5, QStringLiteral("Treatment Offered:"));
+            b.items.push_back(FieldOf(&ppEvent1, QStringLiteral("MEDICALTREATMENTOFFERED"), x, kEventRow + 0.5, 58 - x));
+            x = AddCaption(b, 60, kEventRow + 0.5, QStringLiteral("Place of Treatment:"));
             const QList<QPair<const char *, const char *>> places{
                 {"JAILHOSPITAL", "Jail Hospital"}, {"HOSPITAL_ER", "Hospital ER"}, {"EMS", "EMS"}, {"MEDICALCLINIC", "Medical Clinic"}};
             for (const auto &[field, text] : places) {
-                b.items.push_back(CheckBoxOf(&ppEvent1, QLatin1String(field), x, kRow + 0.5));
-                x = AddCaption(b, x + 4.5, kRow + 0.5, QLatin1String(text)) + 3;
+                b.items.push_back(CheckBoxOf(&ppEvent1, QLatin1String(field), x, kEventRow + 0.5));
+                x = AddCaption(b, x + 4.5, kEventRow + 0.5, QLatin1String(text)) + 3;
             }
         }
         ppsubreportevents.groups.push_back(std::move(g));

@@ -22,7 +22,7 @@ namespace {
 
 using desktest::DeskSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 // The relationship list: COUSIN is chosen.
 class Relationships : public plat::LookupDialog {

@@ -20,7 +20,7 @@ namespace {
 
 using desktest::DeskSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 QVariant valueOf(const plat::Dataset *ds, const QString &field)
 {
     return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(field).value() : QVariant();

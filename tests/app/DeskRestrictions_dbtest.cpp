@@ -16,7 +16,7 @@ namespace {
 using desktest::DeskSite;
 using plat::Button;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 class DeskRestrictions : public DeskSite {};
 

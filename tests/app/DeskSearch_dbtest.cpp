@@ -29,7 +29,7 @@ namespace {
 
 using desktest::DeskSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 QStringList sorted(QStringList l)
 {

@@ -16,7 +16,7 @@ namespace {
 
 using desktest::DeskSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 int columnOf(plat::DataGrid *grid, const QString &field)
 {

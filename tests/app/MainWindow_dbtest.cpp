@@ -34,7 +34,7 @@ namespace {
 
 using desktest::DeskSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 // The distinct values of one field over every row of an open dataset.
 QSet<QString> distinct(plat::Dataset &ds, const QString &field)

@@ -20,11 +20,11 @@ using holdmarktest::HoldmarkSite;
 
 namespace {
 
-QDateTime at(int month, int day, int hour, int minute = 0) { return QDateTime(QDate(2024, month, day), QTime(hour, minute)); }
+QDateTime at2024(int month, int day, int hour, int minute = 0) { return QDateTime(QDate(2024, month, day), QTime(hour, minute)); }
 
 } // namespace
 
-// Billing periods of bookings on a site whose clock stands at 15 June 2024 10:00.
+// Billing periods of bookings on a site whose clock stands at2024 15 June 2024 10:00.
 class JurisdictionPeriods : public HoldmarkSite {
 protected:
     void period(const QString &bookNo, const QString &code, const QDateTime &start, const QDateTime &end = {})
@@ -58,18 +58,18 @@ protected:
     }
 };
 
-// A current booking's open period ends now; a released one's at its release
+// A current booking's open period ends now; a released one's at2024 its release
 // date and time; closed periods and other bookings are left alone.
 TEST_F(JurisdictionPeriods, CloseBillingRecordEndsTheOpenPeriodNowOrAtTheRelease)
 {
     store({QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
     HoldmarkSite::Booking released{QStringLiteral("B2"), QStringLiteral("P2"), QStringLiteral("BAKER"), QStringLiteral("ANN"), {}};
-    released.released = at(6, 12, 16, 45);
+    released.released = at2024(6, 12, 16, 45);
     store(released);
-    period(QStringLiteral("B1"), QStringLiteral("OLD"), at(6, 1, 8), at(6, 5, 9, 30));
-    period(QStringLiteral("B1"), QStringLiteral("NEW"), at(6, 5, 9, 30));
-    period(QStringLiteral("B2"), QStringLiteral("FED"), at(6, 2, 7));
-    period(QStringLiteral("B3"), QStringLiteral("OTH"), at(6, 2, 7));
+    period(QStringLiteral("B1"), QStringLiteral("OLD"), at2024(6, 1, 8), at2024(6, 5, 9, 30));
+    period(QStringLiteral("B1"), QStringLiteral("NEW"), at2024(6, 5, 9, 30));
+    period(QStringLiteral("B2"), QStringLiteral("FED"), at2024(6, 2, 7));
+    period(QStringLiteral("B3"), QStringLiteral("OTH"), at2024(6, 2, 7));
 
     EXPECT_TRUE(CloseBillingRecord(QStringLiteral("B1")));
     EXPECT_TRUE(CloseBillingRecord(QStringLiteral("B2")));
@@ -84,14 +84,14 @@ TEST_F(JurisdictionPeriods, CloseBillingRecordEndsTheOpenPeriodNowOrAtTheRelease
 }
 
 // During a release the booking row has already moved to the released
-// bookings inside the caller's transaction: the period ends at the release
+// bookings inside the caller's transaction: the period ends at2024 the release
 // date and time, and goes back to open when the caller rolls back.
 TEST_F(JurisdictionPeriods, CloseBillingRecordJoinsTheReleasesTransaction)
 {
     store({QStringLiteral("B1"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
-    period(QStringLiteral("B1"), QStringLiteral("FED"), at(6, 2, 7));
+    period(QStringLiteral("B1"), QStringLiteral("FED"), at2024(6, 2, 7));
     TdtmHoldmark &m = module();
-    const plat::ParamList release{{QStringLiteral("D"), at(6, 14, 0)},
+    const plat::ParamList release{{QStringLiteral("D"), at2024(6, 14, 0)},
                                   {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(18, 20))}};
     const QString move = QStringLiteral("INSERT INTO HMHISTO SELECT * FROM HOLDMARK WHERE BOOKNO = 'B1'");
     const QString released = QStringLiteral("UPDATE HMHISTO SET RELDATE = :D, RELTIME = :T, NAMERELEAS = 1 WHERE BOOKNO = 'B1'");
@@ -172,7 +172,7 @@ protected:
         const QString key = store(b);
         const QString table = released.isValid() ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
         exec(QStringLiteral("UPDATE %1 SET JURISDICTIONCODE = 'CTY', JURISDICTION = 'Clay County', OTHERCOUNTY = 1").arg(table));
-        period(QStringLiteral("B1"), QStringLiteral("CTY"), at(6, 1, 8));
+        period(QStringLiteral("B1"), QStringLiteral("CTY"), at2024(6, 1, 8));
         TdtmHoldmark &m = module();
         dtmHoldmark = &m;
         m.SignIn(QStringLiteral("POFFICER"));
@@ -217,7 +217,7 @@ protected:
     }
 };
 
-// A new agency: the booking is billed to it, the old period ends at the
+// A new agency: the booking is billed to it, the old period ends at2024 the
 // effective moment and a new one starts there with the comments, and the log
 // row is written; the window closes with OK.
 TEST_F(JurisdictionWindow, SaveWithANewAgencyChangesTheBookingAndThePeriods)
@@ -226,7 +226,7 @@ TEST_F(JurisdictionWindow, SaveWithANewAgencyChangesTheBookingAndThePeriods)
     TfrmChangeJurisdiction form;
     form.show();
     EXPECT_FALSE(form.dtpEffectiveDate->isVisible());
-    choose(form, QStringLiteral("FED"), at(6, 10, 9, 30), QStringLiteral("Held for the marshals"));
+    choose(form, QStringLiteral("FED"), at2024(6, 10, 9, 30), QStringLiteral("Held for the marshals"));
     EXPECT_TRUE(form.dtpEffectiveDate->isVisible());
     ASSERT_TRUE(form.btnSave->isEnabled());
     form.btnSave->click();
@@ -250,7 +250,7 @@ TEST_F(JurisdictionWindow, SaveIsAllOrNothing)
     form.show();
     // The new period cannot be stored.
     exec(QStringLiteral("ALTER TABLE JURISDICTIONHISTORY RENAME COLUMN Comments TO OldComments"));
-    choose(form, QStringLiteral("FED"), at(6, 10, 9, 30));
+    choose(form, QStringLiteral("FED"), at2024(6, 10, 9, 30));
     form.btnSave->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(billed(), QStringLiteral("CTY|Clay County|1"));
@@ -274,12 +274,12 @@ TEST_F(JurisdictionWindow, SameAgencyAndDatesOutsideTheStayWriteNothing)
         const char *message; // nullptr: none, window closes
     };
     const QList<Case> cases = {
-        {"same agency", {}, "CTY", at(6, 10, 9), nullptr},
-        {"before booking", {}, "FED", at(5, 31, 23, 59),
+        {"same agency", {}, "CTY", at2024(6, 10, 9), nullptr},
+        {"before booking", {}, "FED", at2024(5, 31, 23, 59),
          "The effective date must be same or later than the booking date of 6/1/2024."},
-        {"released, before booking", at(6, 12, 16), "FED", at(5, 31, 12),
+        {"released, before booking", at2024(6, 12, 16), "FED", at2024(5, 31, 12),
          "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024."},
-        {"released, after release", at(6, 12, 16), "FED", at(6, 13, 8),
+        {"released, after release", at2024(6, 12, 16), "FED", at2024(6, 13, 8),
          "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024."},
     };
     for (const Case &c : cases) {
@@ -325,12 +325,12 @@ TEST_F(JurisdictionWindow, WithoutFullAccessEveryEditingControlIsDisabled)
     };
     for (const Case &c : cases) {
         fresh();
-        inHand(c.right, c.released ? at(6, 12, 16) : QDateTime());
+        inHand(c.right, c.released ? at2024(6, 12, 16) : QDateTime());
         module().xbViewMode = c.viewMode;
         module().xsEditReleasedInmate = QLatin1String(c.releasedLevel);
         TfrmChangeJurisdiction form;
         form.show();
-        choose(form, QStringLiteral("FED"), at(6, 10, 9), QStringLiteral("note"));
+        choose(form, QStringLiteral("FED"), at2024(6, 10, 9), QStringLiteral("note"));
         for (QWidget *w : QList<QWidget *>{form.dblcAgency, form.dtpEffectiveDate, form.dtpEffectiveTime, form.mmoTransferComments,
                                            form.btnSave, form.btnSpellCheck, form.btnEditRecord, form.btnDeleteRecord,
                                            form.btnClearJurisdiction})
@@ -466,10 +466,10 @@ TEST_F(JurisdictionGrid, PastPeriodsRefusalsAndCancel)
     const QList<Case> cases = {
         {"past period", {}, set("JurisdictionCode", QStringLiteral("FED")), plat::Button::Yes, nullptr, {"FED:2024-06-05 09:00"},
          "CTY|Clay County|1", false},
-        {"start before booking", {}, set("StartDate", at(5, 31, 0)), plat::Button::None,
+        {"start before booking", {}, set("StartDate", at2024(5, 31, 0)), plat::Button::None,
          "The effective date must be same or later than the booking date of 6/1/2024.", {"CTY:2024-06-05 09:00"}, "CTY|Clay County|1",
          false},
-        {"released, end after release", at(6, 12, 16), set("EndDate", at(6, 13, 0)), plat::Button::None,
+        {"released, end after release", at2024(6, 12, 16), set("EndDate", at2024(6, 13, 0)), plat::Button::None,
          "The effective dates must be between the booking date of 6/1/2024 and the release date of 6/12/2024.",
          {"CTY:2024-06-05 09:00"}, "CTY|Clay County|1", false},
         {"cancelled", {}, set("JurisdictionCode", QStringLiteral("FED")), plat::Button::Cancel, nullptr, {"CTY:2024-06-05 09:00"},
@@ -480,8 +480,8 @@ TEST_F(JurisdictionGrid, PastPeriodsRefusalsAndCancel)
         inHand(true, c.released);
         // The booking's only period ended on 5 June.
         exec(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = :D, EndTime = :T"),
-             {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 5, 9))},
-              {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at(6, 5, 9))}});
+             {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at2024(6, 5, 9))},
+              {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at2024(6, 5, 9))}});
         const QString table = c.released.isValid() ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK");
         TfrmChangeJurisdiction form;
         form.show();
@@ -539,9 +539,9 @@ TEST_F(JurisdictionGrid, LeavingARowInsertingAndViewingComments)
 {
     inHand();
     exec(QStringLiteral("UPDATE JURISDICTIONHISTORY SET EndDate = :D, EndTime = :T, Comments = 'Held for Clay'"),
-         {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 5, 9))},
-          {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at(6, 5, 9))}});
-    period(QStringLiteral("B1"), QStringLiteral("FED"), at(6, 5, 9));
+         {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at2024(6, 5, 9))},
+          {QStringLiteral("T"), TdtmJurisdictionHistory::TimeOf(at2024(6, 5, 9))}});
+    period(QStringLiteral("B1"), QStringLiteral("FED"), at2024(6, 5, 9));
     TfrmChangeJurisdiction form;
     form.show();
     QCoreApplication::processEvents();
@@ -586,13 +586,13 @@ TEST_F(JurisdictionGrid, LeavingARowInsertingAndViewingComments)
     pressInsert();
     ASSERT_EQ(list(form).state(), plat::Dataset::State::Insert);
     list(form).fieldByName(QStringLiteral("JurisdictionCode")).setValue(QStringLiteral("CTY"));
-    list(form).fieldByName(QStringLiteral("StartDate")).setValue(at(6, 14, 0));
+    list(form).fieldByName(QStringLiteral("StartDate")).setValue(at2024(6, 14, 0));
     list(form).fieldByName(QStringLiteral("StartTime")).setValue(QDateTime(QDate(2024, 6, 14), QTime(7, 15)));
     m_prompt.answerButton(plat::Button::Yes);
     form.btnSaveChanges->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE BookNo = 'B1' AND MNINo = 'P1'")).toInt(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Jurisdiction FROM JURISDICTIONHISTORY WHERE StartDate = :D"),
-                     {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at(6, 14, 0))}})
+                     {{QStringLiteral("D"), TdtmJurisdictionHistory::DayOf(at2024(6, 14, 0))}})
                   .toString(),
               QStringLiteral("Clay County"));
     // Open, so billed now: the booking follows it.

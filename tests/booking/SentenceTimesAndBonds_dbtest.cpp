@@ -8,8 +8,8 @@ using holdmarktest::HoldmarkSite;
 
 namespace {
 
-QVariant noTime() { return QVariant(QMetaType::fromType<QDateTime>()); }
-QDateTime at(int day, int hour = 0) { return QDateTime(QDate(2024, 6, day), QTime(hour, 0)); }
+QVariant noSentenceTime() { return QVariant(QMetaType::fromType<QDateTime>()); }
+QDateTime juneAt(int day, int hour = 0) { return QDateTime(QDate(2024, 6, day), QTime(hour, 0)); }
 
 } // namespace
 
@@ -41,8 +41,8 @@ protected:
                                 "CaseCompleteFlag, ACTIVE, CANCEL, UNIQUEKEY) VALUES ('B24-0001', 'P1', :N, :I, :S, :E, :P, :C, :A, :X, :K)"),
                  {{QStringLiteral("N"), QStringLiteral("CASE%1").arg(n, 4, 10, QChar(u'0'))},
                   {QStringLiteral("I"), n},
-                  {QStringLiteral("S"), c.start.isValid() ? c.start : noTime()},
-                  {QStringLiteral("E"), c.end.isValid() ? c.end : noTime()},
+                  {QStringLiteral("S"), c.start.isValid() ? c.start : noSentenceTime()},
+                  {QStringLiteral("E"), c.end.isValid() ? c.end : noSentenceTime()},
                   {QStringLiteral("P"), c.partTime},
                   {QStringLiteral("C"), c.complete},
                   {QStringLiteral("A"), c.active},
@@ -68,11 +68,11 @@ TEST_F(SentenceTimes, WeekenderFollowsStartedIncompletePartTimeCases)
         int expected;
     };
     const QList<Row> rows = {
-        {"started yesterday", {{at(14, 18), QVariant(), 1}}, 1},
-        {"starts tomorrow", {{at(16, 18), QVariant(), 1}}, 0},
-        {"started, served", {{at(14, 18), QVariant(), 1, 1}}, 0},
-        {"full-time case", {{at(14, 18), QVariant(), 0}}, 0},
-        {"one of two", {{at(16, 18), QVariant(), 1}, {at(1, 18), QVariant(), 1}}, 1},
+        {"started yesterday", {{juneAt(14, 18), QVariant(), 1}}, 1},
+        {"starts tomorrow", {{juneAt(16, 18), QVariant(), 1}}, 0},
+        {"started, served", {{juneAt(14, 18), QVariant(), 1, 1}}, 0},
+        {"full-time case", {{juneAt(14, 18), QVariant(), 0}}, 0},
+        {"one of two", {{juneAt(16, 18), QVariant(), 1}, {juneAt(1, 18), QVariant(), 1}}, 1},
         {"no case", {}, 0},
     };
     for (const Row &r : rows) {
@@ -92,23 +92,23 @@ TEST_F(SentenceTimes, ReleaseTimeIsTheLatestEndOnceEveryActiveCaseHasOne)
         QDateTime expected;
     };
     const QList<Row> rows = {
-        {"one active case without an end", {{at(1), QVariant()}}, QDateTime()},
-        {"an open case among ended ones", {{at(1), at(20, 9)}, {at(1), QVariant()}}, QDateTime()},
-        {"two ended cases", {{at(1), at(20, 9)}, {at(1), at(25, 17)}}, at(25, 17)},
-        {"a cancelled case without an end", {{at(1), at(20, 9)}, {at(1), QVariant(), 0, 0, 1, 1}}, at(20, 9)},
-        {"a closed case without an end", {{at(1), at(20, 9)}, {at(1), QVariant(), 0, 0, 0, 0}}, at(20, 9)},
+        {"one active case without an end", {{juneAt(1), QVariant()}}, QDateTime()},
+        {"an open case among ended ones", {{juneAt(1), juneAt(20, 9)}, {juneAt(1), QVariant()}}, QDateTime()},
+        {"two ended cases", {{juneAt(1), juneAt(20, 9)}, {juneAt(1), juneAt(25, 17)}}, juneAt(25, 17)},
+        {"a cancelled case without an end", {{juneAt(1), juneAt(20, 9)}, {juneAt(1), QVariant(), 0, 0, 1, 1}}, juneAt(20, 9)},
+        {"a closed case without an end", {{juneAt(1), juneAt(20, 9)}, {juneAt(1), QVariant(), 0, 0, 0, 0}}, juneAt(20, 9)},
         {"no case", {}, QDateTime()},
     };
     for (const Row &r : rows) {
         cases(r.cases);
-        exec(QStringLiteral("UPDATE HOLDMARK SET InmateReleaseTime = :T"), {{QStringLiteral("T"), at(30)}});
+        exec(QStringLiteral("UPDATE HOLDMARK SET InmateReleaseTime = :T"), {{QStringLiteral("T"), juneAt(30)}});
         m_sentencing->UpdateInmateReleaseTime(QStringLiteral("B24-0001"));
         EXPECT_EQ(releaseTime(), r.expected) << r.what;
     }
     // Through the weekender update too, with the case list opened on the booking.
-    cases({{at(1), at(22, 8)}});
+    cases({{juneAt(1), juneAt(22, 8)}});
     m_sentencing->UpdateWeekenderStatus(QStringLiteral("B24-0001"));
-    EXPECT_EQ(releaseTime(), at(22, 8));
+    EXPECT_EQ(releaseTime(), juneAt(22, 8));
     EXPECT_EQ(m_sentencing->qryHMCase_SelectAll->recordCount(), 1);
 }
 

@@ -16,7 +16,7 @@ const QString kSupervisor =
 const QString kChargesQuestion = QStringLiteral(
     "Deleting this case will remove all associated charges, dispositions and victims. Are you sure you want to continue?");
 
-QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant noneText() { return QVariant(QMetaType::fromType<QString>()); }
 
 } // namespace
 
@@ -66,7 +66,7 @@ protected:
                             "VALUES ('B24-0001', 'P1', :N, :I, :L, :F, :C, :X, :K)"),
              {{QStringLiteral("N"), QStringLiteral("MOV%1").arg(moveInt, 4, 10, QChar(u'0'))},
               {QStringLiteral("I"), moveInt},
-              {QStringLiteral("L"), link.isEmpty() ? none() : QVariant(link)},
+              {QStringLiteral("L"), link.isEmpty() ? noneText() : QVariant(link)},
               {QStringLiteral("F"), firstAppear ? 1 : 0},
               {QStringLiteral("C"), complete ? 1 : 0},
               {QStringLiteral("X"), canceled ? 1 : 0},
@@ -182,7 +182,7 @@ TEST_F(ChildRecords, CaseDeletionThatFailsMidwayLeavesEverything)
     EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCaserec")));
 }
 
-// A closed, cancelled or dismissed case takes no charge and loses none.
+// A closed, cancelled or dismissed case takes no charge and loses noneText.
 TEST_F(ChildRecords, ClosedCaseRefusesChargesOpenCaseNumbersThem)
 {
     addCase(QStringLiteral("CASE0001"), 1, false, false);

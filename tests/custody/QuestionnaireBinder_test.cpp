@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-using R = TQuestionnaireBinder::TRelease;
+using Release = TQuestionnaireBinder::TRelease;
 
 namespace {
 
@@ -61,31 +61,31 @@ TEST(QuestionnaireBinder, WhatAReleaseChanges)
     const TQuestionnaireBinder b = SmallBinder();
     struct Case {
         const char *what, *column;
-        R how;
+        Release how;
         bool nowChecked;
         QStringList cleared, disabled, enabled;
     };
     const QList<Case> cases{
-        {"mouse checks Yes: No cleared", "CTYRESIDENT", R::Mouse, true, L({"CTYRESIDNO"}), {}, {}},
-        {"mouse unchecks Yes: No left as it was", "CTYRESIDENT", R::Mouse, false, {}, {}, {}},
-        {"Space checks Yes", "CTYRESIDENT", R::Space, true, L({"CTYRESIDNO"}), {}, {}},
-        {"Space unchecks Yes: No cleared all the same", "CTYRESIDENT", R::Space, false, L({"CTYRESIDNO"}), {}, {}},
-        {"another key changes nothing", "CTYRESIDNO", R::OtherKey, true, {}, {}, {}},
-        {"Married clears both others", "M_MARRIED", R::Mouse, true, L({"M_SINGLE", "M_DIVORCED"}), {}, {}},
-        {"Divorced by Space", "M_DIVORCED", R::Space, false, L({"M_SINGLE", "M_MARRIED"}), {}, {}},
-        {"an independent box clears nothing", "PAROLE", R::Mouse, true, {}, {}, {}},
-        {"a column of no table", "NOSUCH", R::Space, true, {}, {}, {}},
-        {"the column's case does not matter", "m_single", R::Mouse, true, L({"M_MARRIED", "M_DIVORCED"}), {}, {}},
-        {"diploma Yes by mouse: No and ESE cleared, ESE disabled", "HSDIP_GED", R::Mouse, true,
+        {"mouse checks Yes: No cleared", "CTYRESIDENT", Release::Mouse, true, L({"CTYRESIDNO"}), {}, {}},
+        {"mouse unchecks Yes: No left as it was", "CTYRESIDENT", Release::Mouse, false, {}, {}, {}},
+        {"Space checks Yes", "CTYRESIDENT", Release::Space, true, L({"CTYRESIDNO"}), {}, {}},
+        {"Space unchecks Yes: No cleared all the same", "CTYRESIDENT", Release::Space, false, L({"CTYRESIDNO"}), {}, {}},
+        {"another key changes nothing", "CTYRESIDNO", Release::OtherKey, true, {}, {}, {}},
+        {"Married clears both others", "M_MARRIED", Release::Mouse, true, L({"M_SINGLE", "M_DIVORCED"}), {}, {}},
+        {"Divorced by Space", "M_DIVORCED", Release::Space, false, L({"M_SINGLE", "M_MARRIED"}), {}, {}},
+        {"an independent box clears nothing", "PAROLE", Release::Mouse, true, {}, {}, {}},
+        {"a column of no table", "NOSUCH", Release::Space, true, {}, {}, {}},
+        {"the column's case does not matter", "m_single", Release::Mouse, true, L({"M_MARRIED", "M_DIVORCED"}), {}, {}},
+        {"diploma Yes by mouse: No and ESE cleared, ESE disabled", "HSDIP_GED", Release::Mouse, true,
          L({"HSDIP_GEDNO", "ESE", "ESENO"}), L({"ESE", "ESENO"}), {}},
-        {"diploma Yes by Space", "HSDIP_GED", R::Space, true, L({"HSDIP_GEDNO", "ESE", "ESENO"}), L({"ESE", "ESENO"}), {}},
-        {"diploma Yes unchecked by mouse: ESE enabled", "HSDIP_GED", R::Mouse, false, {}, {}, L({"ESE", "ESENO"})},
-        {"another key on diploma Yes: ESE enabled", "HSDIP_GED", R::OtherKey, true, {}, {}, L({"ESE", "ESENO"})},
-        {"diploma No checked: Yes cleared, ESE enabled", "HSDIP_GEDNO", R::Mouse, true, L({"HSDIP_GED"}), {}, L({"ESE", "ESENO"})},
-        {"diploma No by Space", "HSDIP_GEDNO", R::Space, false, L({"HSDIP_GED"}), {}, L({"ESE", "ESENO"})},
-        {"diploma No unchecked by mouse: nothing", "HSDIP_GEDNO", R::Mouse, false, {}, {}, {}},
-        {"another key on diploma No: nothing", "HSDIP_GEDNO", R::OtherKey, false, {}, {}, {}},
-        {"ESE Yes is an ordinary pair", "ESE", R::Mouse, true, L({"ESENO"}), {}, {}},
+        {"diploma Yes by Space", "HSDIP_GED", Release::Space, true, L({"HSDIP_GEDNO", "ESE", "ESENO"}), L({"ESE", "ESENO"}), {}},
+        {"diploma Yes unchecked by mouse: ESE enabled", "HSDIP_GED", Release::Mouse, false, {}, {}, L({"ESE", "ESENO"})},
+        {"another key on diploma Yes: ESE enabled", "HSDIP_GED", Release::OtherKey, true, {}, {}, L({"ESE", "ESENO"})},
+        {"diploma No checked: Yes cleared, ESE enabled", "HSDIP_GEDNO", Release::Mouse, true, L({"HSDIP_GED"}), {}, L({"ESE", "ESENO"})},
+        {"diploma No by Space", "HSDIP_GEDNO", Release::Space, false, L({"HSDIP_GED"}), {}, L({"ESE", "ESENO"})},
+        {"diploma No unchecked by mouse: nothing", "HSDIP_GEDNO", Release::Mouse, false, {}, {}, {}},
+        {"another key on diploma No: nothing", "HSDIP_GEDNO", Release::OtherKey, false, {}, {}, {}},
+        {"ESE Yes is an ordinary pair", "ESE", Release::Mouse, true, L({"ESENO"}), {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,18 +102,18 @@ TEST(QuestionnaireBinder, ApplyingWritesFalseOnlyWhereNeeded)
 {
     const TQuestionnaireBinder b = SmallBinder();
     auto row = RowOf(b, {{"M_SINGLE", true}, {"M_MARRIED", true}, {"M_DIVORCED", false}});
-    EXPECT_TRUE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("M_MARRIED"), R::Mouse, true)));
+    EXPECT_TRUE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("M_MARRIED"), Release::Mouse, true)));
     EXPECT_EQ(row->state(), plat::Dataset::State::Edit);
     EXPECT_FALSE(row->value(QStringLiteral("M_SINGLE")).toBool());
     EXPECT_TRUE(row->value(QStringLiteral("M_MARRIED")).toBool());
     row->post();
 
     // CTYRESIDNO is null: False is an answer written.
-    EXPECT_TRUE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("CTYRESIDENT"), R::Space, false)));
+    EXPECT_TRUE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("CTYRESIDENT"), Release::Space, false)));
     EXPECT_FALSE(row->fieldByName(QStringLiteral("CTYRESIDNO")).isNull());
     row->post();
 
-    EXPECT_FALSE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("M_MARRIED"), R::Mouse, true)));
+    EXPECT_FALSE(TQuestionnaireBinder::Apply(*row, b.Released(QStringLiteral("M_MARRIED"), Release::Mouse, true)));
     EXPECT_EQ(row->state(), plat::Dataset::State::Browse);
 }
 

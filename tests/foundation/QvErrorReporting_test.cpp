@@ -20,7 +20,7 @@ namespace {
 
 const QString kArchivePassword = QStringLiteral("{0F3A9C2E-5B71-4D88-9E16-2A7C4B9D0E51}");
 
-class InstalledSystem : public plat::System {
+class ReportingSystem : public plat::System {
 public:
     QString folder;
     QString programFolder() const override { return folder; }
@@ -81,7 +81,7 @@ protected:
     void crash() { plat::Uncaught::handle(std::make_exception_ptr(std::runtime_error("query failed: Password=Zebra42"))); }
 
     QTemporaryDir m_tmp;
-    InstalledSystem m_system;
+    ReportingSystem m_system;
     plat::Uncaught::CrashHook m_previousHook;
     QStringList m_savedNames, m_savedValues;
     QList<plat::CrashDialogContent> dialogs;

@@ -25,7 +25,7 @@ namespace {
 
 // The child process of the tests below: the site it works on and, optionally,
 // who it claims to be ("user|computer|program|yyyy-MM-ddTHH:mm:ss").
-const char *const kChildSite = "PARLANE_LOCK_CHILD_SITE";
+const char *const kLockChildSite = "PARLANE_LOCK_CHILD_SITE";
 const char *const kChildAs = "PARLANE_LOCK_CHILD_AS";
 
 // Another officer's workstation, as the lock records it.
@@ -73,12 +73,12 @@ struct Desk {
 // A workstation in a process of its own (this test program run again): it
 // locks row K1, says "locked" (or "refused" and ends), cancels its edit when told "cancel" and
 // otherwise waits to be killed.
-class ChildDesk {
+class LockingDesk {
 public:
-    explicit ChildDesk(const testsupport::TestSite &site, const QString &as = {})
+    explicit LockingDesk(const testsupport::TestSite &site, const QString &as = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildSite), site.connectionString(QStringLiteral("JAIL")));
+        env.insert(QString::fromLatin1(kLockChildSite), site.connectionString(QStringLiteral("JAIL")));
         if (!as.isEmpty()) env.insert(QString::fromLatin1(kChildAs), as);
         m_process.setProcessEnvironment(env);
         m_process.setProgram(QCoreApplication::applicationFilePath());
@@ -87,7 +87,7 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
     }
-    ~ChildDesk()
+    ~LockingDesk()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
@@ -179,7 +179,7 @@ EQvDBLockError editRefused(TQvMSQuery &q)
 
 TEST_F(RecordLockTest, AnotherWorkstationsEditIsRefusedWithTheHoldersDetails)
 {
-    ChildDesk a(site, QStringLiteral("officer.a|VISIT-DESK-A|parlane-a|2026-03-14T09:05:30"));
+    LockingDesk a(site, QStringLiteral("officer.a|VISIT-DESK-A|parlane-a|2026-03-14T09:05:30"));
     ASSERT_TRUE(a.waitFor("locked")) << a.seen().constData();
 
     Desk b(site);
@@ -291,7 +291,7 @@ TEST_F(RecordLockTest, LockRowsOfOtherComputersLiveAsLongAsTheirHeartbeat)
 
 TEST_F(RecordLockTest, ALockDiesWithTheProcessThatHeldIt)
 {
-    ChildDesk a(site);
+    LockingDesk a(site);
     ASSERT_TRUE(a.waitFor("locked")) << a.seen().constData();
 
     Desk b(site);
@@ -351,13 +351,13 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
     EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(qa.holdsLock());
     {
-        ChildDesk b(site);
+        LockingDesk b(site);
         ASSERT_TRUE(b.waitFor("refused")) << b.seen().constData();
     }
 
     // Another desk takes the row while the session is gone.
     endServerSession(site, a.conn.session().serverSessionId());
-    ChildDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
+    LockingDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
     ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
     a.conn.scalar(QStringLiteral("SELECT 1"));
     ASSERT_EQ(told.size(), 1);
@@ -382,7 +382,7 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
 // Run only by the tests above, as a second process.
 TEST(RecordLockChild, DISABLED_HoldsK1)
 {
-    const QString connectionString = qEnvironmentVariable(kChildSite);
+    const QString connectionString = qEnvironmentVariable(kLockChildSite);
     if (connectionString.isEmpty()) GTEST_SKIP() << "runs only as the child of the record lock tests";
     plat::Connection conn;
     conn.setConnectionString(connectionString);
@@ -473,7 +473,7 @@ TEST_F(RecordLockTest, AReleaseUndoneByARollbackIsDoneAgain)
     ASSERT_TRUE(qa.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
     qa.edit();
     qa.cancel();
-    ChildDesk other(site);
+    LockingDesk other(site);
     EXPECT_TRUE(other.waitFor("locked")) << other.seen().constData();
 }
 
@@ -514,7 +514,7 @@ TEST_F(RecordLockTest, ALockTakenInsideATransactionHoldsBeyondIt)
         EXPECT_TRUE(qa.holdsLock());
         EXPECT_EQ(lockRows(), 1);
         {
-            ChildDesk b(site);
+            LockingDesk b(site);
             EXPECT_TRUE(b.waitFor("refused")) << b.seen().constData();
         }
         qa.cancel();
@@ -522,7 +522,7 @@ TEST_F(RecordLockTest, ALockTakenInsideATransactionHoldsBeyondIt)
     }
 
     // Another workstation's lock is refused inside a transaction too, with its holder.
-    ChildDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
+    LockingDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
     ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
     a.conn.startTransaction();
     EXPECT_EQ(editRefused(qa).ComputerName, QStringLiteral("VISIT-DESK-B"));

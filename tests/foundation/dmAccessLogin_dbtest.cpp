@@ -15,7 +15,7 @@ using plat::ScriptedPrompt;
 
 namespace {
 
-const QDateTime kNow(QDate(2025, 6, 2), QTime(8, 30, 0));
+const QDateTime kLoginNow(QDate(2025, 6, 2), QTime(8, 30, 0));
 
 // The user at the login dialog: types a name and a password, may tick the
 // change-password box, and logs in.
@@ -41,9 +41,9 @@ protected:
         s.addEmployee({QStringLiteral("1001"), QStringLiteral("JORDAN"), QStringLiteral("A"), QStringLiteral("PRICE")});
         s.addEmployee({QStringLiteral("1002"), QStringLiteral("CASEY"), {}, QStringLiteral("MORGAN")});
         s.addLogin({QStringLiteral("JPRICE"), QStringLiteral("1001"), QStringLiteral("GATE7KEEPER"), {}, false, true,
-                    kNow.addDays(-5)});
+                    kLoginNow.addDays(-5)});
         s.addLogin({QStringLiteral("CMORGAN"), QStringLiteral("1002"), QStringLiteral("VISIT2DESK"), QStringLiteral("JDoe"),
-                    true, true, kNow.addDays(-5)});
+                    true, true, kLoginNow.addDays(-5)});
         s.grant(QStringLiteral("1001"), QStringLiteral("RMS"), QStringLiteral("ALL_APPS"), QStringLiteral("VIEWJUV"), QStringLiteral("FA"));
         s.grant(QStringLiteral("1001"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN"), QStringLiteral("FA"));
         s.grant(QStringLiteral("1002"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN"), QStringLiteral("LA"));
@@ -72,7 +72,7 @@ protected:
     }
 
     AccessSite s;
-    plat::FixedClock clock{kNow};
+    plat::FixedClock clock{kLoginNow};
     plat::ClockScope clockScope{clock};
     ScriptedPrompt prompt;
     plat::PromptScope promptScope{prompt};
@@ -176,7 +176,7 @@ TEST_F(LoginRoads, ExpiredPasswordMustBeChangedOrThereIsNoLogin)
     EXPECT_TRUE(QvPasswordHash::Verify(storedHash(QStringLiteral("JPRICE")), QStringLiteral("NEWGATE8")));
     QSqlQuery q = s.admin.exec(QStringLiteral("SELECT PwdLastChanged, PwdChangeNow FROM Users WHERE UserName = 'JPRICE'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(plat::Values::fromDb(q.value(0), plat::DataType::DateTime).toDateTime(), kNow.addSecs(60));
+    EXPECT_EQ(plat::Values::fromDb(q.value(0), plat::DataType::DateTime).toDateTime(), kLoginNow.addSecs(60));
     EXPECT_EQ(q.value(1).toInt(), 0);
 }
 

@@ -20,8 +20,8 @@ using legaltest::LegalSite;
 
 namespace {
 
-QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
-QDateTime clockTime(int h, int min) { return QDateTime(plat::Values::timeOnlyDay(), QTime(h, min)); }
+QDateTime transportDay(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
+QDateTime transportClock(int h, int min) { return QDateTime(plat::Values::timeOnlyDay(), QTime(h, min)); }
 
 } // namespace
 
@@ -63,9 +63,9 @@ protected:
                             "'O', :C, :F, 'old', :K)"),
              {{QStringLiteral("N"), number},
               {QStringLiteral("I"), integer},
-              {QStringLiteral("D"), day(2024, 6, 1)},
-              {QStringLiteral("SD"), day(2024, 6, 20)},
-              {QStringLiteral("ST"), clockTime(9, 0)},
+              {QStringLiteral("D"), transportDay(2024, 6, 1)},
+              {QStringLiteral("SD"), transportDay(2024, 6, 20)},
+              {QStringLiteral("ST"), transportClock(9, 0)},
               {QStringLiteral("C"), canceled ? 1 : 0},
               {QStringLiteral("F"), complete ? 1 : 0},
               {QStringLiteral("K"), key}});
@@ -120,8 +120,8 @@ TEST_F(Transportation, AddingAsksAndStoresANewMoveOfTheBooking)
         EXPECT_FALSE(f.chkCompleted->isChecked());
         run(f, f.actEdit);
         EXPECT_TRUE(f.grpInfo->isEnabled());
-        field(f, "SCHMOVDATE").setValue(day(2024, 6, 20));
-        field(f, "SCHMOVTIME").setValue(clockTime(8, 30));
+        field(f, "SCHMOVDATE").setValue(transportDay(2024, 6, 20));
+        field(f, "SCHMOVTIME").setValue(transportClock(8, 30));
         f.cboCourt->setCurrentIndex(f.cboCourt->findText(QStringLiteral("CIRCUIT")));
         f.cboCourtCloseUp();
         EXPECT_EQ(f.edtCity->text(), QStringLiteral("HARBOR"));
@@ -154,8 +154,8 @@ TEST_F(Transportation, APastScheduleAsksAndADeclinedOrFailedSaveKeepsTheWindow)
         run(f, f.actEdit);
         EXPECT_EQ(f.fraClose->ButtonType(), btCancel);
         field(f, "COMMENTS").setValue(QStringLiteral("Bring the file"));
-        field(f, "SCHMOVDATE").setValue(day(2024, 6, 15));
-        field(f, "SCHMOVTIME").setValue(clockTime(9, 59));
+        field(f, "SCHMOVDATE").setValue(transportDay(2024, 6, 15));
+        field(f, "SCHMOVTIME").setValue(transportClock(9, 59));
         m_prompt.answerButton(plat::Button::No);
         run(f, f.actSaveAndExit);
         EXPECT_EQ(m_prompt.texts().last(), TTransportationRecord::kPastDate);
@@ -198,11 +198,11 @@ TEST_F(Transportation, OnlyAScheduleBeforeNowAsks)
     };
     const QVariant none(QMetaType::fromType<QDateTime>());
     const Case cases[] = {
-        {"a minute ago", day(2024, 6, 15), clockTime(9, 59), true},
-        {"in a minute", day(2024, 6, 15), clockTime(10, 1), false},
-        {"today without a time", day(2024, 6, 15), none, true},
-        {"tomorrow without a time", day(2024, 6, 16), none, false},
-        {"no date", none, clockTime(8, 0), false},
+        {"a minute ago", transportDay(2024, 6, 15), transportClock(9, 59), true},
+        {"in a minute", transportDay(2024, 6, 15), transportClock(10, 1), false},
+        {"today without a time", transportDay(2024, 6, 15), none, true},
+        {"tomorrow without a time", transportDay(2024, 6, 16), none, false},
+        {"no date", none, transportClock(8, 0), false},
     };
     for (const Case &c : cases) {
         TTransportationRecord record(module());

@@ -12,7 +12,7 @@ using namespace plat::report;
 
 namespace {
 
-const char *kTables = R"(
+const char *kReportTables = R"(
 CREATE TABLE {S}TFAC (CODE VARCHAR(10) NOT NULL PRIMARY KEY, TITLE VARCHAR(40));
 CREATE TABLE {S}TVISIT (UNIQUEKEY {KEY} NOT NULL PRIMARY KEY, FACILITY VARCHAR(10), NAME {NAME(30)}, FEE {MONEY});
 )";
@@ -25,7 +25,7 @@ TEST(ReportData, SubReportOverAQueryFollowingItsMaster)
     testsupport::TestSite site;
     Connection db;
     db.setConnectionString(site.connectionString(QStringLiteral("JAIL")));
-    db.session().execScript(SchemaRunner::render(QString::fromLatin1(kTables), QStringLiteral("JAIL"), db.session().engine()));
+    db.session().execScript(SchemaRunner::render(QString::fromLatin1(kReportTables), QStringLiteral("JAIL"), db.session().engine()));
     db.exec(QStringLiteral("INSERT INTO TFAC (CODE, TITLE) VALUES ('A', 'Annex'), ('B', 'Main'), ('C', 'Camp')"));
     const struct {
         const char *key, *facility, *name;

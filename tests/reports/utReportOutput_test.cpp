@@ -12,7 +12,7 @@
 
 namespace {
 
-QString errorOf(const std::function<void()> &call)
+QString outputErrorOf(const std::function<void()> &call)
 {
     try {
         call();
@@ -107,15 +107,15 @@ TEST_F(ReportOutput, ALibraryWithOnlyTheRequiredExportsPreviewsThroughPreviewRep
               (QStringList{"Initialize none", "PreviewReport B100 JPRICE 0", "PreviewReport B100 JPRICE 0"}));
     EXPECT_FALSE(out.ParamsEditable());
     const QString file = m_lib + QStringLiteral("/libPreviewOnly.so");
-    EXPECT_EQ(errorOf([&] { out.SaveToPDF(QStringLiteral("x.pdf")); }), QStringLiteral("Procedure SaveReportToPDF not found in %1.").arg(file));
-    EXPECT_EQ(errorOf([&] { out.SetReportID(QStringLiteral("7")); }), QStringLiteral("Procedure SetReportID not found in %1.").arg(file));
-    EXPECT_EQ(errorOf([&] { (void)out.ParamCount(); }), QStringLiteral("Procedure GetParamCount not found in %1.").arg(file));
+    EXPECT_EQ(outputErrorOf([&] { out.SaveToPDF(QStringLiteral("x.pdf")); }), QStringLiteral("Procedure SaveReportToPDF not found in %1.").arg(file));
+    EXPECT_EQ(outputErrorOf([&] { out.SetReportID(QStringLiteral("7")); }), QStringLiteral("Procedure SetReportID not found in %1.").arg(file));
+    EXPECT_EQ(outputErrorOf([&] { (void)out.ParamCount(); }), QStringLiteral("Procedure GetParamCount not found in %1.").arg(file));
     out.Design();
     out.SetLabels();
     EXPECT_EQ(m_prompt.texts(), (QStringList{"This report does not support designing.", "DLLSetLabels was not assigned."}));
     out.SetEnabled(false);
     EXPECT_EQ(calls(QStringLiteral("libPreviewOnly.so")), QStringList{QStringLiteral("Uninitialize")});
-    EXPECT_EQ(errorOf([&] { out.Preview(); }), QStringLiteral("Report library %1 is not loaded.").arg(file));
+    EXPECT_EQ(outputErrorOf([&] { out.Preview(); }), QStringLiteral("Report library %1 is not loaded.").arg(file));
 }
 
 // Loading failures: the message, nothing left loaded, and the wrapper stays
@@ -124,7 +124,7 @@ TEST_F(ReportOutput, LoadFailuresLeaveTheWrapperDisabled)
 {
     TqvReportOutput out;
     out.SetLibraryFileName(QStringLiteral("NoInit.dll"));
-    EXPECT_EQ(errorOf([&] { out.SetEnabled(true); }),
+    EXPECT_EQ(outputErrorOf([&] { out.SetEnabled(true); }),
               QStringLiteral("Procedure Initialize not found in %1/libNoInit.so.").arg(m_lib));
     EXPECT_FALSE(out.Enabled());
     EXPECT_EQ(calls(QStringLiteral("libNoInit.so")), QStringList{QStringLiteral("Uninitialize")});
@@ -132,7 +132,7 @@ TEST_F(ReportOutput, LoadFailuresLeaveTheWrapperDisabled)
     EXPECT_TRUE(calls(QStringLiteral("libNoInit.so")).isEmpty());
 
     out.SetLibraryFileName(QStringLiteral("Missing.dll"));
-    EXPECT_EQ(errorOf([&] { out.SetEnabled(true); }), QStringLiteral("%1/libMissing.so could not be loaded.").arg(m_lib));
+    EXPECT_EQ(outputErrorOf([&] { out.SetEnabled(true); }), QStringLiteral("%1/libMissing.so could not be loaded.").arg(m_lib));
     EXPECT_FALSE(out.Enabled());
 }
 
@@ -188,7 +188,7 @@ TEST_F(ReportOutput, TheFullProtocolReachesTheLibrary)
     calls(QStringLiteral("libHMVisitorsPRint.so"));
 
     fake<void (*)(const char *)>(QStringLiteral("libHMVisitorsPRint.so"), "Fake_FailNext")("This inmate does not have a visitors list.");
-    EXPECT_EQ(errorOf([&] { out.Preview(); }), QStringLiteral("This inmate does not have a visitors list."));
+    EXPECT_EQ(outputErrorOf([&] { out.Preview(); }), QStringLiteral("This inmate does not have a visitors list."));
     out.Preview();
 }
 

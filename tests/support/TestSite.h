@@ -10,6 +10,9 @@
 
 namespace testsupport {
 
+// A statement's one parameter, as the tests of the desk write them.
+inline plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+
 // The engine the database tests run on: PostgreSQL when PARLANE_TEST_PG holds a
 // connection string for a server (without Initial Catalog), SQLite otherwise.
 plat::Engine testEngine();

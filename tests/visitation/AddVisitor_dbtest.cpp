@@ -18,7 +18,7 @@ namespace {
 using plat::Button;
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 // The relationship list: the row of the given relationship is chosen; empty
 // cancels (closes) the list.

@@ -20,7 +20,7 @@ namespace {
 using plat::Button;
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 // One allowed visitor-list row of a current inmate of the main jail.
 struct VisitorRow {

@@ -14,7 +14,7 @@ namespace {
 
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 class BanRules : public VisitSite {
 protected:

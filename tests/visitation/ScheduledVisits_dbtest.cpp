@@ -20,7 +20,7 @@ namespace {
 using plat::Button;
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 const QString kConflict = QStringLiteral("The visitor already has a visitation scheduled for the selected time frame.");
 

@@ -16,7 +16,7 @@ namespace {
 using plat::Button;
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 class Restrictions : public VisitSite {
 protected:

@@ -29,7 +29,7 @@ namespace {
 
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 QByteArray jpeg(QColor colour)
 {

@@ -15,7 +15,7 @@ namespace {
 
 using visittest::VisitSite;
 
-plat::ParamList p(const QString &name, const QVariant &value) { return {{name, value}}; }
+using testsupport::p;
 
 TEST_F(VisitSite, SelectedInmateVisitors)
 {

@@ -39,7 +39,7 @@ public:
     }
 };
 
-class Desk : public ::testing::Test {
+class VisitDesk : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -75,9 +75,9 @@ protected:
     std::unique_ptr<TdtmVisit> m_module;
 };
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+QDateTime visitAt(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
-TEST_F(Desk, DaysServedRoundHalfToEvenAndCountPositive)
+TEST_F(VisitDesk, DaysServedRoundHalfToEvenAndCountPositive)
 {
     plat::Dataset ds;
     ds.addField(QStringLiteral("BookDate"), plat::DataType::DateTime);
@@ -89,21 +89,21 @@ TEST_F(Desk, DaysServedRoundHalfToEvenAndCountPositive)
         int days;
     };
     const QList<Case> cases = {
-        {at(2024, 5, 1), at(2024, 5, 11), 10},
+        {visitAt(2024, 5, 1), visitAt(2024, 5, 11), 10},
         // Released before booked (a data error): the days between, as a positive count.
-        {at(2024, 5, 11), at(2024, 5, 1), 10},
+        {visitAt(2024, 5, 11), visitAt(2024, 5, 1), 10},
         // Half a day goes to the even count, either way round.
-        {at(2024, 5, 1), at(2024, 5, 3, 12), 2},
-        {at(2024, 5, 1), at(2024, 5, 4, 12), 4},
-        {at(2024, 5, 4), at(2024, 5, 1, 12), 2},
-        {at(2024, 5, 5, 12), at(2024, 5, 1), 4},
-        {at(2024, 5, 1), at(2024, 5, 1, 11, 59), 0},
-        {at(2024, 5, 1), at(2024, 5, 1, 12, 1), 1},
-        // Not released: counted to today (the 16th, at midnight).
-        {at(2024, 5, 10, 18), none, 5},
-        {none, at(2024, 5, 1), 0},
+        {visitAt(2024, 5, 1), visitAt(2024, 5, 3, 12), 2},
+        {visitAt(2024, 5, 1), visitAt(2024, 5, 4, 12), 4},
+        {visitAt(2024, 5, 4), visitAt(2024, 5, 1, 12), 2},
+        {visitAt(2024, 5, 5, 12), visitAt(2024, 5, 1), 4},
+        {visitAt(2024, 5, 1), visitAt(2024, 5, 1, 11, 59), 0},
+        {visitAt(2024, 5, 1), visitAt(2024, 5, 1, 12, 1), 1},
+        // Not released: counted to today (the 16th, visitAt midnight).
+        {visitAt(2024, 5, 10, 18), none, 5},
+        {none, visitAt(2024, 5, 1), 0},
         // Across the change to summer time: days are calendar days.
-        {at(2024, 3, 9, 12), at(2024, 3, 11, 12), 2},
+        {visitAt(2024, 3, 9, 12), visitAt(2024, 3, 11, 12), 2},
     };
     for (const Case &c : cases) {
         ds.appendRecord({c.book, c.rel});
@@ -115,7 +115,7 @@ TEST_F(Desk, DaysServedRoundHalfToEvenAndCountPositive)
     ds.cancel();
 }
 
-TEST_F(Desk, ReleasedBookingTypeAndDays)
+TEST_F(VisitDesk, ReleasedBookingTypeAndDays)
 {
     const QVariant noDate(QMetaType::fromType<QDateTime>()), noBit(QMetaType::fromType<int>());
     struct Case {
@@ -124,20 +124,20 @@ TEST_F(Desk, ReleasedBookingTypeAndDays)
         QString type;
     };
     const QList<Case> cases = {
-        {1, at(2010, 1, 1), at(2024, 4, 11), true, QStringLiteral("ADL")},
-        {0, at(1980, 1, 1), noDate, false, QStringLiteral("JUV")},
+        {1, visitAt(2010, 1, 1), visitAt(2024, 4, 11), true, QStringLiteral("ADL")},
+        {0, visitAt(1980, 1, 1), noDate, false, QStringLiteral("JUV")},
         {noBit, noDate, noDate, false, QStringLiteral("N/A")},
-        // Not known: the age decides, at release when released, else today.
-        {noBit, at(2006, 5, 17), at(2024, 5, 1), true, QStringLiteral("JUV")},
-        {noBit, at(2006, 5, 16), noDate, false, QStringLiteral("ADL")},
-        {noBit, at(2006, 5, 17), noDate, false, QStringLiteral("JUV")},
-        {noBit, at(2023, 9, 1), noDate, false, QStringLiteral("N/A")},
+        // Not known: the age decides, visitAt release when released, else today.
+        {noBit, visitAt(2006, 5, 17), visitAt(2024, 5, 1), true, QStringLiteral("JUV")},
+        {noBit, visitAt(2006, 5, 16), noDate, false, QStringLiteral("ADL")},
+        {noBit, visitAt(2006, 5, 17), noDate, false, QStringLiteral("JUV")},
+        {noBit, visitAt(2023, 9, 1), noDate, false, QStringLiteral("N/A")},
     };
     for (int i = 0; i < cases.size(); ++i) {
         const Case &c = cases.at(i);
         m_ws->exec(QStringLiteral("INSERT INTO HMHISTO (BOOKNO, VORNID, BOOKDATE, RELDATE, DOB, ADULT, NAMERELEAS, INMPICTURE, UNIQUEKEY) "
                                   "VALUES (?, 'P1', ?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("B%1").arg(i), at(2024, 4, 1), c.rel, c.dob, c.adult, c.released ? 1 : 0,
+                   {QStringLiteral("B%1").arg(i), visitAt(2024, 4, 1), c.rel, c.dob, c.adult, c.released ? 1 : 0,
                     i == 0 ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(QByteArray("jpeg")), QStringLiteral("K%1").arg(i)});
     }
     plat::Connection db;
@@ -168,7 +168,7 @@ TEST_F(Desk, ReleasedBookingTypeAndDays)
 }
 
 // tblVisit and dtsVisit show the visitor list of the page; nothing else.
-TEST_F(Desk, VisitorListOfThePage)
+TEST_F(VisitDesk, VisitorListOfThePage)
 {
     TdtmVisit &v = *m_module;
     EXPECT_EQ(v.tblVisit, v.qryFilteredVisit);
@@ -183,7 +183,7 @@ TEST_F(Desk, VisitorListOfThePage)
     EXPECT_EQ(v.dtsVisit->dataSet(), v.qryAllVisitors);
     EXPECT_THROW(v.SetTblVisit(v.qryWaitingList), std::invalid_argument);
     EXPECT_EQ(v.tblVisit, v.qryAllVisitors);
-    // Every list that takes rows gives them a key at once.
+    // Every list that takes rows gives them a key visitAt once.
     v.qryWaitingList->paramByName(QStringLiteral("FaciCode")).value = QStringLiteral("MAIN");
     v.qryWaitingList->open();
     v.qryWaitingList->append();
@@ -191,7 +191,7 @@ TEST_F(Desk, VisitorListOfThePage)
     v.qryWaitingList->cancel();
 }
 
-TEST_F(Desk, FacilityAndRelationshipDialogs)
+TEST_F(VisitDesk, FacilityAndRelationshipDialogs)
 {
     TdtmVisit &v = *m_module;
     EXPECT_EQ(v.dlstSelectFaci.caption, QStringLiteral("Select Your Facility"));

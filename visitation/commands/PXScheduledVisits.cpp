@@ -18,16 +18,16 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("HMVISITSCHEDULED");
+const QString kScheduleTable = QStringLiteral("HMVISITSCHEDULED");
 const QString kConflict = QStringLiteral("The visitor already has a visitation scheduled for the selected time frame.");
 
-QString errorText(const std::exception &e)
+QString scheduleError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromStdString(e.what());
 }
 
-QDateTime dayStart(const QDate &date) { return QDateTime(date, QTime(0, 0)); }
+QDateTime scheduleDayStart(const QDate &date) { return QDateTime(date, QTime(0, 0)); }
 
 // A value as the workstation writes a date and time.
 QString shownDateTime(const QDateTime &value) { return FormatDateTime(QStringLiteral("c"), value); }
@@ -89,13 +89,13 @@ void TScheduledVisits::ShowListAgain(const QString &key)
         if (!key.isEmpty()) List().locate(QStringLiteral("UniqueKey"), key);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(errorText(e));
+        plat::Prompt::current().error(scheduleError(e));
     }
 }
 
 void TScheduledVisits::Log(const QString &visitKey, const QString &note, const QDateTime &when, int event)
 {
-    m_holdmark.WriteHoldmarkTransLogInTransaction(visitKey, QString(), QString(), note + shownDateTime(when), kTable,
+    m_holdmark.WriteHoldmarkTransLogInTransaction(visitKey, QString(), QString(), note + shownDateTime(when), kScheduleTable,
                                                   TqvTransEventType(event));
 }
 
@@ -103,8 +103,8 @@ bool TScheduledVisits::Conflicts(const QString &visitKey, const QString &rowKey,
 {
     TQvSQLDatabase &jail = *m_holdmark.dbJAIL;
     plat::ParamList params = {{QStringLiteral("VisitKey"), visitKey},
-                              {QStringLiteral("DayStart"), dayStart(when.date())},
-                              {QStringLiteral("DayEnd"), dayStart(when.date().addDays(1))}};
+                              {QStringLiteral("DayStart"), scheduleDayStart(when.date())},
+                              {QStringLiteral("DayEnd"), scheduleDayStart(when.date().addDays(1))}};
     QString sql;
     if (rule == TScheduleRule::PerPersonDay) {
         // Any list row of the same person (another inmate's too).
@@ -181,7 +181,7 @@ bool TScheduledVisits::SaveScheduledVisit(const QString &visitKey, const QString
         } catch (const plat::AbortError &) {
             return false;
         } catch (const std::exception &e) {
-            prompt.error(errorText(e));
+            prompt.error(scheduleError(e));
             return false;
         }
     }
@@ -265,7 +265,7 @@ bool TScheduledVisits::DeleteClick()
         // A visit of an earlier day is never deleted, whatever the list showed.
         deleted = m_holdmark.dbJAIL
                       ->exec(QStringLiteral("DELETE FROM HMVisitScheduled WHERE UniqueKey = :UniqueKey AND ScheduledDateTime >= :Today"),
-                             {{QStringLiteral("UniqueKey"), key}, {QStringLiteral("Today"), dayStart(today)}})
+                             {{QStringLiteral("UniqueKey"), key}, {QStringLiteral("Today"), scheduleDayStart(today)}})
                       .numRowsAffected() > 0;
         // The log row commits with the delete it records.
         if (deleted) Log(visitKey, QStringLiteral("Delete Scheduled Visit Record for: "), when, etDelete);
@@ -274,7 +274,7 @@ bool TScheduledVisits::DeleteClick()
         deleted = false;
     } catch (const std::exception &e) {
         deleted = false;
-        prompt.error(errorText(e));
+        prompt.error(scheduleError(e));
     }
     ShowListAgain(QString());
     return deleted;

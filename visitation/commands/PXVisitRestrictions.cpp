@@ -23,7 +23,7 @@ const QString kAlreadyActive =
 const QString kNoLongerActive = QStringLiteral("The restriction is no longer active: it was cancelled at another workstation.");
 const QString kActiveVisitors = QStringLiteral("Can't disallow visits while inmate has active visitors.");
 
-QString errorText(const std::exception &e)
+QString restrictionError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromStdString(e.what());
@@ -105,7 +105,7 @@ void TVisitRestrictions::ShowLogAgain(const QString &key, const QString &bookNo)
         if (!key.isEmpty() && m_log.isActive()) m_log.locate(QStringLiteral("UniqueKey"), key);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(errorText(e));
+        plat::Prompt::current().error(restrictionError(e));
     }
 }
 
@@ -149,7 +149,7 @@ int TVisitRestrictions::AddVisitRestriction(plat::Dataset &InmateDataSet, const 
         } catch (const std::exception &e) {
             // The unique index refused a second active row written meanwhile.
             if (!ActiveRestrictionKey(bookNo).isEmpty()) duplicate = true;
-            else prompt.error(errorText(e));
+            else prompt.error(restrictionError(e));
         }
     }
     if (duplicate) prompt.information(kAlreadyActive);
@@ -190,7 +190,7 @@ int TVisitRestrictions::EditVisitRestriction(const TRestrictionWork &alsoWrite)
             }
         } catch (const plat::AbortError &) {
         } catch (const std::exception &e) {
-            prompt.error(errorText(e));
+            prompt.error(restrictionError(e));
         }
     }
     if (gone) prompt.information(kNoLongerActive);
@@ -224,7 +224,7 @@ bool TVisitRestrictions::CancelVisitRestriction(plat::Dataset &InmateDataSet, co
             });
         } catch (const plat::AbortError &) {
         } catch (const std::exception &e) {
-            prompt.error(errorText(e));
+            prompt.error(restrictionError(e));
         }
     }
     ShowLogAgain(key, bookNo);

@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kVisitorCrLf = QStringLiteral("\r\n");
 const QString kBanned = QStringLiteral("The visitor is banned. Changing the can visit flag is not permitted.");
 
-QString errorText(const std::exception &e)
+QString visitorError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
     return QString::fromStdString(e.what());
@@ -42,7 +42,7 @@ bool postOrCancel(plat::Dataset &row)
         return true;
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(errorText(e));
+        plat::Prompt::current().error(visitorError(e));
     }
     try {
         if (row.isEditing()) row.cancel();
@@ -84,7 +84,7 @@ void TPXVisitorCommands::RereadVisitorLists()
             RefreshDataSet(*list);
         } catch (const plat::AbortError &) {
         } catch (const std::exception &e) {
-            plat::Prompt::current().error(errorText(e));
+            plat::Prompt::current().error(visitorError(e));
         }
     }
 }
@@ -127,7 +127,7 @@ bool TPXVisitorCommands::AddVisitor(bool banPage)
         }
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(errorText(e));
+        plat::Prompt::current().error(visitorError(e));
     }
     RereadVisitorLists();
     return added;
@@ -176,7 +176,7 @@ bool TPXVisitorCommands::RemoveBan()
             lifted = true;
         } catch (const plat::AbortError &) {
         } catch (const std::exception &e) {
-            prompt.error(errorText(e));
+            prompt.error(visitorError(e));
         }
     }
     RereadVisitorLists();
@@ -208,7 +208,7 @@ bool TPXVisitorCommands::DeleteListRow()
             deleted = true;
         } catch (const plat::AbortError &) {
         } catch (const std::exception &e) {
-            prompt.error(errorText(e));
+            prompt.error(visitorError(e));
         }
     }
     RereadVisitorLists();
@@ -272,9 +272,9 @@ bool TPXVisitorCommands::AllowVisitor()
     const QDateTime until = row.value(QStringLiteral("DisAllowedExpirationDate")).toDateTime();
     if (until.isValid() && plat::Clock::current().now() < until) {
         const QString text = QStringLiteral("This Inmate has been placed on visitation restrictions until ") +
-                             QLocale().toString(until.date(), QLocale::ShortFormat) + kCrLf + QStringLiteral("By: ") +
-                             row.value(QStringLiteral("DisallowedBy")).toString() + kCrLf + QStringLiteral("Comments: ") +
-                             row.value(QStringLiteral("DisAllowedComment")).toString() + kCrLf + kCrLf +
+                             QLocale().toString(until.date(), QLocale::ShortFormat) + kVisitorCrLf + QStringLiteral("By: ") +
+                             row.value(QStringLiteral("DisallowedBy")).toString() + kVisitorCrLf + QStringLiteral("Comments: ") +
+                             row.value(QStringLiteral("DisAllowedComment")).toString() + kVisitorCrLf + kVisitorCrLf +
                              QStringLiteral(" Do you wish to override? ");
         if (ask(text) != plat::Button::Yes) {
             row.cancel();

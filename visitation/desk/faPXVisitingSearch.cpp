@@ -14,7 +14,7 @@ using namespace pxsearch;
 
 namespace {
 
-enum { tsInmateName, tsVisitorName, tsLocation };
+enum { vsInmateName, vsVisitorName, vsLocation };
 
 } // namespace
 
@@ -22,7 +22,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     : TfraRMSSearch(AOwner), m_fields(std::move(fields))
 {
     setObjectName(QLatin1String(name));
-    TPage inmate(*this, QStringLiteral("Inmate Name (&1)"), "tsInmateName", 4);
+    TPage inmate(*this, QStringLiteral("Inmate Name (&1)"), "vsInmateName", 4);
     edtInmateLastName = UpperEdit(this, "edtInmateLastName");
     edtInmateFirstName = UpperEdit(this, "edtInmateFirstName");
     edtInmateMiddleName = UpperEdit(this, "edtInmateMiddleName");
@@ -32,7 +32,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     inmate.add(QStringLiteral("Middle Name"), edtInmateMiddleName);
     inmate.add(QString(), ckInmateSoundex);
 
-    TPage visitor(*this, QStringLiteral("Visitor Name (&2)"), "tsVisitorName", 4);
+    TPage visitor(*this, QStringLiteral("Visitor Name (&2)"), "vsVisitorName", 4);
     edtVisitorLastName = UpperEdit(this, "edtVisitorLastName");
     edtVisitorFirstName = UpperEdit(this, "edtVisitorFirstName");
     edtVisitorMiddleName = UpperEdit(this, "edtVisitorMiddleName");
@@ -42,7 +42,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     visitor.add(QStringLiteral("Middle Name"), edtVisitorMiddleName);
     visitor.add(QString(), ckVisitorSoundex);
 
-    TPage location(*this, QStringLiteral("Location (&3)"), "tsLocation", 4);
+    TPage location(*this, QStringLiteral("Location (&3)"), "vsLocation", 4);
     AddCellLocation(*this, location);
     if (withBooth) {
         wdlcBooth = Combo(this, "wdlcBooth");
@@ -64,8 +64,8 @@ void TfraPXVisitListSearch::Initialize(plat::Dataset *dataset)
 {
     if (dataset) SetDataSet(dataset);
     CreateFilters(*FilterList());
-    pcSearch->setCurrentIndex(tsInmateName);
-    FilterList()->SetGroupsEnabled({tsInmateName}, true);
+    pcSearch->setCurrentIndex(vsInmateName);
+    FilterList()->SetGroupsEnabled({vsInmateName}, true);
     FilterList()->UpdateAllControls();
     UpdateFACIChange();
 }
@@ -76,17 +76,17 @@ void TfraPXVisitListSearch::CreateFilters(TFilterList &list)
 {
     list.SetDataSet(DataSet());
     const TFields &f = m_fields;
-    InmateLNameFilter = Text(list, f.inmateLast, QStringLiteral("Inmate Last Name"), tsInmateName, edtInmateLastName, ckInmateSoundex);
-    InmateFNameFilter = Text(list, f.inmateFirst, QStringLiteral("Inmate First Name"), tsInmateName, edtInmateFirstName, ckInmateSoundex);
-    InmateMNameFilter = Text(list, f.inmateMiddle, QStringLiteral("Inmate Middle Name"), tsInmateName, edtInmateMiddleName, ckInmateSoundex);
-    VisitorLNameFilter = Text(list, f.visitorLast, QStringLiteral("Visitor Last Name"), tsVisitorName, edtVisitorLastName, ckVisitorSoundex);
-    VisitorFNameFilter = Text(list, f.visitorFirst, QStringLiteral("Visitor First Name"), tsVisitorName, edtVisitorFirstName, ckVisitorSoundex);
-    VisitorMNameFilter = Text(list, f.visitorMiddle, QStringLiteral("Visitor Middle Name"), tsVisitorName, edtVisitorMiddleName,
+    InmateLNameFilter = Text(list, f.inmateLast, QStringLiteral("Inmate Last Name"), vsInmateName, edtInmateLastName, ckInmateSoundex);
+    InmateFNameFilter = Text(list, f.inmateFirst, QStringLiteral("Inmate First Name"), vsInmateName, edtInmateFirstName, ckInmateSoundex);
+    InmateMNameFilter = Text(list, f.inmateMiddle, QStringLiteral("Inmate Middle Name"), vsInmateName, edtInmateMiddleName, ckInmateSoundex);
+    VisitorLNameFilter = Text(list, f.visitorLast, QStringLiteral("Visitor Last Name"), vsVisitorName, edtVisitorLastName, ckVisitorSoundex);
+    VisitorFNameFilter = Text(list, f.visitorFirst, QStringLiteral("Visitor First Name"), vsVisitorName, edtVisitorFirstName, ckVisitorSoundex);
+    VisitorMNameFilter = Text(list, f.visitorMiddle, QStringLiteral("Visitor Middle Name"), vsVisitorName, edtVisitorMiddleName,
                               ckVisitorSoundex);
-    CreateCellLocationFilters(list, f.cellNo, tsLocation);
+    CreateCellLocationFilters(list, f.cellNo, vsLocation);
     if (wdlcBooth) {
-        BoothFilter = Lookup(list, QStringLiteral("V.Booth"), QStringLiteral("Booth"), tsLocation, wdlcBooth, false);
-        PassIDFilter = Text(list, QStringLiteral("V.PassId"), QStringLiteral("Pass ID"), tsLocation, edtPassID);
+        BoothFilter = Lookup(list, QStringLiteral("V.Booth"), QStringLiteral("Booth"), vsLocation, wdlcBooth, false);
+        PassIDFilter = Text(list, QStringLiteral("V.PassId"), QStringLiteral("Pass ID"), vsLocation, edtPassID);
     }
 }
 

@@ -15,7 +15,7 @@ using namespace pxsearch;
 
 namespace {
 
-enum { tsName, tsIDNumbers, tsDemographics, tsStatus };
+enum { rsName, rsIDNumbers, rsDemographics, rsStatus };
 
 } // namespace
 
@@ -27,8 +27,8 @@ TfraPXVisitorSearch::TfraPXVisitorSearch(QWidget *AOwner) : TfraRMSSearch(AOwner
     FilterList()->ResultsLimit = 1000;
     CreateFilters(*FilterList());
     if (DataSet()) FilterList()->OpenEmptyDataSet();
-    pcSearch->setCurrentIndex(tsName);
-    FilterList()->SetGroupsEnabled({tsName}, true);
+    pcSearch->setCurrentIndex(rsName);
+    FilterList()->SetGroupsEnabled({rsName}, true);
     FilterList()->UpdateAllControls();
     ckIncludeAKAs->setChecked(false);
 }
@@ -37,7 +37,7 @@ void TfraPXVisitorSearch::BuildPages()
 {
     BuildNamePage(*this);
 
-    TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "tsIDNumbers", 4);
+    TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "rsIDNumbers", 4);
     edtVisitorNo = UpperEdit(this, "edtVisitorNo");
     edtMNINo = UpperEdit(this, "edtMNINo");
     edtSSN = UpperEdit(this, "edtSSN", 11);
@@ -57,7 +57,7 @@ void TfraPXVisitorSearch::BuildPages()
 
     BuildDemographicsPage(*this);
 
-    TPage status(*this, QStringLiteral("Status (&4)"), "tsStatus", 4);
+    TPage status(*this, QStringLiteral("Status (&4)"), "rsStatus", 4);
     ckCurrentlyVisiting = CheckBox(this, "ckCurrentlyVisiting", QStringLiteral("Currently Visiting"));
     ckWarrants = CheckBox(this, "ckWarrants", QStringLiteral("Warrants"));
     ckPermanentBan = CheckBox(this, "ckPermanentBan", QStringLiteral("Permanently Banned"));
@@ -94,27 +94,27 @@ void TfraPXVisitorSearch::BuildPages()
 void TfraPXVisitorSearch::CreateFilters(TFilterList &list)
 {
     list.SetDataSet(DataSet());
-    CreateNameFilters(list, QStringLiteral("V"), QStringLiteral("VVORNID"), tsName);
+    CreateNameFilters(list, QStringLiteral("V"), QStringLiteral("VVORNID"), rsName);
 
-    VisitorNoFilter = Text(list, QStringLiteral("V.VisitNo"), QStringLiteral("Visitor Number"), tsIDNumbers, edtVisitorNo);
+    VisitorNoFilter = Text(list, QStringLiteral("V.VisitNo"), QStringLiteral("Visitor Number"), rsIDNumbers, edtVisitorNo);
     // A number column: the value goes to the server as a number or not at all.
     VisitorNoFilter->ExactMatch = true;
     VisitorNoFilter->UseQuotes = false;
-    MniNoFilter = Text(list, QStringLiteral("V.VVORNID"), QStringLiteral("MNI Number"), tsIDNumbers, edtMNINo);
-    SSNFilter = Text(list, QStringLiteral("V.SSN"), QStringLiteral("Social Security Number"), tsIDNumbers, edtSSNHidden);
-    OCAFilter = Text(list, QStringLiteral("V.OCA_ID"), QStringLiteral("OCA/Agency ID"), tsIDNumbers, edtOCANo);
-    DLNoFilter = Text(list, QStringLiteral("V.DRIVERLICENSENO"), QStringLiteral("Drivers License Number"), tsIDNumbers, edtDLNo);
+    MniNoFilter = Text(list, QStringLiteral("V.VVORNID"), QStringLiteral("MNI Number"), rsIDNumbers, edtMNINo);
+    SSNFilter = Text(list, QStringLiteral("V.SSN"), QStringLiteral("Social Security Number"), rsIDNumbers, edtSSNHidden);
+    OCAFilter = Text(list, QStringLiteral("V.OCA_ID"), QStringLiteral("OCA/Agency ID"), rsIDNumbers, edtOCANo);
+    DLNoFilter = Text(list, QStringLiteral("V.DRIVERLICENSENO"), QStringLiteral("Drivers License Number"), rsIDNumbers, edtDLNo);
 
-    CreateDemographicsFilters(list, QStringLiteral("V"), tsDemographics);
+    CreateDemographicsFilters(list, QStringLiteral("V"), rsDemographics);
 
-    VisitingFilter = Flag(list, QStringLiteral("V.ACTIVE"), QStringLiteral("Currently Visiting"), tsStatus, ckCurrentlyVisiting, true);
-    WarrantFilter = Flag(list, QStringLiteral("M.WARACT"), QStringLiteral("Warrants"), tsStatus, ckWarrants, true);
-    PermBanFilter = Flag(list, QStringLiteral("V.PERMANENTBAN"), QStringLiteral("Permanently Banned"), tsStatus, ckPermanentBan, true);
+    VisitingFilter = Flag(list, QStringLiteral("V.ACTIVE"), QStringLiteral("Currently Visiting"), rsStatus, ckCurrentlyVisiting, true);
+    WarrantFilter = Flag(list, QStringLiteral("M.WARACT"), QStringLiteral("Warrants"), rsStatus, ckWarrants, true);
+    PermBanFilter = Flag(list, QStringLiteral("V.PERMANENTBAN"), QStringLiteral("Permanently Banned"), rsStatus, ckPermanentBan, true);
     // The STATUS value is a number, checked as one before it is bound (a restored search is not trusted).
-    CanVisitFilter = Lookup(list, QStringLiteral("V.STATUS"), QStringLiteral("Visitation"), tsStatus, wdlcVisitation, false);
+    CanVisitFilter = Lookup(list, QStringLiteral("V.STATUS"), QStringLiteral("Visitation"), rsStatus, wdlcVisitation, false);
     CanVisitFilter->UseQuotes = false;
-    EntryDateFilter = Dates(list, QStringLiteral("V.Date"), QStringLiteral("Entry Date"), tsStatus, dtpEntryFromDate, dtpEntryToDate);
-    BanDateFilter = Dates(list, QStringLiteral("V.Expired"), QStringLiteral("Ban Expiration Date"), tsStatus, dtpBanExpireFromDate,
+    EntryDateFilter = Dates(list, QStringLiteral("V.Date"), QStringLiteral("Entry Date"), rsStatus, dtpEntryFromDate, dtpEntryToDate);
+    BanDateFilter = Dates(list, QStringLiteral("V.Expired"), QStringLiteral("Ban Expiration Date"), rsStatus, dtpBanExpireFromDate,
                           dtpBanExpireToDate);
     EntryDateFilter->FieldHoldsTime = true;
     BanDateFilter->FieldHoldsTime = true;
