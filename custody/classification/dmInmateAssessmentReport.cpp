@@ -173,7 +173,7 @@ void TdtmInmateAssessmentReport::Build(plat::report::Report &R, bool Blank)
             writer->Add(assessmentText(0, writer->Y, w, s.Title, true, 9), 0);
             writer->NewRow();
         }
-        // A filled memo grows with its assessmentText, so it is a band of its own and
+        // A filled memo grows with its text, so it is a band of its own and
         // what follows it goes on in a new one.
         auto memo = [&](const QString &Caption, const QString &Column) {
             if (Blank) {

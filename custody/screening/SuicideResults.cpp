@@ -227,7 +227,7 @@ void TSuicideResults::BuildLayout()
         return true;
     };
 
-    // The summary: the counts, the result and the site's closing resultText.
+    // The summary: the counts, the result and the site's closing text.
     Band &y = r.summary;
     y.height = 30;
     y.items.push_back(resultText(0, 2, 30, QStringLiteral("Total Questions:"), true));

@@ -50,7 +50,7 @@ QFont watchFont(double Points, bool Bold = false)
     return f;
 }
 
-// A bold watchCaption as wide as its text; answers where its value starts.
+// A bold caption as wide as its text; answers where its value starts.
 double watchCaption(plat::report::Band &Band, double X, double Y, const QString &Text, double Points = 8)
 {
     Item c = plat::report::label(QRectF(X, Y, 0, 5), Text);

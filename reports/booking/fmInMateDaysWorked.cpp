@@ -32,7 +32,7 @@ QFont daysFont(double Points, bool Bold = false)
     return f;
 }
 
-// A bold daysCaption as wide as its text; answers where its value starts.
+// A bold caption as wide as its text; answers where its value starts.
 double daysCaption(plat::report::Band &Band, double X, double Y, const QString &Text)
 {
     Item c = plat::report::label(QRectF(X, Y, 0, 5), Text);

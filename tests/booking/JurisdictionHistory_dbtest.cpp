@@ -24,7 +24,7 @@ QDateTime at2024(int month, int day, int hour, int minute = 0) { return QDateTim
 
 } // namespace
 
-// Billing periods of bookings on a site whose clock stands at2024 15 June 2024 10:00.
+// Billing periods of bookings on a site whose clock stands at 15 June 2024 10:00.
 class JurisdictionPeriods : public HoldmarkSite {
 protected:
     void period(const QString &bookNo, const QString &code, const QDateTime &start, const QDateTime &end = {})
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-// A current booking's open period ends now; a released one's at2024 its release
+// A current booking's open period ends now; a released one's at its release
 // date and time; closed periods and other bookings are left alone.
 TEST_F(JurisdictionPeriods, CloseBillingRecordEndsTheOpenPeriodNowOrAtTheRelease)
 {
@@ -84,7 +84,7 @@ TEST_F(JurisdictionPeriods, CloseBillingRecordEndsTheOpenPeriodNowOrAtTheRelease
 }
 
 // During a release the booking row has already moved to the released
-// bookings inside the caller's transaction: the period ends at2024 the release
+// bookings inside the caller's transaction: the period ends at the release
 // date and time, and goes back to open when the caller rolls back.
 TEST_F(JurisdictionPeriods, CloseBillingRecordJoinsTheReleasesTransaction)
 {
@@ -217,7 +217,7 @@ protected:
     }
 };
 
-// A new agency: the booking is billed to it, the old period ends at2024 the
+// A new agency: the booking is billed to it, the old period ends at the
 // effective moment and a new one starts there with the comments, and the log
 // row is written; the window closes with OK.
 TEST_F(JurisdictionWindow, SaveWithANewAgencyChangesTheBookingAndThePeriods)

@@ -182,7 +182,7 @@ TEST_F(ChildRecords, CaseDeletionThatFailsMidwayLeavesEverything)
     EXPECT_TRUE(m_prompt.last().text.endsWith(QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCaserec")));
 }
 
-// A closed, cancelled or dismissed case takes no charge and loses noneText.
+// A closed, cancelled or dismissed case takes no charge and loses none.
 TEST_F(ChildRecords, ClosedCaseRefusesChargesOpenCaseNumbersThem)
 {
     addCase(QStringLiteral("CASE0001"), 1, false, false);

@@ -99,7 +99,7 @@ TEST_F(VisitDesk, DaysServedRoundHalfToEvenAndCountPositive)
         {visitAt(2024, 5, 5, 12), visitAt(2024, 5, 1), 4},
         {visitAt(2024, 5, 1), visitAt(2024, 5, 1, 11, 59), 0},
         {visitAt(2024, 5, 1), visitAt(2024, 5, 1, 12, 1), 1},
-        // Not released: counted to today (the 16th, visitAt midnight).
+        // Not released: counted to today (the 16th, at midnight).
         {visitAt(2024, 5, 10, 18), none, 5},
         {none, visitAt(2024, 5, 1), 0},
         // Across the change to summer time: days are calendar days.
@@ -127,7 +127,7 @@ TEST_F(VisitDesk, ReleasedBookingTypeAndDays)
         {1, visitAt(2010, 1, 1), visitAt(2024, 4, 11), true, QStringLiteral("ADL")},
         {0, visitAt(1980, 1, 1), noDate, false, QStringLiteral("JUV")},
         {noBit, noDate, noDate, false, QStringLiteral("N/A")},
-        // Not known: the age decides, visitAt release when released, else today.
+        // Not known: the age decides, at release when released, else today.
         {noBit, visitAt(2006, 5, 17), visitAt(2024, 5, 1), true, QStringLiteral("JUV")},
         {noBit, visitAt(2006, 5, 16), noDate, false, QStringLiteral("ADL")},
         {noBit, visitAt(2006, 5, 17), noDate, false, QStringLiteral("JUV")},
@@ -183,7 +183,7 @@ TEST_F(VisitDesk, VisitorListOfThePage)
     EXPECT_EQ(v.dtsVisit->dataSet(), v.qryAllVisitors);
     EXPECT_THROW(v.SetTblVisit(v.qryWaitingList), std::invalid_argument);
     EXPECT_EQ(v.tblVisit, v.qryAllVisitors);
-    // Every list that takes rows gives them a key visitAt once.
+    // Every list that takes rows gives them a key at once.
     v.qryWaitingList->paramByName(QStringLiteral("FaciCode")).value = QStringLiteral("MAIN");
     v.qryWaitingList->open();
     v.qryWaitingList->append();

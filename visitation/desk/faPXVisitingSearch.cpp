@@ -22,7 +22,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     : TfraRMSSearch(AOwner), m_fields(std::move(fields))
 {
     setObjectName(QLatin1String(name));
-    TPage inmate(*this, QStringLiteral("Inmate Name (&1)"), "vsInmateName", 4);
+    TPage inmate(*this, QStringLiteral("Inmate Name (&1)"), "tsInmateName", 4);
     edtInmateLastName = UpperEdit(this, "edtInmateLastName");
     edtInmateFirstName = UpperEdit(this, "edtInmateFirstName");
     edtInmateMiddleName = UpperEdit(this, "edtInmateMiddleName");
@@ -32,7 +32,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     inmate.add(QStringLiteral("Middle Name"), edtInmateMiddleName);
     inmate.add(QString(), ckInmateSoundex);
 
-    TPage visitor(*this, QStringLiteral("Visitor Name (&2)"), "vsVisitorName", 4);
+    TPage visitor(*this, QStringLiteral("Visitor Name (&2)"), "tsVisitorName", 4);
     edtVisitorLastName = UpperEdit(this, "edtVisitorLastName");
     edtVisitorFirstName = UpperEdit(this, "edtVisitorFirstName");
     edtVisitorMiddleName = UpperEdit(this, "edtVisitorMiddleName");
@@ -42,7 +42,7 @@ TfraPXVisitListSearch::TfraPXVisitListSearch(const char *name, TFields fields, b
     visitor.add(QStringLiteral("Middle Name"), edtVisitorMiddleName);
     visitor.add(QString(), ckVisitorSoundex);
 
-    TPage location(*this, QStringLiteral("Location (&3)"), "vsLocation", 4);
+    TPage location(*this, QStringLiteral("Location (&3)"), "tsLocation", 4);
     AddCellLocation(*this, location);
     if (withBooth) {
         wdlcBooth = Combo(this, "wdlcBooth");

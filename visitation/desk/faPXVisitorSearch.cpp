@@ -37,7 +37,7 @@ void TfraPXVisitorSearch::BuildPages()
 {
     BuildNamePage(*this);
 
-    TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "rsIDNumbers", 4);
+    TPage ids(*this, QStringLiteral("ID Numbers (&2)"), "tsIDNumbers", 4);
     edtVisitorNo = UpperEdit(this, "edtVisitorNo");
     edtMNINo = UpperEdit(this, "edtMNINo");
     edtSSN = UpperEdit(this, "edtSSN", 11);
@@ -57,7 +57,7 @@ void TfraPXVisitorSearch::BuildPages()
 
     BuildDemographicsPage(*this);
 
-    TPage status(*this, QStringLiteral("Status (&4)"), "rsStatus", 4);
+    TPage status(*this, QStringLiteral("Status (&4)"), "tsStatus", 4);
     ckCurrentlyVisiting = CheckBox(this, "ckCurrentlyVisiting", QStringLiteral("Currently Visiting"));
     ckWarrants = CheckBox(this, "ckWarrants", QStringLiteral("Warrants"));
     ckPermanentBan = CheckBox(this, "ckPermanentBan", QStringLiteral("Permanently Banned"));
