@@ -571,9 +571,14 @@ void TdtmHoldmark::SetMedLogicals()
 
 void TdtmHoldmark::WriteFlag(const char *routine, const QString &column, bool value, const QString &MNINo, const QString &BookNo)
 {
-    // The column is one of this module's own names, never outside input.
+    // The column is one of this module's own names, never outside input. A
+    // flag that already holds the value is left alone: a check that finds
+    // nothing new writes nothing, so the lists that watch the bookings (the
+    // desk's, the record window's) need not be read again.
     try {
-        dbJAIL->exec(QStringLiteral("UPDATE HOLDMARK SET %1 = :FLAG WHERE VORNID = :VORNID AND BOOKNO = :BOOKNO").arg(column),
+        dbJAIL->exec(QStringLiteral("UPDATE HOLDMARK SET %1 = :FLAG WHERE VORNID = :VORNID AND BOOKNO = :BOOKNO "
+                                    "AND (%1 IS NULL OR %1 <> :FLAG)")
+                         .arg(column),
                      {{QStringLiteral("FLAG"), value ? 1 : 0}, {QStringLiteral("VORNID"), MNINo}, {QStringLiteral("BOOKNO"), BookNo}});
     } catch (const std::exception &e) {
         plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.") + QLatin1String(routine));
