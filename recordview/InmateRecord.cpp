@@ -313,8 +313,14 @@ bool TInmateRecord::MayLeaveInfo() const
 
 void TInmateRecord::RefreshBookingRow()
 {
+    m_bookingRead.Forget();
+    RefreshBookingRowIfChanged();
+}
+
+void TInmateRecord::RefreshBookingRowIfChanged()
+{
     plat::Dataset &row = Booking();
-    if (row.isActive() && !row.isEditing()) row.refresh();
+    if (row.isActive() && !row.isEditing()) m_bookingRead.Reread(row, {}, [&row] { row.refresh(); });
 }
 
 void TInmateRecord::InstallCasesGuard()

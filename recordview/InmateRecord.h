@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recordview/RecordReread.h"
 #include "recordview/RecordSecurity.h"
 
 #include <QList>
@@ -112,6 +113,9 @@ public:
     static const QString NoInmateWarning;
     // The booking row read again from the server, when it is not being edited.
     void RefreshBookingRow();
+    // The same, when the row shown could differ from what is stored
+    // (TRecordReread): a tab coming in front shows the booking as stored.
+    void RefreshBookingRowIfChanged();
     // The cases list's guard while the window is open: before a case enters
     // edit, a sealed case is refused (silently) to a user without full access
     // to sealed cases; otherwise the totals are cleared as the module's own
@@ -182,4 +186,6 @@ private:
     bool m_guardInstalled = false;
     // The window's EDITRESTRICTION level, asked at creation.
     QString m_editRestriction;
+    // The booking row's last reading.
+    TRecordReread m_bookingRead{{QStringLiteral("HOLDMARK"), QStringLiteral("HMHISTO")}};
 };

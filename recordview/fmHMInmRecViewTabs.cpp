@@ -102,7 +102,7 @@ void TfrmHMInmRecView::TabChange(int Index)
         return;
     }
     FShownTab = Index;
-    FRecord.RefreshBookingRow();
+    FRecord.RefreshBookingRowIfChanged();
     TfaHMRecTab *tab = fraHMInmRecView1->Tab(Index);
     // A tab's page is made the first time it comes in front.
     if (tab) tab->EnsureBuilt();

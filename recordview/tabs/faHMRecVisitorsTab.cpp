@@ -76,7 +76,11 @@ void TfaHMRecVisitorsTab::Build()
 void TfaHMRecVisitorsTab::Activate()
 {
     TdtmHoldmark &m = Module();
-    ReopenAllWithParam({m.qryVisit}, QStringLiteral("BOOKNO"), m.xsHMNO);
+    // The visit log follows the visitor row: read again with the list, and
+    // its table's writes count as the list's.
+    if (!FVisitorsRead.Reread(*m.qryVisit, {{QStringLiteral("BOOKNO"), m.xsHMNO}},
+                              [&m] { ReopenAllWithParam({m.qryVisit}, QStringLiteral("BOOKNO"), m.xsHMNO); }))
+        m.qryVisit->first();
     if (FRecord.IsCurrent()) FRecord.LoadTabRights(tabVisitors);
     ShowWarning();
     FActions->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recordview/RecordReread.h"
 #include "recordview/tabs/faHMRecTab.h"
 
 #include <memory>
@@ -34,6 +35,10 @@ private:
 
     TRecordVisitorCommands &FCommands;
     plat::ActionList *FActions = nullptr;
+    // The visitor list's last reading: the visitors, their warrants, victims,
+    // waiting list, scheduled visits and the visit log.
+    TRecordReread FVisitorsRead{{QStringLiteral("HMVISIT"), QStringLiteral("MNI"), QStringLiteral("HMVICTIM"),
+                                 QStringLiteral("HMVisitWaiting"), QStringLiteral("HMVisitScheduled"), QStringLiteral("HMVSTLOG")}};
 
 protected:
     void Build() override;
