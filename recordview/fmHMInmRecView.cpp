@@ -9,7 +9,6 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
-#include "foundation/utLibPath.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
@@ -93,8 +92,6 @@ void TfrmHMInmRecView::FormCreate()
         SavedKeepFromComment = FRecord.Booking().isActive() && !FRecord.Booking().isEmpty()
                                    ? FRecord.Booking().fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed()
                                    : QString();
-        QvReports = std::make_unique<TqvReportOutput>();
-        QvReports->SetLibraryFileName(GetLibPath() + QStringLiteral("HMFullDetailsPrint.dll"));
         FRecord.TakeBookingInView();
         progress.StepIt();
         FRecord.SynchronizeMugShotAndAge();
@@ -167,8 +164,6 @@ void TfrmHMInmRecView::FormCreate()
         }
         throw EHoldmarkError(text + QStringLiteral(" / procedure: TfrmHMInmRecView.FormCreate"));
     }
-    FInmateCasesReport = std::make_unique<TqvReportOutput>();
-    FInmateCasesReport->SetLibraryFileName(QStringLiteral("HMInmateCasesPrint.dll"));
 }
 
 // ---------------------------------------------------------------- showing

@@ -9,6 +9,7 @@
 #include "booking/utHM_Lib.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/dmJAILCFG.h"
+#include "foundation/utLibPath.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
@@ -24,6 +25,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+
+namespace {
+
+// A report library's output, made when a print first asks for it: finding the
+// library folder reads the workstation's settings, which opening the window
+// need not wait for.
+TqvReportOutput &ReportOutput(std::unique_ptr<TqvReportOutput> &Kept, const QString &Library)
+{
+    if (!Kept) {
+        Kept = std::make_unique<TqvReportOutput>();
+        Kept->SetLibraryFileName(Library);
+    }
+    return *Kept;
+}
+
+} // namespace
 
 void TfrmHMInmRecView::BuildMenus()
 {
@@ -209,7 +226,8 @@ void TfrmHMInmRecView::actPrintCompleteInmateRecordExecute()
 {
     if (!FRecord.Security().PrintInmateRecord()) return;
     // A signed record is stored with the booking: the attachments show it.
-    if (TCompleteRecordPrint(FRecord, *QvReports).Print([this] { return CheckUnsavedKeepFromComment(); })) ActivateIfBuilt(tabAttachments);
+    TqvReportOutput &library = ReportOutput(QvReports, GetLibPath() + QStringLiteral("HMFullDetailsPrint.dll"));
+    if (TCompleteRecordPrint(FRecord, library).Print([this] { return CheckUnsavedKeepFromComment(); })) ActivateIfBuilt(tabAttachments);
 }
 
 void TfrmHMInmRecView::actHelpExecute()
@@ -233,7 +251,7 @@ void TfrmHMInmRecView::ReleaseSheet1Click()
 void TfrmHMInmRecView::Cases2Click()
 {
     // A signed report is stored with the booking: the attachments show it.
-    if (TCasesChargesPrint(FRecord, *FInmateCasesReport).Print()) ActivateIfBuilt(tabAttachments);
+    if (TCasesChargesPrint(FRecord, ReportOutput(FInmateCasesReport, QStringLiteral("HMInmateCasesPrint.dll"))).Print()) ActivateIfBuilt(tabAttachments);
 }
 
 void TfrmHMInmRecView::ReleatedOfficerLog2Click()
