@@ -284,6 +284,24 @@ TEST_F(InmateRecordWindow, TabsAreMadeWhenFirstShownWithTheBookingAsItIsThen)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
 }
 
+// The days booked count to today: a tab brought in front on a later day
+// shows one day more, though nothing was written meanwhile.
+TEST_F(InmateRecordWindow, DaysBookedCountToTheDayATabIsShown)
+{
+    view(QStringLiteral("B24-0001"), m_key);
+    int before = 0, after = 0;
+    inWindow([&](TfrmHMInmRecView &w) {
+        w.NavigateTabs(tabProperty);
+        before = module().tblHoldmark->fieldByName(QStringLiteral("ConfinmentDays")).asInteger();
+        m_clock.set(QDateTime(QDate(2024, 6, 16), QTime(8, 0)));
+        w.NavigateTabs(tabInfo);
+        after = module().tblHoldmark->fieldByName(QStringLiteral("ConfinmentDays")).asInteger();
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(before, 15);
+    EXPECT_EQ(after, 16);
+}
+
 // The Sentence tab hands the sample sentencing library the booking and person
 // number, the name, the booking time stamp, the user and both flags, and ends
 // on Info; without the library it ends on Info too.

@@ -314,3 +314,60 @@ TEST_F(RecordVisitation, ScheduleVisitsOpensTheDesksWindow)
     EXPECT_EQ(shown, QStringList{QStringLiteral("TfrmScheduledVisits Scheduled Visits")});
     EXPECT_EQ(m_prompt.texts(), QStringList{TRecordVisitorCommands::DisallowedVisitorWarning});
 }
+
+// The Visitors tab shown again shows what another workstation stored
+// meanwhile in any table its rows read, and the next scheduled visit as of
+// the day it is shown again. Each case builds on the one before it.
+TEST_F(RecordVisitation, VisitorsShownAgainFollowEveryTableTheyRead)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        const char *field;
+        QVariant shown;
+    };
+    const QList<Case> cases{
+        {"the visitor's row", [this] { exec(QStringLiteral("UPDATE HMVISIT SET RELATIONSHIP = 'BROTHER' WHERE VVORNID = 'V1'")); },
+         "RELATIONSHIP", QStringLiteral("BROTHER")},
+        {"his person's warrant", [this] { person(QStringLiteral("V1"), QStringLiteral("ONE"), QStringLiteral("VICTOR"), true); }, "WARRANT",
+         true},
+        {"the victims",
+         [this] { exec(QStringLiteral("INSERT INTO HMVICTIM (BOOKNO, VORNID, VICVORNID, UNIQUEKEY) VALUES ('BK1', 'P1', 'V1', 'VC1')")); },
+         "ISVICTIM", true},
+        {"the waiting list",
+         [this] {
+             exec(QStringLiteral("INSERT INTO HMVisitWaiting (HMVisitFKey, ArrivalDateTime, UniqueKey) "
+                                 "SELECT UNIQUEKEY, :A, 'W1' FROM HMVISIT WHERE VVORNID = 'V1'"),
+                  {{QStringLiteral("A"), QDateTime(QDate(2024, 6, 15), QTime(9, 30))}});
+         },
+         "WaitingList", true},
+        {"a visit scheduled for 9:00 today",
+         [this] {
+             exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) "
+                                 "SELECT UNIQUEKEY, :T, 'S1' FROM HMVISIT WHERE VVORNID = 'V1'"),
+                  {{QStringLiteral("T"), QDateTime(QDate(2024, 6, 15), QTime(9, 0))}});
+         },
+         "ScheduledDate", QDate(2024, 6, 15)},
+        // Nothing written: the next day that visit is past.
+        {"the next day", [this] { m_clock.set(QDateTime(QDate(2024, 6, 16), QTime(8, 0))); }, "ScheduledDate", QVariant()},
+    };
+    const auto same = [](const QVariant &shown, const QVariant &expected) {
+        if (!expected.isValid()) return shown.isNull();
+        if (expected.typeId() == QMetaType::Bool) return shown.toBool() == expected.toBool();
+        if (expected.typeId() == QMetaType::QDate) return shown.toDateTime().date() == expected.toDate();
+        return shown.toString().trimmed() == expected.toString();
+    };
+    QStringList wrong;
+    inWindow([&](TfrmHMInmRecView &window) {
+        for (const Case &c : cases) {
+            window.NavigateTabs(tabVisitors);
+            c.change();
+            window.NavigateTabs(tabInfo);
+            window.NavigateTabs(tabVisitors);
+            const QVariant shown = onVisitor("V1") ? module().qryVisit->value(QLatin1String(c.field)) : QVariant(QStringLiteral("no V1"));
+            if (!same(shown, c.shown)) wrong << QStringLiteral("%1: %2").arg(QLatin1String(c.what), shown.toString());
+        }
+        window.fraJailButton->click();
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'|').toStdString();
+}
