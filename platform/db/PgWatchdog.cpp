@@ -89,8 +89,8 @@ namespace detail {
 // Watches one statement of a PostgreSQL session while it runs.
 WatchedStatement::WatchedStatement(PGconn *conn, int timeout, const std::shared_ptr<std::atomic<bool>> &fired)
 {
-    if (!conn || timeout <= 0 || PQsocket(conn) < 0) return;
-    m_id = AnswerWatch::instance().arm(PQsocket(conn), timeout + graceSeconds(timeout), fired);
+    if (!conn || timeout <= 0 || pq().PQsocket(conn) < 0) return;
+    m_id = AnswerWatch::instance().arm(pq().PQsocket(conn), timeout + graceSeconds(timeout), fired);
 }
 
 WatchedStatement::~WatchedStatement()

@@ -128,16 +128,16 @@ void Session::ensureConnected()
         // Reads what the server sent while the session was idle: a server
         // that ended the connection has said so, or closed it.
         PGconn *conn = pgConnectionOf(database());
-        bool alive = conn && PQstatus(conn) == CONNECTION_OK;
+        bool alive = conn && pq().PQstatus(conn) == CONNECTION_OK;
         for (int read = 0; alive && read < 4; ++read) {
-            pollfd socket{PQsocket(conn), POLLIN, 0};
+            pollfd socket{pq().PQsocket(conn), POLLIN, 0};
             // Nothing pending is the usual case. After a message of the idle
             // server (the last word of one that ends the connection) its
             // closing follows a moment later.
             if (::poll(&socket, 1, read == 0 ? 0 : 50) <= 0) break;
-            alive = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+            alive = pq().PQconsumeInput(conn) == 1 && pq().PQstatus(conn) == CONNECTION_OK;
             // Reads the messages (notifications stay queued for their reader).
-            if (alive) PQisBusy(conn);
+            if (alive) pq().PQisBusy(conn);
             if (m_serverWords && m_serverWords->ending) alive = false;
         }
         if (alive) return;
@@ -180,7 +180,7 @@ bool Session::connectionLost()
 {
     if (m_engine != Engine::PostgreSQL || m_connecting) return false;
     PGconn *conn = pgConnectionOf(database());
-    m_lost = !conn || PQstatus(conn) != CONNECTION_OK;
+    m_lost = !conn || pq().PQstatus(conn) != CONNECTION_OK;
     return m_lost;
 }
 
@@ -276,12 +276,12 @@ ChangeStamps Session::changes()
     {
         m_timeout = statementTimeout();
         const WatchedStatement watched(conn, m_timeout, m_noAnswer);
-        PQclear(PQexec(conn, ""));
+        pq().PQclear(pq().PQexec(conn, ""));
     }
-    if (conn && PQconsumeInput(conn) == 1) {
-        while (PGnotify *n = PQnotifies(conn)) {
+    if (conn && pq().PQconsumeInput(conn) == 1) {
+        while (PGnotify *n = pq().PQnotifies(conn)) {
             if (qstrcmp(n->relname, kChangeChannel) == 0) m_tableChanges.insert(QString::fromUtf8(n->extra).toUpper(), ++m_changeCount);
-            PQfreemem(n);
+            pq().PQfreemem(n);
         }
     }
     return {this, m_everythingChanged, m_tableChanges};

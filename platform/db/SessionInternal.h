@@ -18,6 +18,31 @@
 
 namespace plat {
 
+// libpq's routines the sessions call. The server's driver (Qt's plug-in)
+// loads libpq when a site on a server opens; a site on SQLite never needs it,
+// so the program does not load it at start.
+#define PLAT_PQ_ROUTINES(X) \
+    X(PQclear) X(PQcmdStatus) X(PQcmdTuples) X(PQconsumeInput) X(PQerrorMessage) \
+    X(PQexec) X(PQexecParams) X(PQexecPrepared) X(PQfname) X(PQfreemem) \
+    X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQisBusy) \
+    X(PQnfields) X(PQnotifies) X(PQntuples) X(PQprepare) X(PQresultErrorField) \
+    X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeReceiver) X(PQsocket) X(PQstatus) \
+    X(PQunescapeBytea)
+
+struct PqApi {
+#define PLAT_PQ_POINTER(name) decltype(&::name) name = nullptr;
+    PLAT_PQ_ROUTINES(PLAT_PQ_POINTER)
+#undef PLAT_PQ_POINTER
+    PqApi();
+};
+
+// libpq, loaded on the first call (SessionPostgres.cpp); throws LibraryMissing without it.
+const PqApi &pq();
+
+} // namespace plat
+
+namespace plat {
+
 // A scalar function as registered on one SQLite session.
 struct Session::BoundFunction {
     std::shared_ptr<ScalarFunction> fn;
@@ -34,7 +59,7 @@ struct Session::ServerWords {
     static void receive(void *arg, const PGresult *result)
     {
         auto *words = static_cast<ServerWords *>(arg);
-        const char *severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+        const char *severity = pq().PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
         if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) words->ending = true;
         // libpq's own receiver passes the notice on to the notice processor.
         if (words->next) words->next(nullptr, result);

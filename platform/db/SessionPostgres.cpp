@@ -1,4 +1,5 @@
 #include "platform/db/SessionInternal.h"
+#include "platform/os/LoadOnUse.h"
 #include "platform/db/SessionReadPlaces.h"
 
 #include "platform/db/DbError.h"
@@ -81,9 +82,9 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
     }
     case DataType::Blob: {
         size_t n = 0;
-        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        unsigned char *raw = pq().PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
         QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(n));
-        PQfreemem(raw);
+        pq().PQfreemem(raw);
         return b;
     }
     default: return QString::fromUtf8(text, length);
@@ -91,6 +92,16 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 }
 
 } // namespace
+
+PqApi::PqApi()
+{
+    const OnUseLibrary library("libpq.so.5", "a site on a PostgreSQL server");
+#define PLAT_PQ_BIND(name) library.bind(name, #name);
+    PLAT_PQ_ROUTINES(PLAT_PQ_BIND)
+#undef PLAT_PQ_BIND
+}
+
+const PqApi &pq() { return loadedOnUse<PqApi>(); }
 
 namespace detail {
 
@@ -125,11 +136,11 @@ void Session::holdServerTo(int seconds)
     if (ms == m_serverTimeoutMs) return;
     PGconn *conn = pgConnectionOf(database());
     const WatchedStatement watched(conn, seconds, m_noAnswer);
-    PGresult *res = PQexec(conn, QByteArray("SET statement_timeout TO " + QByteArray::number(ms)).constData());
+    PGresult *res = pq().PQexec(conn, QByteArray("SET statement_timeout TO " + QByteArray::number(ms)).constData());
     // Refused in a transaction a failed statement ended, or with the
     // connection: the statement itself then fails and says why.
-    m_serverTimeoutMs = res && PQresultStatus(res) == PGRES_COMMAND_OK ? ms : -1;
-    PQclear(res);
+    m_serverTimeoutMs = res && pq().PQresultStatus(res) == PGRES_COMMAND_OK ? ms : -1;
+    pq().PQclear(res);
 }
 
 void Session::openPostgres()
@@ -170,7 +181,7 @@ void Session::connectPostgres()
     if (PGconn *conn = pgConnectionOf(db)) {
         // The connection's own: the session may outlive it when it is opened again.
         m_serverWords = std::make_shared<ServerWords>();
-        m_serverWords->next = PQsetNoticeReceiver(conn, &ServerWords::receive, m_serverWords.get());
+        m_serverWords->next = pq().PQsetNoticeReceiver(conn, &ServerWords::receive, m_serverWords.get());
     }
     QStringList schemas;
     for (const QString &n : siteDatabases()) schemas << n.toLower();
@@ -229,8 +240,8 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
         res = static_cast<PGresult *>(
             pgRunKept(text, int(values.size()), ptrs.constData(), lengths.constData(), formats.constData(), resultFormat));
     } else {
-        if (values.isEmpty() && resultFormat == 0) res = PQexec(conn, text.constData());
-        else res = PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
+        if (values.isEmpty() && resultFormat == 0) res = pq().PQexec(conn, text.constData());
+        else res = pq().PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
                                 formats.constData(), resultFormat);
         // The kept statements and facts go after a change of the schema (even a failed one).
         if (changesSchema(word)) {
@@ -244,15 +255,15 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
             }
         }
     }
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = res ? pq().PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const char *state = res ? pq().PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
         const QString code = state ? QString::fromLatin1(state) : QString();
         // The server's message as the driver words it: its whole report and the state.
-        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
-        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn));
+        QString message = QString::fromUtf8(res ? pq().PQresultErrorMessage(res) : pq().PQerrorMessage(conn));
+        if (message.isEmpty()) message = QString::fromUtf8(pq().PQerrorMessage(conn));
         if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
-        PQclear(res);
+        pq().PQclear(res);
         throw statementError(message, code);
     }
     return res;
@@ -263,7 +274,7 @@ void *Session::pgRunKept(const QByteArray &text, int count, const char *const *v
 {
     PGconn *conn = pgConnectionOf(database());
     if (m_dropKept) {
-        PQclear(PQexec(conn, "DEALLOCATE ALL"));
+        pq().PQclear(pq().PQexec(conn, "DEALLOCATE ALL"));
         forgetKeptStatements();
     }
     for (int attempt = 0;; ++attempt) {
@@ -273,29 +284,29 @@ void *Session::pgRunKept(const QByteArray &text, int count, const char *const *v
                 auto least = m_kept.begin();
                 for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
                     if (k->lastUse < least->lastUse) least = k;
-                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + least->name).constData()));
+                pq().PQclear(pq().PQexec(conn, QByteArray("DEALLOCATE " + least->name).constData()));
                 m_kept.erase(least);
             }
             const QByteArray name = "plat_" + QByteArray::number(++m_keptNames);
-            PGresult *prepared = PQprepare(conn, name.constData(), text.constData(), count, nullptr);
-            if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) return prepared;
-            PQclear(prepared);
+            PGresult *prepared = pq().PQprepare(conn, name.constData(), text.constData(), count, nullptr);
+            if (!prepared || pq().PQresultStatus(prepared) != PGRES_COMMAND_OK) return prepared;
+            pq().PQclear(prepared);
             it = m_kept.insert(text, KeptStatement{name, 0});
         }
         it->lastUse = ++m_keptUses;
-        PGresult *res = PQexecPrepared(conn, it->name.constData(), count, values, lengths, formats, resultFormat);
-        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        PGresult *res = pq().PQexecPrepared(conn, it->name.constData(), count, values, lengths, formats, resultFormat);
+        const ExecStatusType status = res ? pq().PQresultStatus(res) : PGRES_FATAL_ERROR;
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return res;
         // A table changed under a kept statement by another session ("cached
         // plan must not change result type"), or the statement is gone: it is
         // prepared again, and run again where no transaction went with the failure.
-        const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const char *state = res ? pq().PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
         const bool stale = state && (qstrcmp(state, "0A000") == 0 || qstrcmp(state, "26000") == 0);
         if (!stale) return res;
-        if (qstrcmp(state, "0A000") == 0) PQclear(PQexec(conn, QByteArray("DEALLOCATE " + it->name).constData()));
+        if (qstrcmp(state, "0A000") == 0) pq().PQclear(pq().PQexec(conn, QByteArray("DEALLOCATE " + it->name).constData()));
         m_kept.erase(it);
         if (attempt > 0 || m_depth > 0) return res;
-        PQclear(res);
+        pq().PQclear(res);
     }
 }
 
@@ -305,23 +316,23 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
     auto *res = static_cast<PGresult *>(pgRun(sql, values, binaryFirstValue ? 1 : 0));
     struct Clear {
         PGresult *r;
-        ~Clear() { PQclear(r); }
+        ~Clear() { pq().PQclear(r); }
     } clear{res};
     Table out;
     if (binaryFirstValue) {
         // Binary results: only the raw bytes of the first value are wanted.
-        if (PQntuples(res) > 0 && PQnfields(res) > 0)
-            *binaryFirstValue = PQgetisnull(res, 0, 0) ? QByteArray("") : QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0));
+        if (pq().PQntuples(res) > 0 && pq().PQnfields(res) > 0)
+            *binaryFirstValue = pq().PQgetisnull(res, 0, 0) ? QByteArray("") : QByteArray(pq().PQgetvalue(res, 0, 0), pq().PQgetlength(res, 0, 0));
         return out;
     }
-    const int columns = PQnfields(res);
+    const int columns = pq().PQnfields(res);
     QList<Oid> oids;
     for (int i = 0; i < columns; ++i) {
-        out.names << QString::fromUtf8(PQfname(res, i));
-        oids << PQftype(res, i);
+        out.names << QString::fromUtf8(pq().PQfname(res, i));
+        oids << pq().PQftype(res, i);
         out.types << typeOfPgOid(oids.last());
     }
-    const int count = PQntuples(res);
+    const int count = pq().PQntuples(res);
     const Layout layout = layoutOf(arrange, out.names, out.types);
     const int width = layout.width;
     out.rowCount = count;
@@ -367,10 +378,10 @@ Session::Table Session::fetchPostgres(const QString &sql, const QVariantList &va
         for (int i = 0; i < columns; ++i) {
             Column &c = plan[size_t(i)];
             QVariant &place = row[c.slot];
-            const char *text = PQgetvalue(res, r, i);
-            int length = PQgetlength(res, r, i);
+            const char *text = pq().PQgetvalue(res, r, i);
+            int length = pq().PQgetlength(res, r, i);
             // Only an empty value may be a null.
-            if (length == 0 && PQgetisnull(res, r, i)) {
+            if (length == 0 && pq().PQgetisnull(res, r, i)) {
                 if (!holdsNull(place, c.null)) place = c.null;
                 c.previous = nullptr;
                 continue;

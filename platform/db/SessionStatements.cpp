@@ -100,9 +100,9 @@ QVariant qtValueOf(const char *text, int length, Oid oid, QMetaType type)
     }
     case QMetaType::QByteArray: {
         size_t n = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        unsigned char *bytes = pq().PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
         QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(n));
-        PQfreemem(bytes);
+        pq().PQfreemem(bytes);
         return b;
     }
     default: return QString::fromUtf8(text, length);
@@ -127,33 +127,33 @@ public:
     {
         struct Clear {
             PGresult *r;
-            ~Clear() { PQclear(r); }
+            ~Clear() { pq().PQclear(r); }
         } clear{res};
         QSqlRecord record;
         QList<QList<QVariant>> rows;
-        const bool select = PQresultStatus(res) == PGRES_TUPLES_OK;
+        const bool select = pq().PQresultStatus(res) == PGRES_TUPLES_OK;
         if (select) {
-            const int columns = PQnfields(res);
+            const int columns = pq().PQnfields(res);
             QList<QMetaType> types;
             QList<Oid> oids;
             for (int c = 0; c < columns; ++c) {
-                oids << PQftype(res, c);
+                oids << pq().PQftype(res, c);
                 types << qtTypeOfPgOid(oids.last());
-                record.append(QSqlField(QString::fromUtf8(PQfname(res, c)), types.last()));
+                record.append(QSqlField(QString::fromUtf8(pq().PQfname(res, c)), types.last()));
             }
-            const int count = PQntuples(res);
+            const int count = pq().PQntuples(res);
             rows.reserve(count);
             for (int r = 0; r < count; ++r) {
                 QList<QVariant> row;
                 row.reserve(columns);
                 for (int c = 0; c < columns; ++c) {
-                    if (PQgetisnull(res, r, c)) row.append(QVariant(types.at(c)));
-                    else row.append(qtValueOf(PQgetvalue(res, r, c), PQgetlength(res, r, c), oids.at(c), types.at(c)));
+                    if (pq().PQgetisnull(res, r, c)) row.append(QVariant(types.at(c)));
+                    else row.append(qtValueOf(pq().PQgetvalue(res, r, c), pq().PQgetlength(res, r, c), oids.at(c), types.at(c)));
                 }
                 rows.append(std::move(row));
             }
         }
-        return QSqlQuery(new KeptRows(driver, record, std::move(rows), QByteArray(PQcmdTuples(res)).toInt(), select));
+        return QSqlQuery(new KeptRows(driver, record, std::move(rows), QByteArray(pq().PQcmdTuples(res)).toInt(), select));
     }
 
     // The rest of a query of Qt's driver, read to its end.

@@ -112,8 +112,8 @@ void Session::commit()
                 // quietly rolls back, and says so only in its command tag.
                 ensureConnected();
                 auto *res = static_cast<PGresult *>(pgRun(QStringLiteral("COMMIT"), {}, 0));
-                const bool rolledBack = qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0;
-                PQclear(res);
+                const bool rolledBack = qstrcmp(pq().PQcmdStatus(res), "ROLLBACK") == 0;
+                pq().PQclear(res);
                 if (rolledBack) {
                     m_depth = 0;
                     throw DbError(QStringLiteral("A statement of the transaction failed, so the transaction was rolled back: "

@@ -1,5 +1,7 @@
 #include "platform/devices/SaneScanner.h"
 
+#include "platform/os/LoadOnUse.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -39,6 +41,27 @@ struct SaneSession {
 
 namespace {
 
+// SANE's routines: loaded when a scanner is first looked for, never at start.
+#define PLAT_SANE_ROUTINES(X) \
+    X(sane_cancel) X(sane_close) X(sane_control_option) X(sane_exit) \
+    X(sane_get_devices) X(sane_get_option_descriptor) X(sane_get_parameters) X(sane_init) \
+    X(sane_open) X(sane_read) X(sane_start) X(sane_strstatus)
+
+struct LibSane {
+#define PLAT_SANE_POINTER(name) decltype(&::name) name = nullptr;
+    PLAT_SANE_ROUTINES(PLAT_SANE_POINTER)
+#undef PLAT_SANE_POINTER
+    LibSane()
+    {
+        const OnUseLibrary library("libsane.so.1", "scanning");
+#define PLAT_SANE_BIND(name) library.bind(name, #name);
+        PLAT_SANE_ROUTINES(PLAT_SANE_BIND)
+#undef PLAT_SANE_BIND
+    }
+};
+
+const LibSane &libsane() { return loadedOnUse<LibSane>(); }
+
 qint64 nowMs()
 {
     using namespace std::chrono;
@@ -74,13 +97,13 @@ bool runOff(std::function<void()> work, const std::function<bool()> &expired, co
     return false;
 }
 
-QString statusText(SANE_Status status) { return QString::fromLocal8Bit(sane_strstatus(status)); }
+QString statusText(SANE_Status status) { return QString::fromLocal8Bit(libsane().sane_strstatus(status)); }
 
 void applyOptions(SANE_Handle h, const QMap<QString, QString> &options)
 {
     if (options.isEmpty()) return;
     for (SANE_Int i = 1;; ++i) {
-        const SANE_Option_Descriptor *d = sane_get_option_descriptor(h, i);
+        const SANE_Option_Descriptor *d = libsane().sane_get_option_descriptor(h, i);
         if (!d) break;
         if (!d->name || !options.contains(QString::fromLatin1(d->name)) || !SANE_OPTION_IS_SETTABLE(d->cap)) continue;
         const QString value = options.value(QString::fromLatin1(d->name));
@@ -89,22 +112,22 @@ void applyOptions(SANE_Handle h, const QMap<QString, QString> &options)
             std::vector<char> text(size_t(std::max<SANE_Int>(d->size, 1)), '\0');
             const QByteArray v = value.toLatin1();
             std::memcpy(text.data(), v.constData(), std::min<size_t>(size_t(v.size()), text.size() - 1));
-            sane_control_option(h, i, SANE_ACTION_SET_VALUE, text.data(), nullptr);
+            libsane().sane_control_option(h, i, SANE_ACTION_SET_VALUE, text.data(), nullptr);
             break;
         }
         case SANE_TYPE_INT: {
             SANE_Int v = value.toInt();
-            sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
+            libsane().sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
             break;
         }
         case SANE_TYPE_FIXED: {
             SANE_Fixed v = SANE_FIX(value.toDouble());
-            sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
+            libsane().sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
             break;
         }
         case SANE_TYPE_BOOL: {
             SANE_Bool v = (value == u"1" || value.compare(u"true", Qt::CaseInsensitive) == 0) ? SANE_TRUE : SANE_FALSE;
-            sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
+            libsane().sane_control_option(h, i, SANE_ACTION_SET_VALUE, &v, nullptr);
             break;
         }
         default:
@@ -133,13 +156,13 @@ int sampleAt(const uchar *line, int index, int depth)
 SANE_Status readFrame(SaneSession &s, SANE_Handle h, QImage &image, bool &lastFrame)
 {
     SANE_Parameters p;
-    SANE_Status st = sane_get_parameters(h, &p);
+    SANE_Status st = libsane().sane_get_parameters(h, &p);
     if (st != SANE_STATUS_GOOD) return st;
     QByteArray data;
     std::vector<SANE_Byte> buffer(65536);
     for (;;) {
         SANE_Int len = 0;
-        st = sane_read(h, buffer.data(), SANE_Int(buffer.size()), &len);
+        st = libsane().sane_read(h, buffer.data(), SANE_Int(buffer.size()), &len);
         if (st == SANE_STATUS_EOF) break;
         if (st != SANE_STATUS_GOOD) return st;
         if (s.cancel.load()) return SANE_STATUS_CANCELLED;
@@ -193,7 +216,7 @@ SANE_Status readFrame(SaneSession &s, SANE_Handle h, QImage &image, bool &lastFr
 void scanPages(const std::shared_ptr<SaneSession> &s, const QByteArray &device, const QMap<QString, QString> &options)
 {
     SANE_Handle h = nullptr;
-    const SANE_Status opened = sane_open(device.constData(), &h);
+    const SANE_Status opened = libsane().sane_open(device.constData(), &h);
     if (opened != SANE_STATUS_GOOD || !h) {
         s->result = {ScanResult::Status::NotLoaded, statusText(opened), 0};
         return;
@@ -210,7 +233,7 @@ void scanPages(const std::shared_ptr<SaneSession> &s, const QByteArray &device, 
         bool lastFrame = false;
         SANE_Status st = SANE_STATUS_GOOD;
         do {
-            st = sane_start(h);
+            st = libsane().sane_start(h);
             if (st != SANE_STATUS_GOOD) break;
             st = readFrame(*s, h, page, lastFrame);
         } while (st == SANE_STATUS_GOOD && !lastFrame);
@@ -228,12 +251,12 @@ void scanPages(const std::shared_ptr<SaneSession> &s, const QByteArray &device, 
         s->lastProgress.store(nowMs());
         if (!s->decided || !s->wantMore) break;
     }
-    sane_cancel(h);
+    libsane().sane_cancel(h);
     {
         std::lock_guard lock(s->mutex);
         s->handle = nullptr;
     }
-    sane_close(h);
+    libsane().sane_close(h);
     s->result = result;
 }
 
@@ -251,22 +274,28 @@ SaneScanner::~SaneScanner()
     if (!m_available || m_stuck) return;
     auto s = m_session;
     const QDeadlineTimer deadline(m_timeouts.start);
-    runOff([s] { sane_exit(); }, [&] { return deadline.hasExpired(); });
+    runOff([s] { libsane().sane_exit(); }, [&] { return deadline.hasExpired(); });
 }
 
 bool SaneScanner::start()
 {
     if (m_started) return m_available;
     m_started = true;
+    try {
+        libsane();
+    } catch (const LibraryMissing &e) {
+        m_missing = e.message();
+        return false;
+    }
     auto s = m_session;
     const QDeadlineTimer deadline(m_timeouts.start);
     const bool finished = runOff(
         [s] {
             SANE_Int version = 0;
-            if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return;
+            if (libsane().sane_init(&version, nullptr) != SANE_STATUS_GOOD) return;
             s->initialised = true;
             const SANE_Device **list = nullptr;
-            if (sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list) return;
+            if (libsane().sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list) return;
             for (int i = 0; list[i]; ++i) {
                 s->devices.append({QString::fromLocal8Bit(list[i]->name), QString::fromLocal8Bit(list[i]->vendor),
                                    QString::fromLocal8Bit(list[i]->model), QString::fromLocal8Bit(list[i]->type)});
@@ -292,7 +321,7 @@ QList<ScannerInfo> SaneScanner::scanners()
 
 ScanResult SaneScanner::scan(int index, const std::function<bool(const QImage &)> &onPage)
 {
-    if (!start()) return {ScanResult::Status::Failed, QObject::tr("Scanning is not available."), 0};
+    if (!start()) return {ScanResult::Status::Failed, m_missing.isEmpty() ? QObject::tr("Scanning is not available.") : m_missing, 0};
     if (m_stuck) return {ScanResult::Status::TimedOut, QObject::tr("The scanner does not answer."), 0};
     if (index < 0 || index >= m_devices.size()) return {ScanResult::Status::NotLoaded, {}, 0};
     auto s = m_session;
@@ -342,7 +371,7 @@ ScanResult SaneScanner::scan(int index, const std::function<bool(const QImage &)
     s->cancel.store(true);
     {
         std::lock_guard lock(s->mutex);
-        if (s->handle) sane_cancel(s->handle);
+        if (s->handle) libsane().sane_cancel(s->handle);
     }
     s->cv.notify_all();
     return {ScanResult::Status::TimedOut, QObject::tr("The scanner does not answer."), 0};

@@ -41,6 +41,8 @@ private:
     bool m_started = false;
     bool m_available = false;
     bool m_stuck = false;
+    // Why scanning is not available when SANE itself could not be loaded.
+    QString m_missing;
     QList<ScannerInfo> m_devices;
 };
 

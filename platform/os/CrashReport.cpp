@@ -1,5 +1,6 @@
 #include "platform/os/CrashReport.h"
 
+#include "platform/os/LoadOnUse.h"
 #include "platform/os/PrivateTemp.h"
 #include "platform/os/System.h"
 
@@ -106,24 +107,53 @@ QStringList nameServers()
 
 // --- sending
 
+// libcurl's routines the sending calls: loaded when a report is sent, never at start.
+#define PLAT_CURL_ROUTINES(X) \
+    X(curl_easy_cleanup) X(curl_easy_getinfo) X(curl_easy_init) X(curl_easy_perform) \
+    X(curl_easy_setopt) X(curl_easy_strerror) X(curl_global_init) X(curl_mime_addpart) \
+    X(curl_mime_data) X(curl_mime_encoder) X(curl_mime_filename) X(curl_mime_free) \
+    X(curl_mime_init) X(curl_mime_name) X(curl_mime_type) \
+    X(curl_slist_append) X(curl_slist_free_all)
+
+struct CurlApi {
+#define PLAT_CURL_POINTER(name) decltype(&::name) name = nullptr;
+    PLAT_CURL_ROUTINES(PLAT_CURL_POINTER)
+#undef PLAT_CURL_POINTER
+    CurlApi()
+    {
+        const OnUseLibrary library("libcurl.so.4", "sending a crash report");
+#define PLAT_CURL_BIND(name) library.bind(name, #name);
+        PLAT_CURL_ROUTINES(PLAT_CURL_BIND)
+#undef PLAT_CURL_BIND
+    }
+};
+
+const CurlApi &libcurl() { return loadedOnUse<CurlApi>(); }
+
 struct CurlHandle {
-    CURL *curl = curl_easy_init();
+    CURL *curl = libcurl().curl_easy_init();
     curl_mime *mime = nullptr;
     curl_slist *headers = nullptr;
     curl_slist *recipients = nullptr;
     ~CurlHandle()
     {
-        if (mime) curl_mime_free(mime);
-        curl_slist_free_all(headers);
-        curl_slist_free_all(recipients);
-        if (curl) curl_easy_cleanup(curl);
+        if (mime) libcurl().curl_mime_free(mime);
+        libcurl().curl_slist_free_all(headers);
+        libcurl().curl_slist_free_all(recipients);
+        if (curl) libcurl().curl_easy_cleanup(curl);
     }
 };
 
-void ensureCurl()
+// libcurl loaded and set up once; empty, or why a report cannot be sent.
+QString ensureCurl()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
+    try {
+        static const bool ready = libcurl().curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        (void)ready;
+    } catch (const LibraryMissing &e) {
+        return e.message();
+    }
+    return {};
 }
 
 // A header value on one line: a line break would start a header of its own.
@@ -132,26 +162,26 @@ QByteArray headerText(const QString &value) { return value.simplified().toUtf8()
 void addPart(curl_mime *mime, const char *name, const QByteArray &data, const char *type, const QString &fileName,
              const char *encoder)
 {
-    curl_mimepart *part = curl_mime_addpart(mime);
-    if (name) curl_mime_name(part, name);
-    curl_mime_data(part, data.constData(), size_t(data.size()));
-    if (type) curl_mime_type(part, type);
-    if (!fileName.isEmpty()) curl_mime_filename(part, fileName.toUtf8().constData());
-    if (encoder) curl_mime_encoder(part, encoder);
+    curl_mimepart *part = libcurl().curl_mime_addpart(mime);
+    if (name) libcurl().curl_mime_name(part, name);
+    libcurl().curl_mime_data(part, data.constData(), size_t(data.size()));
+    if (type) libcurl().curl_mime_type(part, type);
+    if (!fileName.isEmpty()) libcurl().curl_mime_filename(part, fileName.toUtf8().constData());
+    if (encoder) libcurl().curl_mime_encoder(part, encoder);
 }
 
 void commonOptions(CURL *curl)
 {
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    libcurl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    libcurl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    libcurl().curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
 }
 
 QString performed(CURL *curl, CURLcode code)
 {
-    if (code != CURLE_OK) return QString::fromUtf8(curl_easy_strerror(code));
+    if (code != CURLE_OK) return QString::fromUtf8(libcurl().curl_easy_strerror(code));
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    libcurl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) return QStringLiteral("The server answered %1.").arg(status);
     return {};
 }
@@ -170,38 +200,38 @@ QString sendMail(const CrashReportSettings &s, const CrashReport &report, const 
 {
     const QStringList to = s.emailDestAddress.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
     if (to.isEmpty() || host.trimmed().isEmpty()) return QStringLiteral("No mail address or mail server is configured.");
-    ensureCurl();
+    if (QString missing = ensureCurl(); !missing.isEmpty()) return missing;
     CurlHandle h;
     if (!h.curl) return QStringLiteral("The mail could not be prepared.");
     commonOptions(h.curl);
     const QByteArray url = "smtp://" + QUrl::toAce(host.trimmed()) + ':' + QByteArray::number(port);
-    curl_easy_setopt(h.curl, CURLOPT_URL, url.constData());
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_URL, url.constData());
     if (authenticate) {
         // A password only ever travels encrypted.
-        curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         const QByteArray user = s.smtpUserId.toUtf8(), password = s.smtpPassword.toUtf8();
-        curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
     } else {
-        curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     }
     const QByteArray from = '<' + headerText(s.smtpFrom) + '>';
-    curl_easy_setopt(h.curl, CURLOPT_MAIL_FROM, from.constData());
-    for (const QString &rcpt : to) h.recipients = curl_slist_append(h.recipients, ('<' + headerText(rcpt.trimmed()) + '>').constData());
-    curl_easy_setopt(h.curl, CURLOPT_MAIL_RCPT, h.recipients);
-    h.headers = curl_slist_append(h.headers, ("To: " + headerText(to.join(QStringLiteral(", ")))).constData());
-    h.headers = curl_slist_append(h.headers, ("From: " + headerText(s.smtpFrom)).constData());
-    h.headers = curl_slist_append(h.headers, ("Subject: " + headerText(s.subject)).constData());
-    h.headers = curl_slist_append(
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_MAIL_FROM, from.constData());
+    for (const QString &rcpt : to) h.recipients = libcurl().curl_slist_append(h.recipients, ('<' + headerText(rcpt.trimmed()) + '>').constData());
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_MAIL_RCPT, h.recipients);
+    h.headers = libcurl().curl_slist_append(h.headers, ("To: " + headerText(to.join(QStringLiteral(", ")))).constData());
+    h.headers = libcurl().curl_slist_append(h.headers, ("From: " + headerText(s.smtpFrom)).constData());
+    h.headers = libcurl().curl_slist_append(h.headers, ("Subject: " + headerText(s.subject)).constData());
+    h.headers = libcurl().curl_slist_append(
         h.headers, ("Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t"))).toUtf8().constData());
-    curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
 
-    h.mime = curl_mime_init(h.curl);
+    h.mime = libcurl().curl_mime_init(h.curl);
     const QString body = s.message + QStringLiteral("\r\n\r\n") + fieldLines(report);
     addPart(h.mime, nullptr, body.toUtf8(), "text/plain; charset=utf-8", {}, "8bit");
     addPart(h.mime, nullptr, archive, "application/zip", archiveName(report), "base64");
-    curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
-    return performed(h.curl, curl_easy_perform(h.curl));
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
+    return performed(h.curl, libcurl().curl_easy_perform(h.curl));
 }
 
 // The address with the scheme the method names (one written without a scheme gets it).
@@ -225,28 +255,28 @@ QString upload(const CrashReportSettings &s, const CrashReport &report, const QB
     const bool credentials = !s.webUser.isEmpty() || !s.webPassword.isEmpty();
     if (credentials && !encrypted(url))
         return QStringLiteral("The report was not sent: a user name and password are sent only over an encrypted connection.");
-    ensureCurl();
+    if (QString missing = ensureCurl(); !missing.isEmpty()) return missing;
     CurlHandle h;
     if (!h.curl) return QStringLiteral("The upload could not be prepared.");
     commonOptions(h.curl);
     const QByteArray u = url.toUtf8();
-    curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
-    if (s.webPort > 0) curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
-    curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
+    if (s.webPort > 0) libcurl().curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "http,https");
     const QByteArray user = s.webUser.toUtf8(), password = s.webPassword.toUtf8();
     if (credentials) {
-        curl_easy_setopt(h.curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
     }
     // The whole form at once, without waiting for the server's go-ahead.
-    h.headers = curl_slist_append(h.headers, "Expect:");
-    curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
-    h.mime = curl_mime_init(h.curl);
+    h.headers = libcurl().curl_slist_append(h.headers, "Expect:");
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_HTTPHEADER, h.headers);
+    h.mime = libcurl().curl_mime_init(h.curl);
     for (const auto &[name, value] : report.webFields) addPart(h.mime, name.toUtf8().constData(), value.toUtf8(), nullptr, {}, nullptr);
     addPart(h.mime, "report", archive, "application/zip", archiveName(report), nullptr);
-    curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
-    return performed(h.curl, curl_easy_perform(h.curl));
+    libcurl().curl_easy_setopt(h.curl, CURLOPT_MIMEPOST, h.mime);
+    return performed(h.curl, libcurl().curl_easy_perform(h.curl));
 }
 
 struct ReadBuffer {
@@ -269,28 +299,28 @@ QString ftpUpload(const CrashReportSettings &s, const CrashReport &report, const
     QString folder = withScheme(s.url, QStringLiteral("ftp"));
     if (!folder.endsWith(u'/')) folder += u'/';
     const bool credentials = !s.webUser.isEmpty() || !s.webPassword.isEmpty();
-    ensureCurl();
+    if (QString missing = ensureCurl(); !missing.isEmpty()) return missing;
     const QList<QPair<QString, QByteArray>> files = {{archiveName(report), archive}};
     for (const auto &[name, data] : files) {
         CurlHandle h;
         if (!h.curl) return QStringLiteral("The upload could not be prepared.");
         commonOptions(h.curl);
         const QByteArray u = (folder + QString::fromUtf8(QUrl::toPercentEncoding(name))).toUtf8();
-        curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
-        curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-        if (s.webPort > 0) curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_URL, u.constData());
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+        if (s.webPort > 0) libcurl().curl_easy_setopt(h.curl, CURLOPT_PORT, long(s.webPort));
         const QByteArray user = s.webUser.toUtf8(), password = s.webPassword.toUtf8();
         if (credentials) {
-            curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-            curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
-            curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
+            libcurl().curl_easy_setopt(h.curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            libcurl().curl_easy_setopt(h.curl, CURLOPT_USERNAME, user.constData());
+            libcurl().curl_easy_setopt(h.curl, CURLOPT_PASSWORD, password.constData());
         }
         ReadBuffer buffer{data};
-        curl_easy_setopt(h.curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h.curl, CURLOPT_READFUNCTION, readBuffer);
-        curl_easy_setopt(h.curl, CURLOPT_READDATA, &buffer);
-        curl_easy_setopt(h.curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.size()));
-        if (QString error = performed(h.curl, curl_easy_perform(h.curl)); !error.isEmpty()) return error;
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_UPLOAD, 1L);
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_READFUNCTION, readBuffer);
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_READDATA, &buffer);
+        libcurl().curl_easy_setopt(h.curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(data.size()));
+        if (QString error = performed(h.curl, libcurl().curl_easy_perform(h.curl)); !error.isEmpty()) return error;
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/os/NativeCrash.h"
 
+#include "platform/os/LoadOnUse.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,6 +307,27 @@ QString stackText(const QList<NativeFrame> &frames)
     return text;
 }
 
+// libdw's routines that name a dump's frames: loaded when a dump is read,
+// never at start (nor in the crash handler, which only writes addresses).
+#define PLAT_DW_ROUTINES(X) \
+    X(dwfl_addrmodule) X(dwfl_begin) X(dwfl_build_id_find_elf) \
+    X(dwfl_end) X(dwfl_lineinfo) X(dwfl_module_addrname) \
+    X(dwfl_module_getsrc) X(dwfl_offline_section_address) X(dwfl_report_begin) \
+    X(dwfl_report_elf) X(dwfl_report_end) X(dwfl_standard_find_debuginfo)
+
+struct LibDw {
+#define PLAT_DW_POINTER(name) decltype(&::name) name = nullptr;
+    PLAT_DW_ROUTINES(PLAT_DW_POINTER)
+#undef PLAT_DW_POINTER
+    LibDw()
+    {
+        const OnUseLibrary library("libdw.so.1", "naming the functions of a native crash");
+#define PLAT_DW_BIND(name) library.bind(name, #name);
+        PLAT_DW_ROUTINES(PLAT_DW_BIND)
+#undef PLAT_DW_BIND
+    }
+};
+
 QList<NativeFrame> symbolise(const QList<quintptr> &addresses, const QString &maps)
 {
     const QList<Mapping> mappings = parseMaps(maps);
@@ -328,30 +351,39 @@ QList<NativeFrame> symbolise(const QList<quintptr> &addresses, const QString &ma
         frames.append(f);
     }
 
-    static const Dwfl_Callbacks callbacks = {dwfl_build_id_find_elf, dwfl_standard_find_debuginfo, dwfl_offline_section_address, nullptr};
-    Dwfl *dwfl = dwfl_begin(&callbacks);
+    const LibDw *loaded = nullptr;
+    try {
+        loaded = &loadedOnUse<LibDw>();
+    } catch (const LibraryMissing &e) {
+        // The frames keep their modules and offsets, without names.
+        qWarning("%s", qPrintable(e.message()));
+        return frames;
+    }
+    const LibDw &dw = *loaded;
+    const Dwfl_Callbacks callbacks = {dw.dwfl_build_id_find_elf, dw.dwfl_standard_find_debuginfo, dw.dwfl_offline_section_address, nullptr};
+    Dwfl *dwfl = dw.dwfl_begin(&callbacks);
     if (!dwfl) return frames;
-    dwfl_report_begin(dwfl);
+    dw.dwfl_report_begin(dwfl);
     for (auto it = modules.begin(); it != modules.end(); ++it)
         if (QFileInfo(it.key()).isFile())
-            dwfl_report_elf(dwfl, QFileInfo(it.key()).fileName().toUtf8().constData(), QFile::encodeName(it.key()).constData(), -1,
+            dw.dwfl_report_elf(dwfl, QFileInfo(it.key()).fileName().toUtf8().constData(), QFile::encodeName(it.key()).constData(), -1,
                             it.value(), false);
-    dwfl_report_end(dwfl, nullptr, nullptr);
+    dw.dwfl_report_end(dwfl, nullptr, nullptr);
     for (int i = 0; i < frames.size(); ++i) {
         NativeFrame &f = frames[i];
         if (f.module.isEmpty()) continue;
         // A return address points after its call: the call lies one byte before.
         const Dwarf_Addr at = i == 0 ? f.address : f.address - 1;
-        Dwfl_Module *module = dwfl_addrmodule(dwfl, at);
+        Dwfl_Module *module = dw.dwfl_addrmodule(dwfl, at);
         if (!module) continue;
-        f.function = demangled(dwfl_module_addrname(module, at));
-        if (Dwfl_Line *line = dwfl_module_getsrc(module, at)) {
+        f.function = demangled(dw.dwfl_module_addrname(module, at));
+        if (Dwfl_Line *line = dw.dwfl_module_getsrc(module, at)) {
             int number = 0;
-            if (const char *file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr))
+            if (const char *file = dw.dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr))
                 f.source = QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(file)).fileName()).arg(number);
         }
     }
-    dwfl_end(dwfl);
+    dw.dwfl_end(dwfl);
     return frames;
 }
 

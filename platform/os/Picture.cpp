@@ -1,6 +1,7 @@
 #include "platform/os/Picture.h"
 
 #include "platform/os/JpegImage.h"
+#include "platform/os/LoadOnUse.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,14 +26,35 @@ bool isPlaceableMetafile(const QByteArray &bytes)
     return bytes.size() >= 22 && qFromLittleEndian<quint32>(bytes.constData()) == 0x9AC6CDD7u;
 }
 
+// libwmf's routines: loaded when a metafile is first drawn, never at start.
+#define PLAT_WMF_ROUTINES(X) \
+    X(wmf_api_create) X(wmf_api_destroy) X(wmf_display_size) X(wmf_gd_image_pixels) \
+    X(wmf_mem_close) X(wmf_mem_open) X(wmf_play) X(wmf_scan) \
+    X(wmf_gd_function)
+
+struct LibWmf {
+#define PLAT_WMF_POINTER(name) decltype(&::name) name = nullptr;
+    PLAT_WMF_ROUTINES(PLAT_WMF_POINTER)
+#undef PLAT_WMF_POINTER
+    LibWmf()
+    {
+        const OnUseLibrary library("libwmf-0.2.so.7", "drawing a metafile picture");
+#define PLAT_WMF_BIND(name) library.bind(name, #name);
+        PLAT_WMF_ROUTINES(PLAT_WMF_BIND)
+#undef PLAT_WMF_BIND
+    }
+};
+
+const LibWmf &libwmf() { return loadedOnUse<LibWmf>(); }
+
 // The library's state for one picture, destroyed however the drawing ends.
 struct WmfApi {
     wmfAPI *api = nullptr;
     bool opened = false;
     ~WmfApi()
     {
-        if (opened) wmf_mem_close(api);
-        if (api) wmf_api_destroy(api);
+        if (opened) libwmf().wmf_mem_close(api);
+        if (api) libwmf().wmf_api_destroy(api);
     }
 };
 
@@ -41,20 +63,27 @@ struct WmfApi {
 QImage renderMetafile(const QByteArray &bytes, double dpi, qint64 maxPixels)
 {
     if (!isPlaceableMetafile(bytes)) return {};
+    try {
+        libwmf();
+    } catch (const LibraryMissing &e) {
+        // Drawn as a picture that cannot be read, and the reason logged.
+        qWarning("%s", qPrintable(e.message()));
+        return {};
+    }
     WmfApi w;
     wmfAPI_Options options = {};
-    options.function = wmf_gd_function;
+    options.function = libwmf().wmf_gd_function;
     // Quiet: a picture that cannot be drawn is an empty picture, not a message.
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&w.api, flags, &options) != wmf_E_None) return {};
+    if (libwmf().wmf_api_create(&w.api, flags, &options) != wmf_E_None) return {};
     // libwmf reads the bytes in place and never writes them.
     QByteArray data = bytes;
-    if (wmf_mem_open(w.api, reinterpret_cast<unsigned char *>(data.data()), long(data.size())) != wmf_E_None) return {};
+    if (libwmf().wmf_mem_open(w.api, reinterpret_cast<unsigned char *>(data.data()), long(data.size())) != wmf_E_None) return {};
     w.opened = true;
     wmfD_Rect box;
-    if (wmf_scan(w.api, 0, &box) != wmf_E_None) return {};
+    if (libwmf().wmf_scan(w.api, 0, &box) != wmf_E_None) return {};
     unsigned int width = 0, height = 0;
-    if (wmf_display_size(w.api, &width, &height, dpi, dpi) != wmf_E_None || width == 0 || height == 0) return {};
+    if (libwmf().wmf_display_size(w.api, &width, &height, dpi, dpi) != wmf_E_None || width == 0 || height == 0) return {};
     const double area = double(width) * double(height);
     if (area > double(maxPixels)) {
         const double shrink = std::sqrt(double(maxPixels) / area);
@@ -66,8 +95,8 @@ QImage renderMetafile(const QByteArray &bytes, double dpi, qint64 maxPixels)
     device->width = width;
     device->height = height;
     device->bbox = box;
-    if (wmf_play(w.api, 0, &box) != wmf_E_None || !device->gd_image) return {};
-    const int *pixels = wmf_gd_image_pixels(device->gd_image);
+    if (libwmf().wmf_play(w.api, 0, &box) != wmf_E_None || !device->gd_image) return {};
+    const int *pixels = libwmf().wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return {};
     // The library's true colour: 7 bits of transparency (0 opaque) over red, green, blue.
     QImage image(int(width), int(height), QImage::Format_ARGB32);

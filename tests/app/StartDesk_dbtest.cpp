@@ -11,9 +11,11 @@
 #include "foundation/dmSharedINI.h"
 #include "foundation/fmLoginDialog.h"
 #include "foundation/fmSplash.h"
+#include "platform/os/LoadedModules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReporter.h"
 #include "tests/app/DeskSite.h"
+#include "tests/support/TestSite.h"
 #include "visitation/reports/fmParlaneReports.h"
 #include "tests/foundation/DialogScript.h"
 #include "tests/platform/UiDriver.h"
@@ -138,6 +140,33 @@ TEST_F(DeskSite, StartsOnTheChosenFacilityAndEndsWithOneLogOut)
     EXPECT_EQ(loginRows(), 1);
     EXPECT_EQ(logoutRows(), 1);
     EXPECT_EQ(logRows(QStringLiteral("Parlane Log Out")), 1);
+    expectEverythingFreed();
+}
+
+// The libraries kept for their first use (platform/os/LoadOnUse.h) stay
+// unloaded through a start to the desk's window: libpq comes only with a
+// site on the server, the others with their work (a crash report, a
+// metafile, a scanner, a dump's names).
+TEST_F(DeskSite, TheStartLoadsNoLibraryKeptForItsFirstUse)
+{
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    QStringList loaded;
+    EXPECT_EQ(start({QStringLiteral("JPRICE"), QStringLiteral("FA")}, [&](TfrmPXMainMenu &) {
+        for (const plat::LoadedModule &m : plat::loadedModules()) loaded << m.name;
+        return 0;
+    }), 0);
+    ASSERT_FALSE(loaded.isEmpty());
+    const bool server = testsupport::testEngine() == plat::Engine::PostgreSQL;
+    const struct {
+        const char *prefix;
+        bool expected;
+    } libraries[] = {{"libpq.so", server}, {"libcurl.so", false}, {"libwmf-", false}, {"libsane.so", false}, {"libdw.so", false}};
+    for (const auto &library : libraries) {
+        const bool found = std::any_of(loaded.begin(), loaded.end(), [&](const QString &name) {
+            return name.startsWith(QLatin1String(library.prefix));
+        });
+        EXPECT_EQ(found, library.expected) << library.prefix;
+    }
     expectEverythingFreed();
 }
 
