@@ -39,10 +39,6 @@ struct PqApi {
 // libpq, loaded on the first call (SessionPostgres.cpp); throws LibraryMissing without it.
 const PqApi &pq();
 
-} // namespace plat
-
-namespace plat {
-
 // A scalar function as registered on one SQLite session.
 struct Session::BoundFunction {
     std::shared_ptr<ScalarFunction> fn;
