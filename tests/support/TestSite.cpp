@@ -65,6 +65,19 @@ QString pgServerRun(plat::Session &admin)
     return pgBase() + u'|' + (q.next() ? q.value(0).toString() : QString());
 }
 
+// How a test's database is copied from its template. PostgreSQL 15 and later
+// copy through the write-ahead log by default, which writes the whole site
+// twice; a test server keeps no log worth that (fsync is off), and copying the
+// files took a copy from 0.54 s to 0.20 s on the demo site.
+QString copyStrategy(plat::Session &admin)
+{
+    static const QString strategy = [&admin] {
+        QSqlQuery q = admin.exec(QStringLiteral("SELECT CAST(current_setting('server_version_num') AS INTEGER)"));
+        return q.next() && q.value(0).toInt() >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return strategy;
+}
+
 bool pgDatabaseExists(plat::Session &admin, const QString &name)
 {
     return admin.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).next();
@@ -214,7 +227,8 @@ TestSite::TestSite(const SiteTemplate &from) : m_tmp(std::make_unique<QTemporary
     // Two processes copying the template at the same moment may be refused; try again.
     for (int attempt = 0;; ++attempt) {
         try {
-            adminSession()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, from.pgDatabase));
+            const std::shared_ptr<plat::Session> admin = adminSession();
+            admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(m_pgDatabase, from.pgDatabase, copyStrategy(*admin)));
             break;
         } catch (const plat::DbError &) {
             if (attempt >= 50) throw;
