@@ -28,6 +28,12 @@
 
 TdtmHoldmark *dtmHoldmark = nullptr;
 
+TdtmHoldmark &OpenHoldmark()
+{
+    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
+    return *dtmHoldmark;
+}
+
 const QString TdtmHoldmark::kModuleName = QStringLiteral("Holdmark Module");
 
 using namespace hmsupport;

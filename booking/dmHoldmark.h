@@ -784,3 +784,7 @@ private:
 };
 
 extern TdtmHoldmark *dtmHoldmark;
+
+// The booking module, for work that cannot go on without it; throws a
+// database error ("The booking data module is not open.") when none is open.
+TdtmHoldmark &OpenHoldmark();

@@ -30,12 +30,6 @@
 
 namespace {
 
-TdtmHoldmark &holdmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 // A date-time column shown as its date or its time alone.
 plat::GridColumn::Display shownAs(bool time)
 {
@@ -53,7 +47,7 @@ TfrmAssesSelection::TfrmAssesSelection(QWidget *parent) : TQelThemeForm(parent)
 {
     setObjectName(QStringLiteral("frmAssesSelection"));
     setWindowTitle(QStringLiteral("Records Selection"));
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = OpenHoldmark();
     FSelection = new TAssessmentSelection(m);
     m.xbNewAssessment = false;
 
@@ -83,9 +77,9 @@ TfrmAssesSelection::TfrmAssesSelection(QWidget *parent) : TQelThemeForm(parent)
     actAddCustodyAssessRec = alSelection->add("actAddCustodyAssessRec", QStringLiteral("&Add Record"));
     actViewCustodyAssessRec = alSelection->add("actViewCustodyAssessRec", QStringLiteral("&View Record"));
     actDeleteCustodyAssessRec = alSelection->add("actDeleteCustodyAssessRec", QStringLiteral("&Delete Record"));
-    auto rights = [] { return TAssessmentSelectionRights::Of(holdmark()); };
+    auto rights = [] { return TAssessmentSelectionRights::Of(OpenHoldmark()); };
     auto custodyRow = [] {
-        const plat::Dataset *c = holdmark().qryHMCUSTODYASSESS;
+        const plat::Dataset *c = OpenHoldmark().qryHMCUSTODYASSESS;
         return c && c->isActive() && !c->isEmpty();
     };
     alSelection->bind(actAddRecord, [this] { actAddRecordExecute(); }, [rights] { return rights().AddRecord(); });
@@ -196,7 +190,7 @@ void TfrmAssesSelection::OpenRecord()
         else fmHMInmateAssessment::ViewInmateAssessment();
         return;
     }
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = OpenHoldmark();
     plat::Dataset *forms = dtmJAILCFG ? dtmJAILCFG->qryCfg_UserDef_Forms : nullptr;
     if (!forms || !forms->isActive() || forms->isEmpty()) throw plat::DbError(QStringLiteral("No user-defined form is chosen."));
     const std::unique_ptr<TQvUserFormPrint> print = FSelection->UserFormPrint(forms->value(QStringLiteral("FORM_NAME")).toString());

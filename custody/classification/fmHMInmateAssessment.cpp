@@ -38,12 +38,6 @@ using K = TQItem::TKind;
 
 namespace {
 
-TdtmHoldmark &assessmentHoldmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 plat::DateTimeInput inputOf(TQuestionKind Kind)
 {
     switch (Kind) {
@@ -91,7 +85,7 @@ TfrmHMInmateAssessment::TfrmHMInmateAssessment(const TAssessmentQuestionnaire &Q
 {
     setObjectName(ClassName.mid(1));
     setWindowTitle(QStringLiteral("Inmate Assessment For - Housing/Needs/Worker"));
-    TdtmHoldmark &m = assessmentHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     FMayEdit = TInmateAssessment::MayEdit(m);
     Build();
     if (FMayEdit) TInmateAssessment::Prefill(Row(), m.xsHMNO, m.xsHMMNINO, plat::Clock::current().now());
@@ -104,7 +98,7 @@ TfrmHMInmateAssessment::~TfrmHMInmateAssessment() = default;
 
 plat::Dataset &TfrmHMInmateAssessment::Row() const
 {
-    TdtmHoldmark &m = assessmentHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     if (!m.qryAsses) throw plat::DbError(QStringLiteral("The assessments are not open."));
     return *m.qryAsses;
 }
@@ -321,7 +315,7 @@ void TfrmHMInmateAssessment::mnuPrintAsseesRptClick()
 {
     try {
         plat::BusyCursor busy;
-        TInmateAssessment::PrintFilled(assessmentHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
+        TInmateAssessment::PrintFilled(OpenHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowError(QStringLiteral("mnuPrintAsseesRptClick"));
@@ -332,7 +326,7 @@ void TfrmHMInmateAssessment::BlankInmateAssessmentReport1Click()
 {
     try {
         plat::BusyCursor busy;
-        TInmateAssessment::PrintBlank(assessmentHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
+        TInmateAssessment::PrintBlank(OpenHoldmark(), Row(), FQuestionnaire, FFilled, FBlank);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowError(QStringLiteral("BlankInmateAssessmentReport1Click"));

@@ -41,12 +41,6 @@ namespace {
 
 const QString kCustodyClass = QStringLiteral("TfrmInitialCustody.");
 
-TdtmHoldmark &custodyHoldmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 bool fullRight(const QString &Level) { return Level.trimmed() == u"FA"; }
 
 QVariant noCustodyText() { return QVariant(QMetaType::fromType<QString>()); }
@@ -80,7 +74,7 @@ TfrmInitialCustody::TfrmInitialCustody(QWidget *parent) : TQelThemeForm(parent)
 {
     setObjectName(QStringLiteral("frmInitialCustody"));
     setWindowTitle(QStringLiteral("Initial Custody Classification"));
-    TdtmHoldmark &m = custodyHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     plat::Dataset &a = Row();
     FReclass = m.xbCustodyReClass;
     if (dtmSharedINI) FThresholds = TCustodyThresholds::Read(*dtmSharedINI);
@@ -189,7 +183,7 @@ TfrmInitialCustody::~TfrmInitialCustody()
 
 plat::Dataset &TfrmInitialCustody::Row() const
 {
-    plat::Dataset *a = custodyHoldmark().qryHMCUSTODYASSESS;
+    plat::Dataset *a = OpenHoldmark().qryHMCUSTODYASSESS;
     if (!a || !a->isActive() || a->isEmpty()) throw plat::DbError(QStringLiteral("No custody assessment is current."));
     return *a;
 }
@@ -220,7 +214,7 @@ void TfrmInitialCustody::BuildActions()
     alInitialCustody->bind(actViewSummary, [this] { actViewSummaryExecute(); }, answered);
     alInitialCustody->bind(actPrintAssessment, [this] { actPrintAssessmentExecute(); });
     alInitialCustody->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [this] {
-        const TdtmHoldmark &m = custodyHoldmark();
+        const TdtmHoldmark &m = OpenHoldmark();
         return FMayEdit && Row().isEditing() && !m.xbIsRelease && !m.xbViewMode;
     });
     // Save and Exit changes the record and may change the booking: only for a user who may edit it.
@@ -231,7 +225,7 @@ void TfrmInitialCustody::BuildActions()
 void TfrmInitialCustody::FormShow()
 {
     FLoading = true;
-    TdtmHoldmark &m = custodyHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     plat::Dataset &a = Row();
     // Only a user who may edit puts the row in edit; a view leaves it as it is.
     if (FMayEdit && !a.isEditing()) a.edit();
@@ -314,7 +308,7 @@ void TfrmInitialCustody::FillLists()
 
 void TfrmInitialCustody::ApplyRights()
 {
-    TdtmHoldmark &m = custodyHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     for (QWidget *area : {tsPreAssessment->pnlPreAssessment, tsAssessment->pnlItemsAE, tsAssessment->pnlItemsFJ,
                           static_cast<QWidget *>(tsAssessment->cbOfficer), tsSummary->pnlSummary, static_cast<QWidget *>(tsSummary->btnHousingUnit),
                           static_cast<QWidget *>(tsComments->memComments)})
@@ -338,7 +332,7 @@ void TfrmInitialCustody::ShowApproval(const QString &Code)
 
 void TfrmInitialCustody::SetOverrideAreas(bool On)
 {
-    const bool approve = fullRight(custodyHoldmark().xsApproveDisapproveOverride);
+    const bool approve = fullRight(OpenHoldmark().xsApproveDisapproveOverride);
     enable(tsSummary->memOverrideExplain, FMayEdit && On, true);
     enable(tsSummary->cbRecommendedLevel, FMayEdit && On, true);
     enable(tsSummary->cbRecommendedPopulation, FMayEdit && On, true);
@@ -414,13 +408,13 @@ void TfrmInitialCustody::PageChanged(int Index)
         setUpdatesEnabled(true);
     } catch (const std::exception &) {
         setUpdatesEnabled(true);
-        ShowError(QStringLiteral("pgcInitialCustodyChange"), custodyHoldmark().xsHMUserName);
+        ShowError(QStringLiteral("pgcInitialCustodyChange"), OpenHoldmark().xsHMUserName);
     }
 }
 
 void TfrmInitialCustody::AfterPageChange()
 {
-    TdtmHoldmark &m = custodyHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     plat::Dataset &a = Row();
     // The levels an override may recommend: never the one scored.
     QComboBox *recommended = tsSummary->cbRecommendedLevel;
@@ -469,7 +463,7 @@ void TfrmInitialCustody::cbAnswerCloseUp(int Index)
         ColourSubtotal1(5);
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("cbAnswerCloseUp"), custodyHoldmark().xsHMUserName);
+        ShowError(QStringLiteral("cbAnswerCloseUp"), OpenHoldmark().xsHMUserName);
     }
 }
 
@@ -498,7 +492,7 @@ void TfrmInitialCustody::ckOverrideClick()
         }
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("ckOverrideClick"), custodyHoldmark().xsHMUserName);
+        ShowError(QStringLiteral("ckOverrideClick"), OpenHoldmark().xsHMUserName);
     }
 }
 
@@ -539,7 +533,7 @@ void TfrmInitialCustody::rgApprovalClick(int Choice)
         xiRecommendedLevelPreviousState = Choice;
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("rgApprovalClick"), custodyHoldmark().xsHMUserName);
+        ShowError(QStringLiteral("rgApprovalClick"), OpenHoldmark().xsHMUserName);
     }
 }
 
@@ -559,7 +553,7 @@ void TfrmInitialCustody::cbRecommendedLevelChange()
         a.fieldByName(QStringLiteral("RECOMMENDEDLEVEL")).setValue(level.isEmpty() ? noCustodyText() : QVariant(level));
         UpdateCustodyAssesmentLevel();
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("cbRecommendedLevelChange"), custodyHoldmark().xsHMUserName);
+        ShowError(QStringLiteral("cbRecommendedLevelChange"), OpenHoldmark().xsHMUserName);
     }
 }
 
@@ -569,7 +563,7 @@ void TfrmInitialCustody::actSaveAndExitExecute()
 {
     try {
         if (!FMayEdit) return;
-        TdtmHoldmark &m = custodyHoldmark();
+        TdtmHoldmark &m = OpenHoldmark();
         plat::Dataset &a = Row();
         if (!tsSummary->ckOverride->isChecked()) {
             // No override: the assessment is finished.
@@ -615,7 +609,7 @@ void TfrmInitialCustody::actSaveSoFarExecute()
     try {
         plat::Dataset &a = Row();
         if (!a.isEditing()) return;
-        TCustodyAssessments::PostAssessment(custodyHoldmark(), a, std::nullopt);
+        TCustodyAssessments::PostAssessment(OpenHoldmark(), a, std::nullopt);
         a.refresh();
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
@@ -631,7 +625,7 @@ void TfrmInitialCustody::actPrintAssessmentExecute() { TdtmCustodyAssessReport::
 void TfrmInitialCustody::btnViewChargesClick()
 {
     try {
-        TdtmHoldmark &m = custodyHoldmark();
+        TdtmHoldmark &m = OpenHoldmark();
         plat::Dataset &charges = *m.qryAllCurrentCharges;
         ReopenWithParam(charges, QStringLiteral("BookNo"), m.xsHMNO);
         if (charges.isEmpty()) {
@@ -654,7 +648,7 @@ void TfrmInitialCustody::btnViewChargesClick()
 void TfrmInitialCustody::btnViewPriorConvictionsClick()
 {
     try {
-        TdtmHoldmark &m = custodyHoldmark();
+        TdtmHoldmark &m = OpenHoldmark();
         plat::Dataset &convictions = *m.qryPriorConvictions;
         ReopenWithParam(convictions, QStringLiteral("VORNID"), m.xsHMMNINO);
         if (convictions.isEmpty()) {
@@ -682,7 +676,7 @@ void TfrmInitialCustody::btnViewPriorConvictionsClick()
 void TfrmInitialCustody::btnHousingUnitClick()
 {
     try {
-        TdtmHoldmark &m = custodyHoldmark();
+        TdtmHoldmark &m = OpenHoldmark();
         plat::Dataset &a = Row();
         // The dialog opens on this assessment's unit; Cancel leaves it.
         m.xsHousingUnit = a.value(QStringLiteral("HOUSINGUNIT")).toString();

@@ -181,8 +181,7 @@ void TfrmAddIssuedProperty::btnIssuePropertyClick()
         plat::BusyCursor busy;
         const QList<TIssuedPropertyRow> rows = TickedRows();
         if (!rows.isEmpty()) {
-            if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-            TdtmHoldmark &m = *dtmHoldmark;
+            TdtmHoldmark &m = OpenHoldmark();
             const plat::Dataset *booking = m.xsJailTableInUse ? m.xsJailTableInUse.data() : nullptr;
             const QString bookNo = booking && booking->isActive() && !booking->isEmpty() ? booking->value(QStringLiteral("BOOKNO")).toString()
                                                                                          : m.xsHMNO;

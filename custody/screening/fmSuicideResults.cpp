@@ -36,8 +36,7 @@ QString shown(const plat::Dataset &d, const char *field, bool time)
 TfrmSuicideResults::TfrmSuicideResults(QWidget *parent) : TQelThemeForm(parent)
 {
     setObjectName(QStringLiteral("frmSuicideResults"));
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    TdtmHoldmark &m = *dtmHoldmark;
+    TdtmHoldmark &m = OpenHoldmark();
     setWindowTitle(QStringLiteral("Suicide Results For Inmate: [") + m.xsInmateFullName + QStringLiteral("] Book No # [") + m.xsHMNO +
                    QStringLiteral(" ]"));
     FResults = std::make_unique<TSuicideResults>(m);

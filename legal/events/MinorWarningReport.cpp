@@ -250,8 +250,7 @@ void TMinorWarningReport::BuildBlank()
 
 void TMinorWarningReport::TakeRow()
 {
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    const plat::Dataset &from = *dtmHoldmark->qryHMTickets;
+    const plat::Dataset &from = *OpenHoldmark().qryHMTickets;
     auto row = std::make_unique<plat::Dataset>();
     row->setObjectName(QStringLiteral("dsTicket"));
     for (int i = 0; i < from.fieldCount(); ++i) row->addField(from.field(i).name(), from.field(i).type());

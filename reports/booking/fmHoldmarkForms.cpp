@@ -111,7 +111,7 @@ void TfrmJailForms::ppDBText8GetText(QString &Text)
 
 void TfrmJailForms::ppvarHMUserNameGetText(QString &Text)
 {
-    FGuard.Run("ppvarHMUserNameGetText", Text, [](QString &t) { t = holdmark().xsHMUserName; });
+    FGuard.Run("ppvarHMUserNameGetText", Text, [](QString &t) { t = OpenHoldmark().xsHMUserName; });
 }
 
 void TfrmJailForms::ppCustomReportTextPrint(QString &Text)
@@ -152,7 +152,7 @@ void TfrmJailForms::GoPrintDispReptWithData(const QString &sQuestion3, const QSt
 {
     lblDisciplinaryQuestion3 = QuestionCaption(3, sQuestion3);
     lblDisciplinaryQuestion6 = QuestionCaption(6, sQuestion6);
-    TdtmHoldmark &m = holdmark();
+    TdtmHoldmark &m = OpenHoldmark();
     TakeDisciplinaryRow();
     const bool current = TdtmHMInmateDetailsBase::BookingInUseIsCurrent();
     if (TdtmHMInmateDetailsBase::SignedPrint(current, QStringLiteral("42"))) {
@@ -178,7 +178,7 @@ void TfrmJailForms::GoPrintDispRptBlank(const QString &sQuestion3, const QString
 
 void TfrmJailForms::TakeDisciplinaryRow()
 {
-    const plat::Dataset &from = *holdmark().qryHMDispln;
+    const plat::Dataset &from = *OpenHoldmark().qryHMDispln;
     auto row = std::make_unique<plat::Dataset>();
     row->setObjectName(QStringLiteral("dsDISPLN"));
     for (int i = 0; i < from.fieldCount(); ++i) row->addField(from.field(i).name(), from.field(i).type());

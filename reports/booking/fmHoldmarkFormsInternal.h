@@ -18,9 +18,8 @@ using plat::report::Pipeline;
 
 inline constexpr double kRow = 5;
 
-// The booking module and the report font, as the booking module's reports have them.
+// The report font, as the booking module's reports have it.
 using holdmarkreports::font;
-using holdmarkreports::holdmark;
 
 // Lays a paper form out top to bottom in one band: captions with their
 // values or with lines to fill by hand, questions with boxes, paragraphs.

@@ -48,7 +48,7 @@ void TfrmHoldmarkReports::ppDBAgencyGetText(QString &Text)
 
 void TfrmHoldmarkReports::ppvarHMUserNameGetText(QString &Text)
 {
-    Guarded("ppvarHMUserNameGetText", Text, [](QString &t) { t = holdmark().xsHMUserName; });
+    Guarded("ppvarHMUserNameGetText", Text, [](QString &t) { t = OpenHoldmark().xsHMUserName; });
 }
 
 void TfrmHoldmarkReports::ppvarInmNameHoldmarkGetText(QString &Text) { Name("ppvarInmNameHoldmarkGetText", Text, ppHoldmark); }
@@ -227,15 +227,15 @@ void TfrmHoldmarkReports::pplblToTimeGetText(QString &Text)
 }
 void TfrmHoldmarkReports::pplblFromCellGetText(QString &Text)
 {
-    Guarded("pplblFromCellGetText", Text, [](QString &t) { t = holdmark().xsCellNORangeStart; });
+    Guarded("pplblFromCellGetText", Text, [](QString &t) { t = OpenHoldmark().xsCellNORangeStart; });
 }
 void TfrmHoldmarkReports::pplblToCellGetText(QString &Text)
 {
-    Guarded("pplblToCellGetText", Text, [](QString &t) { t = holdmark().xsCellNORangeEnd; });
+    Guarded("pplblToCellGetText", Text, [](QString &t) { t = OpenHoldmark().xsCellNORangeEnd; });
 }
 void TfrmHoldmarkReports::ppLabel1023GetText(QString &Text)
 {
-    Guarded("ppLabel1023GetText", Text, [](QString &t) { t = holdmark().xsFacilityDesc; });
+    Guarded("ppLabel1023GetText", Text, [](QString &t) { t = OpenHoldmark().xsFacilityDesc; });
 }
 
 void TfrmHoldmarkReports::ppdbtCaseLengthGetText(QString &Text) { Duration("ppdbtCaseLengthGetText", Text, false, "CaseLength"); }

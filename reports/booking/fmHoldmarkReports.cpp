@@ -157,7 +157,7 @@ void InstallBookingReports()
                          [](TdtmHMInmateDetailsEventReport &r) { r.PrintEventReport(TdtmHMInmateDetailsEventReport::TCaller::RecordWindow); });
     };
     n.PrintBookingReport[TBookingReport::Property] = [] {
-        const TdtmHoldmark &m = holdmark();
+        const TdtmHoldmark &m = OpenHoldmark();
         WithReportModule(dtmHMInmateDetailsPropertyReport, [&m](TdtmHMInmateDetailsPropertyReport &r) {
             r.GenerateHMInmateDetailsPropertyReport(m.xbIsRelease, true, QString(), m.xsHMNO, m.xsFacilityID);
         });

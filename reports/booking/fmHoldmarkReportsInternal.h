@@ -15,12 +15,6 @@ namespace holdmarkreports {
 
 using plat::report::Item;
 
-inline TdtmHoldmark &holdmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 inline QFont font(double points, bool bold = false)
 {
     QFont f = Item::defaultFont();

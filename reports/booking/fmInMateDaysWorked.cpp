@@ -174,8 +174,7 @@ QString fieldText(const plat::Dataset &Row, const char *Field)
 
 void printDaysWorked(const QDate &StartDate, const QDate &EndDate)
 {
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    TdtmHoldmark &m = *dtmHoldmark;
+    TdtmHoldmark &m = OpenHoldmark();
     if (!m.xsJailDataSourceInUse || !m.xsJailDataSourceInUse->isActive() || m.xsJailDataSourceInUse->isEmpty())
         throw plat::DbError(QStringLiteral("No booking is in hand."));
     const plat::Dataset &booking = *m.xsJailDataSourceInUse;

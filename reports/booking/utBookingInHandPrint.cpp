@@ -35,8 +35,7 @@ void PrintBookingInHand(const TBookingInHandPrint &Job)
 {
     try {
         plat::BusyCursor busy;
-        if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-        TdtmHoldmark &m = *dtmHoldmark;
+        TdtmHoldmark &m = OpenHoldmark();
         if (Job.Open) Job.Open();
         const auto closeAfter = qScopeGuard([] {
             if (dtmHoldmark) hmsupport::closeQuietly(dtmHoldmark->qryGeneric);

@@ -26,12 +26,6 @@ namespace {
 
 constexpr double kMmPerInchPrints = 25.4;
 
-TdtmHoldmark &holdmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 TdtmJAILCFG &jailConfig()
 {
     if (!dtmJAILCFG) throw plat::DbError(QStringLiteral("The jail configuration is not open."));
@@ -44,7 +38,7 @@ template <class TModule>
 TModule &tagModule(QPointer<TModule> &Variable)
 {
     if (!Variable) Variable = CreateByApplication<TModule>(nullptr);
-    const TdtmHoldmark &m = holdmark();
+    const TdtmHoldmark &m = OpenHoldmark();
     Variable->xsHMUserName = m.xsHMUserName;
     Variable->xsFacilityID = m.xsFacilityID;
     return *Variable;
@@ -116,7 +110,7 @@ void PrintInmateIDCard(TIDCardPrinter Printer)
         const float top = margin("MarginTop"), bottom = margin("MarginBottom"), left = margin("MarginLeft"), right = margin("MarginRight");
 
         plat::BusyCursor busy;
-        TdtmHoldmark &m = holdmark();
+        TdtmHoldmark &m = OpenHoldmark();
         const bool current = TdtmHMInmateDetailsBase::BookingInUseIsCurrent();
         const QString table = current ? QStringLiteral("HOLDMARK") : QStringLiteral("HMHISTO");
         if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));
@@ -236,7 +230,7 @@ void PrintInmateTagArm(const QString &LabelPrinterKey)
             labels.iFirstRecordBands = skip + count;
             labels.Sheet = sheet;
 
-            TdtmHoldmark &m = holdmark();
+            TdtmHoldmark &m = OpenHoldmark();
             if (!m.xsJailDataSourceInUse) throw plat::DbError(QStringLiteral("No booking is in hand."));
             labels.ppHoldmark.setDataset(m.xsJailDataSourceInUse.data());
             if (labels.PrintReport()) {

@@ -49,12 +49,6 @@ Item rule(double y, double width)
     return line;
 }
 
-TdtmHoldmark &detailsHoldmark()
-{
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    return *dtmHoldmark;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- members
@@ -108,7 +102,7 @@ const QString &TdtmHMInmateDetailsBase::BookingColumns() { return TdtmHoldmark::
 
 bool TdtmHMInmateDetailsBase::BookingInUseIsCurrent()
 {
-    const TdtmHoldmark &m = detailsHoldmark();
+    const TdtmHoldmark &m = OpenHoldmark();
     const plat::Dataset *released = m.dtsJailHistory ? m.dtsJailHistory->dataSet() : m.qryHMHisto;
     return !(m.xsJailDataSourceInUse && m.xsJailDataSourceInUse.data() == released);
 }
@@ -141,7 +135,7 @@ void TdtmHMInmateDetailsBase::varInmateNameGetText(QString &Text)
 
 void TdtmHMInmateDetailsBase::varUserNameGetText(QString &Text)
 {
-    Guarded("varUserNameGetText", Text, [](QString &t) { t = detailsHoldmark().xsHMUserName; });
+    Guarded("varUserNameGetText", Text, [](QString &t) { t = OpenHoldmark().xsHMUserName; });
 }
 
 void TdtmHMInmateDetailsBase::BeforePrint()
@@ -335,14 +329,14 @@ bool TdtmHMInmateDetailsBase::SelectBookingRow(TBookingTable Table, const QStrin
 
 void TdtmHMInmateDetailsBase::BindBooking()
 {
-    TdtmHoldmark &m = detailsHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     ppHoldmark.setDataset(m.qryGeneric);
     ppHoldmark.setRow(m.qryGeneric->isEmpty() ? -1 : m.qryGeneric->recNo() - 1);
 }
 
 void TdtmHMInmateDetailsBase::LogPrint(const QString &EventTable, const QString &Note)
 {
-    TdtmHoldmark &m = detailsHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     m.WriteHoldmarkTransLog(m.qryGeneric->value(QStringLiteral("BOOKNO")).toString(), m.qryGeneric->value(QStringLiteral("VORNID")).toString(),
                             QString(), Note, EventTable, etPrint);
 }
@@ -378,7 +372,7 @@ TdtmHMInmateDetailsBase::TBookingTable TdtmHMInmateDetailsBase::BookingTableInUs
 
 QString TdtmHMInmateDetailsBase::BookNoInUse()
 {
-    const TdtmHoldmark &m = detailsHoldmark();
+    const TdtmHoldmark &m = OpenHoldmark();
     const plat::Dataset *inUse = m.xsJailDataSourceInUse.data();
     if (!inUse || !inUse->isActive() || inUse->isEmpty()) throw plat::DbError(QStringLiteral("No booking is shown."));
     return inUse->value(QStringLiteral("BOOKNO")).toString();
@@ -390,7 +384,7 @@ void TdtmHMInmateDetailsBase::PrintBookingInUse(const char *Routine,
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        TdtmHoldmark &m = detailsHoldmark();
+        TdtmHoldmark &m = OpenHoldmark();
         Steps(m, BookingTableInUse(), BookNoInUse());
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
@@ -405,7 +399,7 @@ void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Ta
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        Steps(detailsHoldmark(), Table, BookNo);
+        Steps(OpenHoldmark(), Table, BookNo);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
         ShowFailure(QLatin1String(Routine), std::current_exception(), What);
@@ -415,7 +409,7 @@ void TdtmHMInmateDetailsBase::PrintBooking(const char *Routine, TBookingTable Ta
 bool TdtmHMInmateDetailsBase::SelectBookingRowBy(const QString &Sql, const QString &BookNo, const QString &FacilityId,
                                                  const QString &NotFound)
 {
-    TdtmHoldmark &m = detailsHoldmark();
+    TdtmHoldmark &m = OpenHoldmark();
     SelectInto(*m.qryGeneric, Sql, {{QStringLiteral("FACICODE"), FacilityId.trimmed()}, {QStringLiteral("BOOKNO"), BookNo}});
     if (!m.qryGeneric->isEmpty()) return true;
     plat::Prompt::current().information(NotFound.isEmpty() ? QStringLiteral("The booking record could not be found.") : NotFound);

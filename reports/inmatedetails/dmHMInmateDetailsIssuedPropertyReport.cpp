@@ -197,8 +197,7 @@ void TdtmHMInmateDetailsIssuedPropertyReport::GenerateHMInmateDetailsIssuedPrope
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-        TdtmHoldmark &m = *dtmHoldmark;
+        TdtmHoldmark &m = OpenHoldmark();
         const bool current = BookingInUseIsCurrent();
         plat::Dataset *inUse = m.xsJailDataSourceInUse ? m.xsJailDataSourceInUse.data() : nullptr;
         if (!inUse || !inUse->isActive()) throw plat::DbError(QStringLiteral("No booking is shown."));

@@ -631,8 +631,7 @@ bool TdtmHMInmateDetailsMedScreening::MedScreenPrint(bool bReleasedInmate, bool 
 
 bool PrintBookingMedicalScreenings()
 {
-    if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-    TdtmHoldmark &m = *dtmHoldmark;
+    TdtmHoldmark &m = OpenHoldmark();
     // The report checks no right: the confidential screenings print only for a user who may view them.
     if (m.xsViewMedicalScreening != u"FA") {
         plat::Prompt::current().warning(QStringLiteral("No Access To View Medical Screening"));

@@ -198,8 +198,7 @@ void TdtmHMInmateDetailsPropertyReport::ppDBGroupidGetText(QString &Text)
         }
         auto known = FPropertyTypes.constFind(code);
         if (known == FPropertyTypes.constEnd()) {
-            if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-            known = FPropertyTypes.insert(code, dtmHoldmark->GetPropertyType(code));
+            known = FPropertyTypes.insert(code, OpenHoldmark().GetPropertyType(code));
         }
         t = *known;
     });
@@ -233,8 +232,7 @@ void TdtmHMInmateDetailsPropertyReport::GenerateHMInmateDetailsPropertyReport(bo
     try {
         plat::BusyCursor busy;
         TScratchQueries closeWhenDone;
-        if (!dtmHoldmark) throw plat::DbError(QStringLiteral("The booking data module is not open."));
-        TdtmHoldmark &m = *dtmHoldmark;
+        TdtmHoldmark &m = OpenHoldmark();
         const TBookingTable table = bReleasedInmate ? TBookingTable::Released : TBookingTable::Current;
         if (!SelectBookingRow(table, sBookNo, sFacilityID)) return;
 
