@@ -7,6 +7,7 @@
 
 #include "platform/db/Session.h"
 #include "platform/db/TransactionEnd.h"
+#include "platform/os/LoadOnUse.h"
 
 #include <QMutex>
 
@@ -30,9 +31,7 @@ namespace plat {
     X(PQunescapeBytea)
 
 struct PqApi {
-#define PLAT_PQ_POINTER(name) decltype(&::name) name = nullptr;
-    PLAT_PQ_ROUTINES(PLAT_PQ_POINTER)
-#undef PLAT_PQ_POINTER
+    PLAT_PQ_ROUTINES(PLAT_ON_USE_POINTER)
     PqApi();
 };
 

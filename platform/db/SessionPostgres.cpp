@@ -1,5 +1,4 @@
 #include "platform/db/SessionInternal.h"
-#include "platform/os/LoadOnUse.h"
 #include "platform/db/SessionReadPlaces.h"
 
 #include "platform/db/DbError.h"
@@ -96,9 +95,7 @@ QVariant pgValue(const char *text, int length, Oid oid, DataType type)
 PqApi::PqApi()
 {
     const OnUseLibrary library("libpq.so.5", "a site on a PostgreSQL server");
-#define PLAT_PQ_BIND(name) library.bind(name, #name);
-    PLAT_PQ_ROUTINES(PLAT_PQ_BIND)
-#undef PLAT_PQ_BIND
+    PLAT_PQ_ROUTINES(PLAT_ON_USE_BIND)
 }
 
 const PqApi &pq() { return loadedOnUse<PqApi>(); }

@@ -48,15 +48,11 @@ namespace {
     X(sane_open) X(sane_read) X(sane_start) X(sane_strstatus)
 
 struct LibSane {
-#define PLAT_SANE_POINTER(name) decltype(&::name) name = nullptr;
-    PLAT_SANE_ROUTINES(PLAT_SANE_POINTER)
-#undef PLAT_SANE_POINTER
+    PLAT_SANE_ROUTINES(PLAT_ON_USE_POINTER)
     LibSane()
     {
         const OnUseLibrary library("libsane.so.1", "scanning");
-#define PLAT_SANE_BIND(name) library.bind(name, #name);
-        PLAT_SANE_ROUTINES(PLAT_SANE_BIND)
-#undef PLAT_SANE_BIND
+        PLAT_SANE_ROUTINES(PLAT_ON_USE_BIND)
     }
 };
 

@@ -116,15 +116,11 @@ QStringList nameServers()
     X(curl_slist_append) X(curl_slist_free_all)
 
 struct CurlApi {
-#define PLAT_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    PLAT_CURL_ROUTINES(PLAT_CURL_POINTER)
-#undef PLAT_CURL_POINTER
+    PLAT_CURL_ROUTINES(PLAT_ON_USE_POINTER)
     CurlApi()
     {
         const OnUseLibrary library("libcurl.so.4", "sending a crash report");
-#define PLAT_CURL_BIND(name) library.bind(name, #name);
-        PLAT_CURL_ROUTINES(PLAT_CURL_BIND)
-#undef PLAT_CURL_BIND
+        PLAT_CURL_ROUTINES(PLAT_ON_USE_BIND)
     }
 };
 

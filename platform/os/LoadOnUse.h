@@ -43,6 +43,13 @@ private:
     QString m_purpose;
 };
 
+// For a struct of a library's routines, given as a list macro LIST(X) that
+// applies X to each routine's name: LIST(PLAT_ON_USE_POINTER) declares each
+// pointer with the routine's own type, and LIST(PLAT_ON_USE_BIND) in the
+// constructor binds each through an OnUseLibrary named `library`.
+#define PLAT_ON_USE_POINTER(name) decltype(&::name) name = nullptr;
+#define PLAT_ON_USE_BIND(name) library.bind(name, #name);
+
 // The routines of a library as a struct of pointers (Api binds them in its
 // constructor), made on the first call and shared from then on, on any
 // thread. A failed load throws and is tried again by the next call.

@@ -316,15 +316,11 @@ QString stackText(const QList<NativeFrame> &frames)
     X(dwfl_report_elf) X(dwfl_report_end) X(dwfl_standard_find_debuginfo)
 
 struct LibDw {
-#define PLAT_DW_POINTER(name) decltype(&::name) name = nullptr;
-    PLAT_DW_ROUTINES(PLAT_DW_POINTER)
-#undef PLAT_DW_POINTER
+    PLAT_DW_ROUTINES(PLAT_ON_USE_POINTER)
     LibDw()
     {
         const OnUseLibrary library("libdw.so.1", "naming the functions of a native crash");
-#define PLAT_DW_BIND(name) library.bind(name, #name);
-        PLAT_DW_ROUTINES(PLAT_DW_BIND)
-#undef PLAT_DW_BIND
+        PLAT_DW_ROUTINES(PLAT_ON_USE_BIND)
     }
 };
 

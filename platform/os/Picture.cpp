@@ -33,15 +33,11 @@ bool isPlaceableMetafile(const QByteArray &bytes)
     X(wmf_gd_function)
 
 struct LibWmf {
-#define PLAT_WMF_POINTER(name) decltype(&::name) name = nullptr;
-    PLAT_WMF_ROUTINES(PLAT_WMF_POINTER)
-#undef PLAT_WMF_POINTER
+    PLAT_WMF_ROUTINES(PLAT_ON_USE_POINTER)
     LibWmf()
     {
         const OnUseLibrary library("libwmf-0.2.so.7", "drawing a metafile picture");
-#define PLAT_WMF_BIND(name) library.bind(name, #name);
-        PLAT_WMF_ROUTINES(PLAT_WMF_BIND)
-#undef PLAT_WMF_BIND
+        PLAT_WMF_ROUTINES(PLAT_ON_USE_BIND)
     }
 };
 
