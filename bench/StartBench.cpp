@@ -6,7 +6,10 @@
 // medians. Prints "login-dialog-ms <since the start> main-window-ms <since the
 // login> login-dialog-cpu-ms <..> main-window-cpu-ms <..>": the times, and the
 // processor time the program used for each (which a busy computer does not
-// stretch).
+// stretch). The start is the moment the program is run: the bench runs itself
+// again with that moment noted, so the loading of the program and its
+// libraries counts to the microsecond (the kernel's own start time of a
+// process is kept in ticks of 10 ms).
 //
 //   PARLANE_BENCH_SITE=<root> PARLANE_BENCH_LOGIN="<name> <password>" parlane-startbench
 
@@ -21,7 +24,6 @@
 #include "visitation/dialogs/fmSelectBooth.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -32,27 +34,44 @@
 
 namespace {
 
-// Milliseconds since this process started (the kernel's start time, so the
-// loading of the program and its libraries counts).
-double msSinceStart()
+const char *const kStartedAt = "PARLANE_BENCH_STARTED_NS";
+// The processor time of the process when it ran itself again, which the
+// running again does not reset.
+const char *const kCpuBefore = "PARLANE_BENCH_CPU_BEFORE_NS";
+
+double monotonicNs()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    stat.open(QIODevice::ReadOnly);
-    const QByteArray text = stat.readAll();
-    // The fields after the program name in parentheses; the start time is field 22.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double started = fields.value(19).toDouble() / double(::sysconf(_SC_CLK_TCK));
     timespec now{};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000.0;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
-// Milliseconds of processor time this process has used, all its threads.
+// Runs this program again with the moment of running it noted: from there on
+// the loading of the program and its libraries is timed as a start is.
+void runAgainTimed(char **argv)
+{
+    char stamp[32];
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    std::snprintf(stamp, sizeof stamp, "%.0f", double(used.tv_sec) * 1e9 + double(used.tv_nsec));
+    ::setenv(kCpuBefore, stamp, 1);
+    std::snprintf(stamp, sizeof stamp, "%.0f", monotonicNs());
+    ::setenv(kStartedAt, stamp, 1);
+    ::execv("/proc/self/exe", argv);
+    std::perror("parlane-startbench: cannot run itself again");
+    std::_Exit(1);
+}
+
+// Milliseconds since the program was run.
+double msSinceStart() { return (monotonicNs() - std::atof(std::getenv(kStartedAt))) / 1e6; }
+
+// Milliseconds of processor time this process has used since it ran itself
+// again, all its threads.
 double cpuMs()
 {
     timespec used{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return (double(used.tv_sec) + double(used.tv_nsec) / 1e9) * 1000.0;
+    return (double(used.tv_sec) * 1e9 + double(used.tv_nsec) - std::atof(std::getenv(kCpuBefore))) / 1e6;
 }
 
 class BenchSystem : public plat::System {
@@ -89,6 +108,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    if (!std::getenv(kStartedAt)) runAgainTimed(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     plat::Application app(argc, argv);
     const QString root = qEnvironmentVariable("PARLANE_BENCH_SITE");

@@ -113,17 +113,20 @@ void SchemaRunner::check()
                                                               "AND tablename = 'schemaversion'"));
     const bool recorded = exists.next() && exists.value(0).toInt() > 0;
     exists.finish();
+    // Every database's versions in one statement: a start on a server waits
+    // for one answer, not one per database.
+    QHash<QString, QSet<int>> versions;
+    if (recorded) {
+        QSqlQuery q = m_session.exec(QStringLiteral("SELECT DatabaseName, Version FROM QVADMIN.SchemaVersion"));
+        while (q.next()) versions[q.value(0).toString()].insert(q.value(1).toInt());
+    }
     for (const QString &db : siteDatabases()) {
         QSet<int> scripts;
         for (const QString &file : QDir(m_root + u'/' + db.toLower()).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
             const auto m = versioned.match(file);
             if (m.hasMatch()) scripts.insert(m.captured(1).toInt());
         }
-        QSet<int> site;
-        if (recorded) {
-            QSqlQuery q = m_session.exec(QStringLiteral("SELECT Version FROM QVADMIN.SchemaVersion WHERE DatabaseName = ?"), {db});
-            while (q.next()) site.insert(q.value(0).toInt());
-        }
+        const QSet<int> site = versions.value(db);
         const int program = scripts.isEmpty() ? 0 : *std::max_element(scripts.cbegin(), scripts.cend());
         const int have = site.isEmpty() ? 0 : *std::max_element(site.cbegin(), site.cend());
         if (have > program)
