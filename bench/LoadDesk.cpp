@@ -4,14 +4,21 @@
 // check-ins at a set rate, each visitor checked out again after the visit's
 // length. Time can be compressed: at --speed S every interval is S times
 // shorter, and the server's CPU per desk is divided by S to give it at real
-// rates. Each desk checks a visitor in and out once before the run, as a
-// desk at work has done (timed apart: the session makes its statements
-// then). Prints the check-in, check-out and re-read times (p50, p95, p99),
-// the errors, and the server's CPU: the desks' own server processes and the
-// whole server.
+// rates. Each desk first works as a desk that has been at work for a while
+// has: --warm-up W check-ins, re-reads and check-outs (timed apart; its
+// session prepares its statements then, and its server process plans them
+// until it keeps their plans, which takes five runs of a statement). The run
+// starts when every desk is ready, so that the desks' starts (loading the
+// program, opening their lists) are not in it. Prints the check-in,
+// check-out and re-read times (p50, p95, p99), the errors, and the server's
+// CPU: the desks' own server processes and the whole server. Where a check-in's and a re-read's time goes is split, from
+// the kernel's account of both processes (schedstat): the desk's processor
+// time and its wait for a processor, its server process's processor time and
+// wait for a processor, and the rest (the network, locks, the disk), with the
+// statements each ran; for all of them and for the slowest 5%.
 //
 //   parlane-loaddesk --site <root> --desks N [--minutes M] [--speed S]
-//                    [--checkins-per-hour R] [--visit-minutes V]
+//                    [--checkins-per-hour R] [--visit-minutes V] [--warm-up W]
 //
 // The run adds booths of its own to the facility and removes them, its
 // visits and their log rows at the end: the site is left as it was found.
@@ -23,6 +30,7 @@
 #include "foundation/QvServerFunctions.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/Session.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
 #include "platform/seam/Prompt.h"
@@ -109,9 +117,33 @@ double cpuSeconds(qint64 pid)
     return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The kernel's account of a thread: nanoseconds run and waited for a
+// processor (schedstat), zeros when it cannot be read.
+struct Schedule {
+    double runMs = 0, waitMs = 0;
+};
+
+Schedule scheduleOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    return {fields.value(0).toDouble() / 1e6, fields.value(1).toDouble() / 1e6};
+}
+
+// Where an operation's time went: milliseconds of the wall, of the desk's
+// processor time and its wait for a processor, of its server process's, and
+// the statements it ran.
+struct Split {
+    double wallMs = 0, deskMs = 0, deskWaitMs = 0, serverMs = 0, serverWaitMs = 0;
+    int statements = 0;
+    double restMs() const { return std::max(0.0, wallMs - deskMs - deskWaitMs - serverMs - serverWaitMs); }
+};
+
 // ---------------------------------------------------------------- one desk
 
-int runDesk(const QString &root, int desk, int desks, double seconds, double speed, double checkinsPerHour, double visitMinutes)
+int runDesk(const QString &root, int desk, int desks, double seconds, double speed, double checkinsPerHour, double visitMinutes,
+            int warmUp)
 {
     SiteSystem system;
     system.folder = root + QStringLiteral("/Quorvane.App/Visit");
@@ -207,7 +239,17 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
         if (!v.tblHoldmark->locate(QStringLiteral("BOOKNO"), who.bookNo)) return false;
         return v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), who.key);
     };
+    // The desk's server process on this computer, whose schedule is read with the desk's own.
+    const qint64 backend = v.dbJail->session().engine() == plat::Engine::PostgreSQL ? v.dbJail->session().serverSessionId() : 0;
+    const QString deskSchedule = QStringLiteral("/proc/thread-self/schedstat");
+    const QString serverSchedule = QStringLiteral("/proc/%1/schedstat").arg(backend);
+    int statements = 0;
+    plat::setStatementObserver([&statements](const QString &, const QVariantList &) { ++statements; });
+    // Prints "<what> <wall> <desk> <desk's wait> <server> <server's wait> <statements>", milliseconds.
     auto timed = [&](const char *what, const std::function<bool()> &work) {
+        const Schedule deskBefore = scheduleOf(deskSchedule);
+        const Schedule serverBefore = backend > 0 ? scheduleOf(serverSchedule) : Schedule{};
+        const int statementsBefore = statements;
         QElapsedTimer t;
         t.start();
         const qsizetype before = prompt.problems.size();
@@ -218,7 +260,17 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
             prompt.problems << QString::fromUtf8(e.what());
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (ok) out(QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(ms, 0, 'f', 2));
+        const Schedule deskAfter = scheduleOf(deskSchedule);
+        const Schedule serverAfter = backend > 0 ? scheduleOf(serverSchedule) : Schedule{};
+        if (ok)
+            out(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                    .arg(QLatin1String(what))
+                    .arg(ms, 0, 'f', 2)
+                    .arg(deskAfter.runMs - deskBefore.runMs, 0, 'f', 3)
+                    .arg(deskAfter.waitMs - deskBefore.waitMs, 0, 'f', 3)
+                    .arg(serverAfter.runMs - serverBefore.runMs, 0, 'f', 3)
+                    .arg(serverAfter.waitMs - serverBefore.waitMs, 0, 'f', 3)
+                    .arg(statements - statementsBefore));
         for (qsizetype i = before; i < prompt.problems.size(); ++i) out(QStringLiteral("error %1: %2").arg(QLatin1String(what), prompt.problems.at(i)));
         return ok;
     };
@@ -260,12 +312,19 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
             visiting.removeIf([&](const Visitor &w) { return w.key == who.key; });
         });
     };
-    // A desk at work has checked visitors in before: its first check-in and
-    // check-out, which make the session's statements, are timed apart from the run's.
-    if (const Visitor first = pool.at(next++ % pool.size()); select(first)) {
+    // A desk at work has checked visitors in and re-read its lists before:
+    // its first ones, which make the session's statements and the server's
+    // plans, are timed apart from the run's.
+    for (int round = 0; round < warmUp; ++round) {
+        const Visitor first = pool.at(next++ % pool.size());
+        if (!select(first)) continue;
         const bool in = timed("first-checkin", [&] {
             QString booth;
             return v.UpdateVisitorLog(QStringLiteral("VISITING"), booth) == svrSuccess;
+        });
+        timed("first-refresh", [&] {
+            refresh.VisitorsAndInmatesTick();
+            return !refresh.InOutage();
         });
         if (in && select(first))
             timed("first-checkout", [&] {
@@ -273,6 +332,10 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
                 return v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth) == svrSuccess;
             });
     }
+    // Ready: the run starts when every desk is (a line on standard input, or its end).
+    out(QStringLiteral("ready"));
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin)) std::clearerr(stdin);
     // The desks do not all start at once.
     QTimer::singleShot(int(random.bounded(quint32(meanGapMs) + 1)), &loop, checkIn);
 
@@ -287,7 +350,6 @@ int runDesk(const QString &root, int desk, int desks, double seconds, double spe
     QTimer::singleShot(int(random.bounded(quint32(refreshMs))), &loop, [&] { ticks.start(); });
     QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     // The CPU of this desk's server process (PostgreSQL on this computer) and of the desk itself.
-    const qint64 backend = v.dbJail->session().engine() == plat::Engine::PostgreSQL ? v.dbJail->session().serverSessionId() : 0;
     const double serverBefore = backend > 0 ? cpuSeconds(backend) : 0, deskBefore = cpuSeconds(::getpid());
     QElapsedTimer ran;
     ran.start();
@@ -323,7 +385,7 @@ double percentile(QList<double> values, double p)
     return values.at(at);
 }
 
-int runLoad(const QString &root, int desks, double minutes, double speed, double checkinsPerHour, double visitMinutes)
+int runLoad(const QString &root, int desks, double minutes, double speed, double checkinsPerHour, double visitMinutes, int warmUp)
 {
     SiteSystem system;
     system.folder = root + QStringLiteral("/Quorvane.App/Visit");
@@ -367,33 +429,72 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
     std::fflush(stdout);
     QList<QProcess *> children;
     const QString program = QCoreApplication::applicationFilePath();
-    double serverStart = 0;
-    for (qint64 pid : std::as_const(serverPids)) serverStart += cpuSeconds(pid);
-    QElapsedTimer wall;
-    wall.start();
     for (int i = 0; i < desks; ++i) {
         auto *p = new QProcess;
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(program, {QStringLiteral("--site"), root, QStringLiteral("--desk"), QString::number(i), QStringLiteral("--desks"),
                            QString::number(desks), QStringLiteral("--minutes"), QString::number(minutes), QStringLiteral("--speed"),
                            QString::number(speed), QStringLiteral("--checkins-per-hour"), QString::number(checkinsPerHour),
-                           QStringLiteral("--visit-minutes"), QString::number(visitMinutes)});
+                           QStringLiteral("--visit-minutes"), QString::number(visitMinutes), QStringLiteral("--warm-up"),
+                           QString::number(warmUp)});
         children << p;
     }
+    // Every desk started and warmed up; then the run begins for all at once.
+    QList<QByteArray> output(children.size());
+    QElapsedTimer starting;
+    starting.start();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QProcess *p = children.at(i);
+        while (!output[i].contains("\nready\n") && !output[i].startsWith("ready\n") && p->state() != QProcess::NotRunning &&
+               starting.elapsed() < 600000) {
+            p->waitForReadyRead(1000);
+            output[i] += p->readAllStandardOutput();
+        }
+    }
+    std::printf("  the desks started and warmed up in %.1f s\n", double(starting.elapsed()) / 1000.0);
+    std::fflush(stdout);
+    double serverStart = 0;
+    for (qint64 pid : std::as_const(serverPids)) serverStart += cpuSeconds(pid);
+    QElapsedTimer wall;
+    wall.start();
+    for (QProcess *p : std::as_const(children)) {
+        p->write("go\n");
+        p->waitForBytesWritten(1000);
+        p->closeWriteChannel();
+    }
 
-    QList<double> firstIns, firstOuts, checkIns, checkOuts, ticks;
+    QList<double> firstIns, firstOuts, firstTicks, checkIns, checkOuts, ticks;
+    QList<Split> checkInSplits, tickSplits;
+    auto split = [](const QByteArray &line) {
+        const QList<QByteArray> f = line.split(' ');
+        Split s;
+        s.wallMs = f.value(1).toDouble();
+        s.deskMs = f.value(2).toDouble();
+        s.deskWaitMs = f.value(3).toDouble();
+        s.serverMs = f.value(4).toDouble();
+        s.serverWaitMs = f.value(5).toDouble();
+        s.statements = f.value(6).toInt();
+        return s;
+    };
     QStringList errors;
     int full = 0;
     double desksServer = 0, desksClient = 0, desksSeconds = 0;
-    for (QProcess *p : std::as_const(children)) {
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QProcess *p = children.at(i);
         p->waitForFinished(int(minutes * 60000) + 300000);
-        const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+        const QList<QByteArray> lines = (output[i] + p->readAllStandardOutput()).split('\n');
         for (const QByteArray &l : lines) {
-            if (l.startsWith("first-checkin ")) firstIns << l.mid(14).toDouble();
-            else if (l.startsWith("first-checkout ")) firstOuts << l.mid(15).toDouble();
-            else if (l.startsWith("checkin ")) checkIns << l.mid(8).toDouble();
-            else if (l.startsWith("checkout ")) checkOuts << l.mid(9).toDouble();
-            else if (l.startsWith("refresh ")) ticks << l.mid(8).toDouble();
+            if (l.startsWith("first-checkin ")) firstIns << split(l).wallMs;
+            else if (l.startsWith("first-checkout ")) firstOuts << split(l).wallMs;
+            else if (l.startsWith("first-refresh ")) firstTicks << split(l).wallMs;
+            else if (l.startsWith("checkin ")) {
+                checkInSplits << split(l);
+                checkIns << checkInSplits.last().wallMs;
+            } else if (l.startsWith("checkout ")) checkOuts << split(l).wallMs;
+            else if (l.startsWith("refresh ")) {
+                tickSplits << split(l);
+                ticks << tickSplits.last().wallMs;
+            }
             else if (l.startsWith("error ")) errors << QString::fromUtf8(l.mid(6));
             else if (l == "full") ++full;
             else if (l.startsWith("cpu ")) {
@@ -415,11 +516,37 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
         std::printf("  %-16s %6lld   p50 %7.2f ms   p95 %7.2f ms   p99 %7.2f ms\n", what, static_cast<long long>(values.size()),
                     percentile(values, 0.50), percentile(values, 0.95), percentile(values, 0.99));
     };
-    line("first check-in", firstIns);
-    line("first check-out", firstOuts);
+    line("warm-up check-in", firstIns);
+    line("warm-up re-read", firstTicks);
+    line("warm-up check-out", firstOuts);
     line("check-in", checkIns);
     line("check-out", checkOuts);
     line("re-read", ticks);
+    // Where the time went: the mean of each part over all the operations and over the slowest 5%.
+    auto where = [](const char *what, QList<Split> splits) {
+        if (splits.isEmpty()) return;
+        std::sort(splits.begin(), splits.end(), [](const Split &a, const Split &b) { return a.wallMs < b.wallMs; });
+        const QList<Split> slowest = splits.mid(splits.size() - std::max<qsizetype>(1, splits.size() / 20));
+        auto mean = [](const QList<Split> &of, double (*part)(const Split &)) {
+            double sum = 0;
+            for (const Split &s : of) sum += part(s);
+            return sum / double(of.size());
+        };
+        std::printf("  %s, where the time goes (mean ms of all / of the slowest 5%%):\n", what);
+        const std::pair<const char *, double (*)(const Split &)> parts[] = {
+            {"wall", [](const Split &s) { return s.wallMs; }},
+            {"desk processor", [](const Split &s) { return s.deskMs; }},
+            {"desk waiting for a processor", [](const Split &s) { return s.deskWaitMs; }},
+            {"server processor", [](const Split &s) { return s.serverMs; }},
+            {"server waiting for a processor", [](const Split &s) { return s.serverWaitMs; }},
+            {"the rest (network, locks, disk)", [](const Split &s) { return s.restMs(); }},
+            {"statements", [](const Split &s) { return double(s.statements); }},
+        };
+        for (const auto &[name, part] : parts)
+            std::printf("    %-32s %8.2f / %8.2f\n", name, mean(splits, part), mean(slowest, part));
+    };
+    where("check-in", checkInSplits);
+    where("re-read", tickSplits);
     std::printf("  booths full (waiting list declined): %d\n", full);
     std::printf("  errors: %lld\n", static_cast<long long>(errors.size()));
     for (const QString &e : errors.mid(0, 10)) std::printf("    %s\n", qPrintable(e));
@@ -480,7 +607,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("10"));
     const QCommandLineOption visit(QStringLiteral("visit-minutes"), QStringLiteral("How long a visit lasts."), QStringLiteral("V"),
                                    QStringLiteral("20"));
-    parser.addOptions({site, desks, desk, minutes, speed, rate, visit});
+    const QCommandLineOption warmUp(QStringLiteral("warm-up"), QStringLiteral("Check-ins, re-reads and check-outs of each desk before the run."),
+                                    QStringLiteral("W"), QStringLiteral("6"));
+    parser.addOptions({site, desks, desk, minutes, speed, rate, visit, warmUp});
     parser.process(app);
     if (!parser.isSet(site)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
@@ -492,8 +621,9 @@ int main(int argc, char **argv)
     try {
         if (parser.isSet(desk))
             return runDesk(root, parser.value(desk).toInt(), n, parser.value(minutes).toDouble() * 60.0, s,
-                           parser.value(rate).toDouble(), parser.value(visit).toDouble());
-        return runLoad(root, n, parser.value(minutes).toDouble(), s, parser.value(rate).toDouble(), parser.value(visit).toDouble());
+                           parser.value(rate).toDouble(), parser.value(visit).toDouble(), std::max(0, parser.value(warmUp).toInt()));
+        return runLoad(root, n, parser.value(minutes).toDouble(), s, parser.value(rate).toDouble(), parser.value(visit).toDouble(),
+                       std::max(0, parser.value(warmUp).toInt()));
     } catch (const std::exception &e) {
         std::printf("error %s\n", e.what());
         std::fprintf(stderr, "parlane-loaddesk: %s\n", e.what());
