@@ -62,8 +62,15 @@ void runAgainTimed(char **argv)
     std::_Exit(1);
 }
 
+// A stamp the bench noted before running itself again, 0 when there is none.
+double noted(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::atof(value) : 0.0;
+}
+
 // Milliseconds since the program was run.
-double msSinceStart() { return (monotonicNs() - std::atof(std::getenv(kStartedAt))) / 1e6; }
+double msSinceStart() { return (monotonicNs() - noted(kStartedAt)) / 1e6; }
 
 // Milliseconds of processor time this process has used since it ran itself
 // again, all its threads.
@@ -71,7 +78,7 @@ double cpuMs()
 {
     timespec used{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return (double(used.tv_sec) * 1e9 + double(used.tv_nsec) - std::atof(std::getenv(kCpuBefore))) / 1e6;
+    return (double(used.tv_sec) * 1e9 + double(used.tv_nsec) - noted(kCpuBefore)) / 1e6;
 }
 
 class BenchSystem : public plat::System {
