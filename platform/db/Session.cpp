@@ -264,25 +264,35 @@ ChangeStamps Session::changes()
         }
         return {this, m_everythingChanged, {}};
     }
-    if (!m_listening) {
-        exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kChangeChannel)));
-        m_listening = true;
-        m_everythingChanged = ++m_changeCount;
+    // The write transactions' log (qvadmin.ChangeLog): its rows from the
+    // oldest transaction that was open at the last look on. Every transaction
+    // older than that had ended then, so each committed write is read here;
+    // the rows read already are known by their transaction and table.
+    const bool first = m_changeHorizon.isEmpty() || m_sinceLastLook.hasExpired(kChangeLogKeptMs / 2);
+    if (first) m_everythingChanged = ++m_changeCount;
+    QSqlQuery q = exec(QStringLiteral("SELECT pg_snapshot_xmin(pg_current_snapshot())::text, L.TxId::text, L.TableName "
+                                      "FROM (SELECT 1) AS S LEFT JOIN qvadmin.ChangeLog L "
+                                      "ON L.TxId >= COALESCE(CAST(? AS xid8), pg_snapshot_xmin(pg_current_snapshot()))"),
+                       {first ? QVariant() : QVariant(m_changeHorizon)});
+    QString horizon;
+    QSet<QString> read;
+    while (q.next()) {
+        horizon = q.value(0).toString();
+        if (q.value(1).isNull()) continue;
+        const QString table = q.value(2).toString().trimmed().toUpper();
+        const QString key = q.value(1).toString() + u' ' + table;
+        read.insert(key);
+        if (!first && !m_changesRead.contains(key)) m_tableChanges.insert(table, ++m_changeCount);
     }
-    // The notifications the server sent up to now: an empty statement's
-    // answer comes after every one of them, so a change committed before
-    // this call is among them.
-    PGconn *conn = pgConnectionOf(database());
-    {
-        m_timeout = statementTimeout();
-        const WatchedStatement watched(conn, m_timeout, m_noAnswer);
-        pq().PQclear(pq().PQexec(conn, ""));
-    }
-    if (conn && pq().PQconsumeInput(conn) == 1) {
-        while (PGnotify *n = pq().PQnotifies(conn)) {
-            if (qstrcmp(n->relname, kChangeChannel) == 0) m_tableChanges.insert(QString::fromUtf8(n->extra).toUpper(), ++m_changeCount);
-            pq().PQfreemem(n);
-        }
+    q.finish();
+    m_changeHorizon = horizon;
+    m_changesRead = read;
+    m_sinceLastLook.start();
+    // Rows a day old go, outside any transaction of the caller's.
+    if (m_depth == 0 && (!m_sinceLogCut.isValid() || m_sinceLogCut.hasExpired(kChangeLogCutEveryMs))) {
+        exec(QStringLiteral("DELETE FROM qvadmin.ChangeLog WHERE LoggedAt < CURRENT_TIMESTAMP - CAST(? AS interval)"),
+             {QStringLiteral("%1 seconds").arg(kChangeLogKeptMs / 1000)});
+        m_sinceLogCut.start();
     }
     return {this, m_everythingChanged, m_tableChanges};
 }

@@ -4,7 +4,9 @@
 #include "platform/db/LongStatements.h"
 #include "platform/db/Value.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <atomic>
 #include <QObject>
 #include <QSqlDatabase>
@@ -244,14 +246,17 @@ public:
     int transactionDepth() const { return m_depth; }
 
     // What the site's tables went through up to now, as stamps that grow with
-    // every change (ChangeStamps). PostgreSQL: the tables' triggers notify the
-    // channel plat_changes with the table's name, which the session listens to
-    // from its first call; SQLite: the data versions of the site's files and
-    // this session's own changes, for every table at once. A connection
-    // opened again counts as a change of everything.
+    // every change (ChangeStamps). PostgreSQL: the tables' triggers log each
+    // write transaction's tables (qvadmin.ChangeLog), which the session reads
+    // from the oldest transaction open at its last look on; the first look,
+    // and one after half a day, count as a change of everything. SQLite: the
+    // data versions of the site's files and this session's own changes, for
+    // every table at once. A connection opened again counts as a change of
+    // everything.
     ChangeStamps changes();
-    // The channel the tables' triggers notify.
-    static constexpr const char *kChangeChannel = "plat_changes";
+    // How long the change log keeps a row, and how often a session cuts it.
+    static constexpr qint64 kChangeLogKeptMs = 24LL * 3600 * 1000;
+    static constexpr qint64 kChangeLogCutEveryMs = 3600LL * 1000;
 
     // Facts read from the schema (a table's columns and the like) that a
     // PostgreSQL session keeps, so that they cost a round trip once: forgotten
@@ -351,7 +356,12 @@ private:
     QHash<QString, quint64> m_tableChanges;
     quint64 m_everythingChanged = 0;
     quint64 m_changeCount = 0;
-    bool m_listening = false;
+    // PostgreSQL: the oldest transaction open at the last look (none before
+    // the first), the log's rows read since it, and the clocks of the last
+    // look and of the last cut of the log.
+    QString m_changeHorizon;
+    QSet<QString> m_changesRead;
+    QElapsedTimer m_sinceLastLook, m_sinceLogCut;
     QByteArray m_sqliteVersions;
     quint64 m_keptUses = 0;
     quint64 m_keptNames = 0;

@@ -188,8 +188,9 @@ void Session::connectPostgres()
     exec(QStringLiteral("SET search_path TO ") + schemas.join(QStringLiteral(", ")));
     QSqlQuery q = exec(QStringLiteral("SELECT pg_backend_pid()"));
     if (q.next()) m_serverSessionId = q.value(0).toLongLong();
-    // Changes made while the connection was gone were not told: all count as made.
-    if (m_listening) exec(QStringLiteral("LISTEN %1").arg(QLatin1String(kChangeChannel)));
+    // Changes made while the connection was gone count as made: the next look starts afresh.
+    m_changeHorizon.clear();
+    m_changesRead.clear();
     m_everythingChanged = ++m_changeCount;
 }
 

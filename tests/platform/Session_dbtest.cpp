@@ -709,6 +709,46 @@ TEST_F(SessionTable, ChangesShowWhatWasWritten)
     EXPECT_FALSE(watch.changed(mine.changes()));
 }
 
+// PostgreSQL: a write whose transaction was still open at a look is told at
+// the first look after its commit, and every write is told once, also while
+// an older transaction of a third workstation keeps the log's rows coming back.
+TEST_F(SessionTable, ChangesOfTransactionsOpenAtALookAreToldOnceAfterTheirCommit)
+{
+    create("CREATE TABLE {S}TCHANGED (ID INTEGER NOT NULL PRIMARY KEY);\n"
+           "-- @postgres\n"
+           "CREATE TRIGGER TCHANGED_NotifyChange AFTER INSERT OR UPDATE OR DELETE ON TCHANGED FOR EACH ROW\n"
+           "  EXECUTE FUNCTION qvadmin.fnqv_NotifyChange();\n");
+    Session &mine = db.session();
+    if (mine.engine() != Engine::PostgreSQL) GTEST_SKIP() << "SQLite counts every table at once";
+    auto writer = site.newWorkstation();
+    auto holder = site.newWorkstation();
+    const QStringList changed{QStringLiteral("TCHANGED")};
+    mine.changes();
+    const quint64 start = mine.changes().of(changed);
+
+    writer->begin();
+    writer->exec(QStringLiteral("INSERT INTO TCHANGED (ID) VALUES (1)"));
+    EXPECT_EQ(mine.changes().of(changed), start) << "not committed yet";
+    writer->commit();
+    const quint64 committed = mine.changes().of(changed);
+    EXPECT_GT(committed, start) << "committed after a look that saw its transaction open";
+    EXPECT_EQ(mine.changes().of(changed), committed) << "told once";
+
+    // An open transaction older than the writes keeps them in what each look reads.
+    holder->begin();
+    holder->exec(QStringLiteral("SELECT pg_current_xact_id()"));
+    writer->exec(QStringLiteral("INSERT INTO TCHANGED (ID) VALUES (2)"));
+    const quint64 second = mine.changes().of(changed);
+    EXPECT_GT(second, committed);
+    EXPECT_EQ(mine.changes().of(changed), second) << "told once, though read again";
+    writer->exec(QStringLiteral("INSERT INTO TCHANGED (ID) VALUES (3)"));
+    const quint64 third = mine.changes().of(changed);
+    EXPECT_GT(third, second);
+    holder->rollback();
+    EXPECT_EQ(mine.changes().of(changed), third);
+    EXPECT_EQ(mine.changes().of(changed), third);
+}
+
 } // namespace
 
 // Blob bytes come back exactly as stored through the raw read: zero bytes and
