@@ -2,12 +2,20 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace plat {
 
 namespace {
-// Only a GUI application has a cursor; data modules also run under a core application.
-bool haveCursor() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+// Only a GUI application has a cursor, and only its own thread may change it:
+// data modules also run under a core application, and on threads of their own
+// (two workstations in one process), whose cursor changes would race the
+// application's.
+bool haveCursor()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<const QGuiApplication *>(app) != nullptr && QThread::currentThread() == app->thread();
+}
 } // namespace
 
 BusyCursor::BusyCursor()

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <typeinfo>
 
 using namespace plat;
@@ -157,6 +159,22 @@ TEST(BusyCursor, NestsAndRestoresHoweverTheActionEnds)
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the outer guard still holds";
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Work on a thread of its own (a second workstation in the process) leaves
+// the application's cursor alone: only the application's thread may change it.
+TEST(BusyCursor, AnotherThreadLeavesTheCursorAlone)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    bool setThere = true;
+    std::unique_ptr<QThread> worker(QThread::create([&setThere] {
+        BusyCursor busy;
+        setThere = QGuiApplication::overrideCursor() != nullptr;
+    }));
+    worker->start();
+    worker->wait();
+    EXPECT_FALSE(setThere);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
