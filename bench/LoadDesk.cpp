@@ -463,8 +463,8 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
         p->closeWriteChannel();
     }
 
-    QList<double> firstIns, firstOuts, firstTicks, checkIns, checkOuts, ticks;
-    QList<Split> checkInSplits, tickSplits;
+    QList<double> firstIns, firstOuts, firstTicks, checkOuts;
+    QList<Split> checkIns, ticks;
     auto split = [](const QByteArray &line) {
         const QList<QByteArray> f = line.split(' ');
         Split s;
@@ -487,14 +487,9 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
             if (l.startsWith("first-checkin ")) firstIns << split(l).wallMs;
             else if (l.startsWith("first-checkout ")) firstOuts << split(l).wallMs;
             else if (l.startsWith("first-refresh ")) firstTicks << split(l).wallMs;
-            else if (l.startsWith("checkin ")) {
-                checkInSplits << split(l);
-                checkIns << checkInSplits.last().wallMs;
-            } else if (l.startsWith("checkout ")) checkOuts << split(l).wallMs;
-            else if (l.startsWith("refresh ")) {
-                tickSplits << split(l);
-                ticks << tickSplits.last().wallMs;
-            }
+            else if (l.startsWith("checkin ")) checkIns << split(l);
+            else if (l.startsWith("checkout ")) checkOuts << split(l).wallMs;
+            else if (l.startsWith("refresh ")) ticks << split(l);
             else if (l.startsWith("error ")) errors << QString::fromUtf8(l.mid(6));
             else if (l == "full") ++full;
             else if (l.startsWith("cpu ")) {
@@ -519,9 +514,14 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
     line("warm-up check-in", firstIns);
     line("warm-up re-read", firstTicks);
     line("warm-up check-out", firstOuts);
-    line("check-in", checkIns);
+    auto walls = [](const QList<Split> &splits) {
+        QList<double> out;
+        for (const Split &s : splits) out << s.wallMs;
+        return out;
+    };
+    line("check-in", walls(checkIns));
     line("check-out", checkOuts);
-    line("re-read", ticks);
+    line("re-read", walls(ticks));
     // Where the time went: the mean of each part over all the operations and over the slowest 5%.
     auto where = [](const char *what, QList<Split> splits) {
         if (splits.isEmpty()) return;
@@ -545,8 +545,8 @@ int runLoad(const QString &root, int desks, double minutes, double speed, double
         for (const auto &[name, part] : parts)
             std::printf("    %-32s %8.2f / %8.2f\n", name, mean(splits, part), mean(slowest, part));
     };
-    where("check-in", checkInSplits);
-    where("re-read", tickSplits);
+    where("check-in", checkIns);
+    where("re-read", ticks);
     std::printf("  booths full (waiting list declined): %d\n", full);
     std::printf("  errors: %lld\n", static_cast<long long>(errors.size()));
     for (const QString &e : errors.mid(0, 10)) std::printf("    %s\n", qPrintable(e));

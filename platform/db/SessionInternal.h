@@ -26,7 +26,7 @@ namespace plat {
     X(PQclear) X(PQcmdStatus) X(PQcmdTuples) X(PQconsumeInput) X(PQerrorMessage) \
     X(PQexec) X(PQexecParams) X(PQexecPrepared) X(PQfname) X(PQfreemem) \
     X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQisBusy) \
-    X(PQnfields) X(PQnotifies) X(PQntuples) X(PQprepare) X(PQresultErrorField) \
+    X(PQnfields) X(PQntuples) X(PQprepare) X(PQresultErrorField) \
     X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeReceiver) X(PQsocket) X(PQstatus) \
     X(PQunescapeBytea)
 
