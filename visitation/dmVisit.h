@@ -320,8 +320,12 @@ private:
     // the one to link (empty for none) and the earlier ones passed over.
     void ChooseScheduledVisit(const TVisitorOfCheckIn &visitor, const QDateTime &now, QString &linked,
                               QStringList &noShows);
-    // Inside the check-in transaction: whether the booth still takes this inmate's visitor.
-    bool BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QString &booth);
+    // Inside the check-in transaction, with the booking's and the booth's rows
+    // held: what refuses the visit now, in this order: the booth no longer
+    // takes this inmate's visitor, the inmate is restricted, the visitor is
+    // visiting already. Read in one round trip.
+    enum class TCheckInRefusal { None, BoothFull, Restricted, AlreadyVisiting };
+    TCheckInRefusal CheckInRefusalNow(const TVisitorOfCheckIn &visitor, const QString &booth);
     // One transaction on dbJail: `writes` (false: nothing to write, rolled back),
     // then the visiting mark through tblVisit (its record lock; the row shows
     // what was written). On failure the row is put back as the database has it

@@ -415,43 +415,57 @@ void TdtmVisit::ChooseScheduledVisit(const TVisitorOfCheckIn &visitor, const QDa
         noShows << scheduled.value(QStringLiteral("UniqueKey")).toString();
 }
 
-bool TdtmVisit::BoothStillHasRoom(const TVisitorOfCheckIn &visitor, const QString &booth)
+TdtmVisit::TCheckInRefusal TdtmVisit::CheckInRefusalNow(const TVisitorOfCheckIn &visitor, const QString &booth)
 {
     const plat::ParamList params = {{QStringLiteral("FaciCode"), xsFACICODE},
                                     {QStringLiteral("FaciUniqueKey"), xsFACIUKey},
                                     {QStringLiteral("BookNo"), visitor.bookNo},
+                                    {QStringLiteral("VVornId"), visitor.visitorVornid},
                                     {QStringLiteral("Booth"), booth}};
+    QList<plat::Connection::Statement> statements;
     if (dbJail->engine() == plat::Engine::PostgreSQL) {
-        // The booth's row is held until commit: a second officer's check-in
-        // into the booth waits here and then counts this one's visit. (SQLite
-        // transactions hold the jail file's write lock from their start: one
-        // writer at a time.) The booking's
-        // row is taken first, so the inmate's visitors are written one at a time.
-        dbJail->exec(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"), params);
-        dbJail->exec(QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :FaciUniqueKey AND BoothName = :Booth "
-                                    "FOR UPDATE"),
-                     params);
+        // The booking's row is held until commit, then the booth's: a second
+        // officer's check-in of the inmate's visitors or into the booth waits
+        // here and then counts this one's visit. (SQLite transactions hold the
+        // jail file's write lock from their start: one writer at a time.) A
+        // restriction added meanwhile is read with the held row.
+        statements << plat::Connection::Statement{QStringLiteral("SELECT ALLOWVISIT FROM HOLDMARK WHERE BOOKNO = :BookNo FOR UPDATE"),
+                                                  params}
+                   << plat::Connection::Statement{QStringLiteral("SELECT UniqueKey FROM CfgBooths WHERE CfgFaciFKey = :FaciUniqueKey "
+                                                                 "AND BoothName = :Booth FOR UPDATE"),
+                                                  params};
+    } else {
+        statements << plat::Connection::Statement{QStringLiteral("SELECT ALLOWVISIT FROM HOLDMARK WHERE BOOKNO = :BookNo"), params};
     }
     // Counted in a statement of its own, after the locks: it sees what the
     // officer who held them committed.
-    QSqlQuery q = dbJail->exec(
+    statements << plat::Connection::Statement{
         QStringLiteral("SELECT B.MaxVisitors, B.MultipleInmates, "
                        "(SELECT COUNT(*) FROM HMVSTLOG L WHERE L.FACICODE = :FaciCode AND L.BOOTH = B.BoothName "
                        "AND L.COMPLETED = 0) AS Counted, "
                        "(SELECT COUNT(*) FROM HMVSTLOG L WHERE L.FACICODE = :FaciCode AND L.BOOTH = B.BoothName "
                        "AND L.COMPLETED = 0 AND L.BOOKNO <> :BookNo) AS OtherInmates, "
                        "(SELECT COUNT(*) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.FACICODE = :FaciCode "
-                       "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL AND L.BOOTH <> B.BoothName) AS Elsewhere "
+                       "AND L.COMPLETED = 0 AND L.BOOTH IS NOT NULL AND L.BOOTH <> B.BoothName) AS Elsewhere, "
+                       "(SELECT COUNT(*) FROM HMVSTLOG L WHERE L.BOOKNO = :BookNo AND L.VVORNID = :VVornId "
+                       "AND L.COMPLETED = 0) AS AlreadyIn "
                        "FROM CfgBooths B WHERE B.CfgFaciFKey = :FaciUniqueKey AND B.BoothName = :Booth "
                        "ORDER BY B.UniqueKey LIMIT 1"),
-        params);
-    if (!q.next()) return false;
+        params};
+    QList<QSqlQuery> answers = dbJail->execAll(statements);
+    QSqlQuery &inmate = answers.first();
+    QSqlQuery &q = answers.last();
+    if (!q.next()) return TCheckInRefusal::BoothFull;
     const int capacity = q.value(0).toInt();
     const bool multipleInmates = q.value(1).toInt() != 0;
     const int counted = q.value(2).toInt(), otherInmates = q.value(3).toInt(), elsewhere = q.value(4).toInt();
     // The rules of the booth queries: room below the capacity, another inmate's
     // visit only where the booth takes several inmates, an inmate in one booth.
-    return counted < capacity && (multipleInmates || otherInmates == 0) && elsewhere == 0;
+    if (counted >= capacity || (!multipleInmates && otherInmates > 0) || elsewhere > 0) return TCheckInRefusal::BoothFull;
+    // A booking not found takes visits, as InmateVisitsAllowed answers.
+    if (inmate.next() && !inmate.value(0).isNull() && inmate.value(0).toInt() == 0) return TCheckInRefusal::Restricted;
+    if (q.value(5).toInt() > 0) return TCheckInRefusal::AlreadyVisiting;
+    return TCheckInRefusal::None;
 }
 
 bool TdtmVisit::CommitWithVisitorMark(bool visiting, const std::function<bool()> &writes)
@@ -534,58 +548,52 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
     const QString logKey = GetUniqueID();
 
     // --- then every write, in one transaction
-    enum class Refusal { None, AlreadyVisiting, BoothFull, Restricted } refusal = Refusal::None;
+    TCheckInRefusal refusal = TCheckInRefusal::None;
     {
         plat::BusyCursor busy;
         CommitWithVisitorMark(true, [&] {
-            if (!BoothStillHasRoom(visitor, booth)) {
-                refusal = Refusal::BoothFull;
-                return false;
-            }
-            // Read after the booking's row is held: a restriction added meanwhile refuses.
-            if (!InmateVisitsAllowed(visitor.bookNo)) {
-                refusal = Refusal::Restricted;
-                return false;
-            }
-            if (OpenVisitsOf(visitor) > 0) {
-                refusal = Refusal::AlreadyVisiting;
-                return false;
-            }
-            dbJail->exec(QStringLiteral("INSERT INTO HMVSTLOG (UNIQUEKEY, BOOKNO, VORNID, VVORNID, BOOTH, PASSID, LOGENTRYDATE, "
-                                        "LOGENTRYTIME, VLNAME, VFNAME, VMNAME, ILNAME, IFNAME, IMNAME, CELLKEY, CELLASSIGN, TIMEIN, "
-                                        "TIMEOUT, COMPLETED, ACTIVE, FACILITY, FACICODE) "
-                                        "VALUES (:UNIQUEKEY, :BOOKNO, :VORNID, :VVORNID, :BOOTH, :PASSID, :LOGENTRYDATE, "
-                                        ":LOGENTRYTIME, :VLNAME, :VFNAME, :VMNAME, :ILNAME, :IFNAME, :IMNAME, :CELLKEY, :CELLASSIGN, "
-                                        ":TIMEIN, NULL, 0, 1, :FACILITY, :FACICODE)"),
-                         {{QStringLiteral("UNIQUEKEY"), logKey},
-                          {QStringLiteral("BOOKNO"), visitor.bookNo},
-                          {QStringLiteral("VORNID"), visitor.inmateVornid},
-                          {QStringLiteral("VVORNID"), visitor.visitorVornid},
-                          {QStringLiteral("BOOTH"), booth},
-                          {QStringLiteral("PASSID"), pass},
-                          {QStringLiteral("LOGENTRYDATE"), dayOnly(now.date())},
-                          {QStringLiteral("LOGENTRYTIME"), timeOnly(now.time())},
-                          {QStringLiteral("VLNAME"), visitor.lname},
-                          {QStringLiteral("VFNAME"), visitor.fname},
-                          {QStringLiteral("VMNAME"), visitor.mname},
-                          {QStringLiteral("ILNAME"), visitor.inmateLName},
-                          {QStringLiteral("IFNAME"), visitor.inmateFName},
-                          {QStringLiteral("IMNAME"), visitor.inmateMName},
-                          {QStringLiteral("CELLKEY"), visitor.cellKey.isNull() ? QVariant(QMetaType::fromType<int>())
-                                                                               : QVariant(visitor.cellKey.toInt())},
-                          {QStringLiteral("CELLASSIGN"), visitor.cellAssign},
-                          {QStringLiteral("TIMEIN"), timeOnly(began.time())},
-                          {QStringLiteral("FACILITY"), xsFACIDESC},
-                          {QStringLiteral("FACICODE"), xsFACICODE}});
+            refusal = CheckInRefusalNow(visitor, booth);
+            if (refusal != TCheckInRefusal::None) return false;
+            QList<plat::Connection::Statement> writes;
+            writes << plat::Connection::Statement{
+                QStringLiteral("INSERT INTO HMVSTLOG (UNIQUEKEY, BOOKNO, VORNID, VVORNID, BOOTH, PASSID, LOGENTRYDATE, "
+                               "LOGENTRYTIME, VLNAME, VFNAME, VMNAME, ILNAME, IFNAME, IMNAME, CELLKEY, CELLASSIGN, TIMEIN, "
+                               "TIMEOUT, COMPLETED, ACTIVE, FACILITY, FACICODE) "
+                               "VALUES (:UNIQUEKEY, :BOOKNO, :VORNID, :VVORNID, :BOOTH, :PASSID, :LOGENTRYDATE, "
+                               ":LOGENTRYTIME, :VLNAME, :VFNAME, :VMNAME, :ILNAME, :IFNAME, :IMNAME, :CELLKEY, :CELLASSIGN, "
+                               ":TIMEIN, NULL, 0, 1, :FACILITY, :FACICODE)"),
+                {{QStringLiteral("UNIQUEKEY"), logKey},
+                 {QStringLiteral("BOOKNO"), visitor.bookNo},
+                 {QStringLiteral("VORNID"), visitor.inmateVornid},
+                 {QStringLiteral("VVORNID"), visitor.visitorVornid},
+                 {QStringLiteral("BOOTH"), booth},
+                 {QStringLiteral("PASSID"), pass},
+                 {QStringLiteral("LOGENTRYDATE"), dayOnly(now.date())},
+                 {QStringLiteral("LOGENTRYTIME"), timeOnly(now.time())},
+                 {QStringLiteral("VLNAME"), visitor.lname},
+                 {QStringLiteral("VFNAME"), visitor.fname},
+                 {QStringLiteral("VMNAME"), visitor.mname},
+                 {QStringLiteral("ILNAME"), visitor.inmateLName},
+                 {QStringLiteral("IFNAME"), visitor.inmateFName},
+                 {QStringLiteral("IMNAME"), visitor.inmateMName},
+                 {QStringLiteral("CELLKEY"), visitor.cellKey.isNull() ? QVariant(QMetaType::fromType<int>())
+                                                                      : QVariant(visitor.cellKey.toInt())},
+                 {QStringLiteral("CELLASSIGN"), visitor.cellAssign},
+                 {QStringLiteral("TIMEIN"), timeOnly(began.time())},
+                 {QStringLiteral("FACILITY"), xsFACIDESC},
+                 {QStringLiteral("FACICODE"), xsFACICODE}}};
             if (!linked.isEmpty())
-                dbJail->exec(QStringLiteral("UPDATE HMVisitScheduled SET HMVSTLogFKey = :LogKey WHERE UniqueKey = :UniqueKey"),
-                             {{QStringLiteral("LogKey"), logKey}, {QStringLiteral("UniqueKey"), linked}});
+                writes << plat::Connection::Statement{
+                    QStringLiteral("UPDATE HMVisitScheduled SET HMVSTLogFKey = :LogKey WHERE UniqueKey = :UniqueKey"),
+                    {{QStringLiteral("LogKey"), logKey}, {QStringLiteral("UniqueKey"), linked}}};
             for (const QString &key : std::as_const(noShows))
-                dbJail->exec(QStringLiteral("UPDATE HMVisitScheduled SET ConfirmedNoShow = 1 WHERE UniqueKey = :UniqueKey"),
-                             {{QStringLiteral("UniqueKey"), key}});
+                writes << plat::Connection::Statement{
+                    QStringLiteral("UPDATE HMVisitScheduled SET ConfirmedNoShow = 1 WHERE UniqueKey = :UniqueKey"),
+                    {{QStringLiteral("UniqueKey"), key}}};
             // A visitor in a booth waits no more.
-            dbJail->exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
-                         {{QStringLiteral("HMVisitFKey"), visitor.uniqueKey}});
+            writes << plat::Connection::Statement{QStringLiteral("DELETE FROM HMVisitWaiting WHERE HMVisitFKey = :HMVisitFKey"),
+                                                  {{QStringLiteral("HMVisitFKey"), visitor.uniqueKey}}};
+            dbJail->execAll(writes);
             // The audit row commits with the visit, or neither does.
             WriteTransLogInTransaction(*qryJailTransLog,
                                        ParlaneTransEvent(visitor.visitorVornid, visitor.bookNo, visitor.inmateVornid,
@@ -594,21 +602,21 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
         });
     }
     switch (refusal) {
-    case Refusal::AlreadyVisiting:
+    case TCheckInRefusal::AlreadyVisiting:
         prompt.information(QStringLiteral("The selected visitor is already visiting."));
         return svrFail;
-    case Refusal::Restricted:
+    case TCheckInRefusal::Restricted:
         prompt.warning(RestrictedInmateText(visitor.inmateLName.toString().trimmed() + u' ' + visitor.inmateFName.toString().trimmed() +
                                             u' ' + visitor.inmateMName.toString().trimmed()));
         return svrFail;
-    case Refusal::BoothFull:
+    case TCheckInRefusal::BoothFull:
         // Taken by another officer since it was chosen.
         if (source == TBoothSource::Walk) {
             prompt.information(kBoothFull);
             return svrFail;
         }
         return WaitingListAnswer(visitor);
-    case Refusal::None: break;
+    case TCheckInRefusal::None: break;
     }
     sBooth = booth;
     ShowVisitLogAgain(logKey);

@@ -72,18 +72,36 @@ void Connection::rollback()
     if (m_session) m_session->rollback();
 }
 
-QSqlQuery execNamed(Session &session, const QString &sql, const ParamList &params)
+namespace {
+
+// `sql` with `?` for its `:NAME` parameters, and their values in order.
+Session::Statement positional(const QString &sql, const ParamList &params)
 {
     QStringList names;
-    const QString positional = SqlText::toPositional(sql, &names);
-    QVariantList values;
-    values.reserve(names.size());
+    Session::Statement out{SqlText::toPositional(sql, &names), {}};
+    out.values.reserve(names.size());
     for (const QString &n : names) {
         const Param *p = params.find(n);
         if (!p) throw DbError(QStringLiteral("Parameter '%1' not found").arg(n));
-        values.append(p->value);
+        out.values.append(p->value);
     }
-    return session.exec(positional, values);
+    return out;
+}
+
+} // namespace
+
+QList<QSqlQuery> Connection::execAll(const QList<Statement> &statements)
+{
+    QList<Session::Statement> all;
+    all.reserve(statements.size());
+    for (const Statement &statement : statements) all.append(positional(statement.sql, statement.params));
+    return session().execAll(all);
+}
+
+QSqlQuery execNamed(Session &session, const QString &sql, const ParamList &params)
+{
+    const Session::Statement statement = positional(sql, params);
+    return session.exec(statement.sql, statement.values);
 }
 
 void holdRows(Session &session, const QString &table, const QString &column, const QVariant &value)

@@ -38,6 +38,12 @@ public:
     QSqlQuery exec(const QString &sql, const ParamList &params = {});
     // The first column of the first row, or an invalid value with no row.
     QVariant scalar(const QString &sql, const ParamList &params = {});
+    // Runs reads and writes of rows together, in order (Session::execAll).
+    struct Statement {
+        QString sql;
+        ParamList params;
+    };
+    QList<QSqlQuery> execAll(const QList<Statement> &statements);
 
     void startTransaction() { session().begin(); }
     void commit() { session().commit(); }

@@ -292,8 +292,8 @@ bool sweepDue(const QString &site)
     return true;
 }
 
-// Writes the info row of this backend for a lock it holds.
-void pgWriteRow(Session &s, const Identity &id, const RecordLockInfo &me)
+// The sweep of stale info rows, when it is due.
+void pgSweepIfDue(Session &s)
 {
     // Info rows of ended backends and of released locks go, now and then
     // (sweepDue); rows another session is changing right now are left to it.
@@ -301,39 +301,60 @@ void pgWriteRow(Session &s, const Identity &id, const RecordLockInfo &me)
         s.exec(QStringLiteral("DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
                               "WHERE r.ProcessId NOT IN (SELECT pid FROM pg_stat_activity) OR NOT ")
                + kPgLive + QStringLiteral(" FOR UPDATE SKIP LOCKED)"));
-    // Rows of this record of other backends are stale (this one holds the
-    // advisory lock) and go with the writing of this backend's row.
-    s.exec(QStringLiteral("WITH stale AS (DELETE FROM QVADMIN.RecordLock WHERE ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
+}
+
+// Writes the info row of this backend for a lock of `id`; rows of this record
+// of other backends are stale (this one holds the advisory lock) and go with
+// it. With `taken`, a condition of the statement's own, only when it holds.
+QString pgInfoRowWrites(const QString &taken = QString())
+{
+    const QString condition = taken.isEmpty() ? QString() : taken + QStringLiteral(" AND ");
+    return QStringLiteral("stale AS (DELETE FROM QVADMIN.RecordLock WHERE %2ctid IN (SELECT r.ctid FROM QVADMIN.RecordLock r "
                           "WHERE r.DatabaseName = ? AND r.TableName = ? AND r.UniqueKey = ? AND r.ProcessId <> pg_backend_pid() "
-                          "FOR UPDATE SKIP LOCKED)) "
-                          "INSERT INTO QVADMIN.RecordLock (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, pg_backend_pid(), ?, ?) "
+                          "FOR UPDATE SKIP LOCKED)), "
+                          "mine AS (INSERT INTO QVADMIN.RecordLock (%1) SELECT CAST(? AS text), CAST(? AS text), CAST(? AS text), "
+                          "CAST(? AS text), CAST(? AS text), CAST(? AS text), CAST(? AS timestamp), CAST(? AS text), "
+                          "pg_backend_pid(), CAST(? AS text), CAST(? AS bigint)%3 "
                           "ON CONFLICT (DatabaseName, TableName, UniqueKey, ProcessId) DO UPDATE SET "
                           "ComputerName = EXCLUDED.ComputerName, UserName = EXCLUDED.UserName, "
                           "ProgramName = EXCLUDED.ProgramName, TimeLocked = EXCLUDED.TimeLocked, "
-                          "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey")
-               .arg(kColumns),
-           {id.database, id.table, id.key, id.database, id.table, id.key, me.computerName, me.userName, me.programName,
-            me.timeLocked, hostName(), QString(), advisoryKey(id)});
+                          "HostName = EXCLUDED.HostName, ProcessStart = EXCLUDED.ProcessStart, LockKey = EXCLUDED.LockKey) ")
+        .arg(kColumns, condition, taken.isEmpty() ? QString() : QStringLiteral(" WHERE ") + taken);
 }
 
-// Takes the advisory lock and writes the info row of this backend; refused
-// (RecordLockRefused) when another session holds the lock.
+QVariantList pgInfoRowValues(const Identity &id, const RecordLockInfo &me)
+{
+    return {id.database, id.table,       id.key,   id.database, id.table, id.key, me.computerName, me.userName, me.programName,
+            me.timeLocked, hostName(), QString(), advisoryKey(id)};
+}
+
+void pgWriteRow(Session &s, const Identity &id, const RecordLockInfo &me)
+{
+    pgSweepIfDue(s);
+    s.exec(QStringLiteral("WITH ") + pgInfoRowWrites() + QStringLiteral("SELECT 1"), pgInfoRowValues(id, me));
+}
+
+// Takes the advisory lock and writes the info row of this backend, in one
+// statement; refused (RecordLockRefused) when another session holds the lock.
 void pgAcquire(Session &s, const Identity &id, const RecordLockInfo &me)
 {
     const qint64 key = advisoryKey(id);
-    QSqlQuery got = s.exec(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS bigint))"), {key});
-    const bool taken = got.next() && got.value(0).toBool();
-    got.finish();
-    if (!taken) pgRefuse(s, id);
+    pgSweepIfDue(s);
+    bool taken = false;
     try {
-        pgWriteRow(s, id, me);
+        QSqlQuery got = s.exec(QStringLiteral("WITH got AS MATERIALIZED (SELECT pg_try_advisory_lock(CAST(? AS bigint)) AS Taken), ") +
+                                   pgInfoRowWrites(QStringLiteral("(SELECT Taken FROM got)")) + QStringLiteral("SELECT Taken FROM got"),
+                               QVariantList{key} + pgInfoRowValues(id, me));
+        taken = got.next() && got.value(0).toBool();
     } catch (...) {
+        // The statement may have taken the lock before it failed.
         try {
             s.exec(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS bigint))"), {key});
         } catch (...) {
         }
         throw;
     }
+    if (!taken) pgRefuse(s, id);
 }
 
 void pgRelease(Session &s, const Identity &id)

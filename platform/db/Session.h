@@ -198,6 +198,16 @@ public:
 
     // Runs one statement with positional values; throws DbError.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Runs reads and writes of rows (SELECT, INSERT, UPDATE, DELETE, WITH) one
+    // after another, sent to the server together: one round trip on
+    // PostgreSQL, whose pipeline runs them in order, each seeing the ones
+    // before it. The first failure throws, and the statements after it do not
+    // run; outside a transaction they are all or nothing.
+    struct Statement {
+        QString sql; // positional values
+        QVariantList values;
+    };
+    QList<QSqlQuery> execAll(const QList<Statement> &statements);
     // Reads every row of a query straight from the engine's own interface: the
     // read path of datasets. Values come typed (date-times, money, integers).
     struct Rows {
@@ -371,6 +381,8 @@ private:
     void *pgRun(const QString &positionalSql, const QVariantList &values, int resultFormat);
     void *pgRunKept(const QByteArray &text, int count, const char *const *values, const int *lengths, const int *formats,
                     int resultFormat);
+    // Runs the statements in one pipeline (PGresult* each, never null); throws DbError.
+    QList<void *> pgRunAll(const QList<Statement> &statements);
     void forgetKeptStatements()
     {
         m_kept.clear();

@@ -24,11 +24,11 @@ namespace plat {
 // so the program does not load it at start.
 #define PLAT_PQ_ROUTINES(X) \
     X(PQclear) X(PQcmdStatus) X(PQcmdTuples) X(PQconsumeInput) X(PQerrorMessage) \
-    X(PQexec) X(PQexecParams) X(PQexecPrepared) X(PQfname) X(PQfreemem) \
-    X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQisBusy) \
-    X(PQnfields) X(PQntuples) X(PQprepare) X(PQresultErrorField) \
-    X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeReceiver) X(PQsocket) X(PQstatus) \
-    X(PQunescapeBytea)
+    X(PQenterPipelineMode) X(PQexec) X(PQexecParams) X(PQexecPrepared) X(PQexitPipelineMode) X(PQfname) \
+    X(PQfreemem) X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetResult) X(PQgetvalue) X(PQisBusy) \
+    X(PQnfields) X(PQntuples) X(PQpipelineSync) X(PQprepare) X(PQresultErrorField) \
+    X(PQresultErrorMessage) X(PQresultStatus) X(PQsendPrepare) X(PQsendQueryPrepared) X(PQsetNoticeReceiver) \
+    X(PQsocket) X(PQstatus) X(PQunescapeBytea)
 
 struct PqApi {
     PLAT_PQ_ROUTINES(PLAT_ON_USE_POINTER)

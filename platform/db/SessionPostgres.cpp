@@ -46,6 +46,40 @@ bool sameCopy(const QVariant &a, const QVariant &b)
     return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
 }
 
+// Values as libpq takes them: text (bytes in binary), a null pointer for null.
+struct PgValues {
+    QList<QByteArray> data;
+    QList<const char *> ptrs;
+    QList<int> lengths, formats;
+
+    explicit PgValues(const QVariantList &values)
+    {
+        data.reserve(values.size());
+        for (const QVariant &value : values) {
+            const QVariant v = Values::toDb(value, Engine::PostgreSQL);
+            if (v.isNull() || !v.isValid()) {
+                data.append(QByteArray());
+                formats.append(0);
+            } else if (v.metaType().id() == QMetaType::QByteArray) {
+                data.append(v.toByteArray());
+                formats.append(1);
+            } else if (v.metaType().id() == QMetaType::Bool) {
+                data.append(v.toBool() ? "1" : "0");
+                formats.append(0);
+            } else {
+                data.append(v.toString().toUtf8());
+                formats.append(0);
+            }
+            lengths.append(int(data.last().size()));
+        }
+        for (int i = 0; i < data.size(); ++i) {
+            const QVariant &v = values.at(i);
+            ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
+        }
+    }
+    int count() const { return int(data.size()); }
+};
+
 DataType typeOfPgOid(Oid oid)
 {
     switch (oid) {
@@ -199,31 +233,7 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
     PGconn *conn = pgConnectionOf(database());
     if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
 
-    QList<QByteArray> data;
-    QList<const char *> ptrs;
-    QList<int> lengths, formats;
-    data.reserve(values.size());
-    for (const QVariant &value : values) {
-        const QVariant v = Values::toDb(value, Engine::PostgreSQL);
-        if (v.isNull() || !v.isValid()) {
-            data.append(QByteArray());
-            formats.append(0);
-        } else if (v.metaType().id() == QMetaType::QByteArray) {
-            data.append(v.toByteArray());
-            formats.append(1);
-        } else if (v.metaType().id() == QMetaType::Bool) {
-            data.append(v.toBool() ? "1" : "0");
-            formats.append(0);
-        } else {
-            data.append(v.toString().toUtf8());
-            formats.append(0);
-        }
-        lengths.append(int(data.last().size()));
-    }
-    for (int i = 0; i < data.size(); ++i) {
-        const QVariant &v = values.at(i);
-        ptrs.append(v.isNull() || !v.isValid() ? nullptr : data.at(i).constData());
-    }
+    const PgValues encoded(values);
     const QByteArray text = SqlText::toNumbered(positionalSql).toUtf8();
     const QByteArray word = firstWord(text);
     // Several statements in one text run as one string, never prepared.
@@ -236,11 +246,12 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
     PGresult *res = nullptr;
     if (keptKind(word) && !several) {
         res = static_cast<PGresult *>(
-            pgRunKept(text, int(values.size()), ptrs.constData(), lengths.constData(), formats.constData(), resultFormat));
+            pgRunKept(text, encoded.count(), encoded.ptrs.constData(), encoded.lengths.constData(), encoded.formats.constData(),
+                      resultFormat));
     } else {
         if (values.isEmpty() && resultFormat == 0) res = pq().PQexec(conn, text.constData());
-        else res = pq().PQexecParams(conn, text.constData(), int(values.size()), nullptr, ptrs.constData(), lengths.constData(),
-                                formats.constData(), resultFormat);
+        else res = pq().PQexecParams(conn, text.constData(), encoded.count(), nullptr, encoded.ptrs.constData(),
+                                     encoded.lengths.constData(), encoded.formats.constData(), resultFormat);
         // The kept statements and facts go after a change of the schema (even a failed one).
         if (changesSchema(word)) {
             m_schemaFacts.clear();
@@ -305,6 +316,150 @@ void *Session::pgRunKept(const QByteArray &text, int count, const char *const *v
         m_kept.erase(it);
         if (attempt > 0 || m_depth > 0) return res;
         pq().PQclear(res);
+    }
+}
+
+QList<void *> Session::pgRunAll(const QList<Statement> &statements)
+{
+    PGconn *conn = pgConnectionOf(database());
+    if (!conn) throw DbError(QStringLiteral("The PostgreSQL driver gives no handle."));
+    struct Item {
+        QByteArray text;
+        PgValues values;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(statements.size()));
+    for (const Statement &statement : statements) {
+        items.push_back({SqlText::toNumbered(statement.sql).toUtf8(), PgValues(statement.values)});
+    }
+    if (items.size() > size_t(kKeptStatements) / 2) throw DbError(QStringLiteral("Too many statements to run together."));
+    m_timeout = statementTimeout();
+    holdServerTo(m_timeout);
+
+    for (int attempt = 0;; ++attempt) {
+        if (m_dropKept) {
+            pq().PQclear(pq().PQexec(conn, "DEALLOCATE ALL"));
+            forgetKeptStatements();
+        }
+        // Each text's name: a kept one, or a new one prepared in the pipeline
+        // (once for a text the batch holds twice). Room is made first, never
+        // by dropping a statement of this batch (used last of all).
+        struct Command {
+            size_t item;
+            bool prepare;
+            QByteArray name;
+        };
+        QList<Command> commands;
+        QHash<QByteArray, QByteArray> fresh;
+        for (const Item &item : items) {
+            auto it = m_kept.find(item.text);
+            if (it != m_kept.end()) it->lastUse = ++m_keptUses;
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto it = m_kept.constFind(items[i].text);
+            if (it != m_kept.constEnd()) {
+                commands.append({i, false, it->name});
+            } else if (const auto f = fresh.constFind(items[i].text); f != fresh.constEnd()) {
+                commands.append({i, false, f.value()});
+            } else {
+                const QByteArray name = "plat_" + QByteArray::number(++m_keptNames);
+                fresh.insert(items[i].text, name);
+                commands.append({i, true, name});
+            }
+        }
+        while (!fresh.isEmpty() && m_kept.size() + fresh.size() > kKeptStatements) {
+            auto least = m_kept.begin();
+            for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
+                if (k->lastUse < least->lastUse) least = k;
+            pq().PQclear(pq().PQexec(conn, QByteArray("DEALLOCATE " + least->name).constData()));
+            m_kept.erase(least);
+        }
+
+        QList<void *> results(qsizetype(items.size()), nullptr);
+        PGresult *failure = nullptr;
+        QByteArray failedText;
+        bool synced = false;
+        {
+            const WatchedStatement watched(conn, m_timeout, m_noAnswer);
+            bool sent = pq().PQenterPipelineMode(conn) == 1;
+            for (const Command &c : std::as_const(commands)) {
+                const Item &item = items[c.item];
+                if (sent && c.prepare)
+                    sent = pq().PQsendPrepare(conn, c.name.constData(), item.text.constData(), item.values.count(), nullptr) == 1;
+                if (sent)
+                    sent = pq().PQsendQueryPrepared(conn, c.name.constData(), item.values.count(), item.values.ptrs.constData(),
+                                                    item.values.lengths.constData(), item.values.formats.constData(), 0) == 1;
+            }
+            if (sent) sent = pq().PQpipelineSync(conn) == 1;
+            // The answers in the order sent: each command's result, then a
+            // null; an error's, then "aborted" for the rest, up to the sync.
+            qsizetype next = 0;
+            bool preparing = !commands.isEmpty() && commands.first().prepare;
+            int nulls = 0;
+            while (sent) {
+                PGresult *r = pq().PQgetResult(conn);
+                if (!r) {
+                    if (pq().PQstatus(conn) != CONNECTION_OK || ++nulls > 2) break;
+                    continue;
+                }
+                nulls = 0;
+                const ExecStatusType status = pq().PQresultStatus(r);
+                if (status == PGRES_PIPELINE_SYNC) {
+                    pq().PQclear(r);
+                    synced = true;
+                    break;
+                }
+                if (next >= commands.size()) {
+                    pq().PQclear(r);
+                    continue;
+                }
+                const Command &c = commands.at(next);
+                const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+                bool kept = false;
+                if (preparing) {
+                    if (ok) m_kept.insert(items[c.item].text, KeptStatement{c.name, ++m_keptUses});
+                    preparing = false;
+                } else {
+                    if (ok) results[qsizetype(c.item)] = r;
+                    kept = ok;
+                    ++next;
+                    preparing = next < commands.size() && commands.at(next).prepare;
+                }
+                if (status == PGRES_FATAL_ERROR && !failure) {
+                    failure = r;
+                    failedText = items[c.item].text;
+                } else if (!kept) {
+                    pq().PQclear(r);
+                }
+            }
+            // Anything still pending goes with the connection.
+            if (pq().PQexitPipelineMode(conn) != 1 && pq().PQstatus(conn) == CONNECTION_OK) m_lost = true;
+        }
+        auto clearAll = [&] {
+            for (void *r : std::as_const(results)) pq().PQclear(static_cast<PGresult *>(r));
+        };
+        if (synced && !failure) return results;
+        clearAll();
+        const char *state = failure ? pq().PQresultErrorField(failure, PG_DIAG_SQLSTATE) : nullptr;
+        const QString code = state ? QString::fromLatin1(state) : QString();
+        // A statement kept from before that another session's change of a
+        // table made stale, or that is gone: prepared again, and the whole
+        // batch run again where no transaction went with the failure.
+        if (synced && (code == u"0A000" || code == u"26000")) {
+            if (const auto it = m_kept.find(failedText); it != m_kept.end()) {
+                if (code == u"0A000") pq().PQclear(pq().PQexec(conn, QByteArray("DEALLOCATE " + it->name).constData()));
+                m_kept.erase(it);
+            }
+            if (attempt == 0 && m_depth == 0) {
+                pq().PQclear(failure);
+                continue;
+            }
+        }
+        QString message = QString::fromUtf8(failure ? pq().PQresultErrorMessage(failure) : pq().PQerrorMessage(conn));
+        if (message.isEmpty()) message = QString::fromUtf8(pq().PQerrorMessage(conn));
+        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+        pq().PQclear(failure);
+        throw statementError(message, code);
     }
 }
 

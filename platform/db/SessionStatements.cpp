@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
+
 namespace plat {
 
 using namespace detail;
@@ -247,6 +249,47 @@ QSqlQuery Session::exec(const QString &sql, const QVariantList &values)
     // A change of the schema may take the table the write lock is taken on.
     if (changesSchema(firstWord(sql.left(80).toUtf8()))) m_writeGate = QString();
     return execSqlite(sql, values);
+}
+
+QList<QSqlQuery> Session::execAll(const QList<Statement> &statements)
+{
+    for (const Statement &statement : statements) {
+        const QByteArray word = firstWord(statement.sql.left(80).toUtf8());
+        if (word != "SELECT" && word != "INSERT" && word != "UPDATE" && word != "DELETE" && word != "WITH")
+            throw DbError(QStringLiteral("Only reads and writes of rows run together: %1").arg(statement.sql.left(80)));
+        if (statementObserver()) statementObserver()(statement.sql, statement.values);
+        for (const QVariant &v : statement.values) checkText(v);
+    }
+    ensureConnected();
+    QList<QSqlQuery> out;
+    out.reserve(statements.size());
+    if (m_engine == Engine::PostgreSQL) {
+        const QList<void *> results = pgRunAll(statements);
+        for (void *res : results) out.append(KeptRows::of(database().driver(), static_cast<PGresult *>(res)));
+        return out;
+    }
+    // One after another, in a transaction of their own when none is open and
+    // one of them writes: all or nothing, as on the server.
+    const bool own = m_depth == 0 && std::any_of(statements.cbegin(), statements.cend(), [](const Statement &statement) {
+        return writesRows(statement.sql);
+    });
+    if (own) begin();
+    try {
+        for (const Statement &statement : statements) {
+            QSqlQuery q = execSqlite(statement.sql, statement.values);
+            out.append(KeptRows::of(q));
+        }
+        if (own) commit();
+    } catch (...) {
+        if (own) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return out;
 }
 
 QSqlQuery Session::execSqlite(const QString &sql, const QVariantList &values)

@@ -673,6 +673,55 @@ TEST_F(SessionTable, KeptStatementsFollowTheTable)
     }
 }
 
+// Statements run together run in order, each seeing the ones before; the
+// first failure throws and stops the rest, and outside a transaction none of
+// them stays. A statement prepared before, one that appears twice and one a
+// change of the table made stale are each run as they stand.
+TEST_F(SessionTable, StatementsRunTogetherInOrderAllOrNothing)
+{
+    create("CREATE TABLE {S}TBATCH (ID INTEGER NOT NULL PRIMARY KEY, NAME {NAME(10)});");
+    Session &s = db.session();
+    const QString insert = QStringLiteral("INSERT INTO TBATCH (ID, NAME) VALUES (?, ?)");
+    const QString nameOf = QStringLiteral("SELECT NAME FROM TBATCH WHERE ID = ?");
+    const auto count = [&] { return s.fetchAll(QStringLiteral("SELECT COUNT(*) FROM TBATCH")).rows.value(0).value(0).toInt(); };
+    s.exec(nameOf, {1});
+
+    QList<QSqlQuery> answers = s.execAll({{insert, {1, QStringLiteral("Ann")}},
+                                          {nameOf, {1}},
+                                          {QStringLiteral("UPDATE TBATCH SET NAME = ? WHERE ID = ?"), {QStringLiteral("Bea"), 1}},
+                                          {nameOf, {1}}});
+    ASSERT_EQ(answers.size(), 4);
+    ASSERT_TRUE(answers[1].next());
+    EXPECT_EQ(answers[1].value(0).toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(answers[2].numRowsAffected(), 1);
+    ASSERT_TRUE(answers[3].next());
+    EXPECT_EQ(answers[3].value(0).toString(), QStringLiteral("Bea"));
+
+    // A duplicate key in the middle: the row before it goes too, the one after never runs.
+    EXPECT_THROW(s.execAll({{insert, {2, QStringLiteral("Cy")}}, {insert, {1, QStringLiteral("Dup")}}, {insert, {3, QStringLiteral("Di")}}}),
+                 DbError);
+    EXPECT_EQ(count(), 1);
+    // Inside a transaction the failure ends it as any statement's would.
+    s.begin();
+    s.execAll({{insert, {4, QStringLiteral("Ed")}}});
+    EXPECT_THROW(s.execAll({{insert, {1, QStringLiteral("Dup")}}}), DbError);
+    s.rollback();
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(s.execAll({{QStringLiteral("DROP TABLE TBATCH"), {}}}), DbError) << "only reads and writes of rows";
+    EXPECT_EQ(count(), 1);
+
+    // Another workstation changes the table under the statement kept here.
+    const QString all = QStringLiteral("SELECT * FROM TBATCH WHERE ID = ?");
+    EXPECT_EQ(s.execAll({{all, {1}}}).first().record().count(), 2);
+    site.newWorkstation()->exec(QStringLiteral("ALTER TABLE TBATCH ADD COLUMN EXTRA INTEGER"));
+    if (s.engine() == Engine::PostgreSQL) {
+        answers = s.execAll({{insert, {5, QStringLiteral("Flo")}}, {all, {5}}});
+        ASSERT_TRUE(answers[1].next());
+        EXPECT_EQ(answers[1].record().count(), 3);
+        EXPECT_EQ(count(), 2);
+    }
+}
+
 // What one workstation writes shows in the change stamps of another, on
 // PostgreSQL for the tables written alone, on SQLite for every table; so do a
 // session's own writes; nothing written, nothing changed.
