@@ -321,6 +321,24 @@ QString ftpUpload(const CrashReportSettings &s, const CrashReport &report, const
     return {};
 }
 
+// libzip's routines the report archive calls: loaded when an archive is made, never at start.
+#define PLAT_ZIP_ROUTINES(X) \
+    X(zip_close) X(zip_discard) X(zip_error_init) X(zip_error_strerror) X(zip_file_add) \
+    X(zip_file_set_encryption) X(zip_get_error) X(zip_open_from_source) X(zip_source_buffer) \
+    X(zip_source_buffer_create) X(zip_source_close) X(zip_source_error) X(zip_source_free) \
+    X(zip_source_keep) X(zip_source_open) X(zip_source_read) X(zip_source_stat) X(zip_stat_init)
+
+struct ZipApi {
+    PLAT_ZIP_ROUTINES(PLAT_ON_USE_POINTER)
+    ZipApi()
+    {
+        const OnUseLibrary library("libzip.so.4", "the archive of a crash report");
+        PLAT_ZIP_ROUTINES(PLAT_ON_USE_BIND)
+    }
+};
+
+const ZipApi &libzip() { return loadedOnUse<ZipApi>(); }
+
 // An archive being written in memory; the source outlives the archive so that
 // its bytes can be read once the archive is closed.
 struct ZipWriter {
@@ -328,15 +346,15 @@ struct ZipWriter {
     zip_t *archive = nullptr;
     ~ZipWriter()
     {
-        if (archive) zip_discard(archive);
-        if (source) zip_source_free(source);
+        if (archive) libzip().zip_discard(archive);
+        if (source) libzip().zip_source_free(source);
     }
 };
 
 [[noreturn]] void zipFailed(const QString &what, zip_error_t *error)
 {
     throw std::runtime_error((QStringLiteral("The report archive could not be made (%1): ").arg(what) +
-                              QString::fromUtf8(zip_error_strerror(error)))
+                              QString::fromUtf8(libzip().zip_error_strerror(error)))
                                  .toStdString());
 }
 
@@ -362,36 +380,36 @@ QByteArray crashReportArchive(const CrashReport &report, const QString &password
     if (password.isEmpty()) throw std::runtime_error("A report archive needs a password.");
     ZipWriter w;
     zip_error_t error;
-    zip_error_init(&error);
-    w.source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    libzip().zip_error_init(&error);
+    w.source = libzip().zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!w.source) zipFailed(QStringLiteral("buffer"), &error);
-    zip_source_keep(w.source);
-    w.archive = zip_open_from_source(w.source, ZIP_TRUNCATE, &error);
+    libzip().zip_source_keep(w.source);
+    w.archive = libzip().zip_open_from_source(w.source, ZIP_TRUNCATE, &error);
     if (!w.archive) zipFailed(QStringLiteral("open"), &error);
     const QByteArray secret = password.toUtf8();
     QList<QPair<QString, QByteArray>> entries = {{report.baseName + QStringLiteral(".log"), report.log.toUtf8()}};
     if (!report.screenshotPng.isEmpty()) entries.append({report.baseName + QStringLiteral(".png"), report.screenshotPng});
     for (const auto &[name, data] : entries) {
         // libzip copies nothing: the bytes live in `entries` until the archive is closed.
-        zip_source_t *part = zip_source_buffer(w.archive, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!part) zipFailed(name, zip_get_error(w.archive));
-        const zip_int64_t index = zip_file_add(w.archive, name.toUtf8().constData(), part, ZIP_FL_ENC_UTF_8);
+        zip_source_t *part = libzip().zip_source_buffer(w.archive, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!part) zipFailed(name, libzip().zip_get_error(w.archive));
+        const zip_int64_t index = libzip().zip_file_add(w.archive, name.toUtf8().constData(), part, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(part);
-            zipFailed(name, zip_get_error(w.archive));
+            libzip().zip_source_free(part);
+            zipFailed(name, libzip().zip_get_error(w.archive));
         }
-        if (zip_file_set_encryption(w.archive, zip_uint64_t(index), ZIP_EM_AES_256, secret.constData()) < 0)
-            zipFailed(name, zip_get_error(w.archive));
+        if (libzip().zip_file_set_encryption(w.archive, zip_uint64_t(index), ZIP_EM_AES_256, secret.constData()) < 0)
+            zipFailed(name, libzip().zip_get_error(w.archive));
     }
-    if (zip_close(w.archive) < 0) zipFailed(QStringLiteral("close"), zip_get_error(w.archive));
+    if (libzip().zip_close(w.archive) < 0) zipFailed(QStringLiteral("close"), libzip().zip_get_error(w.archive));
     w.archive = nullptr;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(w.source, &stat) < 0 || zip_source_open(w.source) < 0) zipFailed(QStringLiteral("read"), zip_source_error(w.source));
+    libzip().zip_stat_init(&stat);
+    if (libzip().zip_source_stat(w.source, &stat) < 0 || libzip().zip_source_open(w.source) < 0) zipFailed(QStringLiteral("read"), libzip().zip_source_error(w.source));
     QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(w.source, bytes.data(), stat.size);
-    zip_source_close(w.source);
-    if (read != zip_int64_t(stat.size)) zipFailed(QStringLiteral("read"), zip_source_error(w.source));
+    const zip_int64_t read = libzip().zip_source_read(w.source, bytes.data(), stat.size);
+    libzip().zip_source_close(w.source);
+    if (read != zip_int64_t(stat.size)) zipFailed(QStringLiteral("read"), libzip().zip_source_error(w.source));
     return bytes;
 }
 

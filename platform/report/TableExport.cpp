@@ -1,5 +1,6 @@
 #include "platform/report/TableExport.h"
 
+#include "platform/os/LoadOnUse.h"
 #include "platform/report/Page.h"
 
 #include <QFile>
@@ -75,25 +76,46 @@ void writeTableHtml(const TextTable &table, const QString &fileName) { writeUtf8
 
 void writeTableTabText(const TextTable &table, const QString &fileName) { writeUtf8(tableToTabText(table), fileName); }
 
+namespace {
+
+// libxlsxwriter's routines: loaded when a table is first written as a
+// workbook, never at start (it brings a cryptography library of its own).
+#define PLAT_XLSX_ROUTINES(X) \
+    X(format_set_bold) X(workbook_add_format) X(workbook_add_worksheet) X(workbook_close) X(workbook_new) \
+    X(worksheet_write_string)
+
+struct XlsxApi {
+    PLAT_XLSX_ROUTINES(PLAT_ON_USE_POINTER)
+    XlsxApi()
+    {
+        const OnUseLibrary library("libxlsxwriter.so.4", "writing a table as an Excel workbook");
+        PLAT_XLSX_ROUTINES(PLAT_ON_USE_BIND)
+    }
+};
+
+const XlsxApi &libxlsxwriter() { return loadedOnUse<XlsxApi>(); }
+
+} // namespace
+
 void writeTableXlsx(const TextTable &table, const QString &fileName)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(name.constData());
+    lxw_workbook *book = libxlsxwriter().workbook_new(name.constData());
     if (!book) throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
+    lxw_worksheet *sheet = libxlsxwriter().workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = libxlsxwriter().workbook_add_format(book);
+    libxlsxwriter().format_set_bold(bold);
     auto put = [&](lxw_row_t row, const QStringList &fields, lxw_format *format) {
         for (qsizetype c = 0; c < fields.size(); ++c) {
             const QByteArray text = fields.at(c).toUtf8();
             // String cells only: a text that looks like a formula stays text.
-            worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), format);
+            libxlsxwriter().worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), format);
         }
     };
     const lxw_row_t first = table.headers.isEmpty() ? 0 : 1;
     if (first) put(0, table.headers, bold);
     for (qsizetype r = 0; r < table.rows.size(); ++r) put(lxw_row_t(r) + first, table.rows.at(r), nullptr);
-    if (workbook_close(book) != LXW_NO_ERROR)
+    if (libxlsxwriter().workbook_close(book) != LXW_NO_ERROR)
         throw report::ReportError(QStringLiteral("The file %1 could not be written.").arg(fileName));
 }
 
