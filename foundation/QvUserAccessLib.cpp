@@ -1,5 +1,6 @@
 #include "foundation/QvUserAccessLib.h"
 
+#include "foundation/QvReadTogether.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/Connection.h"
 
@@ -32,6 +33,23 @@ QString TUserAccessHelper::GetAccessLevelByPerNo(const QString &APerNo, const QS
                                                  const QString &ASection)
 {
     if (APerNo.isEmpty()) return kCodes[salNone];
+    // Read together: the person's levels of the suite in one statement, once in the scope.
+    const std::optional<TQvReadTogether::Rows> together = TQvReadTogether::rows(
+        QStringLiteral("AccessV4 %1 ").arg(quintptr(&FUserAccessConnection)) + TQvReadTogether::key(APerNo, ASuite), [&] {
+            TQvReadTogether::Rows rows;
+            QSqlQuery all = FUserAccessConnection.exec(
+                QStringLiteral("SELECT MODULE, SECTION, LEVEL FROM AccessV4 WHERE PERNO = :PerNo AND SUITE = :Suite"),
+                {{QStringLiteral("PerNo"), APerNo}, {QStringLiteral("Suite"), ASuite}});
+            while (all.next()) {
+                const QString key = TQvReadTogether::key(all.value(0).toString(), all.value(1).toString());
+                if (!rows.contains(key)) rows.insert(key, cleaned(all.value(2)));
+            }
+            return rows;
+        });
+    if (together) {
+        const QString level = together->value(TQvReadTogether::key(AModule, ASection));
+        return level.isEmpty() ? kCodes[salNone] : level;
+    }
     const QString level = cleaned(FUserAccessConnection.scalar(
         QStringLiteral("SELECT LEVEL FROM AccessV4 WHERE PERNO = :PerNo AND SUITE = :Suite AND MODULE = :Module "
                        "AND SECTION = :Section LIMIT 1"),

@@ -1,9 +1,11 @@
 #include "foundation/dmSharedINI.h"
 
 #include "foundation/QvQueryExec.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/QvStrConvert.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 #include "platform/seam/Prompt.h"
 
 TdtmSharedINI *dtmSharedINI = nullptr;
@@ -49,6 +51,8 @@ TdtmSharedINI::TdtmSharedINI(QObject *owner, TQvCustomConfigInfo *configInfo) : 
                              "VALUES (:VariableGroup, :VariableId, :VariableValue, fnqv_GetUniqueID())"));
 }
 
+QString TdtmSharedINI::ReadTogetherSource() const { return QStringLiteral("SharedINI %1").arg(quintptr(this)); }
+
 TdtmSharedINI::~TdtmSharedINI()
 {
     if (dtmSharedINI == this) dtmSharedINI = nullptr;
@@ -57,6 +61,24 @@ TdtmSharedINI::~TdtmSharedINI()
 QString TdtmSharedINI::GetStringValue(const QString &VariableGroup, const QString &VariableId, const QString &DefaultValue)
 {
     try {
+        // Read together: every setting in one statement, once in the scope.
+        const std::optional<TQvReadTogether::Rows> together = TQvReadTogether::rows(ReadTogetherSource(), [this] {
+            TQvReadTogether::Rows rows;
+            QSqlQuery all = dbCFG->exec(QStringLiteral("SELECT VariableGroup, VariableId, VariableValue FROM SharedINI"));
+            while (all.next()) {
+                const QString key = TQvReadTogether::key(all.value(0).toString(), all.value(1).toString());
+                // The first row of a group and id, as a read of it alone finds.
+                // Without trailing blanks, as the module's queries read a text.
+                if (!rows.contains(key))
+                    rows.insert(key, plat::Values::fromDbForField(all.value(2), plat::DataType::String, true).toString());
+            }
+            return rows;
+        });
+        if (together) {
+            const auto it = together->constFind(TQvReadTogether::key(VariableGroup, VariableId));
+            if (it == together->constEnd()) return DefaultValue;
+            return it.value().isNull() ? QStringLiteral("") : it.value();
+        }
         qryGetVariableValue->close();
         qryGetVariableValue->params().set(QStringLiteral("VariableGroup"), VariableGroup);
         qryGetVariableValue->params().set(QStringLiteral("VariableId"), VariableId);
@@ -111,6 +133,7 @@ void TdtmSharedINI::WriteBooleanValue(const QString &VariableGroup, const QStrin
 
 void TdtmSharedINI::WriteVariableValue(const QString &VariableGroup, const QString &VariableId, const QString &VariableValue)
 {
+    TQvReadTogether::forget(ReadTogetherSource());
     try {
         for (TQvMSQuery *q : {qryUpdateVariableValue, qryInsertVariableValue}) {
             q->params().set(QStringLiteral("VariableGroup"), VariableGroup);

@@ -10,7 +10,9 @@
 // The site-wide settings every workstation shares: named text values of the
 // table SharedINI by group and id, read as text, flag or integer with the
 // caller's default, and written back. Failures show an error message and
-// never stop the caller: a read then gives the default.
+// never stop the caller: a read then gives the default. Inside a
+// TQvReadTogether scope every setting is read at the first read, in one
+// statement.
 class TdtmSharedINI : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +48,10 @@ public:
     TQvMSQuery *qryCountVariableId = nullptr;
     TQvMSQuery *qryUpdateVariableValue = nullptr;
     TQvMSQuery *qryInsertVariableValue = nullptr;
+
+private:
+    // Where a TQvReadTogether scope keeps this module's settings.
+    QString ReadTogetherSource() const;
 };
 
 // The application's instance, created at start-up after the master configuration.

@@ -10,6 +10,7 @@
 #include "foundation/JailPermissions.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvGeneralLib.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
@@ -172,6 +173,8 @@ TRecordWindowRights TInmateRecord::LoadCreationRights()
         // Assign Cell is in the Options menu (Ctrl+C) from the start.
         {"HOLDMARK", "ASSIGN_CELL", &TdtmHoldmark::xsCellAssignmentsAccess},
     }};
+    // The officer's levels of the suite in one read.
+    const TQvReadTogether together;
     TRecordWindowRights own;
     for (const TModuleRight &r : rights) m_module.*r.field = AccessLevel(QLatin1String(r.module), QLatin1String(r.section));
     const QString holdmark = QStringLiteral("HOLDMARK");
@@ -250,6 +253,7 @@ void TInmateRecord::LoadTabRights(int Tab)
     default: break;
     }
     if (!asked) return;
+    const TQvReadTogether together;
     for (const TModuleRight &r : *asked) m_module.*r.field = AccessLevel(QLatin1String(r.module), QLatin1String(r.section));
 }
 

@@ -4,6 +4,7 @@
 #include "booking/HoldmarkProgress.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/QvVersionInfo.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -89,6 +90,8 @@ void TfrmHMInmRecView::FormCreate()
     HoldmarkProgressWindow progress(m.HoldmarkProgress);
     std::exception_ptr failure;
     try {
+        // The settings and access levels the header and the first tab ask for, read at once.
+        const TQvReadTogether together;
         SavedKeepFromComment = FRecord.Booking().isActive() && !FRecord.Booking().isEmpty()
                                    ? FRecord.Booking().fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed()
                                    : QString();

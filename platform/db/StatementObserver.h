@@ -8,7 +8,8 @@ namespace plat {
 
 // Told of every statement a session runs (exec, fetchAll, fetchBytes): the
 // SQL with positional marks and its values, in the order run. Benchmarks
-// record what a screen runs to run it again bare; nothing else sets one.
+// record what a screen runs to run it again bare, and tests count statements;
+// the program never sets one.
 using StatementObserver = std::function<void(const QString &sql, const QVariantList &values)>;
 void setStatementObserver(StatementObserver observer);
 

@@ -1,6 +1,7 @@
 #include "recordview/tabs/faHMRecTab.h"
 
 #include "booking/faHMGenericGrid.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -24,6 +25,8 @@ void TfaHMRecTab::EnsureBuilt()
 {
     if (FBuilt) return;
     FBuilt = true;
+    // The settings and access levels the page asks for as it is made, read at once.
+    const TQvReadTogether together;
     Build();
     // A page made while it shows: its widgets show now, as those of a page
     // made before it was shown would (Qt shows them only later by itself).

@@ -1,8 +1,11 @@
+#include "foundation/QvReadTogether.h"
 #include "foundation/dmAccess.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/foundation/AccessSite.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using accesstest::AccessSite;
@@ -91,6 +94,32 @@ TEST_F(AccessRightsUncached, AnswersFollowTheTableAtOnce)
     EXPECT_EQ(access->GetAccessLevel(QStringLiteral("JPRICE"), JAIL, PARLANE, QStringLiteral("RUN")), QStringLiteral("FA"));
     s.admin.exec(QStringLiteral("DELETE FROM AccessV4 WHERE PERNO = '1001' AND SECTION = 'RUN'"));
     EXPECT_EQ(access->GetAccessLevel(QStringLiteral("JPRICE"), JAIL, PARLANE, QStringLiteral("RUN")), QStringLiteral("XX"));
+}
+
+// Inside a read-together scope a person's levels of a suite come from one
+// statement and answer as reads alone do; outside it each read is fresh.
+TEST_F(AccessRightsUncached, ReadTogetherAnswersAsReadsAloneInOneStatement)
+{
+    const QList<QStringList> asks = {{PARLANE, QStringLiteral("RUN")},          {QStringLiteral("parlane"), QStringLiteral("run")},
+                                     {PARLANE, QStringLiteral("ADD_VISITORS")}, {PARLANE, QStringLiteral("DELETE_VISITORS")},
+                                     {QStringLiteral("HOLDMARK"), QStringLiteral("REPORTS")}};
+    const auto answers = [&](const QString &perNo) {
+        QStringList out;
+        for (const QStringList &a : asks) out << access->GetAccessLevelByPerNo(perNo, JAIL, a[0], a[1]);
+        return out;
+    };
+    const QStringList alone = answers(QStringLiteral("1001")), other = answers(QStringLiteral("1002"));
+    int statements = 0;
+    plat::setStatementObserver([&statements](const QString &, const QVariantList &) { ++statements; });
+    const auto stopCounting = qScopeGuard([] { plat::setStatementObserver({}); });
+    {
+        const TQvReadTogether together;
+        EXPECT_EQ(answers(QStringLiteral("1001")), alone);
+        EXPECT_EQ(answers(QStringLiteral("1002")), other);
+        EXPECT_EQ(statements, 2) << "one for each person";
+    }
+    s.admin.exec(QStringLiteral("DELETE FROM AccessV4 WHERE PERNO = '1001' AND SECTION = 'RUN'"));
+    EXPECT_EQ(access->GetAccessLevelByPerNo(QStringLiteral("1001"), JAIL, PARLANE, QStringLiteral("RUN")), QStringLiteral("XX"));
 }
 
 TEST_F(AccessRights, AllAgenciesAllowedByDefault)

@@ -1,8 +1,11 @@
+#include "foundation/QvReadTogether.h"
 #include "foundation/dmSharedINI.h"
+#include "platform/db/StatementObserver.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/SiteConfig.h"
 #include "tests/support/TestSite.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -159,5 +162,43 @@ TEST_F(SharedSettings, WorkstationsWritingTheSameNewSettingLeaveOneRow)
     a->wait();
     b->wait();
     for (int i = 0; i < 15; ++i) EXPECT_EQ(rows(QStringLiteral("Race"), QStringLiteral("Setting%1").arg(i)).size(), 1) << i;
+    EXPECT_TRUE(prompt.calls().isEmpty());
+}
+
+// Inside a read-together scope every setting comes from one statement and
+// answers as a read of it alone does; another workstation's change shows once
+// the scope ends, the module's own write at once.
+TEST_F(SharedSettings, ReadTogetherAnswersAsReadsAloneInOneStatement)
+{
+    TdtmSharedINI dm(nullptr, &config.config());
+    store(QStringLiteral("Holdmark"), QStringLiteral("Padded"), QStringLiteral(" 12 "));
+    store(QStringLiteral("Holdmark"), QStringLiteral("Null"), QVariant(QMetaType::fromType<QString>()));
+    store(QStringLiteral("Holdmark"), QStringLiteral("Empty"), QStringLiteral(""));
+    store(QStringLiteral("Booking"), QStringLiteral("Flag"), QStringLiteral("TRUE"));
+    const QList<QStringList> asks = {{QStringLiteral("Holdmark"), QStringLiteral("Padded")}, {QStringLiteral("holdmark"), QStringLiteral("PADDED")},
+                                     {QStringLiteral("Holdmark"), QStringLiteral("Null")},   {QStringLiteral("Holdmark"), QStringLiteral("Empty")},
+                                     {QStringLiteral("Holdmark"), QStringLiteral("Missing")}, {QStringLiteral("BOOKING"), QStringLiteral("flag")}};
+    const auto answers = [&] {
+        QStringList out;
+        for (const QStringList &a : asks) out << dm.GetStringValue(a[0], a[1], QStringLiteral("default"));
+        return out;
+    };
+    const QStringList alone = answers();
+    int statements = 0;
+    plat::setStatementObserver([&statements](const QString &, const QVariantList &) { ++statements; });
+    const auto stopCounting = qScopeGuard([] { plat::setStatementObserver({}); });
+    const auto later = [&] { return dm.GetStringValue(QStringLiteral("Holdmark"), QStringLiteral("Later"), QStringLiteral("none")); };
+    {
+        const TQvReadTogether together;
+        EXPECT_EQ(answers(), alone);
+        EXPECT_EQ(statements, 1);
+        store(QStringLiteral("Holdmark"), QStringLiteral("Later"), QStringLiteral("7"));
+        EXPECT_EQ(later(), QStringLiteral("none")) << "read at the scope's first read";
+        dm.WriteStringValue(QStringLiteral("Holdmark"), QStringLiteral("Mine"), QStringLiteral("5"));
+        EXPECT_EQ(dm.GetStringValue(QStringLiteral("Holdmark"), QStringLiteral("Mine"), QStringLiteral("none")), QStringLiteral("5"));
+        EXPECT_EQ(later(), QStringLiteral("7"));
+    }
+    store(QStringLiteral("Holdmark"), QStringLiteral("Last"), QStringLiteral("9"));
+    EXPECT_EQ(dm.GetStringValue(QStringLiteral("Holdmark"), QStringLiteral("Last"), QStringLiteral("none")), QStringLiteral("9"));
     EXPECT_TRUE(prompt.calls().isEmpty());
 }
