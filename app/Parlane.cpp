@@ -7,6 +7,7 @@
 #include "foundation/QvApplicationOwner.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -32,6 +33,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <optional>
 
 namespace parlane {
 
@@ -171,6 +174,9 @@ int StartDesk(const DeskStart &start)
         splash->show();
         if (start.splashShown) start.splashShown(*splash);
 
+        // The program settings, site settings and access levels the data
+        // modules ask for as they are made, each kind read at once.
+        std::optional<TQvReadTogether> together(std::in_place);
         StepIt(QStringLiteral("Server Connection Connected To "));
         StepIt(QStringLiteral("Connecting To Access"));
         dtmAccess = CreateByApplication<TdtmAccess>(nullptr);
@@ -205,6 +211,7 @@ int StartDesk(const DeskStart &start)
             };
         StepIt(QStringLiteral("Connecting To Inmate Visitors"));
         dtmVisit = CreateByApplication<TdtmVisit>(nullptr);
+        together.reset();
         StepIt(QStringLiteral("Opening GUI"));
         // --bookings opens the booking main window over the desk; the rest is the login.
         QStringList parameters = start.parameters;
@@ -218,8 +225,11 @@ int StartDesk(const DeskStart &start)
         if (!dtmVisit || dtmVisit->xbUserAbort) {
             FreeAfterAbort();
         } else if (!plat::Application::terminated() && frmPXMainMenu) {
-            // The report window of the desk's layouts, made once the officer is in.
+            // The report window of the desk's layouts, made once the officer is
+            // in; what its layouts ask of the settings, read at once.
+            together.emplace();
             frmParlaneReports = CreateByApplication<TfrmParlaneReports>(nullptr);
+            together.reset();
             frmPXMainMenu->show();
             if (bookings && dtmVisit) ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC);
             if (!plat::Application::terminated() && frmPXMainMenu)

@@ -1,5 +1,6 @@
 #include "foundation/QvConfigInfo.h"
 
+#include "foundation/QvReadTogether.h"
 #include "foundation/QvVersion.h"
 #include "platform/db/Session.h"
 #include "platform/os/FindPath.h"
@@ -286,6 +287,26 @@ QString TQvConfigInfo::LookupProgramSetting(const QString &programId, const QStr
                                  .arg(fieldName));
     if (SkipLookups()) return {};
 
+    // Read together: every program's row in one statement, once in the scope.
+    const std::optional<TQvReadTogether::Rows> together =
+        TQvReadTogether::rows(QStringLiteral("ConnectLib ") + ConnectionString(), [this] {
+            TQvReadTogether::Rows rows;
+            const auto session = LookupSession();
+            QSqlQuery all = session->exec(QStringLiteral("SELECT ProgramID, ConnString, HelpFile, LogFile, UseInitial FROM ConnectLib"));
+            while (all.next()) {
+                const QString program = all.value(0).toString();
+                for (int i = 0; i < columns.size(); ++i)
+                    rows.insert(TQvReadTogether::key(program, columns.at(i)), all.value(i + 1).toString());
+                rows.insert(TQvReadTogether::key(program, QStringLiteral("UseInitial")), all.value(4).toInt() != 0 ? QStringLiteral("1") : QString());
+            }
+            return rows;
+        });
+    if (together) {
+        const auto it = together->constFind(TQvReadTogether::key(programId, column));
+        if (it == together->constEnd()) return {};
+        if (!together->value(TQvReadTogether::key(programId, QStringLiteral("UseInitial"))).isEmpty()) return defaultValue;
+        return it.value();
+    }
     const auto session = LookupSession();
     QSqlQuery q = session->exec(QStringLiteral("SELECT %1, UseInitial FROM ConnectLib WHERE ProgramID = ?").arg(column),
                                 {programId});

@@ -3,6 +3,7 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvErrorLog.h"
 #include "foundation/QvQueryExec.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/QvStrConvert.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
@@ -409,6 +410,21 @@ void TdtmMastCfg::tblCFGAGNCYAfterScroll(plat::Dataset &DataSet)
 QString TdtmMastCfg::GetAgencyName() { return GetAgencyInfo(QStringLiteral("NAME")); }
 
 std::optional<QByteArray> TdtmMastCfg::ReadLogoBytes()
+{
+    // In a read-together scope an agency without a logo is read once; one
+    // with a logo is kept by the caller.
+    std::optional<QByteArray> read;
+    bool readNow = false;
+    const std::optional<TQvReadTogether::Rows> together = TQvReadTogether::rows(QStringLiteral("CFGLOGO %1").arg(quintptr(this)), [&] {
+        read = ReadLogoBytesNow();
+        readNow = true;
+        return read ? TQvReadTogether::Rows{{QStringLiteral("logo"), QStringLiteral("1")}} : TQvReadTogether::Rows{};
+    });
+    if (together && together->isEmpty()) return std::nullopt;
+    return readNow ? read : ReadLogoBytesNow();
+}
+
+std::optional<QByteArray> TdtmMastCfg::ReadLogoBytesNow()
 {
     const bool wasOpen = tblCFGLOGO->isActive();
     struct CloseAgain {

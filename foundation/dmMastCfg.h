@@ -150,6 +150,7 @@ private:
 private:
     // The stored bytes of the primary agency's logo; nullopt when it has none.
     std::optional<QByteArray> ReadLogoBytes();
+    std::optional<QByteArray> ReadLogoBytesNow();
 };
 
 // The application's instance, created at start-up right after the access module.

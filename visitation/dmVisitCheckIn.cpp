@@ -197,6 +197,20 @@ TSetVisitingResult TdtmVisit::UpdateVisitorLog(const QString &sCaller, QString &
 QString TdtmVisit::CheckSiteWritable()
 {
     const bool sqlite = dbJail->session().engine() == plat::Engine::SQLite;
+    if (!sqlite) {
+        // On the server every schema at once, in one round trip; only a
+        // refusal is looked for one schema at a time, to name it.
+        QStringList creates;
+        for (const QString &database : plat::siteDatabases())
+            creates << QStringLiteral("CREATE TABLE %1.ParlaneWriteCheck (X INTEGER)").arg(database.toLower());
+        try {
+            plat::Transaction check(*dbJail);
+            dbJail->exec(creates.join(QStringLiteral(";\n")));
+            check.rollback();
+            return {};
+        } catch (const std::exception &) {
+        }
+    }
     for (const QString &database : plat::siteDatabases()) {
         const QString schema = sqlite ? (database == u"JAIL" ? QStringLiteral("main") : database) : database.toLower();
         try {

@@ -4,6 +4,7 @@
 #include "booking/dmHoldmark.h"
 #include "booking/utHM_Lib.h"
 #include "foundation/QvDataSetLib.h"
+#include "foundation/QvReadTogether.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
@@ -56,7 +57,11 @@ TfrmPXMainMenu::TfrmPXMainMenu(QWidget *parent, const QStringList &AParameters)
     setObjectName(QStringLiteral("frmPXMainMenu"));
     frmPXMainMenu = this;
     SetPosition(TFormPosition::ScreenCenter);
-    BuildComponents();
+    {
+        // What the window's parts ask of the settings as they are made, read at once.
+        const TQvReadTogether together;
+        BuildComponents();
+    }
     FormCreate();
 }
 
@@ -360,14 +365,18 @@ void TfrmPXMainMenu::FormCreate()
 
         if (!LogIn(FParameters)) return;
         if (!ChooseFacility()) return;
-        OpenFacilityLists();
-        CreateSearchPanels();
+        {
+            // The officer's levels and the settings the lists and panels ask for, read at once.
+            const TQvReadTogether together;
+            OpenFacilityLists();
+            CreateSearchPanels();
+            if (dtmHoldmark)
+                dtmHoldmark->xsAddVisitorAsVictim = dtmAccess->GetAccessLevel(dtmVisit->xsPXLoginName, kSuite, QStringLiteral("HOLDMARK"),
+                                                                              QStringLiteral("AddVisitorAsVic"));
+        }
         dtmVisit->xsWriteRefusal = dtmVisit->CheckSiteWritable();
         if (!dtmVisit->xsWriteRefusal.isEmpty()) plat::Prompt::current().warning(dtmVisit->xsWriteRefusal);
         FActiveInmatesSelected = true;
-        if (dtmHoldmark)
-            dtmHoldmark->xsAddVisitorAsVictim =
-                dtmAccess->GetAccessLevel(dtmVisit->xsPXLoginName, kSuite, QStringLiteral("HOLDMARK"), QStringLiteral("AddVisitorAsVic"));
     } catch (const plat::AbortError &) {
         plat::Application::terminate();
     } catch (const std::exception &) {
