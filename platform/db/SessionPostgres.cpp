@@ -432,8 +432,12 @@ QList<void *> Session::pgRunAll(const QList<Statement> &statements)
                     pq().PQclear(r);
                 }
             }
-            // Anything still pending goes with the connection.
-            if (pq().PQexitPipelineMode(conn) != 1 && pq().PQstatus(conn) == CONNECTION_OK) m_lost = true;
+            // Answers still pending (none but after a confusion of the
+            // connection) are read and dropped: the session speaks as before.
+            for (int drained = 0; pq().PQexitPipelineMode(conn) != 1 && drained < 1000; ++drained) {
+                if (PGresult *r = pq().PQgetResult(conn)) pq().PQclear(r);
+                else if (pq().PQstatus(conn) != CONNECTION_OK) break;
+            }
         }
         auto clearAll = [&] {
             for (void *r : std::as_const(results)) pq().PQclear(static_cast<PGresult *>(r));
