@@ -61,6 +61,8 @@ QDateTime checkInVisitStart(const QVariant &logDay, const QVariant &timeIn, cons
 
 
 const QString kBoothFull = QStringLiteral("The booth selected has reached the maximum number of visitors.");
+const QString kCheckedOutElsewhere =
+    QStringLiteral("The visit of this visitor was already checked out at another workstation: nothing was written here.");
 
 } // namespace
 
@@ -678,25 +680,53 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckOut(const TVisitorOfCheckIn &visito
     if (!ended.isValid()) return svrFail;
 
     int closed = 0;
+    bool endedElsewhere = false;
     {
         plat::BusyCursor busy;
         CommitWithVisitorMark(false, [&] {
+            // The visitor's row is held first: a second desk checking the same
+            // visitor out waits here and then reads what the first committed.
+            // (A SQLite transaction holds the site from its start.)
+            const plat::ParamList key{{QStringLiteral("UNIQUEKEY"), visitor.uniqueKey}};
+            const bool server = dbJail->engine() == plat::Engine::PostgreSQL;
+            const bool marked = dbJail
+                                    ->scalar(server ? QStringLiteral("SELECT ACTIVE FROM HMVISIT WHERE UNIQUEKEY = :UNIQUEKEY FOR UPDATE")
+                                                    : QStringLiteral("SELECT ACTIVE FROM HMVISIT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                             key)
+                                    .toInt() != 0;
+            QList<plat::Connection::Statement> closes;
             for (const OpenVisit &v : openVisits()) {
                 QVariant total = noCheckInText();
                 if (v.start.isValid()) total = ElapsedTime(v.start, ended);
-                dbJail->exec(QStringLiteral("UPDATE HMVSTLOG SET DATE = :DATE, TIMEOUT = :TIMEOUT, COMPLETED = 1, ACTIVE = 0, "
-                                            "TOTALTIME = :TOTALTIME WHERE UNIQUEKEY = :UNIQUEKEY AND COMPLETED = 0"),
-                             {{QStringLiteral("DATE"), dayOnly(ended.date())},
-                              {QStringLiteral("TIMEOUT"), timeOnly(ended.time())},
-                              {QStringLiteral("TOTALTIME"), total},
-                              {QStringLiteral("UNIQUEKEY"), v.key}});
-                ++closed;
+                closes << plat::Connection::Statement{
+                    QStringLiteral("UPDATE HMVSTLOG SET DATE = :DATE, TIMEOUT = :TIMEOUT, COMPLETED = 1, ACTIVE = 0, "
+                                   "TOTALTIME = :TOTALTIME WHERE UNIQUEKEY = :UNIQUEKEY AND COMPLETED = 0"),
+                    {{QStringLiteral("DATE"), dayOnly(ended.date())},
+                     {QStringLiteral("TIMEOUT"), timeOnly(ended.time())},
+                     {QStringLiteral("TOTALTIME"), total},
+                     {QStringLiteral("UNIQUEKEY"), v.key}}};
+            }
+            // Only a visit this desk closed counts: one closed meanwhile by
+            // another workstation changes no row here.
+            if (!closes.isEmpty())
+                for (const QSqlQuery &q : dbJail->execAll(closes))
+                    if (q.numRowsAffected() > 0) ++closed;
+            // Nothing left to close and the visitor no longer visiting: another
+            // workstation checked the visitor out. Nothing is written.
+            if (closed == 0 && !marked) {
+                endedElsewhere = true;
+                return false;
             }
             WriteTransLogInTransaction(*qryJailTransLog,
                                        ParlaneTransEvent(visitor.visitorVornid, visitor.bookNo, visitor.inmateVornid,
                                                          QStringLiteral("Check Out Visitor"), QStringLiteral("HMVISIT"), etCheckOut));
             return true;
         });
+    }
+    if (endedElsewhere) {
+        prompt.information(kCheckedOutElsewhere);
+        RereadListsAfterFailedWrite();
+        return svrFail;
     }
     if (closed == 0)
         prompt.information(QStringLiteral("No open visit of this visitor was found in the visit log: nothing was closed there, "

@@ -80,6 +80,49 @@ TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
 }
 
+// Two desks checking out one visitor: while B enters the end of the visit, A
+// checks the visitor out. The visit is closed once, with A's end and A's log
+// row; B is told and writes nothing.
+TEST_F(CheckIn, TwoWorkstationsCheckingOutOneVisitorCloseTheVisitOnce)
+{
+    TdtmVisit a;
+    a.dbJail->setPrivateSession(true);
+    a.xsFACICODE = visit().xsFACICODE;
+    a.xsFACIDESC = visit().xsFACIDESC;
+    a.xsFACIUKey = visit().xsFACIUKey;
+    a.xsPXLoginName = QStringLiteral("ASMITH");
+    Officer officerA;
+    officerA.install(a);
+    ASSERT_NE(&a.dbJail->session(), &visit().dbJail->session()) << "two workstations";
+
+    const QString row = visitorRow(0, 0);
+    const QString logKey = visiting(row, QStringLiteral("Booth 1"));
+    show(a, row);
+    show(row);
+    officerA.times = {QTime(10, 15)};
+    officer.times = {QTime(10, 20)};
+    TSetVisitingResult resultA = svrFail;
+    officer.beforeTime = [&] {
+        QString none;
+        resultA = a.UpdateVisitorLog(QStringLiteral("COMPLETE"), none);
+    };
+    m_prompt.clear();
+    const TSetVisitingResult resultB = checkOut();
+    EXPECT_EQ(resultA, svrSuccess);
+    EXPECT_EQ(resultB, svrFail);
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("The visit of this visitor was already checked out at another workstation: "
+                                                           "nothing was written here.")});
+    EXPECT_EQ(dateTimeOf(logRow(logKey).value(QStringLiteral("TIMEOUT"))).time(), QTime(10, 15));
+    EXPECT_EQ(logRow(logKey).value(QStringLiteral("TOTALTIME")).toString(), QStringLiteral("01:15:00"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Check Out Visitor' AND EVENT = 7 AND KEY1 = :V"),
+                    {{QStringLiteral("V"), visitorOf(row)}}),
+              1);
+    EXPECT_EQ(flag(QStringLiteral("ACTIVE"), row), 0);
+    // B's desk shows the visitor as no longer visiting.
+    EXPECT_FALSE(visit().tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
+}
+
 // The 60-second re-read of the inmate page at one desk while another desk,
 // with a session of its own, checks a visitor in and out: each change shows
 // at the next tick, a tick that finds nothing changed and nobody visiting
