@@ -217,16 +217,24 @@ void TdtmHoldmark::GoReleaseInmate()
         dbJAIL->exec(QStringLiteral("UPDATE HMVisit SET Active = 0, Completed = 1 WHERE Inm_BookNo = :BookNo AND Active = 1"),
                      {{QStringLiteral("BookNo"), xsHMNO}});
         const plat::Session::Rows visits = dbJAIL->session().fetchAll(
-            QStringLiteral("SELECT UNIQUEKEY, TIMEIN FROM HMVSTLOG WHERE BOOKNO = ? AND ACTIVE = 1"), {xsHMNO});
+            QStringLiteral("SELECT UNIQUEKEY, TIMEIN, VVORNID FROM HMVSTLOG WHERE BOOKNO = ? AND ACTIVE = 1"), {xsHMNO});
         for (const QList<QVariant> &visit : visits.rows) {
             const QVariant timeIn = plat::Values::fromDb(visit.value(1), plat::DataType::DateTime);
             const QTime in = timeIn.isNull() ? QTime() : timeIn.toDateTime().time();
             const QTime out = in.isValid() && in > now.time() ? in : now.time();
-            dbJAIL->exec(QStringLiteral("UPDATE HMVSTLOG SET TIMEOUT = :OUT, TOTALTIME = :TOTAL, ACTIVE = 0, COMPLETED = 1 "
-                                        "WHERE UNIQUEKEY = :K"),
-                         {{QStringLiteral("OUT"), QDateTime(plat::Values::timeOnlyDay(), out)},
-                          {QStringLiteral("TOTAL"), in.isValid() ? QVariant(elapsedText(in.msecsTo(out))) : noReleaseText()},
-                          {QStringLiteral("K"), visit.value(0)}});
+            // A visit a desk checked out meanwhile keeps its own end and log row.
+            const int ended = dbJAIL
+                                  ->exec(QStringLiteral("UPDATE HMVSTLOG SET TIMEOUT = :OUT, TOTALTIME = :TOTAL, ACTIVE = 0, COMPLETED = 1 "
+                                                        "WHERE UNIQUEKEY = :K AND ACTIVE = 1"),
+                                         {{QStringLiteral("OUT"), QDateTime(plat::Values::timeOnlyDay(), out)},
+                                          {QStringLiteral("TOTAL"), in.isValid() ? QVariant(elapsedText(in.msecsTo(out))) : noReleaseText()},
+                                          {QStringLiteral("K"), visit.value(0)}})
+                                  .numRowsAffected();
+            // A visit the release ends is logged as the desk logs a check-out,
+            // and commits with the release.
+            if (ended > 0)
+                WriteHoldmarkTransLogInTransaction(visit.value(2).toString(), xsHMNO, xsHMMNINO, QStringLiteral("Check Out Visitor"),
+                                                   QStringLiteral("HMVISIT"), etCheckOut);
         }
         progress.StepIt();
 

@@ -160,6 +160,18 @@ TEST_F(Release, MovesTheBookingToHistoryAndClosesWhatHeldTheInmate)
         EXPECT_EQ(v.value(4).toInt(), 1);
     }
 
+    // Each visit the release ended is in the transaction log as a desk's check-out is.
+    QSqlQuery ends = m_access.admin.exec(
+        QStringLiteral("SELECT KEY1, KEY2, KEY3, EVENT_TABLE, EVENT FROM JAILTRANSLOG WHERE NOTE2 = 'Check Out Visitor'"));
+    int ended = 0;
+    while (ends.next()) {
+        ++ended;
+        EXPECT_EQ(QStringList({ends.value(0).toString(), ends.value(1).toString(), ends.value(2).toString(), ends.value(3).toString()}),
+                  QStringList({QStringLiteral("V1"), QStringLiteral("BK1"), QStringLiteral("P1"), QStringLiteral("HMVISIT")}));
+        EXPECT_EQ(ends.value(4).toInt(), int(etCheckOut));
+    }
+    EXPECT_EQ(ended, 2);
+
     // Cell and bed free, the reservation cancelled, the movements released.
     EXPECT_EQ(onCell(1), 0);
     EXPECT_EQ(bedFree(11), 1);
