@@ -265,13 +265,18 @@ bool TdtmCell::ReservationRoutine(const QString &HoldmarkPKey, bool complete, pl
         QStringLiteral("SELECT UNIQUEKEY, ReserveMoveFKey FROM CFGBED WHERE ReserveBookFKey = ? ORDER BY BEDNO"), {HoldmarkPKey});
     if (beds.rows.isEmpty()) return false;
     const QList<QVariant> &bed = beds.rows.at(0);
+    // The bed is freed only while it is still this booking's: a reservation
+    // another workstation completed or cancelled meanwhile changes nothing
+    // here, and the caller writes no log row for it.
+    const int freed = c.exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL, ReserveMoveFKey = NULL, ReserveDateTime = NULL "
+                                            "WHERE UNIQUEKEY = :UniqueKey AND ReserveBookFKey = :HoldmarkPKey"),
+                             {{QStringLiteral("UniqueKey"), bed.value(0)}, {QStringLiteral("HoldmarkPKey"), HoldmarkPKey}})
+                          .numRowsAffected();
+    if (freed == 0) return false;
     c.exec(QStringLiteral("UPDATE HMMOVE SET COMPLETE = :Complete, CANCELED = :Canceled WHERE UNIQUEKEY = :UniqueKey"),
            {{QStringLiteral("Complete"), complete ? 1 : 0},
             {QStringLiteral("Canceled"), complete ? 0 : 1},
             {QStringLiteral("UniqueKey"), bed.value(1).isNull() ? noCellText() : bed.value(1)}});
-    c.exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL, ReserveMoveFKey = NULL, ReserveDateTime = NULL "
-                          "WHERE UNIQUEKEY = :UniqueKey"),
-           {{QStringLiteral("UniqueKey"), bed.value(0)}});
     return true;
 }
 

@@ -236,7 +236,11 @@ bool TCellCommands::UnreserveCell(const QString &ReservedLocation)
     const plat::Dataset &booking = FRecord.Booking();
     try {
         plat::Transaction transaction(*m.dbJAIL);
-        if (!CellModule().UnreserveCell(booking.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), m.dbJAIL)) return false;
+        // Cancelled or taken up at another workstation since the window read it.
+        if (!CellModule().UnreserveCell(booking.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), m.dbJAIL)) {
+            prompt.information(kNoReservation);
+            return false;
+        }
         m.WriteHoldmarkTransLogInTransaction(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
                                              booking.fieldByName(QStringLiteral("VORNID")).asString(), ReservedLocation,
                                              QStringLiteral("Cancel Reservation (Cell Assignment)"), QStringLiteral("Holdmark/HMHisto"),
