@@ -3,7 +3,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <functional>
+#include <memory>
 
 using holdmarktest::CellSite;
 using holdmarktest::NotingProgress;
@@ -192,6 +194,58 @@ TEST_F(CellSite, ReservationIsCompletedOrCancelled)
         EXPECT_EQ(b.value(3).toString(), QStringLiteral("EMP"));
         EXPECT_EQ(m_cell->GetReservedCellAndBedShortDescription(key), QString());
     }
+}
+
+// One reservation ended at two workstations at once: the second read the bed
+// before the first committed and waits at its write. It then finds the bed no
+// longer the booking's and ends nothing: the first's cancellation stands and
+// the second's caller writes no log row. (A SQLite transaction holds the site
+// from its start: the second reads only after the first committed.)
+TEST_F(CellSite, AReservationEndedAtAnotherWorkstationMeanwhileIsNotEndedAgain)
+{
+    if (m_access.admin.engine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "the second workstation cannot read before the first commits";
+    const QString key = store({QStringLiteral("BK1"), QStringLiteral("P1"), QStringLiteral("ONE"), QStringLiteral("AL")});
+    const QString move = m_cell->AddReserveCellMovementRecord(QStringLiteral("BK1"), QStringLiteral("C301*C1"), 3);
+    exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :B, ReserveMoveFKey = :M WHERE BEDNO = 31"),
+         {{QStringLiteral("B"), key}, {QStringLiteral("M"), move}});
+    plat::Connection &jail = *m_cell->dbJail;
+    const QString address = jail.connectionString();
+    auto watcher = m_access.site.newWorkstation();
+    const auto waitingForALock = [&] {
+        QSqlQuery q = watcher->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                   "AND wait_event_type = 'Lock'"));
+        return q.next() && q.value(0).toInt() > 0;
+    };
+
+    plat::Transaction first(jail);
+    ASSERT_TRUE(m_cell->UnreserveCell(key, &jail));
+    int secondEnded = -1;
+    QString failure;
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        try {
+            plat::Connection other;
+            other.setPrivateSession(true);
+            other.setConnectionString(address);
+            plat::Transaction transaction(other);
+            secondEnded = m_cell->ReserveComplete(key, &other) ? 1 : 0;
+            transaction.commit();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }));
+    second->start();
+    // Until the second workstation waits at its write; a bound only against a fault.
+    bool waiting = false;
+    for (int i = 0; i < 6000 && !(waiting = waitingForALock()); ++i) QThread::msleep(10);
+    EXPECT_TRUE(waiting) << "the second workstation never waited for the first";
+    first.commit();
+    second->wait();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(secondEnded, 0);
+    QSqlQuery q = m_access.admin.exec(QStringLiteral("SELECT COMPLETE, CANCELED FROM HMMOVE WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), move}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toInt(), 1);
 }
 
 // Availability and the texts of bookings and beds that lack something.
