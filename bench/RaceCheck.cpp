@@ -14,6 +14,7 @@
 //   visitor  one person added at once to one inmate's visitor list
 //   ban      one person banned by some desks while others add him to lists
 //   checkin  visitors checked in at once into the last place of a booth
+//   checkout one visitor checked out at once at every desk: one close, one log row
 //   case     cases added at once to one booking, each desk keeping its own
 //   dispo    dispositions added at once to one case, each with its move
 //   approve  an incident approved while other desks reopen its narratives
@@ -66,6 +67,7 @@ int runDesk(const QString &scenario, const QStringList &args)
     if (scenario == u"visitor" || scenario == u"add") return runAddDesk(lookup, args.value(0), args.value(1));
     if (scenario == u"ban") return runBanDesk(args.value(0));
     if (scenario == u"checkin") return runCheckInDesk(args.value(0));
+    if (scenario == u"checkout") return runCheckOutDesk(args.value(0));
     if (scenario == u"case") return runCaseDesk(args.value(0));
     if (scenario == u"dispo") return runDispoDesk(args.value(0));
     if (scenario == u"approve") return runIncidentDesk(officer, QString());
@@ -119,7 +121,7 @@ int runRaces(const QString &root, int rounds, int desks, const QStringList &only
     int failed = 0;
     Cast cast;
     cast.inmates = bookings(jail, desks);
-    cast.persons = strangers(jail, cast.inmates, desks + 2);
+    cast.persons = strangers(jail, cast.inmates, desks + 3);
     for (const Race &race : races(desks, cast)) {
         if (!only.isEmpty() && !only.contains(race.name)) continue;
         QElapsedTimer clock;

@@ -96,6 +96,7 @@ int runCellDesk(RacingOfficer &officer, bool reserve, const QString &bookNo, int
 int runAddDesk(RacingLookup &lookup, const QString &bookNo, const QString &person);
 int runBanDesk(const QString &person);
 int runCheckInDesk(const QString &visitorRow);
+int runCheckOutDesk(const QString &visitorRow);
 
 // ------------------------------------------------------------------ the harness
 
@@ -119,7 +120,7 @@ QString inList(const QStringList &values);
 int wins(const QList<DeskRun> &runs);
 
 // Who takes part, chosen once: the inmates, and the persons (the visitor,
-// the banned, then one visitor per checking-in desk).
+// the banned, one visitor per checking-in desk, then the visitor checked out).
 struct Cast {
     QStringList inmates, persons;
 };

@@ -1,6 +1,7 @@
 // The races over visitors: one person added at once to one inmate's visitor
-// list, one person banned by some desks while others add him to lists, and
-// visitors checked in at once into the last place of a booth.
+// list, one person banned by some desks while others add him to lists,
+// visitors checked in at once into the last place of a booth, and one visitor
+// checked out at once at several desks.
 
 #include "bench/RaceCheckHarness.h"
 #include "foundation/QvDataSetLib.h"
@@ -8,6 +9,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmAccess.h"
+#include "platform/db/Value.h"
 #include "visitation/AddVisitorDataModule.h"
 #include "visitation/commands/PXBanRules.h"
 #include "visitation/commands/PXBanVisitor.h"
@@ -95,6 +97,27 @@ int runCheckInDesk(const QString &visitorRow)
     if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), visitorRow)) throw std::runtime_error("no visitor row");
     QString booth = kBooth;
     const TSetVisitingResult result = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
+    report("result", result == svrSuccess ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+int runCheckOutDesk(const QString &visitorRow)
+{
+    TdtmAccess access;
+    dtmAccess = &access;
+    DeskVisit desk;
+    TdtmVisit &v = desk.visit;
+    // Every desk has read the open visit when it is asked the end of it.
+    v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &def) {
+        waitForGo();
+        return def;
+    };
+    const QString booking =
+        text(*v.dbJail, QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), visitorRow}});
+    ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), booking);
+    if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), visitorRow)) throw std::runtime_error("no visitor row");
+    QString booth;
+    const TSetVisitingResult result = v.UpdateVisitorLog(QStringLiteral("COMPLETE"), booth);
     report("result", result == svrSuccess ? QStringLiteral("won") : QStringLiteral("lost"));
     return 0;
 }
@@ -206,6 +229,54 @@ QList<Race> visitorRaces(int desks, const Cast &cast)
             jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 = 'Check In Visitor' AND KEY1 IN (SELECT VVORNID FROM HMVISIT "
                                      "WHERE UNIQUEKEY IN (%1))")
                           .arg(inList(*rows)));
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("checkout");
+        r.loserWords =
+            QStringLiteral("The visit of this visitor was already checked out at another workstation: nothing was written here.");
+        auto row = std::make_shared<QStringList>(); // the visitor-list row, the booking, the visitor
+        r.prepare = [=](plat::Connection &jail) {
+            if (row->isEmpty()) {
+                const QString key = GetUniqueID(), bookNo = cast.inmates.first(), person = cast.persons.at(desks + 2);
+                jail.exec(QStringLiteral("DELETE FROM HMVISIT WHERE VVORNID = :P"), {{QStringLiteral("P"), person}});
+                jail.exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, ALLOWED, ACTIVE, "
+                                         "COMPLETED, FACICODE, FACILITY, UNIQUEKEY) SELECT H.BOOKNO, H.VORNID, M.VORNID, M.LNAME, "
+                                         "M.FNAME, 1, 1, 0, 1, 'MAIN', 'Main Jail', :K FROM HOLDMARK H, MNI M "
+                                         "WHERE H.BOOKNO = :B AND M.VORNID = :P"),
+                          {{QStringLiteral("K"), key}, {QStringLiteral("B"), bookNo}, {QStringLiteral("P"), person}});
+                *row = QStringList{key, bookNo, person};
+            }
+            const plat::ParamList p = {{QStringLiteral("B"), row->at(1)}, {QStringLiteral("P"), row->at(2)}};
+            jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :P"), p);
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 = 'Check Out Visitor' AND KEY1 = :P AND KEY2 = :B"), p);
+            // A visit begun yesterday: whenever the race runs, its end is later.
+            const QDate yesterday = QDate::currentDate().addDays(-1);
+            jail.exec(QStringLiteral("INSERT INTO HMVSTLOG (UNIQUEKEY, BOOKNO, VORNID, VVORNID, LOGENTRYDATE, LOGENTRYTIME, TIMEIN, "
+                                     "COMPLETED, ACTIVE, FACICODE, FACILITY) SELECT :L, INM_BOOKNO, INM_VORNID, VVORNID, :D, :T, :T, "
+                                     "0, 1, 'MAIN', 'Main Jail' FROM HMVISIT WHERE UNIQUEKEY = :K"),
+                      {{QStringLiteral("L"), GetUniqueID()},
+                       {QStringLiteral("D"), QDateTime(yesterday, QTime(0, 0))},
+                       {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(0, 0))},
+                       {QStringLiteral("K"), row->at(0)}});
+            jail.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 1, COMPLETED = 0 WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), row->at(0)}});
+            return QList<QStringList>(desks, QStringList{QStringLiteral("checkout"), row->at(0)});
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const plat::ParamList p = {{QStringLiteral("B"), row->at(1)}, {QStringLiteral("P"), row->at(2)}};
+            const int open = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOKNO = :B AND VVORNID = :P AND COMPLETED = 0"), p);
+            const int logged = count(
+                jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Check Out Visitor' AND KEY1 = :P AND KEY2 = :B"), p);
+            const int marked = count(jail, QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K AND ACTIVE <> 0"),
+                                     {{QStringLiteral("K"), row->at(0)}});
+            if (open != 0) faults << QStringLiteral("the visit is still open");
+            if (marked != 0) faults << QStringLiteral("the visitor is still marked as visiting");
+            if (logged != 1) faults << QStringLiteral("%1 check-out log rows for one visit").arg(logged);
+            if (wins(runs) != 1) faults << QStringLiteral("%1 desks checked the visitor out").arg(wins(runs));
             return faults;
         };
         out << r;
