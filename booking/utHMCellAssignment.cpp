@@ -3,6 +3,7 @@
 
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
+#include "booking/utHM_Lib.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmJAILCFG.h"
@@ -307,8 +308,8 @@ QString bookingValue(const char *field)
 QString THMCellAssignment::BookingName() const
 {
     plat::Dataset &hm = *dtmHoldmark->tblHoldmark;
-    return hm.fieldByName(QStringLiteral("LNAME")).asString() + QStringLiteral(", ") + hm.fieldByName(QStringLiteral("FNAME")).asString() +
-           QStringLiteral(", ") + hm.fieldByName(QStringLiteral("MNAME")).asString();
+    return LastFirstMiddleName(hm.fieldByName(QStringLiteral("LNAME")).asString(), hm.fieldByName(QStringLiteral("FNAME")).asString(),
+                               hm.fieldByName(QStringLiteral("MNAME")).asString());
 }
 
 THMCellAssignment::TModalResult THMCellAssignment::AssignButton()

@@ -136,6 +136,14 @@ QStringList StatusBarInfoTexts(const QString &UserName, const QString &Version, 
             fill(QStringLiteral("Agency: [$]"), Agency), fill(QStringLiteral("Version: [$]"), Version)};
 }
 
+QString LastFirstMiddleName(const QString &Last, const QString &First, const QString &Middle)
+{
+    QStringList parts;
+    for (const QString &part : {Last, First, Middle})
+        if (!part.trimmed().isEmpty()) parts << part.trimmed();
+    return parts.join(QStringLiteral(", "));
+}
+
 void ShowHelpFile(const QString &HelpPath, const QString &FileName)
 {
     if (HelpPath.isEmpty()) return;

@@ -34,6 +34,9 @@ bool IsAllDigits(const QString &Text);
 qint64 RoundedDayDifference(const QDateTime &A, const QDateTime &B);
 // "YES" or "NO".
 QString BooleanToYesNo(bool Flag);
+// A person's name as "LAST, FIRST, MIDDLE": each part trimmed, and a part
+// that is empty left out with its separator, so that no name ends in ", ".
+QString LastFirstMiddleName(const QString &Last, const QString &First, const QString &Middle);
 // The four status-bar texts: user name, access level, agency and version,
 // each trimmed into its pattern ("User Name: [$]", ...).
 QStringList StatusBarInfoTexts(const QString &UserName, const QString &Version, const QString &Agency,

@@ -152,3 +152,23 @@ TEST(HMLib, ShowHelpFileShowsTheHelpThroughTheService)
     DoneHtmlHelp();
     plat::DocumentViewer::setCurrent(nullptr);
 }
+
+TEST(LastFirstMiddleName, LeavesOutEmptyPartsWithTheirSeparators)
+{
+    struct Case {
+        const char *last, *first, *middle, *expected;
+    };
+    const Case cases[] = {
+        {"KELLY", "MATTHEW", "JOHN", "KELLY, MATTHEW, JOHN"},
+        {"KELLY", "MATTHEW", "", "KELLY, MATTHEW"},
+        {"KELLY", "MATTHEW", "   ", "KELLY, MATTHEW"},
+        {"KELLY ", " MATTHEW", " J ", "KELLY, MATTHEW, J"},
+        {"KELLY", "", "JOHN", "KELLY, JOHN"},
+        {"", "MATTHEW", "", "MATTHEW"},
+        {"", "", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LastFirstMiddleName(QString::fromLatin1(c.last), QString::fromLatin1(c.first), QString::fromLatin1(c.middle)),
+                  QString::fromLatin1(c.expected))
+            << c.last << '|' << c.first << '|' << c.middle;
+}
