@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace plat {
 
 using namespace detail;
@@ -44,7 +46,9 @@ void Dataset::checkLength(const Field &field, const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QString) return;
     const int length = m_columnLengths.value(field.m_name.toUpper());
-    const qsizetype entered = value.toString().size();
+    // Characters as both engines count them: code points, not UTF-16 units.
+    const QString text = value.toString();
+    const qsizetype entered = text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
     if (length > 0 && entered > length)
         throw FieldValueError(QStringLiteral("%1 holds at most %2 characters; the value entered has %3.")
                                   .arg(field.displayLabel())

@@ -139,14 +139,27 @@ QHash<QString, int> columnLengths(Session &session, const QString &table)
         for (auto it = lengths.cbegin(); it != lengths.cend(); ++it) out.insert(it.key(), it.value().toInt());
         return out;
     }
-    QSqlQuery q = session.exec(QStringLiteral("SELECT a.attname, a.atttypmod - 4 FROM pg_attribute a "
-                                              "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped "
-                                              "AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4"),
+    // A name column (citext) carries its length as a check of its own,
+    // CHECK (char_length(column) <= n): read with the typed lengths, in the
+    // same statement.
+    QSqlQuery q = session.exec(QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) "
+                                              "AND a.atttypmod > 4 THEN a.atttypmod - 4 END, "
+                                              "(SELECT string_agg(pg_get_constraintdef(c.oid), ' ') FROM pg_constraint c "
+                                              "WHERE c.conrelid = a.attrelid AND c.contype = 'c' AND c.conkey = ARRAY[a.attnum]) "
+                                              "FROM pg_attribute a "
+                                              "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
                                {name.toLower()});
+    static const QRegularExpression checked(QStringLiteral("char_length\\(.*?\\)\\s*<=\\s*(\\d+)\\)"));
     QVariantHash kept;
     while (q.next()) {
-        out.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
-        kept.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+        int length = q.value(1).isNull() ? 0 : q.value(1).toInt();
+        if (length == 0 && !q.value(2).isNull()) {
+            const QRegularExpressionMatch m = checked.match(q.value(2).toString());
+            if (m.hasMatch()) length = m.captured(1).toInt();
+        }
+        if (length <= 0) continue;
+        out.insert(q.value(0).toString().toUpper(), length);
+        kept.insert(q.value(0).toString().toUpper(), length);
     }
     // Only for a table that is there: its columns are known.
     if (!tableColumns(session, name).isEmpty()) session.keepSchemaFact(fact, kept);

@@ -31,7 +31,8 @@ QList<IndexInfo> tableIndexes(Session &session, const QString &table);
 // Throws DbError for a name that is not an identifier.
 QStringList tableColumns(Session &session, const QString &table);
 
-// The declared length of a character column (VARCHAR(n), CHAR(n)); 0 when the
+// The declared length of a character column (VARCHAR(n), CHAR(n), and on
+// PostgreSQL a name column's CHECK (char_length(column) <= n)); 0 when the
 // column has none or is unknown. Throws DbError for a name that is not an
 // identifier.
 int columnLength(Session &session, const QString &table, const QString &column);

@@ -222,7 +222,7 @@ TEST_F(Victims, VisitorRowFollowsThePersonIndex)
          {{QStringLiteral("D"), day(1990, 6, 16)}});
     exec(QStringLiteral("INSERT INTO MNI_Add (VORNID, HouseNu, Quad, Street, City, State, Zip, Date, CurrentAdd, UNIQUEKEY) VALUES "
                         "('P5', '1', 'NW', 'OLD RD', 'OLDTOWN', 'FL', '32000', :D1, 1, 'ADD1'), "
-                        "('P5', '22', 'SE ', 'NORTHWEST MAGNOLIA BOULEVARD', 'NEWTOWN', 'FL', '32100', :D2, 1, 'ADD2'), "
+                        "('P5', '22', 'SE', 'NORTHWEST MAGNOLIA BOULEVARD', 'NEWTOWN', 'FL', '32100', :D2, 1, 'ADD2'), "
                         "('P5', '333', 'NE', 'GONE AVE', 'NOWHERE', 'FL', '32200', :D3, 0, 'ADD3')"),
          {{QStringLiteral("D1"), day(2020, 1, 1)}, {QStringLiteral("D2"), day(2023, 1, 1)}, {QStringLiteral("D3"), day(2024, 1, 1)}});
     mug(QStringLiteral("P5"), QByteArray("\xff\xd8" "front-old"), "F", day(2020, 1, 1));

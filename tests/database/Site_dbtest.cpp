@@ -5,6 +5,7 @@
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Metadata.h"
 #include "platform/os/LoadableFile.h"
 #include "platform/os/System.h"
 #include "platform/seam/ScriptedPrompt.h"
@@ -191,6 +192,58 @@ TEST_F(MadeSite, TheSiteIsClosedToOtherUsersWhenMadeAndWhenUpgraded)
     EXPECT_TRUE(plat::loadRefusal(lib).isEmpty());
     ::chmod(QFile::encodeName(QFileInfo(lib).path()).constData(), 0777);
     EXPECT_TRUE(plat::loadRefusal(lib).contains(QStringLiteral("may change its folder"))) << qPrintable(plat::loadRefusal(lib));
+}
+
+// A site made before its name columns held their lengths on PostgreSQL keeps
+// every value it holds: the upgrade names each one too long (database, table,
+// column, key, length) and changes nothing until it is shortened; then the
+// column holds its length against any statement.
+TEST_F(MadeSite, AnOverLongNameStopsTheUpgradeUntilShortened)
+{
+    create({});
+    m_system.folder = m_root + QStringLiteral("/Quorvane.App/Visit");
+    plat::Connection jail;
+    jail.setConnectionString(TQvConfigInfo().ConnectionString());
+    const bool sqlite = jail.engine() == plat::Engine::SQLite;
+    // The column as it was: without its check on PostgreSQL; on SQLite the
+    // value is written past the check, as by a program that had none.
+    if (sqlite) {
+        jail.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    } else {
+        const QString check = jail.scalar(QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = 'jail.hmcase'::regclass "
+                                                         "AND contype = 'c' AND pg_get_constraintdef(oid) LIKE '%courtcasenum%'"))
+                                  .toString();
+        ASSERT_FALSE(check.isEmpty());
+        jail.exec(QStringLiteral("ALTER TABLE jail.hmcase DROP CONSTRAINT %1").arg(check));
+    }
+    jail.exec(QStringLiteral("DELETE FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'QVADMIN' AND Version = 7"));
+    const QString courtCase(100000, u'7');
+    jail.exec(QStringLiteral("INSERT INTO HMCASE (BOOKNO, VORNID, CASENO, CASEInt, UNIQUEKEY, COURTCASENUM) "
+                             "VALUES ('B1', 'P1', 'CASE0001', 1, 'CASEKEY1', :C)"),
+              {{QStringLiteral("C"), courtCase}});
+    if (sqlite) jail.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    const auto versionSeven = [&] {
+        return jail.scalar(QStringLiteral("SELECT COUNT(*) FROM QVADMIN.SchemaVersion WHERE DatabaseName = 'QVADMIN' AND Version = 7")).toInt();
+    };
+
+    try {
+        parlane::upgradeSite(m_root);
+        ADD_FAILURE() << "upgraded";
+    } catch (const plat::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("JAIL.HMCASE.COURTCASENUM, key CASEKEY1: 100000 characters, at most 20")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(versionSeven(), 0) << "the site stays as it was";
+    EXPECT_EQ(jail.scalar(QStringLiteral("SELECT LENGTH(COURTCASENUM) FROM HMCASE WHERE UNIQUEKEY = 'CASEKEY1'")).toInt(), 100000)
+        << "nothing is cut";
+
+    jail.exec(QStringLiteral("UPDATE HMCASE SET COURTCASENUM = :C WHERE UNIQUEKEY = 'CASEKEY1'"), {{QStringLiteral("C"), courtCase.left(20)}});
+    EXPECT_EQ(parlane::upgradeSite(m_root), QStringList{QStringLiteral("qvadmin/007_name_length_checks.sql")});
+    EXPECT_EQ(versionSeven(), 1);
+    EXPECT_THROW(jail.exec(QStringLiteral("UPDATE HMCASE SET COURTCASENUM = :C WHERE UNIQUEKEY = 'CASEKEY1'"),
+                           {{QStringLiteral("C"), courtCase.left(21)}}),
+                 plat::DbError);
+    EXPECT_EQ(plat::columnLength(jail.session(), QStringLiteral("JAIL.HMCASE"), QStringLiteral("COURTCASENUM")), 20);
 }
 
 // A site whose lists hold a person twice (two desks added him at once before

@@ -29,7 +29,7 @@ protected:
         s.addLogin({QStringLiteral("JPRICE"), QStringLiteral("1001"), QStringLiteral("GATE7KEEPER")});
         s.addLogin({QStringLiteral("CMORGAN"), QStringLiteral("1002"), QStringLiteral("VISIT2DESK")});
         s.grant(QStringLiteral("1001"), JAIL, PARLANE, QStringLiteral("RUN"), QStringLiteral("FA"));
-        s.grant(QStringLiteral("1001"), JAIL, PARLANE, QStringLiteral("ADD_VISITORS"), QStringLiteral("la "));
+        s.grant(QStringLiteral("1001"), JAIL, PARLANE, QStringLiteral("ADD_VISITORS"), QStringLiteral("la"));
         s.grant(QStringLiteral("1001"), JAIL, QStringLiteral("HOLDMARK"), QStringLiteral("REPORTS"), QStringLiteral("FA"));
         s.grant(QStringLiteral("1002"), JAIL, PARLANE, QStringLiteral("RUN"), QStringLiteral("XX"));
         access = std::make_unique<TdtmAccess>();

@@ -140,7 +140,7 @@ TEST_F(EventCopies, ACopiedPersonIsOfferedToTheEventsIncidentOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMINCPER")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT LINKTOEVN || '/' || LINKTOHM || '/' || COALESCE(INVOLVED_BOOKNO, '-') || '/' || EVNT_UNIQUEKEY || '/' || "
                                   "HAIR || '/' || VIC_UPDATE FROM HMINCPER")),
-              QStringLiteral("EVN0001/B24-0001//EV-1/H%1/0").arg(added));
+              QStringLiteral("EVN0001/B24-0001//EV-1/%1/0").arg(added.right(3)));
     EXPECT_EQ(text(QStringLiteral("SELECT INCIDENTNO FROM HMEVNPER WHERE PERVORNID = :P"), {{QStringLiteral("P"), added}}),
               QStringLiteral("HCS24JIN000009"));
     EXPECT_EQ(marksOf(added).left(2), QStringLiteral("11"));

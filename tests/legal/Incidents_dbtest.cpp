@@ -58,7 +58,7 @@ TEST_F(Incidents, AnEventBecomesOneIncidentWithItsPersons)
     EXPECT_EQ(personText(QStringLiteral("P1"), "INVOLVED_BOOKNO"), QStringLiteral("B24-0001"));
     EXPECT_EQ(personText(QStringLiteral("P1"), "HAIR"), QStringLiteral("BRO")) << "the inmate's data as handed over";
     EXPECT_EQ(personText(QStringLiteral("P1"), "WEIGHT"), QStringLiteral("180"));
-    EXPECT_EQ(personText(QStringLiteral("E200"), "HAIR"), QStringLiteral("HE200")) << "each other person's data from his own event row";
+    EXPECT_EQ(personText(QStringLiteral("E200"), "HAIR"), QStringLiteral("200")) << "each other person's data from his own event row";
     EXPECT_EQ(personText(QStringLiteral("V7"), "PERSONTYPE"), QStringLiteral("V"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMEVNPER WHERE EVNT_UNIQUEKEY = 'EV-1' AND INCIDENTNO = :N AND INCDNT_GENERATED = 1"), n), 3);
 

@@ -98,7 +98,7 @@ protected:
               {QStringLiteral("L"), last},
               {QStringLiteral("F"), first},
               {QStringLiteral("B"), bookNo},
-              {QStringLiteral("H"), QStringLiteral("H") + id},
+              {QStringLiteral("H"), id.right(3)}, // each person's own, within the column's 3 characters
               {QStringLiteral("D"), QDateTime(QDate(2024, 6, 14), QTime(0, 0))},
               {QStringLiteral("K"), GetUniqueID()}});
     }

@@ -330,25 +330,30 @@ TEST_F(DatasetTest, AFailedPostKeepsTheEditsAndTheState)
 
 // Text longer than its column holds is refused on both engines (SQLite would
 // keep it whole), naming the field and the length, and nothing is written; an
-// editor bound to the field stops typing at that length. (Names are
-// case-insensitive text on PostgreSQL, without a length.)
+// editor bound to the field stops typing at that length. A name column
+// (case-insensitive text on PostgreSQL, whose length is a check) is held to
+// its length alike, characters counted as the engines count them.
 TEST_F(DatasetTest, TextLongerThanItsColumnIsRefused)
 {
-    const bool sqlite = jail.engine() == Engine::SQLite;
     Dataset ds;
     ds.setConnection(&jail);
     ds.setSql("SELECT V.*, F.TITLE FROM TVISITOR V LEFT JOIN TFACILITY F ON F.CODE = V.FACILITY ORDER BY V.UNIQUEKEY");
     ds.open();
     EXPECT_EQ(ds.columnLength("facility"), 10);
-    EXPECT_EQ(ds.columnLength("NAME"), sqlite ? 30 : 0);
+    EXPECT_EQ(ds.columnLength("NAME"), 30);
     EXPECT_EQ(ds.columnLength("AGE"), 0);
     EXPECT_EQ(ds.columnLength("TITLE"), 0) << "a column of a table that is not written";
 
-    struct Case { const char *field; int length; bool insert; const char *refusal; };
+    struct Case { const char *field; int length; bool insert; const char *refusal; const char *character = "X"; };
     const Case cases[] = {{"FACILITY", 10, false, nullptr},
                           {"FACILITY", 11, false, "FACILITY holds at most 10 characters; the value entered has 11."},
                           {"FACILITY", 11, true, "FACILITY holds at most 10 characters; the value entered has 11."},
-                          {"NAME", 31, false, sqlite ? "NAME holds at most 30 characters; the value entered has 31." : nullptr}};
+                          {"NAME", 30, false, nullptr},
+                          {"NAME", 31, false, "NAME holds at most 30 characters; the value entered has 31."},
+                          {"NAME", 100000, true, "NAME holds at most 30 characters; the value entered has 100000."},
+                          // One character each, two UTF-16 units.
+                          {"NAME", 30, false, nullptr, "\xF0\x9F\x98\x80"},
+                          {"NAME", 31, false, "NAME holds at most 30 characters; the value entered has 31.", "\xF0\x9F\x98\x80"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1, %2 characters%3").arg(c.field).arg(c.length).arg(c.insert ? ", insert" : "").toStdString());
         ds.first();
@@ -358,7 +363,7 @@ TEST_F(DatasetTest, TextLongerThanItsColumnIsRefused)
         } else {
             ds.edit();
         }
-        const QString value(c.length, u'X');
+        const QString value = QString::fromUtf8(c.character).repeated(c.length);
         ds.fieldByName(c.field).setString(value);
         if (!c.refusal) {
             ds.post();
@@ -376,6 +381,23 @@ TEST_F(DatasetTest, TextLongerThanItsColumnIsRefused)
         ds.cancel();
         EXPECT_EQ(jail.scalar(QStringLiteral("SELECT COUNT(*) FROM TVISITOR WHERE %1 = :V").arg(c.field), {{"V", value}}).toInt(), 0);
     }
+
+    // A statement of its own is held to the same lengths, refused in the
+    // same words on both engines, and a value at the length is stored.
+    jail.exec("UPDATE TVISITOR SET NAME = :N WHERE UNIQUEKEY = 'K2'", {{"N", QString(30, u'N')}});
+    EXPECT_EQ(jail.scalar("SELECT NAME FROM TVISITOR WHERE UNIQUEKEY = 'K2'").toString(), QString(30, u'N'));
+    for (const char *sql : {"UPDATE TVISITOR SET NAME = :N WHERE UNIQUEKEY = 'K2'",
+                            "INSERT INTO TVISITOR (UNIQUEKEY, NAME) VALUES ('K9', :N)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            jail.exec(QString::fromLatin1(sql), {{"N", QString(100000, u'N')}});
+            ADD_FAILURE() << "stored";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The record could not be saved: the database refused one of its values (a value "
+                                                  "is missing or not allowed). Nothing was saved."));
+        }
+    }
+    EXPECT_EQ(jail.scalar("SELECT MAX(LENGTH(NAME)) FROM TVISITOR").toInt(), 30);
 
     ds.first();
     QLineEdit facility;

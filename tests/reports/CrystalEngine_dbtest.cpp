@@ -62,7 +62,7 @@ protected:
         visit("B300", "CRUZ", "VISITOROTHER", "OTHER", day);
         visit("B400", "DIAZ", "VISITORQUOTE", "O'K", day);
         ws->exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, VVORNID, LNAME, FNAME, FACICODE, UNIQUEKEY) "
-                                "VALUES ('B100', 'V1', 'SCHEDULEDVISITOR', 'Bo', 'MAIN', 'HV1')"));
+                                "VALUES ('B100', 'V1', 'SCHEDULEDVISIT', 'Bo', 'MAIN', 'HV1')"));
         ws->exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) VALUES ('HV1', ?, 'S1')"),
                  {day.addDays(2)});
     }
@@ -219,7 +219,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         const char *file;
         QStringList expected;
     } cases[] = {
-        {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISITOR", "3/4/2026 10:00 AM"}},
+        {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISIT", "3/4/2026 10:00 AM"}},
         {"VisitLog.rpt", {"Visit Log", "B1", "VISITORA", "VISITORB", "VISITORC"}},
     };
     for (const auto &c : cases) {

@@ -31,11 +31,7 @@ CREATE TABLE {S}EmpMast (
 -- wrong passwords since the last good one; LockedUntil refuses the login
 -- for a while after too many.
 CREATE TABLE {S}Users (
--- @sqlite
   UserName                 {NAME(15)} NOT NULL PRIMARY KEY,
--- @postgres
-  UserName                 {NAME(15)} NOT NULL PRIMARY KEY CHECK (char_length(UserName) <= 15),
--- @both
   PerNo                    {NAME(15)},
   WindowsUserName          {NAME(30)},
   UseWindowsAuthentication {BIT} NOT NULL DEFAULT 0,

@@ -1,0 +1,8 @@
+-- Every name and code column holds at most its declared length on either
+-- engine. A site made before kept any length in them on PostgreSQL (citext
+-- has none of its own): the step gives each such column its check. A value
+-- already longer is never cut: the step names every one (database, table,
+-- column, key, length) and the upgrade ends without this version, changing
+-- nothing, until they are shortened. SQLite tables made before keep their
+-- definitions; the program's datasets hold them to the declared lengths.
+-- @step name-length-checks
