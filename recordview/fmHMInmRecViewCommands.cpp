@@ -46,6 +46,7 @@ void TfrmHMInmRecView::BuildActions()
     actChangeJurisdiction = FActions->add("actChangeJurisdiction", QStringLiteral("..."), key("Ctrl+J"));
     FActions->bind(actChangeJurisdiction, [this] { actChangeJurisdictionExecute(); }, [this] { return JurisdictionCommand().Enabled(); },
                    QStringLiteral("TfrmHMInmRecView.actChangeJurisdictionExecute"));
+    FActions->explain(actChangeJurisdiction, [this] { return JurisdictionCommand().Why(); });
     // What follows the booking row without a command of its own.
     actFormUpdate = FActions->add("actFormUpdate", QString());
     FActions->bind(actFormUpdate, [] {}, [this] {
