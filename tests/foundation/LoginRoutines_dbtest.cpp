@@ -42,7 +42,7 @@ public:
             if (t.joinable()) t.join();
     }
     // Starts a login and answers its number once it is held.
-    int start(const QString &password)
+    int begin(const QString &password)
     {
         const int n = int(m_threads.size());
         m_answers.push_back(std::make_unique<std::atomic<int>>(-1));
@@ -350,8 +350,8 @@ TEST_F(LoginRoutines, OnlyFailedChecksLockTheLogin)
         SCOPED_TRACE("four wrong guesses alongside the right password");
         HeldLogins held([&](const QString &p) { return guessElsewhere(p); });
         std::vector<int> wrong;
-        for (int i = 1; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.start(QStringLiteral("WRONG%1").arg(i)));
-        const int owner = held.start(QStringLiteral("GATE7KEEPER"));
+        for (int i = 1; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.begin(QStringLiteral("WRONG%1").arg(i)));
+        const int owner = held.begin(QStringLiteral("GATE7KEEPER"));
         for (int n : wrong) EXPECT_EQ(held.finish(n), 0);
         EXPECT_FALSE(lockedUntil().isValid()) << "the owner's check is still under way";
         EXPECT_EQ(held.finish(owner), 1) << "the owner is let in";
@@ -361,7 +361,7 @@ TEST_F(LoginRoutines, OnlyFailedChecksLockTheLogin)
         SCOPED_TRACE("an attempt beyond the limit while the checks are under way");
         HeldLogins held([&](const QString &p) { return guessElsewhere(p); });
         std::vector<int> wrong;
-        for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.start(QStringLiteral("WRONG%1").arg(i)));
+        for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.begin(QStringLiteral("WRONG%1").arg(i)));
         EXPECT_EQ(guessElsewhere(QStringLiteral("GATE7KEEPER")), 0) << "no more checks than the limit at once";
         EXPECT_FALSE(lockedUntil().isValid()) << "and no lock while none has failed";
         for (int n : wrong) EXPECT_EQ(held.finish(n), 0);
