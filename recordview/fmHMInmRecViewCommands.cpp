@@ -83,6 +83,8 @@ void TfrmHMInmRecView::BuildActions()
                    QStringLiteral("TfrmHMInmRecView.ChangeBookDate"));
     FActions->bind(acReleaseInmate, [this] { acReleaseInmateExecute(); }, [this] { return FRecord.Security().ReleaseButton(); },
                    QStringLiteral("TfrmHMInmRecView.acReleaseInmateExecute"));
+    FActions->explain(actChangeBookDate, [this] { return FRecord.Security().ChangeBookingDateWhy(); });
+    FActions->explain(acReleaseInmate, [this] { return FRecord.Security().ReleaseButtonWhy(); });
 
     // The tab jumps, one per tab in the tabs' order.
     const struct {
