@@ -41,14 +41,21 @@ public:
         for (std::thread &t : m_threads)
             if (t.joinable()) t.join();
     }
-    // Starts a login and answers its number once it is held.
+    // Starts a login and answers its number once it is held (or has ended).
     int begin(const QString &password)
     {
         const int n = int(m_threads.size());
         m_answers.push_back(std::make_unique<std::atomic<int>>(-1));
         m_threads.emplace_back([this, n, password] {
             tHeldLogin = n;
-            *m_answers[size_t(n)] = m_guess(password);
+            try {
+                *m_answers[size_t(n)] = m_guess(password);
+            } catch (...) {
+            }
+            // A login that ended without reaching its check is not waited for.
+            std::lock_guard lock(m_mutex);
+            m_held.insert(n);
+            m_changed.notify_all();
         });
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_held.count(n) != 0; });
