@@ -36,6 +36,17 @@ void restoreStoredRow(plat::Dataset *dataset) noexcept
 {
     try {
         if (!dataset) return;
+        // Typed input that does not convert stopped the write before anything
+        // reached the database: what else was typed stays for the officer to
+        // correct the one value.
+        if (const std::exception_ptr failure = std::current_exception()) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const plat::FieldValueError &) {
+                return;
+            } catch (...) {
+            }
+        }
         if (dataset->isEditing()) dataset->cancel();
         if (dataset->isActive()) dataset->refresh();
     } catch (...) {

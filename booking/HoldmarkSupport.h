@@ -19,8 +19,9 @@ void cancelQuietly(plat::Dataset *dataset) noexcept;
 // Closes the dataset; never throws.
 void closeQuietly(plat::Dataset *dataset) noexcept;
 // After a failed write the row shows what is stored again: a pending edit or
-// insert is dropped and an open dataset read back. Nothing for no dataset;
-// never throws.
+// insert is dropped and an open dataset read back. Nothing for no dataset, nor
+// while handling typed input that did not convert (a plat::FieldValueError:
+// nothing was written, and the rest of what was typed stays); never throws.
 void restoreStoredRow(plat::Dataset *dataset) noexcept;
 // The person index module; throws EHoldmarkError when it is not open.
 TdtmJailMNI &personIndex();

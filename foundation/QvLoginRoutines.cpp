@@ -81,32 +81,60 @@ QString openSession(Session &s, const QString &userName, const QString &moduleNa
     return key;
 }
 
+// Locks the login when its failed checks alone (the attempts counted that are
+// no longer under way) use up the limit.
+void lockWhenFailedOut(Session &s, const QString &userName, const QDateTime &now)
+{
+    s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND FailedLogins - LoginChecks >= ? "
+                          "AND (LockedUntil IS NULL OR LockedUntil <= ?)"),
+           {now.addSecs(qint64(kLockMinutes) * 60), userName, kMaxFailedLogins, now});
+}
+
+std::function<void()> &checkPause()
+{
+    static std::function<void()> pause;
+    return pause;
+}
+
 // Takes one attempt at the login's password, counted in one statement so that
 // guesses from several workstations at once each count: true when it may be
 // checked. FailedLogins counts the attempts since the last good password,
-// those still being checked included; a lock that has run out starts the
-// count again. A login refused because its attempts are used up while no
-// lock is set (checks that never finished) is locked from then on. `now` is
-// in UTC, as LockedUntil is stored.
+// those still being checked included (LoginChecks of them); a lock that has
+// run out starts the count again. Only failed checks lock: an attempt refused
+// because the limit is used up locks the login only when the failed ones
+// alone use it up, and checks under way that never finished (their
+// workstation stopped) count as failed once they are given up. `now` is in
+// UTC, as LockedUntil and LoginCheckStarted are stored.
 bool takeAttempt(Session &s, const QString &userName, const QDateTime &now)
 {
     plat::Transaction tx(s);
+    const QDateTime givenUp = now.addSecs(-kCheckGiveUpSeconds);
+    s.exec(QStringLiteral("UPDATE Users SET "
+                          "FailedLogins = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN 0 ELSE FailedLogins END, "
+                          "LoginChecks = CASE WHEN (LockedUntil IS NOT NULL AND LockedUntil <= ?) "
+                          "OR LoginCheckStarted IS NULL OR LoginCheckStarted <= ? THEN 0 ELSE LoginChecks END, "
+                          "LockedUntil = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN NULL ELSE LockedUntil END "
+                          "WHERE UserName = ?"),
+           {now, now, givenUp, now, userName});
     QSqlQuery taken = s.exec(
-        QStringLiteral("UPDATE Users SET "
-                       "FailedLogins = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN 1 "
-                       "ELSE COALESCE(FailedLogins, 0) + 1 END, "
-                       "LockedUntil = CASE WHEN LockedUntil IS NOT NULL AND LockedUntil <= ? THEN NULL ELSE LockedUntil END "
-                       "WHERE UserName = ? AND (LockedUntil IS NULL OR LockedUntil <= ?) "
-                       "AND (COALESCE(FailedLogins, 0) < ? OR LockedUntil IS NOT NULL) RETURNING FailedLogins"),
-        {now, now, userName, now, kMaxFailedLogins});
+        QStringLiteral("UPDATE Users SET FailedLogins = FailedLogins + 1, LoginChecks = LoginChecks + 1, LoginCheckStarted = ? "
+                       "WHERE UserName = ? AND LockedUntil IS NULL AND FailedLogins < ? RETURNING FailedLogins"),
+        {now, userName, kMaxFailedLogins});
     const bool ok = taken.next();
     taken.finish();
-    if (!ok)
-        s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND LockedUntil IS NULL "
-                              "AND COALESCE(FailedLogins, 0) >= ?"),
-               {now.addSecs(qint64(kLockMinutes) * 60), userName, kMaxFailedLogins});
+    if (!ok) lockWhenFailedOut(s, userName, now);
     tx.commit();
     return ok;
+}
+
+// Ends a check that did not let the owner in: the attempt stays counted, and
+// the failure that uses up the limit locks the login.
+void finishFailedCheck(Session &s, const QString &userName, const QDateTime &now)
+{
+    s.exec(QStringLiteral("UPDATE Users SET LoginChecks = CASE WHEN LoginChecks > 0 THEN LoginChecks - 1 ELSE 0 END "
+                          "WHERE UserName = ?"),
+           {userName});
+    lockWhenFailedOut(s, userName, now);
 }
 
 void login(Session &s, RoutineCall &call)
@@ -128,11 +156,13 @@ void login(Session &s, RoutineCall &call)
     call.setOutput(QStringLiteral("PasswordExpired"), false);
     call.setOutput(QStringLiteral("ErrorMessage"), QString());
     call.setOutput(QStringLiteral("LoginSessionKey"), QString());
-    // Refusals and their history row are written in a short transaction of their own.
+    // Refusals and their history row are written in a short transaction of
+    // their own; a refusal after the password was checked ends a failed check.
     auto refuse = [&](const QString &message) {
         history.event = QStringLiteral("FAILED");
         history.message = message;
         plat::Transaction tx(s);
+        if (history.passwordChecked) finishFailedCheck(s, history.userName, nowUtc);
         writeHistory(s, history, now);
         tx.commit();
         call.setOutput(QStringLiteral("ErrorMessage"), message);
@@ -161,23 +191,9 @@ void login(Session &s, RoutineCall &call)
     // answer alike and take as long.
     const bool checked = takeAttempt(s, known ? storedName : userName, nowUtc);
     history.passwordChecked = known && checked;
+    if (checkPause()) checkPause()();
     const bool passwordOk = QvPasswordHash::Verify(history.passwordChecked ? hash : standInHash(), password);
-    if (!history.passwordChecked) return refuse(kInvalidLogin);
-
-    if (!passwordOk) {
-        plat::Transaction tx(s);
-        // The attempt that used up the limit locks the login.
-        s.exec(QStringLiteral("UPDATE Users SET LockedUntil = ? WHERE UserName = ? AND COALESCE(FailedLogins, 0) >= ? "
-                              "AND (LockedUntil IS NULL OR LockedUntil <= ?)"),
-               {nowUtc.addSecs(qint64(kLockMinutes) * 60), storedName, kMaxFailedLogins, nowUtc});
-        history.event = QStringLiteral("FAILED");
-        history.message = kInvalidLogin;
-        writeHistory(s, history, now);
-        tx.commit();
-        call.setOutput(QStringLiteral("ErrorMessage"), kInvalidLogin);
-        call.setReturnValue(0);
-        return;
-    }
+    if (!history.passwordChecked || !passwordOk) return refuse(kInvalidLogin);
     if (!enabled) return refuse(QStringLiteral("The login %1 is disabled.").arg(storedName));
 
     plat::Transaction tx(s);
@@ -190,7 +206,7 @@ void login(Session &s, RoutineCall &call)
         tx.rollback();
         return refuse(kInvalidLogin);
     }
-    s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LockedUntil = NULL WHERE UserName = ?"), {storedName});
+    s.exec(QStringLiteral("UPDATE Users SET FailedLogins = 0, LoginChecks = 0, LockedUntil = NULL WHERE UserName = ?"), {storedName});
     if (history.primary) history.sessionKey = openSession(s, storedName, history.moduleName, history.moduleVersion, now);
     history.success = true;
     writeHistory(s, history, now);
@@ -269,6 +285,9 @@ void encryptPassword(Session &, RoutineCall &call)
 }
 
 } // namespace
+
+TLoginCheckPause::TLoginCheckPause(std::function<void()> pause) { checkPause() = std::move(pause); }
+TLoginCheckPause::~TLoginCheckPause() { checkPause() = nullptr; }
 
 void Register()
 {

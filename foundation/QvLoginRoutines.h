@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The server routines of the employee master behind login, logout and
 // passwords, registered by name (plat::Routines) and so the same code on both
 // engines. Each writes in short transactions of its own and hashes or checks
@@ -25,9 +27,24 @@
 namespace QvLoginRoutines {
 
 // Attempts at a login's password that are checked at most until one succeeds
-// or the lock they set runs out, and how long the lock lasts.
+// or the lock they set runs out, and how long the lock lasts. The limit holds
+// the checks under way and the failed ones together; only failed ones lock.
 inline constexpr int kMaxFailedLogins = 5;
 inline constexpr int kLockMinutes = 15;
+// A check not finished this long after the latest check of its login began
+// never will (its workstation stopped): it counts as failed.
+inline constexpr int kCheckGiveUpSeconds = 60;
+
+// Runs in each login's thread between its attempt being taken and its
+// password being checked, while set: tests hold checks there to finish them
+// in an order of their own.
+class TLoginCheckPause {
+public:
+    explicit TLoginCheckPause(std::function<void()> pause);
+    ~TLoginCheckPause();
+    TLoginCheckPause(const TLoginCheckPause &) = delete;
+    TLoginCheckPause &operator=(const TLoginCheckPause &) = delete;
+};
 
 void Register();
 

@@ -14,6 +14,13 @@ TJurisdictionCommand::TJurisdictionCommand(TInmateRecord &Record, std::function<
 
 bool TJurisdictionCommand::Enabled() const { return FShowWindow && FRecord.Security().ChangeJurisdiction(); }
 
+QString TJurisdictionCommand::Why() const
+{
+    if (Enabled()) return {};
+    if (!FShowWindow) return QStringLiteral("The jurisdiction window is not part of this program.");
+    return QStringLiteral("Your access level does not allow changing an inmate's jurisdiction.");
+}
+
 bool TJurisdictionCommand::Run()
 {
     // The rule is asked again: a key or a call from code is held to it too.

@@ -17,6 +17,8 @@ public:
 
     // Any CHANGE_JURIS level but "XX": the window applies its own rights.
     bool Enabled() const;
+    // What would enable the command; empty while it is enabled.
+    QString Why() const;
     // Shows the window; false when it was not shown (no right, Cancel on the
     // question, a new booking still without its person). A save that fails
     // throws, and the window stays closed.

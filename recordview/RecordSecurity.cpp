@@ -65,6 +65,22 @@ bool TRecordSecurity::ReleaseInformation() const
 
 bool TRecordSecurity::ReleaseButton() const { return ReleaseInformation() && !m.Released; }
 
+QString TRecordSecurity::ReleaseButtonWhy() const
+{
+    if (ReleaseButton()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (m.Released) return QStringLiteral("The inmate is released already.");
+    return QStringLiteral("Your access level does not allow releasing an inmate.");
+}
+
+QString TRecordSecurity::ChangeBookingDateWhy() const
+{
+    if (ChangeBookingDate()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (m.Released) return QStringLiteral("A released booking keeps its booking date.");
+    return QStringLiteral("Your access level does not allow changing the booking date.");
+}
+
 bool TRecordSecurity::SaveCommands() const
 {
     // A new booking without its person cannot be saved from these commands.

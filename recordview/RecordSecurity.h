@@ -95,6 +95,8 @@ public:
     // "Pick" where the jurisdiction may be changed, else "View".
     QString JurisdictionCaption() const;
     bool ChangeBookingDate() const;
+    // What would enable Change Booking Date; empty while it is enabled.
+    QString ChangeBookingDateWhy() const;
     // The jurisdiction window: any level but "XX" (it applies its own rights).
     bool ChangeJurisdiction() const { return AnyButNone(m.ChangeJurisdiction); }
 
@@ -122,6 +124,8 @@ public:
     bool HoldBoxes() const { return Full(m.InmateHold); }
     bool ReleaseInformation() const;
     bool ReleaseButton() const;
+    // What would enable Release Inmate; empty while it is enabled.
+    QString ReleaseButtonWhy() const;
     bool ReleaseComments() const { return ReleaseInformation(); }
 
     // --- the window's commands

@@ -1,5 +1,7 @@
 #include "recordview/fmHMInmRecView.h"
 
+#include "platform/ui/HelpBrowser.h"
+
 #include "booking/BookingIniProvider.h"
 #include "booking/HoldmarkProgress.h"
 #include "booking/HoldmarkSupport.h"
@@ -68,6 +70,9 @@ TfrmHMInmRecView::TfrmHMInmRecView(QWidget *parent) : TQelThemeForm(parent), FRe
     setWindowTitle(QStringLiteral("Inmate XXXXXX"));
     SetPosition(TFormPosition::ScreenCenter);
     setSizeGripEnabled(true);
+    // F1 anywhere in the window opens the booking side's page, not the page of
+    // the window it was opened from.
+    plat::HelpKey::setTopic(this, QLatin1String(kHelpTopic));
     FormCreate();
     // Escape, the close box and File > Close: with changes the officer is asked.
     SetLeaveRule({[this] { return LeaveFacts(); }, 

@@ -79,6 +79,8 @@ public:
     void InmateTagArm1Click(QAction *Sender);
     // "Help": the booking side's help file from the workstation's help folder.
     static void actHelpExecute();
+    // The booking side's help page (Belvatori_Booking.html), the window's F1 topic.
+    static constexpr const char *kHelpTopic = "Belvatori_Booking";
 
     // --- components
     TfraHMInmRecView *fraHMInmRecView1 = nullptr;

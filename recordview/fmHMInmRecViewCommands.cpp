@@ -46,6 +46,7 @@ void TfrmHMInmRecView::BuildActions()
     actChangeJurisdiction = FActions->add("actChangeJurisdiction", QStringLiteral("..."), key("Ctrl+J"));
     FActions->bind(actChangeJurisdiction, [this] { actChangeJurisdictionExecute(); }, [this] { return JurisdictionCommand().Enabled(); },
                    QStringLiteral("TfrmHMInmRecView.actChangeJurisdictionExecute"));
+    FActions->explain(actChangeJurisdiction, [this] { return JurisdictionCommand().Why(); });
     // What follows the booking row without a command of its own.
     actFormUpdate = FActions->add("actFormUpdate", QString());
     FActions->bind(actFormUpdate, [] {}, [this] {
@@ -82,6 +83,8 @@ void TfrmHMInmRecView::BuildActions()
                    QStringLiteral("TfrmHMInmRecView.ChangeBookDate"));
     FActions->bind(acReleaseInmate, [this] { acReleaseInmateExecute(); }, [this] { return FRecord.Security().ReleaseButton(); },
                    QStringLiteral("TfrmHMInmRecView.acReleaseInmateExecute"));
+    FActions->explain(actChangeBookDate, [this] { return FRecord.Security().ChangeBookingDateWhy(); });
+    FActions->explain(acReleaseInmate, [this] { return FRecord.Security().ReleaseButtonWhy(); });
 
     // The tab jumps, one per tab in the tabs' order.
     const struct {

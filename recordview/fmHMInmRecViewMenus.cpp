@@ -238,7 +238,7 @@ void TfrmHMInmRecView::actHelpExecute()
             QStringLiteral("No help folder is set for this workstation ([Paths] HelpPath of its settings file)."));
         return;
     }
-    ShowHelpFile(folder.endsWith(u'/') ? folder : folder + u'/', QStringLiteral("Belvatori_Booking.chm"));
+    ShowHelpFile(folder.endsWith(u'/') ? folder : folder + u'/', QLatin1String(kHelpTopic) + QStringLiteral(".chm"));
 }
 
 void TfrmHMInmRecView::ReleaseSheet1Click()

@@ -206,7 +206,7 @@ void Field::setValue(const QVariant &v)
         throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     QVariant converted;
     if (!convertForField(v, m_type, &converted))
-        throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), m_name));
+        throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), displayLabel()));
     Session::checkText(converted, QStringLiteral("The value of %1").arg(displayLabel()));
     ds->writeBufferValue(m_index, converted);
 }

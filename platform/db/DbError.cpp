@@ -63,6 +63,12 @@ DbError engineRefusal(const QString &engineText, const QString &nativeCode)
                nativeCode == u"55P03") {
         words = QStringLiteral("The database was busy with another workstation's work and did not carry out the command. "
                                "Please try again.");
+    } else if ((sqlite && primary == 13) || nativeCode == u"53100") {
+        // SQLITE_FULL; PostgreSQL's disk_full, which also carries the
+        // server's "could not extend file" and "could not write" when the
+        // disk has no room left.
+        words = QStringLiteral("The database's disk is full: the command was not carried out and nothing of it was saved. "
+                               "Please tell the site's administrator, who must free space on it.");
     } else {
         words = QStringLiteral("The database could not carry out the command. The program's error log holds the "
                                "database's own report.");

@@ -38,8 +38,8 @@ using EngineErrorLog = void (*)(const QString &engineText, const QString &native
 void setEngineErrorLog(EngineErrorLog log);
 
 // The failure of a statement the engine refused, in the system's own words by
-// its kind (a unique index, another refused value, a busy database, anything
-// else), the engine's text kept apart and told to the error log.
+// its kind (a unique index, another refused value, a busy database, a full
+// disk, anything else), the engine's text kept apart and told to the error log.
 DbError engineRefusal(const QString &engineText, const QString &nativeCode);
 
 // A value that cannot be stored in a field (typed text that is no number, no

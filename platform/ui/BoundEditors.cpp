@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -18,6 +19,33 @@ namespace plat {
 
 namespace {
 bool isNullValue(const QVariant &v) { return v.isNull() || !v.isValid(); }
+
+// The name of the field as the officer sees it: the editor's accessible name,
+// else the caption of the label that stands for it, else the field's label.
+QString captionOfEditor(const QWidget *editor, const Field &field)
+{
+    if (editor) {
+        if (!editor->accessibleName().trimmed().isEmpty()) return editor->accessibleName().trimmed();
+        for (const QLabel *label : editor->window()->findChildren<QLabel *>())
+            if (label->buddy() == editor) {
+                QString caption = label->text().remove(u'&').trimmed();
+                if (caption.endsWith(u':')) caption.chop(1);
+                if (!caption.isEmpty()) return caption;
+            }
+    }
+    return field.displayLabel();
+}
+
+// Writes typed input to its field; input that does not convert is refused
+// naming the field as the editor shows it.
+void writeTyped(Field &field, const QVariant &value, const QWidget *editor)
+{
+    try {
+        field.setValue(value);
+    } catch (const FieldValueError &) {
+        throw FieldValueError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), captionOfEditor(editor, field)));
+    }
+}
 // Empty input means no value, as the program's data-aware controls store it.
 QVariant textValue(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 } // namespace
@@ -135,7 +163,7 @@ void FieldBinding::editingFinished()
     }
     m_writing = true;
     try {
-        f->setValue(editorValue());
+        writeTyped(*f, editorValue(), m_editor);
         m_pending = false;
     } catch (...) {
         // The message box takes the focus; guarded so that leaving again does not repeat it.
@@ -152,7 +180,7 @@ void FieldBinding::flushPending()
     if (!f) return;
     m_writing = true;
     try {
-        f->setValue(editorValue());
+        writeTyped(*f, editorValue(), m_editor);
     } catch (...) {
         m_writing = false;
         throw;

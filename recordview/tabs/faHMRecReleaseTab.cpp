@@ -140,6 +140,8 @@ void TfaHMRecReleaseTab::Build()
     dedCareCenter = Edit("dedCareCenter", "RELCARECENTERDESC", 30);
     dbxBondOutPayment = Box("dbxBondOutPayment", QStringLiteral("Bond Out Payment"), "BONDOUT");
     dedBondOutAmount = Edit("dedBondOutAmount", "BONDOUTAMOUNT", 12);
+    // Named as the release's rules name it ("Bond Out Amount entered will not cover bond").
+    dedBondOutAmount->setAccessibleName(QStringLiteral("Bond Out Amount"));
     // The amount shows as money; with the focus, as the amount to edit.
     if (auto *amount = qobject_cast<plat::LineEditBinding *>(FBindings.value(dedBondOutAmount)))
         amount->setShownText([](const plat::Field &f) { return BondOutAmountText(f.asMoney()); });
@@ -161,9 +163,16 @@ void TfaHMRecReleaseTab::Build()
         reasons->addWidget(reason.Box, row, 0);
         int column = 1;
         for (QWidget *field : reason.Fields) {
-            if (field == dedPowerNo) reasons->addWidget(new QLabel(QStringLiteral("Power No."), grpHMReleaseInfo), row, column++);
-            if (field == dedFurloughtDate) reasons->addWidget(new QLabel(QStringLiteral("Furlough Date"), grpHMReleaseInfo), row, column++);
-            if (field == dedFurloughtTime) reasons->addWidget(new QLabel(QStringLiteral("Furlough Time"), grpHMReleaseInfo), row, column++);
+            // A companion's caption stands for it: a refused value is told by it.
+            const auto caption = [&](const QString &text) {
+                auto *label = new QLabel(text, grpHMReleaseInfo);
+                label->setBuddy(field);
+                reasons->addWidget(label, row, column++);
+            };
+            if (field == dedBondOutAmount) caption(QStringLiteral("Amount"));
+            if (field == dedPowerNo) caption(QStringLiteral("Power No."));
+            if (field == dedFurloughtDate) caption(QStringLiteral("Furlough Date"));
+            if (field == dedFurloughtTime) caption(QStringLiteral("Furlough Time"));
             reasons->addWidget(field, row, column++);
         }
         const TCompanions copy = reason;

@@ -365,7 +365,8 @@ TEST_F(DeskWindow, CommandsCarryTheirCaptionsAndKeys)
     EXPECT_EQ(m_runs, 1);
 }
 
-// An officer who may not see juveniles in full finds the export menu disabled.
+// An officer who may not see juveniles in full finds the export menu disabled,
+// and every disabled command of the menus says what would enable it.
 TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
 {
     plat::Connection access;
@@ -381,8 +382,24 @@ TEST_F(DeskWindow, TheExportMenuNeedsFullJuvenileRights)
         EXPECT_EQ(dtmVisit->xsCheckInVisitorsAccess, QStringLiteral("FA"));
         EXPECT_EQ(w.EditInmateVisitRestrictionAccess(), QStringLiteral("LA"));
         EXPECT_FALSE(w.mnuExportInmatesGridData->menuAction()->isEnabled());
+        EXPECT_EQ(w.mnuExportInmatesGridData->menuAction()->statusTip(),
+                  QStringLiteral("Your access level does not allow full access to juvenile records, and so the export of the "
+                                 "inmate list.")) << "a disabled command says what would enable it";
         QCoreApplication::processEvents();
         EXPECT_FALSE(w.mnuReports->menuAction()->isEnabled()) << "no Reports menu without the juvenile right";
+        // Every command of the menus that is disabled says what would enable it.
+        {
+            QStringList silent;
+            std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &items) {
+                for (QAction *a : items) {
+                    if (a->isSeparator()) continue;
+                    if (!a->isEnabled() && a->statusTip().isEmpty()) silent << a->text();
+                    if (a->menu()) walk(a->menu()->actions());
+                }
+            };
+            walk(w.menuBar()->actions());
+            EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+        }
         return 0;
     });
     EXPECT_EQ(m_runs, 1);
@@ -517,6 +534,21 @@ TEST_F(DeskWindow, F1OpensThePageOfTheScreenInUse)
             const QString target = it.next().captured(1);
             EXPECT_TRUE(pages.exists(target)) << name.toStdString() << " links to " << target.toStdString();
         }
+    }
+    // The contents reach every page, the booking side's too, link by link.
+    {
+        QStringList reached{QStringLiteral("Belvatori_Visit.html")};
+        for (qsizetype i = 0; i < reached.size(); ++i) {
+            QFile f(pages.filePath(reached.at(i)));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString html = QString::fromUtf8(f.readAll());
+            for (auto it = link.globalMatch(html); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                if (target.endsWith(QLatin1String(".html")) && !reached.contains(target)) reached << target;
+            }
+        }
+        for (const QString &name : pages.entryList({QStringLiteral("*.html")}))
+            EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " is reached from no page of the contents";
     }
 
     m_facilities.answers = {QStringLiteral("MAIN")};

@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <gtest/gtest.h>
 #include <latch>
 #include <sodium.h>
@@ -24,6 +27,69 @@ using accesstest::AccessSite;
 namespace {
 
 const QDateTime kNow(QDate(2025, 6, 2), QTime(8, 30, 0));
+
+// Logins started on threads of their own and held between their attempt being
+// taken and their password being checked, each let go when the test says: the
+// order in which checks under way finish, set without racing.
+thread_local int tHeldLogin = -1;
+class HeldLogins {
+public:
+    explicit HeldLogins(std::function<int(const QString &)> guess) : m_guess(std::move(guess)) {}
+    ~HeldLogins()
+    {
+        for (size_t i = 0; i < m_threads.size(); ++i) letGo(int(i));
+        for (std::thread &t : m_threads)
+            if (t.joinable()) t.join();
+    }
+    // Starts a login and answers its number once it is held (or has ended).
+    int begin(const QString &password)
+    {
+        const int n = int(m_threads.size());
+        m_answers.push_back(std::make_unique<std::atomic<int>>(-1));
+        m_threads.emplace_back([this, n, password] {
+            tHeldLogin = n;
+            try {
+                *m_answers[size_t(n)] = m_guess(password);
+            } catch (...) {
+            }
+            // A login that ended without reaching its check is not waited for.
+            std::lock_guard lock(m_mutex);
+            m_held.insert(n);
+            m_changed.notify_all();
+        });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_held.count(n) != 0; });
+        return n;
+    }
+    // Lets a held login finish its check and answers its return value.
+    int finish(int n)
+    {
+        letGo(n);
+        m_threads[size_t(n)].join();
+        return *m_answers[size_t(n)];
+    }
+    QvLoginRoutines::TLoginCheckPause pause{[this] {
+        if (tHeldLogin < 0) return;
+        std::unique_lock lock(m_mutex);
+        m_held.insert(tHeldLogin);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_letGo.count(tHeldLogin) != 0; });
+    }};
+
+private:
+    void letGo(int n)
+    {
+        std::lock_guard lock(m_mutex);
+        m_letGo.insert(n);
+        m_changed.notify_all();
+    }
+    std::function<int(const QString &)> m_guess;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<int> m_held, m_letGo;
+    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<std::atomic<int>>> m_answers;
+};
 
 // The employee master's routines called as the access module calls them.
 class LoginRoutines : public ::testing::Test {
@@ -276,6 +342,53 @@ TEST_F(LoginRoutines, ParallelGuessesCheckNoMoreThanTheLimit)
     EXPECT_EQ(lockedAnswers, std::vector<int>(workstations + 1, 0)) << "the right password is not let in while locked";
     EXPECT_EQ(lockedMessages, std::vector<QString>(workstations + 1, QStringLiteral("Invalid user name or password.")));
     EXPECT_EQ(checked(), QvLoginRoutines::kMaxFailedLogins) << "nothing is checked while locked";
+}
+
+// Wrong passwords guessed at the moment the owner types the right one: checks
+// still under way are no failures, so the owner is let in unless as many
+// checks as the limit allows failed; at most that many run at once, and one
+// refused because they are under way locks nothing until they have failed.
+TEST_F(LoginRoutines, OnlyFailedChecksLockTheLogin)
+{
+    const auto lockedUntil = [&] {
+        return plat::Values::utcFromDb(s.admin.scalar(QStringLiteral("SELECT LockedUntil FROM Users WHERE UserName = 'JPRICE'")));
+    };
+    {
+        SCOPED_TRACE("four wrong guesses alongside the right password");
+        HeldLogins held([&](const QString &p) { return guessElsewhere(p); });
+        std::vector<int> wrong;
+        for (int i = 1; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.begin(QStringLiteral("WRONG%1").arg(i)));
+        const int owner = held.begin(QStringLiteral("GATE7KEEPER"));
+        for (int n : wrong) EXPECT_EQ(held.finish(n), 0);
+        EXPECT_FALSE(lockedUntil().isValid()) << "the owner's check is still under way";
+        EXPECT_EQ(held.finish(owner), 1) << "the owner is let in";
+        EXPECT_EQ(failedLogins(), 0);
+    }
+    {
+        SCOPED_TRACE("an attempt beyond the limit while the checks are under way");
+        HeldLogins held([&](const QString &p) { return guessElsewhere(p); });
+        std::vector<int> wrong;
+        for (int i = 0; i < QvLoginRoutines::kMaxFailedLogins; ++i) wrong.push_back(held.begin(QStringLiteral("WRONG%1").arg(i)));
+        EXPECT_EQ(guessElsewhere(QStringLiteral("GATE7KEEPER")), 0) << "no more checks than the limit at once";
+        EXPECT_FALSE(lockedUntil().isValid()) << "and no lock while none has failed";
+        for (int n : wrong) EXPECT_EQ(held.finish(n), 0);
+        EXPECT_EQ(lockedUntil(), kNow.toUTC().addSecs(QvLoginRoutines::kLockMinutes * 60)) << "the failures lock it";
+        EXPECT_EQ(guessElsewhere(QStringLiteral("GATE7KEEPER")), 0);
+    }
+    {
+        SCOPED_TRACE("checks whose workstations stopped");
+        clock.advanceSecs(QvLoginRoutines::kLockMinutes * 60);
+        s.admin.exec(QStringLiteral("UPDATE Users SET FailedLogins = :N, LoginChecks = :N, LockedUntil = NULL, "
+                                    "LoginCheckStarted = :T WHERE UserName = 'JPRICE'"),
+                     {{QStringLiteral("N"), QvLoginRoutines::kMaxFailedLogins}, {QStringLiteral("T"), clock.now().toUTC()}});
+        login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+        EXPECT_EQ(sp->returnValue().toInt(), 0);
+        EXPECT_FALSE(lockedUntil().isValid());
+        clock.advanceSecs(QvLoginRoutines::kCheckGiveUpSeconds);
+        login(QStringLiteral("JPRICE"), QStringLiteral("GATE7KEEPER"));
+        EXPECT_EQ(sp->returnValue().toInt(), 0) << "checks given up count as failed";
+        EXPECT_EQ(lockedUntil(), clock.now().toUTC().addSecs(QvLoginRoutines::kLockMinutes * 60));
+    }
 }
 
 // The slow password checks, of a login and of a password change, run outside

@@ -164,6 +164,48 @@ TEST_F(SessionTable, RefusedStatementsAreToldInTheSystemsOwnWords)
     setEngineErrorLog(nullptr);
 }
 
+// A full disk is told as such, however the engine reports it: SQLite's result
+// code (with or without its extended part), PostgreSQL's disk_full, which
+// also carries its failure to extend a table's file. On SQLite a database that
+// may not grow refuses a write the way a full disk does.
+TEST_F(SessionTable, AFullDiskIsToldAsSuch)
+{
+    const QString full = QStringLiteral("The database's disk is full");
+    struct Case {
+        const char *code, *engineText;
+        bool full;
+    } cases[] = {
+        {"13", "database or disk is full", true},
+        {"53100", "could not extend file \"base/16384/16385\": No space left on device", true},
+        {"53100", "could not write to file \"base/pgsql_tmp/pgsql_tmp1.0\": No space left on device", true},
+        {"53200", "out of memory", false},
+        {"10", "disk I/O error", false},
+        {"1", "no such table: NoSuchTable", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString message = engineRefusal(QLatin1String(c.engineText), QLatin1String(c.code)).message();
+        EXPECT_EQ(message.startsWith(full), c.full) << qPrintable(message);
+        EXPECT_FALSE(message.contains(QStringLiteral("base/"))) << "the engine's words stay in the error log";
+    }
+
+    create("CREATE TABLE {S}TFILLED (NO INTEGER NOT NULL, TXT VARCHAR(4000));");
+    if (db.engine() != Engine::SQLite) return;
+    const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+    try {
+        Transaction tx(db);
+        for (int i = 0; i < 100; ++i)
+            db.exec(QStringLiteral("INSERT INTO TFILLED (NO, TXT) VALUES (:N, :T)"),
+                    {{QStringLiteral("N"), i}, {QStringLiteral("T"), QString(4000, u'x')}});
+        tx.commit();
+        ADD_FAILURE() << "the database grew past its limit";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(full)) << qPrintable(e.message()) << " [" << qPrintable(e.nativeCode()) << "]";
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TFILLED")).toInt(), 0) << "nothing half-written";
+}
+
 // Names in any script compare without regard to case on both engines: by
 // equality, by LIKE (with an escape) and in a unique index.
 TEST_F(SessionTable, NamesCompareWithoutRegardToCaseInEveryScript)

@@ -325,6 +325,37 @@ TEST(RecordSecurity, VisitorAndRestrictionCommands)
 // "Enable Keep From" asks its own right, a current booking not shown for
 // viewing and a list with an entry; the comment editor's rights do not
 // matter to it, nor it to them.
+// Release Inmate and Change Booking Date, disabled, say what would enable them.
+TEST(RecordSecurity, ReleaseAndBookingDateSayWhyTheyAreOff)
+{
+    const struct {
+        const char *what;
+        std::function<void(TRecordSecurityInput &)> change;
+        const char *release, *bookingDate;
+    } cases[] = {
+        {"a current booking, full rights", {}, "", ""},
+        {"viewing only", [](TRecordSecurityInput &in) { in.ViewMode = true; }, "The booking is open for viewing only.",
+         "The booking is open for viewing only."},
+        {"released", [](TRecordSecurityInput &in) { in.Released = true; }, "The inmate is released already.",
+         "A released booking keeps its booking date."},
+        {"no release right", [](TRecordSecurityInput &in) { in.Release = QStringLiteral("LA"); },
+         "Your access level does not allow releasing an inmate.", ""},
+        {"no booking date right", [](TRecordSecurityInput &in) { in.CanEditBookDate = QStringLiteral("XX"); }, "",
+         "Your access level does not allow changing the booking date."},
+        {"limited module", [](TRecordSecurityInput &in) { in.Module = QStringLiteral("LA"); },
+         "Your access level does not allow releasing an inmate.", "Your access level does not allow changing the booking date."},
+    };
+    for (const auto &c : cases) {
+        TRecordSecurityInput in = everythingFull();
+        if (c.change) c.change(in);
+        const TRecordSecurity s(in);
+        EXPECT_EQ(s.ReleaseButtonWhy(), QLatin1String(c.release)) << c.what;
+        EXPECT_EQ(s.ChangeBookingDateWhy(), QLatin1String(c.bookingDate)) << c.what;
+        EXPECT_EQ(s.ReleaseButton(), QLatin1String(c.release).isEmpty()) << c.what;
+        EXPECT_EQ(s.ChangeBookingDate(), QLatin1String(c.bookingDate).isEmpty()) << c.what;
+    }
+}
+
 TEST(RecordSecurity, EnableKeepFromFollowsItsOwnRight)
 {
     struct Case {

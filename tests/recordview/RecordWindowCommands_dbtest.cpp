@@ -7,9 +7,12 @@
 #include "recordview/fmHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "recordview/tabs/faHMRecInfoTab.h"
+#include "platform/ui/HelpBrowser.h"
 #include "tests/recordview/RecordSite.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -85,6 +88,7 @@ TEST_P(JurisdictionRight, OpensTheJurisdictionWindowForAnyLevelButNone)
     JurisdictionWindowWatch watch([this] { return storedReligion(); });
     bool enabled = !opens, buttonEnabled = !opens;
     QKeySequence key;
+    QString tip;
     QString caption;
     inWindow([&](TfrmHMInmRecView &w) {
         enabled = w.actChangeJurisdiction->isEnabled();
@@ -92,6 +96,7 @@ TEST_P(JurisdictionRight, OpensTheJurisdictionWindowForAnyLevelButNone)
         QPushButton *button = w.fraHMInmRecView1->tbsInfo->btnJurisdiction;
         buttonEnabled = button->isEnabled();
         caption = button->text();
+        tip = button->toolTip();
         button->click();
         w.actChangeJurisdiction->trigger();
         w.fraJailButton->click();
@@ -100,6 +105,10 @@ TEST_P(JurisdictionRight, OpensTheJurisdictionWindowForAnyLevelButNone)
     EXPECT_EQ(buttonEnabled, opens);
     EXPECT_EQ(key, QKeySequence(QStringLiteral("Ctrl+J")));
     EXPECT_EQ(caption, QStringLiteral("Pick")) << "a current booking with the full booking level";
+    if (!opens) {
+        EXPECT_EQ(tip, QStringLiteral("Your access level does not allow changing an inmate's jurisdiction."))
+            << "a disabled command says what would enable it";
+    }
     EXPECT_EQ(watch.shown.size(), opens ? 2 : 0);
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
 }
@@ -286,4 +295,18 @@ TEST_F(RecordWindowCommands, HelpShowsTheBookingHelp)
     config.SetHelpFilePath(folder);
     TfrmHMInmRecView::actHelpExecute();
     EXPECT_EQ(viewer.opened, QStringList{QFileInfo(folder + QStringLiteral("Belvatori_Booking.html")).absoluteFilePath()});
+
+    // F1 in the window, which the desk's help key answers, names the booking
+    // side's page, not the page of the window it was opened from.
+    QStringList asked;
+    plat::HelpKey::setHandler([&](const QString &topic) { asked << topic; });
+    const auto noHandler = qScopeGuard([] { plat::HelpKey::setHandler({}); });
+    inWindow([&](TfrmHMInmRecView &w) {
+        QWidget *in = w.fraHMInmRecView1->tbsInfo->btnJurisdiction;
+        QApplication::setActiveWindow(&w);
+        in->setFocus();
+        QTest::keyClick(in, Qt::Key_F1);
+        w.fraJailButton->click();
+    });
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Belvatori_Booking")});
 }

@@ -2,6 +2,8 @@
 #include "platform/os/Clock.h"
 #include "platform/report/Page.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "booking/HoldmarkSupport.h"
+#include "platform/db/DbError.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecReleaseTab.h"
@@ -349,6 +351,39 @@ TEST_F(ReleaseSheetItem, DuringAReleaseSignaturesTakeThePreviewsPlace)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Inmate Reports, Release Sheet'")), 0);
     EXPECT_TRUE(m_printed.isEmpty());
     EXPECT_TRUE(m_previews.isEmpty());
+}
+
+// A value refused on its way to the booking (a name typed as the bond-out
+// amount) is told by the amount's name as the officer sees it, and the failed
+// write leaves the rest of what was typed in place: the power number stays,
+// and so does the refused text, to be corrected.
+TEST_F(ReleaseTab, ARefusedValueLeavesTheRestOfWhatWasTyped)
+{
+    view(QStringLiteral("B24-0001"), booking());
+    onReleaseTab([&](TfrmHMInmRecView &, TfaHMRecReleaseTab &t) {
+        QTest::mouseClick(t.dbxBondOutPayment, Qt::LeftButton);
+        QTest::keyClicks(t.dedPowerNo, QStringLiteral("PWR-7"));
+        QTest::keyClicks(t.dedBondOutAmount, QStringLiteral("FISHER AARON"));
+        QString refused;
+        try {
+            row().post();
+            ADD_FAILURE() << "the name was stored as an amount";
+        } catch (const plat::FieldValueError &e) {
+            refused = e.message();
+            // The failure path of the booking's writes (the release's too).
+            hmsupport::restoreStoredRow(&row());
+        }
+        EXPECT_EQ(refused, QStringLiteral("'FISHER AARON' is not a valid value for field 'Bond Out Amount'"));
+        EXPECT_TRUE(row().isEditing());
+        EXPECT_EQ(row().fieldByName(QStringLiteral("POWERNO")).asString(), QStringLiteral("PWR-7"));
+        EXPECT_EQ(t.dedPowerNo->text(), QStringLiteral("PWR-7"));
+        EXPECT_EQ(t.dedBondOutAmount->text(), QStringLiteral("FISHER AARON"));
+
+        t.dedBondOutAmount->selectAll();
+        QTest::keyClicks(t.dedBondOutAmount, QStringLiteral("250"));
+        row().post();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT POWERNO FROM HOLDMARK WHERE BOOKNO = 'B24-0001'")).toString(), QStringLiteral("PWR-7"));
+    });
 }
 
 // The release date: "/" typed into the empty date is today. The bond-out

@@ -211,6 +211,9 @@ TEST(DeskEnabling, ADisabledCommandSaysWhy)
          "The inmate is restricted from visitation already."},
         {"no restriction right", F::Inmates, [](F &f) { f.editRestriction = QStringLiteral("XX"); }, C::DisallowInmate,
          "Your access level does not allow this command."},
+        {"export, juveniles full", F::Inmates, {}, C::ExportInmates, ""},
+        {"export, juveniles limited", F::Inmates, [](F &f) { f.viewJuvenile = QStringLiteral("LA"); }, C::ExportInmates,
+         "Your access level does not allow full access to juvenile records, and so the export of the inmate list."},
     };
     for (const auto &c : cases) {
         F f = fullRights(c.page);

@@ -90,6 +90,7 @@ TDeskEnabling DeskEnabling(const TDeskFacts &f)
     e.reports = !juvenilesHidden;
     e.options = inmateShown;
     e.changeFacility = f.facilities >= 2;
+    e.exportInmates = fa(f.viewJuvenile);
     return e;
 }
 
@@ -113,6 +114,7 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         case C::AddToWaitList: return e.addToWaitList;
         case C::RemoveFromWaitList: return e.removeFromWaitList;
         case C::Reports: return e.reports;
+        case C::ExportInmates: return e.exportInmates;
         }
         return false;
     }();
@@ -158,6 +160,8 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         break;
     case C::Reports:
         return QStringLiteral("Your access level does not allow juvenile records, and so the reports.");
+    case C::ExportInmates:
+        return QStringLiteral("Your access level does not allow full access to juvenile records, and so the export of the inmate list.");
     case C::View: break;
     }
 

@@ -42,6 +42,8 @@ struct TDeskEnabling {
     bool editComment = false, editRestriction = false;
     bool addToWaitList = false, removeFromWaitList = false;
     bool reports = false, options = false, changeFacility = false;
+    // Options > Export Inmates Grid Data: the list may hold juveniles.
+    bool exportInmates = false;
     // The edit command's caption for the detail tab in front.
     QString editCaption;
 };
@@ -52,7 +54,7 @@ TDeskEnabling DeskEnabling(const TDeskFacts &facts);
 // The desk's commands that say why they cannot be used.
 enum class TDeskCommand {
     View, Add, Delete, CheckIn, CheckOut, CheckOutAll, AllowVisitor, DisallowVisitor, AllowInmate, DisallowInmate,
-    AddToWaitList, RemoveFromWaitList, Reports
+    AddToWaitList, RemoveFromWaitList, Reports, ExportInmates
 };
 
 // Why the command cannot be used now, in the officer's words ("The visitor is

@@ -108,6 +108,7 @@ void TfrmPXMainMenu::BuildMenus()
     plat::ActionList::follow(mnuVisitors->addAction(QStringLiteral("Add Visitation Restriction (Disallow Visits)")), actDisallowInamteVisits);
     mnuVisitors->setToolTipsVisible(true);
     mnuExportInmatesGridData = mnuOptions->addMenu(QStringLiteral("Export Inmates Grid Data"));
+    mnuOptions->setToolTipsVisible(true);
     Clipboard1 = mnuExportInmatesGridData->addAction(QStringLiteral("Clipboard"));
     Text1 = mnuExportInmatesGridData->addAction(QStringLiteral("Text"));
     ToHTMLFile1 = mnuExportInmatesGridData->addAction(QStringLiteral("HTML File"));
@@ -635,7 +636,13 @@ void TfrmPXMainMenu::FormShow()
         SetStatusBarInfo(barPXMainMenu, v->xsPXLoginName, St_PX_VersionInfo.Items().value(2),
                          GetAgencyInfo(QStringLiteral("NAME")).trimmed(), v->xsPXAccessLevel);
         setWindowTitle(VisitorsTitle());
-        mnuExportInmatesGridData->menuAction()->setEnabled(v->xsHMViewJuvenileInfoAccessLevel == u"FA");
+        // The export follows the login's rights only; disabled, it says what would enable it.
+        const TDeskFacts facts = Facts();
+        QAction *exportItem = mnuExportInmatesGridData->menuAction();
+        exportItem->setEnabled(DeskEnabling(facts).exportInmates);
+        const QString exportWhy = DeskDisabledReason(facts, TDeskCommand::ExportInmates);
+        exportItem->setToolTip(exportWhy.isEmpty() ? exportItem->text() : exportWhy);
+        exportItem->setStatusTip(exportWhy);
         step();
         if (FPanels) FPanels->ShowSearchPanelsForPage(pgeInmatesAndAllVisitors->currentIndex());
         tmrVisitorsAndInmates->start();

@@ -1,6 +1,7 @@
 #include "visitation/reports/PXReportsMenu.h"
 
 #include "visitation/reports/PXReportCommands.h"
+#include "visitation/desk/PXDeskEnabling.h"
 
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/dmAccess.h"
@@ -32,6 +33,11 @@ TPXReportsMenu::TPXReportsMenu(TfrmPXMainMenu &AWindow, plat::ActionList &AActio
     });
     // A user without the juvenile right cannot open the Reports menu at all.
     AActions.bind(AWindow.actReports, [] {}, [] { return dtmVisit && dtmVisit->xsHMViewJuvenileInfoAccessLevel != u"XX"; });
+    AActions.explain(AWindow.actReports, [] {
+        TDeskFacts facts;
+        facts.viewJuvenile = dtmVisit ? dtmVisit->xsHMViewJuvenileInfoAccessLevel : QString();
+        return DeskDisabledReason(facts, TDeskCommand::Reports);
+    });
 }
 
 TPXReportsMenu::~TPXReportsMenu() = default;
