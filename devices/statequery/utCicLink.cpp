@@ -20,6 +20,40 @@ constexpr int kWantedByNameAndDOB = 16;
 // Why the link gave a reply up (a property of the reply): past its size or
 // its time. A service's answers are a few kilobytes of JSON.
 constexpr char kGivenUp[] = "parlaneGivenUp";
+// The most Qt holds of an answer before the link has taken it: past it Qt
+// stops reading the connection until the link reads.
+constexpr qint64 kReadPiece = 64 * 1024;
+
+// What the link has taken of an answer so far (a child of the reply). The
+// link takes each piece as it comes, so the answer held anywhere in the
+// program is this (the cap at most) and Qt's piece.
+class TAnswerBody : public QObject {
+public:
+    using QObject::QObject;
+    QByteArray bytes;
+};
+
+TAnswerBody *answerBodyOf(QNetworkReply *reply)
+{
+    for (QObject *child : reply->children())
+        if (auto *body = dynamic_cast<TAnswerBody *>(child)) return body;
+    return nullptr;
+}
+
+QString tooLargeWhy() { return QStringLiteral("the service's answer is larger than %1 MB").arg(TCicLink::kMaxReplyBytes / (1024 * 1024)); }
+
+// Takes what Qt holds of the answer; past the cap the answer is too large.
+void takeAnswer(QNetworkReply *reply, TAnswerBody *body, const std::function<void()> &tooLarge)
+{
+    if (reply->property(kGivenUp).isValid()) return;
+    while (reply->bytesAvailable() > 0) {
+        body->bytes += reply->read(qMin(reply->bytesAvailable(), TCicLink::kMaxReplyBytes + 1 - body->bytes.size()));
+        if (body->bytes.size() > TCicLink::kMaxReplyBytes) {
+            tooLarge();
+            return;
+        }
+    }
+}
 
 QVariantMap resultMap(int type, const QString &message)
 {
@@ -88,6 +122,12 @@ QNetworkReply *TCicLink::Send(const QUrl &base, const QString &path, const QVari
     if (!query.isEmpty()) url.setQuery(query);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // The answer as sent: Qt would inflate a compressed answer on its own
+    // thread, past any bound the link sets, before the link sees a byte.
+    request.setRawHeader("Accept-Encoding", "identity");
+    // HTTP/1.1 only: over HTTP/2 Qt keeps granting the peer room to send
+    // whether or not the link has read, so its read bound would not hold.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!m_session.isEmpty()) request.setRawHeader("Authorization", "Bearer " + m_session.toUtf8());
     QNetworkReply *reply = body ? m_net.post(request, QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact))
                                 : m_net.get(request);
@@ -111,15 +151,24 @@ void TCicLink::Bound(QNetworkReply *reply) const
     });
     connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
     deadline->start(m_requestTimeoutMs);
-    // No more than the cap is kept, announced or not.
-    reply->setReadBufferSize(kMaxReplyBytes + 1);
-    auto tooLarge = [giveUp] { giveUp(QStringLiteral("the service's answer is larger than %1 MB").arg(kMaxReplyBytes / (1024 * 1024))); };
+    // No more than the cap is kept, announced or not: Qt holds a piece at
+    // most and reads on only once the link has taken it; the link counts
+    // what it took. Qt's network thread takes the bound only once it has
+    // the request in hand: a GET is handed over at once, a request with a
+    // body on Qt's next turn of the event loop, so the bound is given again
+    // right after that, still before Qt asks this thread for the body and so
+    // before any answer can come.
+    reply->setReadBufferSize(kReadPiece);
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadPiece); }, Qt::QueuedConnection);
+    auto *body = new TAnswerBody(reply);
+    auto tooLarge = [giveUp, body] {
+        body->bytes = QByteArray();
+        giveUp(tooLargeWhy());
+    };
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes) tooLarge();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64) {
-        if (received > kMaxReplyBytes) tooLarge();
-    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] { takeAnswer(reply, body, tooLarge); });
 }
 
 bool TCicLink::CancelledByProgram(QNetworkReply *reply)
@@ -141,8 +190,16 @@ QVariantMap TCicLink::ReadObject(QNetworkReply *reply, QString &error)
         error = status.isValid() ? QStringLiteral("the service answered %1").arg(status.toInt()) : reply->errorString();
         return {};
     }
+    TAnswerBody *body = answerBodyOf(reply);
+    if (!body) {
+        error = QStringLiteral("the service's answer could not be read");
+        return {};
+    }
+    // What Qt still holds (a piece at most) after the last readyRead.
+    takeAnswer(reply, body, [&error] { error = tooLargeWhy(); });
+    if (!error.isEmpty()) return {};
     QJsonParseError parse{};
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(body->bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
         error = QStringLiteral("the service's answer could not be read");
         return {};

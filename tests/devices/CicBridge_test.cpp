@@ -167,30 +167,84 @@ TEST(CicBridge, FacadeCallsByName)
     EXPECT_THROW(facade.LogOut(), ECicError);
 }
 
-// A peer that answers past the size cap (announced or not) or trickles its
-// answer past the request's whole time is given up: a login completes as
-// failed and a posted query raises, each saying why, and an oversized answer
-// is never read whole.
+namespace {
+
+// The process's resident memory in kB: now, and the most since the last reset.
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+// Starts counting the most resident memory afresh (Linux keeps it per process).
+bool resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 table[256];
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : data) crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// `data` as a gzip member (RFC 1952) around qCompress's deflate stream.
+QByteArray gzipOf(const QByteArray &data)
+{
+    const QByteArray zlib = qCompress(data, 9); // 4 bytes of length, then a zlib stream
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10);
+    out += zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4); // the raw deflate data
+    const quint32 crc = crc32Of(data), size = quint32(data.size());
+    for (const quint32 v : {crc, size})
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+} // namespace
+
+// A peer that answers past the size cap (announced, sent until the connection
+// closes, chunked, or compressed to inflate past it) or trickles its answer
+// past the request's whole time is given up: a login completes as failed and
+// a posted query raises, each saying why, and the desk never holds much more
+// than the cap of it, however fast the peer sends.
 TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
 {
     using testsupport::LoopbackServer;
     QTemporaryDir dir;
     QvErrorLog::setFilePath(dir.filePath(QStringLiteral("error.log")));
     const QByteArray status = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-    std::atomic<qint64> sent{0};
-    // 100 MB of one JSON string, its length in the headers or not.
-    auto flood = [&](bool announced) -> LoopbackServer::HttpAnswer {
-        return [&sent, status, announced](int fd, const std::atomic<bool> &stopping) {
-            const QByteArray head = status + (announced ? "Content-Length: 104857610\r\n" : "Connection: close\r\n") + "\r\n{\"Result\":\"";
-            if (!LoopbackServer::send(fd, head)) return;
-            const QByteArray chunk(64 * 1024, 'x');
-            for (qint64 n = 0; n < 100 * 1024 * 1024 && !stopping; n += chunk.size()) {
+    // 256 MB of one JSON string after `head`, whole or in chunks, until the
+    // desk stops reading.
+    constexpr qint64 kFlood = 256 * 1024 * 1024;
+    auto flood = [status](const QByteArray &head, bool chunked) -> LoopbackServer::HttpAnswer {
+        return [status, head, chunked](int fd, const std::atomic<bool> &stopping) {
+            if (!LoopbackServer::send(fd, status + head + "\r\n" + (chunked ? "B\r\n{\"Result\":\"\r\n" : "{\"Result\":\""))) return;
+            const QByteArray piece(64 * 1024, 'x');
+            const QByteArray chunk = chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
+            for (qint64 n = 0; n < kFlood && !stopping; n += piece.size())
                 if (!LoopbackServer::send(fd, chunk)) return;
-                sent += chunk.size();
-            }
         };
     };
-    // A start at once, then one byte of `unit` every 50 ms.
+    // A gzip answer of some 64 kB that inflates to 64 MB.
+    const QByteArray bomb = [] {
+        QByteArray json("{\"Result\":\"");
+        json.append(64 * 1024 * 1024, 'x').append("\"}");
+        return gzipOf(json);
+    }();
+    auto compressed = [status, &bomb](int fd, const std::atomic<bool> &) {
+        LoopbackServer::send(fd, status + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size()) + "\r\n\r\n" + bomb);
+    };
+    // A start at once, then one byte of `unit` every 50 ms: never done.
     auto trickle = [](const QByteArray &start, const QByteArray &unit) -> LoopbackServer::HttpAnswer {
         return [start, unit](int fd, const std::atomic<bool> &stopping) {
             if (!LoopbackServer::send(fd, start)) return;
@@ -200,26 +254,38 @@ TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
             }
         };
     };
+    // Only the cap ends a flood: its request's time is beyond any run.
+    constexpr int kNoTime = 24 * 3600 * 1000;
+    const QString tooLarge = QStringLiteral("the service's answer is larger than 4 MB");
+    const QString late = QStringLiteral("the service did not answer within 1.5 seconds");
     struct Case {
         const char *what;
         LoopbackServer::HttpAnswer answer;
-        const char *why;
+        int requestTimeoutMs;
+        QString why;
     };
     const Case cases[] = {
-        {"a length past the cap", flood(true), "the service's answer is larger than 4 MB"},
-        {"no length, sent past the cap", flood(false), "the service's answer is larger than 4 MB"},
-        {"a body a byte at a time", trickle(status + "Content-Length: 100000\r\n\r\n{", " "), "the service did not answer within 1.5 seconds"},
-        {"headers a byte at a time", trickle("HTTP/1.1 200 OK\r\n", "X-Slow: 1\r\n"), "the service did not answer within 1.5 seconds"},
+        {"a length past the cap", flood("Content-Length: 268435470\r\n", false), kNoTime, tooLarge},
+        {"no length, sent until the connection closes", flood("Connection: close\r\n", false), kNoTime, tooLarge},
+        {"chunks past the cap", flood("Transfer-Encoding: chunked\r\n", true), kNoTime, tooLarge},
+        // Taken as sent, never inflated: not JSON.
+        {"gzip that inflates past the cap", compressed, kNoTime, QStringLiteral("the service's answer could not be read")},
+        {"a body a byte at a time", trickle(status + "Content-Length: 100000\r\n\r\n{", " "), 1500, late},
+        {"headers a byte at a time", trickle("HTTP/1.1 200 OK\r\n", "X-Slow: 1\r\n"), 1500, late},
     };
+    // What the desk may hold at most of one answer: the cap, what it grows
+    // through, Qt's piece and the test's own peer.
+    constexpr qint64 kHeldKb = 32 * 1024;
+    // Waits for `done`; the limit only keeps a broken link from hanging the run.
+    auto settle = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 300000); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         // The login, straight to the peer.
         {
-            sent = 0;
             LoopbackServer peer(LoopbackServer::Kind::Http, c.answer);
             const QString at = QStringLiteral("http://127.0.0.1:%1/cic").arg(peer.port());
             auto link = std::make_shared<TCicLink>(at, at, at, at);
-            link->SetRequestTimeout(1500);
+            link->SetRequestTimeout(c.requestTimeoutMs);
             TCICFacade facade(link);
             bool completed = false;
             std::shared_ptr<TLoginResult> result;
@@ -227,13 +293,15 @@ TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
                 completed = true;
                 result = args ? args->Value() : nullptr;
             });
+            ASSERT_TRUE(resetPeakResident());
+            const qint64 before = residentKb("VmRSS:");
             facade.LogIn(QStringLiteral("OFFICER"), QStringLiteral("secret"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 20000)) << "the login never completed";
+            ASSERT_TRUE(settle([&] { return completed; })) << "the login never completed";
+            EXPECT_LT(residentKb("VmHWM:") - before, kHeldKb) << "kB held of the answer";
             ASSERT_NE(result, nullptr);
             EXPECT_EQ(result->ResultType(), int(TResultType::rtDataSourceError));
-            EXPECT_EQ(result->Message(), QStringLiteral("The CIC Service could not be reached: ") + QLatin1String(c.why));
+            EXPECT_EQ(result->Message(), QStringLiteral("The CIC Service could not be reached: ") + c.why);
             EXPECT_FALSE(facade.IsLoggedIn());
-            EXPECT_LT(sent.load(), 50 * 1024 * 1024) << "the answer was read whole";
         }
         // A query posted to the peer after a login at the stand-in service.
         {
@@ -243,19 +311,22 @@ TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
             auto link = std::make_shared<TCicLink>(service.address(QStringLiteral("cic")), service.address(QStringLiteral("config")),
                                                    service.address(QStringLiteral("messaging")),
                                                    QStringLiteral("http://127.0.0.1:%1/switch").arg(peer.port()));
-            link->SetRequestTimeout(1500);
             TCICFacade facade(link);
             bool completed = false;
             facade.LoginComplete().SetOnExecute([&](TCICFacade *, const auto &) { completed = true; });
             facade.LogIn(QStringLiteral("OFFICER"), QStringLiteral("secret"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 20000));
+            ASSERT_TRUE(settle([&] { return completed; }));
             ASSERT_TRUE(facade.IsInitialized());
+            link->SetRequestTimeout(c.requestTimeoutMs);
+            ASSERT_TRUE(resetPeakResident());
+            const qint64 before = residentKb("VmRSS:");
             try {
                 link->PostQuery(int(TCICQueryType::qtQueryWantedPersonByNameAndDOB), QStringLiteral("DOE,JANE,"), QString());
                 ADD_FAILURE() << "the query was taken as sent";
             } catch (const ECicError &e) {
-                EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("The query could not be sent: ") + QLatin1String(c.why) + u'.');
+                EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("The query could not be sent: ") + c.why + u'.');
             }
+            EXPECT_LT(residentKb("VmHWM:") - before, kHeldKb) << "kB held of the answer";
             link->LogOut();
         }
     }
