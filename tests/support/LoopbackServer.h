@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace testsupport {
@@ -55,11 +57,13 @@ public:
     LoopbackServer &operator=(const LoopbackServer &) = delete;
 
     int port() const { return m_port; }
-    // Everything the client sent, once the exchange is over (waits for it, a
-    // few seconds at most).
+    // Everything the client sent, once the exchange is over: the caller has
+    // had its answer, so the server's side ends without the client's help.
+    // (The limit only keeps a broken exchange from hanging the run.)
     QByteArray received()
     {
-        for (int i = 0; i < 100 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_ended.wait_for(lock, std::chrono::minutes(5), [this] { return m_done; });
         return m_received;
     }
     bool connected() const { return m_connected; }
@@ -86,17 +90,24 @@ private:
         if (m_kind == Kind::Smtp) smtp(client);
         else http(client);
         ::close(client);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_done = true;
+        m_ended.notify_all();
     }
 
+    // Waits for the client as long as the test keeps the server.
     bool readMore(int fd, QByteArray &buffer)
     {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return false;
+        int ready = 0;
+        while (!m_stop && (ready = ::poll(&p, 1, 50)) == 0) {
+        }
+        if (ready <= 0) return false;
         char chunk[8192];
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n <= 0) return false;
         buffer.append(chunk, n);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_received.append(chunk, n);
         return true;
     }
@@ -158,8 +169,10 @@ private:
     int m_port = 0;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_done{false};
     std::atomic<bool> m_connected{false};
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
     QByteArray m_received;
 };
 
