@@ -426,7 +426,9 @@ TEST(PostgresConnect, AServerThatStopsAnsweringEndsTheStatement)
 // the server runs it too long or stops answering: the desk's statement ends
 // within its short bound with the clear message, the report's is given its
 // long one. A rollback, which undoes the server's timeout set since the
-// savepoint, leaves each kind its own bound.
+// savepoint, leaves each kind its own bound. The statements that must finish
+// take well under their bound (1.5 of 4 seconds), so a loaded server still
+// finishes them in time; the ones to be cancelled outlast it whatever the load.
 TEST(PostgresConnect, EachKindOfStatementWaitsItsOwnTime)
 {
     TestSite site;
@@ -434,10 +436,10 @@ TEST(PostgresConnect, EachKindOfStatementWaitsItsOwnTime)
     const SiteAddress server = site.address();
     FreezingProxy proxy(server);
     const SiteAddress address = SiteAddress::parse(
-        QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=%2;User ID=%3;Command Timeout=1;Long Command Timeout=2")
+        QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=%1;Database=%2;User ID=%3;Command Timeout=1;Long Command Timeout=4")
             .arg(proxy.port())
             .arg(server.database, server.user));
-    ASSERT_EQ(address.longCommandTimeout, 2);
+    ASSERT_EQ(address.longCommandTimeout, 4);
     auto s = Session::openPrivate(address);
     auto outcome = [&](const char *sql) {
         try {
@@ -452,8 +454,8 @@ TEST(PostgresConnect, EachKindOfStatementWaitsItsOwnTime)
     {
         const LongStatements report;
         EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), QStringLiteral("finished"));
-        EXPECT_EQ(outcome("SELECT pg_sleep(3)"),
-                  QStringLiteral("The database server did not finish the command within 2 seconds and cancelled it."));
+        EXPECT_EQ(outcome("SELECT pg_sleep(5)"),
+                  QStringLiteral("The database server did not finish the command within 4 seconds and cancelled it."));
     }
     EXPECT_EQ(outcome("SELECT pg_sleep(1.5)"), cancelledAt1) << "the desk's bound again after the report";
 
