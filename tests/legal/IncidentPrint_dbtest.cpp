@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         ReportScreen() = m_screen;
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(m_locale);
         LegalSite::TearDown();
     }
     void report(const QString &number, const QString &type, const QString &move, const QString &description)
@@ -128,6 +128,8 @@ protected:
     QTemporaryDir m_dir;
     QStringList m_printed;
     TReportScreen m_screen;
+    // The workstation's own locale, given back after the test's.
+    QLocale m_locale;
 };
 
 } // namespace

@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         ReportScreen() = m_screen;
+        QLocale::setDefault(m_locale);
         RecordSite::TearDown();
     }
     void entry(const char *number, const char *code, const char *desc, const QDate &day, const QTime &time, const QString &text,
@@ -119,6 +120,8 @@ protected:
     QTemporaryDir m_dir;
     QStringList m_printed;
     TReportScreen m_screen;
+    // The workstation's own locale, given back after the test's.
+    QLocale m_locale;
 };
 
 } // namespace
