@@ -330,7 +330,7 @@ QStringList rewriteProgramRows(plat::Session &session, const QString &base, cons
     };
     QList<Row> rows;
     {
-        QSqlQuery q = session.exec(QStringLiteral("SELECT ProgramID, ConnString FROM ConnectLib WHERE COALESCE(UseInitial, 0) = 0"));
+        QSqlQuery q = session.exec(QStringLiteral("SELECT ProgramID, ConnString FROM QVADMIN.ConnectLib WHERE COALESCE(UseInitial, 0) = 0"));
         while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
     }
     QStringList changed;
@@ -345,7 +345,7 @@ QStringList rewriteProgramRows(plat::Session &session, const QString &base, cons
         }
         const QString relative = siteRelativeRow(row.connection, site);
         if (relative == row.connection) continue;
-        session.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = ? WHERE ProgramID = ? AND ConnString = ?"),
+        session.exec(QStringLiteral("UPDATE QVADMIN.ConnectLib SET ConnString = ? WHERE ProgramID = ? AND ConnString = ?"),
                      {relative, row.program, row.connection});
         changed << row.program;
     }
