@@ -342,6 +342,13 @@ QStringList rewriteProgramRows(plat::Session &session, const QString &base, cons
             } catch (const plat::SiteRefusal &) {
                 continue;
             }
+            // A row with a server or login of its own (another than the
+            // workstation's) keeps them: the site may rely on them.
+            const plat::SiteAddress own = plat::SiteAddress::parse(row.connection);
+            if (site.engine == plat::Engine::PostgreSQL &&
+                (own.dataSource != site.dataSource || own.port != site.port || own.user != site.user ||
+                 own.password != site.password || own.sslMode != site.sslMode))
+                continue;
         }
         const QString relative = siteRelativeRow(row.connection, site);
         if (relative == row.connection) continue;

@@ -229,10 +229,16 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
     writeOldStyle(m_root);
     const QString elsewhere = postgres() ? QStringLiteral("Provider=PostgreSQL;Database=parlane_elsewhere;Initial Catalog=MNI")
                                          : QStringLiteral("Provider=SQLite;Data Source=%1/other;Initial Catalog=MNI").arg(m_tmp.path());
+    // A row with a setting of its own keeps it; on PostgreSQL one with a login
+    // of its own is left as it is.
+    QString cfg;
     {
         plat::Connection admin;
         admin.setConnectionString(configOf(m_root).ConnectionString());
         admin.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = :C WHERE ProgramID = 'MNI'"), {{QStringLiteral("C"), elsewhere}});
+        cfg = admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString() +
+              (postgres() ? QStringLiteral(";User ID=clerk") : QStringLiteral(";Application Name=Cfg desk"));
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = :C WHERE ProgramID = 'CFG'"), {{QStringLiteral("C"), cfg}});
     }
     m_config.reset();
     parlane::upgradeSite(m_root);
@@ -246,6 +252,8 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
               postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_pg->address().database)
                          : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=JAIL"));
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'MNI'")).toString(), elsewhere);
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString(),
+              postgres() ? cfg : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=CFG;Application Name=Cfg desk"));
     if (!postgres()) {
         EXPECT_TRUE(storedConnection(m_root).contains(QStringLiteral("Data Source=../Data"))) << qPrintable(storedConnection(m_root));
     }
