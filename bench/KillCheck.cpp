@@ -23,8 +23,11 @@
 // and releases him, adds cases to the movers' bookings, and releases the
 // property records of another inmate (the keeper) to him. Between kills the
 // checker brings released movers back as current inmates and takes the
-// keeper's property back.
+// keeper's property back. Every tenth round a backup of the site is taken
+// while the desk works (before it is killed), restored as a separate site and
+// checked the same way: one snapshot holds each piece of work whole.
 
+#include "bench/BackupCheck.h"
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
 #include "booking/utHMCellAssignment.h"
@@ -51,6 +54,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
@@ -112,6 +116,8 @@ QStringList movers(plat::Connection &jail);
 QString keeper(plat::Connection &jail, const QStringList &moving);
 QString inList(const QStringList &values);
 constexpr int kKeeperRecords = 3;
+// Every this many rounds a backup is taken while the desk works.
+constexpr int kBackupEvery = 10;
 
 // The visitor-list rows the desk works on: allowed visitors of current inmates
 // of the main jail, the movers' aside.
@@ -549,6 +555,8 @@ int runChecks(const QString &root, int rounds, int longestMs)
                 "releases, case saves and property releases\n",
                 rounds, longestMs);
     int releases = 0, propertyReleases = 0;
+    int backups = 0;
+    qint64 backupMs = 0, backupVisits = 0;
     QRandomGenerator random(20261214);
     QElapsedTimer clock;
     clock.start();
@@ -560,6 +568,35 @@ int runChecks(const QString &root, int rounds, int longestMs)
         if (!desk.waitForReadyRead(60000) || !desk.readLine().startsWith("ready")) {
             std::fprintf(stderr, "round %d: the desk did not start\n", round);
             return 1;
+        }
+        if (round % kBackupEvery == 0) {
+            // The desk works on while the backup is taken.
+            const QTemporaryDir work;
+            const QString backup = work.path() + QStringLiteral("/backup");
+            QElapsedTimer taking;
+            taking.start();
+            backupcheck::takeBackup(root, backup);
+            backupMs += taking.elapsed();
+            const backupcheck::Restored restored = backupcheck::restore(root, backup, work.path() + QStringLiteral("/restored"));
+            Tally copy;
+            {
+                plat::Connection restoredJail;
+                restoredJail.setConnectionString(backupcheck::jailConnection(restored.root));
+                if (restoredJail.session().address().siteKey() == jail.session().address().siteKey())
+                    copy.faults << QStringLiteral("the restored site leads to the site it was taken from");
+                const Tally found = checkSite(restoredJail, moving, keeping);
+                copy.faults += found.faults;
+                copy.visits = found.visits;
+                copy.checkIns = found.checkIns;
+            }
+            backupcheck::drop(root, restored);
+            ++backups;
+            backupVisits += copy.visits;
+            if (!copy.faults.isEmpty()) {
+                std::fprintf(stderr, "round %d: the backup taken while the desk worked is not consistent:\n  %s\n", round,
+                             qPrintable(copy.faults.join(QStringLiteral("\n  "))));
+                return 1;
+            }
         }
         QThread::msleep(random.bounded(longestMs + 1));
         desk.kill();
@@ -579,6 +616,10 @@ int runChecks(const QString &root, int rounds, int longestMs)
                         releases, last.cases, propertyReleases);
         std::fflush(stdout);
     }
+    if (backups > 0)
+        std::printf("%d backups taken while the desk worked (%.2f s each on average, %lld visits in them in all), each restored as "
+                    "a site of its own: all consistent\n",
+                    backups, double(backupMs) / 1000.0 / backups, static_cast<long long>(backupVisits));
     std::printf("%.1f s in all\n", double(clock.elapsed()) / 1000.0);
     return 0;
 }

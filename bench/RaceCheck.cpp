@@ -19,6 +19,8 @@
 //   dispo    dispositions added at once to one case, each with its move
 //   approve  an incident approved while other desks reopen its narratives
 //   release  an inmate released while another desk moves him to a bed
+//   backup   a backup taken while desks check visitors in: restored as a
+//            site of its own, it holds each check-in whole or not at all
 //
 // The site is one made by parlane-mksite, on either engine. A desk is this
 // program again, started with --desk; it says "ready" at the question, waits
@@ -55,7 +57,7 @@ public:
     QList<plat::Volume> volumes() const override { return {}; }
 };
 
-int runDesk(const QString &scenario, const QStringList &args)
+int runDesk(const QString &scenario, const QString &root, const QStringList &args)
 {
     RacingOfficer officer;
     plat::PromptScope promptScope(officer);
@@ -66,7 +68,8 @@ int runDesk(const QString &scenario, const QStringList &args)
     if (scenario == u"reserve") return runCellDesk(officer, true, args.value(0), kReserveCell);
     if (scenario == u"visitor" || scenario == u"add") return runAddDesk(lookup, args.value(0), args.value(1));
     if (scenario == u"ban") return runBanDesk(args.value(0));
-    if (scenario == u"checkin") return runCheckInDesk(args.value(0));
+    if (scenario == u"checkin") return runCheckInDesk(args.value(0), args.value(1));
+    if (scenario == u"backup") return runBackupDesk(root, args.value(0));
     if (scenario == u"checkout") return runCheckOutDesk(args.value(0));
     if (scenario == u"case") return runCaseDesk(args.value(0));
     if (scenario == u"dispo") return runDispoDesk(args.value(0));
@@ -122,6 +125,7 @@ int runRaces(const QString &root, int rounds, int desks, const QStringList &only
     Cast cast;
     cast.inmates = bookings(jail, desks);
     cast.persons = strangers(jail, cast.inmates, desks + 3);
+    cast.root = root;
     for (const Race &race : races(desks, cast)) {
         if (!only.isEmpty() && !only.contains(race.name)) continue;
         QElapsedTimer clock;
@@ -209,7 +213,7 @@ int main(int argc, char **argv)
     system.folder = args.at(0) + QStringLiteral("/Quorvane.App/Visit");
     plat::System::setCurrent(&system);
     try {
-        if (desk) return runDesk(scenario, args.mid(1));
+        if (desk) return runDesk(scenario, args.at(0), args.mid(1));
         return runRaces(args.at(0), args.value(1, QStringLiteral("10")).toInt(), args.value(2, QStringLiteral("5")).toInt(), args.mid(3));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "parlane-racecheck: %s\n", e.what());

@@ -95,7 +95,10 @@ int runReleaseDesk(const QString &bookNo);
 int runCellDesk(RacingOfficer &officer, bool reserve, const QString &bookNo, int cell);
 int runAddDesk(RacingLookup &lookup, const QString &bookNo, const QString &person);
 int runBanDesk(const QString &person);
-int runCheckInDesk(const QString &visitorRow);
+// Checks the visitor in, into `booth` (the check-in race's booth when empty).
+int runCheckInDesk(const QString &visitorRow, const QString &booth = {});
+// Takes a backup of the site in `root` into `destination` once released.
+int runBackupDesk(const QString &root, const QString &destination);
 int runCheckOutDesk(const QString &visitorRow);
 
 // ------------------------------------------------------------------ the harness
@@ -123,6 +126,7 @@ int wins(const QList<DeskRun> &runs);
 // the banned, one visitor per checking-in desk, then the visitor checked out).
 struct Cast {
     QStringList inmates, persons;
+    QString root; // the site's folder
 };
 
 // The races of each family, in the order they run.

@@ -1,8 +1,10 @@
 // The races over visitors: one person added at once to one inmate's visitor
 // list, one person banned by some desks while others add him to lists,
 // visitors checked in at once into the last place of a booth, and one visitor
-// checked out at once at several desks.
+// checked out at once at several desks, and a backup taken while desks check
+// visitors in.
 
+#include "bench/BackupCheck.h"
 #include "bench/RaceCheckHarness.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
@@ -16,6 +18,7 @@
 #include "visitation/commands/PXVisitorCommands.h"
 #include "visitation/dmVisit.h"
 
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +28,7 @@ namespace racecheck {
 namespace {
 
 const QString kBooth = QStringLiteral("Race Booth");
+const QString kBackupRoom = QStringLiteral("Race Backup Room");
 
 struct DeskVisit {
     explicit DeskVisit()
@@ -76,14 +80,15 @@ int runBanDesk(const QString &person)
     return 0;
 }
 
-int runCheckInDesk(const QString &visitorRow)
+int runCheckInDesk(const QString &visitorRow, const QString &boothName)
 {
     TdtmAccess access;
     dtmAccess = &access;
     DeskVisit desk;
     TdtmVisit &v = desk.visit;
-    v.CheckInDialogs.SelectBooth = [](plat::Dataset &, QString &name) {
-        name = kBooth;
+    const QString chosen = boothName.isEmpty() ? kBooth : boothName;
+    v.CheckInDialogs.SelectBooth = [chosen](plat::Dataset &, QString &name) {
+        name = chosen;
         return true;
     };
     v.CheckInDialogs.GetTimeEntry = [](const QString &, const QString &, const QDateTime &def) {
@@ -95,9 +100,18 @@ int runCheckInDesk(const QString &visitorRow)
         text(*v.dbJail, QStringLiteral("SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), visitorRow}});
     ReopenAllWithParam({v.qryFilteredVisit}, QStringLiteral("INM_BOOKNO"), booking);
     if (!v.qryFilteredVisit->locate(QStringLiteral("UNIQUEKEY"), visitorRow)) throw std::runtime_error("no visitor row");
-    QString booth = kBooth;
+    // The check-in race's desks walk into its booth; the others choose theirs.
+    QString booth = boothName.isEmpty() ? kBooth : QString();
     const TSetVisitingResult result = v.UpdateVisitorLog(QStringLiteral("VISITING"), booth);
     report("result", result == svrSuccess ? QStringLiteral("won") : QStringLiteral("lost"));
+    return 0;
+}
+
+int runBackupDesk(const QString &root, const QString &destination)
+{
+    waitForGo();
+    backupcheck::takeBackup(root, destination);
+    report("result", QStringLiteral("won"));
     return 0;
 }
 
@@ -277,6 +291,97 @@ QList<Race> visitorRaces(int desks, const Cast &cast)
             if (marked != 0) faults << QStringLiteral("the visitor is still marked as visiting");
             if (logged != 1) faults << QStringLiteral("%1 check-out log rows for one visit").arg(logged);
             if (wins(runs) != 1) faults << QStringLiteral("%1 desks checked the visitor out").arg(wins(runs));
+            return faults;
+        };
+        out << r;
+    }
+    {
+        Race r;
+        r.name = QStringLiteral("backup");
+        // Every desk checks in (the room has a place for each) and the backup is taken.
+        auto rows = std::make_shared<QStringList>();
+        auto folder = std::make_shared<QTemporaryDir>();
+        auto round = std::make_shared<int>(0);
+        const auto backupOf = [=] { return folder->path() + QStringLiteral("/backup-%1").arg(*round); };
+        r.prepare = [=](plat::Connection &jail) {
+            const QString facility = jail.scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGFACI WHERE FACILITYID = 'MAIN'")).toString();
+            const int checking = qMax(1, desks - 1);
+            if (rows->isEmpty()) {
+                jail.exec(QStringLiteral("DELETE FROM CfgBooths WHERE BoothName = :N"), {{QStringLiteral("N"), kBackupRoom}});
+                jail.exec(QStringLiteral("INSERT INTO CfgBooths (BoothName, MaxVisitors, PassesUsed, MultipleInmates, CfgFaciFKey, "
+                                         "UniqueKey) VALUES (:N, :M, 0, 1, :F, 'RACE-BACKUP-ROOM')"),
+                          {{QStringLiteral("N"), kBackupRoom}, {QStringLiteral("M"), checking}, {QStringLiteral("F"), facility}});
+                // Inmates whose visits are allowed: every check-in is to be stored.
+                const QStringList visited = column(
+                    jail, QStringLiteral("SELECT H.BOOKNO FROM HOLDMARK H WHERE H.FACICODE = 'MAIN' AND COALESCE(H.NAMERELEAS, 0) = 0 "
+                                         "AND COALESCE(H.ALLOWVISIT, 1) <> 0 AND NOT EXISTS (SELECT 1 FROM HMVisitRestrictionLog R "
+                                         "WHERE R.BookNo = H.BOOKNO AND R.Status = 0) ORDER BY H.BOOKNO LIMIT %1")
+                              .arg(checking));
+                if (visited.size() < checking) throw std::runtime_error("the site has too few inmates who may have visits");
+                for (int i = 0; i < checking; ++i) {
+                    const QString key = GetUniqueID(), person = cast.persons.at(2 + i);
+                    jail.exec(QStringLiteral("DELETE FROM HMVISIT WHERE VVORNID = :P"), {{QStringLiteral("P"), person}});
+                    jail.exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, INM_VORNID, VVORNID, LNAME, FNAME, STATUS, ALLOWED, ACTIVE, "
+                                             "COMPLETED, FACICODE, FACILITY, UNIQUEKEY) SELECT H.BOOKNO, H.VORNID, M.VORNID, M.LNAME, "
+                                             "M.FNAME, 1, 1, 0, 1, 'MAIN', 'Main Jail', :K FROM HOLDMARK H, MNI M "
+                                             "WHERE H.BOOKNO = :B AND M.VORNID = :P"),
+                              {{QStringLiteral("K"), key}, {QStringLiteral("B"), visited.at(i)}, {QStringLiteral("P"), person}});
+                    *rows << key;
+                }
+            }
+            const QString inRows = inList(*rows);
+            jail.exec(QStringLiteral("DELETE FROM HMVSTLOG WHERE BOOTH = :N OR BOOKNO IN (SELECT INM_BOOKNO FROM HMVISIT WHERE UNIQUEKEY IN (%1))")
+                          .arg(inRows),
+                      {{QStringLiteral("N"), kBackupRoom}});
+            jail.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 0, COMPLETED = 1 WHERE INM_BOOKNO IN (SELECT INM_BOOKNO FROM HMVISIT "
+                                     "WHERE UNIQUEKEY IN (%1))")
+                          .arg(inRows));
+            jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE HMVisitFKey IN (%1)").arg(inRows));
+            jail.exec(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE NOTE2 = 'Check In Visitor' AND KEY1 IN (SELECT VVORNID FROM HMVISIT "
+                                     "WHERE UNIQUEKEY IN (%1))")
+                          .arg(inRows));
+            ++*round;
+            QList<QStringList> args;
+            for (const QString &row : *rows) args << QStringList{QStringLiteral("checkin"), row, kBackupRoom};
+            args << QStringList{QStringLiteral("backup"), backupOf()};
+            return args;
+        };
+        r.check = [=](plat::Connection &jail, const QList<DeskRun> &runs) {
+            QStringList faults;
+            const QString inRows = inList(*rows);
+            // Each visit of these rows against its log row and its visitor's mark.
+            const auto unwhole = [&](plat::Connection &site) {
+                return count(site, QStringLiteral("SELECT COUNT(*) FROM HMVISIT V WHERE V.UNIQUEKEY IN (%1) AND ((SELECT COUNT(*) FROM "
+                                                  "HMVSTLOG L WHERE L.BOOKNO = V.INM_BOOKNO AND L.VVORNID = V.VVORNID AND L.COMPLETED = 0) "
+                                                  "<> (SELECT COUNT(*) FROM JAILTRANSLOG T WHERE T.NOTE2 = 'Check In Visitor' AND "
+                                                  "T.KEY1 = V.VVORNID AND T.KEY2 = V.INM_BOOKNO) OR (CASE WHEN V.ACTIVE <> 0 THEN 1 ELSE "
+                                                  "0 END) <> (SELECT COUNT(*) FROM HMVSTLOG L WHERE L.BOOKNO = V.INM_BOOKNO AND "
+                                                  "L.VVORNID = V.VVORNID AND L.COMPLETED = 0))")
+                                       .arg(inRows));
+            };
+            const QString open = QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOTH = :N AND COMPLETED = 0");
+            if (wins(runs) != runs.size()) faults << QStringLiteral("%1 of %2 desks did their work").arg(wins(runs)).arg(runs.size());
+            if (const int n = unwhole(jail)) faults << QStringLiteral("%1 visits of the site without their rows").arg(n);
+            const int openHere = count(jail, open, {{QStringLiteral("N"), kBackupRoom}});
+            if (openHere != rows->size()) faults << QStringLiteral("%1 of %2 check-ins stored").arg(openHere).arg(rows->size());
+            const QString restoredRoot = folder->path() + QStringLiteral("/restored-%1").arg(*round);
+            try {
+                const backupcheck::Restored restored = backupcheck::restore(cast.root, backupOf(), restoredRoot);
+                {
+                    plat::Connection site;
+                    site.setConnectionString(backupcheck::jailConnection(restored.root));
+                    if (site.session().address().siteKey() == jail.session().address().siteKey())
+                        faults << QStringLiteral("the restored site leads to the site it was taken from");
+                    if (const int n = unwhole(site)) faults << QStringLiteral("%1 visits of the backup without their rows").arg(n);
+                    const int openThere = count(site, open, {{QStringLiteral("N"), kBackupRoom}});
+                    if (openThere > openHere) faults << QStringLiteral("the backup holds %1 check-ins of %2").arg(openThere).arg(openHere);
+                    std::printf("         round %d: the backup holds %d of the %d check-ins\n", *round, openThere, openHere);
+                }
+                backupcheck::drop(cast.root, restored);
+            } catch (const std::exception &e) {
+                faults << QStringLiteral("the backup was not restored: %1").arg(QString::fromUtf8(e.what()));
+            }
+            QDir(backupOf()).removeRecursively();
             return faults;
         };
         out << r;

@@ -2,6 +2,7 @@
 
 #include "foundation/QvReadTogether.h"
 #include "foundation/QvVersion.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/System.h"
@@ -43,6 +44,38 @@ QString withSlash(const QString &folder)
 QString itemName(const QString &item)
 {
     return item.contains(u'=') ? plat::connectionStringPair(item).first : QString();
+}
+
+// Whether the connection string names where its site is (its folder or server).
+bool namesPlace(const QString &connection)
+{
+    for (const auto &[name, value] : plat::splitConnectionString(connection)) {
+        const QString k = name.toLower();
+        if (k == u"data source" || k == u"host" || k == u"server") return true;
+    }
+    return false;
+}
+
+bool namesDatabase(const QString &connection)
+{
+    for (const auto &[name, value] : plat::splitConnectionString(connection))
+        if (name.compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Two names of one folder: the same once links are followed, or written alike.
+bool sameFolder(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(a)) == QDir::cleanPath(QDir::current().absoluteFilePath(b));
+}
+
+QString repointAdvice(const QString &siteRoot)
+{
+    return QStringLiteral("If this site is a copy of another or a restored backup, run \"parlane-mksite --repoint %1\" to make it "
+                          "use its own databases.")
+        .arg(siteRoot.isEmpty() ? QStringLiteral("<site folder>") : siteRoot);
 }
 
 } // namespace
@@ -97,6 +130,34 @@ QString TQuorvaneIni::FindQuorvaneIni(const QString &programFolder, bool mobile)
     throw EIniFileException(QStringLiteral("Quorvane.ini not found."));
 }
 
+QString TQuorvaneIni::SiteRootOf(const QString &iniFile)
+{
+    if (iniFile.isEmpty()) return {};
+    const QDir folder = QFileInfo(iniFile).absoluteDir();
+    if (folder.dirName().compare(QStringLiteral("Quorvane.Cfg"), Qt::CaseInsensitive) != 0) return {};
+    return QDir::cleanPath(folder.absolutePath() + QStringLiteral("/.."));
+}
+
+QString TQuorvaneIni::SiteConnection(const QString &connection, const QString &iniFile)
+{
+    if (connection.isEmpty() || iniFile.isEmpty()) return connection;
+    const plat::SiteAddress address = plat::SiteAddress::parse(connection);
+    if (address.engine != plat::Engine::SQLite || address.dataSource.isEmpty()) return connection;
+    if (QDir::isRelativePath(address.dataSource)) {
+        const QString folder = QDir::cleanPath(QFileInfo(iniFile).absolutePath() + u'/' + address.dataSource);
+        return ApplyConnectionStringOverlay(connection, plat::connectionStringItem(QStringLiteral("Data Source"), folder));
+    }
+    // A site folder copied whole keeps the settings of the site it was copied
+    // from: with databases of its own beside them, those are the ones meant.
+    const QString root = SiteRootOf(iniFile);
+    if (root.isEmpty()) return connection;
+    const QString own = root + QStringLiteral("/Data");
+    if (QFileInfo::exists(own + QStringLiteral("/jail.db")) && !sameFolder(address.dataSource, own))
+        throw plat::SiteRefusal(QStringLiteral("The settings file %1 names the databases in %2, not this site's own in %3. %4")
+                                    .arg(iniFile, address.dataSource, own, repointAdvice(root)));
+    return connection;
+}
+
 void TQuorvaneIni::ReadSettings()
 {
     if (m_overrideSettings) return;
@@ -106,7 +167,8 @@ void TQuorvaneIni::ReadSettings()
     m_pagingEnabled = m_settings.readBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
     m_serverKey = m_settings.readString(QStringLiteral("Server"), QStringLiteral("ServerKey"));
     m_libPathUnexpanded = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LibPath"));
-    m_connectionString = m_settings.readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"));
+    m_connectionString =
+        SiteConnection(m_settings.readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr")), m_quorvaneIni);
     if (m_connectionString.isEmpty())
         throw EIniFileException(QStringLiteral("Database connection information not found in ") + m_quorvaneIni +
                                 QStringLiteral(" (DataProvider.ConnStr)"));
@@ -246,7 +308,46 @@ QString TQvCustomConfigInfo::GetConnectString(const QString &programId)
     if (base.isEmpty() || programId.isEmpty()) return {};
     const QString result = LookupProgramSetting(programId, QStringLiteral("ConnString"), base);
     if (result.isEmpty()) return {};
-    return ApplyConnectionStringOverlay(result, ConnectionStringOverlay());
+    return ApplyConnectionStringOverlay(ProgramConnection(base, result, programId, SiteRootOf(QuorvaneIni())),
+                                        ConnectionStringOverlay());
+}
+
+QString TQvCustomConfigInfo::ProgramConnection(const QString &base, const QString &row, const QString &programId,
+                                               const QString &siteRoot)
+{
+    if (row == base) return row;
+    const plat::SiteAddress site = plat::SiteAddress::parse(base);
+    const plat::SiteAddress own = plat::SiteAddress::parse(row);
+    const auto refuse = [&](const QString &leadsTo, const QString &siteIs) {
+        return plat::SiteRefusal(QStringLiteral("The connection of %1 in the site's table ConnectLib leads to %2, not to this "
+                                                "site's own %3. %4")
+                                     .arg(programId, leadsTo, siteIs, repointAdvice(siteRoot)));
+    };
+    const bool placed = namesPlace(row);
+    if (site.engine == plat::Engine::SQLite) {
+        const QString siteFolder = QDir::cleanPath(QDir::current().absoluteFilePath(site.dataSource));
+        if (own.engine != plat::Engine::SQLite) throw refuse(own.describe(), QStringLiteral("databases in %1").arg(siteFolder));
+        if (placed && !QDir::isRelativePath(own.dataSource)) {
+            if (!sameFolder(own.dataSource, siteFolder))
+                throw refuse(QStringLiteral("the databases in %1").arg(own.dataSource), QStringLiteral("databases in %1").arg(siteFolder));
+            return row;
+        }
+        // Relative to the site's own folder ("." is that folder).
+        const QString folder = QDir::cleanPath(siteFolder + u'/' + own.dataSource);
+        if (!sameFolder(folder, siteFolder))
+            throw refuse(QStringLiteral("the databases in %1").arg(folder), QStringLiteral("databases in %1").arg(siteFolder));
+        return ApplyConnectionStringOverlay(ApplyConnectionStringOverlay(base, row),
+                                            plat::connectionStringItem(QStringLiteral("Data Source"), siteFolder));
+    }
+    if (own.engine != plat::Engine::PostgreSQL)
+        throw refuse(own.describe(), QStringLiteral("database %1").arg(site.database));
+    // A restored copy of a site under another name reaches the database it
+    // was copied from only when asked to.
+    if (namesDatabase(row) && own.database != site.database)
+        throw refuse(QStringLiteral("the database %1").arg(own.database), QStringLiteral("database %1").arg(site.database));
+    // Without a server of its own the row is on the workstation's server, as
+    // the workstation reaches it (its host, port and login).
+    return placed ? row : ApplyConnectionStringOverlay(base, row);
 }
 
 QString TQvCustomConfigInfo::GetHelpPath(const QString &programId)

@@ -89,6 +89,16 @@ public:
     static bool MobileIniExists(const QString &programFolder);
     // The settings file for a program in `programFolder`; throws EIniFileException.
     static QString FindQuorvaneIni(const QString &programFolder, bool mobile);
+    // The folder of the site whose settings file `iniFile` is (the parent of
+    // its Quorvane.Cfg folder); empty for a settings file kept elsewhere.
+    static QString SiteRootOf(const QString &iniFile);
+    // The base connection of the settings file `iniFile` as the program uses
+    // it: a SQLite folder written relative to the settings file's folder
+    // ("../Data") made absolute. A settings file of a site folder that holds
+    // databases of its own but names another site's folder (a site copied
+    // before the folder was written relative) is refused (plat::SiteRefusal),
+    // with how to repoint it.
+    static QString SiteConnection(const QString &connection, const QString &iniFile);
 
 protected:
     // Reads the values from QuorvaneIni (skipped while OverrideSettings is set).
@@ -128,6 +138,14 @@ public:
     // says to use the base connection; empty without a row.
     virtual QString LookupProgramSetting(const QString &programId, const QString &fieldName, const QString &defaultValue) = 0;
     virtual QString GetConnectString(const QString &programId);
+    // The connection of a program's ConnectLib row `row` in the site of the
+    // base connection `base`. A row written relative to the site (SQLite: a
+    // relative Data Source, "." for the site's own folder; PostgreSQL: no
+    // server, only the database) is completed from the base; a row of
+    // another folder or database is refused (plat::SiteRefusal) with how to
+    // repoint the site in `siteRoot`. A row that names the site's own place
+    // in full (older sites) stays as written.
+    static QString ProgramConnection(const QString &base, const QString &row, const QString &programId, const QString &siteRoot);
     virtual QString GetHelpPath(const QString &programId);
     virtual QString GetLogPath(const QString &programId);
     virtual void GetProgramList(QStringList &programs) = 0;

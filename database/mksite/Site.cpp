@@ -5,6 +5,8 @@
 #include "foundation/QvSiteSecret.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/db/SqliteSnapshot.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 
@@ -24,6 +26,9 @@ namespace {
 const QString kSettingsFile = QStringLiteral("Quorvane.Cfg/Quorvane.ini");
 const QString kSecretKeyFile = QStringLiteral("Quorvane.Cfg/Site.key");
 const QString kErrorReportingFile = QStringLiteral("Quorvane.Cfg/ErrorReporting.ini");
+// A SQLite site's databases as its settings file names them: relative to the
+// settings file's folder, so that a copy of the site finds its own.
+const QString kRelativeDataFolder = QStringLiteral("../Data");
 
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
@@ -169,6 +174,15 @@ void restrictSiteTree(const QString &root)
     }
 }
 
+// The base connection the settings file names: a SQLite site's folder relative
+// to the settings file.
+QString settingsConnection(const OpenSite &site)
+{
+    const QString base = site.connectionString(QStringLiteral("QVADMIN"));
+    if (plat::SiteAddress::parse(base).engine != plat::Engine::SQLite) return base;
+    return TQuorvaneIni::ApplyConnectionStringOverlay(base, plat::connectionStringItem(QStringLiteral("Data Source"), kRelativeDataFolder));
+}
+
 // Last, so a site without its settings file was never finished.
 SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
 {
@@ -196,7 +210,7 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "\n"
                                      "[Server]\n"
                                      "SecretKeyFile=%3\n")
-                              .arg(site.root, site.connectionString(QStringLiteral("QVADMIN")), QFileInfo(keyFile).fileName()) +
+                              .arg(site.root, settingsConnection(site), QFileInfo(keyFile).fileName()) +
                           (site.settings.isEmpty() ? QString() : u'\n' + site.settings));
     // Crash reports travel in archives under a password of the site's own;
     // nothing is sent until the site names where (Method and its keys).
@@ -228,6 +242,161 @@ void tunePostgresSite(OpenSite &site)
     }
 }
 
+
+// The settings file of the site in `root`; refuses a folder without one.
+QString settingsFileOf(const QString &root)
+{
+    const QString ini = plat::findPathNoCase(QDir(root).absoluteFilePath(kSettingsFile));
+    if (ini.isEmpty() || !QFileInfo(ini).isFile())
+        throw SiteError(QStringLiteral("No site was found in %1 (no %2).").arg(root, kSettingsFile));
+    return ini;
+}
+
+QString storedConnection(const QString &iniFile)
+{
+    const QString connection = plat::IniFile::load(iniFile).readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"));
+    if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings file %1 names no database.").arg(iniFile));
+    return connection;
+}
+
+// Writes `connection` as the settings file's [DataProvider] ConnStr; every
+// other line stays as it is.
+void setStoredConnection(const QString &iniFile, const QString &connection)
+{
+    QFile f(iniFile);
+    if (!f.open(QIODevice::ReadOnly)) throw SiteError(QStringLiteral("Cannot read %1: %2").arg(iniFile, f.errorString()));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    f.close();
+    const QString line = QStringLiteral("ConnStr=") + connection;
+    bool inSection = false, written = false;
+    qsizetype sectionAt = -1;
+    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
+        const QString text = lines.at(i).trimmed();
+        if (text.startsWith(u'[')) {
+            inSection = text.compare(QStringLiteral("[DataProvider]"), Qt::CaseInsensitive) == 0;
+            if (inSection && sectionAt < 0) sectionAt = i;
+            continue;
+        }
+        if (inSection && text.section(u'=', 0, 0).trimmed().compare(QStringLiteral("ConnStr"), Qt::CaseInsensitive) == 0) {
+            lines[i] = line + (lines.at(i).endsWith(u'\r') ? QStringLiteral("\r") : QString());
+            written = true;
+        }
+    }
+    if (!written) {
+        if (sectionAt >= 0) lines.insert(sectionAt + 1, line);
+        else lines << QStringLiteral("[DataProvider]") << line;
+    }
+    writeSettingsFile(iniFile, lines.join(u'\n'));
+}
+
+// A SQLite site's settings connection naming the Data folder beside the
+// settings file's folder, relative to it.
+QString relativeSettingsConnection(const QString &connection)
+{
+    return TQuorvaneIni::ApplyConnectionStringOverlay(connection,
+                                                      plat::connectionStringItem(QStringLiteral("Data Source"), kRelativeDataFolder));
+}
+
+// A ConnectLib row made relative to the site `site`: its place (folder, or
+// server, port, login and database) replaced by the site's own, the rest kept.
+QString siteRelativeRow(const QString &row, const plat::SiteAddress &site)
+{
+    static const QStringList place = {QStringLiteral("provider"), QStringLiteral("data source"), QStringLiteral("host"),
+                                      QStringLiteral("server"),   QStringLiteral("port"),        QStringLiteral("database"),
+                                      QStringLiteral("user id"),  QStringLiteral("uid"),         QStringLiteral("user"),
+                                      QStringLiteral("password"), QStringLiteral("pwd"),         QStringLiteral("ssl mode"),
+                                      QStringLiteral("sslmode")};
+    QStringList items;
+    if (site.engine == plat::Engine::SQLite) {
+        items << QStringLiteral("Provider=SQLite") << QStringLiteral("Data Source=.");
+    } else {
+        items << QStringLiteral("Provider=PostgreSQL");
+        if (!site.database.isEmpty()) items << plat::connectionStringItem(QStringLiteral("Database"), site.database);
+    }
+    for (const auto &[name, value] : plat::splitConnectionString(row))
+        if (!place.contains(name.trimmed().toLower())) items << plat::connectionStringItem(name, value);
+    return items.join(u';');
+}
+
+// Rewrites the ConnectLib rows relative to the site of `base` (an absolute
+// base connection), inside the caller's transaction. `onlyOwn`: only the rows
+// that lead to that site already. Rows that take the base connection
+// (UseInitial) stay. Answers the programs whose row changed.
+QStringList rewriteProgramRows(plat::Session &session, const QString &base, const QString &root, bool onlyOwn)
+{
+    const plat::SiteAddress site = plat::SiteAddress::parse(base);
+    struct Row {
+        QString program, connection;
+    };
+    QList<Row> rows;
+    {
+        QSqlQuery q = session.exec(QStringLiteral("SELECT ProgramID, ConnString FROM QVADMIN.ConnectLib WHERE COALESCE(UseInitial, 0) = 0"));
+        while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    QStringList changed;
+    for (const Row &row : std::as_const(rows)) {
+        if (row.connection.trimmed().isEmpty()) continue;
+        if (onlyOwn) {
+            try {
+                TQvCustomConfigInfo::ProgramConnection(base, row.connection, row.program, root);
+            } catch (const plat::SiteRefusal &) {
+                continue;
+            }
+            // A row with a server or login of its own (another than the
+            // workstation's) keeps them: the site may rely on them.
+            const plat::SiteAddress own = plat::SiteAddress::parse(row.connection);
+            if (site.engine == plat::Engine::PostgreSQL &&
+                (own.dataSource != site.dataSource || own.port != site.port || own.user != site.user ||
+                 own.password != site.password || own.sslMode != site.sslMode))
+                continue;
+        }
+        const QString relative = siteRelativeRow(row.connection, site);
+        if (relative == row.connection) continue;
+        session.exec(QStringLiteral("UPDATE QVADMIN.ConnectLib SET ConnString = ? WHERE ProgramID = ? AND ConnString = ?"),
+                     {relative, row.program, row.connection});
+        changed << row.program;
+    }
+    return changed;
+}
+
+bool isEmptyOrMissingFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists()) return true;
+    return info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
+    return p == f || p.startsWith(f + u'/');
+}
+
+// Copies the folder `from` to `to`, links as links; `skip` (a folder below
+// `from`) is left out.
+void copyTree(const QString &from, const QString &to, const QString &skip = {})
+{
+    makeFolder(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!skip.isEmpty() && isInside(path, skip)) continue;
+        const QFileInfo info = it.fileInfo();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (info.isSymLink()) {
+            if (!QFile::link(info.symLinkTarget(), target)) throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
+        } else if (info.isDir()) {
+            makeFolder(target);
+        } else if (!QFile::copy(path, target)) {
+            throw SiteError(QStringLiteral("Cannot copy %1 to %2.").arg(path, target));
+        }
+    }
+}
+
+const QString kPostgresBackup = QStringLiteral(
+    "A PostgreSQL site is backed up with pg_dump -Fc and restored with pg_restore into a new database, which "
+    "\"parlane-mksite --repoint <site folder> --postgres <connection string>\" then makes the site's own.");
+
 } // namespace
 
 QString OpenSite::connectionString(const QString &catalog) const
@@ -235,12 +404,26 @@ QString OpenSite::connectionString(const QString &catalog) const
     return TQuorvaneIni::ApplyConnectionStringOverlay(baseConnectionString, QStringLiteral("Initial Catalog=") + catalog);
 }
 
+QString OpenSite::programConnectionString(const QString &catalog) const
+{
+    const plat::SiteAddress address = plat::SiteAddress::parse(baseConnectionString);
+    QStringList items;
+    if (address.engine == plat::Engine::SQLite) {
+        items << QStringLiteral("Provider=SQLite") << QStringLiteral("Data Source=.");
+    } else {
+        items << QStringLiteral("Provider=PostgreSQL");
+        if (!address.database.isEmpty()) items << plat::connectionStringItem(QStringLiteral("Database"), address.database);
+    }
+    items << plat::connectionStringItem(QStringLiteral("Initial Catalog"), catalog);
+    return items.join(u';');
+}
+
 void writeConnectionStrings(OpenSite &site)
 {
     site.session->exec(QStringLiteral("DELETE FROM ConnectLib"));
     for (const QString &program : sitePrograms()) {
         site.session->exec(QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial) VALUES (?, ?, 0)"),
-                           {program, site.connectionString(program)});
+                           {program, site.programConnectionString(program)});
     }
 }
 
@@ -320,12 +503,115 @@ QStringList upgradeSite(const QString &root)
     // A script may rewrite a large table.
     address.commandTimeout = 0;
     auto session = plat::Session::openPrivate(address, plat::Session::Mode::OpenExisting);
+    const QString siteRoot = QDir(root).absolutePath();
     plat::Transaction tx(*session);
     const QStringList done = parlane::upgradeSchema(*session);
+    // Connections written before they were relative to the site: those that
+    // lead to the site itself are written so; one that leads elsewhere is
+    // left for --repoint, never followed or mended unasked.
+    rewriteProgramRows(*session, connection, siteRoot, true);
     tx.commit();
+    // Likewise the settings file of a SQLite site that names its own Data folder in full.
+    const QString ini = settingsFileOf(siteRoot);
+    const QString stored = storedConnection(ini);
+    const plat::SiteAddress storedAddress = plat::SiteAddress::parse(stored);
+    if (storedAddress.engine == plat::Engine::SQLite && QDir::isAbsolutePath(storedAddress.dataSource)) {
+        const QString own = QFileInfo(siteRoot + QStringLiteral("/Data")).canonicalFilePath();
+        if (!own.isEmpty() && QFileInfo(storedAddress.dataSource).canonicalFilePath() == own)
+            setStoredConnection(ini, relativeSettingsConnection(stored));
+    }
     // A site made before, or under a loose umask, is closed to others too.
-    restrictSiteTree(QDir(root).absolutePath());
+    restrictSiteTree(siteRoot);
     return done;
+}
+
+QStringList repointSite(const QString &root, const QString &postgres)
+{
+    if (root.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
+    const QString siteRoot = QDir::cleanPath(QDir::current().absoluteFilePath(root.trimmed()));
+    const QString ini = settingsFileOf(siteRoot);
+    const QString stored = storedConnection(ini);
+    QString connection = stored;
+    if (!postgres.trimmed().isEmpty()) {
+        connection = TQuorvaneIni::ApplyConnectionStringOverlay(postgres.trimmed(), QStringLiteral("Initial Catalog=QVADMIN"));
+        if (plat::SiteAddress::parse(connection).engine != plat::Engine::PostgreSQL)
+            throw SiteError(QStringLiteral("--postgres needs a PostgreSQL connection string (Provider=PostgreSQL;...)."));
+    }
+    QStringList told;
+    if (plat::SiteAddress::parse(connection).engine == plat::Engine::SQLite) {
+        const QString own = siteRoot + QStringLiteral("/Data");
+        if (!QFileInfo::exists(own + QStringLiteral("/jail.db")))
+            throw SiteError(QStringLiteral("No databases were found in %1: a SQLite site keeps them in its Data folder.").arg(own));
+        connection = relativeSettingsConnection(connection);
+    }
+    const QString base = TQuorvaneIni::SiteConnection(connection, ini);
+    plat::SiteAddress address = plat::SiteAddress::parse(base);
+    address.commandTimeout = 0;
+    {
+        auto session = plat::Session::openPrivate(address, plat::Session::Mode::OpenExisting);
+        plat::Transaction tx(*session);
+        const QStringList rows = rewriteProgramRows(*session, base, siteRoot, false);
+        tx.commit();
+        if (!rows.isEmpty())
+            told << QStringLiteral("ConnectLib: the connections of %1 now lead to %2.").arg(rows.join(QStringLiteral(", ")), address.describe());
+    }
+    if (connection != stored) {
+        setStoredConnection(ini, connection);
+        told << QStringLiteral("Settings file %1: the site's databases are %2.").arg(ini, address.describe());
+    }
+    return told;
+}
+
+QStringList backupSite(const QString &root, const QString &destination)
+{
+    if (root.trimmed().isEmpty() || destination.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
+    const QString siteRoot = QDir::cleanPath(QDir::current().absoluteFilePath(root.trimmed()));
+    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(destination.trimmed()));
+    const QString ini = settingsFileOf(siteRoot);
+    const plat::SiteAddress address = plat::SiteAddress::parse(TQuorvaneIni::SiteConnection(storedConnection(ini), ini));
+    if (address.engine != plat::Engine::SQLite) throw SiteError(kPostgresBackup);
+    if (isInside(target, siteRoot) || isInside(target, address.dataSource))
+        throw SiteError(QStringLiteral("The backup cannot go inside the site's folder %1.").arg(siteRoot));
+    if (!isEmptyOrMissingFolder(target)) throw SiteError(QStringLiteral("%1 holds files already: a backup goes to a new folder.").arg(target));
+
+    try {
+        copyTree(siteRoot, target, siteRoot + QStringLiteral("/Data"));
+        const plat::SqliteSnapshot snapshot = plat::snapshotSqliteSite(address, dataFolder(target));
+        restrictSiteTree(target);
+        return {QStringLiteral("Backup of the site in %1: %2 databases (%3 bytes) in one snapshot, in %4.")
+                    .arg(siteRoot)
+                    .arg(snapshot.files.size())
+                    .arg(snapshot.bytes)
+                    .arg(target)};
+    } catch (...) {
+        // No half backup is left to be taken for a whole one.
+        QDir(target).removeRecursively();
+        throw;
+    }
+}
+
+QStringList restoreSite(const QString &source, const QString &destination)
+{
+    if (source.trimmed().isEmpty() || destination.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
+    const QString from = QDir::cleanPath(QDir::current().absoluteFilePath(source.trimmed()));
+    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(destination.trimmed()));
+    settingsFileOf(from);
+    if (!QFileInfo::exists(sqliteFile(from, QStringLiteral("JAIL"))))
+        throw SiteError(QStringLiteral("%1 holds no backup of a SQLite site (no Data/jail.db). %2").arg(from, kPostgresBackup));
+    if (isInside(target, from) || isInside(from, target))
+        throw SiteError(QStringLiteral("The restored site cannot overlap its backup %1.").arg(from));
+    if (!isEmptyOrMissingFolder(target))
+        throw SiteError(QStringLiteral("%1 holds files already: a backup is restored into a new folder.").arg(target));
+    try {
+        copyTree(from, target);
+        restrictSiteTree(target);
+        QStringList told = repointSite(target);
+        told.prepend(QStringLiteral("The backup %1 is now the site in %2.").arg(from, target));
+        return told;
+    } catch (...) {
+        QDir(target).removeRecursively();
+        throw;
+    }
 }
 
 SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made)

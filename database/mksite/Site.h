@@ -36,6 +36,10 @@ struct OpenSite {
 
     // The connection string of one program database ("JAIL", "CFG", ...).
     QString connectionString(const QString &catalog) const;
+    // ConnectLib's row of one program database: relative to the site, so that
+    // a copy of the site finds its own databases (SQLite: "Data Source=.";
+    // PostgreSQL: the database alone, on the workstation's server).
+    QString programConnectionString(const QString &catalog) const;
 };
 
 // One named step of filling the site; all steps run in one transaction.
@@ -90,7 +94,30 @@ SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made);
 
 // Brings the databases of the site in `root` (found through its settings file)
 // up to this program's schema, in one transaction; its rows stay. Answers the
-// scripts run, none when the site was up to date.
+// scripts run, none when the site was up to date. A site made before its
+// connections were written relative to it gets them so (those that lead to
+// the site itself; one that leads elsewhere stays and is refused at start).
 QStringList upgradeSite(const QString &root);
+
+// Makes the site in `root` use its own databases: a SQLite site's settings
+// file names the Data folder below `root` (relative to it), a PostgreSQL
+// site's the database of `postgres` when given (a connection string without
+// Initial Catalog; otherwise the one it names), and every ConnectLib row
+// names that site alone. For a site copied or restored from another, which
+// still leads to the other's databases. Answers what it changed.
+QStringList repointSite(const QString &root, const QString &postgres = {});
+
+// Writes one consistent snapshot of the SQLite site in `root` while desks
+// work: the site's folder (its settings, key, program folder) copied to the
+// new folder `destination`, and all its databases in destination/Data read
+// in one read of every file (plat::snapshotSqliteSite). Refuses a
+// PostgreSQL site (pg_dump takes its snapshot) and a destination that holds
+// anything. Answers lines for the person taking it.
+QStringList backupSite(const QString &root, const QString &destination);
+
+// Makes the backup in `source` the separate site `destination` (a new or
+// empty folder): the files copied, closed to other users, and repointed to
+// its own databases (repointSite). Answers what it did.
+QStringList restoreSite(const QString &source, const QString &destination);
 
 } // namespace parlane

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char **argv)
 {
@@ -27,14 +28,48 @@ int main(int argc, char **argv)
     const QCommandLineOption upgrade(QStringLiteral("upgrade"),
                                      QStringLiteral("Bring the databases of the site that exists in root up to this program's "
                                                     "schema, keeping their rows."));
+    const QCommandLineOption repoint(QStringLiteral("repoint"),
+                                     QStringLiteral("Make the site in root (a copy, or restored from a backup) use its own databases: "
+                                                    "<root>/Data on SQLite, or the database of --postgres."));
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("Copy the SQLite site in root, its databases in one snapshot taken while desks work, "
+                                                   "to the new folder <folder>."),
+                                    QStringLiteral("folder"));
+    const QCommandLineOption restore(QStringLiteral("restore"),
+                                     QStringLiteral("Make the backup in <backup folder> the separate site root (a new folder)."),
+                                     QStringLiteral("backup folder"));
     parser.addOption(postgres);
     parser.addOption(force);
     parser.addOption(upgrade);
+    parser.addOption(repoint);
+    parser.addOption(backup);
+    parser.addOption(restore);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }
+    const int tasks = int(parser.isSet(upgrade)) + int(parser.isSet(repoint)) + int(parser.isSet(backup)) + int(parser.isSet(restore));
+    if (tasks > 1) {
+        std::fprintf(stderr, "parlane-mksite: --upgrade, --repoint, --backup and --restore are given one at a time.\n");
+        return 2;
+    }
+    const auto tell = [&](const std::function<QStringList()> &work) {
+        try {
+            for (const QString &line : work()) std::printf("%s\n", qPrintable(line));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "parlane-mksite: %s\n", e.what());
+            return 1;
+        }
+    };
+    const QString root = parser.positionalArguments().first();
+    if (parser.isSet(repoint)) return tell([&] {
+        const QStringList done = parlane::repointSite(root, parser.value(postgres));
+        return done.isEmpty() ? QStringList{QStringLiteral("The site uses its own databases already.")} : done;
+    });
+    if (parser.isSet(backup)) return tell([&] { return parlane::backupSite(root, parser.value(backup)); });
+    if (parser.isSet(restore)) return tell([&] { return parlane::restoreSite(parser.value(restore), root); });
 
     if (parser.isSet(upgrade)) {
         try {

@@ -1,0 +1,262 @@
+#include "database/mksite/Site.h"
+#include "foundation/QvConfigInfo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/os/System.h"
+#include "tests/support/TestSite.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A copy of a site is a site of its own: its settings and its ConnectLib rows
+// lead to its own databases, never back to the site it was copied from. A
+// copy that still names another site's databases (made before the rows were
+// relative, or a PostgreSQL database restored under another name) is refused
+// with where it leads and how to repoint it; --repoint makes it its own.
+namespace {
+
+class Workstation : public plat::System {
+public:
+    QString folder;
+    QString programFolder() const override { return folder; }
+    QList<plat::Volume> volumes() const override { return {}; }
+};
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
+    }
+}
+
+class SiteCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path() + QStringLiteral("/site");
+        m_copy = m_tmp.path() + QStringLiteral("/copy");
+        parlane::SiteOptions options;
+        options.root = m_root;
+        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
+            m_pg = std::make_unique<testsupport::TestSite>();
+            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
+                                                                         QStringLiteral("Initial Catalog="));
+            options.force = true; // the test database carries the schema already
+        }
+        plat::System::setCurrent(&m_system);
+        // The site's connections alone: the rows this is about.
+        parlane::createSite(options, {parlane::siteSteps().first()});
+    }
+    void TearDown() override
+    {
+        m_config.reset();
+        plat::System::setCurrent(nullptr);
+        if (!m_copyDatabase.isEmpty()) admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_copyDatabase));
+    }
+
+    bool postgres() const { return m_pg != nullptr; }
+    std::shared_ptr<plat::Session> admin() const
+    {
+        plat::SiteAddress address = plat::SiteAddress::parse(qEnvironmentVariable("PARLANE_TEST_PG"));
+        address.database = QStringLiteral("postgres");
+        return plat::Session::openPrivate(address);
+    }
+
+    // The site's folder copied; on PostgreSQL its database too, under another
+    // name, which the copy's settings file names (as after pg_restore into a
+    // new database and the settings edited).
+    void copySite()
+    {
+        copyFolder(m_root, m_copy);
+        if (!postgres()) return;
+        const plat::SiteAddress original = m_pg->address();
+        m_copyDatabase = QStringLiteral("parlane_c_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+        admin()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_copyDatabase, original.database));
+        setStoredConnection(m_copy, storedConnection(m_copy).replace(QStringLiteral("Database=") + original.database,
+                                                                     QStringLiteral("Database=") + m_copyDatabase));
+    }
+    QString iniOf(const QString &root) const { return root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"); }
+    QString storedConnection(const QString &root) const
+    {
+        QFile f(iniOf(root));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?m)^ConnStr=(.*)$")).match(QString::fromUtf8(f.readAll()));
+        return m.captured(1);
+    }
+    void setStoredConnection(const QString &root, const QString &connection)
+    {
+        QFile f(iniOf(root));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        text.replace(QRegularExpression(QStringLiteral("(?m)^ConnStr=.*$")), QStringLiteral("ConnStr=") + connection);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    // The site as an older generator left it: every row and the settings file
+    // naming the site's databases in full.
+    void writeOldStyle(const QString &root)
+    {
+        const QString base = TQuorvaneIni::ApplyConnectionStringOverlay(configOf(root).ConnectionString(), QStringLiteral("Initial Catalog="));
+        plat::Connection admin;
+        admin.setConnectionString(configOf(root).ConnectionString());
+        for (const QString &program : parlane::sitePrograms())
+            admin.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = :C WHERE ProgramID = :P"),
+                       {{QStringLiteral("C"), TQuorvaneIni::ApplyConnectionStringOverlay(base, QStringLiteral("Initial Catalog=") + program)},
+                        {QStringLiteral("P"), program}});
+        admin.setConnectionString(QString());
+        m_config.reset();
+        setStoredConnection(root, TQuorvaneIni::ApplyConnectionStringOverlay(base, QStringLiteral("Initial Catalog=QVADMIN")));
+    }
+
+    // The configuration of a workstation installed in the site `root`.
+    TQvConfigInfo &configOf(const QString &root)
+    {
+        m_config.reset();
+        m_system.folder = root + QStringLiteral("/Quorvane.App/Visit");
+        m_config = std::make_unique<TQvConfigInfo>();
+        return *m_config;
+    }
+    // Where the program's connection of `root` leads (folder or database).
+    QString placeOf(const QString &root, const QString &program)
+    {
+        const plat::SiteAddress a = plat::SiteAddress::parse(configOf(root).GetConnectString(program));
+        return postgres() ? a.database : QDir::cleanPath(a.dataSource);
+    }
+    QString ownPlace(const QString &root) const
+    {
+        if (!postgres()) return root + QStringLiteral("/Data");
+        return root == m_copy ? m_copyDatabase : m_pg->address().database;
+    }
+    // A visitor-list row written through the site's own JAIL connection.
+    void writeThrough(const QString &root, const QString &key)
+    {
+        plat::Connection jail;
+        jail.setConnectionString(configOf(root).GetConnectString(QStringLiteral("JAIL")));
+        jail.exec(QStringLiteral("INSERT INTO HMVISIT (UNIQUEKEY, INM_BOOKNO, VVORNID, ACTIVE) VALUES (:K, 'B1', :K, 0)"),
+                  {{QStringLiteral("K"), key}});
+    }
+    int rowsOf(const QString &root, const QString &key)
+    {
+        plat::Connection jail;
+        jail.setConnectionString(configOf(root).GetConnectString(QStringLiteral("JAIL")));
+        return jail.scalar(QStringLiteral("SELECT COUNT(*) FROM HMVISIT WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}}).toInt();
+    }
+    // The refusal of opening `program` in `root`, empty when it opens.
+    QString refusal(const QString &root, const QString &program = QStringLiteral("JAIL"))
+    {
+        try {
+            configOf(root).GetConnectString(program);
+            return {};
+        } catch (const plat::SiteRefusal &e) {
+            return e.message();
+        }
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_root, m_copy, m_copyDatabase;
+    std::unique_ptr<testsupport::TestSite> m_pg;
+    Workstation m_system;
+    std::unique_ptr<TQvConfigInfo> m_config;
+};
+
+// A copy made now reaches only itself: on SQLite at once (its folder is
+// written relative to it); on PostgreSQL, whose rows name the database, the
+// restored copy is refused until it is repointed.
+TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheOriginalStaysAsItWas)
+{
+    copySite();
+    if (postgres()) {
+        const QString refused = refusal(m_copy);
+        EXPECT_TRUE(refused.contains(QStringLiteral("the database ") + m_pg->address().database)) << qPrintable(refused);
+        EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --repoint ") + m_copy)) << qPrintable(refused);
+        m_config.reset();
+        EXPECT_FALSE(parlane::repointSite(m_copy).isEmpty());
+    }
+    for (const QString &program : parlane::sitePrograms()) {
+        EXPECT_EQ(placeOf(m_copy, program), ownPlace(m_copy)) << qPrintable(program);
+        EXPECT_EQ(placeOf(m_root, program), ownPlace(m_root)) << qPrintable(program);
+    }
+    writeThrough(m_copy, QStringLiteral("COPYROW"));
+    EXPECT_EQ(rowsOf(m_copy, QStringLiteral("COPYROW")), 1);
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("COPYROW")), 0) << "the original is unchanged";
+}
+
+// A site of an older generator names its databases in full: it keeps
+// working where it is, a copy of it is refused with where it leads and the
+// command that mends it, and once repointed the copy writes its own.
+TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
+{
+    writeOldStyle(m_root);
+    copySite();
+    const QString own = ownPlace(m_copy);
+
+    const QString refused = refusal(m_copy);
+    EXPECT_TRUE(refused.contains(postgres() ? QStringLiteral("the database ") + m_pg->address().database : m_root + QStringLiteral("/Data")))
+        << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("this site's own"))) << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("\"parlane-mksite --repoint ") + m_copy + u'"')) << qPrintable(refused);
+    EXPECT_EQ(refusal(m_root), QString()) << "the older site itself opens as before";
+    m_config.reset();
+
+    const QStringList told = parlane::repointSite(m_copy);
+    EXPECT_TRUE(told.join(u'\n').contains(QStringLiteral("ConnectLib"))) << qPrintable(told.join(u'\n'));
+    EXPECT_EQ(parlane::repointSite(m_copy), QStringList()) << "a second time changes nothing";
+    EXPECT_EQ(placeOf(m_copy, QStringLiteral("CFG")), own);
+    writeThrough(m_copy, QStringLiteral("COPYROW"));
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("COPYROW")), 0);
+    EXPECT_EQ(rowsOf(m_copy, QStringLiteral("COPYROW")), 1);
+}
+
+// One row that leads elsewhere is refused by itself, naming its program; the
+// upgrade writes an older site's own rows relative and leaves such a row for
+// --repoint.
+TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
+{
+    writeOldStyle(m_root);
+    const QString elsewhere = postgres() ? QStringLiteral("Provider=PostgreSQL;Database=parlane_elsewhere;Initial Catalog=MNI")
+                                         : QStringLiteral("Provider=SQLite;Data Source=%1/other;Initial Catalog=MNI").arg(m_tmp.path());
+    // A row with a setting of its own keeps it; on PostgreSQL one with a login
+    // of its own is left as it is.
+    QString cfg;
+    {
+        plat::Connection admin;
+        admin.setConnectionString(configOf(m_root).ConnectionString());
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = :C WHERE ProgramID = 'MNI'"), {{QStringLiteral("C"), elsewhere}});
+        cfg = admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString() +
+              (postgres() ? QStringLiteral(";User ID=clerk") : QStringLiteral(";Application Name=Cfg desk"));
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET ConnString = :C WHERE ProgramID = 'CFG'"), {{QStringLiteral("C"), cfg}});
+    }
+    m_config.reset();
+    parlane::upgradeSite(m_root);
+
+    const QString refused = refusal(m_root, QStringLiteral("MNI"));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("The connection of MNI in the site's table ConnectLib leads to "))) << qPrintable(refused);
+    EXPECT_EQ(refusal(m_root, QStringLiteral("JAIL")), QString());
+    plat::Connection admin;
+    admin.setConnectionString(configOf(m_root).ConnectionString());
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
+              postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_pg->address().database)
+                         : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=JAIL"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'MNI'")).toString(), elsewhere);
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString(),
+              postgres() ? cfg : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=CFG;Application Name=Cfg desk"));
+    if (!postgres()) {
+        EXPECT_TRUE(storedConnection(m_root).contains(QStringLiteral("Data Source=../Data"))) << qPrintable(storedConnection(m_root));
+    }
+}
+
+} // namespace
