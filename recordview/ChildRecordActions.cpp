@@ -430,20 +430,7 @@ QString TChildRecordActions::Why(const TChildRecordAction &Row) const
     if (Enabled(Row)) return {};
     if (Row.NeedsHost && !Row.NeedsHost(m_host)) return QStringLiteral("This program has no window for it.");
     const TChildRecordState now = State(Row.List);
-    // Each condition tried alone: the first one that would enable the command is said.
-    const auto with = [&Row, &now](const std::function<void(TChildRecordState &)> &change) {
-        TChildRecordState s = now;
-        change(s);
-        return Row.Enabled(s);
-    };
-    if (now.ViewMode && with([](TChildRecordState &s) { s.ViewMode = false; }))
-        return QStringLiteral("The booking is shown for viewing only.");
-    if (now.Released && with([](TChildRecordState &s) { s.Released = false; })) return QStringLiteral("The booking is released.");
-    if (!now.HasRow && with([](TChildRecordState &s) { s.HasRow = true; })) return QStringLiteral("The list has no record.");
-    if (!now.AllowVisit && with([](TChildRecordState &s) { s.AllowVisit = true; }))
-        return QStringLiteral("Visits are not allowed for this inmate (Classification tab, Specials).");
-    if (now.Visiting && with([](TChildRecordState &s) { s.Visiting = false; })) return QStringLiteral("The visitor is visiting now.");
-    if (!now.CaseViewable && with([](TChildRecordState &s) { s.CaseViewable = true; })) return QStringLiteral("The case is sealed.");
+    using Change = std::function<void(TChildRecordState &)>;
     const auto allRights = [](TChildRecordState &s) {
         for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                                &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening,
@@ -451,7 +438,39 @@ QString TChildRecordActions::Why(const TChildRecordAction &Row) const
                                &s.ViewJuvenile})
             *level = QStringLiteral("FA");
     };
-    if (with(allRights)) return QStringLiteral("Your login does not have the right for it.");
+    // The conditions that stand against the command now, in the order they are told.
+    struct Condition {
+        bool against;
+        Change change;
+        const char *why;
+    };
+    const Condition conditions[] = {
+        {now.ViewMode, [](TChildRecordState &s) { s.ViewMode = false; }, "The booking is shown for viewing only."},
+        {now.Released, [](TChildRecordState &s) { s.Released = false; }, "The booking is released."},
+        {!now.HasRow, [](TChildRecordState &s) { s.HasRow = true; }, "The list has no record."},
+        {!now.AllowVisit, [](TChildRecordState &s) { s.AllowVisit = true; }, "Visits are not allowed for this inmate (Classification tab, Specials)."},
+        {now.Visiting, [](TChildRecordState &s) { s.Visiting = false; }, "The visitor is visiting now."},
+        {!now.CaseViewable, [](TChildRecordState &s) { s.CaseViewable = true; }, "The case is sealed."},
+        {true, allRights, "Your login does not have the right for it."},
+    };
+    // Each condition tried alone: the first one that would enable the command is said.
+    for (const Condition &c : conditions) {
+        if (!c.against) continue;
+        TChildRecordState s = now;
+        c.change(s);
+        if (Row.Enabled(s)) return QLatin1String(c.why);
+    }
+    // Several stand against it together: the first of them without whose
+    // change it stays disabled is said.
+    const auto allBut = [&](const Condition *skipped) {
+        TChildRecordState s = now;
+        for (const Condition &c : conditions)
+            if (c.against && &c != skipped) c.change(s);
+        return Row.Enabled(s);
+    };
+    if (!allBut(nullptr)) return {};
+    for (const Condition &c : conditions)
+        if (c.against && !allBut(&c)) return QLatin1String(c.why);
     return {};
 }
 

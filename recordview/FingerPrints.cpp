@@ -50,6 +50,29 @@ bool TFingerPrints::CaptureEnabled(bool Capture, bool AddInmateEnabled) const
     return Capture && fullPrintRight(m.xsBookInmateAccess) && fullPrintRight(m.xsHMAccessLevel) && current && !m.xbViewMode && !AddInmateEnabled;
 }
 
+QString TFingerPrints::InterfaceWhy(bool Active, bool AddInmateEnabled) const
+{
+    if (InterfaceEnabled(Active, AddInmateEnabled)) return {};
+    const TdtmHoldmark &m = FRecord.Module();
+    if (!Active) return QStringLiteral("The site does not use a fingerprint interface.");
+    if (m.xbViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (AddInmateEnabled) return QStringLiteral("Add the inmate from the MNI first.");
+    if (!fullPrintRight(m.xsHMAccessLevel) || !fullPrintRight(m.xsFingerPrint))
+        return QStringLiteral("Your access level does not allow sending fingerprints.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
+QString TFingerPrints::CaptureWhy(bool Capture, bool AddInmateEnabled) const
+{
+    if (CaptureEnabled(Capture, AddInmateEnabled)) return {};
+    const TdtmHoldmark &m = FRecord.Module();
+    if (!Capture) return QStringLiteral("The site does not capture fingerprints at booking.");
+    if (m.xbViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!FRecord.IsCurrent() || m.xbIsRelease) return QStringLiteral("The inmate is released already.");
+    if (AddInmateEnabled) return QStringLiteral("Add the inmate from the MNI first.");
+    return QStringLiteral("Your access level does not allow booking an inmate.");
+}
+
 QString TFingerPrints::LibraryPath() const
 {
     const QString name = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Holdmark"), QStringLiteral("CaptureFingerPrintsDll"),

@@ -26,6 +26,9 @@ public:
     // "&Fingerprints": capture on (Capture), booking and book-inmate levels
     // "FA", a current booking not in view mode with its person.
     bool CaptureEnabled(bool Capture, bool AddInmateEnabled) const;
+    // What would enable each; empty while it is enabled.
+    QString InterfaceWhy(bool Active, bool AddInmateEnabled) const;
+    QString CaptureWhy(bool Capture, bool AddInmateEnabled) const;
 
     // Hands the booking to the transmission library after the officer says
     // Yes, the booking row posted first; a booking without its person is

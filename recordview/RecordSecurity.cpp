@@ -23,6 +23,73 @@ bool TRecordSecurity::AddInmateFromMNI() const
     return Full(m.BookInmate) && Full(m.Module) && m.InsertState;
 }
 
+QString TRecordSecurity::AddInmateFromMNIWhy() const
+{
+    if (AddInmateFromMNI()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (m.Released) return QStringLiteral("The inmate is released already.");
+    if (!m.InsertState) return QStringLiteral("The booking has its person already; only a new booking takes one from the MNI.");
+    return QStringLiteral("Your access level does not allow booking an inmate.");
+}
+
+QString TRecordSecurity::ViewInmateMNIWhy() const
+{
+    if (ViewInmateMNI()) return {};
+    if (!AnyButNone(m.Module)) return QStringLiteral("Your access level does not allow looking at bookings.");
+    return QStringLiteral("Add the inmate from the MNI first.");
+}
+
+QString TRecordSecurity::RecordPrintsWhy() const
+{
+    return RecordPrints() ? QString() : QStringLiteral("Your access level does not allow looking at bookings.");
+}
+
+QString TRecordSecurity::ScreeningPrintsWhy() const
+{
+    if (ScreeningPrints()) return {};
+    if (!RecordPrints()) return RecordPrintsWhy();
+    return QStringLiteral("Your access level does not allow viewing medical screenings.");
+}
+
+QString TRecordSecurity::PrintInmateRecordWhy() const
+{
+    if (PrintInmateRecord()) return {};
+    if (!AnyButNone(m.Module)) return RecordPrintsWhy();
+    return QStringLiteral("Add the inmate from the MNI first.");
+}
+
+QString TRecordSecurity::ChangeWhy(const QString &Right, const QString &Denied) const
+{
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (m.Released) return QStringLiteral("The inmate is released already.");
+    if (!Full(m.Module)) return QStringLiteral("Your login may not change bookings.");
+    if (!Full(Right)) return Denied;
+    return {};
+}
+
+QString TRecordSecurity::AssignCellWhy() const
+{
+    return AssignCell() ? QString() : ChangeWhy(m.CellAssignments, QStringLiteral("Your access level does not allow assigning cells."));
+}
+
+QString TRecordSecurity::ReserveCellWhy() const
+{
+    return ReserveCell() ? QString() : ChangeWhy(m.ReserveCell, QStringLiteral("Your access level does not allow reserving cells."));
+}
+
+QString TRecordSecurity::UnreserveCellWhy() const
+{
+    return UnreserveCell() ? QString()
+                           : ChangeWhy(m.UnreserveCell, QStringLiteral("Your access level does not allow cancelling cell reservations."));
+}
+
+QString TRecordSecurity::TransferToFacilityWhy() const
+{
+    if (TransferToFacility()) return {};
+    const QString why = ChangeWhy(m.TransferInmate, QStringLiteral("Your access level does not allow transferring inmates."));
+    return why.isEmpty() ? QStringLiteral("The agency has no other facility.") : why;
+}
+
 bool TRecordSecurity::BookingGroup() const
 {
     if (m.ViewMode) return false;

@@ -102,8 +102,11 @@ public:
 
     // --- re-evaluated as the commands update
     bool AddInmateFromMNI() const;
+    // What would enable Add Inmate From MNI; empty while it is enabled.
+    QString AddInmateFromMNIWhy() const;
     // "View Inmate MNI": any booking level but "XX", on a booking row that is stored.
     bool ViewInmateMNI() const { return AnyButNone(m.Module) && !m.InsertState; }
+    QString ViewInmateMNIWhy() const;
     bool BookingGroup() const;
     bool PublicRecordLabel() const;
 
@@ -133,14 +136,18 @@ public:
     // While the save commands are disabled: what would enable them.
     QString SaveCommandsWhy() const;
     bool PrintInmateRecord() const;
+    QString PrintInmateRecordWhy() const;
     // The record's printed forms, identifications and reports: any booking
     // level but "XX" (they only look at the record).
     bool RecordPrints() const { return AnyButNone(m.Module); }
+    QString RecordPrintsWhy() const;
     // The record's medical screenings: that, and VIEW_SCREENING "FA".
     bool ScreeningPrints() const { return RecordPrints() && Full(m.ViewScreening); }
+    QString ScreeningPrintsWhy() const;
     bool ScheduleVisits() const;
     bool AddSpecialRequirement() const;
     bool TransferToFacility() const;
+    QString TransferToFacilityWhy() const;
 
     // --- the Cases tab's state menu. View mode disables every command; a
     // released booking needs EDIT_RELEASED "FA" as well.
@@ -169,9 +176,19 @@ public:
     bool ReserveCell() const;
     bool UnreserveCell() const;
     bool ReserveCellAtFacility() const { return TransferToFacility(); }
+    // What would enable each; empty while it is enabled.
+    QString AssignCellWhy() const;
+    QString UnassignCellWhy() const { return AssignCellWhy(); }
+    QString ReserveCellWhy() const;
+    QString UnreserveCellWhy() const;
+    QString ReserveCellAtFacilityWhy() const { return TransferToFacilityWhy(); }
     // The required status and jurisdiction check runs when the window closes.
     bool RequiredFieldsChecked() const;
 
 private:
+    // Why a change of a current booking is refused: the view, the release,
+    // the booking level, then the command's own right; empty when none is.
+    QString ChangeWhy(const QString &Right, const QString &Denied) const;
+
     TRecordSecurityInput m;
 };

@@ -42,6 +42,8 @@ void TfrmHMInmRecView::BuildActions()
                    QStringLiteral("TfrmHMInmRecView.acAddInmateExecute"));
     FActions->bind(acViewInmate, [this] { acViewInmateExecute(); }, [this] { return FRecord.Security().ViewInmateMNI(); },
                    QStringLiteral("TfrmHMInmRecView.acViewInmateExecute"));
+    FActions->explain(acAddInmate, [this] { return FRecord.Security().AddInmateFromMNIWhy(); });
+    FActions->explain(acViewInmate, [this] { return FRecord.Security().ViewInmateMNIWhy(); });
     // The jurisdiction window; its button is the Info tab's.
     actChangeJurisdiction = FActions->add("actChangeJurisdiction", QStringLiteral("..."), key("Ctrl+J"));
     FActions->bind(actChangeJurisdiction, [this] { actChangeJurisdictionExecute(); }, [this] { return JurisdictionCommand().Enabled(); },
@@ -74,9 +76,15 @@ void TfrmHMInmRecView::BuildActions()
                    [this] { return TFingerPrints(FRecord).CaptureEnabled(FCaptureFingerPrints, FRecord.Security().AddInmateFromMNI()); },
                    QStringLiteral("TfrmHMInmRecView.actFingerPrintsExecute"));
 
+    FActions->explain(actFingerPrintInterface,
+                      [this] { return TFingerPrints(FRecord).InterfaceWhy(xbFingerPrintInterfaceActive, FRecord.Security().AddInmateFromMNI()); });
+    FActions->explain(actFingerPrints,
+                      [this] { return TFingerPrints(FRecord).CaptureWhy(FCaptureFingerPrints, FRecord.Security().AddInmateFromMNI()); });
+
     FActions->bind(actPrintInmateRecord, [this] { actPrintCompleteInmateRecordExecute(); },
                    [this] { return FRecord.Security().PrintInmateRecord(); },
                    QStringLiteral("TfrmHMInmRecView.actPrintCompleteInmateRecordExecute"));
+    FActions->explain(actPrintInmateRecord, [this] { return FRecord.Security().PrintInmateRecordWhy(); });
     FActions->bind(actHelp, [] { actHelpExecute(); }, [] { return true; }, QStringLiteral("TfrmHMInmRecView.actHelpExecute"));
     BuildCellActions();
     FActions->bind(actChangeBookDate, [this] { ChangeBookDate(); }, [this] { return FRecord.Security().ChangeBookingDate(); },
@@ -111,6 +119,8 @@ void TfrmHMInmRecView::BuildActions()
         FActions->bind(jump, [this, tab] { NavigateTabs(tab); }, [this, tab] {
             return fraHMInmRecView1 && fraHMInmRecView1->pgctrlInmateRecView->isTabVisible(tab);
         }, QStringLiteral("TfrmHMInmRecView.NavigateTabs"));
+        // A tab is left out for the user's access level (the medical screenings).
+        FActions->explain(jump, [] { return QStringLiteral("Your access level does not show this tab."); });
         TabJumps << jump;
     }
     // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs shown, wherever the
@@ -150,6 +160,15 @@ void TfrmHMInmRecView::BuildCellActions()
                    [this] { return FRecord.Security().TransferToFacility(); }, QStringLiteral("TfrmHMInmRecView.acttransferToFacilityExecute"));
     FActions->bind(actCellHistory, [this] { FCells->CellHistory(); }, [] { return true; },
                    QStringLiteral("TfrmHMInmRecView.actCellHistoryExecute"));
+    const std::pair<QAction *, QString (TRecordSecurity::*)() const> reasons[] = {
+        {actAssignCell, &TRecordSecurity::AssignCellWhy},
+        {actUnAssignCell, &TRecordSecurity::UnassignCellWhy},
+        {actReserveCell, &TRecordSecurity::ReserveCellWhy},
+        {actUnreserveCell, &TRecordSecurity::UnreserveCellWhy},
+        {actReserveCellAtFacility, &TRecordSecurity::ReserveCellAtFacilityWhy},
+        {actTransferToFacility, &TRecordSecurity::TransferToFacilityWhy},
+    };
+    for (const auto &[action, why] : reasons) FActions->explain(action, [this, why] { return (FRecord.Security().*why)(); });
 }
 
 void TfrmHMInmRecView::CellCommandDone()

@@ -108,6 +108,7 @@ QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const TRecordPrintCommand &
     FActions->bind(item, [Command, enabled] {
         if (enabled()) Command.Print();
     }, enabled, Command.Procedure());
+    FActions->explain(item, [this, Command] { return Command.Why(FRecord.Security()); });
     return item;
 }
 
@@ -153,6 +154,10 @@ void TfrmHMInmRecView::BuildIdentificationsMenu()
     actInmateTagArm = FActions->add("actInmateTagArm", QStringLiteral("Arm Band"));
     actInmateTagArm->setEnabled(static_cast<bool>(n.PrintArmBandLabels));
     FActions->bind(actInmateTagArm, [] {}, [this] { return ArmBandEnabled(); }, QStringLiteral("TfrmHMInmRecView.InmateTagArm1Click"));
+    FActions->explain(actInmateTagArm, [this] {
+        if (!BookingNeighbours().PrintArmBandLabels) return QStringLiteral("The module that prints arm bands is not installed.");
+        return FRecord.Security().RecordPrintsWhy();
+    });
     const QList<QAction *> others = AddPrintItems(mnuIdentifications, IdentificationCommands(n));
     CardCount1 = others[0];
     PropertyTag1 = others[1];

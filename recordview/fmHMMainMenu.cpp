@@ -71,6 +71,11 @@ TfrmHMMainMenu::TfrmHMMainMenu(const QString &FacilityCode, const QString &Facil
                    [this] { return FModule && FModule->xsBookInmateAccess == u"FA" && !FModule->xsFacilityID.isEmpty(); },
                    QStringLiteral("TfrmHMMainMenu.actNewBookingExecute"));
     FActions->bind(actInmateRecord, [this] { actInmateRecordExecute(); }, onRow, QStringLiteral("TfrmHMMainMenu.actInmateRecordExecute"));
+    FActions->explain(actNewBooking, [this] {
+        if (FModule && FModule->xsBookInmateAccess != u"FA") return QStringLiteral("Your access level does not allow booking an inmate.");
+        return QStringLiteral("Bookings are made at a facility; this window has none.");
+    });
+    FActions->explain(actInmateRecord, [] { return QStringLiteral("The list shows no inmate: search again or choose another list."); });
     FActions->bind(actRefresh, [this] { RefreshList(); }, [] { return true; }, QStringLiteral("TfrmHMMainMenu.RefreshList"));
     FActions->bind(actClose, [this] { close(); }, [] { return true; });
 

@@ -6,6 +6,9 @@
 #include "database/mksite/DemoRows.h"
 #include "foundation/QvUniqueID.h"
 
+#include <QSet>
+#include <initializer_list>
+
 namespace parlane {
 
 const char *const kDemoOffenseCode = "1";
@@ -119,6 +122,102 @@ const Place kPlaces[] = {
     {"DEMOPLACE16", "STATE PRISON", "DEPT OF CORRECTIONS RECEPTION CENTER", true},
     {"DEMOPLACE17", "ROAD CREW", "ROAD WORK CREW", true},
 };
+
+// The person descriptions of the index and the bookings, each with the
+// federal code it reports as (its own table, each code once, under the first
+// description naming it); the codes are the ones the demo persons carry.
+struct Described {
+    const char *code, *description, *fbi;
+};
+void describedCodes(plat::Session &s, const char *table, const char *fbiColumn, std::initializer_list<Described> rows)
+{
+    BatchInsert local(s, QLatin1String(table),
+                      {QStringLiteral("CODE"), QStringLiteral("DESCRIPT"), QLatin1String(fbiColumn), QStringLiteral("UNIQUEKEY")});
+    BatchInsert federal(s, QLatin1String(table) + QStringLiteral("_FBI"),
+                        {QLatin1String(fbiColumn), QStringLiteral("DESCRIPT"), QStringLiteral("UNIQUEKEY")});
+    QSet<QLatin1String> reported;
+    for (const Described &r : rows) {
+        local.add({QLatin1String(r.code), QLatin1String(r.description), QLatin1String(r.fbi), GetUniqueID()});
+        if (!reported.contains(QLatin1String(r.fbi))) federal.add({QLatin1String(r.fbi), QLatin1String(r.description), GetUniqueID()});
+        reported.insert(QLatin1String(r.fbi));
+    }
+    local.flush();
+    federal.flush();
+}
+
+void demoPersonDescriptions(plat::Session &s)
+{
+    describedCodes(s, "CFGRACE", "FBI_RACECODE",
+                   {{"W", "WHITE", "W"}, {"B", "BLACK", "B"}, {"A", "ASIAN OR PACIFIC ISLANDER", "A"},
+                    {"I", "AMERICAN INDIAN OR ALASKAN NATIVE", "I"}, {"H", "HISPANIC", "W"}, {"U", "UNKNOWN", "U"}});
+    describedCodes(s, "CFGGEND", "FBI_GENDCODE", {{"M", "MALE", "M"}, {"F", "FEMALE", "F"}, {"U", "UNKNOWN", "U"}});
+    describedCodes(s, "CFGHAIR", "FBI_HAIRCODE",
+                   {{"BLK", "BLACK", "BLK"}, {"BRO", "BROWN", "BRO"}, {"BLN", "BLOND OR STRAWBERRY", "BLN"}, {"RED", "RED OR AUBURN", "RED"},
+                    {"GRY", "GRAY OR PARTIALLY GRAY", "GRY"}, {"WHI", "WHITE", "WHI"}, {"SDY", "SANDY", "SDY"}, {"BAL", "BALD", "BAL"},
+                    {"XXX", "UNKNOWN", "XXX"}});
+    describedCodes(s, "CFGEYES", "FBI_EYESCODE",
+                   {{"BLK", "BLACK", "BLK"}, {"BLU", "BLUE", "BLU"}, {"BRO", "BROWN", "BRO"}, {"GRN", "GREEN", "GRN"},
+                    {"GRY", "GRAY", "GRY"}, {"HAZ", "HAZEL", "HAZ"}, {"MAR", "MAROON", "MAR"}, {"PNK", "PINK", "PNK"},
+                    {"MUL", "MULTICOLORED", "MUL"}, {"XXX", "UNKNOWN", "XXX"}});
+}
+
+// States and the countries of birth, in both lists the screens read: the
+// place codes (a state belongs to the United States' row, a country to its
+// own, so a birth place abroad reads as one) and the names with their codes.
+void demoStatesAndCountries(plat::Session &s)
+{
+    const Pairs states = {{"AL", "ALABAMA"},      {"AR", "ARKANSAS"},     {"AZ", "ARIZONA"},       {"CA", "CALIFORNIA"},
+                          {"FL", "FLORIDA"},      {"GA", "GEORGIA"},      {"IA", "IOWA"},          {"IL", "ILLINOIS"},
+                          {"IN", "INDIANA"},      {"KS", "KANSAS"},       {"KY", "KENTUCKY"},      {"MI", "MICHIGAN"},
+                          {"MN", "MINNESOTA"},    {"MO", "MISSOURI"},     {"MS", "MISSISSIPPI"},   {"NY", "NEW YORK"},
+                          {"OH", "OHIO"},         {"OK", "OKLAHOMA"},     {"PR", "PUERTO RICO"},   {"TN", "TENNESSEE"},
+                          {"TX", "TEXAS"},        {"WI", "WISCONSIN"}};
+    const Pairs countries = {{"US", "UNITED STATES"}, {"MX", "MEXICO"}, {"CU", "CUBA"}, {"GT", "GUATEMALA"},
+                             {"HN", "HONDURAS"},      {"PH", "PHILIPPINES"}};
+    const QString us = GetUniqueID();
+    BatchInsert places(s, QStringLiteral("CFGSTATE"),
+                       {QStringLiteral("CODE"), QStringLiteral("DESCRIPT"), QStringLiteral("CountryFKey"), QStringLiteral("UNIQUEKEY")});
+    for (const auto &[code, name] : countries) {
+        const QString key = QLatin1String(code) == u"US" ? us : GetUniqueID();
+        places.add({QLatin1String(code), QLatin1String(name), key, key});
+    }
+    for (const auto &[code, name] : states) places.add({QLatin1String(code), QLatin1String(name), us, GetUniqueID()});
+    places.flush();
+
+    BatchInsert named(s, QStringLiteral("CfgStates"), {QStringLiteral("State"), QStringLiteral("StateCode"), QStringLiteral("UniqueKey")});
+    for (const auto &[code, name] : states) named.add({QLatin1String(name), QLatin1String(code), GetUniqueID()});
+    named.flush();
+    BatchInsert nations(s, QStringLiteral("CfgCountry"),
+                        {QStringLiteral("Country"), QStringLiteral("CountryCode"), QStringLiteral("UniqueKey")});
+    for (const auto &[code, name] : countries) nations.add({QLatin1String(name), QLatin1String(code), GetUniqueID()});
+    nations.flush();
+}
+
+// The kinds of property an agency takes in, and the captions of the bond
+// types a case's bond may carry (the judge's and the officer's).
+void demoPropertyAndBondTypes(plat::Session &s)
+{
+    BatchInsert types(s, QStringLiteral("CfgPropertyType"), {QStringLiteral("Description"), QStringLiteral("UniqueKey")});
+    for (const char *type : {"PERSONAL PROPERTY", "EVIDENCE", "FOUND PROPERTY", "SAFEKEEPING", "RECOVERED STOLEN PROPERTY", "CONTRABAND"})
+        types.add({QLatin1String(type), GetUniqueID()});
+    types.flush();
+
+    BatchInsert captions(s, QStringLiteral("SharedINI"),
+                         {QStringLiteral("VariableGroup"), QStringLiteral("VariableId"), QStringLiteral("VariableValue"),
+                          QStringLiteral("UniqueKey")});
+    for (const auto &[id, caption] : Pairs{{"BondJudgeOption2", "Cash Only"},
+                                           {"BondJudgeOption3", "Cash or Surety"},
+                                           {"BondJudgeOption4", "Property Bond"},
+                                           {"BondJudgeOption5", "Pretrial Interview Required"},
+                                           {"BondJudgeOption6", "Own Recognizance"},
+                                           {"BondJudgeOption7", "Pretrial Release"},
+                                           {"BondLEOOption2", "Own Recognizance"},
+                                           {"BondLEOOption3", "Cash Only"},
+                                           {"BondLEOOption4", "Cash or Surety"},
+                                           {"BondLEOOption5", "Notice to Appear"}})
+        captions.add({QStringLiteral("UserStrings"), QLatin1String(id), QLatin1String(caption), GetUniqueID()});
+    captions.flush();
+}
 
 } // namespace
 
@@ -266,7 +365,9 @@ void demoBookingCodeLists(plat::Session &s)
                     {"3-05", "GAMBLING", "LOSS OF COMMISSARY UP TO 14 DAYS"}};
         for (const auto &r : rows) rules.add({QLatin1String(r.code), QLatin1String(r.description), QLatin1String(r.penalty), GetUniqueID()});
         rules.flush();
-    }
+    }    demoPersonDescriptions(s);
+    demoStatesAndCountries(s);
+    demoPropertyAndBondTypes(s);
 }
 
 } // namespace parlane

@@ -51,7 +51,10 @@ const QStringList &demoEventLocationKeys();
 // them up: inmate statuses, case levels, charge statuses, the statute table
 // and the general offense codes, locations and movement destinations, judges,
 // courts and vehicles, disposition codes, work-release types, special
-// requirements and the jail's disciplinary rules.
+// requirements and the jail's disciplinary rules; and the lists the person
+// index, the desk's searches and the case bonds read: race, sex, hair and eye
+// colours with their federal codes, states and countries, property types and
+// the captions of the judge's and the officer's bond types.
 void demoBookingCodeLists(plat::Session &s);
 
 } // namespace parlane

@@ -249,18 +249,39 @@ TextTable DataGrid::shownTable(const QString &title, const QList<int> &rows) con
         columns << c;
         table.headers << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     }
+    // The columns whose cells may go out typed: numbers and date-times shown
+    // as the field shows them, with no look or text of their own.
+    QList<const Field *> typed;
+    for (int c : columns) {
+        const Field *f = m_model->fieldOfColumn(c);
+        const GridColumn *spec = m_model->columnSpec(c);
+        const bool plain = f && spec->kind == GridColumn::Text && !spec->display && !f->onGetText;
+        const DataType type = f ? f->type() : DataType::Unknown;
+        typed << (plain && (type == DataType::Integer || type == DataType::Float || type == DataType::Money || type == DataType::DateTime)
+                      ? f
+                      : nullptr);
+        table.dateFormats << (plain && type == DataType::DateTime ? f->displayFormat() : QString());
+    }
     QList<int> wanted = rows;
     if (wanted.isEmpty())
         for (int r = 0; r < m_model->rowCount(); ++r) wanted << r;
     for (int r : wanted) {
         QStringList texts;
-        for (int c : columns) {
-            const QModelIndex index = m_model->index(r, c);
+        QVariantList values;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QModelIndex index = m_model->index(r, columns.at(i));
             const QVariant check = m_model->data(index, Qt::CheckStateRole);
-            texts << (check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("Yes") : QStringLiteral("No"))
-                                      : m_model->data(index, Qt::DisplayRole).toString());
+            const QString text = check.isValid() ? (check.toInt() == Qt::Checked ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                                 : m_model->data(index, Qt::DisplayRole).toString();
+            texts << text;
+            // A cell whose look changed its text (a mask) hands out the text alone.
+            const Field *f = typed.at(i);
+            const QVariant value = f ? m_model->dataset()->valueAt(r, f->index()) : QVariant();
+            const bool asShown = f && !value.isNull() && text == m_model->DatasetModel::data(index, Qt::DisplayRole).toString();
+            values << (asShown ? value : QVariant());
         }
         table.rows << texts;
+        table.values << values;
     }
     return table;
 }

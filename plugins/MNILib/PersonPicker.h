@@ -2,13 +2,16 @@
 
 #include "plugins/common/PickerWindow.h"
 
+class QCheckBox;
 class QLineEdit;
 namespace plat {
 class DateTimeEdit;
 }
 
 // The person index picker: persons of the MNI table searched by last and
-// first name (each the start of the name), date of birth and number.
+// first name (each the start of the name), date of birth and number. With
+// "Include AKAs" (ticked when it opens) the names also find a person by a
+// name he has gone by (MNI_AKA); such a row says which in "Found As".
 class PersonPicker : public picker::PickerWindow {
     Q_OBJECT
 public:
@@ -25,4 +28,5 @@ private:
     QLineEdit *m_firstName = nullptr;
     plat::DateTimeEdit *m_dob = nullptr;
     QLineEdit *m_number = nullptr;
+    QCheckBox *m_includeAkas = nullptr;
 };

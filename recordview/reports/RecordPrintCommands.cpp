@@ -28,6 +28,21 @@ bool TRecordPrintCommand::Enabled(const TRecordSecurity &Security) const
     return false;
 }
 
+QString TRecordPrintCommand::Why(const TRecordSecurity &Security) const
+{
+    if (Enabled(Security)) return {};
+    if (!Print) return QStringLiteral("The module that prints it is not installed.");
+    switch (Right) {
+    case TRecordPrintRight::BookingLevel:
+        return Security.RecordPrintsWhy();
+    case TRecordPrintRight::Screening:
+        return Security.ScreeningPrintsWhy();
+    case TRecordPrintRight::PrintInmateRecord:
+        return Security.PrintInmateRecordWhy();
+    }
+    return {};
+}
+
 QString TRecordPrintCommand::Procedure() const
 {
     return QStringLiteral("TfrmHMInmRecView.") + QLatin1String(Name) + QStringLiteral("Click");

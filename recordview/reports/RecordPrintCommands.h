@@ -32,6 +32,8 @@ struct TRecordPrintCommand {
 
     // Whether the item may run now: its entry installed and its right held.
     bool Enabled(const TRecordSecurity &Security) const;
+    // What would enable it; empty while it is enabled.
+    QString Why(const TRecordSecurity &Security) const;
     // The handler named when the print fails: "TfrmHMInmRecView.<Name>Click".
     QString Procedure() const;
 };

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -257,6 +258,10 @@ TEST_F(DemoBookings, EveryListOfTheBookingScreensHasEntries)
     };
     TQvMSQuery *itemTypes = newQuery(&jailCfg, "qryItemTypes", mastCfg.dbCFG,
                                      QStringLiteral("SELECT ChoiceId, LongDescr FROM CfgChoices WHERE GroupId = '20' ORDER BY LongDescr"));
+    // A list a screen reads with a statement of its own.
+    const auto read = [&jailCfg, &mastCfg](const char *sql) {
+        return [&jailCfg, &mastCfg, sql]() -> plat::Dataset * { return newQuery(&jailCfg, "qryScreenList", mastCfg.dbCFG, QLatin1String(sql)); };
+    };
     const QList<std::pair<const char *, std::function<plat::Dataset *()>>> lists = {
         {"record window, classification: inmate status", [&] { return jailCfg.tblImateStatus; }},
         {"record window, classification: classification code", [&] { return jailCfg.tblCFGCLASS; }},
@@ -292,6 +297,29 @@ TEST_F(DemoBookings, EveryListOfTheBookingScreensHasEntries)
         {"initial custody: population assignment", [&] { return jailCfg.qryCFGPopulationAssigment; }},
         {"suicide screening: test", [&] { return jailCfg.tblCFGSUICTEST; }},
         {"booking check-out: reason", [&] { return jailCfg.tblCheckedOutReasons; }},
+        {"record window: cell assignment dormitories and cells", read("SELECT C.CELLKEY FROM CfgCell C JOIN CFGBED B ON B.CELLKEY = C.CELLKEY")},
+        {"record window, classification: inmate worker status", [&] { return jailCfg.qryCFGTRUSTYSTATUS; }},
+        {"record window: skills", read("SELECT UniqueKey, AvailableSkills FROM CfgProgramAvailableSkills")},
+        {"record window: commissary vendor", read("SELECT UNIQUEKEY FROM CFGVENDOR")},
+        {"record window, prints: label printer", [&] { return jailCfg.tblCfgLabelPrinters; }},
+        {"record window: officer log codes", read("SELECT LogCode, CodeDesc FROM CfgLog")},
+        {"record window: assessment forms", read("SELECT FORM_TYPE FROM CFG_USERDEF_FORMS")},
+        {"suicide screening: questions", read("SELECT QID FROM CFGCTQ")},
+        {"property: container", read("SELECT LOCKEY FROM CFGPROPC")},
+        {"booking main window: arrest report type", read("SELECT * FROM CfgArrType WHERE GroupId = 1 AND Include = 1")},
+        {"person index and booking: race", [&] { return mastCfg.tblCFGRACE; }},
+        {"person index and booking: sex", [&] { return mastCfg.tblCFGGEND; }},
+        {"person index and booking: hair colour", [&] { return mastCfg.tblCFGHAIR; }},
+        {"person index and booking: eye colour", [&] { return mastCfg.tblCFGEYES; }},
+        {"person index: state and place of birth", [&] { return mastCfg.tblCFGSTATE; }},
+        {"person index: state name", [&] { return mastCfg.tblCfgStates; }},
+        {"person index: country", [&] { return mastCfg.qryCfgCountry; }},
+        {"person index: property type", read("SELECT UniqueKey, Description FROM CfgPropertyType")},
+        {"desk searches: sex", read("SELECT DESCRIPT, CODE FROM CFGGEND ORDER BY DESCRIPT, CODE")},
+        {"desk searches: race", read("SELECT DESCRIPT, CODE FROM CFGRACE ORDER BY DESCRIPT, CODE")},
+        {"desk inmate search: dormitory", read("SELECT DORMCODE FROM CFGDORMS")},
+        {"desk visiting search and check-in: booth", read("SELECT BoothName FROM CfgBooths")},
+        {"desk add visitor and ban: relationship", read("SELECT RELATIONSHIP FROM CfgRelationship ORDER BY RELATIONSHIP")},
     };
     for (const auto &[screen, rows] : lists) {
         SCOPED_TRACE(screen);
@@ -299,6 +327,25 @@ TEST_F(DemoBookings, EveryListOfTheBookingScreensHasEntries)
         if (!list->isActive()) list->open();
         EXPECT_GT(list->recordCount(), 0);
     }
+    // The case's bond types: the judge's and the officer's, each with its caption.
+    for (const char *type : {"BondJudgeOption2", "BondLEOOption2"}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(shared.GetStringValue(QStringLiteral("UserStrings"), QLatin1String(type), QString()).isEmpty());
+    }
+    // A birth place abroad is a country of its own, a state belongs to the United States.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CFGSTATE S JOIN CFGSTATE C ON C.UNIQUEKEY = S.CountryFKey "
+                                   "WHERE S.CODE = 'IL' AND C.CODE = 'US'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CFGSTATE S JOIN CFGSTATE C ON C.UNIQUEKEY = S.CountryFKey "
+                                   "WHERE S.CODE = 'MX' AND C.CODE = 'MX'")),
+              1);
+    // The codes the demo persons carry are in the lists.
+    for (const auto &[column, table] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"RACE", "CFGRACE"}, {"SEX", "CFGGEND"}, {"HAIR", "CFGHAIR"}, {"EYES", "CFGEYES"}})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MNI M WHERE M.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 C WHERE C.CODE = M.%1)")
+                            .arg(QLatin1String(column), QLatin1String(table))),
+                  0)
+            << column;
     // The incident reports' signature roles have the site's captions.
     EXPECT_EQ(jailCfg.ReadJailConfigString(QStringLiteral("REPORTS"), QStringLiteral("ReportingOfficerSignatureLabel"), QStringLiteral("Not Applicable")),
               QStringLiteral("Reporting Officer"));

@@ -4,6 +4,7 @@
 #include "tests/support/TestSite.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
@@ -144,6 +145,11 @@ protected:
         m_ws->exec(QStringLiteral("INSERT INTO MNI (VORNID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES (?, ?, ?, ?, ?)"),
                    {number, QLatin1String(last), QLatin1String(first), QDateTime(dob, QTime(0, 0)), number + QStringLiteral("-KEY")});
     }
+    void alias(const QString &number, const char *last, const char *first)
+    {
+        m_ws->exec(QStringLiteral("INSERT INTO MNI_AKA (VORNID, LNAME, FNAME, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
+                   {number, QLatin1String(last), QLatin1String(first), QStringLiteral("AKA%1").arg(++m_aliases)});
+    }
     void business(const QString &number, const char *name, const QString &type)
     {
         m_ws->exec(QStringLiteral("INSERT INTO MBI (MBINO, NAME, BusinessTypeKey, UNIQUEKEY) VALUES (?, ?, ?, ?)"),
@@ -155,6 +161,7 @@ protected:
     QString m_lib;
     FakeSystem m_system;
     std::shared_ptr<plat::Session> m_ws;
+    int m_aliases = 0;
 };
 
 TEST_F(LinkDll, LibraryFolderFileNamesAndLoadFailures)
@@ -274,6 +281,53 @@ TEST_F(LinkDll, PersonPickedByNameAndDateOfBirthComesBack)
     EXPECT_EQ(shown, QStringList({QStringLiteral("PL24MNI000003"), QStringLiteral("PL24MNI0000030")}))
         << "the person of that very number first";
     EXPECT_EQ(hMNILinkDll, loaded);
+}
+
+// A person on file under another name is found by it while "Include AKAs"
+// is ticked (as the picker opens), once, with the name he was found by; the
+// first name narrows the names gone by as it narrows the own names.
+TEST_F(LinkDll, PersonIsFoundByANameHeHasGoneBy)
+{
+    install(PARLANE_MNILIB_FILE, QStringLiteral("libMNILib.so"));
+    person(QStringLiteral("PL24MNI000001"), "DOE", "JOHN", QDate(1980, 2, 3));
+    alias(QStringLiteral("PL24MNI000001"), "SMYTHE", "JOHNNY");
+    alias(QStringLiteral("PL24MNI000001"), "SMYTHERS", "JACK");
+    person(QStringLiteral("PL24MNI000002"), "SMYTHE", "ALAN", QDate(1975, 5, 6));
+    alias(QStringLiteral("PL24MNI000002"), "SMYTHE", "AL");
+    person(QStringLiteral("PL24MNI000003"), "BROWN", "JOHNNY", QDate(1990, 9, 9));
+
+    struct Shown {
+        QStringList numbers, foundAs;
+    };
+    const auto shown = [](QDialog &w) { return Shown{column(w, 0), column(w, 7)}; };
+    Shown byAlias, withoutAkas, byAliasAndFirst;
+    bool tickedAtOpen = false;
+    PickerDriver driver(QStringLiteral("frmMNIPicker"), {[&](QDialog &w) {
+                                                            auto &akas = child<QCheckBox>(w, "ckIncludeAKAs");
+                                                            tickedAtOpen = akas.isChecked();
+                                                            search(w, QStringLiteral("edtLastName"), QStringLiteral("smy"));
+                                                            byAlias = shown(w);
+                                                            akas.setChecked(false);
+                                                            child<QPushButton>(w, "btnSearch").click();
+                                                            withoutAkas = shown(w);
+                                                            akas.setChecked(true);
+                                                            search(w, QStringLiteral("edtFirstName"), QStringLiteral("johnny"));
+                                                            byAliasAndFirst = shown(w);
+                                                            selectRow(w, 0);
+                                                            child<QPushButton>(w, "btnOK").click();
+                                                            return true;
+                                                        }});
+    EXPECT_EQ(LinkMasterNameIndex({}, QStringLiteral("jdoe"), QStringLiteral("Inmate Record"), false), QStringLiteral("PL24MNI000001"));
+    EXPECT_TRUE(driver.finished());
+    EXPECT_TRUE(tickedAtOpen);
+    EXPECT_EQ(byAlias.numbers, QStringList({QStringLiteral("PL24MNI000001"), QStringLiteral("PL24MNI000002")}))
+        << "each person once, by his own name's order";
+    EXPECT_EQ(byAlias.foundAs, QStringList({QStringLiteral("AKA SMYTHE, JOHNNY"), QString()}))
+        << "a person found by his own name needs no word";
+    EXPECT_EQ(withoutAkas.numbers, QStringList({QStringLiteral("PL24MNI000002")}));
+    EXPECT_EQ(byAliasAndFirst.numbers, QStringList({QStringLiteral("PL24MNI000001")}))
+        << "the first name goes with the name gone by, not with the own last name";
+    EXPECT_EQ(byAliasAndFirst.foundAs, QStringList({QStringLiteral("AKA SMYTHE, JOHNNY")}));
 }
 
 TEST_F(LinkDll, CancelGivesEmptyAndANestedCallReturnsEmptyAtOnce)

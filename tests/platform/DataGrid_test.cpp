@@ -51,3 +51,54 @@ TEST(DataGridRows, EnterAndADoubleClickAskForTheRow)
     uitest::doubleClick(grid->viewport(), grid->visualRect(second).center());
     EXPECT_EQ(asked.count(), 2);
 }
+
+// What leaves a grid for a workbook: numbers and dates with the value the
+// cell shows, texts as texts (a code with leading zeros too), and nothing
+// typed where a look or a text of the field's own changed what is shown.
+TEST(DataGridExport, NumbersAndDatesGoOutTypedAsShown)
+{
+    Dataset rows;
+    rows.addField(QStringLiteral("BOOKNO"), DataType::String);
+    rows.addField(QStringLiteral("BOND"), DataType::Money);
+    rows.addField(QStringLiteral("CHARGES"), DataType::Integer);
+    rows.addField(QStringLiteral("BOOKED"), DataType::DateTime).setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    rows.addField(QStringLiteral("SSN"), DataType::Integer);
+    rows.addField(QStringLiteral("LEVEL"), DataType::Integer).onGetText = [](const QVariant &v) {
+        return v.toInt() == 1 ? QStringLiteral("MINIMUM") : QStringLiteral("MAXIMUM");
+    };
+    rows.createDataSet();
+    const QDateTime booked(QDate(2024, 3, 5), QTime(0, 0));
+    rows.appendRecord({QStringLiteral("00123"), QVariant::fromValue(Money::fromCents(123450)), 3, booked, 123456789, 1});
+    rows.appendRecord({QStringLiteral("00124"), QVariant(), 0, QVariant(), 987654321, 2});
+    DataGrid grid(QStringLiteral("grdInmates"),
+                  {{QStringLiteral("BOOKNO"), QStringLiteral("Booking No")},
+                   {QStringLiteral("BOND"), QStringLiteral("Bond")},
+                   {QStringLiteral("CHARGES"), QStringLiteral("Charges")},
+                   {QStringLiteral("BOOKED"), QStringLiteral("Booked")},
+                   {QStringLiteral("SSN"), QStringLiteral("SSN")},
+                   {QStringLiteral("LEVEL"), QStringLiteral("Level")}});
+    grid.setDataSet(&rows);
+    // A masked number leaves the grid masked, as text.
+    grid.setCellLook([](int, const QString &field, int role) -> std::optional<QVariant> {
+        if (field == u"SSN" && role == Qt::DisplayRole) return QStringLiteral("***-**-****");
+        return std::nullopt;
+    });
+
+    const TextTable table = grid.shownTable(QStringLiteral("Inmates"));
+    ASSERT_EQ(table.values.size(), 2);
+    EXPECT_EQ(table.rows.at(0), (QStringList{"00123", "1234.50", "3", "03/05/2024", "***-**-****", "MINIMUM"}));
+    const QVariantList &first = table.values.at(0);
+    ASSERT_EQ(first.size(), 6);
+    EXPECT_FALSE(first.at(0).isValid()) << "a text column stays text";
+    EXPECT_EQ(first.at(1).value<Money>(), Money::fromCents(123450));
+    EXPECT_EQ(first.at(2).toInt(), 3);
+    EXPECT_EQ(first.at(3).toDateTime(), booked);
+    EXPECT_FALSE(first.at(4).isValid()) << "a masked cell hands out its mask alone";
+    EXPECT_FALSE(first.at(5).isValid()) << "a number shown as a text stays that text";
+    EXPECT_EQ(table.dateFormats.value(3), QStringLiteral("MM/dd/yyyy"));
+    // Empty cells are empty texts; a zero is a number.
+    EXPECT_FALSE(table.values.at(1).at(1).isValid());
+    EXPECT_FALSE(table.values.at(1).at(3).isValid());
+    EXPECT_TRUE(table.values.at(1).at(2).isValid());
+    EXPECT_EQ(table.values.at(1).at(2).toInt(), 0);
+}

@@ -65,3 +65,82 @@ TEST(TableExport, WritesFilesThatReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// The number format a cell of the sheet carries: its style's format code
+// ("0.00" also when the spreadsheet knows it by its built-in number 2).
+QString cellFormat(const QString &styles, const QString &sheet, const QString &cell)
+{
+    const QRegularExpressionMatch c = QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]* s=\"(\\d+)\"").arg(cell)).match(sheet);
+    if (!c.hasMatch()) return QStringLiteral("none");
+    const QString xfs = styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<xf [^>]*numFmtId=\"(\\d+)\"")).globalMatch(xfs);
+    QStringList ids;
+    while (it.hasNext()) ids << it.next().captured(1);
+    const QString id = ids.value(c.captured(1).toInt());
+    const QRegularExpressionMatch code = QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(id)).match(styles);
+    if (code.hasMatch()) return code.captured(1);
+    return id == u"2" ? QStringLiteral("0.00") : QStringLiteral("builtin ") + id;
+}
+
+} // namespace
+
+// A workbook sums and sorts what the list showed: numbers are numbers,
+// dates are dates shown in the list's format, texts (codes with leading
+// zeros, masked cells, a text that looks like a number) stay texts.
+TEST(TableExport, WorkbookCellsKeepTheirKinds)
+{
+    plat::TextTable table{QStringLiteral("Inmates"),
+                          {QStringLiteral("Booking No"), QStringLiteral("Bond"), QStringLiteral("Charges"), QStringLiteral("Booked"),
+                           QStringLiteral("Released"), QStringLiteral("SSN")},
+                          {{QStringLiteral("00123"), QStringLiteral("1234.50"), QStringLiteral("3"), QStringLiteral("03/05/2024"),
+                            QStringLiteral("3/5/2024 2:30 PM"), QStringLiteral("***")}}};
+    table.values = {{QVariant(), QVariant::fromValue(plat::Money::fromCents(123450)), 3, QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+                     QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QVariant()}};
+    table.dateFormats = {QString(), QString(), QString(), QStringLiteral("MM/dd/yyyy"), QString(), QString()};
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("inmates.xlsx"));
+    plat::writeTableXlsx(table, xlsx);
+    const QString sheet = testsupport::zipText(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString styles = testsupport::zipText(xlsx, QStringLiteral("xl/styles.xml"));
+    const QString strings = testsupport::zipText(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+
+    struct Case {
+        const char *cell;
+        const char *value; // a pattern of the stored value
+        bool text;
+        const char *format;
+    };
+    const Case cases[] = {
+        {"A2", "\\d+", true, "none"},
+        {"B2", "1234\\.5", false, "0.00"},
+        {"C2", "3", false, "none"},
+        {"D2", "45356", false, "mm/dd/yyyy"},
+        {"E2", "45356\\.604166\\d*", false, "m/d/yyyy h:mm AM/PM"},
+        {"F2", "\\d+", true, "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QRegularExpression stored(QStringLiteral("<c r=\"%1\"([^>]*)><v>(%2)</v></c>").arg(QLatin1String(c.cell), QLatin1String(c.value)));
+        const QRegularExpressionMatch m = stored.match(sheet);
+        ASSERT_TRUE(m.hasMatch()) << sheet.toStdString();
+        EXPECT_EQ(m.captured(1).contains(QStringLiteral("t=\"s\"")), c.text);
+        EXPECT_EQ(cellFormat(styles, sheet, QLatin1String(c.cell)), QLatin1String(c.format));
+    }
+    for (const char *s : {"00123", "***", "Booking No"}) EXPECT_TRUE(strings.contains(QLatin1String(s))) << s;
+    EXPECT_FALSE(strings.contains(QStringLiteral("1234.50"))) << "the bond is a number, not a text";
+}
+
+// The list's date-time formats in the spreadsheet's words.
+TEST(TableExport, DateFormatsReadAsTheListShowsThem)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"MM/dd/yyyy", "mm/dd/yyyy"},
+        {"M/d/yyyy h:mm AP", "m/d/yyyy h:mm AM/PM"},
+        {"HH:mm", "hh:mm"},
+        {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-mm-dd hh:mm:ss.000"},
+        {"dd MMM yyyy 'at' h:mm ap", "dd mmm yyyy \"at\" h:mm AM/PM"},
+    };
+    for (const auto &[qt, sheet] : cases) EXPECT_EQ(plat::spreadsheetDateFormat(QLatin1String(qt)), QLatin1String(sheet)) << qt;
+}

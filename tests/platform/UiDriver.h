@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,6 +71,26 @@ inline void doubleClick(QWidget *widget, QPoint at)
     send(QEvent::MouseButtonPress, Qt::LeftButton);
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+// The commands of a window that are disabled without saying what would
+// enable them: its menus' items (submenus too) without a status tip and its
+// buttons without a tool tip, each named by its caption.
+inline QStringList silentDisabledCommands(QWidget &window)
+{
+    QStringList silent;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &items) {
+        for (QAction *a : items) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            if (!a->isEnabled() && a->statusTip().isEmpty()) silent << a->text().remove(u'&');
+            if (a->menu()) walk(a->menu()->actions());
+        }
+    };
+    for (QMenuBar *bar : window.findChildren<QMenuBar *>()) walk(bar->actions());
+    for (QPushButton *b : window.findChildren<QPushButton *>())
+        if (!b->isHidden() && !b->isEnabled() && b->toolTip().isEmpty() && !b->text().isEmpty())
+            silent << b->objectName() + u' ' + b->text().remove(u'&');
+    return silent;
 }
 
 } // namespace uitest

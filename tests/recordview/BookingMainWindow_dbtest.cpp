@@ -130,3 +130,20 @@ TEST_F(BookingMainWindow, AReleaseShowsTheReleasedBooking)
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("B24-0003")});
     EXPECT_EQ(w.fraHMInmateSearch->edtHoldmarkNo->text(), QStringLiteral("B24-0003"));
 }
+
+// The booking main window's disabled commands say what would enable them:
+// an empty list, and an officer who may not book inmates.
+TEST_F(BookingMainWindow, DisabledCommandsSayWhatWouldEnableThem)
+{
+    module().xsBookInmateAccess = QStringLiteral("LA");
+    TfrmHMMainMenu w(QStringLiteral("MAIN"), QStringLiteral("Main Jail"));
+    w.tcInmates->setCurrentIndex(TfrmHMMainMenu::tabFederal);
+    exec(QStringLiteral("UPDATE HOLDMARK SET FEDERAL = 0"));
+    w.actRefresh->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.actNewBooking->isEnabled());
+    EXPECT_FALSE(w.actInmateRecord->isEnabled());
+    EXPECT_EQ(w.btnNewBooking->toolTip(), QStringLiteral("Your access level does not allow booking an inmate."));
+    const QStringList silent = uitest::silentDisabledCommands(w);
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+}

@@ -420,3 +420,14 @@ TEST_F(ChildRecords, TheFramesOpenFromTheirTabs)
     }
     EXPECT_EQ(rows(QStringLiteral("HMEVENT"), QStringLiteral("BOOKNO = 'B24-0001'")), 2);
 }
+
+// A command kept off by two things at once says the first of them that must
+// change: an empty keep-from list the officer may not delete from anyway.
+TEST_F(ChildRecords, ACommandOffForTwoReasonsSaysTheFirstThatMustChange)
+{
+    TChildRecordActions actions = runner();
+    const TChildRecordAction *row = TChildRecordActions::Find(QStringLiteral("actDeleteKeepFrom"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(actions.Enabled(*row));
+    EXPECT_EQ(actions.Why(*row), QStringLiteral("The list has no record."));
+}

@@ -417,3 +417,50 @@ TEST(CaseStateRules, TheLiveScanExclusionBox)
         EXPECT_EQ(TRecordSecurity(in).ExcludeFromLiveScan(row), c.editable) << c.what;
     }
 }
+
+// The record window's own commands, disabled, say what would enable them:
+// the view, the release and the booking level come before a command's own right.
+TEST(RecordSecurity, WindowCommandsSayWhyTheyAreOff)
+{
+    const struct {
+        const char *what;
+        std::function<void(TRecordSecurityInput &)> change;
+        const char *assign, *transfer, *viewMni, *print, *addFromMni;
+    } cases[] = {
+        {"a stored current booking, full rights", {}, "", "", "", "",
+         "The booking has its person already; only a new booking takes one from the MNI."},
+        {"viewing only", [](TRecordSecurityInput &in) { in.ViewMode = true; }, "The booking is open for viewing only.",
+         "The booking is open for viewing only.", "", "", "The booking is open for viewing only."},
+        {"released", [](TRecordSecurityInput &in) { in.Released = true; }, "The inmate is released already.",
+         "The inmate is released already.", "", "", "The inmate is released already."},
+        {"no cell or transfer right",
+         [](TRecordSecurityInput &in) {
+             in.CellAssignments = QStringLiteral("LA");
+             in.TransferInmate = QStringLiteral("XX");
+         },
+         "Your access level does not allow assigning cells.", "Your access level does not allow transferring inmates.", "", "",
+         "The booking has its person already; only a new booking takes one from the MNI."},
+        {"one facility", [](TRecordSecurityInput &in) { in.Facilities = 1; }, "", "The agency has no other facility.", "", "",
+         "The booking has its person already; only a new booking takes one from the MNI."},
+        {"no booking level", [](TRecordSecurityInput &in) { in.Module = QStringLiteral("XX"); }, "Your login may not change bookings.",
+         "Your login may not change bookings.", "Your access level does not allow looking at bookings.",
+         "Your access level does not allow looking at bookings.", "The booking has its person already; only a new booking takes one from the MNI."},
+        {"a new booking without its person", [](TRecordSecurityInput &in) { in.InsertState = true; }, "", "",
+         "Add the inmate from the MNI first.", "Add the inmate from the MNI first.", ""},
+    };
+    for (const auto &c : cases) {
+        TRecordSecurityInput in = everythingFull();
+        in.Facilities = 2;
+        if (c.change) c.change(in);
+        const TRecordSecurity s(in);
+        EXPECT_EQ(s.AssignCellWhy(), QLatin1String(c.assign)) << c.what;
+        EXPECT_EQ(s.TransferToFacilityWhy(), QLatin1String(c.transfer)) << c.what;
+        EXPECT_EQ(s.ViewInmateMNIWhy(), QLatin1String(c.viewMni)) << c.what;
+        EXPECT_EQ(s.PrintInmateRecordWhy(), QLatin1String(c.print)) << c.what;
+        EXPECT_EQ(s.AddInmateFromMNIWhy(), QLatin1String(c.addFromMni)) << c.what;
+        EXPECT_EQ(s.AssignCell(), QLatin1String(c.assign).isEmpty()) << c.what;
+        EXPECT_EQ(s.TransferToFacility(), QLatin1String(c.transfer).isEmpty()) << c.what;
+        EXPECT_EQ(s.ViewInmateMNI(), QLatin1String(c.viewMni).isEmpty()) << c.what;
+        EXPECT_EQ(s.AddInmateFromMNI(), QLatin1String(c.addFromMni).isEmpty()) << c.what;
+    }
+}
