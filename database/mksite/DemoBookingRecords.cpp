@@ -269,6 +269,242 @@ QHash<QString, CustodyAnswers> custodyScale(plat::Session &s)
     return scale;
 }
 
+// A booking photograph as the camera at the booking desk takes one: head and
+// shoulders before the height chart, as JPEG.
+QByteArray bookingPhoto()
+{
+    QImage photo(240, 300, QImage::Format_RGB32);
+    photo.fill(QColor(0xd8, 0xd8, 0xd2));
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x80, 0x7a), 2));
+    for (int y = 20; y < 300; y += 40) p.drawLine(0, y, 240, y);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3c, 0x5a, 0x8c));
+    p.drawRoundedRect(QRectF(30, 210, 180, 120), 40, 40);
+    p.setBrush(QColor(0xb5, 0x8a, 0x6a));
+    p.drawRect(QRectF(100, 170, 40, 50));
+    p.drawEllipse(QRectF(72, 70, 96, 120));
+    p.setBrush(QColor(0x3a, 0x2a, 0x20));
+    p.drawChord(QRectF(70, 62, 100, 80), 0, 180 * 16);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+// A row of a table from its column names and values, bound.
+void insertRow(plat::Session &s, const QString &table, const QList<QPair<const char *, QVariant>> &values)
+{
+    QStringList columns;
+    QVariantList bound;
+    for (const auto &[column, value] : values) {
+        columns << QLatin1String(column);
+        bound << value;
+    }
+    s.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", ")),
+           bound);
+}
+
+// An inmate's name as a disciplinary report stores it: "Last, First Middle".
+QString inmateName(const QVariant &last, const QVariant &first, const QVariant &middle)
+{
+    QString name = last.toString().trimmed() + QStringLiteral(", ") + first.toString().trimmed();
+    if (const QString m = middle.toString().trimmed(); !m.isEmpty()) name += u' ' + m;
+    return name;
+}
+
+// The officer of that number as the booking screens store him: name and number.
+struct DemoOfficer {
+    QString perNo, name;
+};
+
+// Two bookings with every field their prints name: a current inmate (the
+// oldest housed booking of the main facility without an event) booked by
+// name, fingerprinted and photographed, held for a demanding agency, with a
+// disciplinary report through its hearing; and the newest released booking,
+// bonded out on a closed case with its court date, charges, bonds and
+// disposition. The site's notes name both.
+void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
+{
+    plat::Session &s = *site.session;
+    if (officers.isEmpty()) return;
+    // The site's officers in turn.
+    auto officer = [&officers](int i) { return officers.at(i % officers.size()); };
+    const DemoOfficer booking = officer(0), search = officer(1), photo = officer(2), prints = officer(3);
+    auto one = [&s](const QString &sql, const QVariantList &params = {}) {
+        const QList<QVariantList> rows = s.fetchAll(sql, params).rows;
+        return rows.isEmpty() ? QVariantList() : rows.first();
+    };
+
+    const QVariantList current = one(QStringLiteral(
+        "SELECT H.BOOKNO, H.VORNID, H.BOOKTIMESTAMP, H.LNAME, H.FNAME, H.MNAME, H.CELLNO, H.RACE, H.SEX FROM HOLDMARK H "
+        "WHERE H.FACICODE = 'MAIN' AND H.CELLKEY IS NOT NULL AND NOT EXISTS (SELECT 1 FROM HMEVENT E WHERE E.BOOKNO = H.BOOKNO) "
+        "ORDER BY H.BOOKNO LIMIT 1"));
+    if (!current.isEmpty()) {
+        const QString bookNo = current.at(0).toString(), vornid = current.at(1).toString();
+        const QDateTime booked = plat::Values::fromDb(current.at(2), plat::DataType::DateTime).toDateTime();
+        const QString name = inmateName(current.at(3), current.at(4), current.at(5));
+        // What the person index knows of him goes on the booking.
+        const QVariantList person =
+            one(QStringLiteral("SELECT SID, FBI, IDNO, CITIZEN_OF, B_CITY, B_STATE FROM MNI WHERE VORNID = ?"), {vornid});
+        const QVariantList phone =
+            one(QStringLiteral("SELECT Phone FROM MNI_Phone WHERE MNINo = ? ORDER BY PrimaryNumber DESC, Date DESC LIMIT 1"), {vornid});
+        const QVariantList job =
+            one(QStringLiteral("SELECT TITLE, BUSINESS, PHONE FROM MNI_Occu WHERE VORNID = ? ORDER BY Date DESC LIMIT 1"), {vornid});
+        auto or_ = [](const QVariantList &row, int at, const char *fallback) {
+            const QString v = row.value(at).toString().trimmed();
+            return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+        };
+        s.exec(QStringLiteral("UPDATE MNI SET B_COUNTY = COALESCE(B_COUNTY, 'LAKESIDE') WHERE VORNID = ?"), {vornid});
+        s.exec(QStringLiteral("UPDATE HOLDMARK SET SID = ?, FBI_ID = ?, DRIVERLICENSENO = ?, OBTS = ?, CITIZENSHIP = ?, PLACEOFBIRTH = ?, "
+                              "PHONENO = ?, OCCUPATION = ?, EMPLOYER = ?, EMPLOYERPHONE = ?, BOOKBY = ?, BOOKEDBYNO = ?, SEARCHBY = ?, "
+                              "SEARCHEDBYNO = ?, PHOTOBY = ?, PHOTOBYNO = ?, PRINTBY = ?, PRINTSBYNO = ?, RELDEMANDAGENCY = 1, "
+                              "RELDEMANDAGNCYDESC = ?, HOLD = 1, HIGHPROF = 1, ESCAPERISK = 1, INMPICTURE = ? WHERE BOOKNO = ?"),
+               {or_(person, 0, "FL04417285"), or_(person, 1, "731642KB9"), or_(person, 2, "L532-417-82-114-0"),
+                QStringLiteral("5802214417"), or_(person, 3, "USA"),
+                QStringList{person.value(4).toString().trimmed(), person.value(5).toString().trimmed()}.join(QStringLiteral(", ")),
+                or_(phone, 0, "352-555-0147"), or_(job, 0, "WAREHOUSE WORKER"), or_(job, 1, "LAKESIDE FREIGHT"),
+                or_(job, 2, "352-555-0190"), booking.name, booking.perNo, search.name, search.perNo, photo.name, photo.perNo,
+                prints.name, prints.perNo, QStringLiteral("MARION COUNTY SHERIFF"), bookingPhoto(), bookNo});
+
+        // The event in the day room and its disciplinary report, heard the next day.
+        const QDateTime happened = booked.addDays(2), delivered = happened.addSecs(3 * 3600), heard = happened.addDays(1);
+        const QString eventKey = GetUniqueID();
+        insertRow(s, QStringLiteral("HMEVENT"),
+                  {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"EVENTNO", QStringLiteral("EVN0001")}, {"EVENTInt", 1},
+                   {"REPORTDATE", dayOf(happened)}, {"REPORTTIME", timeOf(happened)}, {"OCCURFROMD", dayOf(happened)},
+                   {"OCCURFROMT", timeOf(happened.addSecs(-900))}, {"REPOFFNO", search.perNo}, {"REPOFFNAME", search.name},
+                   {"FK_CFGMOVE", demoEventLocationKeys().value(0)},
+                   {"OCCURTOD", dayOf(happened)}, {"OCCURTOT", timeOf(happened.addSecs(-600))}, {"SUPOFFNO", booking.perNo},
+                   {"SUPOFFNAME", booking.name},
+                   {"DESCRIPTION", QStringLiteral("Refused to return to the cell after the count and shouted at the officer.")},
+                   {"COMMENTS", QStringLiteral("The inmate stayed at the day room phones through the evening count and refused three orders "
+                                               "to return to the cell. A second officer was called; the inmate then went in without force.")},
+                   {"INCIDENT", 1}, {"DISCIPLINE", 1}, {"UNIQUEKEY", eventKey}});
+        // The arraignment: a court trip scheduled for the morning after booking.
+        const QDateTime court = QDateTime(booked.date().addDays(1), QTime(8, 30));
+        const int moveInt = one(QStringLiteral("SELECT COALESCE(MAX(MOVEInt), 0) + 1 FROM HMMOVE WHERE BOOKNO = ?"), {bookNo}).value(0).toInt();
+        insertRow(s, QStringLiteral("HMMOVE"),
+                  {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"MOVENO", number("MOV", moveInt, 4)}, {"MOVEInt", moveInt},
+                   {"SCHMOVDATE", dayOf(court)}, {"SCHMOVTIME", timeOf(court)}, {"DATE", dayOf(court)}, {"TIME", timeOf(court)},
+                   {"DEST", QStringLiteral("LAKESIDE COUNTY COURT")}, {"COURT", QStringLiteral("LAKESIDE COUNTY COURT")},
+                   {"COMMENTS", QStringLiteral("First appearance before the county judge; transported in van 12.")},
+                   {"FIRSTAPPEAR", 1}, {"COMPLETE", 1}, {"FACICODE", QStringLiteral("MAIN")}, {"UNIQUEKEY", GetUniqueID()}});
+        insertRow(s, QStringLiteral("HMEVNPER"),
+                  {{"EVNT_UNIQUEKEY", eventKey}, {"INVOVLED_BOOKNO", bookNo}, {"PERSONTYPE", QStringLiteral("I")},
+                   {"LINKTOEVN", QStringLiteral("EVN0001")}, {"LINKTOHM", bookNo}, {"LINKINMNI", vornid}, {"ST_DATE", dayOf(happened)},
+                   {"ST_TIME", timeOf(happened)}, {"LNAME", current.at(3)}, {"FNAME", current.at(4)}, {"MNAME", current.at(5)},
+                   {"RACE", current.at(7)}, {"SEX", current.at(8)}, {"PERVORNID", vornid}, {"EVNT_GENERATED", 1},
+                   {"UNIQUEKEY", GetUniqueID()}});
+        QList<QPair<const char *, QVariant>> report{
+            {"BOOKNO", bookNo}, {"VORNID", vornid}, {"EVENTNO", QStringLiteral("EVN0001")}, {"DISPLNNO", QStringLiteral("DSP0001")},
+            {"DISPLNInt", 1}, {"MNINO", vornid}, {"INMATE_NAME", name}, {"CELLNO", current.at(6)},
+            {"INCIDENT_DATE", dayOf(happened)}, {"INCIDENT_TIME", timeOf(happened)}, {"LINKEVENT_UNIQUEKEY", eventKey},
+            {"RULE_NUM", QStringLiteral("2-14")}, {"RULE_CHARGE", QStringLiteral("DISOBEYING A DIRECT ORDER")},
+            {"STMT_OF_FACTS", QStringLiteral("After the evening count the inmate refused three orders to return to his cell and "
+                                             "shouted at the officer. He went in when a second officer arrived.")},
+            {"REPT_BY", search.name}, {"REPT_BY_PERNO", search.perNo}, {"DELIV_BY_OFFNAME", photo.name},
+            {"DELIV_DATE", dayOf(delivered)}, {"DELIV_TIME", timeOf(delivered)}, {"INMATE_SIGN_DATE", dayOf(delivered)},
+            {"INMATE_SIGN_TIME", timeOf(delivered.addSecs(120))}, {"INVESTIGATE_DATE_BEGAN", dayOf(delivered)},
+            {"INVESTIGATE_TIME_BEGAN", timeOf(delivered.addSecs(600))},
+            {"INMATE_STATEMENT", QStringLiteral("I was waiting for my phone call and did not hear the first order.")},
+            {"OTHER_FACTS", QStringLiteral("The day room camera shows the inmate at the phones during the count.")},
+            {"INVESTIGATED_BY", prints.name}, {"INVESTIGATE_DATE_COMP", dayOf(delivered.addSecs(4 * 3600))},
+            {"INVESTIGATE_TIME_COMP", timeOf(delivered.addSecs(4 * 3600))},
+            {"INMATE_ASSISTANCE_WHO", QStringLiteral("Inmate advocate J. Reyes")},
+            {"INFO_RESTRICTED_REASONS", QStringLiteral("Names of the inmate witnesses withheld")},
+            {"INMATE_CMTS_TOCOMM", QStringLiteral("I went to my cell as soon as the second officer told me to.")},
+            {"COMMITTEE_FINDINGS", QStringLiteral("The officer's report and the camera agree: three orders were refused.")},
+            {"INMATE_PLEA_NOTGUILTY", 1}, {"COMMITTEE_FIND_GUILTY", 1}, {"ACTIONS_PRIVILEGESUSP", QStringLiteral("Commissary")},
+            {"ACTIONS_PRIVILEGESUSPDAYS", 15}, {"ACTIONS_DISCIPLCONFINEDAYS", 5}, {"ACTIONS_DISCIPLCONFINECREDITDAYS", 1},
+            {"DOJSENTINM_GAINTIMEDAYS", 10}, {"DOJSENTINM_GAINTIME_FORTEITED", 3},
+            {"ADDITIONAL_CMTS", QStringLiteral("Phone calls only after the count.")}, {"DIRECTOR_GAINTIMEFORT_APPROVED", 1},
+            {"DIRECTOR_GAINTIMEFORT_CMTS", QStringLiteral("Approved as recommended.")}, {"SERV_DATE", dayOf(heard.addDays(1))},
+            {"CHAIRPERSON_NAME", booking.name}, {"CHAIRPERSON_DATE", dayOf(heard)}, {"COMMITTEEMEMBER_NAME", photo.name},
+            {"COMMITTEEMEMBER_DATE", dayOf(heard)}, {"COMMITTEEMEMBER2_NAME", prints.name}, {"COMMITTEEMEMBER2_DATE", dayOf(heard)},
+            {"SHIFTCOMMREVIEW_APPROVED", 1}, {"SHIFTCOMMREVIEW_CMTS", QStringLiteral("Process followed; findings stand.")},
+            {"SHIFTCOMMREVIEW_NAME", booking.name}, {"SHIFTCOMMREVIEW_DATE", dayOf(heard.addDays(1))}, {"UNIQUEKEY", GetUniqueID()}};
+        // Every checklist item answered; the hearing was not postponed.
+        for (const char *yes : {"MEMBER_COMM_INVOLVED_NO", "\"24HRS_EXPIRED_NO\"", "HEARING_WITHIN5", "SIGNED_COPY", "REFUSAL_WITNESSED_NO",
+                                "INVESTIGATE_WITHIN24HRS", "ONECHARGE_PERRPT", "INMATE_PRESENT", "CHARGE_READ_INMATE", "INMATE_ASSISTANCE",
+                                "WITNESS_REQUESTED_NO", "INFO_RESTRICTED", "HEARING_POSTPONED_NO", "HEARING_POSTPONED_INMATE_NA",
+                                "INMATE_SIGNED_COMPCOPY", "INMATE_WAIVE_24HRS_NO"})
+            report.append({yes, 1});
+        insertRow(s, QStringLiteral("HMDISPLN"), report);
+        site.notes << QStringLiteral("A current booking with every printed field filled: %1 (%2).").arg(name, bookNo);
+    }
+
+    const QVariantList released = one(QStringLiteral("SELECT BOOKNO, VORNID, BOOKTIMESTAMP, LNAME, FNAME, MNAME, RELDATE FROM HMHISTO "
+                                                     "ORDER BY RELDATE DESC, BOOKNO LIMIT 1"));
+    if (!released.isEmpty()) {
+        const QString bookNo = released.at(0).toString(), vornid = released.at(1).toString();
+        const QDateTime booked = plat::Values::fromDb(released.at(2), plat::DataType::DateTime).toDateTime();
+        const QString name = inmateName(released.at(3), released.at(4), released.at(5));
+        const DemoOfficer releasing = officer(1);
+        // The arrest's two charges, with the agency's bonds; the county court
+        // set the case for arraignment, and the inmate bonded out.
+        QList<const DemoStatute *> charged;
+        for (const DemoStatute *statute : everydayStatutes())
+            if (statute->bondCents > 0 && charged.size() < 2) charged << statute;
+        qlonglong bondCents = 0;
+        bool felony = false;
+        int g = 0;
+        for (const DemoStatute *statute : charged) {
+            bondCents += statute->bondCents;
+            felony |= qstrcmp(statute->level, "F") == 0;
+            ++g;
+            insertRow(s, QStringLiteral("HMCHARGE"),
+                      {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"CASENO", QStringLiteral("CASE0001")}, {"CHARGENO", number("CHRG", g, 4)},
+                       {"CHARGEInt", g}, {"FSN", QLatin1String(statute->fsn)}, {"FSDESC", QLatin1String(statute->description)},
+                       {"FCICCODEV", QLatin1String(statute->code)}, {"ACL", QLatin1String(statute->level)},
+                       {"ACD", QLatin1String(statute->degree)}, {"GOC", QLatin1String(kDemoOffenseCode)},
+                       {"GOCDESC", QLatin1String(kDemoOffenseDescription)}, {"CHRGDISPO", QStringLiteral("BOND")},
+                       {"STATUSDESC", QStringLiteral("BONDED OUT")}, {"UCR", QLatin1String(statute->ucr)}, {"COUNTS", 1},
+                       {"BondChargeAmount", QVariant::fromValue(plat::Money::fromCents(statute->bondCents))}, {"UNIQUEKEY", GetUniqueID()}});
+        }
+        const DemoCaseLevel level = demoCaseLevel(felony);
+        const QVariant bond = QVariant::fromValue(plat::Money::fromCents(bondCents));
+        const QDateTime arrested = booked.addSecs(-3600), court = booked.addDays(1);
+        const QString agencyName =
+            s.fetchAll(QStringLiteral("SELECT ORG FROM CFGAGNCY WHERE \"PRIMARY\" = 1")).rows.value(0).value(0).toString();
+        const QString caseKey = GetUniqueID();
+        insertRow(s, QStringLiteral("HMCASE"),
+                  {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"CASENO", QStringLiteral("CASE0001")}, {"CASEInt", 1}, {"CASEID", caseKey},
+                   {"ACTIVE", 0}, {"CANCEL", 0}, {"BONDAMOUNT", bond}, {"BONDLEO", 1}, {"BONDLEOAMOUNT", bond},
+                   {"BONDLEOAUTH", releasing.name}, {"STATUS", level.code}, {"STATUSDESC", level.description},
+                   {"AGENCY", QStringLiteral("LCSO")}, {"AGENCYNAME", agencyName}, {"ARR_DATE", dayOf(arrested)},
+                   {"ARR_TIME", timeOf(arrested)}, {"ADDBY", releasing.name}, {"ADDBYNO", releasing.perNo},
+                   {"COURTCASENUM", QStringLiteral("%1-CF-%2").arg(booked.date().year()).arg(4417)}, {"ARRAIGCOUNTYCOURT", 1},
+                   {"ARRAIGCOUNTYCOURTDATE", dayOf(court)}, {"ARRAIGCOUNTYCOURTTIME", QDateTime(plat::Values::timeOnlyDay(), QTime(9, 0))},
+                   {"UNIQUEKEY", caseKey}});
+        insertRow(s, QStringLiteral("HMDISPO"),
+                  {{"BOOKNO", bookNo}, {"CASENO", QStringLiteral("CASE0001")}, {"MNINO", vornid},
+                   {"DISPODESC", QStringLiteral("RELEASED ON BOND, ARRAIGNMENT SET")}, {"ENTRYDATE", dayOf(court)},
+                   {"ENTRYTIME", QDateTime(plat::Values::timeOnlyDay(), QTime(10, 30))}, {"UNIQUEKEY", GetUniqueID()}});
+        // He was held in the first dorm cell of his facility.
+        s.exec(QStringLiteral("UPDATE HMHISTO SET CELLNO = (SELECT MIN(C.CELLNO) FROM CfgCell C WHERE C.FACILITYID = HMHISTO.FACICODE), "
+                              "POD = (SELECT MIN(C.DORMCODE) FROM CfgCell C WHERE C.FACILITYID = HMHISTO.FACICODE) WHERE BOOKNO = ?"),
+               {bookNo});
+        s.exec(QStringLiteral("UPDATE HMHISTO SET RELOFFNAME = ?, RELOFFNO = ?, BONDOUT = 1, BONDOUTAMOUNT = ?, POWERNO = ?, "
+                              "RELCOMMENT = ? WHERE BOOKNO = ?"),
+               {releasing.name, releasing.perNo, bond, QStringLiteral("PWR-20417"),
+                QStringLiteral("Bonded out through Lakeside Bail Bonds on power PWR-20417. Property returned and signed for; the "
+                               "inmate was told to appear at the county court arraignment and to keep the court informed of his "
+                               "address."),
+                bookNo});
+        site.notes << QStringLiteral("A released booking with every printed field filled: %1 (%2).").arg(name, bookNo);
+    }
+    // The site's wording of the disciplinary checklist's items 3 and 6.
+    for (const auto &[id, wording] : QList<QPair<const char *, const char *>>{
+             {"DisciplinaryCheckListQuestion3", "Was the hearing held within 5 days of the delivery of the report?"},
+             {"DisciplinaryCheckListQuestion6", "Did the investigation begin within 24 hours of the incident?"}})
+        s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('JailIncident', ?, ?, ?)"),
+               {QLatin1String(id), QLatin1String(wording), GetUniqueID()});
+}
+
 } // namespace
 
 void demoBookingRecords(OpenSite &site)
@@ -576,6 +812,11 @@ void demoBookingRecords(OpenSite &site)
                                &watches, &assessments, &skills, &adjustments, &adjustedCases, &discipline, &workLog})
         batch->flush();
     s.exec(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (SELECT COUNT(*) FROM HMIPROP P WHERE P.LOCKEY = CFGPROPL.LOCKEY)"));
+
+    QList<DemoOfficer> named;
+    for (int i = 0; i < officers.size(); ++i)
+        if (!officers.at(i).isEmpty()) named.append({officers.at(i), officerNameOf.value(officers.at(i)).trimmed()});
+    filledBookings(site, named);
 }
 
 } // namespace parlane

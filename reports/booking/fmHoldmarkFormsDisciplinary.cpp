@@ -5,6 +5,8 @@
 #include "reports/booking/fmHoldmarkFormsInternal.h"
 #include "reports/utReportFrame.h"
 
+#include <algorithm>
+
 using namespace holdmarkforms;
 
 QString TfrmJailForms::QuestionCaption(int Number, const QString &Wording)
@@ -165,9 +167,10 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
             row->first();
             return true;
         };
-        s.Field(0, 90, QStringLiteral("Inmate Name"), row, "INMATE_NAME");
-        s.Field(94, 140, QStringLiteral("Booking No."), row, "BOOKNO");
-        s.Field(144, w, QStringLiteral("MNI No."), row, "MNINO");
+        // A booking number of its full length fits after its caption.
+        s.Field(0, 80, QStringLiteral("Inmate Name"), row, "INMATE_NAME");
+        s.Field(84, 146, QStringLiteral("Booking No."), row, "BOOKNO");
+        s.Field(150, w, QStringLiteral("MNI No."), row, "MNINO");
         s.NewLine(kRow + 0.5);
         s.Rule();
         s.Close();
@@ -300,14 +303,14 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         memo(s, "ppdbmAdditionalCommentsGetMemo", "ADDITIONAL_CMTS");
     });
     sections.push_back([=, this](TFormSheet &s) {
-        s.Caption(0, QStringLiteral("DIRECTOR'S APPROVAL OF GAIN TIME FORFEITURE:"));
-        double x = 90;
+        // The boxes start after the caption, however wide its font sets it.
+        double x = std::max(90.0, s.Caption(0, QStringLiteral("DIRECTOR'S APPROVAL OF GAIN TIME FORFEITURE:")) + 3);
         x = s.Box(x, QStringLiteral("Approved"), false, p, "DIRECTOR_GAINTIMEFORT_APPROVED");
         s.Box(x, QStringLiteral("Not Approved"), false, p, "DIRECTOR_GAINTIMEFORT_NOTAPPROVED");
         s.NewLine();
         s.Field(0, w, QStringLiteral("Comments:"), p, "DIRECTOR_GAINTIMEFORT_CMTS");
         s.NewLine(7);
-        s.Field(0, 90, QStringLiteral("COMPLETED REPORT GIVEN TO THE INMATE ON"), p, "SERV_DATE", date);
+        s.Field(0, 140, QStringLiteral("COMPLETED REPORT GIVEN TO THE INMATE ON"), p, "SERV_DATE", date);
         s.NewLine(7);
         signature(s, 0, 80, &ppInmateGivenSig, QStringLiteral("Inmate's Signature (receipt of the completed report)"));
         s.NewLine(19);
@@ -331,7 +334,10 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         const double top = s.Y();
         for (const auto &[caption, nameField, dateField, sig] : members) {
             s.Skip(top - s.Y());
-            s.Field(x, x + third, caption, p, nameField);
+            // The name under its caption, the column's whole width for it.
+            s.Caption(x, caption);
+            s.NewLine();
+            s.Field(x, x + third, QString(), p, nameField);
             s.NewLine();
             s.Field(x, x + third, QStringLiteral("Date:"), p, dateField, date);
             s.NewLine();
@@ -339,8 +345,7 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
             x += third + 4;
         }
         s.NewLine(19);
-        s.Caption(0, QStringLiteral("SHIFT COMMANDER DR PROCESS REVIEW:"));
-        x = 75;
+        x = std::max(75.0, s.Caption(0, QStringLiteral("SHIFT COMMANDER DR PROCESS REVIEW:")) + 3);
         for (const auto &[caption, column] : {std::pair{"Disapproved", "SHIFTCOMMREVIEW_DISAPPROVED"},
                                               std::pair{"Modified", "SHIFTCOMMREVIEW_MODIFIED"}, std::pair{"Approved", "SHIFTCOMMREVIEW_APPROVED"}})
             x = s.Box(x, QLatin1String(caption), false, p, column);

@@ -151,7 +151,9 @@ QString TdtmHMInmateDetailsBase::CommentText(const QVariant &Value)
 
 QString TdtmHMInmateDetailsBase::CustomTextAsHtml(const QString &Text)
 {
-    return Qt::mightBeRichText(Text) ? Text : Qt::convertFromPlainText(Text);
+    // Plain text keeps its line breaks and wraps between words (kept blanks
+    // would let a line break inside a word).
+    return Qt::mightBeRichText(Text) ? Text : Qt::convertFromPlainText(Text, Qt::WhiteSpaceNormal);
 }
 
 void TdtmHMInmateDetailsBase::Guarded(const char *Handler, QString &Text, const std::function<void(QString &)> &GetText) const

@@ -74,6 +74,8 @@ void TdtmHMInmateDetailsReleaseReport::BuildLayout()
     x = AddCaption(t, 0, 11, QStringLiteral("Comments:"));
     Item comment = plat::report::memo(QRectF(x, 11.7, w - x, 5), &ppInmateInfo, QStringLiteral("RELCOMMENT"));
     comment.onGetText = [this](QString &text) { ppDBMemo4GetMemo(text); };
+    // A comment of several lines prints whole.
+    comment.stretch = true;
     t.items.push_back(comment);
 
     // A section per case: numbers, courts, state, charges, dispositions.
