@@ -5,6 +5,7 @@
 #include "booking/utKeepFromRecord.h"
 #include "foundation/FieldText.h"
 #include "foundation/QvDBImage.h"
+#include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmSpellCheck.h"
@@ -177,7 +178,7 @@ void TfrmKPFROM::ShowRecord()
     const QDateTime deleted = record->isActive() && !record->isEmpty()
                                   ? record->fieldByName(QStringLiteral("DeleteDate")).asDateTime()
                                   : QDateTime();
-    edtDeleteDate->setText(deleted.isValid() ? deleted.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString());
+    edtDeleteDate->setText(deleted.isValid() ? deleted.toString(QvDateTimeFormats::ShortDateTime()) : QString());
     ShowPicture();
 }
 

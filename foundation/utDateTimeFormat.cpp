@@ -173,7 +173,12 @@ void translate(const QString &f, const DateTimeFormats &formats, QtFormatWriter 
 
 const DateTimeFormats &DateTimeFormats::current() { return processFormats(); }
 
-void DateTimeFormats::setCurrent(const DateTimeFormats &formats) { processFormats() = formats; }
+void DateTimeFormats::setCurrent(const DateTimeFormats &formats)
+{
+    processFormats() = formats;
+    // Grids, prints and fields without a format of their own show the same forms.
+    plat::Values::setShownFormats(QtDateTimeFormat(formats.ShortDateFormat, formats), QtDateTimeFormat(formats.ShortTimeFormat, formats));
+}
 
 QString QtDateTimeFormat(const QString &Format, const DateTimeFormats &Formats)
 {

@@ -1,5 +1,6 @@
 #include "legal/cases/fmBondCourtDateTime.h"
 
+#include "foundation/QvDateTimeFormats.h"
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ TfrmBondCourtDateTime::TfrmBondCourtDateTime(const QDateTime &Proposed, QWidget 
     lblContent->setWordWrap(true);
     dtBondFormCourtDateTime = new plat::DateTimeEdit(plat::DateTimeInput::DateTime, this);
     dtBondFormCourtDateTime->setObjectName(QStringLiteral("dtBondFormCourtDateTime"));
-    dtBondFormCourtDateTime->setDisplayFormat(QStringLiteral("M/d/yyyy h:mm AP"));
+    dtBondFormCourtDateTime->setDisplayFormat(QvDateTimeFormats::ShortDateTime());
     dtBondFormCourtDateTime->setValue(Proposed);
     btnUseEntered = new QPushButton(QStringLiteral("Use Entered Date/Time"), this);
     btnUseEntered->setObjectName(QStringLiteral("btnUseEntered"));

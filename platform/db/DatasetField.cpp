@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 
 namespace plat {
 
@@ -169,10 +170,7 @@ QString Field::displayText() const
     if (onGetText) return onGetText(v);
     if (v.isNull() || !v.isValid()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        if (!m_displayFormat.isEmpty()) return dt.toString(m_displayFormat);
-        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("M/d/yyyy"));
-        return dt.toString(QStringLiteral("M/d/yyyy h:mm AP"));
+        return Values::shownText(v.toDateTime(), m_displayFormat);
     }
     return asString();
 }

@@ -42,6 +42,43 @@ namespace Values {
 
 QDate timeOnlyDay() { return QDate(1899, 12, 30); }
 
+namespace {
+struct ShownFormats {
+    QString date = QStringLiteral("M/d/yyyy");
+    QString time = QStringLiteral("h:mm AP");
+};
+ShownFormats &shownFormats()
+{
+    static ShownFormats formats;
+    return formats;
+}
+} // namespace
+
+void setShownFormats(const QString &date, const QString &time)
+{
+    if (!date.isEmpty()) shownFormats().date = date;
+    if (!time.isEmpty()) shownFormats().time = time;
+}
+
+QString shownDateFormat() { return shownFormats().date; }
+
+QString shownTimeFormat() { return shownFormats().time; }
+
+QString shownText(const QDateTime &value, const QString &format)
+{
+    if (!value.isValid()) return {};
+    if (value.date() == timeOnlyDay()) {
+        // A format of times alone is kept; one with a date part would show 1899.
+        QString unquoted = format;
+        unquoted.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+        const bool datePart = unquoted.contains(u'd') || unquoted.contains(u'M') || unquoted.contains(u'y');
+        return value.time().toString(format.isEmpty() || datePart ? shownFormats().time : format);
+    }
+    if (!format.isEmpty()) return value.toString(format);
+    if (value.time() == QTime(0, 0)) return value.toString(shownFormats().date);
+    return value.toString(shownFormats().date + QLatin1Char(' ') + shownFormats().time);
+}
+
 QVariant toDb(const QVariant &value, Engine engine)
 {
     if (!value.isValid()) return value;

@@ -39,6 +39,17 @@ inline constexpr const char *kSqliteDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
 // Time-only values sit on this day.
 QDate timeOnlyDay();
 
+// The text a date-time shows where no format of its own is given: a date at
+// midnight as the date, a value on the time-only day as the time (a time-only
+// column is never a date of 1899), anything else as both. With a format of its
+// own, a value on the time-only day still shows only as a time.
+QString shownText(const QDateTime &value, const QString &format = {});
+// The site's short date and time formats in Qt's notation, which shownText()
+// uses; "M/d/yyyy" and "h:mm AP" until the site's configuration sets its own.
+void setShownFormats(const QString &date, const QString &time);
+QString shownDateFormat();
+QString shownTimeFormat();
+
 // A value as it is bound to a statement of the given engine: date-times in the
 // engine's form, booleans as 0/1, money as cents. Nulls keep their type.
 QVariant toDb(const QVariant &value, Engine engine);

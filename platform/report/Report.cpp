@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Value.h"
 #include "platform/os/Picture.h"
 #include "platform/report/Code128.h"
 
@@ -185,7 +186,12 @@ QString formatValue(const QVariant &v, const QString &format)
     if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toString();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return format.isEmpty() ? v.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm AP")) : v.toDateTime().toString(format);
+    {
+        // A time-only value prints as a time, whatever the format.
+        const QDateTime dt = v.toDateTime();
+        if (dt.date() == Values::timeOnlyDay()) return Values::shownText(dt, format);
+        return dt.toString(format.isEmpty() ? Values::shownDateFormat() + QLatin1Char(' ') + Values::shownTimeFormat() : format);
+    }
     case QMetaType::QDate:
         return v.toDate().toString(format.isEmpty() ? QStringLiteral("M/d/yyyy") : format);
     case QMetaType::Double:

@@ -311,6 +311,9 @@ void DateTimeBinding::setEditorReadOnly(bool readOnly) { m_edit->setReadOnly(rea
 
 QVariant DateTimeBinding::editorValue() const
 {
+    // A typed time that reads as none goes as typed, so the field refuses it
+    // and a save stops on it instead of storing the value before it.
+    if (m_edit->typedTimeUnreadable()) return m_edit->typedTime();
     const QDateTime v = m_edit->value();
     return v.isValid() ? QVariant(v) : QVariant();
 }

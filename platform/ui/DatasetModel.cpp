@@ -1,6 +1,7 @@
 #include "platform/ui/DatasetModel.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 #include "platform/db/Filter.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/seam/Uncaught.h"
@@ -91,9 +92,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         if (f->onGetText) return f->onGetText(v);
         if (v.isNull() || !v.isValid()) return QString();
         if (v.metaType().id() == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            if (!f->displayFormat().isEmpty()) return dt.toString(f->displayFormat());
-            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("M/d/yyyy")) : dt.toString(QStringLiteral("M/d/yyyy h:mm AP"));
+            return Values::shownText(v.toDateTime(), f->displayFormat());
         }
         if (v.metaType().id() == qMetaTypeId<Money>()) return v.value<Money>().toString();
         return v.toString();

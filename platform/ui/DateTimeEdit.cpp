@@ -2,6 +2,7 @@
 
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
+#include "platform/os/TypedTime.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <utility>
@@ -47,6 +50,9 @@ DateTimeEdit::DateTimeEdit(DateTimeInput kind, QWidget *parent) : QDateTimeEdit(
         emit valueChanged(value());
     });
     setKind(kind);
+    // The spin box's own first value (a day of 2000) is no day of ours: a time
+    // not yet given a day sits on the time-only day.
+    m_timeDay = QDate();
     assign(nowForKind());
 }
 
@@ -78,12 +84,13 @@ void DateTimeEdit::widenRange()
 
 QString DateTimeEdit::displayFormatFor(DateTimeInput kind)
 {
+    // The site's short formats, as grids and fields show dates and times.
     switch (kind) {
-    case DateTimeInput::Date: return QStringLiteral("M/d/yyyy");
-    case DateTimeInput::Time: return QStringLiteral("h:mm AP");
+    case DateTimeInput::Date: return Values::shownDateFormat();
+    case DateTimeInput::Time: return Values::shownTimeFormat();
     case DateTimeInput::DateTime: break;
     }
-    return QStringLiteral("M/d/yyyy h:mm AP");
+    return Values::shownDateFormat() + QLatin1Char(' ') + Values::shownTimeFormat();
 }
 
 void DateTimeEdit::setKind(DateTimeInput kind) { setDisplayFormat(displayFormatFor(kind)); }
@@ -120,11 +127,17 @@ bool DateTimeEdit::isNull() const { return m_allowEmpty && dateTime() <= kEmpty;
 
 void DateTimeEdit::clearValue()
 {
-    if (m_allowEmpty) assign(kEmpty);
+    if (!m_allowEmpty) return;
+    m_typingTime = false;
+    assign(kEmpty);
 }
 
 QDateTime DateTimeEdit::value() const
 {
+    // A time typed so far counts as soon as it reads as one, so a save that
+    // does not take the focus from the editor still stores it.
+    if (m_typingTime)
+        if (const std::optional<QDateTime> typed = readTyped()) return *typed;
     if (isNull()) return {};
     switch (m_kind) {
     case DateTimeInput::Date: return QDateTime(date(), QTime(0, 0));
@@ -136,6 +149,7 @@ QDateTime DateTimeEdit::value() const
 
 void DateTimeEdit::setValue(const QDateTime &v)
 {
+    m_typingTime = false;
     if (!v.isValid()) {
         clearValue();
         return;
@@ -202,6 +216,13 @@ void DateTimeEdit::updateClearAction()
 
 QValidator::State DateTimeEdit::validate(QString &input, int &pos) const
 {
+    if (m_typingTime) {
+        // Only a text that already shows its time as the editor would is a
+        // value before the typing ends; the rest waits for fixup().
+        const std::optional<QTime> t = readTypedTime(input);
+        if (t && textFromDateTime(QDateTime(typedDay(), *t)) == input) return QValidator::Acceptable;
+        return QValidator::Intermediate;
+    }
     if (m_allowEmpty && input.trimmed().isEmpty())
         return input == kEmptyText ? QValidator::Acceptable : QValidator::Intermediate;
     const QValidator::State state = QDateTimeEdit::validate(input, pos);
@@ -216,6 +237,23 @@ QValidator::State DateTimeEdit::validate(QString &input, int &pos) const
 
 void DateTimeEdit::fixup(QString &input) const
 {
+    if (m_typingTime) {
+        // Read when the editor's text is taken as entered (interpretText()).
+        m_typingTime = false;
+        const QString typed = input;
+        const std::optional<QTime> t = readTypedTime(typed);
+        if (m_allowEmpty && typed.trimmed().isEmpty()) {
+            input = kEmptyText;
+        } else if (t) {
+            m_typedValue = QDateTime(typedDay(), *t);
+            m_typedText = textFromDateTime(m_typedValue);
+            input = m_typedText;
+        } else {
+            input = m_typingFrom <= kEmpty ? kEmptyText : textFromDateTime(m_typingFrom);
+            refuseTypedTime(typed);
+        }
+        return;
+    }
     if (m_allowEmpty && input.trimmed().isEmpty()) {
         input = kEmptyText;
         return;
@@ -231,6 +269,129 @@ void DateTimeEdit::fixup(QString &input) const
     QString probe = input;
     if (QDateTimeEdit::validate(probe, pos) != QValidator::Acceptable)
         input = isNull() ? kEmptyText : textFromDateTime(dateTime());
+}
+
+QDateTime DateTimeEdit::dateTimeFromText(const QString &text) const
+{
+    // A typed time is exactly the time typed: no seconds kept from the value before.
+    if (m_typingTime)
+        if (const std::optional<QTime> t = readTypedTime(text)) return QDateTime(typedDay(), *t);
+    if (!m_typedText.isEmpty() && text == m_typedText) {
+        const QDateTime typed = m_typedValue;
+        m_typedText.clear();
+        return typed;
+    }
+    return QDateTimeEdit::dateTimeFromText(text);
+}
+
+QDate DateTimeEdit::typedDay() const { return m_timeDay.isValid() ? m_timeDay : Values::timeOnlyDay(); }
+
+bool DateTimeEdit::typedTimeUnreadable() const { return m_typingTime && !readTyped(); }
+
+std::optional<QDateTime> DateTimeEdit::readTyped() const
+{
+    if (m_typed.trimmed().isEmpty()) {
+        if (m_allowEmpty) return QDateTime();
+        return std::nullopt;
+    }
+    const std::optional<QTime> t = readTypedTime(m_typed);
+    if (!t) return std::nullopt;
+    return QDateTime(typedDay(), *t);
+}
+
+void DateTimeEdit::showTyped()
+{
+    // The text shown is the text typed. The spin box would read it at every
+    // change of the cursor and end the typing: it reads it when the editor is
+    // left, on Enter, or through interpretText() (validate() and fixup()).
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(m_typed);
+        lineEdit()->setCursorPosition(int(m_typed.size()));
+    }
+    lineEdit()->update();
+    emit typedTimeEdited();
+    emit valueChanged(value());
+}
+
+void DateTimeEdit::commitTypedTime()
+{
+    if (!m_typingTime) return;
+    const QString typed = m_typed;
+    const std::optional<QDateTime> read = readTyped();
+    m_typingTime = false;
+    if (read && !read->isValid()) {
+        assign(kEmpty);
+    } else if (read) {
+        assign(*read);
+    } else {
+        // The value held before the typing shows again.
+        assign(m_typingFrom);
+        emit valueChanged(value());
+        refuseTypedTime(typed);
+    }
+}
+
+void DateTimeEdit::refuseTypedTime(const QString &typed) const
+{
+    // Told once the editor's own work is done: it may be in the middle of
+    // losing the focus, and the message takes it.
+    QPointer<DateTimeEdit> self(const_cast<DateTimeEdit *>(this));
+    QMetaObject::invokeMethod(
+        self,
+        [self, typed] {
+            if (!self) return;
+            emit self->timeRefused(typed);
+            Prompt::current().warning(typedTimeRefusal(typed));
+        },
+        Qt::QueuedConnection);
+}
+
+bool DateTimeEdit::typeTime(QKeyEvent *event, bool printable)
+{
+    const int key = event->key();
+    // "/" in an empty editor fills in now, as in every editor.
+    if (!m_typingTime && isNull() && event->text() == QLatin1String("/")) return false;
+    if (printable) {
+        // The first key typed starts a new text; the rest add to it.
+        if (!m_typingTime) {
+            m_typed.clear();
+            m_typingFrom = dateTime();
+        }
+        m_typingTime = true;
+        m_typed += event->text();
+        showTyped();
+        return true;
+    }
+    if (!m_typingTime) return false;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        // The text typed is edited at its end only: Delete takes it all back.
+        if (key == Qt::Key_Backspace) m_typed.chop(1);
+        else m_typed.clear();
+        showTyped();
+        return true;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // Leaves the editor rather than moving to a part of the time.
+        commitTypedTime();
+        QAbstractSpinBox::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        // Typing given up: the value held before it shows again.
+        m_typingTime = false;
+        assign(m_typingFrom);
+        emit valueChanged(value());
+        return false;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || isStepKey(key)) commitTypedTime();
+    return false;
+}
+
+void DateTimeEdit::focusOutEvent(QFocusEvent *event)
+{
+    commitTypedTime();
+    QDateTimeEdit::focusOutEvent(event);
 }
 
 bool DateTimeEdit::expandTwoDigitYear(QString &input) const
@@ -263,6 +424,12 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = event->key();
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (m_kind == DateTimeInput::Time && typeTime(event, printable)) {
+        event->accept();
+        return;
+    }
     const bool erase = key == Qt::Key_Delete || key == Qt::Key_Backspace;
     if (m_allowEmpty && erase
         && (isNull() || (lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()))) {
@@ -270,8 +437,6 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (isNull()) {
         // Stepping starts at now, not at the hidden lowest value; "/" fills in now and stops.
         if (isStepKey(key) || typed == QLatin1String("/")) {

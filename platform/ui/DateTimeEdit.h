@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -21,6 +22,11 @@ namespace plat {
 // "03012027", "3-1-27"): any separator ends the part typed, and one typed after
 // a part that a digit filled is skipped. A year typed with two digits falls in
 // the hundred years from the editor's epoch.
+//
+// A time-only editor takes a time typed as a whole instead of part by part:
+// the first key typed starts a new text, which is read when the editor is left
+// or Enter is pressed (readTypedTime: "0730", "7:30p", "19:30", "12:00 AM").
+// A text that is no time is refused with a message and the value held stays.
 class DateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -61,16 +67,28 @@ public:
     QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
+    // A time typed as a whole is waiting to be read; its text so far.
+    bool isTypingTime() const { return m_typingTime; }
+    QString typedTime() const { return m_typed; }
+    // The text typed so far reads as no time (value() then holds the value before it).
+    bool typedTimeUnreadable() const;
+
 signals:
     // The value changed, by the user or by code, including to and from empty.
     void valueChanged(const QDateTime &value);
+    // The text of a time typed as a whole changed.
+    void typedTimeEdited();
+    // A typed text was no time and was refused; the value held stays.
+    void timeRefused(const QString &typed);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
+    QDateTime dateTimeFromText(const QString &text) const override;
 
 private:
     // Leaves the empty state at now, with the first part selected for typing.
@@ -83,6 +101,16 @@ private:
     // Sets the spin box's value (and runs `also` first) with one valueChanged at the end.
     void assign(const QDateTime &dt, const std::function<void()> &also = {});
     static bool isSeparator(QChar c);
+    // Typing of a whole time: keys that edit the text typed; true when handled.
+    bool typeTime(QKeyEvent *event, bool printable);
+    void showTyped();
+    QDate typedDay() const;
+    // The value the text typed so far reads as: invalid for empty where that is
+    // allowed, nullopt when it reads as no time.
+    std::optional<QDateTime> readTyped() const;
+    // Ends the typing of a whole time: its value set, or the text refused.
+    void commitTypedTime();
+    void refuseTypedTime(const QString &typed) const;
 
     DateTimeInput m_kind = DateTimeInput::DateTime;
     bool m_allowEmpty = false;
@@ -92,6 +120,14 @@ private:
     bool m_assigning = false;
     // The last digit typed filled its part and moved on to the next one.
     bool m_movedOnByDigit = false;
+    // A time-only editor's text is being typed as a whole (mutable: fixup() ends it).
+    mutable bool m_typingTime = false;
+    QString m_typed;
+    // The spin box's value when the typing began, shown again when it is refused.
+    QDateTime m_typingFrom;
+    // The value read from a typed time and the text it shows, for dateTimeFromText().
+    mutable QDateTime m_typedValue;
+    mutable QString m_typedText;
 };
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUniqueID.h"
+#include "foundation/utDateTimeFormat.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/JpegImage.h"
 #include "platform/ui/DataGrid.h"
@@ -228,10 +229,17 @@ TEST_F(KeepFromRecord, DeletedRecordOpensWithTheDeletionReasonAndDate)
                         "UNIQUEKEY) VALUES ('B-P1', 'P1', 'B-P2', 'P2', 'DOE', 'old', 'Transferred out', :D, :K)"),
          {{QStringLiteral("D"), QDateTime(QDate(2024, 6, 3), QTime(14, 5))}, {QStringLiteral("K"), key}});
     const QStringList before = table();
+    // The date shows in the site's formats, as every other window shows dates.
+    const DateTimeFormats siteFormats = DateTimeFormats::current();
+    DateTimeFormats dayFirst = siteFormats;
+    dayFirst.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    dayFirst.ShortTimeFormat = QStringLiteral("hh:nn");
+    DateTimeFormats::setCurrent(dayFirst);
     TfrmKPFROM form(key, QStringLiteral("POFFICER"), false, true);
+    DateTimeFormats::setCurrent(siteFormats);
     EXPECT_TRUE(form.pnlDeletion->isVisibleTo(&form));
     EXPECT_EQ(form.mmoDeleteReason->toPlainText(), QStringLiteral("Transferred out"));
-    EXPECT_EQ(form.edtDeleteDate->text(), QStringLiteral("06/03/2024 02:05 PM"));
+    EXPECT_EQ(form.edtDeleteDate->text(), QStringLiteral("03/06/2024 14:05"));
     EXPECT_EQ(form.mmoComments->maximumWidth(), 312);
     EXPECT_TRUE(form.actChangePicture->isEnabled());
     ASSERT_TRUE(form.Record().ChangePicture(kOld));

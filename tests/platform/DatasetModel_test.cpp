@@ -1,4 +1,5 @@
 #include "platform/db/Dataset.h"
+#include "platform/db/Value.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DateTimeEdit.h"
 
@@ -97,4 +98,45 @@ TEST(DatasetModel, AViewShownOverAPendingRowLeavesItPending)
         EXPECT_EQ(posted, 1);
         EXPECT_EQ(ds.state(), Dataset::State::Browse);
     }
+}
+
+// A time-only value (on 1899-12-30) shows as a time in the grid, in a field's
+// text and in a print, with or without a format of its own; other values keep
+// their date, and a site's formats replace the default ones everywhere.
+TEST(DatasetModel, TimeOnlyValuesShowAsTimes)
+{
+    Dataset ds;
+    ds.addField(QStringLiteral("PLAIN"), DataType::DateTime);
+    ds.addField(QStringLiteral("DATED"), DataType::DateTime).setDisplayFormat(QStringLiteral("M/d/yyyy h:mm AP"));
+    ds.addField(QStringLiteral("TIMED"), DataType::DateTime).setDisplayFormat(QStringLiteral("hh:mm"));
+    ds.createDataSet();
+    const QDate timeDay(1899, 12, 30);
+    struct Case {
+        QDateTime value;
+        const char *plain, *dated, *timed;
+    } cases[] = {
+        {QDateTime(timeDay, QTime(16, 9)), "4:09 PM", "4:09 PM", "16:09"},
+        {QDateTime(timeDay, QTime(0, 0)), "12:00 AM", "12:00 AM", "00:00"},
+        {QDateTime(QDate(2026, 12, 17), QTime(15, 39)), "12/17/2026 3:39 PM", "12/17/2026 3:39 PM", "15:39"},
+        {QDateTime(QDate(2026, 12, 17), QTime(0, 0)), "12/17/2026", "12/17/2026 12:00 AM", "00:00"},
+    };
+    for (const Case &c : cases) ds.appendRecord({c.value, c.value, c.value});
+    DatasetModel model(&ds);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const Case &c = cases[row];
+        SCOPED_TRACE(c.value.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(model.data(model.index(row, 0), Qt::DisplayRole).toString(), QString::fromLatin1(c.plain));
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::DisplayRole).toString(), QString::fromLatin1(c.dated));
+        EXPECT_EQ(model.data(model.index(row, 2), Qt::DisplayRole).toString(), QString::fromLatin1(c.timed));
+        ds.setRecNo(row + 1);
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("PLAIN")).displayText(), QString::fromLatin1(c.plain));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("DATED")).displayText(), QString::fromLatin1(c.dated));
+    }
+
+    Values::setShownFormats(QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm"));
+    const QString siteDayFirst = model.data(model.index(2, 0), Qt::DisplayRole).toString();
+    const QString siteTime = model.data(model.index(0, 0), Qt::DisplayRole).toString();
+    Values::setShownFormats(QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm AP"));
+    EXPECT_EQ(siteDayFirst, QStringLiteral("17.12.2026 15:39"));
+    EXPECT_EQ(siteTime, QStringLiteral("16:09"));
 }

@@ -1,4 +1,5 @@
 #include "platform/os/Clock.h"
+#include "platform/seam/ScriptedPrompt.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/support/QtPrinters.h"
 
@@ -242,4 +243,80 @@ TEST(DateTimeEdit, MidnightInATimeEditorIsATimeNotEmpty)
     EXPECT_TRUE(byKind.text().trimmed().isEmpty());
     press(&byKind, Qt::Key_Slash, "/");
     EXPECT_EQ(byKind.value(), QDateTime(midnight.date(), QTime(kNow.time().hour(), kNow.time().minute())));
+}
+
+// A time-only editor stores exactly the time typed as a whole, into an empty
+// editor or over a value (whatever part of it Qt had selected), in the
+// editor's own format or another; a text that is no time is refused with a
+// message and the value held stays.
+TEST(DateTimeEdit, ATimeTypedAsAWholeIsThatTime)
+{
+    FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(19, 2)));
+    ClockScope clockScope(clock);
+    const QDateTime held(QDate(2026, 12, 14), QTime(16, 0));
+    struct Case {
+        const char *typed;
+        QTime expected; // invalid: refused
+    } cases[] = {
+        {"0730", QTime(7, 30)},    {"7:30", QTime(7, 30)},       {"7:30 AM", QTime(7, 30)}, {"19:30", QTime(19, 30)},
+        {"730p", QTime(19, 30)},   {"7:30p", QTime(19, 30)},     {"12:00 AM", QTime(0, 0)}, {"1200", QTime(12, 0)},
+        {"0215", QTime(2, 15)},    {"2575", QTime()},            {"abc", QTime()},          {"13:00 PM", QTime()},
+    };
+    for (const char *format : {"h:mm AP", "HH:mm"})
+        for (const bool startEmpty : {true, false})
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.typed) + " in " + format + (startEmpty ? " into an empty editor" : " over a value"));
+                ScriptedPrompt prompt;
+                PromptScope promptScope(prompt);
+                prompt.setAcknowledgeNotices(true);
+                DateTimeEdit edit(DateTimeInput::Time);
+                edit.setDisplayFormat(QString::fromLatin1(format));
+                edit.setAllowEmpty(true);
+                if (startEmpty) edit.clearValue();
+                else edit.setValue(held);
+                edit.show();
+                edit.setFocus();
+                for (const QChar ch : QString::fromLatin1(c.typed))
+                    QTest::keyClick(&edit, ch.toLatin1(), ch == u':' ? Qt::ShiftModifier : Qt::NoModifier);
+                QTest::keyClick(&edit, Qt::Key_Return);
+                QCoreApplication::sendPostedEvents();
+                if (c.expected.isValid()) {
+                    EXPECT_EQ(edit.value(), QDateTime(startEmpty ? QDate(1899, 12, 30) : held.date(), c.expected)) << edit.text().toStdString();
+                    EXPECT_TRUE(prompt.calls().isEmpty());
+                } else {
+                    EXPECT_EQ(edit.isNull(), startEmpty);
+                    if (!startEmpty) {
+                        EXPECT_EQ(edit.value(), held);
+                    }
+                    ASSERT_EQ(prompt.calls().size(), 1);
+                    EXPECT_EQ(prompt.last().text, QStringLiteral("'%1' is not a valid time. Type a time such as 7:30 AM, 7:30p, 19:30 or 0730.")
+                                                      .arg(QString::fromLatin1(c.typed)));
+                }
+            }
+}
+
+// Typed so far, a time already counts (a save from a tool button leaves the
+// focus where it is); leaving the editor shows it in the editor's format.
+TEST(DateTimeEdit, ATimeTypedSoFarCountsAndLeavingShowsIt)
+{
+    DateTimeEdit edit(DateTimeInput::Time);
+    edit.setAllowEmpty(true);
+    edit.setValue(QDateTime(QDate(2026, 12, 14), QTime(16, 0)));
+    edit.show();
+    edit.setFocus();
+    QList<QDateTime> seen;
+    QObject::connect(&edit, &DateTimeEdit::valueChanged, [&](const QDateTime &v) { seen << v; });
+    QTest::keyClicks(&edit, QStringLiteral("0730"));
+    EXPECT_EQ(edit.text(), QStringLiteral("0730"));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2026, 12, 14), QTime(7, 30)));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), QDateTime(QDate(2026, 12, 14), QTime(7, 30)));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("15p"));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2026, 12, 14), QTime(19, 15)));
+    edit.interpretText();
+    EXPECT_EQ(edit.text(), QStringLiteral("7:15 PM"));
+    EXPECT_EQ(edit.value(), QDateTime(QDate(2026, 12, 14), QTime(19, 15)));
+    EXPECT_FALSE(edit.isTypingTime());
 }
