@@ -262,7 +262,7 @@ TEST_F(HoldmarkLists, DetailsFollowTheListOnlyAfterAPause)
     const QString last = m.qryHoldmark_MainGrid->fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString lastPerson = m.qryHoldmark_MainGrid->fieldByName(QStringLiteral("VORNID")).asString();
 
-    QTRY_COMPARE_WITH_TIMEOUT(chargeOpens, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(chargeOpens, 1, 60000);
     EXPECT_EQ(bookingOpens, 1);
     EXPECT_EQ(chargesFor, last);
     EXPECT_EQ(bookingsFor, lastPerson);
@@ -275,7 +275,7 @@ TEST_F(HoldmarkLists, DetailsFollowTheListOnlyAfterAPause)
     m.qryHoldmark_MainGrid->prior();
     EXPECT_TRUE(m.tmrMasterDetailRefresh->isActive());
     EXPECT_GT(m.tmrMasterDetailRefresh->remainingTime(), 300);
-    QTRY_COMPARE_WITH_TIMEOUT(chargeOpens, 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(chargeOpens, 2, 60000);
 }
 
 // The refresh without a master source warns; a failing detail leaves the

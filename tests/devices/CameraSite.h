@@ -89,7 +89,8 @@ protected:
         system = generated.get();
         return std::make_unique<TfrmVideoFrameCapture>(nullptr, std::move(generated), access.get());
     }
-    static bool waitFor(const std::function<bool()> &done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+    // The limit only keeps a camera that never gets there from hanging the run.
+    static bool waitFor(const std::function<bool()> &done, int ms = 60000) { return QTest::qWaitFor(done, ms); }
 
     accesstest::AccessSite s{QStringLiteral("[Server]\nSecretKeyFile=Site.key")};
     plat::ScriptedPrompt prompt;

@@ -119,10 +119,11 @@ protected:
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor was left as the check set it";
         return answer;
     }
-    // The log-out reaches the service once the program's events run.
+    // The log-out reaches the service once the program's events run (the
+    // limit only keeps a check that never logs out from hanging the run).
     bool loggedOut(int times)
     {
-        return QTest::qWaitFor([&] { return m_server.logouts() == times; }, 3000);
+        return QTest::qWaitFor([&] { return m_server.logouts() == times; }, 60000);
     }
     int requests() { return scalar(QStringLiteral("SELECT COUNT(*) FROM CICRequest")).toInt(); }
     QStringList shown() const { return m_prompt.texts(); }

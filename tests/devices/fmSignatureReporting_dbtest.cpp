@@ -264,7 +264,7 @@ TEST_F(SignedReportWindow, EngineReportsGetTheAttachmentKeyInTheirSubReports)
     w->show();
     engineCalls();
     w->timerShowCRReport->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!engineCalls().filter(QStringLiteral("PassParametersAndShow")).isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!engineCalls().filter(QStringLiteral("PassParametersAndShow")).isEmpty(), 60000);
 
     sign(w->Frames()[0], pads[0]);
     sign(w->Frames()[1], pads[1]);

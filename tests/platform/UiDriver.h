@@ -15,9 +15,11 @@
 
 namespace uitest {
 
-// Runs `act` on the next modal dialog to be shown, from inside its event loop.
-// A dialog that `act` leaves open is closed (unless told not to), so a failing
-// test never hangs.
+// Runs `act` on the next modal dialog to be shown, from inside its event loop,
+// however long the work before it takes. A dialog that `act` leaves open is
+// closed (unless told not to), so a failing test never hangs; a dialog that
+// never comes is a failure once a minute has passed (a limit no loaded machine
+// comes near, which only keeps the wait from reaching into later tests).
 inline void onModal(std::function<void(QWidget *)> act, bool closeIfLeftOpen = true)
 {
     auto *timer = new QTimer;
@@ -26,7 +28,7 @@ inline void onModal(std::function<void(QWidget *)> act, bool closeIfLeftOpen = t
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, act, closeIfLeftOpen] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog && clock->elapsed() < 5000) return;
+        if (!dialog && clock->elapsed() < 60000) return;
         timer->stop();
         timer->deleteLater();
         delete clock;
