@@ -214,6 +214,12 @@ TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
 
     const QStringList told = parlane::repointSite(m_copy);
     EXPECT_TRUE(told.join(u'\n').contains(QStringLiteral("ConnectLib"))) << qPrintable(told.join(u'\n'));
+    {
+        QFile ini(iniOf(m_copy));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("LogPath=") + m_copy + QStringLiteral("/Quorvane.App/Logs/")))
+            << "the copy's log folder is its own";
+    }
     EXPECT_EQ(parlane::repointSite(m_copy), QStringList()) << "a second time changes nothing";
     EXPECT_EQ(placeOf(m_copy, QStringLiteral("CFG")), own);
     writeThrough(m_copy, QStringLiteral("COPYROW"));
