@@ -259,34 +259,59 @@ QString storedConnection(const QString &iniFile)
     return connection;
 }
 
-// Writes `connection` as the settings file's [DataProvider] ConnStr; every
-// other line stays as it is.
-void setStoredConnection(const QString &iniFile, const QString &connection)
+// Writes `value` as the settings file's `key` in `section`; every other line
+// stays as it is.
+void setSettingsValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
 {
     QFile f(iniFile);
     if (!f.open(QIODevice::ReadOnly)) throw SiteError(QStringLiteral("Cannot read %1: %2").arg(iniFile, f.errorString()));
     QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
     f.close();
-    const QString line = QStringLiteral("ConnStr=") + connection;
+    const QString line = key + u'=' + value;
+    const QString header = u'[' + section + u']';
     bool inSection = false, written = false;
     qsizetype sectionAt = -1;
     for (qsizetype i = 0; i < lines.size() && !written; ++i) {
         const QString text = lines.at(i).trimmed();
         if (text.startsWith(u'[')) {
-            inSection = text.compare(QStringLiteral("[DataProvider]"), Qt::CaseInsensitive) == 0;
+            inSection = text.compare(header, Qt::CaseInsensitive) == 0;
             if (inSection && sectionAt < 0) sectionAt = i;
             continue;
         }
-        if (inSection && text.section(u'=', 0, 0).trimmed().compare(QStringLiteral("ConnStr"), Qt::CaseInsensitive) == 0) {
+        if (inSection && text.section(u'=', 0, 0).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
             lines[i] = line + (lines.at(i).endsWith(u'\r') ? QStringLiteral("\r") : QString());
             written = true;
         }
     }
     if (!written) {
         if (sectionAt >= 0) lines.insert(sectionAt + 1, line);
-        else lines << QStringLiteral("[DataProvider]") << line;
+        else lines << header << line;
     }
     writeSettingsFile(iniFile, lines.join(u'\n'));
+}
+
+void setStoredConnection(const QString &iniFile, const QString &connection)
+{
+    setSettingsValue(iniFile, QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), connection);
+}
+
+// The help and log folders the generator names in another site's program
+// folder (a copied settings file) named in `root`'s own. Answers what changed.
+QStringList repointSitePaths(const QString &iniFile, const QString &root)
+{
+    QStringList changed;
+    const plat::IniFile settings = plat::IniFile::load(iniFile);
+    for (const char *key : {"HelpPath", "LogPath"}) {
+        const QString name = QLatin1String(key);
+        const QString value = settings.readString(QStringLiteral("Paths"), name);
+        const QString folder = name == u"HelpPath" ? QStringLiteral("/Quorvane.App/Help/") : QStringLiteral("/Quorvane.App/Logs/");
+        if (!value.endsWith(folder, Qt::CaseInsensitive) || !QDir::isAbsolutePath(value)) continue;
+        const QString own = root + folder;
+        if (QDir::cleanPath(value) == QDir::cleanPath(own)) continue;
+        setSettingsValue(iniFile, QStringLiteral("Paths"), name, own);
+        changed << QStringLiteral("Settings file %1: %2 is %3.").arg(iniFile, name, own);
+    }
+    return changed;
 }
 
 // A SQLite site's settings connection naming the Data folder beside the
@@ -559,6 +584,7 @@ QStringList repointSite(const QString &root, const QString &postgres)
         setStoredConnection(ini, connection);
         told << QStringLiteral("Settings file %1: the site's databases are %2.").arg(ini, address.describe());
     }
+    told += repointSitePaths(ini, siteRoot);
     return told;
 }
 

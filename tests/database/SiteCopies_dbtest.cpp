@@ -82,10 +82,10 @@ protected:
     {
         copyFolder(m_root, m_copy);
         if (!postgres()) return;
-        const plat::SiteAddress original = m_pg->address();
+        const plat::SiteAddress source = m_pg->address();
         m_copyDatabase = QStringLiteral("parlane_c_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
-        admin()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_copyDatabase, original.database));
-        setStoredConnection(m_copy, storedConnection(m_copy).replace(QStringLiteral("Database=") + original.database,
+        admin()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_copyDatabase, source.database));
+        setStoredConnection(m_copy, storedConnection(m_copy).replace(QStringLiteral("Database=") + source.database,
                                                                      QStringLiteral("Database=") + m_copyDatabase));
     }
     QString iniOf(const QString &root) const { return root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"); }
@@ -176,7 +176,7 @@ protected:
 // A copy made now reaches only itself: on SQLite at once (its folder is
 // written relative to it); on PostgreSQL, whose rows name the database, the
 // restored copy is refused until it is repointed.
-TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheOriginalStaysAsItWas)
+TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheSiteItCameFromStaysAsItWas)
 {
     copySite();
     if (postgres()) {
@@ -192,7 +192,7 @@ TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheOriginalStaysAsItWas)
     }
     writeThrough(m_copy, QStringLiteral("COPYROW"));
     EXPECT_EQ(rowsOf(m_copy, QStringLiteral("COPYROW")), 1);
-    EXPECT_EQ(rowsOf(m_root, QStringLiteral("COPYROW")), 0) << "the original is unchanged";
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("COPYROW")), 0) << "the site it was copied from is unchanged";
 }
 
 // A site of an older generator names its databases in full: it keeps
@@ -214,6 +214,12 @@ TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
 
     const QStringList told = parlane::repointSite(m_copy);
     EXPECT_TRUE(told.join(u'\n').contains(QStringLiteral("ConnectLib"))) << qPrintable(told.join(u'\n'));
+    {
+        QFile ini(iniOf(m_copy));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("LogPath=") + m_copy + QStringLiteral("/Quorvane.App/Logs/")))
+            << "the copy's log folder is its own";
+    }
     EXPECT_EQ(parlane::repointSite(m_copy), QStringList()) << "a second time changes nothing";
     EXPECT_EQ(placeOf(m_copy, QStringLiteral("CFG")), own);
     writeThrough(m_copy, QStringLiteral("COPYROW"));

@@ -393,4 +393,70 @@ TEST(IniFile, RawValuesFirstKeyWinsSectionsMerge)
     EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
 }
 
+// A program's ConnectLib row in the site of the base connection: one written
+// relative to the site is completed from the base, one naming the site in
+// full stays as written, one leading elsewhere is refused with the advice.
+TEST(ProgramConnection, RowsLeadOnlyToTheSiteOfTheBase)
+{
+    const QString sqlite = QStringLiteral("Provider=SQLite;Data Source=/srv/site/Data;Initial Catalog=QVADMIN");
+    const QString pg = QStringLiteral("Provider=PostgreSQL;Data Source=db1;Port=5433;Database=jail1;User ID=desk;Password=pw;Initial Catalog=QVADMIN");
+    const struct {
+        const char *what;
+        QString base, row, expected; // expected empty: refused
+    } cases[] = {
+        {"SQLite, the site's own folder", sqlite, QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=JAIL"),
+         QStringLiteral("Provider=SQLite;Data Source=/srv/site/Data;Initial Catalog=JAIL")},
+        {"SQLite, a folder in full that is the site's", sqlite, QStringLiteral("Provider=SQLite;Data Source=/srv/site/./Data;Initial Catalog=CFG"),
+         QStringLiteral("Provider=SQLite;Data Source=/srv/site/./Data;Initial Catalog=CFG")},
+        {"SQLite, another site's folder", sqlite, QStringLiteral("Provider=SQLite;Data Source=/srv/live/Data;Initial Catalog=JAIL"), {}},
+        {"SQLite, a relative folder outside the site", sqlite, QStringLiteral("Provider=SQLite;Data Source=../../live/Data;Initial Catalog=JAIL"), {}},
+        {"PostgreSQL, the database alone", pg, QStringLiteral("Provider=PostgreSQL;Database=jail1;Initial Catalog=MNI"),
+         QStringLiteral("Provider=PostgreSQL;Data Source=db1;Port=5433;Database=jail1;User ID=desk;Password=pw;Initial Catalog=MNI")},
+        {"PostgreSQL, the site in full", pg, QStringLiteral("Provider=PostgreSQL;Data Source=db1;Database=jail1;User ID=x;Initial Catalog=MNI"),
+         QStringLiteral("Provider=PostgreSQL;Data Source=db1;Database=jail1;User ID=x;Initial Catalog=MNI")},
+        {"PostgreSQL, the database it was copied from", pg, QStringLiteral("Provider=PostgreSQL;Database=jail0;Initial Catalog=MNI"), {}},
+        {"PostgreSQL, another engine's row", pg, QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=MNI"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const QString got = TQvCustomConfigInfo::ProgramConnection(c.base, c.row, QStringLiteral("JAIL"), QStringLiteral("/srv/site"));
+            EXPECT_EQ(got, c.expected);
+        } catch (const plat::SiteRefusal &e) {
+            EXPECT_TRUE(c.expected.isEmpty()) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection of JAIL in the site's table ConnectLib leads to ")))
+                << qPrintable(e.message());
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("run \"parlane-mksite --repoint /srv/site\" to make it use its own databases.")))
+                << qPrintable(e.message());
+            EXPECT_FALSE(e.message().contains(QStringLiteral("pw"))) << "never a password";
+        }
+    }
+}
+
+// A settings file's SQLite folder written relative is taken from the settings
+// file's folder; one of a site folder copied whole that names another site's
+// databases beside its own is refused.
+TEST(SiteConnection, RelativeFolderAndACopiedSitesSettings)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/copy");
+    const QString ini = root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
+    EXPECT_EQ(TQuorvaneIni::SiteConnection(QStringLiteral("Provider=SQLite;Data Source=../Data;Initial Catalog=QVADMIN"), ini),
+              QStringLiteral("Provider=SQLite;Data Source=%1/Data;Initial Catalog=QVADMIN").arg(root));
+    const QString other = QStringLiteral("Provider=SQLite;Data Source=%1/live/Data;Initial Catalog=QVADMIN").arg(tmp.path());
+    EXPECT_EQ(TQuorvaneIni::SiteConnection(other, ini), other) << "no databases of its own: the settings name where they are";
+    QDir().mkpath(root + QStringLiteral("/Data"));
+    QFile jail(root + QStringLiteral("/Data/jail.db"));
+    ASSERT_TRUE(jail.open(QIODevice::WriteOnly));
+    jail.close();
+    try {
+        TQuorvaneIni::SiteConnection(other, ini);
+        ADD_FAILURE() << "a copy leading to the site it was copied from";
+    } catch (const plat::SiteRefusal &e) {
+        EXPECT_TRUE(e.message().contains(tmp.path() + QStringLiteral("/live/Data"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("--repoint ") + root)) << qPrintable(e.message());
+    }
+    EXPECT_EQ(TQuorvaneIni::SiteRootOf(tmp.path() + QStringLiteral("/elsewhere/Quorvane.ini")), QString());
+}
+
 } // namespace
