@@ -255,6 +255,9 @@ void TfaHMRecClassificationTab::BuildSpecials()
     FRestrictionActions->bind(actCancelVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.CancelVisitRestriction()); },
                               [this] { return FRecord.Security().ChangeVisitRestriction(FVisitorCommands.ActiveRestrictionCurrent()); },
                               QStringLiteral("TfrmHMInmRecView.actCancelVisitRestrictionExecute"));
+    FRestrictionActions->explain(actAddVisitRestriction, [this] { return FRecord.Security().AddVisitRestrictionWhy(); });
+    for (QAction *change : {actEditVisitRestriction, actCancelVisitRestriction})
+        FRestrictionActions->explain(change, [this] { return FRecord.Security().ChangeVisitRestrictionWhy(FVisitorCommands.ActiveRestrictionCurrent()); });
     for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
         connect(m.qryHMVisitRestrictionLog, signal, FRestrictionActions, &plat::ActionList::scheduleUpdate);
     connect(m.qryHMVisitRestrictionLog, &plat::Dataset::reset, FRestrictionActions, &plat::ActionList::scheduleUpdate);

@@ -310,3 +310,24 @@ TEST_F(RecordWindowCommands, HelpShowsTheBookingHelp)
     });
     EXPECT_EQ(asked, QStringList{QStringLiteral("Belvatori_Booking")});
 }
+
+// Every command of the record window that is disabled says what would enable
+// it, in its menus, its button column and on its tabs: here an officer who may
+// change the booking but not assign, reserve or transfer, on a site without
+// fingerprints or arm-band labels.
+TEST_F(RecordWindowCommands, EveryDisabledCommandSaysWhatWouldEnableIt)
+{
+    QStringList silent;
+    QString assignWhy;
+    inWindow([&](TfrmHMInmRecView &w) {
+        // Every tab built, then the enabling, which runs once the events queued now are handled.
+        for (int tab = 0; tab < w.TabJumps.size(); ++tab) w.NavigateTabs(tab);
+        w.NavigateTabs(0);
+        QCoreApplication::processEvents();
+        silent = uitest::silentDisabledCommands(w);
+        assignWhy = w.actAssignCell->statusTip();
+        w.fraJailButton->click();
+    });
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(assignWhy, QStringLiteral("Your access level does not allow assigning cells."));
+}
