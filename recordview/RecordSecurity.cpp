@@ -6,6 +6,14 @@ bool TRecordSecurity::RecordEditable() const
     return !m.Released || Full(m.EditReleased);
 }
 
+QString TRecordSecurity::RecordEditableWhy() const
+{
+    if (RecordEditable()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.Module)) return QStringLiteral("Your login may not change bookings.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
 bool TRecordSecurity::InfoEditors() const { return !m.ViewMode && !m.Released && Full(m.Module); }
 
 bool TRecordSecurity::JurisdictionEditors() const { return RecordEditable(); }

@@ -85,6 +85,8 @@ public:
     // The booking may be changed at all: not view only, the booking level
     // full, and a current booking or a released one with EDIT_RELEASED full.
     bool RecordEditable() const;
+    // What would make it changeable; empty while it is.
+    QString RecordEditableWhy() const;
 
     // --- the Info tab when the window is made
     // Adult, Juvenile, Federal, ICE, DOC, mug-shot type, ICE country,

@@ -547,8 +547,10 @@ void TfaHMRecClassificationTab::UpdateEditing()
     grpWorkRelType->setEnabled(chkbxWorkRelease->isChecked());
     grpInmateWorker->setEnabled(chkbxTrusty->isChecked());
     const bool skills = FRecord.RecordEditable();
-    btnAddSkillToInmate->setEnabled(skills);
-    btnRemoveSkillFromInmate->setEnabled(skills);
+    for (QPushButton *b : {btnAddSkillToInmate, btnRemoveSkillFromInmate}) {
+        b->setEnabled(skills);
+        b->setToolTip(skills ? QString() : security.RecordEditableWhy());
+    }
     // The work-release colour of the type shown.
     QColor colour;
     if (dtmJAILCFG && dtmJAILCFG->tblCFGWORKREL->isActive()) {

@@ -498,6 +498,7 @@ TEST(RecordSecurity, EveryTabCommandOffSaysWhy)
             {s.ChangeVisitRestriction(false), s.ChangeVisitRestrictionWhy(false)},
             {s.ScheduleVisits(), s.ScheduleVisitsWhy()},
             {s.AddCase(), s.AddCaseWhy()},
+            {s.RecordEditable(), s.RecordEditableWhy()},
             {s.ReleaseInformation(), s.ReleaseInformationWhy()},
             {s.ReserveCell(), s.ReserveCellWhy()},
             {s.UnreserveCell(), s.UnreserveCellWhy()},
