@@ -145,6 +145,8 @@ TfrmKPFROM::TfrmKPFROM(const QString &UniqueKey, const QString &CallerUserName, 
     FActions->bind(actChangePicture, [this] { actChangePictureExecute(); }, [this] { return FRecord->Editable(); });
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FRecord->SpellCheckEnabled(mmoComments->toPlainText()); });
+    FActions->explain(actChangePicture, [this] { return FRecord->EditableWhy(); });
+    FActions->explain(actSpellCheck, [this] { return FRecord->SpellCheckWhy(mmoComments->toPlainText()); });
     connect(mmoComments, &QPlainTextEdit::textChanged, FActions, &plat::ActionList::scheduleUpdate);
     FActions->update();
     // Escape and the close box: changes are asked about (Close stores them).

@@ -69,6 +69,21 @@ bool TKeepFromRecord::Editable() const
 
 bool TKeepFromRecord::SpellCheckEnabled(const QString &Comments) const { return Editable() && !Comments.trimmed().isEmpty(); }
 
+QString TKeepFromRecord::EditableWhy() const
+{
+    if (Editable()) return {};
+    if (FViewOnlyAccess) return QStringLiteral("The record is open for viewing only.");
+    if (xsAddKeepFromAccess.trimmed().toUpper() != u"FA") return QStringLiteral("Your access level does not allow changing keep-from records.");
+    return QStringLiteral("No keep-from record is open.");
+}
+
+QString TKeepFromRecord::SpellCheckWhy(const QString &Comments) const
+{
+    if (SpellCheckEnabled(Comments)) return {};
+    const QString why = EditableWhy();
+    return why.isEmpty() ? QStringLiteral("There are no comments to spell check.") : why;
+}
+
 bool TKeepFromRecord::ChangePicture(const QByteArray &Picture)
 {
     if (!Editable()) return false;

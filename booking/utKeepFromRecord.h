@@ -43,6 +43,9 @@ public:
     bool Editable() const;
     // Spell checking: editable and comments that are not blank.
     bool SpellCheckEnabled(const QString &Comments) const;
+    // What would enable each; empty while it is enabled.
+    QString EditableWhy() const;
+    QString SpellCheckWhy(const QString &Comments) const;
 
     // Stores the chosen picture (empty: none) and writes the log row
     // "Change MNI Picture (Keep From Details)", in one transaction.

@@ -6,6 +6,14 @@ bool TRecordSecurity::RecordEditable() const
     return !m.Released || Full(m.EditReleased);
 }
 
+QString TRecordSecurity::RecordEditableWhy() const
+{
+    if (RecordEditable()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.Module)) return QStringLiteral("Your login may not change bookings.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
 bool TRecordSecurity::InfoEditors() const { return !m.ViewMode && !m.Released && Full(m.Module); }
 
 bool TRecordSecurity::JurisdictionEditors() const { return RecordEditable(); }
@@ -130,6 +138,14 @@ bool TRecordSecurity::ReleaseInformation() const
     return !m.Released || Full(m.EditReleased);
 }
 
+QString TRecordSecurity::ReleaseInformationWhy() const
+{
+    if (ReleaseInformation()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.Release) || !Full(m.Module)) return QStringLiteral("Your access level does not allow changing release information.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
 bool TRecordSecurity::ReleaseButton() const { return ReleaseInformation() && !m.Released; }
 
 QString TRecordSecurity::ReleaseButtonWhy() const
@@ -167,6 +183,24 @@ bool TRecordSecurity::PrintInmateRecord() const { return AnyButNone(m.Module) &&
 bool TRecordSecurity::ScheduleVisits() const
 {
     return Full(m.AddVisitors) && Full(m.Module) && !m.Released && !m.ViewMode && m.AllowVisit && m.VisitorRows;
+}
+
+QString TRecordSecurity::ScheduleVisitsWhy() const
+{
+    if (ScheduleVisits()) return {};
+    const QString why = ChangeWhy(m.AddVisitors, QStringLiteral("Your access level does not allow scheduling visits."));
+    if (!why.isEmpty()) return why;
+    if (!m.AllowVisit) return QStringLiteral("Visits are not allowed for this inmate (Classification tab, Specials).");
+    return QStringLiteral("The inmate has no visitor on the list.");
+}
+
+QString TRecordSecurity::AddCaseWhy() const
+{
+    if (AddCase()) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.Module)) return QStringLiteral("Your login may not change bookings.");
+    if (m.Released && !Full(m.EditReleased)) return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+    return QStringLiteral("Your access level does not allow adding cases.");
 }
 
 bool TRecordSecurity::AddSpecialRequirement() const
@@ -213,6 +247,44 @@ bool TRecordSecurity::AllowVisitor(const TVisitorRow &Visitor) const
 bool TRecordSecurity::DisallowVisitor(const TVisitorRow &Visitor) const
 {
     return Visitor.Current && !Visitor.Visiting && Visitor.Allowed && AnyButNone(m.AllowDisallow) && !m.Released && !m.ViewMode;
+}
+
+QString TRecordSecurity::VisitorChangeWhy(const TVisitorRow &Visitor) const
+{
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (m.Released) return QStringLiteral("The inmate is released already.");
+    if (!AnyButNone(m.AllowDisallow)) return QStringLiteral("Your access level does not allow allowing or disallowing visitors.");
+    if (!Visitor.Current) return QStringLiteral("The list has no visitor.");
+    if (Visitor.Visiting) return QStringLiteral("The visitor is visiting now.");
+    return {};
+}
+
+QString TRecordSecurity::AllowVisitorWhy(const TVisitorRow &Visitor) const
+{
+    if (AllowVisitor(Visitor)) return {};
+    const QString why = VisitorChangeWhy(Visitor);
+    return why.isEmpty() ? QStringLiteral("The visitor is allowed already.") : why;
+}
+
+QString TRecordSecurity::DisallowVisitorWhy(const TVisitorRow &Visitor) const
+{
+    if (DisallowVisitor(Visitor)) return {};
+    const QString why = VisitorChangeWhy(Visitor);
+    return why.isEmpty() ? QStringLiteral("The visitor is disallowed already.") : why;
+}
+
+QString TRecordSecurity::AddVisitRestrictionWhy() const
+{
+    if (AddVisitRestriction()) return {};
+    const QString why = ChangeWhy(m.Module, QString());
+    return why.isEmpty() ? QStringLiteral("Your access level does not allow restricting visits.") : why;
+}
+
+QString TRecordSecurity::ChangeVisitRestrictionWhy(bool ActiveRestrictionCurrent) const
+{
+    if (ChangeVisitRestriction(ActiveRestrictionCurrent)) return {};
+    if (!AddVisitRestriction()) return AddVisitRestrictionWhy();
+    return QStringLiteral("Only an active restriction may be changed: choose one in the list.");
 }
 
 bool TRecordSecurity::AddVisitRestriction() const

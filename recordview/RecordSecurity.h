@@ -85,6 +85,8 @@ public:
     // The booking may be changed at all: not view only, the booking level
     // full, and a current booking or a released one with EDIT_RELEASED full.
     bool RecordEditable() const;
+    // What would make it changeable; empty while it is.
+    QString RecordEditableWhy() const;
 
     // --- the Info tab when the window is made
     // Adult, Juvenile, Federal, ICE, DOC, mug-shot type, ICE country,
@@ -126,6 +128,8 @@ public:
     // --- the Release tab
     bool HoldBoxes() const { return Full(m.InmateHold); }
     bool ReleaseInformation() const;
+    // What would make the release information (and its comments) editable.
+    QString ReleaseInformationWhy() const;
     bool ReleaseButton() const;
     // What would enable Release Inmate; empty while it is enabled.
     QString ReleaseButtonWhy() const;
@@ -145,6 +149,7 @@ public:
     bool ScreeningPrints() const { return RecordPrints() && Full(m.ViewScreening); }
     QString ScreeningPrintsWhy() const;
     bool ScheduleVisits() const;
+    QString ScheduleVisitsWhy() const;
     bool AddSpecialRequirement() const;
     bool TransferToFacility() const;
     QString TransferToFacilityWhy() const;
@@ -154,6 +159,7 @@ public:
     bool CaseCommand(TCaseCommand Command, const TCaseRow &Case) const;
     // "&Add Record" of the Cases tab.
     bool AddCase() const { return RecordEditable() && Full(m.AddEditCases); }
+    QString AddCaseWhy() const;
     // The "Exclude From LiveScan" box of the current case: changed only
     // where a case may be added, on a case the user may see.
     bool ExcludeFromLiveScan(const TCaseRow &Case) const { return AddCase() && Case.Current && Case.Viewable; }
@@ -167,6 +173,11 @@ public:
     bool AddVisitRestriction() const;
     // On the restriction list's current row: only an active one (Status 0).
     bool ChangeVisitRestriction(bool ActiveRestrictionCurrent) const;
+    // What would enable each; empty while it is enabled.
+    QString AddVisitRestrictionWhy() const;
+    QString ChangeVisitRestrictionWhy(bool ActiveRestrictionCurrent) const;
+    QString AllowVisitorWhy(const TVisitorRow &Visitor) const;
+    QString DisallowVisitorWhy(const TVisitorRow &Visitor) const;
 
     // --- the cell commands (Classification tab, "Cell/Transfer Options"; Options menu)
     // Each needs a current booking not shown for viewing, the booking level
@@ -189,6 +200,8 @@ private:
     // Why a change of a current booking is refused: the view, the release,
     // the booking level, then the command's own right; empty when none is.
     QString ChangeWhy(const QString &Right, const QString &Denied) const;
+    // Why Allow or Disallow is refused for the visitor in front, before his own state.
+    QString VisitorChangeWhy(const TVisitorRow &Visitor) const;
 
     TRecordSecurityInput m;
 };

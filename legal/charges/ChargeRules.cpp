@@ -51,6 +51,22 @@ bool TChargeRules::MayChange(const TChargeEditorState &s)
     return s.HMAccessLevel == kChargeFull && s.Add_EditChargesAccess == kChargeFull;
 }
 
+QString TChargeRules::MayChangeWhy(const TChargeEditorState &s)
+{
+    if (MayChange(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The charge is open for viewing only.");
+    if (s.HMAccessLevel != kChargeFull || s.Add_EditChargesAccess != kChargeFull)
+        return QStringLiteral("Your access level does not allow adding or changing charges.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
+QString TChargeRules::SpellCheckWhy(const TChargeEditorState &s)
+{
+    if (SpellCheckEnabled(s)) return {};
+    if (!s.Editing) return ChargeFieldsWhy();
+    return QStringLiteral("Spell Check works on the comments: open their page.");
+}
+
 TChargeEditorState TChargeRules::ModuleState() const
 {
     const TdtmHoldmark &m = FHoldmark;

@@ -36,6 +36,11 @@ public:
     static bool MayChange(const TChargeEditorState &s);
     static bool PublicRecordEnabled(const TChargeEditorState &s) { return MayChange(s) && s.MakeRecordPublic == u"FA"; }
     static bool SpellCheckEnabled(const TChargeEditorState &s) { return s.Editing && s.CommentsTab; }
+    // What would enable each; empty while it is enabled.
+    static QString MayChangeWhy(const TChargeEditorState &s);
+    static QString SpellCheckWhy(const TChargeEditorState &s);
+    // The charge's own fields and their buttons, read-only until "&Edit Charge Record".
+    static QString ChargeFieldsWhy() { return QStringLiteral("Choose Edit Charge Record first."); }
     TChargeEditorState ModuleState() const;
 
     // "Charge # [CHRG0001] / Inmate: [name] Book No # [B1 ]", of the charge shown.

@@ -222,6 +222,11 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     FActions->bind(mmiStatute, [this] { if (grpChargeInfo->isEnabled()) SelectCharge(); }, {}, kWindow + QStringLiteral("mmiStatueClick"));
     FActions->bind(actAddAnotherCharge, [this] { actAddAnotherChargeExecute(); }, {},
                    kWindow + QStringLiteral("btnAddAnotherChargeClick"));
+    for (QAction *change : {actEditChargeRecord, actSaveSoFar, actSaveAndExit})
+        FActions->explain(change, [state] { return TChargeRules::MayChangeWhy(state()); });
+    FActions->explain(actSpellCheck, [state] { return TChargeRules::SpellCheckWhy(state()); });
+    // The charge's fields and buttons stand in its read-only group until the edit begins.
+    grpChargeInfo->setToolTip(TChargeRules::ChargeFieldsWhy());
     // Escape and the close box: changes are asked about.
     SetLeaveRule({[this] { return FRules->LeaveFacts(); },
                   [this] { plat::ActionList::guard([this] { actSaveAndExitExecute(); }, kWindow + QStringLiteral("actSaveAndExitExecute")); },
@@ -354,6 +359,7 @@ void TfrmHMCharges::ShowLongNames()
 void TfrmHMCharges::actEditChargeRecordExecute()
 {
     grpChargeInfo->setEnabled(true);
+    grpChargeInfo->setToolTip(QString());
     FCommentsBinding->setReadOnly(false);
     if (pgctrlCharges->currentIndex() == 1) mmoComments->setFocus();
     else btnSelectCharge->setFocus();

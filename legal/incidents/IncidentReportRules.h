@@ -63,6 +63,8 @@ public:
     }
     // While "&Edit" is disabled: why.
     QString EditWhy() const;
+    // The persons' and narratives' buttons until the report is opened for changes.
+    static QString LockedWhy() { return QStringLiteral("The report is not open for changes: choose Edit first."); }
     bool Editing() const;
 
     // --- lists

@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
+#include "legal/incidents/IncidentReportRules.h"
 
 #include <QBrush>
 #include <QColor>
@@ -97,8 +98,10 @@ void TfraIncNarratives::Guard(const std::function<void()> &Command, const char *
 
 void TfraIncNarratives::EnableNarrativeButtons(bool Enabled)
 {
-    btnAddNar->setEnabled(Enabled);
-    btnDelNar->setEnabled(Enabled);
+    for (QPushButton *b : {btnAddNar, btnDelNar}) {
+        b->setEnabled(Enabled);
+        b->setToolTip(Enabled ? QString() : TIncidentReportRules::LockedWhy());
+    }
 }
 
 void TfraIncNarratives::btnAddNarClick()

@@ -12,6 +12,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
+#include "legal/incidents/IncidentReportRules.h"
 
 #include <QAction>
 #include <QBrush>
@@ -109,6 +110,7 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
     for (QPushButton *b : {btnAddPerson, btnDeletePerson, btnStatement, btnPersonMNI}) buttons->addWidget(b);
     buttons->addStretch(1);
     pnlPersonButtons->setEnabled(false);
+    pnlPersonButtons->setToolTip(TIncidentReportRules::LockedWhy());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbgrdPersonsInvolved, 1);
@@ -134,6 +136,7 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
 void TfraIncPersons::SetEditUnlocked(bool On)
 {
     pnlPersonButtons->setEnabled(On);
+    pnlPersonButtons->setToolTip(On ? QString() : TIncidentReportRules::LockedWhy());
     FActions->update();
 }
 

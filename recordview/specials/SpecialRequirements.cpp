@@ -42,6 +42,41 @@ bool TSpecialRequirementRules::DeleteRecord() const
     return fullSpecialRight(In.Delete) && fullSpecialRight(In.Module) && !In.Released && !In.ViewMode && In.HasRow;
 }
 
+namespace {
+
+// Why a change of the booking's requirements is refused before its own right is asked.
+QString specialChangeWhy(const TSpecialRequirementRulesInput &In)
+{
+    if (In.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (In.Released) return QStringLiteral("The inmate is released already.");
+    if (!fullSpecialRight(In.Module)) return QStringLiteral("Your login may not change bookings.");
+    return {};
+}
+
+} // namespace
+
+QString TSpecialRequirementRules::AddRecordWhy() const
+{
+    if (AddRecord()) return {};
+    const QString why = specialChangeWhy(In);
+    return why.isEmpty() ? QStringLiteral("Your access level does not allow adding or changing special requirements.") : why;
+}
+
+QString TSpecialRequirementRules::EditRecordWhy() const
+{
+    if (EditRecord()) return {};
+    return AddRecord() ? QStringLiteral("The list has no record.") : AddRecordWhy();
+}
+
+QString TSpecialRequirementRules::DeleteRecordWhy() const
+{
+    if (DeleteRecord()) return {};
+    const QString why = specialChangeWhy(In);
+    if (!why.isEmpty()) return why;
+    if (!fullSpecialRight(In.Delete)) return QStringLiteral("Your access level does not allow deleting special requirements.");
+    return QStringLiteral("The list has no record.");
+}
+
 TSpecialRequirements::TSpecialRequirements(const TInmateRecord &Record) : m_record(Record), m_module(Record.Module()) {}
 
 TSpecialRequirementRules TSpecialRequirements::RulesAsGranted() const

@@ -28,6 +28,10 @@ struct TSpecialRequirementRules {
     bool AddRecord() const;
     bool EditRecord() const;
     bool DeleteRecord() const;
+    // What would enable each; empty while it is enabled.
+    QString AddRecordWhy() const;
+    QString EditRecordWhy() const;
+    QString DeleteRecordWhy() const;
 };
 
 // One requirement of the booking as the dialog edits it; an empty date

@@ -89,6 +89,7 @@ void TfaHMRecCasesTab::Build()
         TCaseCommands(FRecord).AddCase([] { return ViewDetails(tabCases, true); });
         ShowTotals();
     }, [this] { return FRecord.Security().AddCase(); }, QStringLiteral("TfrmHMInmRecView.actAddCasesExecute"));
+    FActions->explain(actAddCases, [this] { return FRecord.Security().AddCaseWhy(); });
     bbAddCases = plat::ActionList::button("bbAddCases", QStringLiteral("&Add Record"), actAddCases, this);
     // The commands follow the case in front.
     for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})

@@ -255,6 +255,9 @@ void TfaHMRecClassificationTab::BuildSpecials()
     FRestrictionActions->bind(actCancelVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.CancelVisitRestriction()); },
                               [this] { return FRecord.Security().ChangeVisitRestriction(FVisitorCommands.ActiveRestrictionCurrent()); },
                               QStringLiteral("TfrmHMInmRecView.actCancelVisitRestrictionExecute"));
+    FRestrictionActions->explain(actAddVisitRestriction, [this] { return FRecord.Security().AddVisitRestrictionWhy(); });
+    for (QAction *change : {actEditVisitRestriction, actCancelVisitRestriction})
+        FRestrictionActions->explain(change, [this] { return FRecord.Security().ChangeVisitRestrictionWhy(FVisitorCommands.ActiveRestrictionCurrent()); });
     for (auto signal : {&plat::Dataset::currentChanged, &plat::Dataset::rowChanged})
         connect(m.qryHMVisitRestrictionLog, signal, FRestrictionActions, &plat::ActionList::scheduleUpdate);
     connect(m.qryHMVisitRestrictionLog, &plat::Dataset::reset, FRestrictionActions, &plat::ActionList::scheduleUpdate);
@@ -544,8 +547,10 @@ void TfaHMRecClassificationTab::UpdateEditing()
     grpWorkRelType->setEnabled(chkbxWorkRelease->isChecked());
     grpInmateWorker->setEnabled(chkbxTrusty->isChecked());
     const bool skills = FRecord.RecordEditable();
-    btnAddSkillToInmate->setEnabled(skills);
-    btnRemoveSkillFromInmate->setEnabled(skills);
+    for (QPushButton *b : {btnAddSkillToInmate, btnRemoveSkillFromInmate}) {
+        b->setEnabled(skills);
+        b->setToolTip(skills ? QString() : security.RecordEditableWhy());
+    }
     // The work-release colour of the type shown.
     QColor colour;
     if (dtmJAILCFG && dtmJAILCFG->tblCFGWORKREL->isActive()) {

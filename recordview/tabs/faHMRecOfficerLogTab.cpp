@@ -42,6 +42,7 @@ void TfaHMRecOfficerLogTab::Build()
     row->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {bbAddOfficerLog, bbDeleteOfficerLog}) {
         b->setEnabled(false);
+        b->setToolTip(QStringLiteral("Officer log entries are written in the officer log; here they are only viewed."));
         row->addWidget(b);
     }
     TChildRecordHost host;

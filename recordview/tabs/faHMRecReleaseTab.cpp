@@ -518,6 +518,7 @@ void TfaHMRecReleaseTab::UpdateEditing()
     InitializeReleaseCheckBoxes();
     FComments->setReadOnly(!security.ReleaseComments());
     tbsReleaseComments->setEnabled(security.ReleaseComments());
+    BitBtn1->setToolTip(security.ReleaseComments() ? QString() : security.ReleaseInformationWhy());
 }
 
 // ---------------------------------------------------------------- the wanted-person page
@@ -536,7 +537,12 @@ void TfaHMRecReleaseTab::CreateCicService()
 void TfaHMRecReleaseTab::UpdateCicButton()
 {
     const TdtmHoldmark &m = Module();
-    btnCicWanted->setEnabled(m.cicService && m.cicService->IsServiceOk() && static_cast<bool>(BookingNeighbours().RunCicWantedCheck));
+    const bool installed = static_cast<bool>(BookingNeighbours().RunCicWantedCheck);
+    const bool reachable = m.cicService && m.cicService->IsServiceOk();
+    btnCicWanted->setEnabled(reachable && installed);
+    btnCicWanted->setToolTip(!installed   ? QStringLiteral("The module that runs the wanted check is not installed.")
+                             : !reachable ? QStringLiteral("The state query service cannot be reached.")
+                                          : QString());
 }
 
 void TfaHMRecReleaseTab::btnCicWantedClick()

@@ -56,6 +56,9 @@ void TfaHMRecSpecialRequirementsTab::Build()
     FActions->bind(actEditSpecialRequirement, [this] { FRequirements->Edit(rbActive->isChecked()); },
                    [this] { return FRequirements->Rules().EditRecord(); });
     FActions->bind(actDeleteSpecialRequirements, [this] { FRequirements->Delete(); }, [this] { return FRequirements->Rules().DeleteRecord(); });
+    FActions->explain(actAddSpecialRequirements, [this] { return FRequirements->Rules().AddRecordWhy(); });
+    FActions->explain(actEditSpecialRequirement, [this] { return FRequirements->Rules().EditRecordWhy(); });
+    FActions->explain(actDeleteSpecialRequirements, [this] { return FRequirements->Rules().DeleteRecordWhy(); });
     bbEditRecord = plat::ActionList::button("bbEditRecord", actEditSpecialRequirement->text(), actEditSpecialRequirement, this);
     bbAddRecord = plat::ActionList::button("bbAddRecord", actAddSpecialRequirements->text(), actAddSpecialRequirements, this);
     bbDeleteRecord = plat::ActionList::button("bbDeleteRecord", actDeleteSpecialRequirements->text(), actDeleteSpecialRequirements, this);

@@ -55,6 +55,9 @@ void TfaHMRecVisitorsTab::Build()
     actScheduleVisits = FActions->add("actScheduleVisits", QStringLiteral("Sch&edule Visits"));
     FActions->bind(actScheduleVisits, [this] { FCommands.ScheduleVisits(); }, [this] { return FRecord.Security().ScheduleVisits(); },
                    QStringLiteral("TfrmHMInmRecView.actScheduleVisitsExecute"));
+    FActions->explain(actAllowVisitor, [this] { return FRecord.Security().AllowVisitorWhy(FCommands.CurrentVisitor()); });
+    FActions->explain(actDisallowVisitor, [this] { return FRecord.Security().DisallowVisitorWhy(FCommands.CurrentVisitor()); });
+    FActions->explain(actScheduleVisits, [this] { return FRecord.Security().ScheduleVisitsWhy(); });
     bbScheduleVisits = plat::ActionList::button("bbScheduleVisits", actScheduleVisits->text(), actScheduleVisits, this);
     PpmHMRecVisitor = new QMenu(this);
     PpmHMRecVisitor->setObjectName(QStringLiteral("PpmHMRecVisitor"));

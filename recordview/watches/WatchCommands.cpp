@@ -41,6 +41,36 @@ QString TWatchRules::SuspendCaption() const
     return SuspendWatch() && In.Status == TWatchStatus::Suspended ? QStringLiteral("UnS&uspend") : QStringLiteral("S&uspend");
 }
 
+QString TWatchRules::AddWatchWhy() const
+{
+    if (AddWatch()) return {};
+    if (In.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (In.Released) return QStringLiteral("The inmate is released already.");
+    return QStringLiteral("Your login may not change bookings.");
+}
+
+QString TWatchRules::EditWatchWhy() const
+{
+    if (EditWatch()) return {};
+    if (!AddWatch()) return AddWatchWhy();
+    if (!In.HasWatch) return QStringLiteral("The list has no watch.");
+    return QStringLiteral("The watch is complete.");
+}
+
+QString TWatchRules::SuspendWatchWhy() const
+{
+    if (SuspendWatch()) return {};
+    return EditWatch() ? QStringLiteral("Your access level does not allow suspending watches.") : EditWatchWhy();
+}
+
+QString TWatchRules::CompleteWatchWhy() const
+{
+    if (CompleteWatch()) return {};
+    return EditWatch() ? QStringLiteral("Your access level does not allow completing watches.") : EditWatchWhy();
+}
+
+QString TWatchRules::PrintWatchWhy() const { return PrintWatch() ? QString() : QStringLiteral("The list has no watch."); }
+
 TWatchCommands::TWatchCommands(const TInmateRecord &Record) : m_record(Record), m_module(Record.Module()) {}
 
 TWatchRules TWatchCommands::Rules(const QString &SuspendLevel, const QString &CompleteLevel) const

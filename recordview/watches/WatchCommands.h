@@ -35,6 +35,12 @@ struct TWatchRules {
     bool PrintWatch() const { return In.HasWatch; }
     // "UnS&uspend" while the command may run on a suspended watch, else "S&uspend".
     QString SuspendCaption() const;
+    // What would enable each command; empty while it is enabled.
+    QString AddWatchWhy() const;
+    QString EditWatchWhy() const;
+    QString SuspendWatchWhy() const;
+    QString CompleteWatchWhy() const;
+    QString PrintWatchWhy() const;
 };
 
 // The watches of the booking in view (qryHMWatchLog of the booking module):

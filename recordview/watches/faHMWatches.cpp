@@ -12,6 +12,7 @@
 #include "recordview/watches/fmWatchType.h"
 
 #include <QAction>
+#include <utility>
 #include <QIcon>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -74,6 +75,12 @@ TfaHMWatches::TfaHMWatches(TInmateRecord &Record, QWidget *parent)
     });
     FActions->bind(actWatchComplete, [this] { FCommands.CompleteWatch(Rules()); }, [this] { return Rules().CompleteWatch(); });
     FActions->bind(actPrintWatch, [this] { actPrintWatchExecute(); }, [this] { return Rules().PrintWatch(); });
+    const std::pair<QAction *, QString (TWatchRules::*)() const> reasons[] = {
+        {actAddWatch, &TWatchRules::AddWatchWhy},           {actEditWatch, &TWatchRules::EditWatchWhy},
+        {actSuspendWatch, &TWatchRules::SuspendWatchWhy},   {actWatchComplete, &TWatchRules::CompleteWatchWhy},
+        {actPrintWatch, &TWatchRules::PrintWatchWhy},
+    };
+    for (const auto &[action, why] : reasons) FActions->explain(action, [this, why] { return (Rules().*why)(); });
 
     bbAddWatch = plat::ActionList::button("bbAddWatch", actAddWatch->text(), actAddWatch, this);
     bbEditWatch = plat::ActionList::button("bbEditWatch", actEditWatch->text(), actEditWatch, this);

@@ -6,6 +6,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/platform/UiDriver.h"
 
 #include <QAction>
 #include <QBrush>
@@ -503,4 +504,13 @@ TEST_F(CellWindow, ReservingWritesAnOpenMoveAndTheBedsReservation)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ReservedByFKey FROM CFGBED WHERE BEDNO = 51")),
               scalar(QStringLiteral("SELECT UNIQUEKEY FROM EmpMast WHERE PERNO = 'E100'")));
     EXPECT_EQ(logNotes(), QStringList{QStringLiteral("BK1 Reserve (Cell Assignment) %1").arg(int(etView))});
+}
+
+// The cell window's commands that are off say what would enable them.
+TEST_F(CellWindow, ItsDisabledCommandsSayWhatWouldEnableThem)
+{
+    TfrmHMCellAssigment &w = open();
+    QCoreApplication::processEvents();
+    const QStringList silent = uitest::silentDisabledCommands(w);
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
 }

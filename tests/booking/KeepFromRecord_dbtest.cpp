@@ -258,3 +258,13 @@ TEST_F(KeepFromRecord, DeletedRecordOpensWithTheDeletionReasonAndDate)
 }
 
 } // namespace
+
+// A keep-from record a clerk may only read: its commands that are off say
+// what would enable them.
+TEST_F(KeepFromRecord, ItsDisabledCommandsSayWhatWouldEnableThem)
+{
+    TfrmKPFROM form(m_row, QStringLiteral("LCLERK"), false, false);
+    QCoreApplication::processEvents();
+    const QStringList silent = uitest::silentDisabledCommands(form);
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+}

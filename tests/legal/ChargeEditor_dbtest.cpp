@@ -1,6 +1,7 @@
 #include "legal/charges/fmHMCharges.h"
 #include "platform/ui/ActionList.h"
 #include "tests/legal/CaseSite.h"
+#include "tests/platform/UiDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -277,4 +278,15 @@ TEST_F(ChargeEditor, ThePublicRecordLabelTurnsTheMarkOver)
     module().xsMakeRecordPublic = QStringLiteral("LA");
     auto viewer = editor();
     EXPECT_FALSE(viewer->lblPublicRecord->isEnabled());
+}
+
+// A charge opened read-only: every command that is off says what would enable it.
+TEST_F(ChargeEditor, ItsDisabledCommandsSayWhatWouldEnableThem)
+{
+    charge(1, QStringLiteral("812.014"), 0);
+    openCases();
+    auto w = editor();
+    QCoreApplication::processEvents();
+    const QStringList silent = uitest::silentDisabledCommands(*w);
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
 }

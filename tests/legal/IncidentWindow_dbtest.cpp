@@ -3,6 +3,7 @@
 #include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/ActionList.h"
 #include "tests/legal/LegalSite.h"
+#include "tests/platform/UiDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -381,4 +382,17 @@ TEST_F(IncidentWindow, TypeLocationAndRolesAreWrittenFromTheirLists)
     m_prompt.clear();
     inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [](TfrmHMIncident &w) { EXPECT_EQ(w.cboIncidentTypes->count(), 1); });
     EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("There are no Incident Types  configured.")));
+}
+
+// A report an officer of level "LA" sees read-only: every command that is
+// off says what would enable it.
+TEST_F(IncidentWindow, ItsDisabledCommandsSayWhatWouldEnableThem)
+{
+    QStringList silent;
+    inWindow(QStringLiteral("POFFICER"), QStringLiteral("LA"), [&silent](TfrmHMIncident &w) {
+        for (int page = 0; page < w.pgctrlIncidentInfo->count(); ++page) w.pgctrlIncidentInfo->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        silent = uitest::silentDisabledCommands(w);
+    });
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
 }

@@ -77,7 +77,8 @@ inline void doubleClick(QWidget *widget, QPoint at)
 
 // The commands of a window that are disabled without saying what would
 // enable them: its menus' items (submenus too) without a status tip and its
-// buttons without a tool tip, each named by its caption.
+// buttons without a tool tip of their own or of the panel that holds them
+// (shown over a disabled button), each named by its caption.
 inline QStringList silentDisabledCommands(QWidget &window)
 {
     QStringList silent;
@@ -89,8 +90,13 @@ inline QStringList silentDisabledCommands(QWidget &window)
         }
     };
     for (QMenuBar *bar : window.findChildren<QMenuBar *>()) walk(bar->actions());
+    const auto told = [&window](QWidget *w) {
+        for (; w && w != &window; w = w->parentWidget())
+            if (!w->toolTip().isEmpty()) return true;
+        return false;
+    };
     for (QPushButton *b : window.findChildren<QPushButton *>())
-        if (!b->isHidden() && !b->isEnabled() && b->toolTip().isEmpty() && !b->text().isEmpty())
+        if (!b->isHidden() && !b->isEnabled() && !told(b) && !b->text().isEmpty())
             silent << b->objectName() + u' ' + b->text().remove(u'&');
     return silent;
 }

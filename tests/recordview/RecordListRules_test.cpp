@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,66 @@ TEST(SpecialRequirementRules, ViewModeAndReleaseLeaveNothingToChange)
         EXPECT_EQ(rules.AddRecord(), c.add) << c.what;
         EXPECT_EQ(rules.EditRecord(), c.edit) << c.what;
         EXPECT_EQ(rules.DeleteRecord(), c.remove) << c.what;
+    }
+}
+
+// Every watch and special-requirement command that is disabled says what
+// would enable it, and one that is enabled says nothing.
+TEST(RecordListRules, DisabledCommandsSayWhatWouldEnableThem)
+{
+    const struct {
+        const char *what;
+        std::function<void(TWatchRulesInput &, TSpecialRequirementRulesInput &)> change;
+        const char *editWatch, *suspendWatch, *deleteRequirement;
+    } cases[] = {
+        {"every right, a row", [](TWatchRulesInput &, TSpecialRequirementRulesInput &) {}, "", "", ""},
+        {"view mode",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) { w.ViewMode = r.ViewMode = true; },
+         "The booking is open for viewing only.", "The booking is open for viewing only.", "The booking is open for viewing only."},
+        {"released",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) { w.Released = r.Released = true; },
+         "The inmate is released already.", "The inmate is released already.", "The inmate is released already."},
+        {"no row",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) {
+             w.HasWatch = false;
+             r.HasRow = false;
+         },
+         "The list has no watch.", "The list has no watch.", "The list has no record."},
+        {"a completed watch, no delete right",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) {
+             w.Status = TWatchStatus::Complete;
+             r.Delete = QStringLiteral("LA");
+         },
+         "The watch is complete.", "The watch is complete.", "Your access level does not allow deleting special requirements."},
+        {"no suspend right, no row to delete and no right either",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) {
+             w.Suspend = QStringLiteral("XX");
+             r.Delete = QStringLiteral("XX");
+             r.HasRow = false;
+         },
+         "", "Your access level does not allow suspending watches.", "Your access level does not allow deleting special requirements."},
+        {"booking level limited",
+         [](TWatchRulesInput &w, TSpecialRequirementRulesInput &r) { w.Module = r.Module = QStringLiteral("LA"); },
+         "Your login may not change bookings.", "Your login may not change bookings.", "Your login may not change bookings."},
+    };
+    for (const auto &c : cases) {
+        TWatchRulesInput watchIn = allFull();
+        TSpecialRequirementRulesInput requirementIn;
+        requirementIn.Module = requirementIn.Add = requirementIn.Delete = QStringLiteral("FA");
+        requirementIn.HasRow = true;
+        c.change(watchIn, requirementIn);
+        const TWatchRules watch{watchIn};
+        const TSpecialRequirementRules requirement{requirementIn};
+        EXPECT_EQ(watch.EditWatchWhy(), QLatin1String(c.editWatch)) << c.what;
+        EXPECT_EQ(watch.SuspendWatchWhy(), QLatin1String(c.suspendWatch)) << c.what;
+        EXPECT_EQ(requirement.DeleteRecordWhy(), QLatin1String(c.deleteRequirement)) << c.what;
+        const std::pair<bool, QString> each[] = {
+            {watch.AddWatch(), watch.AddWatchWhy()},           {watch.EditWatch(), watch.EditWatchWhy()},
+            {watch.SuspendWatch(), watch.SuspendWatchWhy()},   {watch.CompleteWatch(), watch.CompleteWatchWhy()},
+            {watch.PrintWatch(), watch.PrintWatchWhy()},       {requirement.AddRecord(), requirement.AddRecordWhy()},
+            {requirement.EditRecord(), requirement.EditRecordWhy()}, {requirement.DeleteRecord(), requirement.DeleteRecordWhy()},
+        };
+        for (const auto &[enabled, why] : each) EXPECT_EQ(enabled, why.isEmpty()) << c.what << ": " << why.toStdString();
     }
 }
 

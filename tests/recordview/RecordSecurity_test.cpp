@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -462,5 +463,53 @@ TEST(RecordSecurity, WindowCommandsSayWhyTheyAreOff)
         EXPECT_EQ(s.TransferToFacility(), QLatin1String(c.transfer).isEmpty()) << c.what;
         EXPECT_EQ(s.ViewInmateMNI(), QLatin1String(c.viewMni).isEmpty()) << c.what;
         EXPECT_EQ(s.AddInmateFromMNI(), QLatin1String(c.addFromMni).isEmpty()) << c.what;
+    }
+}
+
+// Whatever keeps a command of the record's tabs off, it says so, and an
+// enabled command says nothing.
+TEST(RecordSecurity, EveryTabCommandOffSaysWhy)
+{
+    const std::function<void(TRecordSecurityInput &, TVisitorRow &)> changes[] = {
+        [](TRecordSecurityInput &, TVisitorRow &) {},
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.ViewMode = true; },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.Released = true; },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.Released = true; in.EditReleased = QStringLiteral("XX"); },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.Module = QStringLiteral("LA"); },
+        [](TRecordSecurityInput &in, TVisitorRow &v) { in.AllowDisallow = QStringLiteral("XX"); v.Visiting = true; },
+        [](TRecordSecurityInput &, TVisitorRow &v) { v.Current = false; },
+        [](TRecordSecurityInput &, TVisitorRow &v) { v.Allowed = true; },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.AllowVisit = false; in.AddEditCases = QStringLiteral("LA"); },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.VisitorRows = false; in.Release = QStringLiteral("XX"); },
+        [](TRecordSecurityInput &in, TVisitorRow &) { in.Classification = in.EditRestriction = QStringLiteral("LA"); },
+    };
+    int n = 0;
+    for (const auto &change : changes) {
+        TRecordSecurityInput in = everythingFull();
+        in.AllowDisallow = in.EditRestriction = in.AddEditCases = QStringLiteral("FA");
+        TVisitorRow visitor{true, false, false};
+        change(in, visitor);
+        const TRecordSecurity s(in);
+        const std::pair<bool, QString> each[] = {
+            {s.AllowVisitor(visitor), s.AllowVisitorWhy(visitor)},
+            {s.DisallowVisitor(visitor), s.DisallowVisitorWhy(visitor)},
+            {s.AddVisitRestriction(), s.AddVisitRestrictionWhy()},
+            {s.ChangeVisitRestriction(true), s.ChangeVisitRestrictionWhy(true)},
+            {s.ChangeVisitRestriction(false), s.ChangeVisitRestrictionWhy(false)},
+            {s.ScheduleVisits(), s.ScheduleVisitsWhy()},
+            {s.AddCase(), s.AddCaseWhy()},
+            {s.RecordEditable(), s.RecordEditableWhy()},
+            {s.ReleaseInformation(), s.ReleaseInformationWhy()},
+            {s.ReserveCell(), s.ReserveCellWhy()},
+            {s.UnreserveCell(), s.UnreserveCellWhy()},
+            {s.PrintInmateRecord(), s.PrintInmateRecordWhy()},
+            {s.ScreeningPrints(), s.ScreeningPrintsWhy()},
+        };
+        int command = 0;
+        for (const auto &[enabled, why] : each) {
+            EXPECT_EQ(enabled, why.isEmpty()) << "case " << n << ", command " << command << ": " << why.toStdString();
+            ++command;
+        }
+        ++n;
     }
 }

@@ -310,3 +310,35 @@ TEST_F(RecordWindowCommands, HelpShowsTheBookingHelp)
     });
     EXPECT_EQ(asked, QStringList{QStringLiteral("Belvatori_Booking")});
 }
+
+// Every command of the record window that is disabled says what would enable
+// it, in its menus, its button column and on its tabs: for an officer who may
+// change the booking but not assign, reserve or transfer, on a site without
+// fingerprints or arm-band labels, on the current booking and on a released
+// one shown for viewing.
+TEST_F(RecordWindowCommands, EveryDisabledCommandSaysWhatWouldEnableIt)
+{
+    const auto walk = [this] {
+        QStringList silent;
+        inWindow([&](TfrmHMInmRecView &w) {
+            // Every tab built, then the enabling, which runs once the events queued now are handled.
+            for (int tab = 0; tab < w.TabJumps.size(); ++tab) w.NavigateTabs(tab);
+            w.NavigateTabs(0);
+            QCoreApplication::processEvents();
+            silent = uitest::silentDisabledCommands(w);
+            w.fraJailButton->click();
+        });
+        return silent;
+    };
+    QStringList silent = walk();
+    EXPECT_TRUE(silent.isEmpty()) << "current booking, disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+
+    holdmarktest::HoldmarkSite::Booking released{QStringLiteral("B23-0042"), QStringLiteral("P1"), QStringLiteral("ADAMS"),
+                                                 QStringLiteral("JOHN"), {}};
+    released.released = QDateTime(QDate(2023, 12, 1), QTime(9, 0));
+    view(QStringLiteral("B23-0042"), store(released), true);
+    module().xbViewMode = true;
+    silent = walk();
+    EXPECT_TRUE(silent.isEmpty()) << "released booking for viewing, disabled without a reason: "
+                                  << silent.join(QStringLiteral(" | ")).toStdString();
+}
