@@ -434,6 +434,12 @@ void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
                                 "INMATE_SIGNED_COMPCOPY", "INMATE_WAIVE_24HRS_NO"})
             report.append({yes, 1});
         insertRow(s, QStringLiteral("HMDISPLN"), report);
+        // The visitors' telephone numbers, as the person index has them (a
+        // number the list's column holds) or as the visitor gave it.
+        s.exec(QStringLiteral("UPDATE HMVISIT SET PHONENUMBER = COALESCE((SELECT P.Phone FROM MNI_Phone P WHERE P.MNINo = HMVISIT.VVORNID "
+                              "AND LENGTH(P.Phone) <= 13 ORDER BY P.PrimaryNumber DESC, P.Date DESC LIMIT 1), '352-555-0188') "
+                              "WHERE INM_BOOKNO = ? AND PHONENUMBER IS NULL"),
+               {bookNo});
         site.notes << QStringLiteral("A current booking with every printed field filled: %1 (%2).").arg(name, bookNo);
     }
 
