@@ -177,6 +177,9 @@ protected:
         m.xsInmateRecordUniqueKey = row->value(QStringLiteral("UNIQUEKEY")).toString();
         m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
         m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+        // The signed-in officer's right to the screenings, as the record window reads it.
+        m.xsViewMedicalScreening =
+            dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("VIEW_SCREENING"));
         // The booking's cases, as the record window lists them.
         m.qryCases->close();
         m.qryCases->params().set(QStringLiteral("BookNo"), m.xsHMNO);
