@@ -58,7 +58,8 @@ TEST_F(DemoBookingPrints, ReleaseSheetShowsTheReleaseAndTheBonds)
 }
 
 // The completed disciplinary report shows the site's wording of items 3 and
-// 6, the hearing's texts, and the whole booking number at the head of every page.
+// 6, the hearing's texts, and the whole booking number at the head of every
+// page; the blank form the row's heading and the same wording.
 TEST_F(DemoBookingPrints, DisciplinaryReportShowsTheChecklistAndWholeHeaders)
 {
     ASSERT_FALSE(show(false).isEmpty());
@@ -94,6 +95,17 @@ TEST_F(DemoBookingPrints, DisciplinaryReportShowsTheChecklistAndWholeHeaders)
     const QRegularExpression header(QStringLiteral("Booking No\\.\\s+") + QRegularExpression::escape(m_bookNo) + QStringLiteral("(\\s|$)"));
     for (int p = 0; p < pages.size(); ++p)
         EXPECT_TRUE(pages.at(p).contains(header)) << "page " << p + 1 << ":\n" << pages.at(p).left(600).toStdString();
+
+    // The blank form: the row's heading and the site's wording of items 3 and 6.
+    JailForms().GoPrintDispRptBlank(q3, q6);
+    const QStringList blank = printedPages();
+    ASSERT_FALSE(blank.isEmpty());
+    expectShown(blank, {QStringLiteral("3. ") + q3, QStringLiteral("6. ") + q6}, "blank disciplinary report");
+    expectShown(blank,
+                values(QStringLiteral("HMDISPLN"),
+                       {QStringLiteral("INMATE_NAME"), QStringLiteral("CELLNO"), QStringLiteral("DISPLNNO"), QStringLiteral("EVENTNO"),
+                        QStringLiteral("BOOKNO"), QStringLiteral("MNINO")}),
+                "blank disciplinary report");
 }
 
 // The other prints of the booking in hand show what they name of the booking
