@@ -2,6 +2,7 @@
 // booking holds is what its prints show, whole, on every page.
 
 #include "booking/BookingNeighbours.h"
+#include "foundation/QvDateTimeFormats.h"
 #include "foundation/QvGeneralLib.h"
 #include "platform/db/Value.h"
 #include "reports/booking/fmHoldmarkForms.h"
@@ -181,6 +182,32 @@ TEST_F(DemoBookingPrints, EveryPrintOfTheBookingShowsItsRecords)
         }
     }
     EXPECT_EQ(m_prompt.pendingAnswers(), 0);
+}
+
+// The released booking's prints of the booking row read it from the released
+// bookings, whole, its release date on the face sheet and the card.
+TEST_F(DemoBookingPrints, TheReleasedBookingsPrintsAreWhole)
+{
+    ASSERT_FALSE(show(true).isEmpty());
+    const QString released = QLocale().toString(
+        plat::Values::fromDb(m_jail.scalar(QStringLiteral("SELECT RELDATE FROM HMHISTO WHERE BOOKNO = :B"), {{QStringLiteral("B"), m_bookNo}}),
+                             plat::DataType::DateTime)
+            .toDate(),
+        QvDateTimeFormats::ShortDate());
+    TBookingNeighbours &n = BookingNeighbours();
+    const QList<std::pair<const char *, std::function<void()>>> prints{
+        {"face sheet", [&n] { n.PrintBookingReport.at(TBookingReport::FaceSheet)(); }},
+        {"card count", [&n] { n.PrintCardCount(); }},
+        {"property tag", [&n] { n.PrintPropertyTag(); }},
+        {"classification", [&n] { n.PrintBookingReport.at(TBookingReport::Classification)(); }}};
+    for (const auto &[name, run] : prints) {
+        SCOPED_TRACE(name);
+        run();
+        const QStringList pages = printedPages();
+        ASSERT_FALSE(pages.isEmpty());
+        expectShown(pages, values(QStringLiteral("HMHISTO"), {QStringLiteral("BOOKNO"), QStringLiteral("LNAME"), QStringLiteral("FNAME")}), name);
+        if (qstrcmp(name, "face sheet") == 0 || qstrcmp(name, "card count") == 0) expectShown(pages, {released}, name);
+    }
 }
 
 } // namespace
