@@ -434,6 +434,30 @@ void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
                                 "INMATE_SIGNED_COMPCOPY", "INMATE_WAIVE_24HRS_NO"})
             report.append({yes, 1});
         insertRow(s, QStringLiteral("HMDISPLN"), report);
+        // The medical screening at intake, with the inmate's doctor, insurance,
+        // next of kin and emergency contact.
+        const QDateTime screened = booked.addSecs(3600);
+        insertRow(s, QStringLiteral("HMMEDI"),
+                  {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"MEDICALNO", QStringLiteral("MED0001")}, {"MEDICALInt", 1},
+                   {"RPTDATE", dayOf(screened)}, {"RPTTIME", timeOf(screened)}, {"LNAME", current.at(3)}, {"FNAME", current.at(4)},
+                   {"MNAME", current.at(5)}, {"PHONENO", or_(phone, 0, "352-555-0147")}, {"MEDICALHISTBY", photo.name},
+                   {"MEDICALHISTBYNO", photo.perNo}, {"LASTTETANUS", QStringLiteral("2019")}, {"RESPIRATION", QStringLiteral("16")},
+                   {"PULSE", QStringLiteral("78")}, {"TEMPERATURE", QStringLiteral("98.6")}, {"BLOODPRESSURE", QStringLiteral("128/84")},
+                   {"INMATEDOCNAME", QStringLiteral("DR. ELLEN MARSH")}, {"HEALTHINSNAME", QStringLiteral("PRAIRIE STATE HEALTH")},
+                   {"HEALTHINSNO", QStringLiteral("PSH-4417285")}, {"KINLNAME", current.at(3)}, {"KINFNAME", QStringLiteral("MARGARET")},
+                   {"KINADDRESS", QStringLiteral("1207 W MONROE ST, SPRINGFIELD")}, {"KINSTATE", QStringLiteral("IL")},
+                   {"KINZIPCODE", QStringLiteral("62704")}, {"KINCOUNTRY", QStringLiteral("USA")}, {"KINPHONENO", QStringLiteral("217-555-0163")},
+                   {"NextOfKinRelationship", QStringLiteral("MOTHER")}, {"EMERGCONTLNAME", QStringLiteral("OKAFOR")},
+                   {"EMERGCONTFNAME", QStringLiteral("DANIEL")}, {"EMERGCONTADDRESS", QStringLiteral("44 LAKE SHORE DR")},
+                   {"EMERGCONTCITY", QStringLiteral("PORT LAKESIDE")}, {"EMERGCONTSTATE", QStringLiteral("FL")},
+                   {"EMERGENCYCONTZIPCODE", QStringLiteral("32801")}, {"EMERGCONTPHONE", QStringLiteral("352-555-0121")},
+                   {"EmergencyContactRelationship", QStringLiteral("FRIEND")}, {"UNIQUEKEY", GetUniqueID()}});
+        // The visitors' telephone numbers, as the person index has them (a
+        // number the list's column holds) or as the visitor gave it.
+        s.exec(QStringLiteral("UPDATE HMVISIT SET PHONENUMBER = COALESCE((SELECT P.Phone FROM MNI_Phone P WHERE P.MNINo = HMVISIT.VVORNID "
+                              "AND LENGTH(P.Phone) <= 13 ORDER BY P.PrimaryNumber DESC, P.Date DESC LIMIT 1), '352-555-0188') "
+                              "WHERE INM_BOOKNO = ? AND PHONENUMBER IS NULL"),
+               {bookNo});
         site.notes << QStringLiteral("A current booking with every printed field filled: %1 (%2).").arg(name, bookNo);
     }
 

@@ -138,12 +138,14 @@ void TfrmJailForms::BuildDisciplinary(plat::report::Report &R, bool Completed)
         s.NewLine();
         for (const TChecklistItem &q : kChecklist) question(s, q);
         s.NewLine(2);
-        s.Caption(0, QStringLiteral("INMATE'S PLEA:"));
-        double x = 40;
+        // The boxes of both rows line up after the wider caption.
+        const double boxes = std::max({40.0, s.Caption(0, QStringLiteral("INMATE'S PLEA:")) + 3,
+                                       plat::report::textWidth(font(9, true), QStringLiteral("COMMITTEE FINDINGS:")) + 4.5});
+        double x = boxes;
         for (const char *plea : {"Guilty", "Not Guilty", "No Contest"}) x = s.Box(x, QLatin1String(plea));
         s.NewLine();
         s.Caption(0, QStringLiteral("COMMITTEE FINDINGS:"));
-        x = 40;
+        x = boxes;
         for (const char *finding : {"Guilty", "Not Guilty", "Charge Dismissed"}) x = s.Box(x, QLatin1String(finding));
         s.NewLine(8);
         s.Blank(0, w, QStringLiteral("CORRECTIVE ACTION(S):"));
