@@ -3,6 +3,7 @@
 #include "legal/incidents/fmHMIncident.h"
 #include "platform/ui/ActionList.h"
 #include "tests/legal/LegalSite.h"
+#include "tests/platform/TimeEditorDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -381,4 +382,33 @@ TEST_F(IncidentWindow, TypeLocationAndRolesAreWrittenFromTheirLists)
     m_prompt.clear();
     inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [](TfrmHMIncident &w) { EXPECT_EQ(w.cboIncidentTypes->count(), 1); });
     EXPECT_TRUE(m_prompt.texts().contains(QStringLiteral("There are no Incident Types  configured.")));
+}
+
+// Every time editor of the incident report (occurred at and until, reported
+// on, completed) stores exactly the time typed, in each typed form.
+TEST_F(IncidentWindow, EveryTimeEditorStoresTheTimeTyped)
+{
+    for (const auto &[typed, time] : uitest::typedTimeForms()) {
+        SCOPED_TRACE(typed.toStdString());
+        QStringList fields;
+        inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+            run(w, w.actIncidentReportsEdit);
+            dtmHMIncident()->tblIncide->edit();
+            field("SHORTDESC").setValue(QStringLiteral("Fight in the yard"));
+            for (const char *date : {"INCDATE", "INCDATE2", "REPTONDATE", "RPTCOMPDATE"}) field(date).setValue(day(2024, 6, 1));
+            for (const uitest::BoundTimeEditor &e : uitest::boundTimeEditors(&w)) {
+                if (e.edit->isReadOnly() || e.dataset != dtmHMIncident()->tblIncide) continue;
+                uitest::typeTime(e.edit, typed);
+                fields << e.field;
+            }
+            run(w, w.actSaveAndExit);
+        });
+        EXPECT_EQ(fields.size(), 4) << fields.join(u',').toStdString();
+        for (const QString &f : fields)
+            EXPECT_EQ(plat::Values::fromDb(scalar(QStringLiteral("SELECT %1 FROM HMINCIDE WHERE INCIDENTNO = 'JIN1'").arg(f)),
+                                           plat::DataType::DateTime)
+                          .toDateTime(),
+                      QDateTime(plat::Values::timeOnlyDay(), time))
+                << f.toStdString();
+    }
 }
