@@ -326,6 +326,13 @@ void TCustodyAssessments::PostAssessment(TdtmHoldmark &Holdmark, plat::Dataset &
     for (int i = 0; i < Assessment.fieldCount(); ++i) entered << Assessment.field(i).value();
     try {
         plat::Transaction transaction(*Holdmark.dbJAIL);
+        if (Flags) {
+            // Another workstation may have finished a later assessment since the question.
+            plat::holdRows(Holdmark.dbJAIL->session(), QStringLiteral("HMCUSTODYASSESS"), QStringLiteral("BOOKNO"),
+                           Assessment.value(QStringLiteral("BOOKNO")));
+            const QDateTime newer = NewerDecidedAssessment(Holdmark, Assessment);
+            if (newer.isValid()) throw plat::DbError(NewerAssessmentText(newer));
+        }
         if (Flags)
             Holdmark.dbJAIL->exec(QStringLiteral("UPDATE %1 SET LOWOBSERVATION = :LOW, CLOSEOBSERVATION = :CLOSE, HIGHOBSERVATION = :HIGH "
                                                  "WHERE UNIQUEKEY = :UNIQUEKEY")
@@ -364,6 +371,25 @@ void TCustodyAssessments::PostAssessment(TdtmHoldmark &Holdmark, plat::Dataset &
     } else {
         booking->refresh();
     }
+}
+
+QDateTime TCustodyAssessments::NewerDecidedAssessment(TdtmHoldmark &Holdmark, const plat::Dataset &Assessment)
+{
+    const QDateTime made = Assessment.value(QStringLiteral("CUSTASSESSDATETIME")).toDateTime();
+    if (!made.isValid() || !Holdmark.dbJAIL) return {};
+    const QVariant newest = Holdmark.dbJAIL->scalar(
+        QStringLiteral("SELECT MAX(CUSTASSESSDATETIME) FROM HMCUSTODYASSESS WHERE BOOKNO = :BOOKNO AND UNIQUEKEY <> :UNIQUEKEY "
+                       "AND CUSTASSESSDATETIME > :MADE AND SUPERVISORAPPROVAL IN ('P', 'A', 'D', 'F')"),
+        {{QStringLiteral("BOOKNO"), Assessment.value(QStringLiteral("BOOKNO"))},
+         {QStringLiteral("UNIQUEKEY"), Assessment.value(QStringLiteral("UNIQUEKEY"))},
+         {QStringLiteral("MADE"), made}});
+    return plat::Values::fromDb(newest, plat::DataType::DateTime).toDateTime();
+}
+
+QString TCustodyAssessments::NewerAssessmentText(const QDateTime &Newer)
+{
+    return QStringLiteral("The Security Housing level of the booking follows the later custody assessment of ") +
+           Newer.toString(QvDateTimeFormats::ShortDateTime()) + QStringLiteral("; this assessment does not change it.");
 }
 
 std::unique_ptr<plat::Dataset> TCustodyAssessments::PriorConvictionsShown(plat::Dataset &Convictions, bool Mask)

@@ -166,7 +166,16 @@ public:
     // security housing flags (the booking in use, current or released) in
     // one transaction: on an error neither is changed, the assessment stays
     // in edit with what was entered and the error is thrown.
+    // The flags are the booking's level only while no later assessment of the
+    // booking has been saved and exited (pending, approved, disapproved or
+    // finished): checked again inside the transaction, the booking's
+    // assessments held, and refused with NewerAssessmentText, nothing written.
     static void PostAssessment(TdtmHoldmark &Holdmark, plat::Dataset &Assessment, const std::optional<THousingFlags> &Flags);
+    // The time of the latest assessment of the booking saved and exited after
+    // the current row of Assessment (by CUSTASSESSDATETIME); invalid when there is none.
+    static QDateTime NewerDecidedAssessment(TdtmHoldmark &Holdmark, const plat::Dataset &Assessment);
+    // Why an assessment does not set the booking's level: a later one does.
+    static QString NewerAssessmentText(const QDateTime &Newer);
 
     // The prior convictions as the list shows them: every column as text,
     // juvenile rows blanked to "[JUVENILE]" when Mask.

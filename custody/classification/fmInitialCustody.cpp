@@ -583,11 +583,15 @@ void TfrmInitialCustody::actSaveAndExitExecute()
             TCustodyClassification::OverrideStateChanged(FNewRecord, fullRight(m.xsApproveDisapproveOverride), FPrior, state)) {
             auto on = [booking](const char *f) { return booking->value(QLatin1String(f)).toInt() != 0; };
             const THousingFlags now{on("LOWOBSERVATION"), on("CLOSEOBSERVATION"), on("HIGHOBSERVATION")};
-            if (!TCustodyClassification::HousingFlagSet(level, now) &&
-                plat::Prompt::current().confirm(QStringLiteral("Would you like to update the Security Housing level of the booking to correspond "
-                                                               "with this assessment result [") +
-                                                level + QStringLiteral("]?")))
-                flags = TCustodyClassification::HousingFlagsFor(level);
+            if (!TCustodyClassification::HousingFlagSet(level, now)) {
+                // A later assessment saved and exited holds the booking's level.
+                if (const QDateTime newer = TCustodyAssessments::NewerDecidedAssessment(m, a); newer.isValid())
+                    plat::Prompt::current().information(TCustodyAssessments::NewerAssessmentText(newer));
+                else if (plat::Prompt::current().confirm(QStringLiteral("Would you like to update the Security Housing level of the booking to "
+                                                                        "correspond with this assessment result [") +
+                                                         level + QStringLiteral("]?")))
+                    flags = TCustodyClassification::HousingFlagsFor(level);
+            }
         }
         {
             plat::BusyCursor busy;

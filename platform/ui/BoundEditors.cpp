@@ -304,7 +304,9 @@ DateTimeBinding::DateTimeBinding(DateTimeEdit *edit, Dataset *dataset, const QSt
 void DateTimeBinding::showValue(const QVariant &value)
 {
     const QDateTime v = isNullValue(value) ? QDateTime() : value.toDateTime();
-    if (m_edit->value() != v || m_edit->isNull() != !v.isValid()) m_edit->setValue(v);
+    // A time being typed ends when the row is shown again (posted, cancelled,
+    // another row): the editor then shows what the field holds.
+    if (m_edit->isTypingTime() || m_edit->value() != v || m_edit->isNull() != !v.isValid()) m_edit->setValue(v);
 }
 
 void DateTimeBinding::setEditorReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }

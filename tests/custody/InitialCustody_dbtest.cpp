@@ -272,6 +272,86 @@ TEST_F(InitialCustody, TheHousingFlagsFollowTheResult)
     }
 }
 
+// An older assessment approved after a later one was finished never sets the
+// booking's level: the later one holds it. The window says so instead of
+// asking, and the post refuses such flags inside its transaction too (another
+// workstation may finish a later assessment after the question).
+TEST_F(InitialCustody, ALaterFinishedAssessmentHoldsTheBookingsLevel)
+{
+    exec(QStringLiteral("UPDATE HOLDMARK SET LOWOBSERVATION = 0, CLOSEOBSERVATION = 0, HIGHOBSERVATION = 0"));
+    module().tblHoldmark->refresh();
+    stored({{QStringLiteral("SUPERVISORAPPROVAL"), QStringLiteral("P")},
+            {QStringLiteral("OVERRIDERECOMMENDED"), 1},
+            {QStringLiteral("OVERRIDE_EXPLAIN"), QStringLiteral("Known to staff")},
+            {QStringLiteral("RECOMMENDEDLEVEL"), QStringLiteral("MEDIUM")},
+            {QStringLiteral("CUSTODYRESULT"), QStringLiteral("MINIMUM")}});
+    const QString initial = scalar(QStringLiteral("SELECT UNIQUEKEY FROM HMCUSTODYASSESS")).toString();
+    const auto reclassification = [this, &initial](const char *approval) {
+        exec(QStringLiteral("DELETE FROM HMCUSTODYASSESS WHERE CLASSIFICATIONTYPE = 'R'"));
+        exec(QStringLiteral("INSERT INTO HMCUSTODYASSESS (BOOKNO, MNINO, CUSTASSESSDATETIME, CLASSIFICATIONTYPE, SUPERVISORAPPROVAL, "
+                            "CUSTODYRESULT, UNIQUEKEY) VALUES ('B24-0001', 'P1', :T, 'R', :A, 'MAXIMUM', :K)"),
+             {{QStringLiteral("T"), QDateTime(QDate(2024, 6, 13), QTime(9, 30))},
+              {QStringLiteral("A"), QLatin1String(approval)},
+              {QStringLiteral("K"), GetUniqueID()}});
+        ReopenWithParam(*module().qryHMCUSTODYASSESS, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+        ASSERT_TRUE(module().qryHMCUSTODYASSESS->locate(QStringLiteral("UNIQUEKEY"), initial));
+    };
+    const QString told = QStringLiteral("The Security Housing level of the booking follows the later custody assessment of "
+                                        "6/13/2024 9:30 AM; this assessment does not change it.");
+
+    // A later reclassification still being filled in (saved so far) does not count.
+    reclassification("");
+    {
+        TfrmInitialCustody w;
+        w.FNewRecord = false;
+        answerAll(w);
+        w.tsSummary->rbApproved->click();
+        choose(w.tsSummary->cbSupervisor, w.tsSummary->cbSupervisor->findText(QStringLiteral("SAM SERGEANT")));
+        m_prompt.answerButton(plat::Button::No);
+        w.actSaveAndExitExecute();
+        EXPECT_EQ(w.result(), QDialog::Accepted) << m_prompt.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(m_prompt.texts().join(u'\n').contains(QStringLiteral("[MEDIUM]?")));
+    }
+
+    // A finished one does: told, not asked, the approval stored, the level left.
+    exec(QStringLiteral("UPDATE HMCUSTODYASSESS SET SUPERVISORAPPROVAL = 'P', SUPERVISORNAME = NULL, SUPERVISORNO = NULL WHERE UNIQUEKEY = :K"),
+         {{QStringLiteral("K"), initial}});
+    reclassification("F");
+    m_prompt.clear();
+    {
+        TfrmInitialCustody w;
+        w.FNewRecord = false;
+        answerAll(w);
+        w.tsSummary->rbApproved->click();
+        choose(w.tsSummary->cbSupervisor, w.tsSummary->cbSupervisor->findText(QStringLiteral("SAM SERGEANT")));
+        w.actSaveAndExitExecute();
+        EXPECT_EQ(w.result(), QDialog::Accepted) << m_prompt.texts().join(u'\n').toStdString();
+        EXPECT_EQ(m_prompt.texts(), QStringList{told});
+        EXPECT_EQ(flags(), QStringLiteral("000"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SUPERVISORAPPROVAL FROM HMCUSTODYASSESS WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), initial}})
+                      .toString(),
+                  QStringLiteral("A"));
+    }
+
+    // Flags asked for regardless are refused inside the write's transaction: nothing is written.
+    exec(QStringLiteral("UPDATE HMCUSTODYASSESS SET SUPERVISORAPPROVAL = 'P' WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), initial}});
+    reclassification("F");
+    plat::Dataset &a = *module().qryHMCUSTODYASSESS;
+    a.edit();
+    a.fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).setValue(QStringLiteral("A"));
+    try {
+        TCustodyAssessments::PostAssessment(module(), a, THousingFlags{false, true, false});
+        ADD_FAILURE() << "the later assessment's level was overwritten";
+    } catch (const plat::DbError &e) {
+        EXPECT_EQ(e.message(), told);
+    }
+    EXPECT_EQ(flags(), QStringLiteral("000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUPERVISORAPPROVAL FROM HMCUSTODYASSESS WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), initial}})
+                  .toString(),
+              QStringLiteral("P"));
+    a.cancel();
+}
+
 // A database error on the assessment's post: the booking's flags stay as
 // they were, the window stays open with what was entered, the error shows.
 TEST_F(InitialCustody, AFailedSaveLeavesTheFlagsAsTheyWere)

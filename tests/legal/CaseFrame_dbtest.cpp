@@ -6,6 +6,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/legal/CaseSite.h"
+#include "tests/platform/TimeEditorDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -521,4 +522,28 @@ TEST_F(CaseFrame, VictimsWindowEditsByRight)
     }
     m.xbViewMode = false;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Victim Record' AND KEY2 = 'V-JU' AND KEY3 = 'CASE0001'")), 1);
+}
+
+// Every time editor of the case stores exactly the time typed, in each form an
+// officer types one ("0730" is morning, "730p" evening, "1200" noon).
+TEST_F(CaseFrame, EveryTimeEditorStoresTheTimeTyped)
+{
+    TfraCases &f = open();
+    QList<uitest::BoundTimeEditor> editors;
+    for (const uitest::BoundTimeEditor &e : uitest::boundTimeEditors(&f))
+        if (e.dataset == module().qryCases) editors << e;
+    QStringList fields;
+    for (const uitest::BoundTimeEditor &e : editors) fields << e.field.toUpper();
+    EXPECT_TRUE(fields.contains(QStringLiteral("ARR_TIME"))) << fields.join(u',').toStdString();
+    for (const auto &[typed, time] : uitest::typedTimeForms()) {
+        SCOPED_TRACE(typed.toStdString());
+        if (f.actEditCaseRecord->isEnabled()) f.actEditCaseRecord->trigger();
+        for (const uitest::BoundTimeEditor &e : editors) uitest::typeTime(e.edit, typed);
+        f.Actions()->update();
+        f.actSaveSoFar->trigger();
+        for (const QString &field : fields)
+            EXPECT_EQ(plat::Values::fromDb(caseValue(field.toLatin1().constData()), plat::DataType::DateTime).toDateTime(),
+                      QDateTime(plat::Values::timeOnlyDay(), time))
+                << field.toStdString();
+    }
 }

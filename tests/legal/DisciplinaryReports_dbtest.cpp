@@ -5,6 +5,7 @@
 #include "platform/ui/ActionList.h"
 #include "recordview/detail/fmDetails.h"
 #include "tests/legal/EventFormsSite.h"
+#include "tests/platform/TimeEditorDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -230,4 +231,37 @@ TEST_F(DisciplinaryReports, TheEventFrameOpensTheReports)
     DetailLegalFrames() = TDetailLegalFrames();
     EXPECT_TRUE(shown);
     EXPECT_EQ(logRows(QStringLiteral("View Disciplinary Forms")), 1);
+}
+
+// Every time editor of the report (the incident's, the delivery's, the
+// signatures') stores exactly the time typed, typed over the time it held.
+TEST_F(DisciplinaryReports, EveryTimeEditorStoresTheTimeTyped)
+{
+    report(QStringLiteral("D-1"));
+    QStringList fields;
+    for (const auto &[typed, time] : uitest::typedTimeForms()) {
+        SCOPED_TRACE(typed.toStdString());
+        openLists();
+        inList([&](TfrmHMDISPLN &list) {
+            onReport([&](TfrmHMDISPLNedit &w) {
+                fields.clear();
+                for (const uitest::BoundTimeEditor &e : uitest::boundTimeEditors(&w)) {
+                    if (e.edit->isReadOnly()) continue;
+                    uitest::typeTime(e.edit, typed);
+                    fields << e.field;
+                }
+                w.Actions()->update();
+                w.actSaveAndExit->trigger();
+            });
+            list.btnView->click();
+            list.btnClose->click();
+        });
+        EXPECT_TRUE(fields.contains(QStringLiteral("INCIDENT_TIME"), Qt::CaseInsensitive)) << fields.join(u',').toStdString();
+        for (const QString &field : fields)
+            EXPECT_EQ(plat::Values::fromDb(scalar(QStringLiteral("SELECT %1 FROM HMDISPLN WHERE UNIQUEKEY = 'D-1'").arg(field)),
+                                           plat::DataType::DateTime)
+                          .toDateTime(),
+                      QDateTime(plat::Values::timeOnlyDay(), time))
+                << field.toStdString();
+    }
 }

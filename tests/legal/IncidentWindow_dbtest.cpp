@@ -4,6 +4,7 @@
 #include "platform/ui/ActionList.h"
 #include "tests/legal/LegalSite.h"
 #include "tests/platform/UiDriver.h"
+#include "tests/platform/TimeEditorDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -395,4 +396,33 @@ TEST_F(IncidentWindow, ItsDisabledCommandsSayWhatWouldEnableThem)
         silent = uitest::silentDisabledCommands(w);
     });
     EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Every time editor of the incident report (occurred at and until, reported
+// on, completed) stores exactly the time typed, in each typed form.
+TEST_F(IncidentWindow, EveryTimeEditorStoresTheTimeTyped)
+{
+    for (const auto &[typed, time] : uitest::typedTimeForms()) {
+        SCOPED_TRACE(typed.toStdString());
+        QStringList fields;
+        inWindow(QStringLiteral("POFFICER"), QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+            run(w, w.actIncidentReportsEdit);
+            dtmHMIncident()->tblIncide->edit();
+            field("SHORTDESC").setValue(QStringLiteral("Fight in the yard"));
+            for (const char *date : {"INCDATE", "INCDATE2", "REPTONDATE", "RPTCOMPDATE"}) field(date).setValue(day(2024, 6, 1));
+            for (const uitest::BoundTimeEditor &e : uitest::boundTimeEditors(&w)) {
+                if (e.edit->isReadOnly() || e.dataset != dtmHMIncident()->tblIncide) continue;
+                uitest::typeTime(e.edit, typed);
+                fields << e.field;
+            }
+            run(w, w.actSaveAndExit);
+        });
+        EXPECT_EQ(fields.size(), 4) << fields.join(u',').toStdString();
+        for (const QString &f : fields)
+            EXPECT_EQ(plat::Values::fromDb(scalar(QStringLiteral("SELECT %1 FROM HMINCIDE WHERE INCIDENTNO = 'JIN1'").arg(f)),
+                                           plat::DataType::DateTime)
+                          .toDateTime(),
+                      QDateTime(plat::Values::timeOnlyDay(), time))
+                << f.toStdString();
+    }
 }

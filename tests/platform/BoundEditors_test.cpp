@@ -323,3 +323,44 @@ TEST(LineEditBinding, AShownTextHoldsOnlyWhileTheEditorHasNoFocus)
     ds.next();
     EXPECT_TRUE(amount->text().isEmpty());
 }
+
+// A bound time editor writes the time typed as soon as it reads as one, so a
+// post from a tool button that leaves the focus in the editor stores it; a
+// text that reads as no time stops the post, and leaving the editor refuses
+// it and shows the stored time again.
+TEST(DateTimeBinding, ATypedTimeIsWrittenOrStopsThePost)
+{
+    ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    prompt.setAcknowledgeNotices(true);
+    Dataset ds;
+    ds.addField(QStringLiteral("TIMEIN"), DataType::DateTime);
+    ds.createDataSet();
+    const QDateTime four(QDate(1899, 12, 30), QTime(16, 0));
+    ds.appendRecord({four});
+    ds.first();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new DateTimeEdit(DateTimeInput::Time);
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    bindField(edit, &ds, QStringLiteral("TIMEIN"));
+    form.show();
+    edit->setFocus();
+
+    QTest::keyClicks(edit, QStringLiteral("0215"));
+    ds.post();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TIMEIN")).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(2, 15)));
+
+    QTest::keyClicks(edit, QStringLiteral("2575"));
+    EXPECT_THROW(ds.post(), FieldValueError);
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("'2575' is not a valid time."))) << prompt.last().text.toStdString();
+    EXPECT_EQ(edit->text(), QStringLiteral("2:15 AM"));
+    ds.post();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TIMEIN")).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(2, 15)));
+}

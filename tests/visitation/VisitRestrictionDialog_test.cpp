@@ -1,6 +1,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "tests/platform/TimeEditorDriver.h"
 #include "visitation/dialogs/fmScheduledVisitsEdit.h"
 #include "visitation/dialogs/fmVisitRestriction.h"
 
@@ -75,6 +76,24 @@ TEST_F(Dialogs, ScheduledVisitHandsOnDateAndTimeTogether)
     // To the minute the picker shows.
     EXPECT_EQ(offered.at(1), QDateTime(kToday.addDays(1), QTime(14, 35)));
     EXPECT_FALSE(offered.at(2).isValid()) << "an empty date is no value";
+}
+
+// The visit's time is the time typed, in each form an officer types one.
+TEST_F(Dialogs, ScheduledVisitTakesTheTimeTyped)
+{
+    for (const auto &[typed, time] : uitest::typedTimeForms()) {
+        SCOPED_TRACE(typed.toStdString());
+        QDateTime offered;
+        TfrmScheduledVisitsEdit dialog(QDateTime(kToday.addDays(1), QTime(16, 0)), [&](const QDateTime &chosen) {
+            offered = chosen;
+            return true;
+        });
+        dialog.show();
+        uitest::typeTime(dialog.dtpScheduledTime, typed);
+        EXPECT_TRUE(dialog.FormCloseQuery());
+        EXPECT_EQ(offered, QDateTime(kToday.addDays(1), time));
+        EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
+    }
 }
 
 } // namespace
