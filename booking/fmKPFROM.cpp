@@ -15,6 +15,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,14 +29,6 @@ const QString kKeepFromProcedure = QStringLiteral(" / procedure: TfrmKPFROM.");
 void warnKeepFrom(const QString &handler)
 {
     plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kKeepFromProcedure + handler);
-}
-
-QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
 }
 
 } // namespace
@@ -69,11 +62,11 @@ TfrmKPFROM::TfrmKPFROM(const QString &UniqueKey, const QString &CallerUserName, 
     pnlDetails = new QGroupBox(QStringLiteral("Keep From"), this);
     pnlDetails->setObjectName(QStringLiteral("pnlDetails"));
     auto *form = new QFormLayout(pnlDetails);
-    edtName = readOnlyEdit("edtName", pnlDetails);
-    edtBookNo = readOnlyEdit("edtBookNo", pnlDetails);
-    edtMNINo = readOnlyEdit("edtMNINo", pnlDetails);
-    edtFacility = readOnlyEdit("edtFacility", pnlDetails);
-    edtCellNo = readOnlyEdit("edtCellNo", pnlDetails);
+    edtName = plat::readOnlyEdit("edtName", pnlDetails);
+    edtBookNo = plat::readOnlyEdit("edtBookNo", pnlDetails);
+    edtMNINo = plat::readOnlyEdit("edtMNINo", pnlDetails);
+    edtFacility = plat::readOnlyEdit("edtFacility", pnlDetails);
+    edtCellNo = plat::readOnlyEdit("edtCellNo", pnlDetails);
     dblcKeepFromType = new QComboBox(pnlDetails);
     dblcKeepFromType->setObjectName(QStringLiteral("dblcKeepFromType"));
     form->addRow(QStringLiteral("Name"), edtName);
@@ -95,7 +88,7 @@ TfrmKPFROM::TfrmKPFROM(const QString &UniqueKey, const QString &CallerUserName, 
     mmoDeleteReason = new QPlainTextEdit(pnlDeletion);
     mmoDeleteReason->setObjectName(QStringLiteral("mmoDeleteReason"));
     mmoDeleteReason->setReadOnly(true);
-    edtDeleteDate = readOnlyEdit("edtDeleteDate", pnlDeletion);
+    edtDeleteDate = plat::readOnlyEdit("edtDeleteDate", pnlDeletion);
     deletion->addRow(QStringLiteral("Reason for Deletion"), mmoDeleteReason);
     deletion->addRow(QStringLiteral("Deletion Date"), edtDeleteDate);
     pnlDeletion->setVisible(Deleted);

@@ -4,6 +4,8 @@
 #include "platform/ui/ActionList.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -262,11 +264,24 @@ void TQelThemeForm::hideEvent(QHideEvent *event)
     TQelThemed<QDialog>::hideEvent(event);
     // The opener comes back in front with the focus, so that a window closed
     // never leaves the one it came from under another.
-    if (!isWindow() || event->spontaneous() || QApplication::activeWindow() != this) return;
+    // (By the time of this event the window system may have taken the
+    // activation away already: only another window active keeps the focus.)
+    const QWidget *active = QApplication::activeWindow();
+    if (!isWindow() || event->spontaneous() || (active && active != this)) return;
+    // An opener closed meanwhile hands the focus on to its own.
     QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!opener || !opener->isVisible()) return;
+    while (opener && !opener->isVisible()) opener = opener->parentWidget() ? opener->parentWidget()->window() : nullptr;
+    if (!opener) return;
     opener->raise();
     opener->activateWindow();
+    // Asked again once the window system has taken this window's activation
+    // away, which may come after the request above and undo it.
+    QTimer::singleShot(0, opener, [opener = QPointer<QWidget>(opener)] {
+        // Not when another window came up meanwhile (the next dialog of a command).
+        if (opener && opener->isVisible() && !QApplication::activeWindow() &&
+            (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == opener))
+            opener->activateWindow();
+    });
 }
 
 namespace {
@@ -316,8 +331,15 @@ QWidget *DialogOwner()
     QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     // A progress or working window, which comes and goes by itself, stands
     // for the window it shows over: a window owned by it would go with it.
-    while (owner && owner->testAttribute(Qt::WA_ShowWithoutActivating))
+    // So does a window that has just closed and is still told as the active one.
+    while (owner && (owner->testAttribute(Qt::WA_ShowWithoutActivating) || !owner->isVisible()))
         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    // Between a window closing and its opener taking the focus back no window
+    // is active: the next one still belongs over the main window.
+    if (!owner) {
+        TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
+        if (main && main->isVisible()) owner = main;
+    }
     return owner;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "platform/ui/RecordViewPanel.h"
 #include "recordview/BookingFields.h"
 #include "recordview/InmateRecord.h"
@@ -159,9 +160,7 @@ void TfraHMInmRecView::BuildHeader()
         edit->setReadOnly(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         edit->setCalendarPopup(false);
-        QPalette p = edit->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
-        edit->setPalette(p);
+        plat::setReadOnlyLook(edit);
         wwRecordViewPanel2->setControl(FieldName, edit);
     };
     dateControl(QStringLiteral("DOB"), plat::DateTimeInput::Date);

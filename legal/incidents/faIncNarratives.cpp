@@ -61,13 +61,16 @@ TfraIncNarratives::TfraIncNarratives(TdtmHMIncident &Module, TIncidentNarratives
         return std::nullopt;
     });
 
-    auto *legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(QStringLiteral("Narrative Status:"), this));
-    auto *swatch = new QLabel(this);
+    pnlLegend = new QWidget(this);
+    pnlLegend->setObjectName(QStringLiteral("pnlLegend"));
+    auto *legend = new QHBoxLayout(pnlLegend);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->addWidget(new QLabel(QStringLiteral("Narrative Status:"), pnlLegend));
+    auto *swatch = new QLabel(pnlLegend);
     swatch->setFixedSize(14, 14);
     swatch->setStyleSheet(QStringLiteral("background-color: fuchsia; border: 1px solid gray;"));
     legend->addWidget(swatch);
-    legend->addWidget(new QLabel(QStringLiteral("Not Finished"), this));
+    legend->addWidget(new QLabel(QStringLiteral("Not Finished"), pnlLegend));
     legend->addStretch(1);
 
     btnAddNar = new QPushButton(QStringLiteral("&Add"), this);
@@ -81,14 +84,30 @@ TfraIncNarratives::TfraIncNarratives(TdtmHMIncident &Module, TIncidentNarratives
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dgrNarrative, 1);
-    layout->addLayout(legend);
+    layout->addWidget(pnlLegend);
     layout->addLayout(buttons);
+    // The key follows the list: a narrative marked finished takes it away with its colour.
+    for (const auto signal : {&plat::Dataset::reset, &plat::Dataset::stateChanged})
+        connect(Module.qryIncNar, signal, this, [this] { UpdateLegend(); });
+    for (const auto signal : {&plat::Dataset::rowChanged, &plat::Dataset::rowInserted, &plat::Dataset::rowRemoved})
+        connect(Module.qryIncNar, signal, this, [this] { UpdateLegend(); });
+    UpdateLegend();
 
     connect(btnAddNar, &QPushButton::clicked, this, [this] { Guard([this] { btnAddNarClick(); }, "btnAddNarClick"); });
     connect(btnViewNar, &QPushButton::clicked, this, [this] { Guard([this] { btnViewNarClick(); }, "btnViewNarClick"); });
     connect(btnDelNar, &QPushButton::clicked, this, [this] { Guard([this] { btnDelNarClick(); }, "btnDelNarClick"); });
     connect(dgrNarrative, &plat::DataGrid::rowActivated, this, [this] { Guard([this] { btnViewNarClick(); }, "btnViewNarClick"); });
     EnableNarrativeButtons(false);
+}
+
+void TfraIncNarratives::UpdateLegend()
+{
+    const plat::Dataset &narratives = *FModule.qryIncNar;
+    const plat::Field *finished = narratives.isActive() ? narratives.findField(QStringLiteral("finished")) : nullptr;
+    bool unfinished = false;
+    for (int row = 0; finished && row < narratives.rowCountForView() && !unfinished; ++row)
+        unfinished = !narratives.valueAt(row, finished->index()).toBool();
+    pnlLegend->setVisible(unfinished);
 }
 
 void TfraIncNarratives::Guard(const std::function<void()> &Command, const char *Routine)

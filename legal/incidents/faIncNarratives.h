@@ -28,8 +28,12 @@ public:
 
     plat::DataGrid *dgrNarrative;
     QPushButton *btnAddNar, *btnViewNar, *btnDelNar;
+    // The key to the fuchsia rows ("Not Finished"), shown while the list has such a row.
+    QWidget *pnlLegend;
 
 private:
+    void UpdateLegend();
+
     void Guard(const std::function<void()> &Command, const char *Routine);
 
     TdtmHMIncident &FModule;

@@ -87,9 +87,9 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
 
     // --- the header strip
     auto *header = new QWidget(this);
-    edtIncidentNo = lineEdit("edtIncidentNo", header);
-    edtLinkEventNo = lineEdit("edtLinkEventNo", header);
-    edtBookNo = lineEdit("edtBookNo", header);
+    edtIncidentNo = plat::readOnlyEdit("edtIncidentNo", header);
+    edtLinkEventNo = plat::readOnlyEdit("edtLinkEventNo", header);
+    edtBookNo = plat::readOnlyEdit("edtBookNo", header);
     lblStatus = new QLabel(header);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setVisible(false);
@@ -235,7 +235,7 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     edtShortDesc = lineEdit("edtShortDesc", where);
     cboIncidentTypes = incidentCombo("cboIncidentTypes", where);
     dlstIncidentLocation = incidentCombo("dlstIncidentLocation", where);
-    edtIncLocation = lineEdit("edtIncLocation", where);
+    edtIncLocation = plat::readOnlyEdit("edtIncLocation", where);
     auto *whereGrid = new QGridLayout(where);
     whereGrid->addWidget(new QLabel(QStringLiteral("Short Description"), where), 0, 0);
     whereGrid->addWidget(edtShortDesc, 0, 1, 1, 3);
@@ -276,7 +276,7 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
         auto *list = incidentCombo(names[i], others);
         auto *numberCaption = new QLabel(QStringLiteral("Personnel No"), others);
         numberCaption->setObjectName(QStringLiteral("lblRoleNumber%1").arg(i));
-        auto *number = lineEdit(QStringLiteral("edtRoleNumber%1").arg(i).toLatin1().constData(), others);
+        auto *number = plat::readOnlyEdit(QStringLiteral("edtRoleNumber%1").arg(i).toLatin1().constData(), others);
         number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 8);
         // Two roles to a line.
         const int row = 3 + i / 2, column = (i % 2) * 2;

@@ -1,6 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QStyleOptionHeader>
 #include <QTextDocumentFragment>
 #include <algorithm>
@@ -202,6 +204,9 @@ DataGrid::DataGrid(const QString &name, const QList<GridColumn> &columns, QWidge
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the window's next field (the arrows walk the
+    // cells); Ctrl+Tab is left to the window's pages.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -424,7 +429,8 @@ void DataGrid::sizeColumns()
     const bool rows = m_model->rowCount() > 0;
     const bool measure = rows && isVisible();
     m_widthsWhenShown = rows && !measure;
-    const int unit = fontMetrics().averageCharWidth();
+    // A given width holds that many characters of a name in capitals.
+    const int unit = typedCharsWidth(fontMetrics(), 1);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn *spec = m_model->columnSpec(c);
         const int chars = spec && spec->width > 0 ? spec->width : 8;
@@ -447,6 +453,31 @@ void DataGrid::sizeColumns()
         c = last + 1;
     }
     m_widthsSized = measure;
+}
+
+void DataGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DataGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The grid that has the keyboard wears a frame in the selection colour, so
+// that the officer sees which of a window's lists the keys go to.
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    const int inset = kFocusFrameWidth / 2;
+    painter.drawRect(viewport()->rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 void DataGrid::showEvent(QShowEvent *event)

@@ -131,6 +131,9 @@ public:
     // The ticked rows the list has, in its order.
     QStringList markedKeys() const;
 
+    // The width of the frame a grid with the keyboard wears.
+    static constexpr int kFocusFrameWidth = 2;
+
 signals:
     void marksChanged();
     // Enter on the current row, or a double click on a row, of a grid that is
@@ -142,6 +145,9 @@ protected:
     // Copy stays the grid's where a window binds the same keys to a command.
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void rebind(Dataset *dataSet);

@@ -3,8 +3,12 @@
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QVariant>
+#include <algorithm>
 
 namespace plat {
 
@@ -32,8 +36,36 @@ QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
 {
     QLineEdit *edit = lineEdit(name, parent);
     edit->setReadOnly(true);
+    setReadOnlyLook(edit);
     return edit;
 }
+
+int typedCharsWidth(const QFontMetrics &metrics, int chars)
+{
+    const int capitals = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    return std::max(metrics.averageCharWidth() * chars, (capitals * chars + 25) / 26);
+}
+
+namespace {
+// The background an editor had before it took the read-only look.
+constexpr const char *kOwnBase = "plat_ownBase";
+} // namespace
+
+void setReadOnlyLook(QWidget *editor, bool readOnly)
+{
+    if (!editor || hasReadOnlyLook(editor) == readOnly) return;
+    QPalette p = editor->palette();
+    if (readOnly) {
+        editor->setProperty(kOwnBase, p.color(QPalette::Base));
+        p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+    } else {
+        p.setColor(QPalette::Base, editor->property(kOwnBase).value<QColor>());
+        editor->setProperty(kOwnBase, QVariant());
+    }
+    editor->setPalette(p);
+}
+
+bool hasReadOnlyLook(const QWidget *editor) { return editor && editor->property(kOwnBase).isValid(); }
 
 QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QCheckBox;
+class QFontMetrics;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -26,5 +27,16 @@ QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent);
 QPlainTextEdit *memo(const char *name, QWidget *parent);
 // A date or time editor that may be left empty.
 DateTimeEdit *dateTimeEdit(const char *name, DateTimeInput kind, QWidget *parent);
+
+// The width of `chars` characters of a name or a code as people type them
+// (upper case, wider than the font's average): what a field, a list's
+// column or a box sized by a count of characters is given.
+int typedCharsWidth(const QFontMetrics &metrics, int chars);
+
+// The look of an editor the officer cannot type into: the info background
+// (every read-only field of every screen looks alike), or the editor's own
+// background again when it becomes editable.
+void setReadOnlyLook(QWidget *editor, bool readOnly = true);
+bool hasReadOnlyLook(const QWidget *editor);
 
 } // namespace plat

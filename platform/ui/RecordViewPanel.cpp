@@ -2,6 +2,7 @@
 
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -104,12 +105,7 @@ void RecordViewPanel::setFields(const QStringList &entries)
         // Date editors carry their clear and drop-down buttons besides the text.
         const int button = qobject_cast<QAbstractSpinBox *>(editor) ? 44 : 0;
         if (!qobject_cast<QCheckBox *>(editor) && width > 0) editor->setFixedWidth(charWidth * width + 12 + button);
-        if (readOnly && !m_controls.contains(key)) {
-            // Read-only entries in the info background.
-            QPalette p = editor->palette();
-            p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
-            editor->setPalette(p);
-        }
+        if (readOnly && !m_controls.contains(key)) setReadOnlyLook(editor);
         label->setBuddy(editor);
         box->addWidget(editor);
         line->addWidget(cell);

@@ -6,6 +6,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "recordview/BookingFields.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TfaHMRecInfoTab::TfaHMRecInfoTab(TInmateRecord &Record, QWidget *parent)
@@ -101,7 +103,7 @@ void TfaHMRecInfoTab::Build()
     cmbICECountry = new QComboBox(grpStatus);
     cmbICECountry->setObjectName(QStringLiteral("cmbICECountry"));
     cmbICECountry->setEnabled(false);
-    cmbICECountry->setMinimumWidth(cmbICECountry->fontMetrics().averageCharWidth() * 24 + 12);
+    cmbICECountry->setMinimumWidth(plat::typedCharsWidth(cmbICECountry->fontMetrics(), 24) + 12 + cmbICECountry->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(cmbICECountry, &QComboBox::activated, this, [this](int index) {
         plat::ActionList::guard([this, index] { ICECountryChosen(index); }, QStringLiteral("TfrmHMInmRecView.ICECountryChosen"));
     });
@@ -194,7 +196,8 @@ QLineEdit *TfaHMRecInfoTab::Edit(const char *Field, int Width)
     edit->setObjectName(QStringLiteral("edt") + QLatin1String(Field));
     plat::FieldBinding *binding = plat::bindField(edit, &FRecord.Booking(), QLatin1String(Field));
     binding->setReadOnly(true);
-    if (Width > 0) edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * Width + 12);
+    plat::setReadOnlyLook(edit);
+    if (Width > 0) edit->setMinimumWidth(plat::typedCharsWidth(edit->fontMetrics(), Width) + 12);
     FEditors.insert(QString::fromLatin1(Field).toUpper(), edit);
     FBindings.insert(QString::fromLatin1(Field).toUpper(), binding);
     return edit;
@@ -216,7 +219,8 @@ QComboBox *TfaHMRecInfoTab::OfficerLookUp(const char *NameField, const char *Num
     auto *lookUp = new QComboBox(this);
     lookUp->setObjectName(QStringLiteral("lkp") + QLatin1String(NameField));
     lookUp->setProperty("numberField", QLatin1String(NumberField));
-    lookUp->setMinimumWidth(lookUp->fontMetrics().averageCharWidth() * 24 + 12);
+    // The name shows whole beside the list's arrow.
+    lookUp->setMinimumWidth(plat::typedCharsWidth(lookUp->fontMetrics(), 24) + 12 + lookUp->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // The name is stored through the binding; the number beside it by the rule.
     plat::FieldBinding *binding = plat::bindField(lookUp, &FRecord.Booking(), QLatin1String(NameField));
     binding->setReadOnly(true);
@@ -282,7 +286,10 @@ void TfaHMRecInfoTab::ShowMugType()
 
 void TfaHMRecInfoTab::SetEditable(const QString &Field, bool Editable)
 {
-    if (QWidget *editor = FEditors.value(Field)) editor->setEnabled(Editable);
+    if (QWidget *editor = FEditors.value(Field)) {
+        editor->setEnabled(Editable);
+        if (qobject_cast<QLineEdit *>(editor)) plat::setReadOnlyLook(editor, !Editable);
+    }
     if (plat::FieldBinding *binding = FBindings.value(Field)) binding->setReadOnly(!Editable);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "recordview/BookingFields.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/RecordSecurity.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -315,7 +317,7 @@ QLineEdit *TfaHMRecReleaseTab::Edit(const char *Name, const char *Field, int Cha
 {
     auto *edit = new QLineEdit(grpHMReleaseInfo);
     edit->setObjectName(QLatin1String(Name));
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * Chars + 12);
+    edit->setMinimumWidth(plat::typedCharsWidth(edit->fontMetrics(), Chars) + 12);
     plat::FieldBinding *binding = plat::bindField(edit, &FRecord.Booking(), QLatin1String(Field));
     binding->setReadOnly(true);
     if (ReadOnly) edit->setProperty("alwaysReadOnly", true);
@@ -340,7 +342,8 @@ QComboBox *TfaHMRecReleaseTab::EmployeeLookUp(const char *Name, const char *Name
     lookUp->setObjectName(QLatin1String(Name));
     lookUp->setProperty("nameField", QLatin1String(NameField));
     lookUp->setProperty("numberField", QLatin1String(NumberField));
-    lookUp->setMinimumWidth(lookUp->fontMetrics().averageCharWidth() * 26 + 12);
+    // The name shows whole beside the list's arrow.
+    lookUp->setMinimumWidth(plat::typedCharsWidth(lookUp->fontMetrics(), 26) + 12 + lookUp->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // The name is shown through the binding; a choice writes it with the number.
     plat::FieldBinding *binding = plat::bindField(lookUp, &FRecord.Booking(), QLatin1String(NameField));
     binding->setReadOnly(true);

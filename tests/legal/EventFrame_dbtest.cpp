@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using legaltest::LegalSite;
 using plat::Button;
@@ -132,6 +133,24 @@ TEST_F(EventFrame, ALimitedIncidentLevelShowsTheEventReadOnly)
               }),
               3);
     EXPECT_EQ(logRows("Edit Incidents"), 0);
+}
+
+// The old typed location is kept for reading only: in an event being edited
+// it wears the read-only look and typing into it changes nothing, while the
+// location list beside it is the one to use.
+TEST_F(EventFrame, TheOldTypedLocationLooksReadOnly)
+{
+    EXPECT_EQ(inFrame([](TfraEvents &f) {
+                  f.bbEdtEvent->click();
+                  ASSERT_TRUE(f.grpInfo->isEnabled());
+                  EXPECT_TRUE(f.edtLocation->isReadOnly());
+                  EXPECT_EQ(f.edtLocation->palette().color(QPalette::Base), f.edtLocation->palette().color(QPalette::ToolTipBase));
+                  QTest::keyClicks(f.edtLocation, QStringLiteral("GYM"));
+                  EXPECT_EQ(f.edtLocation->text(), QStringLiteral("YARD"));
+                  EXPECT_NE(f.mmoComments->palette().color(QPalette::Base), f.mmoComments->palette().color(QPalette::ToolTipBase));
+                  f.bbEXIT->click();
+              }),
+              3);
 }
 
 // "Save And Exit" with an empty occurrence date says so and keeps the window;

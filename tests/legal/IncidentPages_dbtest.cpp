@@ -689,3 +689,42 @@ TEST_F(IncidentPages, TheNarrativeEditorAddsAndGuardsANarrative)
     });
     EXPECT_EQ(logRows(QStringLiteral("Edit/View Narrative"), etView, QStringLiteral("HMINC_NAR")), 1);
 }
+
+// Marking a narrative finished shows at once: the editor's label turns to
+// FINISHED, and the page's "Not Finished" key goes with the last unfinished
+// narrative, as does its colour in the list.
+TEST_F(IncidentPages, MarkingTheNarrativeFinishedTakesTheNotFinishedKeyAway)
+{
+    inWindow(QStringLiteral("FA"), [this](TfrmHMIncident &w) {
+        TfraIncNarratives &page = *w.tsNarrative;
+        w.actIncidentReportsEdit->trigger();
+        w.pgctrlIncidentInfo->setCurrentWidget(&page);
+        EXPECT_FALSE(page.pnlLegend->isVisibleTo(&page)) << "no narrative yet";
+        QString before, after;
+        bool keyWhileUnfinished = false;
+        uitest::onModal([&](QWidget *dialog) {
+            auto *editor = qobject_cast<TfrmHMIncNarrative *>(dialog);
+            ASSERT_NE(editor, nullptr);
+            editor->dmmHM_NAR->setPlainText(QStringLiteral("Both inmates were separated."));
+            const int at = editor->dlstOfficer->findText(QStringLiteral("RITA ROSS"));
+            ASSERT_GE(at, 0);
+            editor->dlstOfficer->setCurrentIndex(at);
+            emit editor->dlstOfficer->activated(at);
+            editor->actSaveSoFar->trigger();
+            keyWhileUnfinished = page.pnlLegend->isVisibleTo(&page);
+            before = editor->lblFinished->text();
+            m_prompt.answerButton(plat::Button::Yes);
+            editor->miMarkFinished1->trigger();
+            after = editor->lblFinished->text();
+            editor->btnClose->click();
+        });
+        page.btnAddNar->click();
+        EXPECT_TRUE(keyWhileUnfinished);
+        EXPECT_EQ(before, QStringLiteral("UNFINISHED"));
+        EXPECT_EQ(after, QStringLiteral("FINISHED"));
+        EXPECT_FALSE(page.pnlLegend->isVisibleTo(&page));
+        ASSERT_EQ(inc().qryIncNar->recordCount(), 1);
+        EXPECT_FALSE(page.dgrNarrative->model()->index(0, 0).data(Qt::ForegroundRole).isValid()) << "drawn as finished";
+    });
+    EXPECT_EQ(text(QStringLiteral("SELECT finished FROM HMINC_NAR")), QStringLiteral("1"));
+}

@@ -102,3 +102,25 @@ TEST(DataGridExport, NumbersAndDatesGoOutTypedAsShown)
     EXPECT_TRUE(table.values.at(1).at(2).isValid());
     EXPECT_EQ(table.values.at(1).at(2).toInt(), 0);
 }
+
+// A column given a width in characters holds a name of that many capitals
+// whole (names are typed in capitals, wider than the font's average), before
+// rows are measured as well as after.
+TEST(DataGridWidths, AGivenWidthHoldsANameInCapitals)
+{
+    const QString name = QStringLiteral("JORDAN A PRICE");
+    Dataset rows;
+    rows.addField(QStringLiteral("NAME"), DataType::String);
+    rows.addField(QStringLiteral("CELL"), DataType::String);
+    rows.createDataSet();
+    DataGrid grid(QStringLiteral("grdNames"), {{QStringLiteral("NAME"), QStringLiteral("Name"), {}, GridColumn::Text, int(name.size())},
+                                               {QStringLiteral("CELL"), QStringLiteral("Cell"), {}, GridColumn::Text, 4}});
+    grid.setDataSet(&rows);
+    const int needed = grid.fontMetrics().horizontalAdvance(name);
+    EXPECT_GE(grid.columnWidth(0), needed) << "before any row";
+    rows.appendRecord({name, QStringLiteral("A1")});
+    grid.resize(600, 200);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(0), needed);
+}

@@ -3,6 +3,7 @@
 #include "foundation/fmJail_Progress.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordViewPanel.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/faHMInmRecView.h"
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
@@ -25,9 +26,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -478,4 +481,50 @@ TEST_F(InmateRecordWindow, AWindowWhoseShowingFailsClosesQuietly)
     EXPECT_EQ(result, 3);
     ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'\n').toStdString();
     EXPECT_TRUE(m_prompt.texts().first().endsWith(QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord")));
+}
+
+// A field the officer cannot change looks it, on every booking: the
+// identification numbers and the header's weight wear the read-only look and
+// typing into them changes nothing; on a released booking the personal fields
+// join them, while on a current one they look and work as editors.
+TEST_F(InmateRecordWindow, FieldsThatCannotBeTypedIntoLookReadOnly)
+{
+    holdmarktest::HoldmarkSite::Booking current{QStringLiteral("B24-0007"), QStringLiteral("P1"), QStringLiteral("ADAMS"),
+                                                QStringLiteral("JOHN"), {}};
+    holdmarktest::HoldmarkSite::Booking released{QStringLiteral("B23-0042"), QStringLiteral("P2"), QStringLiteral("BAKER"),
+                                                 QStringLiteral("SAM"), {}};
+    released.released = QDateTime(QDate(2023, 12, 1), QTime(9, 0));
+    const QString currentKey = store(current), releasedKey = store(released);
+    struct Case {
+        const char *what;
+        QString bookNo, key;
+        bool isReleased;
+        bool religionReadOnly;
+    };
+    for (const Case &c : {Case{"current", QStringLiteral("B24-0007"), currentKey, false, false},
+                          Case{"released", QStringLiteral("B23-0042"), releasedKey, true, true}}) {
+        SCOPED_TRACE(c.what);
+        view(c.bookNo, c.key, c.isReleased);
+        inWindow([&](TfrmHMInmRecView &w) {
+            const auto looksReadOnly = [](QWidget *edit) {
+                return edit->palette().color(QPalette::Base) == edit->palette().color(QPalette::ToolTipBase);
+            };
+            auto *weight = w.fraHMInmRecView1->wwRecordViewPanel2->findChild<QLineEdit *>(QStringLiteral("rvWEIGHT"));
+            ASSERT_NE(weight, nullptr);
+            EXPECT_TRUE(weight->isReadOnly());
+            EXPECT_TRUE(looksReadOnly(weight));
+            TfaHMRecInfoTab &info = *w.fraHMInmRecView1->tbsInfo;
+            auto *fbi = info.findChild<QLineEdit *>(QStringLiteral("edtFBI_ID"));
+            auto *religion = info.findChild<QLineEdit *>(QStringLiteral("edtRELIGION"));
+            ASSERT_NE(fbi, nullptr);
+            ASSERT_NE(religion, nullptr);
+            EXPECT_TRUE(looksReadOnly(fbi));
+            const QString fbiBefore = fbi->text();
+            QTest::keyClicks(fbi, QStringLiteral("123"));
+            EXPECT_EQ(fbi->text(), fbiBefore);
+            EXPECT_EQ(religion->isReadOnly(), c.religionReadOnly);
+            EXPECT_EQ(looksReadOnly(religion), c.religionReadOnly);
+            w.fraJailButton->click();
+        });
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PageKeys.h"
 #include "visitation/desk/PXDeskHelp.h"
 #include "visitation/desk/PXDeskLists.h"
 #include "visitation/desk/PXDeskPanels.h"
@@ -163,7 +164,9 @@ QWidget *TfrmPXMainMenu::BuildButtonBar()
     btnWaitingList = MenuButton("btnWaitingList", QStringLiteral("Waiting List"), pmWaitingList);
     btnEditLogComment = plat::ActionList::button("btnEditLogComment", QStringLiteral("Edit Comment"), actEditLogCommentOrInmateRestriction, this);
     btnDelete = plat::ActionList::button("btnDelete", QStringLiteral("Delete Visitor"), PXDeleteVisitor, this);
-    btnFind = plat::ActionList::button("btnFind", QStringLiteral("&Find"), actFind, this);
+    // No mnemonic: Alt+F is the Find command's own key, and a button owning it too
+    // would leave the key ambiguous (it would only focus the button).
+    btnFind = plat::ActionList::button("btnFind", QStringLiteral("Find"), actFind, this);
     // No mnemonic: Alt+X belongs to File > Exit, and a second owner of the key would leave it to neither.
     btnClose = plat::ActionList::button("btnClose", QStringLiteral("Exit"), PXCloseMainForm, this);
     for (QPushButton *b : {btnView, btnAdd, btnCheckInOut, btnWaitingList, btnEditLogComment, btnDelete, btnFind})
@@ -295,6 +298,8 @@ void TfrmPXMainMenu::BuildComponents()
     layout->addWidget(SplitInmateVisitors, 1);
     layout->addWidget(BuildButtonBar());
     setCentralWidget(central);
+    // The list pages turn by keyboard from anywhere on the desk.
+    plat::bindPageKeys(pgeInmatesAndAllVisitors, this);
 
     barPXMainMenu = new QStatusBar(this);
     barPXMainMenu->setObjectName(QStringLiteral("barPXMainMenu"));

@@ -181,7 +181,8 @@ void TfrmSelectBooth::dblcBoothChanged()
 bool ShowSelectBooth(plat::Dataset &booths, QString &BoothName)
 {
     BoothName.clear();
-    TfrmSelectBooth form(nullptr, &booths);
+    // Over the desk, which gets the focus back when it closes.
+    TfrmSelectBooth form(DialogOwner(), &booths);
     if (form.exec() != QDialog::Accepted || form.BoothName().isEmpty()) return false;
     // The list is on the booth chosen.
     BoothName = booths.value(QStringLiteral("BoothName")).toString();

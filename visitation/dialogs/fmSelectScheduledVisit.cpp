@@ -63,7 +63,7 @@ void TfrmSelectScheduledVisit::showEvent(QShowEvent *event)
 
 void ShowSelectScheduledVisit(plat::Dataset &scheduled)
 {
-    frmSelectScheduledVisit = new TfrmSelectScheduledVisit(nullptr, &scheduled);
+    frmSelectScheduledVisit = new TfrmSelectScheduledVisit(DialogOwner(), &scheduled);
     auto free = qScopeGuard([] {
         delete frmSelectScheduledVisit.data();
         frmSelectScheduledVisit = nullptr;
