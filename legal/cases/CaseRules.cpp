@@ -47,21 +47,42 @@ bool TCaseRules::FirstAppearanceEnabled(const TCaseFrameState &s) { return Worki
 QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule, const TCaseFrameState &s)
 {
     if (Rule(s)) return {};
-    const auto with = [&Rule, &s](const std::function<void(TCaseFrameState &)> &change) {
-        TCaseFrameState t = s;
-        change(t);
-        return Rule(t);
-    };
-    if (s.ViewMode && with([](TCaseFrameState &t) { t.ViewMode = false; })) return QStringLiteral("The booking is shown for viewing only.");
-    if (s.IsRelease && with([](TCaseFrameState &t) { t.IsRelease = false; })) return QStringLiteral("The booking is released.");
-    if (!s.Editing && with([](TCaseFrameState &t) { t.Editing = true; })) return QStringLiteral("Nothing has been changed.");
-    if (!s.HasCharges && with([](TCaseFrameState &t) { t.HasCharges = true; })) return QStringLiteral("The case has no charges.");
     const auto allRights = [](TCaseFrameState &t) {
         for (QString *level : {&t.HMAccessLevel, &t.Add_EditCasesAccess, &t.EditReleasedInmate, &t.Add_EditChargesAccess,
                                &t.DeleteChargesAccess, &t.ImportArrestChargesAccess})
             *level = kCaseFull;
     };
-    if (with(allRights)) return QStringLiteral("Your login does not have the right for it.");
+    // The conditions that stand against the command now, in the order they are told.
+    struct Condition {
+        bool against;
+        std::function<void(TCaseFrameState &)> change;
+        const char *why;
+    };
+    const Condition conditions[] = {
+        {s.ViewMode, [](TCaseFrameState &t) { t.ViewMode = false; }, "The booking is shown for viewing only."},
+        {s.IsRelease, [](TCaseFrameState &t) { t.IsRelease = false; }, "The booking is released."},
+        {!s.Editing, [](TCaseFrameState &t) { t.Editing = true; }, "Nothing has been changed."},
+        {!s.HasCharges, [](TCaseFrameState &t) { t.HasCharges = true; }, "The case has no charges."},
+        {true, allRights, "Your login does not have the right for it."},
+    };
+    // Each condition tried alone: the first one that would enable the command is said.
+    for (const Condition &c : conditions) {
+        if (!c.against) continue;
+        TCaseFrameState t = s;
+        c.change(t);
+        if (Rule(t)) return QLatin1String(c.why);
+    }
+    // Several stand against it together: the first of them without whose
+    // change it stays disabled is said.
+    const auto allBut = [&](const Condition *skipped) {
+        TCaseFrameState t = s;
+        for (const Condition &c : conditions)
+            if (c.against && &c != skipped) c.change(t);
+        return Rule(t);
+    };
+    if (!allBut(nullptr)) return {};
+    for (const Condition &c : conditions)
+        if (c.against && !allBut(&c)) return QLatin1String(c.why);
     return {};
 }
 

@@ -165,3 +165,19 @@ TEST(CaseEnabling, DispositionSortMenuFollowsTheSort)
                                                {"DISPOCODEDESC", 6}, {"ENTRYTIME", -1}};
     for (const auto &[field, item] : rows) EXPECT_EQ(TCaseDispositions::SortItemFor(QLatin1String(field)), item) << field;
 }
+
+// A disabled command says what would enable it; kept off by two things at
+// once, it names the first of them that must change.
+TEST(CaseEnabling, ADisabledCommandSaysWhatWouldEnableIt)
+{
+    TCaseFrameState s;
+    s.HMAccessLevel = s.Add_EditCasesAccess = s.Add_EditChargesAccess = s.DeleteChargesAccess = QStringLiteral("FA");
+    s.HasCharges = true;
+    EXPECT_EQ(TCaseRules::Why(&TCaseRules::DeleteChargeEnabled, s), QString());
+    s.DeleteChargesAccess = QStringLiteral("LA");
+    EXPECT_EQ(TCaseRules::Why(&TCaseRules::DeleteChargeEnabled, s), QStringLiteral("Your login does not have the right for it."));
+    s.HasCharges = false;
+    EXPECT_EQ(TCaseRules::Why(&TCaseRules::DeleteChargeEnabled, s), QStringLiteral("The case has no charges."));
+    s.ViewMode = true;
+    EXPECT_EQ(TCaseRules::Why(&TCaseRules::DeleteChargeEnabled, s), QStringLiteral("The booking is shown for viewing only."));
+}
