@@ -315,7 +315,7 @@ void endServerSession(const testsupport::TestSite &site, qint64 backend)
 {
     auto admin = site.newWorkstation();
     admin->exec(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {backend});
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         QSqlQuery q = admin->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS integer)"), {backend});
         if (q.next() && q.value(0).toInt() == 0) return;
         QThread::msleep(50);

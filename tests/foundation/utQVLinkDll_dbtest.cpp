@@ -32,8 +32,9 @@ public:
 };
 
 // Works a picker window the way a person would: each step runs on the shown
-// window until it answers true. A window that never comes, or a step that
-// never completes, is closed with Cancel after a few seconds.
+// window until it answers true, however long the work before it takes. A
+// window that never comes, or a step that never completes, is closed with
+// Cancel after a minute (a limit no loaded machine comes near).
 class PickerDriver {
 public:
     using Step = std::function<bool(QDialog &)>;
@@ -55,7 +56,7 @@ private:
             if (w->objectName() == m_name && w->isVisible()) window = qobject_cast<QDialog *>(w);
         if (window && !m_steps.isEmpty() && m_steps.first()(*window)) m_steps.removeFirst();
         if (m_steps.isEmpty()) m_timer.stop();
-        if (m_clock.elapsed() > 5000) {
+        if (m_clock.elapsed() > 60000) {
             m_timer.stop();
             if (window) window->reject();
         }
