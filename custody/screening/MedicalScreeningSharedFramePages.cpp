@@ -238,10 +238,9 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
     r->addWidget(MemoButton(conscious, QStringLiteral("Consciousness - Additional Info"), QStringLiteral("Consciousness - Additional Info"),
                             QStringLiteral("CONSCIOUSNESS_EXPLAIN")));
     r->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(behaviour);
-    top->addWidget(conscious, 1);
-    v->addLayout(top);
+    // One over the other: side by side they are wider than the window on a small screen.
+    v->addWidget(behaviour);
+    v->addWidget(conscious);
 
     auto *signs = new QGroupBox(QStringLiteral("Signs Suggesting:"), content);
     auto *s = new QVBoxLayout(signs);
@@ -401,16 +400,17 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
                  2, 4);
 
     auto *tobacco = new QGroupBox(QStringLiteral("Tobacco Use"), grpMedicalContinued);
-    auto *t = new QVBoxLayout(tobacco);
+    // Tobacco in one line under the female information: beside it the page
+    // would be wider than the window on a small screen.
+    auto *t = new QHBoxLayout(tobacco);
     for (const auto &[column, caption] : QList<std::pair<const char *, const char *>>{
              {"CHEWTOBACCO", "Chew Tobacco"}, {"SMOKE", "Smoke"}, {"CIGARETTE", "Cigarette"}, {"PIPE", "Pipe"}, {"CIGAR", "Cigar"}})
         t->addWidget(Check(tobacco, QLatin1String(column), QLatin1String(caption)));
-    auto *top = new QHBoxLayout;
-    top->addWidget(female, 1);
-    top->addWidget(tobacco);
-    v->addLayout(top);
+    t->addStretch(1);
+    v->addWidget(female);
+    v->addWidget(tobacco);
 
-    // Alcohol and drugs side by side.
+    // Alcohol over drugs: side by side they are wider than the window on a small screen.
     struct Use {
         const char *group;
         QList<std::pair<const char *, const char *>> boxes;
@@ -443,7 +443,7 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
          "DRUGS_WHATKIND",
          "DRUGS_HOWMUCH"},
     };
-    auto *useRow = new QHBoxLayout;
+    auto *useRow = new QVBoxLayout;
     for (const Use &u : uses) {
         auto *box = new QGroupBox(QLatin1String(u.group), grpMedicalContinued);
         auto *g = new QGridLayout(box);
@@ -490,10 +490,9 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
     p->addWidget(MemoButton(placement, QStringLiteral("Placement Remarks"), QStringLiteral("Placement Remarks"),
                             QStringLiteral("PLACEMENT_REMARKS")),
                  3, 0, 1, 2);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(other, 1);
-    bottom->addWidget(placement);
-    v->addLayout(bottom);
+    // The needs over the placement, for the same reason.
+    v->addWidget(other);
+    v->addWidget(placement);
 }
 
 void TfraMedicalScreeningShared::BuildCommentsPage()

@@ -31,6 +31,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget *focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr) << "no field has the focus";
     ASSERT_TRUE(focused->isVisible()) << focused->objectName().toStdString() << " has the focus unseen";
+    // While a dialog is up the keys are its own.
+    const QWidget *modal = QApplication::activeModalWidget();
+    ASSERT_TRUE(!modal || modal->isAncestorOf(focused)) << focused->objectName().toStdString() << " is behind the dialog";
     QTest::keyClick(focused, key, modifiers);
 }
 void type(const QString &text)
@@ -39,6 +42,11 @@ void type(const QString &text)
     QWidget *focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     QTest::keyClicks(focused, text);
+}
+// The window (a dialog) has come up and its field has the keys (the window system activates it after it shows).
+bool dialogHasTheKeys(QWidget *dialog)
+{
+    return QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); });
 }
 std::string focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("<none>"); }
 QString currentText(const plat::Dataset *ds, const QString &field)
@@ -114,6 +122,7 @@ TEST_F(DeskKeyboard, ACheckInAndCheckOutByKeyboardAlone)
 {
     start({}, [&](TfrmPXMainMenu &w) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(dialogHasTheKeys(&w));
         TdtmVisit &v = *dtmVisit;
         EXPECT_EQ(focusName(), "dbgActiveInmates");
 
@@ -136,13 +145,13 @@ TEST_F(DeskKeyboard, ACheckInAndCheckOutByKeyboardAlone)
         QStringList windows;
         uitest::onModal([&](QWidget *booth) {
             windows << booth->windowTitle();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(booth));
+            EXPECT_TRUE(dialogHasTheKeys(booth));
             EXPECT_EQ(testsupport::mnemonicClashes(booth).join(u'\n').toStdString(), "");
             QCoreApplication::processEvents();
             EXPECT_EQ(focusName(), "dblcBooth");
             uitest::onModal([&](QWidget *time) {
                 windows << time->windowTitle();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(time));
+                EXPECT_TRUE(dialogHasTheKeys(time));
                 EXPECT_EQ(testsupport::mnemonicClashes(time).join(u'\n').toStdString(), "");
                 press(Qt::Key_Return);
 
@@ -154,7 +163,7 @@ TEST_F(DeskKeyboard, ACheckInAndCheckOutByKeyboardAlone)
         EXPECT_EQ(windows, (QStringList{QStringLiteral("Select Booth"), QStringLiteral("Check In Visitor")}));
         EXPECT_EQ(openBooth(), QStringLiteral("Booth B"));
         // The desk is the active window again, the focus where the officer left it.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.isAncestorOf(QApplication::focusWidget()); }));
         EXPECT_EQ(focusName(), "dbgrdVisitors1");
 
         // Ctrl+Tab turns the desk's pages; the page in front takes the keys.
@@ -170,7 +179,7 @@ TEST_F(DeskKeyboard, ACheckInAndCheckOutByKeyboardAlone)
         windows.clear();
         uitest::onModal([&](QWidget *time) {
             windows << time->windowTitle();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(time));
+            EXPECT_TRUE(dialogHasTheKeys(time));
             press(Qt::Key_Return);
         });
         press(Qt::Key_O, Qt::AltModifier);
@@ -189,6 +198,7 @@ TEST_F(DeskKeyboard, PagesTurnAndTabLeavesTheGrids)
 {
     start({}, [&](TfrmPXMainMenu &w) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(dialogHasTheKeys(&w));
         QTabWidget &pages = *w.pgeInmatesAndAllVisitors;
         EXPECT_EQ(focusName(), "dbgActiveInmates");
         press(Qt::Key_PageUp, Qt::ControlModifier);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -402,4 +403,16 @@ TEST_F(MedicalScreeningFrame, MemoDialogShowsAndWritesItsColumn)
     EXPECT_EQ(caption, QStringLiteral("Abnormal Description"));
     EXPECT_EQ(shown, QStringLiteral("SECRET-ABNORMAL"));
     EXPECT_EQ(module().qryMedical->value(QStringLiteral("ABNORMALDESC")).toString(), QStringLiteral("AGITATED AT INTAKE"));
+}
+
+// Every page is no wider than the frame's place in the detail window (1024
+// pixels, less the window's command column and margins): on a small screen a
+// page scrolls down only, and nothing at its right is out of sight.
+TEST_F(MedicalScreeningFrame, EveryPageFitsTheDetailWindowsWidth)
+{
+    TfraMedicalScreeningShared &f = frame(true);
+    const QList<QScrollArea *> pages = f.findChildren<QScrollArea *>();
+    EXPECT_GE(pages.size(), 4);
+    for (const QScrollArea *page : pages)
+        EXPECT_LE(page->widget()->minimumSizeHint().width(), 820) << page->parentWidget()->objectName().toStdString();
 }
