@@ -158,12 +158,25 @@ QString TQuorvaneIni::SiteConnection(const QString &connection, const QString &i
     return connection;
 }
 
+QString TQuorvaneIni::SitePath(const QString &path, const QString &iniFile)
+{
+    const QString value = path.trimmed();
+    if (value.isEmpty() || iniFile.isEmpty()) return path;
+    QString forward = value;
+    forward.replace(u'\\', u'/');
+    // Drive and network paths are full paths too.
+    if (!QDir::isRelativePath(forward) || forward.startsWith(QStringLiteral("//")) || (forward.size() >= 2 && forward.at(1) == u':'))
+        return path;
+    const QString resolved = QDir::cleanPath(QFileInfo(iniFile).absolutePath() + u'/' + forward);
+    return forward.endsWith(u'/') ? withSlash(resolved) : resolved;
+}
+
 void TQuorvaneIni::ReadSettings()
 {
     if (m_overrideSettings) return;
     m_settings = plat::IniFile::load(m_quorvaneIni);
-    m_helpFilePath = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("HelpPath"));
-    m_logFilePath = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LogPath"));
+    m_helpFilePath = SitePath(m_settings.readString(QStringLiteral("Paths"), QStringLiteral("HelpPath")), m_quorvaneIni);
+    m_logFilePath = SitePath(m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LogPath")), m_quorvaneIni);
     m_pagingEnabled = m_settings.readBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
     m_serverKey = m_settings.readString(QStringLiteral("Server"), QStringLiteral("ServerKey"));
     m_libPathUnexpanded = m_settings.readString(QStringLiteral("Paths"), QStringLiteral("LibPath"));
@@ -353,13 +366,13 @@ QString TQvCustomConfigInfo::ProgramConnection(const QString &base, const QStrin
 QString TQvCustomConfigInfo::GetHelpPath(const QString &programId)
 {
     if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
-    return LookupProgramSetting(programId, QStringLiteral("HelpFile"), HelpFilePath());
+    return SitePath(LookupProgramSetting(programId, QStringLiteral("HelpFile"), HelpFilePath()), QuorvaneIni());
 }
 
 QString TQvCustomConfigInfo::GetLogPath(const QString &programId)
 {
     if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
-    return LookupProgramSetting(programId, QStringLiteral("LogFile"), LogFilePath());
+    return SitePath(LookupProgramSetting(programId, QStringLiteral("LogFile"), LogFilePath()), QuorvaneIni());
 }
 
 // --- TQvConfigInfo

@@ -62,6 +62,7 @@ public:
     void SetConnectionString(const QString &value);
     QString ConnectionStringOverlay() const { return m_connectionStringOverlay; }
     void SetConnectionStringOverlay(const QString &value) { m_connectionStringOverlay = value; }
+    // [Paths] HelpPath and LogPath, a relative one resolved by SitePath.
     QString HelpFilePath() const { return m_helpFilePath; }
     void SetHelpFilePath(const QString &value);
     QString LogFilePath() const { return m_logFilePath; }
@@ -99,6 +100,11 @@ public:
     // before the folder was written relative) is refused (plat::SiteRefusal),
     // with how to repoint it.
     static QString SiteConnection(const QString &connection, const QString &iniFile);
+    // A help or log folder (or file) of the settings file `iniFile` as the
+    // program uses it: written relative ("../Quorvane.App/Logs/"), it is taken
+    // from the settings file's folder, as the databases' folder is; a full
+    // path (also a drive or network path) stays as written.
+    static QString SitePath(const QString &path, const QString &iniFile);
 
 protected:
     // Reads the values from QuorvaneIni (skipped while OverrideSettings is set).

@@ -204,8 +204,8 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "ConnStr=%2\n"
                                      "\n"
                                      "[Paths]\n"
-                                     "HelpPath=%1/Quorvane.App/Help/\n"
-                                     "LogPath=%1/Quorvane.App/Logs/\n"
+                                     "HelpPath=../Quorvane.App/Help/\n"
+                                     "LogPath=../Quorvane.App/Logs/\n"
                                      "LibPath=../Quorvane.App/Lib/\n"
                                      "\n"
                                      "[Server]\n"
@@ -295,21 +295,38 @@ void setStoredConnection(const QString &iniFile, const QString &connection)
     setSettingsValue(iniFile, QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), connection);
 }
 
-// The help and log folders the generator names in another site's program
-// folder (a copied settings file) named in `root`'s own. Answers what changed.
-QStringList repointSitePaths(const QString &iniFile, const QString &root)
+// The help and log folders the generator names, written relative to the
+// settings file's folder so a copy of the site uses its own.
+const QList<QPair<QString, QString>> &siteFolders()
+{
+    static const QList<QPair<QString, QString>> folders = {{QStringLiteral("HelpPath"), QStringLiteral("/Quorvane.App/Help/")},
+                                                           {QStringLiteral("LogPath"), QStringLiteral("/Quorvane.App/Logs/")}};
+    return folders;
+}
+
+bool sameFolderPath(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// The help and log folders of the settings file written in full as the
+// generator's folders of a site: `anySite` those of any site (a copied
+// settings file names the one it came from), else only `root`'s own. Each
+// becomes the relative form; a folder elsewhere (a shared log folder) stays.
+// Answers what changed.
+QStringList relativeSitePaths(const QString &iniFile, const QString &root, bool anySite)
 {
     QStringList changed;
     const plat::IniFile settings = plat::IniFile::load(iniFile);
-    for (const char *key : {"HelpPath", "LogPath"}) {
-        const QString name = QLatin1String(key);
+    for (const auto &[name, folder] : siteFolders()) {
         const QString value = settings.readString(QStringLiteral("Paths"), name);
-        const QString folder = name == u"HelpPath" ? QStringLiteral("/Quorvane.App/Help/") : QStringLiteral("/Quorvane.App/Logs/");
-        if (!value.endsWith(folder, Qt::CaseInsensitive) || !QDir::isAbsolutePath(value)) continue;
-        const QString own = root + folder;
-        if (QDir::cleanPath(value) == QDir::cleanPath(own)) continue;
-        setSettingsValue(iniFile, QStringLiteral("Paths"), name, own);
-        changed << QStringLiteral("Settings file %1: %2 is %3.").arg(iniFile, name, own);
+        if (!QDir::isAbsolutePath(value) || !value.endsWith(folder, Qt::CaseInsensitive)) continue;
+        if (!anySite && !sameFolderPath(value, root + folder)) continue;
+        const QString relative = QStringLiteral("..") + folder;
+        setSettingsValue(iniFile, QStringLiteral("Paths"), name, relative);
+        changed << QStringLiteral("Settings file %1: %2 is %3 (%4).").arg(iniFile, name, relative, root + folder);
     }
     return changed;
 }
@@ -414,6 +431,28 @@ void copyTree(const QString &from, const QString &to, const QString &skip = {})
             makeFolder(target);
         } else if (!QFile::copy(path, target)) {
             throw SiteError(QStringLiteral("Cannot copy %1 to %2.").arg(path, target));
+        }
+    }
+}
+
+// The help and log files of the ConnectLib rows that name a place inside the
+// site `root` in full, written relative to its settings file's folder, inside
+// the caller's transaction; a place elsewhere stays as written.
+void relativeProgramFolders(plat::Session &session, const QString &root)
+{
+    const QDir settingsFolder(QFileInfo(root + u'/' + kSettingsFile).absolutePath());
+    for (const QString &column : {QStringLiteral("HelpFile"), QStringLiteral("LogFile")}) {
+        QList<QPair<QString, QString>> rows;
+        {
+            QSqlQuery q = session.exec(QStringLiteral("SELECT ProgramID, %1 FROM QVADMIN.ConnectLib WHERE %1 IS NOT NULL").arg(column));
+            while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
+        }
+        for (const auto &[program, value] : std::as_const(rows)) {
+            if (!QDir::isAbsolutePath(value) || !isInside(value, root)) continue;
+            QString relative = settingsFolder.relativeFilePath(QDir::cleanPath(value));
+            if (value.endsWith(u'/')) relative += u'/';
+            session.exec(QStringLiteral("UPDATE QVADMIN.ConnectLib SET %1 = ? WHERE ProgramID = ? AND %1 = ?").arg(column),
+                         {relative, program, value});
         }
     }
 }
@@ -535,6 +574,7 @@ QStringList upgradeSite(const QString &root)
     // lead to the site itself are written so; one that leads elsewhere is
     // left for --repoint, never followed or mended unasked.
     rewriteProgramRows(*session, connection, siteRoot, true);
+    relativeProgramFolders(*session, siteRoot);
     tx.commit();
     // Likewise the settings file of a SQLite site that names its own Data folder in full.
     const QString ini = settingsFileOf(siteRoot);
@@ -545,6 +585,7 @@ QStringList upgradeSite(const QString &root)
         if (!own.isEmpty() && QFileInfo(storedAddress.dataSource).canonicalFilePath() == own)
             setStoredConnection(ini, relativeSettingsConnection(stored));
     }
+    relativeSitePaths(ini, siteRoot, false);
     // A site made before, or under a loose umask, is closed to others too.
     restrictSiteTree(siteRoot);
     return done;
@@ -584,7 +625,7 @@ QStringList repointSite(const QString &root, const QString &postgres)
         setStoredConnection(ini, connection);
         told << QStringLiteral("Settings file %1: the site's databases are %2.").arg(ini, address.describe());
     }
-    told += repointSitePaths(ini, siteRoot);
+    told += relativeSitePaths(ini, siteRoot, true);
     return told;
 }
 

@@ -106,8 +106,23 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
+    QString settingsText(const QString &root) const
+    {
+        QFile f(iniOf(root));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    void setPaths(const QString &root, const QString &help, const QString &log)
+    {
+        QString text = settingsText(root);
+        text.replace(QRegularExpression(QStringLiteral("(?m)^HelpPath=.*$")), QStringLiteral("HelpPath=") + help);
+        text.replace(QRegularExpression(QStringLiteral("(?m)^LogPath=.*$")), QStringLiteral("LogPath=") + log);
+        QFile f(iniOf(root));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
     // The site as an older generator left it: every row and the settings file
-    // naming the site's databases in full.
+    // naming the site's databases and its help and log folders in full.
     void writeOldStyle(const QString &root)
     {
         const QString base = TQuorvaneIni::ApplyConnectionStringOverlay(configOf(root).ConnectionString(), QStringLiteral("Initial Catalog="));
@@ -120,6 +135,7 @@ protected:
         admin.setConnectionString(QString());
         m_config.reset();
         setStoredConnection(root, TQuorvaneIni::ApplyConnectionStringOverlay(base, QStringLiteral("Initial Catalog=QVADMIN")));
+        setPaths(root, root + QStringLiteral("/Quorvane.App/Help/"), root + QStringLiteral("/Quorvane.App/Logs/"));
     }
 
     // The configuration of a workstation installed in the site `root`.
@@ -217,14 +233,80 @@ TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
     {
         QFile ini(iniOf(m_copy));
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("LogPath=") + m_copy + QStringLiteral("/Quorvane.App/Logs/")))
+        EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("\nLogPath=../Quorvane.App/Logs/\n")))
             << "the copy's log folder is its own";
     }
     EXPECT_EQ(parlane::repointSite(m_copy), QStringList()) << "a second time changes nothing";
+    EXPECT_EQ(configOf(m_copy).LogFilePath(), m_copy + QStringLiteral("/Quorvane.App/Logs/"));
+    EXPECT_EQ(configOf(m_root).LogFilePath(), m_root + QStringLiteral("/Quorvane.App/Logs/")) << "the older site keeps its own";
     EXPECT_EQ(placeOf(m_copy, QStringLiteral("CFG")), own);
     writeThrough(m_copy, QStringLiteral("COPYROW"));
     EXPECT_EQ(rowsOf(m_root, QStringLiteral("COPYROW")), 0);
     EXPECT_EQ(rowsOf(m_copy, QStringLiteral("COPYROW")), 1);
+}
+
+// A site folder copied by hand logs into its own folder at once: its help and
+// log folders are written relative to its settings file, as its databases are,
+// and the site it came from is left as it was.
+TEST_F(SiteCopy, ACopyByHandLogsIntoItsOwnFolder)
+{
+    EXPECT_TRUE(settingsText(m_root).contains(QStringLiteral("\nLogPath=../Quorvane.App/Logs/\n"))) << qPrintable(settingsText(m_root));
+    EXPECT_TRUE(settingsText(m_root).contains(QStringLiteral("\nHelpPath=../Quorvane.App/Help/\n")));
+    copySite();
+    if (postgres()) {
+        m_config.reset();
+        parlane::repointSite(m_copy);
+    }
+    const QString before = settingsText(m_root);
+    TQvConfigInfo &copy = configOf(m_copy);
+    EXPECT_EQ(copy.LogFilePath(), m_copy + QStringLiteral("/Quorvane.App/Logs/"));
+    EXPECT_EQ(copy.HelpFilePath(), m_copy + QStringLiteral("/Quorvane.App/Help/"));
+    EXPECT_EQ(placeOf(m_copy, QStringLiteral("JAIL")), ownPlace(m_copy));
+    TQvConfigInfo &site = configOf(m_root);
+    EXPECT_EQ(site.LogFilePath(), m_root + QStringLiteral("/Quorvane.App/Logs/"));
+    EXPECT_EQ(settingsText(m_root), before) << "the site it was copied from is unchanged";
+}
+
+// The upgrade writes an older site's own help and log folders (settings file
+// and ConnectLib) relative; a shared folder elsewhere stays as written.
+TEST_F(SiteCopy, TheUpgradeWritesTheSitesOwnFoldersRelativeAndLeavesASharedOne)
+{
+    writeOldStyle(m_root);
+    const QString shared = m_tmp.path() + QStringLiteral("/shared/logs/");
+    {
+        plat::Connection admin;
+        admin.setConnectionString(configOf(m_root).ConnectionString());
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET LogFile = :L, HelpFile = :H WHERE ProgramID = 'JAIL'"),
+                   {{QStringLiteral("L"), m_root + QStringLiteral("/Quorvane.App/Logs/jail/")},
+                    {QStringLiteral("H"), m_root + QStringLiteral("/Quorvane.App/Help/jail.chm")}});
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET LogFile = :L WHERE ProgramID = 'CFG'"), {{QStringLiteral("L"), shared}});
+    }
+    m_config.reset();
+    setPaths(m_root, m_root + QStringLiteral("/Quorvane.App/Help/"), shared);
+    parlane::upgradeSite(m_root);
+
+    EXPECT_TRUE(settingsText(m_root).contains(QStringLiteral("\nHelpPath=../Quorvane.App/Help/\n"))) << qPrintable(settingsText(m_root));
+    EXPECT_TRUE(settingsText(m_root).contains(QStringLiteral("\nLogPath=") + shared + u'\n')) << qPrintable(settingsText(m_root));
+    {
+        plat::Connection admin;
+        admin.setConnectionString(configOf(m_root).ConnectionString());
+        EXPECT_EQ(admin.scalar(QStringLiteral("SELECT LogFile FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
+                  QStringLiteral("../Quorvane.App/Logs/jail/"));
+        EXPECT_EQ(admin.scalar(QStringLiteral("SELECT HelpFile FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
+                  QStringLiteral("../Quorvane.App/Help/jail.chm"));
+        EXPECT_EQ(admin.scalar(QStringLiteral("SELECT LogFile FROM ConnectLib WHERE ProgramID = 'CFG'")).toString(), shared);
+    }
+    m_config.reset();
+
+    // Copied by hand now, the copy's own folders; the shared one is shared.
+    copySite();
+    if (postgres()) parlane::repointSite(m_copy);
+    TQvConfigInfo &copy = configOf(m_copy);
+    EXPECT_EQ(copy.GetLogPath(QStringLiteral("JAIL")), m_copy + QStringLiteral("/Quorvane.App/Logs/jail/"));
+    EXPECT_EQ(copy.GetHelpPath(QStringLiteral("JAIL")), m_copy + QStringLiteral("/Quorvane.App/Help/jail.chm"));
+    EXPECT_EQ(copy.GetLogPath(QStringLiteral("CFG")), shared);
+    EXPECT_EQ(copy.LogFilePath(), shared);
+    EXPECT_EQ(copy.HelpFilePath(), m_copy + QStringLiteral("/Quorvane.App/Help/"));
 }
 
 // One row that leads elsewhere is refused by itself, naming its program; the

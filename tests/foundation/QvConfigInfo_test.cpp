@@ -213,6 +213,35 @@ TEST_F(ConfigSearch, LibPathIsResolvedAgainstTheSettingsFile)
     }
 }
 
+// Help and log folders written relative are taken from the settings file's
+// folder (a site copied whole uses its own); full, drive and network paths
+// (a shared log folder) stay as written.
+TEST_F(ConfigSearch, HelpAndLogFoldersWrittenRelativeAreTheSettingsFilesSite)
+{
+    installAt(QStringLiteral("site/Quorvane.App/Visit"));
+    struct Case {
+        const char *value;
+        QString expected;
+    } cases[] = {
+        {"../Quorvane.App/Logs/", path(QStringLiteral("site/Quorvane.App/Logs/"))},
+        {"..\\Quorvane.App\\Help\\", path(QStringLiteral("site/Quorvane.App/Help/"))},
+        {"Logs", path(QStringLiteral("site/Quorvane.Cfg/Logs"))},
+        {"/srv/shared/logs/", QStringLiteral("/srv/shared/logs/")},
+        {"\\\\server\\logs\\", QStringLiteral("\\\\server\\logs\\")},
+        {"C:\\Logs", QStringLiteral("C:\\Logs")},
+        {"", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        write(QStringLiteral("site/Quorvane.Cfg/Quorvane.ini"),
+              QStringLiteral("[DataProvider]\nConnStr=Provider=SQLite;Data Source=/nowhere\n[Paths]\nHelpPath=%1\nLogPath=%1\n")
+                  .arg(QLatin1String(c.value)));
+        TQvConfigInfo config;
+        EXPECT_EQ(config.LogFilePath(), c.expected);
+        EXPECT_EQ(config.HelpFilePath(), c.expected);
+    }
+}
+
 TEST_F(ConfigSearch, OverlayMergesItemByItem)
 {
     struct Case {

@@ -39,7 +39,8 @@ protected:
             QStringLiteral("INSERT INTO ConnectLib (ProgramID, ConnString, UseInitial, HelpFile, LogFile) VALUES (?, ?, ?, ?, ?)");
         ws->exec(insert, {QStringLiteral("JAIL"), m_site.connectionString(QStringLiteral("JAIL")), 0,
                           QStringLiteral("/help/jail.chm"), QVariant()});
-        ws->exec(insert, {QStringLiteral("CFG"), m_site.connectionString(QStringLiteral("CFG")), 0, QVariant(), QVariant()});
+        ws->exec(insert, {QStringLiteral("CFG"), m_site.connectionString(QStringLiteral("CFG")), 0,
+                          QStringLiteral("../Quorvane.App/Help/cfg.chm"), QStringLiteral("../Quorvane.App/Logs/")});
         ws->exec(insert, {QStringLiteral("EMPMAST"), QStringLiteral("Provider=SQLite;Data Source=/not/used"), 1,
                           QStringLiteral("/help/empmast.chm"), QVariant()});
         ws->exec(insert, {QStringLiteral("BLANK"), QVariant(), 0, QVariant(), QVariant()});
@@ -76,6 +77,9 @@ TEST_F(ProgramConnections, LookupsByProgramName)
     EXPECT_EQ(config.GetHelpPath(QStringLiteral("EMPMAST")), QStringLiteral("/help/default/"));
     EXPECT_EQ(config.GetHelpPath(QStringLiteral("NOPE")), QString());
     EXPECT_EQ(config.GetLogPath(QStringLiteral("JAIL")), QString());
+    // Written relative, a row's files are the settings file's site's own.
+    EXPECT_EQ(config.GetHelpPath(QStringLiteral("CFG")), m_tmp.path() + QStringLiteral("/Quorvane.App/Help/cfg.chm"));
+    EXPECT_EQ(config.GetLogPath(QStringLiteral("CFG")), m_tmp.path() + QStringLiteral("/Quorvane.App/Logs/"));
 
     QStringList programs{QStringLiteral("stale")};
     config.GetProgramList(programs);
