@@ -143,6 +143,16 @@ PropertyStorage propertyCodeLists(plat::Session &s)
 
 // A photograph of a belonging as the property room takes one: the item (a
 // rounded shape in its colour) on the grey counter, as JPEG.
+// A picture as the JPEG bytes a photograph column holds.
+QByteArray jpegOf(const QImage &photo)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
 QByteArray itemPhoto(const QColor &colour)
 {
     QImage photo(160, 120, QImage::Format_RGB32);
@@ -157,11 +167,7 @@ QByteArray itemPhoto(const QColor &colour)
     p.setBrush(colour.lighter(150));
     p.drawEllipse(QRectF(48, 36, 28, 20));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 85);
-    return bytes;
+    return jpegOf(photo);
 }
 
 // The jail property an inmate may be issued, with the sizes of those that
@@ -288,11 +294,7 @@ QByteArray bookingPhoto()
     p.setBrush(QColor(0x3a, 0x2a, 0x20));
     p.drawChord(QRectF(70, 62, 100, 80), 0, 180 * 16);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 85);
-    return bytes;
+    return jpegOf(photo);
 }
 
 // A row of a table from its column names and values, bound.
