@@ -1,6 +1,7 @@
 #include "plugins/Crystal/ReportTemplate.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/db/Value.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -213,7 +214,13 @@ void FilledReport::build()
 
     // The values the report was run with.
     QStringList shown;
-    for (const auto &p : m_tpl.parameters) shown << p.prompt + QStringLiteral(": ") + m_values.value(p.name.toUpper());
+    // A date shows as every other date of the desk does, not in the form it was handed over in.
+    for (const auto &p : m_tpl.parameters) {
+        QString text = m_values.value(p.name.toUpper());
+        if ((p.type == u"date" || p.type == u"datetime") && !text.isEmpty())
+            text = plat::Values::shownText(convertValue(p.name, p.type, text).toDateTime());
+        shown << p.prompt + QStringLiteral(": ") + text;
+    }
     if (!shown.isEmpty()) r.titleBand = {row + 2, {label({0, 0, width, row}, shown.join(QStringLiteral("   ")))}};
 
     for (const auto &g : m_tpl.groups) {

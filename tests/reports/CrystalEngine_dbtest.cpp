@@ -106,7 +106,8 @@ TEST_F(CrystalEngine, ExportsTheTemplatesRowsToPdf)
 {
     const QString text = exportedText(engine(), QStringLiteral("MAIN"));
     EXPECT_TRUE(text.contains(QStringLiteral("Visit log")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Facility: MAIN\s+From: 2026-03-01)"))));
+    // The day the report was run from shows as the desk shows days, however it was handed over.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Facility: MAIN\s+From: 3/1/2026\n)"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Inmate B100 ADAMS\n(.*\n)*.*VISITORA\s+Ann\s+2026-03-02\s+B1\n)"
                                                                 R"(.*VISITORB\s+Ann\s+2026-03-03\s+B1\n.*Count:\s+2\n)"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Inmate B200 BAKER\n(.*\n)*.*VISITORC.*\n.*Count:\s+1\n)"))));
