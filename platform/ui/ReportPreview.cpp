@@ -4,6 +4,7 @@
 
 #include "platform/seam/Prompt.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -94,11 +96,25 @@ void ReportPreview::print()
 
 void ReportPreview::exportFile()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export"), QString(),
-                                                      tr("PDF (*.pdf);;Text (*.txt);;Spreadsheet (*.xlsx);;"
-                                                         "Comma-separated values (*.csv);;Tab-separated values (*.tsv);;"
-                                                         "HTML (*.html *.htm);;Rich text (*.rtf);;XML (*.xml)"));
-    if (file.isEmpty()) return;
+    // Offered in the officer's own folder under the report's title, so a file
+    // never lands in whatever folder the program was started from; a name typed
+    // without an ending takes the ending of the kind chosen.
+    QString offered = m_doc.title.isEmpty() ? tr("Report") : m_doc.title;
+    offered.replace(QLatin1Char('/'), QLatin1Char('-'));
+    QFileDialog dialog(this, tr("Export"), QDir::home().filePath(offered + QStringLiteral(".pdf")),
+                       tr("PDF (*.pdf);;Text (*.txt);;Spreadsheet (*.xlsx);;"
+                          "Comma-separated values (*.csv);;Tab-separated values (*.tsv);;"
+                          "HTML (*.html *.htm);;Rich text (*.rtf);;XML (*.xml)"));
+    dialog.setObjectName(QStringLiteral("ReportExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        static const QRegularExpression firstEnding(QStringLiteral(R"(\*\.(\w+))"));
+        const auto m = firstEnding.match(filter);
+        if (m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().constFirst();
     try {
         exportReport(m_doc, file);
     } catch (const report::ReportError &e) {

@@ -2,8 +2,14 @@
 #include "platform/report/DocumentExport.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ReportPreview.h"
+#include "tests/platform/UiDriver.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,4 +233,61 @@ TEST(ReportExport, EndingsNameTheKindAndOlderOfficeNamesAreRefused)
     QTemporaryDir tmp;
     EXPECT_THROW(plat::exportReport(Document{}, tmp.filePath(QStringLiteral("list.xls"))), ReportError);
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("list.xls"))));
+}
+
+// The preview's export offers the report's title in the officer's own folder,
+// not the folder the program was started from, and a name typed without an
+// ending is written as the kind chosen instead of being refused.
+TEST(ReportExport, ThePreviewOffersTheTitleAtHomeAndANameWithoutAnEndingTakesTheKindChosen)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    plat::Dataset rows;
+    Pipeline pipe;
+    Document doc = threePages(rows, pipe);
+    doc.title = QStringLiteral("Visit Log");
+    plat::ReportPreview preview(doc);
+    const struct {
+        const char *typed; // nullptr: the name offered
+        const char *kind;  // nullptr: the kind offered
+        const char *written;
+    } cases[] = {
+        {nullptr, nullptr, "Visit Log.pdf"},
+        {"monday", nullptr, "monday.pdf"},
+        {"tuesday", "Comma-separated values (*.csv)", "tuesday.csv"},
+        {"wednesday.txt", nullptr, "wednesday.txt"},
+    };
+    for (const auto &c : cases) {
+        // A home of its own per case: no file of an earlier case is there to be
+        // picked in the list while the name is typed.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        QString offeredFolder;
+        QString offeredName;
+        uitest::onModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            offeredFolder = dialog->directory().absolutePath();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_TRUE(name && kinds);
+            offeredName = name->text();
+            if (c.kind) {
+                // As an officer picks a kind: by the keyboard on the list of kinds.
+                kinds->setFocus();
+                for (int i = 0; i < kinds->count() && kinds->currentText() != QLatin1String(c.kind); ++i)
+                    QTest::keyClick(kinds, Qt::Key_Down);
+                ASSERT_EQ(kinds->currentText(), QLatin1String(c.kind));
+            }
+            if (c.typed) {
+                name->clear();
+                QTest::keyClicks(name, QLatin1String(c.typed));
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        preview.exportFile();
+        EXPECT_EQ(offeredFolder, QDir(home.path()).absolutePath()) << c.written;
+        EXPECT_EQ(offeredName, QStringLiteral("Visit Log.pdf")) << c.written;
+        EXPECT_TRUE(QFile::exists(home.filePath(QLatin1String(c.written)))) << c.written;
+    }
+    qputenv("HOME", oldHome);
 }
