@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -50,6 +51,9 @@ TfrmDateRangeEntry::TfrmDateRangeEntry(QWidget *parent) : TQelThemeForm(parent)
     layout->addWidget(lbInstructions);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    // Room for the caption: setVisible sizes it once the caption is known.
+    m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addItem(m_titleRoom);
     // The form does not resize; its height follows the instructions.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     lbInstructions->setFixedWidth(260);
@@ -58,7 +62,18 @@ TfrmDateRangeEntry::TfrmDateRangeEntry(QWidget *parent) : TQelThemeForm(parent)
 void TfrmDateRangeEntry::setVisible(bool visible)
 {
     // No instructions take no room; the layout sizes the form before it shows.
-    if (visible) lbInstructions->setVisible(!lbInstructions->text().isEmpty());
+    if (visible) {
+        lbInstructions->setVisible(!lbInstructions->text().isEmpty());
+        // The form is never narrower than its caption as a window frame draws
+        // it (bold, beside the frame's icon and buttons), so the caption, which
+        // names the report asked for, shows whole.
+        QFont bold = font();
+        bold.setBold(true);
+        const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+        m_titleRoom->changeSize(std::max(0, QFontMetrics(bold).horizontalAdvance(windowTitle()) + kFrameButtonsWidth - margins), 0,
+                                QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
     TQelThemeForm::setVisible(visible);
 }
 

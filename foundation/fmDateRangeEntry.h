@@ -4,6 +4,7 @@
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QLabel>
+#include <QSpacerItem>
 #include <QPushButton>
 
 // The dialog asking for a range of dates; both start at today. The
@@ -22,4 +23,11 @@ public:
     QPushButton *bbCancel;
 
     void setVisible(bool visible) override;
+
+    // What a window frame takes beside its caption: the window's icon and its
+    // minimise, maximise and close buttons, with their padding.
+    static constexpr int kFrameButtonsWidth = 120;
+
+private:
+    QSpacerItem *m_titleRoom = nullptr;
 };

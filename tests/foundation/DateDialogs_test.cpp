@@ -252,6 +252,25 @@ TEST_F(DateRangeEntry, LongInstructionsPushTheDatesDown)
     EXPECT_EQ(lengthy.endTop - lengthy.startTop, brief.endTop - brief.startTop);
 }
 
+// The caption names the report asked for: the form is wide enough for a
+// window frame to show it whole, with or without instructions.
+TEST_F(DateRangeEntry, TheCaptionShowsWhole)
+{
+    for (const QString instructions : {QString(), QStringLiteral("Enter the beginning and ending date")}) {
+        for (const QString caption : {QStringLiteral("Scheduled Visitors"), QStringLiteral("Visitation Waiting List"),
+                                      QStringLiteral("Inmate [ALVAREZ, BRANDON MARK] Visitation Form")}) {
+            TfrmDateRangeEntry form;
+            form.setWindowTitle(caption);
+            form.lbInstructions->setText(instructions);
+            form.show();
+            QFont bold = form.font();
+            bold.setBold(true);
+            EXPECT_GE(form.width(), QFontMetrics(bold).horizontalAdvance(caption) + TfrmDateRangeEntry::kFrameButtonsWidth)
+                << caption.toStdString();
+        }
+    }
+}
+
 TEST_F(DateTimeEntry, RefusesAnEmptyRangeAndStaysOpen)
 {
     TfrmDateTimeEntry form;
