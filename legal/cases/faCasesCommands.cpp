@@ -83,6 +83,8 @@ void TfraCases::actSpellCheckExecute()
     QPlainTextEdit *memo = nullptr;
     switch (pgctrlCaseRecordEdit->currentIndex()) {
     case pgBondOptions: memo = mmoBondConditions; break;
+    case pgDisposition: memo = mmoDispoComments; break;
+    case pgVictims: memo = mmoVictimMessage; break;
     case pgComments: memo = mmoComments; break;
     default: break;
     }
