@@ -631,5 +631,5 @@ TEST_F(CaseFrame, SpellCheckWalksTheMemoOfThePageShown)
     m_prompt.clear();
     m_prompt.answerCancel();
     f.actSpellCheck->trigger();
-    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Not in the dictionary: \"vistor\"")});
+    EXPECT_EQ(m_prompt.texts().join(QStringLiteral(" | ")).toStdString(), "Not in the dictionary: \"vistor\"");
 }
