@@ -633,3 +633,21 @@ TEST_F(CaseFrame, SpellCheckWalksTheMemoOfThePageShown)
     f.actSpellCheck->trigger();
     EXPECT_EQ(m_prompt.texts().join(QStringLiteral(" | ")).toStdString(), "Not in the dictionary: \"vistor\"");
 }
+
+// A clerk without the cases right: the disposition's comments are not walked,
+// so no replaced word changes them.
+TEST_F(CaseFrame, SpellCheckLeavesAMemoTheOfficerMayNotChange)
+{
+    exec(QStringLiteral("INSERT INTO HMDISPO (BOOKNO, CASENO, DISPODESC, DISPOCOMMENTS, UNIQUEKEY) VALUES "
+                        "('B24-0001', 'CASE0001', 'HEARING', 'The vistor came', 'DI-1')"));
+    module().xsAdd_EditCasesAccess = QStringLiteral("LA");
+    TfraCases &f = open();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgDisposition);
+    f.Actions()->update();
+    ASSERT_FALSE(f.grpDispoRecPanel->isEnabled());
+    ASSERT_TRUE(f.actSpellCheck->isEnabled());
+    m_prompt.clear();
+    f.actSpellCheck->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList());
+    EXPECT_FALSE(module().qryHMDispo->isEditing());
+}
