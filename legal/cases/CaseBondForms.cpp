@@ -26,14 +26,22 @@ bool TCaseBondForms::Enabled(bool Shown, bool HasCharges, const QString &BondPai
     return Shown && HasCharges && !BondPaidByNo.trimmed().isEmpty();
 }
 
-bool TCaseBondForms::Enabled() const
+QString TCaseBondForms::BondPoster() const
 {
     const plat::Dataset *cases = FHoldmark.qryCases;
-    const QString poster = cases && cases->isActive() && !cases->isEmpty()
-                               ? cases->fieldByName(QStringLiteral("BondPaidByNo")).asString()
-                               : QString();
-    return Enabled(ButtonShown(), FRules.CaseHasCharges(), poster);
+    return cases && cases->isActive() && !cases->isEmpty() ? cases->fieldByName(QStringLiteral("BondPaidByNo")).asString() : QString();
 }
+
+bool TCaseBondForms::Enabled() const { return Enabled(ButtonShown(), FRules.CaseHasCharges(), BondPoster()); }
+
+QString TCaseBondForms::EnabledWhy(bool HasCharges, const QString &BondPaidByNo)
+{
+    if (!HasCharges) return QStringLiteral("The case has no charges.");
+    if (BondPaidByNo.trimmed().isEmpty()) return QStringLiteral("Pick who posted the bond first (Bond Options, Bond Posted By).");
+    return {};
+}
+
+QString TCaseBondForms::EnabledWhy() const { return EnabledWhy(FRules.CaseHasCharges(), BondPoster()); }
 
 QDateTime TCaseBondForms::NextFullHour(const QDateTime &Now)
 {

@@ -41,6 +41,9 @@ public:
     // "&Bond Forms": shown, the case has charges and a bond poster.
     static bool Enabled(bool Shown, bool HasCharges, const QString &BondPaidByNo);
     bool Enabled() const;
+    // While it is disabled: the charges or the bond poster the case lacks.
+    static QString EnabledWhy(bool HasCharges, const QString &BondPaidByNo);
+    QString EnabledWhy() const;
 
     // The court time offered: the next full hour after Now.
     static QDateTime NextFullHour(const QDateTime &Now);
@@ -63,6 +66,8 @@ public:
 
 private:
     bool SaveIfPending();
+    // The case's BondPaidByNo, empty without a case.
+    QString BondPoster() const;
 
     TdtmHoldmark &FHoldmark;
     TCaseRules &FRules;

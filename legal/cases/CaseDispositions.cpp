@@ -38,6 +38,49 @@ TCaseDispositions::TState TCaseDispositions::State() const
     return s;
 }
 
+namespace {
+
+const QString kNoCasesRight = QStringLiteral("You do not have the right to add or change cases.");
+const QString kDispositionOpen = QStringLiteral("Save or cancel the disposition being changed first.");
+const QString kNoDispositions = QStringLiteral("The case has no dispositions.");
+
+} // namespace
+
+QString TCaseDispositions::AddWhy(const TState &s)
+{
+    if (AddEnabled(s)) return {};
+    if (s.Editing) return kDispositionOpen;
+    return kNoCasesRight;
+}
+
+QString TCaseDispositions::SaveWhy(const TState &s)
+{
+    if (SaveEnabled(s)) return {};
+    return QStringLiteral("No disposition is being added or changed.");
+}
+
+QString TCaseDispositions::DeleteWhy(const TState &s)
+{
+    if (DeleteEnabled(s)) return {};
+    if (s.Editing) return kDispositionOpen;
+    if (!s.HasRows) return kNoDispositions;
+    return kNoCasesRight;
+}
+
+QString TCaseDispositions::SortWhy(const TState &s)
+{
+    if (SortEnabled(s)) return {};
+    if (s.Editing) return kDispositionOpen;
+    return kNoDispositions;
+}
+
+QString TCaseDispositions::PanelWhy(const TState &s)
+{
+    if (PanelEnabled(s)) return {};
+    if (!s.HasRows) return QStringLiteral("The case has no dispositions: choose Add New Disposition.");
+    return kNoCasesRight;
+}
+
 // ---------------------------------------------------------------- the commands
 
 bool TCaseDispositions::AddNewDisposition()
@@ -192,6 +235,16 @@ bool TCaseDispositions::TransmitEnabled(const TCourtState &s)
     if (s.ViewMode || s.Add_EditCasesAccess != kFull || s.HMAccessLevel != kFull) return false;
     if (s.IsRelease) return s.EditReleasedInmate == kFull && s.Status == 1 && s.HasCharges;
     return true;
+}
+
+QString TCaseDispositions::TransmitWhy(const TCourtState &s)
+{
+    if (TransmitEnabled(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.Add_EditCasesAccess != kFull || s.HMAccessLevel != kFull) return kNoCasesRight;
+    if (s.IsRelease && s.EditReleasedInmate != kFull) return QStringLiteral("The booking is released.");
+    if (s.Status != 1) return QStringLiteral("The booking is released and the case has been sent to the court already.");
+    return QStringLiteral("The case has no charges.");
 }
 
 TCaseDispositions::TCourtState TCaseDispositions::CourtState() const

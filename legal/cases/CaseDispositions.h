@@ -29,6 +29,13 @@ public:
     static bool DeleteEnabled(const TState &s) { return s.CasesFull && s.HasRows && !s.Editing; }
     static bool SortEnabled(const TState &s) { return s.HasRows && !s.Editing; }
     static bool PanelEnabled(const TState &s) { return s.CasesFull && s.HasRows; }
+    // What would enable each; empty while it is enabled. The record panel's
+    // is its tool tip while it is read-only.
+    static QString AddWhy(const TState &s);
+    static QString SaveWhy(const TState &s);
+    static QString DeleteWhy(const TState &s);
+    static QString SortWhy(const TState &s);
+    static QString PanelWhy(const TState &s);
 
     // --- the commands
     // Asks, saves an edited case, and appends a disposition of the case; false after a No.
@@ -73,6 +80,7 @@ public:
         int Status = 1;
     };
     static bool TransmitEnabled(const TCourtState &s);
+    static QString TransmitWhy(const TCourtState &s);
     TCourtState CourtState() const;
     // Marks the case for the court after the officer's answer: the tracking
     // number first where the site requires it; a case on its way refuses.

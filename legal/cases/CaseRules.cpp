@@ -63,6 +63,8 @@ QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule
         {s.IsRelease, [](TCaseFrameState &t) { t.IsRelease = false; }, "The booking is released."},
         {!s.Editing, [](TCaseFrameState &t) { t.Editing = true; }, "Nothing has been changed."},
         {!s.HasCharges, [](TCaseFrameState &t) { t.HasCharges = true; }, "The case has no charges."},
+        {!s.HaveArrestReports, [](TCaseFrameState &t) { t.HaveArrestReports = true; },
+         "No arrest reports were found for the person: choose Scan Arrest Reports."},
         {true, allRights, "Your login does not have the right for it."},
     };
     // Each condition tried alone: the first one that would enable the command is said.
@@ -84,6 +86,36 @@ QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule
     for (const Condition &c : conditions)
         if (c.against && !allBut(&c)) return QLatin1String(c.why);
     return {};
+}
+
+QString TCaseRules::LockedWhy(const TCaseFrameState &s)
+{
+    const QString why = Why(&EditEnabled, s);
+    return why.isEmpty() ? QStringLiteral("Choose Edit Case Record first.") : why;
+}
+
+bool TCaseRules::SpellCheckEnabled(int Page, bool CaseEditing, bool VictimEditing)
+{
+    switch (Page) {
+    case pgDisposition: return true;
+    case pgBondOptions:
+    case pgComments: return CaseEditing;
+    case pgVictims: return VictimEditing;
+    default: return false;
+    }
+}
+
+QString TCaseRules::SpellCheckWhy(int Page, bool CaseEditing, bool VictimEditing, const QString &Locked)
+{
+    if (SpellCheckEnabled(Page, CaseEditing, VictimEditing)) return {};
+    switch (Page) {
+    case pgBondOptions:
+    case pgComments: return Locked.isEmpty() ? QStringLiteral("Nothing has been changed.") : Locked;
+    case pgVictims: return Locked.isEmpty() ? QStringLiteral("Spell Check works on a victim's message while the victim is changed.") : Locked;
+    default:
+        return QStringLiteral("Spell Check works on the bond conditions, the disposition comments, a victim's message and the case "
+                              "comments: open their page.");
+    }
 }
 
 TCaseFrameState TCaseRules::ModuleState() const

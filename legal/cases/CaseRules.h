@@ -29,6 +29,9 @@ class TCaseRules : public QObject {
 public:
     explicit TCaseRules(TdtmHoldmark &Holdmark, QObject *owner = nullptr);
 
+    // The frame's pages, by index.
+    enum Page { pgCaseRecord = 0, pgBondOptions = 1, pgFirstAppearance = 2, pgDisposition = 3, pgVictims = 4, pgComments = 5 };
+
     // --- enabling
     // "&Edit Case Record": not view only; a released booking also needs EDIT_RELEASED.
     static bool EditEnabled(const TCaseFrameState &s);
@@ -46,9 +49,23 @@ public:
     TCaseFrameState ModuleState() const;
     // While a command under that rule is disabled: the first thing that,
     // changed alone, would enable it (the booking shown for viewing only, a
-    // released booking, nothing changed yet, no charges, a right of the
-    // login); empty when enabled or none alone would.
+    // released booking, nothing changed yet, no charges, no arrest reports
+    // found, a right of the login); empty when enabled or none alone would.
     static QString Why(const std::function<bool(const TCaseFrameState &)> &Rule, const TCaseFrameState &s);
+    // The frame's groups and record panels stay read-only until edit mode:
+    // what opens them ("Choose Edit Case Record first.", or why that
+    // command is off).
+    static QString LockedWhy(const TCaseFrameState &s);
+    // "&View Charge": the case has charges.
+    static bool ViewChargeEnabled(const TCaseFrameState &s) { return s.HasCharges; }
+    // "Spell Chec&k" works on the memo of the page shown: the disposition
+    // comments always, the bond conditions and the case comments while the
+    // case is being edited, a victim's message while the victim is. Its
+    // reason takes LockedWhy while the frame is not in edit mode (else empty).
+    static bool SpellCheckEnabled(int Page, bool CaseEditing, bool VictimEditing);
+    static QString SpellCheckWhy(int Page, bool CaseEditing, bool VictimEditing, const QString &Locked);
+    // "Seal Case" is off without the SEAL right.
+    static QString SealWhy() { return QStringLiteral("You do not have the right to seal cases."); }
     // "&Add Charge" and "Delete Charge" (this one only with charges): not view
     // only, the charges right and the booking level "FA", and EDIT_RELEASED
     // for a released booking.

@@ -64,6 +64,44 @@ bool TCaseVictims::WindowEditEnabled(const TState &s)
     return s.HasRow && !Masks(s.CurrentIsJuvenile, s.ViewJuvenile) && mayChange(s, s.AddVictim);
 }
 
+namespace {
+
+// Why a change of the victims is off before its own right is asked: the
+// booking's mode, the record panel, the booking's right.
+QString changeWhy(const TCaseVictims::TState &s, const QString &Locked)
+{
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease && s.EditReleasedInmate != kVictimFull) return QStringLiteral("The booking is released.");
+    if (!s.PanelEnabled) return Locked.isEmpty() ? QStringLiteral("Choose Edit Case Record first.") : Locked;
+    if (s.HMAccessLevel != kVictimFull) return QStringLiteral("You do not have the right to change this booking.");
+    return {};
+}
+
+} // namespace
+
+QString TCaseVictims::AddWhy(const TState &s, const QString &Locked)
+{
+    if (AddEnabled(s)) return {};
+    const QString why = changeWhy(s, Locked);
+    return why.isEmpty() ? QStringLiteral("You do not have the right to add victims.") : why;
+}
+
+QString TCaseVictims::DeleteWhy(const TState &s, const QString &Locked)
+{
+    if (DeleteEnabled(s)) return {};
+    if (const QString why = changeWhy(s, Locked); !why.isEmpty()) return why;
+    if (!s.HasRow) return QStringLiteral("The case has no victims.");
+    if (s.DeleteVictim != kVictimFull) return QStringLiteral("You do not have the right to delete victims.");
+    return QStringLiteral("Deleting a victim needs the right to juvenile information.");
+}
+
+QString TCaseVictims::ViewWhy(const TState &s)
+{
+    if (ViewEnabled(s)) return {};
+    if (s.ViewVictim.isEmpty() || s.ViewVictim == u"XX") return QStringLiteral("You do not have the right to view victims.");
+    return QStringLiteral("The victim is a juvenile: you do not have the right to juvenile information.");
+}
+
 QVariant TCaseVictims::GridText(const QString &Field)
 {
     const QString f = Field.toUpper();

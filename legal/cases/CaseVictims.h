@@ -38,6 +38,11 @@ public:
     // level "FA", EDIT_RELEASED for a released booking; never a victim the
     // user sees masked.
     static bool WindowEditEnabled(const TState &s);
+    // What would enable the page's commands; empty while enabled. Locked
+    // says what opens the record panel while it is read-only.
+    static QString AddWhy(const TState &s, const QString &Locked);
+    static QString DeleteWhy(const TState &s, const QString &Locked);
+    static QString ViewWhy(const TState &s);
     // The notification PIN is shown in the clear only to who may edit victims.
     static bool PinRevealAllowed(const TState &s) { return s.AddVictim == u"FA"; }
 

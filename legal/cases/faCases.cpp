@@ -153,7 +153,12 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
 
     // --- commands
     auto state = [this] { return FRules->ModuleState(); };
-    FActions->bind(actEditCaseRecord, [this] { SetCasesEdit(); }, [state] { return TCaseRules::EditEnabled(state()); },
+    FActions->bind(actEditCaseRecord, [this] { SetCasesEdit(); },
+                   [this, state] {
+                       // The same update tells what opens the read-only groups.
+                       ShowLocked();
+                       return TCaseRules::EditEnabled(state());
+                   },
                    kFrame + QStringLiteral("actEditCaseRecordExecute"));
     FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [state] { return TCaseRules::SaveEnabled(state()); },
                    kFrame + QStringLiteral("actSaveSoFarExecute"));
@@ -167,10 +172,8 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
                    kFrame + QStringLiteral("actCloseExecute"));
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] {
-                       const int p = pgctrlCaseRecordEdit->currentIndex();
-                       const bool caseEditing = FHoldmark.qryCases->isEditing();
-                       return p == pgDisposition || ((p == pgBondOptions || p == pgComments) && caseEditing) ||
-                              (p == pgVictims && FHoldmark.qryVictims->isEditing());
+                       return TCaseRules::SpellCheckEnabled(pgctrlCaseRecordEdit->currentIndex(), FHoldmark.qryCases->isEditing(),
+                                                            FHoldmark.qryVictims->isEditing());
                    },
                    kFrame + QStringLiteral("actSpellCheckExecute"));
     FActions->bind(actSealCase,
@@ -192,11 +195,6 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
                        return TCaseRules::DeleteChargeEnabled(s);
                    },
                    kFrame + QStringLiteral("actDeleteChargeExecute"));
-    // A disabled command says what would enable it.
-    for (auto [action, rule] : {std::pair{actEditCaseRecord, &TCaseRules::EditEnabled}, {actSaveSoFar, &TCaseRules::SaveEnabled},
-                                {actSaveAndExit, &TCaseRules::SaveEnabled}, {actAddCharge, &TCaseRules::AddChargeEnabled},
-                                {actDeleteCharge, &TCaseRules::DeleteChargeEnabled}})
-        FActions->explain(action, [state, rule] { return TCaseRules::Why(rule, state()); });
     FActions->bind(actAddNewDisposition, [this] { actAddNewDispositionExecute(); },
                    [this] { return TCaseDispositions::AddEnabled(FDispositions.State()); }, kFrame + QStringLiteral("bbAddDispoClick"));
     FActions->bind(actSaveDispo, [this] { actSaveDispoExecute(); },
@@ -206,8 +204,9 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
     FActions->bind(actDeleteDisposition, [this] { actDeleteDispositionExecute(); },
                    [this] {
                        const TCaseDispositions::TState s = FDispositions.State();
-                       // The same update opens the record panel.
+                       // The same update opens the record panel, or tells what would.
                        grpDispoRecPanel->setEnabled(TCaseDispositions::PanelEnabled(s));
+                       grpDispoRecPanel->setToolTip(TCaseDispositions::PanelWhy(s));
                        return TCaseDispositions::DeleteEnabled(s);
                    },
                    kFrame + QStringLiteral("bbDeleteDispoClick"));
@@ -255,6 +254,29 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
                        return TCaseRules::ImportArrestChargesEnabled(state());
                    },
                    kFrame + QStringLiteral("actImportArrestChargesExecute"));
+    // A disabled command says what would enable it.
+    for (auto [action, rule] : {std::pair{actEditCaseRecord, &TCaseRules::EditEnabled}, {actSaveSoFar, &TCaseRules::SaveEnabled},
+                                {actSaveAndExit, &TCaseRules::SaveEnabled}, {actViewCharge, &TCaseRules::ViewChargeEnabled},
+                                {actAddCharge, &TCaseRules::AddChargeEnabled}, {actDeleteCharge, &TCaseRules::DeleteChargeEnabled},
+                                {actScanArrestReports, &TCaseRules::ScanArrestReportsEnabled},
+                                {actImportArrestCharges, &TCaseRules::ImportArrestChargesEnabled}})
+        FActions->explain(action, [state, rule] { return TCaseRules::Why(rule, state()); });
+    FActions->explain(actSpellCheck, [this] {
+        return TCaseRules::SpellCheckWhy(pgctrlCaseRecordEdit->currentIndex(), FHoldmark.qryCases->isEditing(),
+                                         FHoldmark.qryVictims->isEditing(), LockedWhy());
+    });
+    FActions->explain(actSealCase, [] { return TCaseRules::SealWhy(); });
+    FActions->explain(actBondForms, [this] { return FBondForms.EnabledWhy(); });
+    using Dispositions = TCaseDispositions;
+    for (auto [action, why] : {std::pair{actAddNewDisposition, &Dispositions::AddWhy}, {actSaveDispo, &Dispositions::SaveWhy},
+                               {actCancelDisposition, &Dispositions::SaveWhy}, {actDeleteDisposition, &Dispositions::DeleteWhy},
+                               {actDispositionSort, &Dispositions::SortWhy}})
+        FActions->explain(action, [this, why] { return why(FDispositions.State()); });
+    FActions->explain(actTransmitToCourt, [this] { return TCaseDispositions::TransmitWhy(FDispositions.CourtState()); });
+    const auto victims = [this] { return FVictims.State(dbVictimRecPanel->isEnabled()); };
+    FActions->explain(actViewFormMNI, [victims] { return TCaseVictims::ViewWhy(victims()); });
+    FActions->explain(actAddVictimFromMNI, [this, victims] { return TCaseVictims::AddWhy(victims(), LockedWhy()); });
+    FActions->explain(actDeleteVictim, [this, victims] { return TCaseVictims::DeleteWhy(victims(), LockedWhy()); });
     for (plat::Dataset *ds : {static_cast<plat::Dataset *>(Holdmark.qryCases), static_cast<plat::Dataset *>(Holdmark.qryHMDispo),
                               static_cast<plat::Dataset *>(Holdmark.qryVictims), static_cast<plat::Dataset *>(Holdmark.qryCharges)}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -313,8 +335,8 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm)
             SetupBondChkBxes();
             ApplyCaptions();
             if (aParentForm) aParentForm->setWindowTitle(FRules->Caption());
-            TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoComments);
-            TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, mmoBondConditions);
+            for (QPlainTextEdit *memo : {mmoBondConditions, mmoDispoComments, mmoVictimMessage, mmoComments})
+                TdtmSpellCheck::InitializeSpellChecker(FHoldmark.xsHMUserName, memo);
             EnterFrame();
             ShowCase();
         },
@@ -495,6 +517,16 @@ void TfraCases::ShowAttorneyName()
     plat::ActionList::guard([this, &open] { open = FRules->AttorneyNameOpen(); }, kFrame + QStringLiteral("ShowAttorneyName"));
     lblAttorneyName->setEnabled(open);
     edtAttorneyName->setEnabled(open);
+}
+
+QString TfraCases::LockedWhy() const { return FEditMode ? QString() : TCaseRules::LockedWhy(FRules->ModuleState()); }
+
+void TfraCases::ShowLocked()
+{
+    const QString why = LockedWhy();
+    for (QWidget *w : std::initializer_list<QWidget *>{grpGeneral, grpCaseLevel, grpHMBondInfo, grpArraignment, grpAttorney, grpProbable,
+                                                       dbVictimRecPanel})
+        w->setToolTip(why);
 }
 
 void TfraCases::UpdateCloseButton()

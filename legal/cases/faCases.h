@@ -68,7 +68,8 @@ public:
     // The case level shown, empty when none.
     QString CaseLevel() const;
 
-    enum Page { pgCaseRecord = 0, pgBondOptions = 1, pgFirstAppearance = 2, pgDisposition = 3, pgVictims = 4, pgComments = 5 };
+    using Page = TCaseRules::Page;
+    using enum TCaseRules::Page;
     QTabWidget *pgctrlCaseRecordEdit;
 
     // page 0
@@ -189,6 +190,10 @@ private:
     void ShowCase();
     void ApplyCaptions();
     void UpdateCloseButton();
+    // Until edit mode: what opens the read-only groups (empty in edit mode),
+    // and the groups telling it.
+    QString LockedWhy() const;
+    void ShowLocked();
     void CloseHost(int result);
     // The case-level rule for a command: false (told, kept on the case level) when it fails.
     bool CaseLevelHolds(bool clickEdit);

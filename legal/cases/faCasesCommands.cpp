@@ -83,6 +83,8 @@ void TfraCases::actSpellCheckExecute()
     QPlainTextEdit *memo = nullptr;
     switch (pgctrlCaseRecordEdit->currentIndex()) {
     case pgBondOptions: memo = mmoBondConditions; break;
+    case pgDisposition: memo = mmoDispoComments; break;
+    case pgVictims: memo = mmoVictimMessage; break;
     case pgComments: memo = mmoComments; break;
     default: break;
     }
@@ -90,5 +92,7 @@ void TfraCases::actSpellCheckExecute()
         plat::Prompt::current().information(QStringLiteral("There are no comments to spell check."));
         return;
     }
-    if (!memo->isReadOnly()) TdtmSpellCheck::CheckSpelling(memo);
+    // A memo the officer may not change (read-only, or in a closed panel) is not walked: a
+    // replaced word would change it.
+    if (!memo->isReadOnly() && memo->isEnabled()) TdtmSpellCheck::CheckSpelling(memo);
 }

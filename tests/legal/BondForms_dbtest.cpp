@@ -195,6 +195,7 @@ TEST_F(BondForms, TheCommandFollowsTheSettingThePosterAndTheCharges)
     module().qryCases->refresh();
     f.Actions()->update();
     EXPECT_FALSE(f.actBondForms->isEnabled()) << "no bond poster";
+    EXPECT_EQ(f.btnBondForms->toolTip(), QStringLiteral("Pick who posted the bond first (Bond Options, Bond Posted By)."));
 
     exec(QStringLiteral("UPDATE HMCASE SET BondPaidByNo = 'PL15MBI000003' WHERE UNIQUEKEY = 'CA-1'"));
     exec(QStringLiteral("DELETE FROM HMCHARGE"));
@@ -202,6 +203,7 @@ TEST_F(BondForms, TheCommandFollowsTheSettingThePosterAndTheCharges)
     openCases();
     f.Actions()->update();
     EXPECT_FALSE(f.actBondForms->isEnabled()) << "no charges";
+    EXPECT_EQ(f.btnBondForms->toolTip(), QStringLiteral("The case has no charges."));
 }
 
 // The charge window: every row, none, rows chosen by the officer (in the

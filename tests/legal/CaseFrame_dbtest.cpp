@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "tests/legal/CaseSite.h"
 #include "tests/platform/TimeEditorDriver.h"
+#include "tests/platform/UiDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -546,4 +547,107 @@ TEST_F(CaseFrame, EveryTimeEditorStoresTheTimeTyped)
                       QDateTime(plat::Values::timeOnlyDay(), time))
                 << field.toStdString();
     }
+}
+
+// Every command of the frame that is off, on every page, says what would
+// enable it: for a clerk who may only read, a booking shown for viewing, a
+// released booking without EDIT_RELEASED, full rights before and in edit
+// mode, and while a disposition is being written.
+TEST_F(CaseFrame, ItsDisabledCommandsSayWhatWouldEnableThem)
+{
+    setting("Booking", "Seal Cases", true);
+    setting("JailReports", "EnableCaseBondFormsButton", true);
+    exec(QStringLiteral("UPDATE HMCASE SET STATUS = 'FEL', STATUSDESC = 'FELONY CASE'"));
+    charge(1, QStringLiteral("812.014"), 0);
+    openCases();
+    struct Row {
+        const char *who;
+        std::function<void(TdtmHoldmark &)> set;
+        std::function<void(TfraCases &)> act;
+    };
+    const auto editMode = [](TfraCases &f) { f.actEditCaseRecord->trigger(); };
+    const QList<Row> rows{
+        {"a clerk who may only read",
+         [](TdtmHoldmark &m) {
+             for (QString *level : {&m.xsHMAccessLevel, &m.xsAdd_EditCasesAccess, &m.xsAdd_EditChargesAccess, &m.xsDeleteChargesAccess,
+                                    &m.xsImportArrestChargesAccess})
+                 *level = QStringLiteral("LA");
+         },
+         {}},
+        {"a booking shown for viewing", [](TdtmHoldmark &m) { m.xbViewMode = true; }, {}},
+        {"a released booking without EDIT_RELEASED",
+         [](TdtmHoldmark &m) {
+             m.xbIsRelease = true;
+             m.xsEditReleasedInmate = QStringLiteral("LA");
+         },
+         {}},
+        {"full rights", {}, {}},
+        {"full rights in edit mode", {}, editMode},
+        {"a disposition being written", {},
+         [this, editMode](TfraCases &f) {
+             editMode(f);
+             m_prompt.answerButton(plat::Button::Yes);
+             f.actAddNewDisposition->trigger();
+             // The officer is set, so that the other pages may be shown.
+             module().qryHMDispo->fieldByName(QStringLiteral("ENTRYBYOFF")).setValue(QStringLiteral("PAT OFFICER"));
+         }},
+    };
+    QStringList silent;
+    for (const Row &r : rows) {
+        TdtmHoldmark &m = module();
+        m.xbViewMode = m.xbIsRelease = false;
+        for (QString *level : {&m.xsHMAccessLevel, &m.xsAdd_EditCasesAccess, &m.xsAdd_EditChargesAccess, &m.xsDeleteChargesAccess,
+                               &m.xsEditReleasedInmate, &m.xsImportArrestChargesAccess})
+            *level = QStringLiteral("FA");
+        if (r.set) r.set(m);
+        TfraCases &f = open();
+        if (r.act) r.act(f);
+        for (int page = 0; page < f.pgctrlCaseRecordEdit->count(); ++page) {
+            f.pgctrlCaseRecordEdit->setCurrentIndex(page);
+            EXPECT_EQ(f.pgctrlCaseRecordEdit->currentIndex(), page) << r.who;
+            f.Actions()->update();
+            for (const QString &command : uitest::silentDisabledCommands(f))
+                silent << QStringLiteral("%1, page %2: %3").arg(QLatin1String(r.who)).arg(page).arg(command);
+        }
+        if (module().qryHMDispo->isEditing()) module().qryHMDispo->cancel();
+    }
+    EXPECT_TRUE(silent.isEmpty()) << "disabled without a reason: " << silent.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Spell Check works on the memo of the page shown: the disposition comments
+// and a victim's message too, not only the bond conditions and the case
+// comments.
+TEST_F(CaseFrame, SpellCheckWalksTheMemoOfThePageShown)
+{
+    TfraCases &f = open();
+    f.actEditCaseRecord->trigger();
+    m_prompt.answerButton(plat::Button::Yes);
+    f.actAddNewDisposition->trigger();
+    ASSERT_TRUE(module().qryHMDispo->isEditing());
+    f.mmoDispoComments->setPlainText(QStringLiteral("The vistor came"));
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgDisposition);
+    f.Actions()->update();
+    ASSERT_TRUE(f.actSpellCheck->isEnabled());
+    m_prompt.clear();
+    m_prompt.answerCancel();
+    f.actSpellCheck->trigger();
+    EXPECT_EQ(m_prompt.texts().join(QStringLiteral(" | ")).toStdString(), "Not in the dictionary: \"vistor\"");
+}
+
+// A clerk without the cases right: the disposition's comments are not walked,
+// so no replaced word changes them.
+TEST_F(CaseFrame, SpellCheckLeavesAMemoTheOfficerMayNotChange)
+{
+    exec(QStringLiteral("INSERT INTO HMDISPO (BOOKNO, CASENO, DISPODESC, DISPOCOMMENTS, UNIQUEKEY) VALUES "
+                        "('B24-0001', 'CASE0001', 'HEARING', 'The vistor came', 'DI-1')"));
+    module().xsAdd_EditCasesAccess = QStringLiteral("LA");
+    TfraCases &f = open();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgDisposition);
+    f.Actions()->update();
+    ASSERT_FALSE(f.grpDispoRecPanel->isEnabled());
+    ASSERT_TRUE(f.actSpellCheck->isEnabled());
+    m_prompt.clear();
+    f.actSpellCheck->trigger();
+    EXPECT_EQ(m_prompt.texts(), QStringList());
+    EXPECT_FALSE(module().qryHMDispo->isEditing());
 }
