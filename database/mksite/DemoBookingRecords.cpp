@@ -9,7 +9,6 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
@@ -143,16 +142,6 @@ PropertyStorage propertyCodeLists(plat::Session &s)
 
 // A photograph of a belonging as the property room takes one: the item (a
 // rounded shape in its colour) on the grey counter, as JPEG.
-// A picture as the JPEG bytes a photograph column holds.
-QByteArray jpegOf(const QImage &photo)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 QByteArray itemPhoto(const QColor &colour)
 {
     QImage photo(160, 120, QImage::Format_RGB32);
@@ -484,12 +473,15 @@ void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
         const QVariantList looks = one(QStringLiteral("SELECT HAIR, EYES, HEIGHT, WEIGHT FROM HOLDMARK WHERE BOOKNO = ?"), {bookNo});
         insertRow(s, QStringLiteral("HMINCPER"),
                   {{"IncidentNo", incidentNo}, {"EVNT_UNIQUEKEY", eventKey}, {"PERSONTYPE", QStringLiteral("I")},
-                   {"LINKTOHM", bookNo}, {"LINKINMNI", vornid}, {"INVOLVED_BOOKNO", bookNo}, {"PERVORNID", vornid},
+                   {"LINKTOEVN", QStringLiteral("EVN0001")}, {"LINKTOHM", bookNo}, {"LINKINMNI", vornid}, {"INVOLVED_BOOKNO", bookNo}, {"PERVORNID", vornid},
                    {"LNAME", current.at(3)}, {"FNAME", current.at(4)}, {"MNAME", current.at(5)}, {"RACE", current.at(7)},
                    {"SEX", current.at(8)}, {"HAIR", looks.value(0)}, {"EYES", looks.value(1)}, {"HEIGHT", looks.value(2)},
                    {"WEIGHT", looks.value(3)}, {"ST_DATE", dayOf(reported)}, {"ST_TIME", timeOf(reported)},
                    {"STATEMENT", QStringLiteral("I was on the phone with my lawyer and did not hear the first order.")},
                    {"UNIQUEKEY", GetUniqueID()}});
+        // The event's person went into the incident as the incident window copies one.
+        s.exec(QStringLiteral("UPDATE HMEVNPER SET INCIDENTNO = ?, INCDNT_GENERATED = 1 WHERE EVNT_UNIQUEKEY = ? AND PERVORNID = ?"),
+               {incidentNo, eventKey, vornid});
         insertRow(s, QStringLiteral("HMINC_NAR"),
                   {{"incidentno", incidentNo}, {"type", QStringLiteral("I")}, {"adddate", dayOf(reported)}, {"addtime", timeOf(reported)},
                    {"editdate", dayOf(reported.addSecs(1200))}, {"edittime", timeOf(reported.addSecs(1200))},
