@@ -2,13 +2,12 @@
 // filled booking: what the records hold is what their prints show, whole.
 
 #include "foundation/QvDateTimeFormats.h"
+#include "foundation/QvMSAccess.h"
 #include "legal/events/MinorWarningReport.h"
 #include "legal/incidents/IncidentReportRules.h"
 #include "legal/incidents/dmHMIncident.h"
 #include "legal/incidents/dmIncidentReport.h"
 #include "recordview/IncidentList.h"
-#include "foundation/QvDataSetLib.h"
-#include "foundation/QvMSAccess.h"
 #include "tests/support/DemoPrintSite.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +71,7 @@ TEST_F(DemoIncidentPrints, TheIncidentReportShowsTheIncidentsRecords)
         QString table;
         QStringList columns;
         QString format, where;
-    } moments[] = {
+    } times[] = {
         {QStringLiteral("HMINCIDE"), {QStringLiteral("INCDATE"), QStringLiteral("INCDATE2"), QStringLiteral("REPTONDATE")}, day,
          QStringLiteral("BOOKNO = :B")},
         {QStringLiteral("HMINCIDE"), {QStringLiteral("INCTIME"), QStringLiteral("INCTIMETO"), QStringLiteral("REPORTONTIME")}, time,
@@ -82,7 +81,7 @@ TEST_F(DemoIncidentPrints, TheIncidentReportShowsTheIncidentsRecords)
         {QStringLiteral("HMINC_NAR"), {QStringLiteral("adddate"), QStringLiteral("editdate")}, day, QStringLiteral("incidentno") + ofTheBooking},
         {QStringLiteral("HMINC_NAR"), {QStringLiteral("addtime"), QStringLiteral("edittime")}, time, QStringLiteral("incidentno") + ofTheBooking},
     };
-    for (const auto &[table, columns, format, where] : moments) expectShown(pages, this->moments(table, columns, format, where), "incident report");
+    for (const auto &[table, columns, format, where] : times) expectShown(pages, moments(table, columns, format, where), "incident report");
     // The site's captions, a role without one not applicable; the narrative's kind.
     QStringList texts{GetAgencyInfo(QStringLiteral("NAME")).trimmed(), QStringLiteral("INITIAL")};
     for (const QString &caption : captions) texts << TdtmIncidentReport::SignatureCaption(caption);
