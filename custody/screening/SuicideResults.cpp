@@ -35,6 +35,15 @@ Item resultText(double x, double y, double width, const QString &t, bool bold = 
     return i;
 }
 
+// A bold caption as wide as its text; answers where its value starts.
+double captionAt(Band &b, double x, double y, const QString &t)
+{
+    Item c = resultText(x, y, 0, t, true);
+    c.rect.setWidth(plat::report::textWidth(c.font, t) + 0.5);
+    b.items.push_back(c);
+    return c.rect.right() + 1.5;
+}
+
 Item resultValue(plat::report::Pipeline *p, const char *f, double x, double y, double width, const QString &format = {})
 {
     Item i = plat::report::field(QRectF(x, y, width, kResultRow), p, QLatin1String(f));
@@ -214,8 +223,8 @@ void TSuicideResults::BuildLayout()
             v = QStringLiteral("Point Value: ") + QString::number(ppAnswer.value(S("POINTS")).toInt());
     };
     d.items.push_back(result);
-    d.items.push_back(resultText(0, 13, 18, QStringLiteral("Comment:"), true));
-    Item comment = plat::report::memo(QRectF(20, 13, w - 20, kResultRow), &ppAnswer, S("COMMENTS"));
+    const double commentAt = captionAt(d, 0, 13, QStringLiteral("Comment:"));
+    Item comment = plat::report::memo(QRectF(commentAt, 13, w - commentAt, kResultRow), &ppAnswer, S("COMMENTS"));
     comment.stretch = true;
     comment.onGetText = [](QString &v) {
         if (v.trimmed().isEmpty()) v = QStringLiteral("No Comment Entered.");
@@ -269,8 +278,8 @@ void TSuicideResults::BuildLayout()
     user.onGetText = [this](QString &v) { v = m.xsHMUserName; };
     f.items.push_back(user);
     f.items.push_back(plat::report::systemItem(Item::Kind::PageNofM, QRectF(w - 35, 1.5, 35, kResultRow), Qt::AlignRight | Qt::AlignVCenter));
-    f.items.push_back(resultText(0, 6.5, 26, QStringLiteral("Completed By:"), true));
-    f.items.push_back(resultValue(s, "FullName", 26, 6.5, 90));
+    const double completedAt = captionAt(f, 0, 6.5, QStringLiteral("Completed By:"));
+    f.items.push_back(resultValue(s, "FullName", completedAt, 6.5, 90));
 }
 
 void TSuicideResults::LoadRow()

@@ -9,7 +9,6 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
@@ -84,7 +83,7 @@ void codeLists(plat::Session &s)
     for (const auto &[code, description] : QList<QPair<const char *, const char *>>{{"MAX", "Maximum"}, {"MED", "Medium"}, {"MIN", "Minimum"}})
         s.exec(QStringLiteral("INSERT INTO CFGCLASS (CODE, CLASSDESC, UNIQUEKEY) VALUES (?, ?, ?)"),
                {QLatin1String(code), QLatin1String(description), GetUniqueID()});
-    for (const char *type : {"Fight", "Contraband", "Medical emergency", "Property damage"})
+    for (const char *type : {"Fight", "Contraband", "Medical emergency", "Property damage", "Refusing orders"})
         s.exec(QStringLiteral("INSERT INTO CfgIncidentTypes (Description, UniqueKey) VALUES (?, ?)"), {QLatin1String(type), GetUniqueID()});
     for (const char *condition : {"Calm", "Agitated", "Hostile", "Withdrawn"})
         s.exec(QStringLiteral("INSERT INTO CfgConditionAttitude (Description, UniqueKey) VALUES (?, ?)"), {QLatin1String(condition), GetUniqueID()});
@@ -143,16 +142,6 @@ PropertyStorage propertyCodeLists(plat::Session &s)
 
 // A photograph of a belonging as the property room takes one: the item (a
 // rounded shape in its colour) on the grey counter, as JPEG.
-// A picture as the JPEG bytes a photograph column holds.
-QByteArray jpegOf(const QImage &photo)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 QByteArray itemPhoto(const QColor &colour)
 {
     QImage photo(160, 120, QImage::Format_RGB32);
@@ -436,6 +425,73 @@ void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
                                 "INMATE_SIGNED_COMPCOPY", "INMATE_WAIVE_24HRS_NO"})
             report.append({yes, 1});
         insertRow(s, QStringLiteral("HMDISPLN"), report);
+        // The minor infraction warning given at the phones an hour before the count.
+        const QDateTime warned = happened.addSecs(-3600);
+        insertRow(s, QStringLiteral("HMTICKET"),
+                  {{"BOOKNO", bookNo}, {"VORNID", vornid}, {"EVENTNO", QStringLiteral("EVN0001")}, {"TICKETNO", QStringLiteral("TCK001")},
+                   {"TICKETInt", 1}, {"FACILITY", QStringLiteral("Main Jail")}, {"FACICODE", QStringLiteral("MAIN")},
+                   {"LNAME", current.at(3)}, {"FNAME", current.at(4)}, {"MNAME", current.at(5)}, {"CELLNO", current.at(6)},
+                   {"DATE", dayOf(warned)}, {"TIME", timeOf(warned)}, {"LOCATION", QStringLiteral("DAY ROOM PHONES")},
+                   {"COMMENTS", QStringLiteral("Stayed on the phone past the posted time and was told to hang up twice. Warned that "
+                                               "the phones close at the count.")},
+                   {"UNIQUEKEY", GetUniqueID()}});
+        // The event's incident report, signed up the chain of command, with
+        // the institutional charge, the inmate's and the officer's statements
+        // and the reporting officer's first narrative.
+        const QString incidentNo =
+            QStringLiteral("LCSO%1JIN%2").arg(happened.date().year() % 100, 2, 10, QChar(u'0')).arg(1, 6, 10, QChar(u'0'));
+        const QDateTime reported = happened.addSecs(1800);
+        insertRow(s, QStringLiteral("HMINCIDE"),
+                  {{"INCIDENTNO", incidentNo}, {"BOOKNO", bookNo}, {"VORNID", vornid}, {"EVNT_UNIQUEKEY", eventKey},
+                   {"LINK_EVNTNO", QStringLiteral("EVN0001")}, {"PRIMARYTYPE", QStringLiteral("I")},
+                   {"FK_IncidentType",
+                    one(QStringLiteral("SELECT UniqueKey FROM CfgIncidentTypes WHERE Description = 'Refusing orders'")).value(0)},
+                   {"FK_CfgMove", demoEventLocationKeys().value(0)}, {"FACICODE", QStringLiteral("MAIN")},
+                   {"FACILITY", QStringLiteral("Main Jail")}, {"INCLOCATION", QStringLiteral("DAY ROOM")},
+                   {"SHORTDESC", QStringLiteral("Refused three orders to return to the cell after the count")},
+                   {"INCDATE", dayOf(happened)}, {"INCTIME", timeOf(happened.addSecs(-900))}, {"INCDATE2", dayOf(happened)},
+                   {"INCTIMETO", timeOf(happened.addSecs(-600))}, {"REPTONDATE", dayOf(reported)}, {"REPORTONTIME", timeOf(reported)},
+                   {"INCIDENTDATE", dayOf(happened)}, {"INMATELNAME", current.at(3)}, {"INMATEFNAME", current.at(4)},
+                   {"INMATEMNAME", current.at(5)}, {"INMATEALLNAME", name}, {"REPOFFICERALLNAME", search.name},
+                   {"OFFPERNO", search.perNo}, {"REPTSUPALLNAME", booking.name}, {"SUPPERNO", booking.perNo},
+                   {"SECURITYSGTALLNAME", photo.name}, {"SECURITYSGTPERNO", photo.perNo}, {"SHIFTCOMMANDERALLNAME", prints.name},
+                   {"SHIFTCOMMANDERPERNO", prints.perNo}, {"LIEUTENANTALLNAME", search.name}, {"LIEUTENANTPERNO", search.perNo},
+                   {"DIVISIONCOMMANDERALLNAME", photo.name}, {"DIVISIONCOMMANDERPERNO", photo.perNo},
+                   {"DEPARTMENTDIRECTORALLNAME", booking.name}, {"DEPARTMENTDIRECTORPERNO", booking.perNo},
+                   {"APPROVEDBYALLNAME", booking.name}, {"APPROVEDBYPERNO", booking.perNo}, {"COMPLETED", 1}, {"SUPAPPROVE", 1},
+                   {"CONTRABAND", 0}, {"ATTACHED", 1}, {"SO_CONTACTED", 0}, {"VICTIMWILLCHARGE", 0}, {"DISCIPLINARYHEARING", 1},
+                   {"CASENO", QStringLiteral("CASE0001")}, {"WITNESS1", photo.name}, {"WITNESS2", QStringLiteral("Day room camera 3")},
+                   {"UNIQUEKEY", GetUniqueID()}});
+        s.exec(QStringLiteral("INSERT INTO CFG.CfgNextNumber (TYPE, AGENCY, SERVERKEY, NUMBERYEAR, LASTNUMBER, UNIQUEKEY) "
+                              "VALUES ('JIN', 'LCSO', '', ?, 1, ?)"),
+               {happened.date().year() % 100, GetUniqueID()});
+        insertRow(s, QStringLiteral("HMINCCHG"),
+                  {{"INCIDENTNO", incidentNo}, {"TYPEOFCHARGE", QStringLiteral("MAJOR")},
+                   {"SHORTDESCRIPTION", QStringLiteral("Disobeying a direct order")},
+                   {"COMMENTS", QStringLiteral("Three orders refused in front of the day room.")}, {"PENALTY", QStringLiteral("15 DAYS")},
+                   {"UNIQUEKEY", GetUniqueID()}});
+        const QVariantList looks = one(QStringLiteral("SELECT HAIR, EYES, HEIGHT, WEIGHT FROM HOLDMARK WHERE BOOKNO = ?"), {bookNo});
+        insertRow(s, QStringLiteral("HMINCPER"),
+                  {{"IncidentNo", incidentNo}, {"EVNT_UNIQUEKEY", eventKey}, {"PERSONTYPE", QStringLiteral("I")},
+                   {"LINKTOEVN", QStringLiteral("EVN0001")}, {"LINKTOHM", bookNo}, {"LINKINMNI", vornid}, {"INVOLVED_BOOKNO", bookNo}, {"PERVORNID", vornid},
+                   {"LNAME", current.at(3)}, {"FNAME", current.at(4)}, {"MNAME", current.at(5)}, {"RACE", current.at(7)},
+                   {"SEX", current.at(8)}, {"HAIR", looks.value(0)}, {"EYES", looks.value(1)}, {"HEIGHT", looks.value(2)},
+                   {"WEIGHT", looks.value(3)}, {"ST_DATE", dayOf(reported)}, {"ST_TIME", timeOf(reported)},
+                   {"STATEMENT", QStringLiteral("I was on the phone with my lawyer and did not hear the first order.")},
+                   {"UNIQUEKEY", GetUniqueID()}});
+        // The event's person went into the incident as the incident window copies one.
+        s.exec(QStringLiteral("UPDATE HMEVNPER SET INCIDENTNO = ?, INCDNT_GENERATED = 1 WHERE EVNT_UNIQUEKEY = ? AND PERVORNID = ?"),
+               {incidentNo, eventKey, vornid});
+        insertRow(s, QStringLiteral("HMINC_NAR"),
+                  {{"incidentno", incidentNo}, {"type", QStringLiteral("I")}, {"adddate", dayOf(reported)}, {"addtime", timeOf(reported)},
+                   {"editdate", dayOf(reported.addSecs(1200))}, {"edittime", timeOf(reported.addSecs(1200))},
+                   {"officerperno", search.perNo}, {"officername", search.name}, {"reptakerperno", search.perNo},
+                   {"reptaker", one(QStringLiteral("SELECT UserName FROM Users WHERE PerNo = ?"), {search.perNo}).value(0)},
+                   {"finished", 1},
+                   {"narrative", QStringLiteral("At the evening count the inmate stayed at the day room phones and refused three orders "
+                                                "to return to the cell, shouting at me. A second officer came to the day room and the "
+                                                "inmate then went back to the cell without force.")},
+                   {"uniquekey", GetUniqueID()}});
         // The medical screening at intake, with the inmate's doctor, insurance,
         // next of kin and emergency contact.
         const QDateTime screened = booked.addSecs(3600);
@@ -523,10 +579,14 @@ void filledBookings(OpenSite &site, const QList<DemoOfficer> &officers)
                 bookNo});
         site.notes << QStringLiteral("A released booking with every printed field filled: %1 (%2).").arg(name, bookNo);
     }
-    // The site's wording of the disciplinary checklist's items 3 and 6.
+    // The site's wording of the disciplinary checklist's items 3 and 6, and the
+    // institutions the blank minor infraction warning offers.
     for (const auto &[id, wording] : QList<QPair<const char *, const char *>>{
              {"DisciplinaryCheckListQuestion3", "Was the hearing held within 5 days of the delivery of the report?"},
-             {"DisciplinaryCheckListQuestion6", "Did the investigation begin within 24 hours of the incident?"}})
+             {"DisciplinaryCheckListQuestion6", "Did the investigation begin within 24 hours of the incident?"},
+             {"WarningInstitution1", "Main Jail"},
+             {"WarningInstitution2", "North Annex"},
+             {"WarningInstitution3", "Other"}})
         s.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('JailIncident', ?, ?, ?)"),
                {QLatin1String(id), QLatin1String(wording), GetUniqueID()});
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/Session.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,5 +67,15 @@ private:
     QVariantList m_values;
     int m_rows = 0;
 };
+
+// A picture as the JPEG bytes a photograph or logo column holds.
+inline QByteArray jpegOf(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return bytes;
+}
 
 } // namespace parlane

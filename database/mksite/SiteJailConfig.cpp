@@ -1,5 +1,6 @@
 #include "database/mksite/SiteJailConfig.h"
 
+#include "database/mksite/DemoRows.h"
 #include "database/mksite/Site.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/db/DbError.h"
@@ -7,8 +8,12 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QSqlQuery>
 #include <QTime>
+#include <QtMath>
 #include <tuple>
 
 namespace parlane {
@@ -27,6 +32,29 @@ struct Cell {
     bool visits;
 };
 
+// The sheriff's badge the agency's prints carry: a gold seven-pointed star on
+// a navy disc, as JPEG (the form the prints read a logo in).
+QByteArray agencyLogo()
+{
+    QImage logo(240, 240, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc8, 0xa0, 0x3c), 8));
+    p.setBrush(QColor(0x1f, 0x2f, 0x57));
+    p.drawEllipse(QRectF(8, 8, 224, 224));
+    QPolygonF star;
+    for (int i = 0; i < 14; ++i) {
+        const double angle = -M_PI / 2 + i * M_PI / 7, radius = i % 2 == 0 ? 96 : 46;
+        star << QPointF(120 + radius * std::cos(angle), 120 + radius * std::sin(angle));
+    }
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x1c), 3));
+    p.setBrush(QColor(0xe0, 0xb8, 0x4a));
+    p.drawPolygon(star);
+    p.end();
+    return jpegOf(logo);
+}
+
 } // namespace
 
 void demoJailConfiguration(OpenSite &site)
@@ -40,6 +68,9 @@ void demoJailConfiguration(OpenSite &site)
             QStringLiteral("Florida"), QStringLiteral("FL"), QStringLiteral("Dana Whitlock"), QStringLiteral("Sheriff"),
             QStringLiteral("100 Harbor Way"), QStringLiteral("Port Lakeside"), QStringLiteral("32000"),
             QStringLiteral("(555) 010-2000"), QStringLiteral("XX0000000"), 84000, GetUniqueID(), GetUniqueID()});
+    s.exec(QStringLiteral("INSERT INTO CFGLOGO (AGENCY, AgencyLogo, UniqueKey) "
+                          "SELECT UNIQUEKEY, ?, ? FROM CFGAGNCY WHERE \"PRIMARY\" = 1"),
+           {agencyLogo(), GetUniqueID()});
     // The other agencies that bring arrests to the jail or hold its inmates.
     for (const auto &[org, abbrev, county, city] :
          {std::tuple{"Port Lakeside Police Department", "PLPD", "Lakeside", "Port Lakeside"},

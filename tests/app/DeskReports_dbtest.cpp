@@ -467,6 +467,8 @@ TEST_F(DeskLayouts, APngLogoPrintsInTheHeading)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    // In place of the site's own logo.
+    m_jail.exec(QStringLiteral("DELETE FROM CFGLOGO"));
     m_jail.exec(QStringLiteral("INSERT INTO CFGLOGO (AGENCY, AgencyLogo, UniqueKey) SELECT UNIQUEKEY, :L, :K FROM CFGAGNCY "
                                "WHERE \"PRIMARY\" = 1"),
                 {{QStringLiteral("L"), png}, {QStringLiteral("K"), GetUniqueID()}});

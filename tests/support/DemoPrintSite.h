@@ -9,6 +9,7 @@
 #include "foundation/dmJAILCFG.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
+#include "platform/db/Value.h"
 #include "platform/report/Page.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "reports/ReportScreen.h"
@@ -177,6 +178,7 @@ protected:
         m.xsInmateRecordUniqueKey = row->value(QStringLiteral("UNIQUEKEY")).toString();
         m.xsFacilityID = row->value(QStringLiteral("FACICODE")).toString();
         m.xsCELLNO = row->value(QStringLiteral("CELLNO")).toString();
+        m.xsInmateFullName = row->value(QStringLiteral("FullName")).toString().trimmed();
         // The signed-in officer's right to the screenings, as the record window reads it.
         m.xsViewMedicalScreening =
             dtmAccess->GetAccessLevel(m.xsHMUserName, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("VIEW_SCREENING"));
@@ -199,6 +201,16 @@ protected:
                 EXPECT_FALSE(v.isEmpty()) << table.toStdString() << "." << columns.at(c).toStdString() << " of the demo booking is empty";
                 out << v;
             }
+        return out;
+    }
+    // Those date-time columns of the rows as a print writes them, in that
+    // format (a day, a time of day).
+    QStringList moments(const QString &table, const QStringList &columns, const QString &format,
+                        const QString &where = QStringLiteral("BOOKNO = :B"))
+    {
+        QStringList out;
+        for (const QString &v : values(table, columns, where))
+            out << QLocale().toString(plat::Values::fromDb(v, plat::DataType::DateTime).toDateTime(), format);
         return out;
     }
     // The pages of the one print made since the last call.
