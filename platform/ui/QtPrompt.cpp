@@ -6,12 +6,15 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -75,6 +78,9 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 
 // A caption longer than this is a question of its own: a title bar would cut it.
 constexpr int kLongCaption = 48;
+// Beside its caption a title bar holds the window's icon and its buttons,
+// each about a line of text high and wide, and their spacing.
+constexpr int kTitleBarRoomInLines = 6;
 
 // A label, an editor and OK/Cancel; answers whether OK closed it. A long
 // caption is shown whole above the label, the title bar taking the program's name.
@@ -97,7 +103,14 @@ bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, 
     QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(box);
-    dlg.setMinimumWidth(350);
+    // The title bar holds its caption whole: the dialog is as wide as the
+    // caption in a title bar's bold face, with room beside it for the frame's
+    // icon and buttons.
+    QFont titleFont = dlg.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int titleWidth = title.horizontalAdvance(dlg.windowTitle()) + kTitleBarRoomInLines * title.height();
+    dlg.setMinimumWidth(std::max(350, titleWidth));
     editor->setFocus();
     return dlg.exec() == QDialog::Accepted;
 }
