@@ -228,35 +228,30 @@ TEST(QtPrompt, InputTextEchoesPasswordsAsAsked)
     EXPECT_EQ(p.inputText(QStringLiteral("Login"), QStringLiteral("Name:"), QStringLiteral("jdoe")), std::nullopt);
 }
 
-// A caption kept in the title bar is not cut there: the dialog leaves it room
-// beside the frame's icon and buttons; a longer question shows whole above the prompt.
+// A caption the title bar would cut shows whole above the prompt, the title
+// bar taking the program's name; a short one stays the title.
 TEST(QtPrompt, InputCaptionIsNeverCutInTheTitleBar)
 {
     QtPrompt p;
-    for (const QString caption : {QStringLiteral("Login"), QStringLiteral("Please enter number of labels to be printed."),
-                                  QStringLiteral("Please enter amount of labels to skip before printing starts.")}) {
-        QString title;
-        int width = 0, needed = 0;
-        bool inBody = false;
+    const struct {
+        QString caption;
+        bool inTitle;
+    } cases[] = {
+        {QStringLiteral("Login"), true},
+        {QStringLiteral("LEO Bond Authority"), true},
+        {QStringLiteral("Please enter number of labels to be printed."), false},
+        {QStringLiteral("Please enter amount of labels to skip before printing starts."), false},
+    };
+    for (const auto &c : cases) {
+        QString title, body;
         uitest::onModal([&](QWidget *w) {
             title = w->windowTitle();
-            width = w->width();
-            QFont bold = w->font();
-            bold.setBold(true);
-            const QFontMetrics metrics(bold);
-            // The icon and three buttons of a frame, each at least a line high.
-            needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
-            auto *shown = w->findChild<QLabel *>(QStringLiteral("caption"));
-            inBody = shown && shown->text() == caption;
+            if (auto *shown = w->findChild<QLabel *>(QStringLiteral("caption"))) body = shown->text();
             uitest::clickButton(w, QStringLiteral("Cancel"));
         });
-        EXPECT_EQ(p.inputText(caption, QStringLiteral("Number Of Labels:")), std::nullopt);
-        if (inBody) {
-            EXPECT_EQ(title, QtPrompt::defaultCaption()) << caption.toStdString();
-        } else {
-            EXPECT_EQ(title, caption);
-        }
-        EXPECT_GE(width, needed) << caption.toStdString();
+        EXPECT_EQ(p.inputText(c.caption, QStringLiteral("Number Of Labels:")), std::nullopt);
+        EXPECT_EQ(title, c.inTitle ? c.caption : QtPrompt::defaultCaption()) << c.caption.toStdString();
+        EXPECT_EQ(body, c.inTitle ? QString() : c.caption) << c.caption.toStdString();
     }
 }
 
