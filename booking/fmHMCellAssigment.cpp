@@ -109,14 +109,18 @@ TfrmHMCellAssigment::TfrmHMCellAssigment(THMCellAssignment::CellViewMode Mode, Q
         if (role != Qt::DisplayRole) return std::nullopt;
         return value.toInt() != 0 ? QStringLiteral("Available") : QStringLiteral("In Use");
     };
+    // The beds of every cell show in the widths the first cell's beds gave:
+    // the columns hold a whole state, booking number and name from the start.
+    available.width = 9;
+    using C = plat::GridColumn;
     dgrCfgBed = new plat::DataGrid(QStringLiteral("dgrCfgBed"),
                                    {{QStringLiteral("BedDesc"), QStringLiteral("Bed")},
                                     available,
                                     {QStringLiteral("ReservedStatus"), QStringLiteral("Reserved")},
-                                    {QStringLiteral("BookNo"), QStringLiteral("Book No"), QStringLiteral("Reserved For")},
-                                    {QStringLiteral("LName"), QStringLiteral("Last Name"), QStringLiteral("Reserved For")},
-                                    {QStringLiteral("FName"), QStringLiteral("First Name"), QStringLiteral("Reserved For")},
-                                    {QStringLiteral("Reserved By"), QStringLiteral("Reserved By")},
+                                    {QStringLiteral("BookNo"), QStringLiteral("Book No"), QStringLiteral("Reserved For"), C::Text, 15},
+                                    {QStringLiteral("LName"), QStringLiteral("Last Name"), QStringLiteral("Reserved For"), C::Text, 15},
+                                    {QStringLiteral("FName"), QStringLiteral("First Name"), QStringLiteral("Reserved For"), C::Text, 12},
+                                    {QStringLiteral("Reserved By"), QStringLiteral("Reserved By"), {}, C::Text, 20},
                                     {QStringLiteral("ReserveDateTime"), QStringLiteral("Reserved On")}},
                                    this);
     bindLook(dgrCfgCell, {QStringLiteral("Status")}, &THMCellAssignment::CellLook);

@@ -83,14 +83,15 @@ public:
             if (main && main != form && main->isVisible()) area = main->frameGeometry();
         }
         if (position != TFormPosition::Default && area.isNull()) area = screenArea;
-        if (!area.isNull()) {
-            QRect frame = form->frameGeometry();
-            frame.moveCenter(area.center());
-            form->move(frame.topLeft());
-        }
+        // A window manager that keeps the asked place sends no move once it has
+        // framed the window: the frame it will draw is reckoned with now, so
+        // that a tall window's title bar does not start above the screen.
+        const QRect expected = form->geometry().marginsAdded(ExpectedFrameMargins(form));
+        QRect frame = expected;
+        if (!area.isNull()) frame.moveCenter(area.center());
+        if (!screenArea.isNull()) frame = keptInside(frame, screenArea);
+        if (frame.topLeft() != expected.topLeft()) form->move(form->pos() + (frame.topLeft() - expected.topLeft()));
         if (screenArea.isNull()) return;
-        // Centred on a window near the edge, it still stays on the screen.
-        keepInside(form, screenArea);
         // The window manager's frame is known only once the window is up (a
         // move or resize tells it): then the window is fitted again, frame and all.
         fitArea = screenArea;
@@ -112,12 +113,18 @@ public:
     static void keepInside(QWidget *form, const QRect &area)
     {
         const QRect frame = frameOf(form);
-        QRect f = frame;
+        const QRect f = keptInside(frame, area);
+        if (f.topLeft() != frame.topLeft()) form->move(form->pos() + (f.topLeft() - frame.topLeft()));
+    }
+
+    // The frame moved into the area, its top left corner first.
+    static QRect keptInside(QRect f, const QRect &area)
+    {
         f.moveRight(qMin(f.right(), area.right()));
         f.moveBottom(qMin(f.bottom(), area.bottom()));
         f.moveLeft(qMax(f.left(), area.left()));
         f.moveTop(qMax(f.top(), area.top()));
-        if (f.topLeft() != frame.topLeft()) form->move(form->pos() + (f.topLeft() - frame.topLeft()));
+        return f;
     }
 
     // The window with the window manager's frame, as the window system tells it
@@ -341,6 +348,15 @@ QWidget *DialogOwner()
         if (main && main->isVisible()) owner = main;
     }
     return owner;
+}
+
+QMargins ExpectedFrameMargins(const QWidget *form)
+{
+    if (!form || form->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    if (const QWindow *window = form->windowHandle(); window && !window->frameMargins().isNull()) return window->frameMargins();
+    const TQelMainThemeForm *main = TQelMainThemeForm::MainForm();
+    if (!main || main == form || !main->isVisible() || !main->windowHandle()) return {};
+    return main->windowHandle()->frameMargins();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QFont>
 #include <QHash>
+#include <QMargins>
 #include <QRect>
 #include <QMainWindow>
 #include <QPointer>
@@ -114,6 +115,11 @@ public:
 // the active modal dialog, else the active window; a window shown without
 // activating (a progress window) stands for the window under it.
 QWidget *DialogOwner();
+
+// The frame the window manager draws around a window: the window's own once
+// it is framed; before (a window about to show) that of the main window, which
+// the window manager framed alike; none for a frameless window.
+QMargins ExpectedFrameMargins(const QWidget *form);
 
 // The base of the splash and login windows. They come before the main window
 // is up (or while it is not active) and so are windows of their own, with

@@ -160,7 +160,10 @@ void TfrmSuicideResults::FormCreate()
     lblHighRiskTest->setText(t.HighRiskTest ? QStringLiteral("Yes") : QStringLiteral("No"));
 
     using C = plat::GridColumn;
-    QList<C> columns{{QStringLiteral("QUESTDESC"), QStringLiteral("Question"), {}, C::Text, 100},
+    // The question takes the room the answers leave, so that they stay in view.
+    C question{QStringLiteral("QUESTDESC"), QStringLiteral("Question")};
+    question.fill = true;
+    QList<C> columns{question,
                      {QStringLiteral("ANSWER"), QStringLiteral("Yes?"), {}, C::Check}};
     if (t.HighRiskTest) columns << C{QStringLiteral("HIGHRISK"), QStringLiteral("High Risk"), {}, C::Check};
     else columns << C{QStringLiteral("POINTS"), QStringLiteral("Points")};

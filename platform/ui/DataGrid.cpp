@@ -425,7 +425,18 @@ QStringList DataGrid::visibleFields() const
 // another) is measured when it is first shown.
 void DataGrid::sizeColumns()
 {
-    if (!m_model || m_widthsSized) return;
+    if (!m_model) return;
+    // A column that takes the room left stretches; the header forgets its
+    // sections' modes whenever the list is read again.
+    bool filled = false;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn *spec = m_model->columnSpec(c);
+        if (!spec || !spec->fill) continue;
+        filled = true;
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    }
+    horizontalHeader()->setStretchLastSection(!filled);
+    if (m_widthsSized) return;
     const bool rows = m_model->rowCount() > 0;
     const bool measure = rows && isVisible();
     m_widthsWhenShown = rows && !measure;

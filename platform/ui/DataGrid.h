@@ -37,6 +37,9 @@ struct GridColumn {
     // Width in characters (0: fitted to the title).
     int width = 0;
     Display display;
+    // The column takes the room the others leave: the grid's width is shared
+    // out so that the columns beside a long text stay in view.
+    bool fill = false;
 };
 
 // A look of a cell that knows its row, asked before the column's own look:

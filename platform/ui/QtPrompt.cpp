@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,15 +74,31 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// A caption longer than this is a question of its own: a title bar would cut it.
-constexpr int kLongCaption = 48;
+// The width of an input dialog.
+constexpr int kInputDialogWidth = 350;
+// Beside its caption a title bar holds the window's icon and its buttons,
+// each about a line of text high and wide, and their spacing.
+constexpr int kTitleBarRoomInLines = 6;
 
-// A label, an editor and OK/Cancel; answers whether OK closed it. A long
-// caption is shown whole above the label, the title bar taking the program's name.
+// Whether the caption shows whole in the dialog's title bar. The window
+// manager draws it in a face of its own, often larger than the program's bold
+// one: a quarter more is allowed for that.
+bool fitsTitleBar(const QDialog &dlg, const QString &caption)
+{
+    QFont titleFont = dlg.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int room = kInputDialogWidth - kTitleBarRoomInLines * title.height();
+    return title.horizontalAdvance(caption) * 5 / 4 <= room;
+}
+
+// A label, an editor and OK/Cancel; answers whether OK closed it. A caption
+// the title bar would cut is a question of its own: it shows whole above the
+// label, the title bar taking the program's name.
 bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, QWidget *editor, const QString &objectName)
 {
     dlg.setObjectName(objectName);
-    const bool longCaption = caption.size() > kLongCaption;
+    const bool longCaption = !fitsTitleBar(dlg, caption);
     dlg.setWindowTitle(captionOr(longCaption ? QString() : caption));
     auto *layout = new QVBoxLayout(&dlg);
     if (longCaption) {
@@ -97,7 +114,7 @@ bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, 
     QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(box);
-    dlg.setMinimumWidth(350);
+    dlg.setMinimumWidth(kInputDialogWidth);
     editor->setFocus();
     return dlg.exec() == QDialog::Accepted;
 }

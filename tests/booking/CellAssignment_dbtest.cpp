@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +212,40 @@ TEST_F(CellWindow, ShowsTheFacilitysDormsCellsAndBedsWithTheirStates)
     EXPECT_EQ(w.gbBeds->title(), QStringLiteral("Beds On Cell [ C301 ]"));
     EXPECT_EQ(look(w.dgrCfgBed, 0, "Available"), std::make_pair(kSilver, true));
     EXPECT_EQ(w.dgrCfgBed->model()->index(0, available).data().toString(), QStringLiteral("In Use"));
+}
+
+// The bed grid keeps the widths the first cell's beds gave it: a reservation
+// shown later, with a whole booking number and names, is not cut.
+TEST_F(CellWindow, BedsShownLaterFitTheirColumns)
+{
+    const QVariant bookKey = scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE BEDNO = 12"));
+    exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = NULL WHERE BEDNO = 12"));
+    TfrmHMCellAssigment &w = open();
+    w.show();
+    QCoreApplication::processEvents();
+    plat::DataGrid *beds = w.dgrCfgBed;
+    ASSERT_GT(beds->model()->rowCount(), 0);
+
+    exec(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :B WHERE BEDNO = 12"), {{QStringLiteral("B"), bookKey}});
+    exec(QStringLiteral("UPDATE HOLDMARK SET BOOKNO = 'LCSO26HMN000335', LNAME = 'WASHINGTON', FNAME = 'CHRISTOPHER' "
+                        "WHERE BOOKNO = 'BK2'"));
+    exec(QStringLiteral("UPDATE EmpMast SET LNAME = 'PRICE', FNAME = 'JORDAN', MNAME = 'A' WHERE PERNO = 'E100'"));
+    choose("D2", "C301");
+    choose("D1", "A101");
+    ASSERT_EQ(column(*w.Rules().qryCfgBed, "BookNo"), (QStringList{QString(), QStringLiteral("LCSO26HMN000335")}));
+    QCoreApplication::processEvents();
+    for (const char *field : {"Available", "BookNo", "LName", "FName", "Reserved By"}) {
+        const int col = beds->visibleFields().indexOf(QLatin1String(field));
+        ASSERT_GE(col, 0) << field;
+        int widest = 0;
+        for (int row = 0; row < beds->model()->rowCount(); ++row) {
+            const QModelIndex index = beds->model()->index(row, col);
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : beds->font());
+            widest = std::max(widest, metrics.horizontalAdvance(index.data().toString()) + 6);
+        }
+        EXPECT_GE(beds->columnWidth(col), widest) << field;
+    }
 }
 
 TEST_F(CellWindow, FiltersShowTheirCells)

@@ -4,8 +4,10 @@
 #include "custody/screening/fmSuiQuestions.h"
 #include "custody/screening/fmSuicideResults.h"
 #include "foundation/QvDataSetLib.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/custody/PropertySite.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -445,6 +447,17 @@ TEST_F(SuicideScreening, TheQuestionnaireAndTheResultsWindows)
     EXPECT_TRUE(results.gbHighRisk->isEnabled());
     EXPECT_FALSE(results.gbPoints->isEnabled());
     EXPECT_EQ(module().qryAnswer->recordCount(), 3);
+    // Shown, the answers stand in view beside the questions, without scrolling.
+    results.show();
+    QCoreApplication::processEvents();
+    plat::DataGrid *grid = results.dbgrdSuicideQuestionResults;
+    const QStringList fields = grid->visibleFields();
+    for (const char *field : {"ANSWER", "HIGHRISK"}) {
+        const int col = fields.indexOf(QLatin1String(field));
+        ASSERT_GE(col, 0) << field;
+        EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), grid->viewport()->width()) << field;
+        EXPECT_GE(grid->columnViewportPosition(col), grid->columnWidth(0) - 1) << field;
+    }
     results.bbClose->click();
     EXPECT_EQ(module().qryAnswer->recordCount(), 3);
     EXPECT_TRUE(module().qryAnswer->sql().contains(QStringLiteral("BookNo = :BookNo ORDER BY"), Qt::CaseInsensitive));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,4 +181,33 @@ TEST(ThemeForm, AWindowNeverRunsOffItsScreen)
             EXPECT_EQ(form.size(), wanted);
         }
     }
+}
+
+// Before the window manager has framed a window, the frame it will draw is
+// that of the main window: a window placed then is placed frame and all. A
+// frameless window has none.
+TEST(ThemeForm, AWindowNotYetFramedExpectsTheMainWindowsFrame)
+{
+    TQelMainThemeForm main;
+    main.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(main.windowHandle(), nullptr);
+    const QMargins mainFrame = main.windowHandle()->frameMargins();
+    ASSERT_FALSE(mainFrame.isNull()) << "the test screen frames its windows";
+
+    TQelThemeForm dialog(&main);
+    TQelThemeForm splash(nullptr, Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.windowHandle(), nullptr) << "not shown yet";
+    EXPECT_EQ(ExpectedFrameMargins(&dialog), mainFrame);
+    EXPECT_EQ(ExpectedFrameMargins(&splash), QMargins());
+    EXPECT_EQ(ExpectedFrameMargins(&main), mainFrame);
+
+    // A window as tall as the screen's free area, centred on the main window,
+    // keeps its whole frame on the screen.
+    const QRect screen = main.screen()->availableGeometry();
+    dialog.SetPosition(TFormPosition::MainFormCenter);
+    dialog.resize(400, screen.height() - mainFrame.top() - mainFrame.bottom());
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(dialog.geometry().marginsAdded(ExpectedFrameMargins(&dialog))));
 }

@@ -228,6 +228,33 @@ TEST(QtPrompt, InputTextEchoesPasswordsAsAsked)
     EXPECT_EQ(p.inputText(QStringLiteral("Login"), QStringLiteral("Name:"), QStringLiteral("jdoe")), std::nullopt);
 }
 
+// A caption the title bar would cut shows whole above the prompt, the title
+// bar taking the program's name; a short one stays the title.
+TEST(QtPrompt, InputCaptionIsNeverCutInTheTitleBar)
+{
+    QtPrompt p;
+    const struct {
+        QString caption;
+        bool inTitle;
+    } cases[] = {
+        {QStringLiteral("Login"), true},
+        {QStringLiteral("LEO Bond Authority"), true},
+        {QStringLiteral("Please enter number of labels to be printed."), false},
+        {QStringLiteral("Please enter amount of labels to skip before printing starts."), false},
+    };
+    for (const auto &c : cases) {
+        QString title, body;
+        uitest::onModal([&](QWidget *w) {
+            title = w->windowTitle();
+            if (auto *shown = w->findChild<QLabel *>(QStringLiteral("caption"))) body = shown->text();
+            uitest::clickButton(w, QStringLiteral("Cancel"));
+        });
+        EXPECT_EQ(p.inputText(c.caption, QStringLiteral("Number Of Labels:")), std::nullopt);
+        EXPECT_EQ(title, c.inTitle ? c.caption : QtPrompt::defaultCaption()) << c.caption.toStdString();
+        EXPECT_EQ(body, c.inTitle ? QString() : c.caption) << c.caption.toStdString();
+    }
+}
+
 TEST(QtPrompt, InputDateTimeAllowsEmptyOnlyWhenAsked)
 {
     QtPrompt p;
