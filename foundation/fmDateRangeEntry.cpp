@@ -3,9 +3,9 @@
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvDateTimeFormats.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/QtPrompt.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -64,14 +64,11 @@ void TfrmDateRangeEntry::setVisible(bool visible)
     // No instructions take no room; the layout sizes the form before it shows.
     if (visible) {
         lbInstructions->setVisible(!lbInstructions->text().isEmpty());
-        // The form is never narrower than its caption as a window frame draws
-        // it (bold, beside the frame's icon and buttons), so the caption, which
-        // names the report asked for, shows whole.
-        QFont bold = font();
-        bold.setBold(true);
+        // The form is never narrower than its caption in a title bar, so the
+        // caption, which names the report asked for, shows whole.
         const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
-        m_titleRoom->changeSize(std::max(0, QFontMetrics(bold).horizontalAdvance(windowTitle()) + kFrameButtonsWidth - margins), 0,
-                                QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_titleRoom->changeSize(std::max(0, plat::titleBarWidth(*this, windowTitle()) - margins), 0, QSizePolicy::Fixed,
+                                QSizePolicy::Fixed);
         layout()->invalidate();
     }
     TQelThemeForm::setVisible(visible);

@@ -24,10 +24,6 @@ public:
 
     void setVisible(bool visible) override;
 
-    // What a window frame takes beside its caption: the window's icon and its
-    // minimise, maximise and close buttons, with their padding.
-    static constexpr int kFrameButtonsWidth = 120;
-
 private:
     QSpacerItem *m_titleRoom = nullptr;
 };

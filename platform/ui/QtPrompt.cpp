@@ -80,25 +80,13 @@ constexpr int kInputDialogWidth = 350;
 // each about a line of text high and wide, and their spacing.
 constexpr int kTitleBarRoomInLines = 6;
 
-// Whether the caption shows whole in the dialog's title bar. The window
-// manager draws it in a face of its own, often larger than the program's bold
-// one: a quarter more is allowed for that.
-bool fitsTitleBar(const QDialog &dlg, const QString &caption)
-{
-    QFont titleFont = dlg.font();
-    titleFont.setBold(true);
-    const QFontMetrics title(titleFont);
-    const int room = kInputDialogWidth - kTitleBarRoomInLines * title.height();
-    return title.horizontalAdvance(caption) * 5 / 4 <= room;
-}
-
 // A label, an editor and OK/Cancel; answers whether OK closed it. A caption
 // the title bar would cut is a question of its own: it shows whole above the
 // label, the title bar taking the program's name.
 bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, QWidget *editor, const QString &objectName)
 {
     dlg.setObjectName(objectName);
-    const bool longCaption = !fitsTitleBar(dlg, caption);
+    const bool longCaption = titleBarWidth(dlg, caption) > kInputDialogWidth;
     dlg.setWindowTitle(captionOr(longCaption ? QString() : caption));
     auto *layout = new QVBoxLayout(&dlg);
     if (longCaption) {
@@ -120,6 +108,14 @@ bool runInputDialog(QDialog &dlg, const QString &caption, const QString &label, 
 }
 
 } // namespace
+
+int titleBarWidth(const QWidget &window, const QString &caption)
+{
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    return title.horizontalAdvance(caption) * 5 / 4 + kTitleBarRoomInLines * title.height();
+}
 
 QString QtPrompt::defaultCaption()
 {

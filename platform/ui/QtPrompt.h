@@ -2,7 +2,14 @@
 
 #include "platform/seam/Prompt.h"
 
+class QWidget;
+
 namespace plat {
+
+// How wide a window must be for its title bar to show `caption` whole: the
+// caption in the window's bold face, a quarter more for a window manager that
+// draws titles larger, and room beside it for the frame's icon and buttons.
+int titleBarWidth(const QWidget &window, const QString &caption);
 
 // The prompt on screen: Qt dialogs, modal over the active window. Texts are
 // shown as plain text, never as markup. The dialogs carry object names

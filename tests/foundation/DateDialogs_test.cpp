@@ -5,6 +5,7 @@
 #include "foundation/fmJail_Progress.h"
 #include "foundation/fmTimeStampEntry.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/QtPrompt.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "tests/support/QtPrinters.h"
 
@@ -263,10 +264,7 @@ TEST_F(DateRangeEntry, TheCaptionShowsWhole)
             form.setWindowTitle(caption);
             form.lbInstructions->setText(instructions);
             form.show();
-            QFont bold = form.font();
-            bold.setBold(true);
-            EXPECT_GE(form.width(), QFontMetrics(bold).horizontalAdvance(caption) + TfrmDateRangeEntry::kFrameButtonsWidth)
-                << caption.toStdString();
+            EXPECT_GE(form.width(), plat::titleBarWidth(form, caption)) << caption.toStdString();
         }
     }
 }
