@@ -65,7 +65,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     edtLeoAmount = plat::lineEdit("edtLeoAmount", grpLeoOptions);
     grpLeoType = new QGroupBox(QStringLiteral("Type of LEO Bond"), grpLeoOptions);
     grpLeoType->setObjectName(QStringLiteral("grpLeoType"));
-    grpLeoType->setMinimumHeight(15 + 9 * 18 + 8);
+    grpLeoType->setMinimumHeight(grpLeoType->contentsRect().top() + 9 * 18 + 8);
     auto *leo = new QFormLayout(grpLeoOptions);
     leo->addRow(lblLeoAuth, edtLeoAuth);
     leo->addRow(QStringLiteral("Bond Amount"), edtLeoAmount);
@@ -77,7 +77,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     edtJudgeAmount = plat::lineEdit("edtJudgeAmount", grpJudgeOptions);
     grpJudgeType = new QGroupBox(QStringLiteral("Type of Judge Bond"), grpJudgeOptions);
     grpJudgeType->setObjectName(QStringLiteral("grpJudgeType"));
-    grpJudgeType->setMinimumHeight(15 + 9 * 18 + 8);
+    grpJudgeType->setMinimumHeight(grpJudgeType->contentsRect().top() + 9 * 18 + 8);
     auto *judge = new QFormLayout(grpJudgeOptions);
     judge->addRow(QStringLiteral("Bond Judge Name"), cmbJudgeName);
     judge->addRow(QStringLiteral("Bond Amount"), edtJudgeAmount);
@@ -191,9 +191,12 @@ void TfraCases::SetupBondChkBxes()
         const int at = kOptionColumns.indexOf(named.Column, named.Judge ? 0 : 10);
         if (at < 0) continue;
         QCheckBox *box = chkOptions.at(at);
-        box->setParent(named.Judge ? grpJudgeType : grpLeoType);
+        QGroupBox *group = named.Judge ? grpJudgeType : grpLeoType;
+        box->setParent(group);
         box->setText(named.Caption);
-        box->setGeometry(8, named.Top, 260, 18);
+        // The tops count from the group's first line (15); the group's own
+        // caption and frame lie above its contents.
+        box->setGeometry(8, group->contentsRect().top() + named.Top - 15, 260, 18);
         box->show();
     }
 }
