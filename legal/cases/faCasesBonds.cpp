@@ -65,7 +65,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     edtLeoAmount = plat::lineEdit("edtLeoAmount", grpLeoOptions);
     grpLeoType = new QGroupBox(QStringLiteral("Type of LEO Bond"), grpLeoOptions);
     grpLeoType->setObjectName(QStringLiteral("grpLeoType"));
-    grpLeoType->setMinimumHeight(grpLeoType->contentsRect().top() + 9 * 18 + 8);
+    grpLeoType->setMinimumHeight(15 + 9 * 18 + 8);
     auto *leo = new QFormLayout(grpLeoOptions);
     leo->addRow(lblLeoAuth, edtLeoAuth);
     leo->addRow(QStringLiteral("Bond Amount"), edtLeoAmount);
@@ -77,7 +77,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     edtJudgeAmount = plat::lineEdit("edtJudgeAmount", grpJudgeOptions);
     grpJudgeType = new QGroupBox(QStringLiteral("Type of Judge Bond"), grpJudgeOptions);
     grpJudgeType->setObjectName(QStringLiteral("grpJudgeType"));
-    grpJudgeType->setMinimumHeight(grpJudgeType->contentsRect().top() + 9 * 18 + 8);
+    grpJudgeType->setMinimumHeight(15 + 9 * 18 + 8);
     auto *judge = new QFormLayout(grpJudgeOptions);
     judge->addRow(QStringLiteral("Bond Judge Name"), cmbJudgeName);
     judge->addRow(QStringLiteral("Bond Amount"), edtJudgeAmount);
