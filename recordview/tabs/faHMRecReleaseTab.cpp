@@ -130,8 +130,12 @@ void TfaHMRecReleaseTab::Build()
     dbchkbxTimeServed = Box("dbchkbxTimeServed", QStringLiteral("Time Served"), "RELTIMESERVED");
     dbchkbxRelOther = Box("dbchkbxRelOther", QStringLiteral("Other"), "RELOTH");
     reasons->addWidget(dbchkbxRelEscape, 0, 0);
-    reasons->addWidget(dbchkbxTimeServed, 0, 1);
-    reasons->addWidget(dbchkbxRelOther, 0, 2);
+    auto *alone = new QHBoxLayout;
+    alone->addWidget(dbchkbxTimeServed);
+    alone->addSpacing(dbchkbxTimeServed->fontMetrics().averageCharWidth() * 8);
+    alone->addWidget(dbchkbxRelOther);
+    alone->addStretch(1);
+    reasons->addLayout(alone, 0, 1);
     DBchbxRORJOR = Box("DBchbxRORJOR", QStringLiteral("ROR/PTR/OTHER"), "RELROR");
     dedRORJOR = Edit("dedRORJOR", "RELRORPER", 30);
     DBChkbxCourtOrder = Box("DBChkbxCourtOrder", QStringLiteral("Court Order"), "RELCOURTORDER");
