@@ -151,11 +151,10 @@ TfaCustodySummary::TfaCustodySummary(plat::Dataset *Assessment, QWidget *parent)
     approval->addRow(QStringLiteral("Recommended Custody Level"), choices);
     approval->addRow(QStringLiteral("Final Custody Level:"), cbFinalLevel);
     approval->addRow(QStringLiteral("Explanation of Disapproval:"), memApprovalExplain);
-    auto *supervisor = new QHBoxLayout;
-    supervisor->addWidget(cbSupervisor, 1);
-    supervisor->addWidget(new QLabel(QStringLiteral("Supervisor Per No."), grpSupervisorApproval));
-    supervisor->addWidget(edtSupervisorNo);
-    approval->addRow(QStringLiteral("Supervisor Conducting Review: "), supervisor);
+    // The personnel number has a row of its own: beside the name it was
+    // squeezed out of sight on a small screen.
+    approval->addRow(QStringLiteral("Supervisor Conducting Review: "), cbSupervisor);
+    approval->addRow(QStringLiteral("Supervisor Per No."), edtSupervisorNo);
     auto *finalPopulation = new QHBoxLayout;
     finalPopulation->addWidget(cbFinalPopulation);
     finalPopulation->addWidget(edtFinalPopulationDesc, 1);

@@ -191,9 +191,12 @@ void TfraCases::SetupBondChkBxes()
         const int at = kOptionColumns.indexOf(named.Column, named.Judge ? 0 : 10);
         if (at < 0) continue;
         QCheckBox *box = chkOptions.at(at);
-        box->setParent(named.Judge ? grpJudgeType : grpLeoType);
+        QGroupBox *group = named.Judge ? grpJudgeType : grpLeoType;
+        box->setParent(group);
         box->setText(named.Caption);
-        box->setGeometry(8, named.Top, 260, 18);
+        // The tops count from the group's first line (15); the group's own
+        // caption and frame lie above its contents.
+        box->setGeometry(8, group->contentsRect().top() + named.Top - 15, 260, 18);
         box->show();
     }
 }

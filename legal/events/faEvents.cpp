@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +94,11 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     dlsReportOff->setObjectName(QStringLiteral("dlsReportOff"));
     dlsSupervisorName = new QComboBox(grpInfo);
     dlsSupervisorName->setObjectName(QStringLiteral("dlsSupervisorName"));
+    // An officer's whole name shows in the list: the personnel numbers beside
+    // them give up the room first.
+    for (QComboBox *names : {dlsReportOff, dlsSupervisorName})
+        names->setMinimumWidth(plat::typedCharsWidth(names->fontMetrics(), 20) +
+                               names->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
     dlsIncidentLocation = new QComboBox(grpInfo);
     dlsIncidentLocation->setObjectName(QStringLiteral("dlsIncidentLocation"));
     edtReportOffNo = readOnlyEdit("edtReportOffNo", grpInfo);

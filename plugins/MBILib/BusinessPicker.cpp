@@ -5,7 +5,7 @@
 
 BusinessPicker::BusinessPicker(QWidget *owner, plat::Connection &connection, const QString &key,
                                const QString &description, const QString &typeKey)
-    : PickerWindow(owner, connection, QStringLiteral("MBINO"), tr("business")), m_typeKey(typeKey.trimmed())
+    : PickerWindow(owner, connection, QStringLiteral("MBINO"), tr("business"), tr("businesses")), m_typeKey(typeKey.trimmed())
 {
     setObjectName(QStringLiteral("frmMBIPicker"));
     setWindowTitle(description.trimmed().isEmpty() ? tr("Master Business Index")

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 PersonPicker::PersonPicker(QWidget *owner, plat::Connection &connection, const QString &key, const QString &description)
-    : PickerWindow(owner, connection, QStringLiteral("VORNID"), tr("person"))
+    : PickerWindow(owner, connection, QStringLiteral("VORNID"), tr("person"), tr("persons"))
 {
     setObjectName(QStringLiteral("frmMNIPicker"));
     setWindowTitle(description.trimmed().isEmpty() ? tr("Master Name Index")

@@ -25,8 +25,9 @@ LibraryState &state()
 
 QString fromC(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
 
-PickerWindow::PickerWindow(QWidget *owner, plat::Connection &connection, const QString &keyField, const QString &noun)
-    : QDialog(owner), m_keyField(keyField), m_noun(noun)
+PickerWindow::PickerWindow(QWidget *owner, plat::Connection &connection, const QString &keyField, const QString &noun,
+                           const QString &plural)
+    : QDialog(owner), m_keyField(keyField), m_noun(noun), m_plural(plural)
 {
     m_query.setConnection(&connection);
     m_query.setReadOnly(true);
@@ -138,9 +139,9 @@ void PickerWindow::search()
         m_query.open();
         const int rows = m_query.recordCount();
         if (rows >= kRowLimit)
-            m_count->setText(tr("The first %1 %2s are shown; narrow the search.").arg(kRowLimit).arg(m_noun));
+            m_count->setText(tr("The first %1 %2 are shown; narrow the search.").arg(kRowLimit).arg(m_plural));
         else
-            m_count->setText(rows == 1 ? tr("1 %1 found.").arg(m_noun) : tr("%1 %2s found.").arg(rows).arg(m_noun));
+            m_count->setText(rows == 1 ? tr("1 %1 found.").arg(m_noun) : tr("%1 %2 found.").arg(rows).arg(m_plural));
         if (rows > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
         m_grid->resizeColumnsToContents();
     } catch (const plat::DbError &e) {

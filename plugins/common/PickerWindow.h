@@ -33,7 +33,10 @@ class PickerWindow : public QDialog {
 public:
     static constexpr int kRowLimit = 500;
 
-    PickerWindow(QWidget *owner, plat::Connection &connection, const QString &keyField, const QString &noun);
+    // `noun` and `plural` name what is searched for ("business", "businesses")
+    // in the count below the matches.
+    PickerWindow(QWidget *owner, plat::Connection &connection, const QString &keyField, const QString &noun,
+                 const QString &plural);
 
     // The key of the chosen row; empty until OK.
     QString chosenKey() const { return m_chosen; }
@@ -65,6 +68,7 @@ private:
     plat::DatasetModel *m_model = nullptr;
     QString m_keyField;
     QString m_noun;
+    QString m_plural;
     QString m_chosen;
     QFormLayout *m_criteria = nullptr;
     QTableView *m_grid = nullptr;

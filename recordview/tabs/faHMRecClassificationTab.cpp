@@ -13,6 +13,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "recordview/BookingFields.h"
 #include "recordview/ClassificationRules.h"
 #include "recordview/InmateRecord.h"
@@ -155,8 +156,12 @@ void TfaHMRecClassificationTab::BuildHousing()
     auto *classDesc = new QLineEdit(grpClassificationCode);
     classDesc->setObjectName(QStringLiteral("edtClassCodeDesc"));
     plat::bindField(classDesc, &FRecord.Booking(), QStringLiteral("CLASSCODEDESC"))->setReadOnly(true);
+    // The code and its description share the row; the list is never narrower
+    // than a code with a short description ("MIN - Minimum").
+    dlcClassCode->setMinimumWidth(plat::typedCharsWidth(dlcClassCode->fontMetrics(), 14) +
+                                  dlcClassCode->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
     auto *classLayout = new QHBoxLayout(grpClassificationCode);
-    classLayout->addWidget(dlcClassCode);
+    classLayout->addWidget(dlcClassCode, 1);
     classLayout->addWidget(classDesc, 1);
 
     grpLastReclass = new QGroupBox(QStringLiteral("Last Reclass Date"), tsHousing);
@@ -204,12 +209,17 @@ void TfaHMRecClassificationTab::BuildHousing()
     custodyRow->addWidget(grpbxCustody, 1);
     custodyRow->addWidget(grpbxSecurity, 1);
     side->addLayout(custodyRow);
-    for (QGroupBox *g : {grpClassificationCode, grpLastReclass, locations}) side->addWidget(g);
+    for (QGroupBox *g : {grpClassificationCode, grpLastReclass}) side->addWidget(g);
     side->addWidget(mbtnCellOptions1);
     side->addWidget(btnClassificationInterviews);
     side->addStretch(1);
+    // The locations go under the watches, whose list has height to spare: in
+    // the column beside them they were squeezed out of sight on a small screen.
+    auto *main = new QVBoxLayout;
+    main->addWidget(grpConfinementWatches, 1);
+    main->addWidget(locations);
     auto *layout = new QHBoxLayout(tsHousing);
-    layout->addWidget(grpConfinementWatches, 3);
+    layout->addLayout(main, 3);
     layout->addLayout(side, 2);
     pgctrlClassification->addTab(tsHousing, QStringLiteral("Housing"));
 }

@@ -113,12 +113,16 @@ void TfaHMRecReleaseTab::Build()
     when->addWidget(dedOfficernum, 2, 3);
     when->setColumnStretch(4, 1);
 
-    auto *holds = new QHBoxLayout;
+    // The holds stand beside the release's date and people, in the room
+    // their grid leaves: the information fits a small screen's height.
+    auto *holds = new QVBoxLayout;
     dbxDoNotRel = Box("dbxDoNotRel", QStringLiteral("Do Not Release"), "DONOTREL");
     dbxHoldImate = Box("dbxHoldImate", QStringLiteral("Hold"), "HOLD");
     dbxHoldExt = Box("dbxHoldExt", QStringLiteral("Hold For Extradition On Release"), "HOLDEXT");
     for (QCheckBox *box : {dbxDoNotRel, dbxHoldImate, dbxHoldExt}) holds->addWidget(box);
-    holds->addStretch(1);
+    auto *whenAndHolds = new QHBoxLayout;
+    whenAndHolds->addLayout(when, 1);
+    whenAndHolds->addLayout(holds);
 
     // The reasons: three alone, eight with the fields they open.
     auto *reasons = new QGridLayout;
@@ -126,8 +130,12 @@ void TfaHMRecReleaseTab::Build()
     dbchkbxTimeServed = Box("dbchkbxTimeServed", QStringLiteral("Time Served"), "RELTIMESERVED");
     dbchkbxRelOther = Box("dbchkbxRelOther", QStringLiteral("Other"), "RELOTH");
     reasons->addWidget(dbchkbxRelEscape, 0, 0);
-    reasons->addWidget(dbchkbxTimeServed, 0, 1);
-    reasons->addWidget(dbchkbxRelOther, 0, 2);
+    auto *alone = new QHBoxLayout;
+    alone->addWidget(dbchkbxTimeServed);
+    alone->addSpacing(dbchkbxTimeServed->fontMetrics().averageCharWidth() * 8);
+    alone->addWidget(dbchkbxRelOther);
+    alone->addStretch(1);
+    reasons->addLayout(alone, 0, 1);
     DBchbxRORJOR = Box("DBchbxRORJOR", QStringLiteral("ROR/PTR/OTHER"), "RELROR");
     dedRORJOR = Edit("dedRORJOR", "RELRORPER", 30);
     DBChkbxCourtOrder = Box("DBChkbxCourtOrder", QStringLiteral("Court Order"), "RELCOURTORDER");
@@ -160,53 +168,70 @@ void TfaHMRecReleaseTab::Build()
                 {dbchkCareCenter, {dedCareCenter}},
                 {dbxBondOutPayment, {dedBondOutAmount, dedPowerNo}},
                 {DBChkbxFurlought, {dedFurlought, dedFurloughtDate, dedFurloughtTime}}};
+    // Each reason's fields follow its box on a line of their own, the
+    // furlough's return date and time on a second line: in columns shared
+    // between the reasons they lay over each other on a small screen.
     int row = 1;
     for (const TCompanions &reason : FReasons) {
         reasons->addWidget(reason.Box, row, 0);
-        int column = 1;
+        auto *line = new QHBoxLayout;
         for (QWidget *field : reason.Fields) {
+            if (field == dedFurloughtDate) {
+                line->addStretch(1);
+                reasons->addLayout(line, row++, 1);
+                line = new QHBoxLayout;
+            }
             // A companion's caption stands for it: a refused value is told by it.
             const auto caption = [&](const QString &text) {
                 auto *label = new QLabel(text, grpHMReleaseInfo);
                 label->setBuddy(field);
-                reasons->addWidget(label, row, column++);
+                line->addWidget(label);
             };
             if (field == dedBondOutAmount) caption(QStringLiteral("Amount"));
             if (field == dedPowerNo) caption(QStringLiteral("Power No."));
             if (field == dedFurloughtDate) caption(QStringLiteral("Furlough Date"));
             if (field == dedFurloughtTime) caption(QStringLiteral("Furlough Time"));
-            reasons->addWidget(field, row, column++);
+            line->addWidget(field);
         }
+        line->addStretch(1);
+        reasons->addLayout(line, row, 1);
         const TCompanions copy = reason;
         connect(reason.Box, &QCheckBox::clicked, this,
                 [this, copy](bool ticked) { plat::ActionList::guard([this, copy, ticked] { ReasonBoxChanged(copy, ticked); }); });
         ++row;
     }
-    reasons->setColumnStretch(6, 1);
+    reasons->setColumnStretch(1, 1);
+    // Rows close together: the information fits a small screen's height.
+    reasons->setVerticalSpacing(1);
+    when->setVerticalSpacing(2);
 
     auto *registration = new QGridLayout;
     dedRegistrationBy = Edit("dedRegistrationBy", "SexualOffenderOrPredatorRegistrationBy", 30, true);
     dedRegistrationBy->setEnabled(false);
     dedRegistrationByPerNo = Edit("dedRegistrationByPerNo", "SexualOffenderOrPredatorRegistrationByPerNo", 10, true);
-    registration->addWidget(label("Sexual Offender / Predator Registration Acknowledged By:"), 0, 0);
+    // The long caption wraps rather than be cut.
+    QLabel *acknowledged = label("Sexual Offender / Predator Registration Acknowledged By:");
+    acknowledged->setWordWrap(true);
+    registration->addWidget(acknowledged, 0, 0);
     registration->addWidget(dedRegistrationBy, 0, 1);
     registration->addWidget(label("Acknowledge Officer No:"), 0, 2);
     registration->addWidget(dedRegistrationByPerNo, 0, 3);
     registration->setColumnStretch(4, 1);
 
     auto *group = new QVBoxLayout(grpHMReleaseInfo);
-    group->addLayout(when);
-    group->addLayout(holds);
+    group->setSpacing(2);
+    group->addLayout(whenAndHolds);
     group->addLayout(reasons);
     group->addLayout(registration);
     lblReleaseFlags = new QLabel(tbsReleaseInfo);
     lblReleaseFlags->setObjectName(QStringLiteral("lblReleaseFlags"));
     lblReleaseFlags->setFrameShape(QFrame::StyledPanel);
     auto *info = new QVBoxLayout(tbsReleaseInfo);
+    info->setSpacing(2);
     info->addWidget(grpHMReleaseInfo);
-    info->addWidget(lblReleaseFlags);
+    // What holds the release back is told beside the command that releases.
     FReleaseRow = new QHBoxLayout();
-    FReleaseRow->addStretch(1);
+    FReleaseRow->addWidget(lblReleaseFlags, 1);
     info->addLayout(FReleaseRow);
     info->addStretch(1);
     pgctrlBondRelease->addTab(tbsReleaseInfo, QStringLiteral("Release Info"));

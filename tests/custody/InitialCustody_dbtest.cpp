@@ -6,7 +6,9 @@
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
 #include "tests/reports/InmateDetailsSite.h"
+#include "tests/support/TextFits.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,6 +224,31 @@ TEST_F(InitialCustody, SaveAndExitStoresTheDecision)
     EXPECT_EQ(column("OVERRIDE_EXPLAIN").toString(), QStringLiteral("Known to staff"));
     EXPECT_EQ(column("RECOMMENDEDLEVEL").toString(), QStringLiteral("MEDIUM"));
     EXPECT_EQ(column("CUSTODYRESULT").toString(), QStringLiteral("MINIMUM"));
+}
+
+// On an officer's small screen the supervisor's approval shows the names and
+// personnel numbers chosen whole.
+TEST_F(InitialCustody, TheApprovalShowsItsChoicesWholeOnASmallScreen)
+{
+    stored();
+    TfrmInitialCustody w;
+    w.FNewRecord = false;
+    w.resize(testsupport::smallScreenWindow());
+    w.show();
+    answerAll(w);
+    w.actViewSummaryExecute();
+    w.tsSummary->ckOverride->click();
+    w.tsSummary->memOverrideExplain->setPlainText(QStringLiteral("Known to staff"));
+    choose(w.tsSummary->cbRecommendedLevel, w.tsSummary->cbRecommendedLevel->findText(QStringLiteral("MEDIUM")));
+    w.tsSummary->rbApproved->click();
+    choose(w.tsSummary->cbSupervisor, w.tsSummary->cbSupervisor->findText(QStringLiteral("SAM SERGEANT")));
+    QApplication::processEvents();
+    EXPECT_EQ(w.tsSummary->edtSupervisorNo->text(), QStringLiteral("E200"));
+    EXPECT_TRUE(testsupport::showsWhole(w.tsSummary->edtSupervisorNo)) << w.tsSummary->edtSupervisorNo->width();
+    EXPECT_TRUE(testsupport::showsWhole(w.tsSummary->cbSupervisor)) << w.tsSummary->cbSupervisor->width();
+    EXPECT_TRUE(testsupport::showsWhole(w.tsSummary->cbRecommendedLevel));
+    m_prompt.answerButton(plat::Button::No);
+    w.reject();
 }
 
 // The housing flags are offered only when the override state changed, the

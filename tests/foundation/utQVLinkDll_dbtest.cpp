@@ -358,12 +358,14 @@ TEST_F(LinkDll, BusinessPickerOffersOnlyTheGivenType)
     business(QStringLiteral("PL24MBI000002"), "ABC TOWING", QStringLiteral("TowingTypeKey000000001"));
     business(QStringLiteral("PL24MBI000003"), "ALLIED BONDING", bonds);
 
-    QStringList all, offered;
+    QStringList all, offered, counts;
     PickerDriver driver(QStringLiteral("frmMBIPicker"), {[&](QDialog &w) {
                                                             child<QPushButton>(w, "btnSearch").click();
                                                             all = column(w, 1);
+                                                            counts << child<QLabel>(w, "lblCount").text();
                                                             search(w, QStringLiteral("edtName"), QStringLiteral("al"));
                                                             offered = column(w, 0);
+                                                            counts << child<QLabel>(w, "lblCount").text();
                                                             selectRow(w, 0);
                                                             child<QPushButton>(w, "btnOK").click();
                                                             return true;
@@ -372,6 +374,7 @@ TEST_F(LinkDll, BusinessPickerOffersOnlyTheGivenType)
               QStringLiteral("PL24MBI000003"));
     EXPECT_EQ(all, QStringList({QStringLiteral("ACE BAIL BONDS"), QStringLiteral("ALLIED BONDING")}));
     EXPECT_EQ(offered, QStringList({QStringLiteral("PL24MBI000003")}));
+    EXPECT_EQ(counts, QStringList({QStringLiteral("2 businesses found."), QStringLiteral("1 business found.")}));
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "tests/legal/CaseSite.h"
 #include "tests/platform/TimeEditorDriver.h"
 #include "tests/platform/UiDriver.h"
+#include "tests/support/TextFits.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -650,4 +652,27 @@ TEST_F(CaseFrame, SpellCheckLeavesAMemoTheOfficerMayNotChange)
     f.actSpellCheck->trigger();
     EXPECT_EQ(m_prompt.texts(), QStringList());
     EXPECT_FALSE(module().qryHMDispo->isEditing());
+}
+
+// The option boxes a site names sit inside their groups, below the group's
+// caption and frame, the first one too.
+TEST_F(CaseFrame, TheNamedBondOptionsSitBelowTheirGroupsCaption)
+{
+    for (const auto &[key, caption] : {std::pair{"BondLEOOption2", "Own Recognizance"}, {"BondLEOOption5", "Cash Only"},
+                                       {"BondJudgeOption2", "Cash Only"}})
+        m_shared->WriteStringValue(QStringLiteral("UserStrings"), QLatin1String(key), QLatin1String(caption));
+    TfraCases &f = open();
+    m_host->resize(testsupport::smallScreenWindow());
+    m_host->show();
+    f.pgctrlCaseRecordEdit->setCurrentIndex(TfraCases::pgBondOptions);
+    QApplication::processEvents();
+    QStringList placed;
+    for (QGroupBox *group : {f.grpLeoType, f.grpJudgeType})
+        for (const QCheckBox *box : group->findChildren<QCheckBox *>())
+            if (box->isVisible())
+                placed << QStringLiteral("%1 %2").arg(box->text()).arg(box->y() >= group->contentsRect().top() ? "inside" : "on the caption");
+    EXPECT_EQ(placed, (QStringList{QStringLiteral("Own Recognizance inside"), QStringLiteral("Cash Only inside"),
+                                   QStringLiteral("Cash Only inside")}))
+        << placed.join(u'|').toStdString();
+    m_host->hide();
 }

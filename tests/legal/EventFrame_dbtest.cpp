@@ -14,6 +14,7 @@
 #include "reports/inmatedetails/SignedReportRunner.h"
 #include "tests/legal/LegalSite.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TextFits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,29 @@ TEST_F(EventFrame, TheOldTypedLocationLooksReadOnly)
                   QTest::keyClicks(f.edtLocation, QStringLiteral("GYM"));
                   EXPECT_EQ(f.edtLocation->text(), QStringLiteral("YARD"));
                   EXPECT_NE(f.mmoComments->palette().color(QPalette::Base), f.mmoComments->palette().color(QPalette::ToolTipBase));
+                  f.bbEXIT->click();
+              }),
+              3);
+}
+
+// On an officer's small screen the reporting officer's and the supervisor's
+// names show whole, beside their personnel numbers.
+TEST_F(EventFrame, TheOfficersNamesShowWholeOnASmallScreen)
+{
+    m_access.addEmployee({QStringLiteral("E400"), QStringLiteral("ALEXANDRA"), QStringLiteral("M"), QStringLiteral("JOHNSON"), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QString()});
+    exec(QStringLiteral("UPDATE HMEVENT SET REPOFFNAME = 'ALEXANDRA M JOHNSON', REPOFFNO = 'E400', SUPOFFNAME = 'SAM SERGEANT', "
+                        "SUPOFFNO = 'E300' WHERE EVENTNO = 'EVN0001'"));
+    ReopenAllWithParam({module().qryEvent}, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
+    EXPECT_EQ(inFrame([](TfraEvents &f) {
+                  f.window()->resize(testsupport::smallScreenWindow());
+                  QApplication::processEvents();
+                  EXPECT_EQ(f.dlsReportOff->currentText(), QStringLiteral("ALEXANDRA M JOHNSON"));
+                  EXPECT_EQ(f.dlsSupervisorName->currentText(), QStringLiteral("SAM SERGEANT"));
+                  for (QComboBox *c : {f.dlsReportOff, f.dlsSupervisorName})
+                      EXPECT_TRUE(testsupport::showsWhole(c)) << c->objectName().toStdString() << ' ' << c->width();
+                  for (QLineEdit *e : {f.edtReportOffNo, f.edtSupervisorNo})
+                      EXPECT_TRUE(testsupport::showsWhole(e)) << e->objectName().toStdString() << ' ' << e->width();
                   f.bbEXIT->click();
               }),
               3);

@@ -6,8 +6,11 @@
 #include "recordview/fmHMInmRecView.h"
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "tests/recordview/RecordSite.h"
+#include "tests/support/TextFits.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
 
@@ -135,4 +138,29 @@ TEST_F(AssessmentCommands, ACustodyAssessmentAddedInTheSelectionRecommendsItsHou
     EXPECT_TRUE(shownFor.startsWith(QStringLiteral("Initial Custody Classification For Inmate: ["))) << shownFor.toStdString();
     EXPECT_EQ(after, QStringLiteral("F1*B*07"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMCUSTODYASSESS WHERE BOOKNO = 'B24-0001'")), 2);
+}
+
+// On an officer's small screen the housing page shows the booking's
+// classification code and the captions of the locations whole.
+TEST_F(AssessmentCommands, TheHousingPageShowsItsCodeAndCaptionsWholeOnASmallScreen)
+{
+    exec(QStringLiteral("INSERT INTO CFGCLASS (CODE, CLASSDESC, UNIQUEKEY) VALUES ('MIN', 'Minimum', 'CC-MIN')"));
+    exec(QStringLiteral("UPDATE HOLDMARK SET CLASSCODE = 'MIN', CLASSCODEDESC = 'Minimum' WHERE BOOKNO = 'B24-0001'"));
+    exec(QStringLiteral("UPDATE HMCUSTODYASSESS SET HOUSINGUNIT = 'F1*A*12' WHERE UNIQUEKEY = 'C1'"));
+    QString code;
+    QStringList cut;
+    inWindow([&](TfrmHMInmRecView &w) {
+        // The record window's own width, held to the height of the screen.
+        w.resize(1020, testsupport::smallScreenWindow().height());
+        w.NavigateTabs(tabClassification);
+        QApplication::processEvents();
+        TfaHMRecClassificationTab &tab = *w.fraHMInmRecView1->tbsClassification;
+        code = tab.dlcClassCode->currentText();
+        if (!testsupport::showsWhole(tab.dlcClassCode)) cut << code;
+        for (const QLabel *l : tab.findChild<QGroupBox *>(QStringLiteral("grpLocations"))->findChildren<QLabel *>())
+            if (!testsupport::showsWhole(l)) cut << l->text();
+        w.fraJailButton->click();
+    });
+    EXPECT_TRUE(code.startsWith(QStringLiteral("MIN"))) << code.toStdString();
+    EXPECT_EQ(cut, QStringList()) << cut.join(u'|').toStdString();
 }

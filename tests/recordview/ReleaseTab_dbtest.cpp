@@ -57,6 +57,18 @@ protected:
     static QColor base(QWidget *w) { return w->palette().color(QPalette::Base); }
 };
 
+// The release information needs no more room than its page has in the
+// record window on an officer's 1366x768 screen (864 by 410): squeezed below
+// its least size, captions were cut and fields lay over each other.
+TEST_F(ReleaseTab, TheReleaseInformationFitsItsPageOnASmallScreen)
+{
+    view(QStringLiteral("B24-0001"), booking());
+    QSize least;
+    onReleaseTab([&](TfrmHMInmRecView &, TfaHMRecReleaseTab &t) { least = t.tbsReleaseInfo->minimumSizeHint(); });
+    EXPECT_LE(least.width(), 864);
+    EXPECT_LE(least.height(), 410);
+}
+
 // A reason box opens its fields when ticked and clears and closes them when
 // unticked, by mouse or by the space key; a payment taken back stores an
 // amount of nothing and opens empty again.
