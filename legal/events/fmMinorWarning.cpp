@@ -12,6 +12,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/QtPrompt.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 
 #include <QAction>
@@ -24,8 +25,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -186,7 +190,10 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     if (tickets->state() == plat::Dataset::State::Insert) pnlEdit->setEnabled(true);
     setWindowTitle(QStringLiteral("Minor Infraction Warning For Inmate: [") + Holdmark.xsInmateFullName + QStringLiteral("] Book No # [") +
                    Holdmark.xsHMNO + QStringLiteral(" ]"));
-    resize(560, 420);
+    // Wide enough for the caption, which names the inmate and the booking, to
+    // show whole in the title bar, as far as the screen allows.
+    const int available = screen() ? screen()->availableGeometry().width() : 560;
+    resize(std::clamp(plat::titleBarWidth(*this, windowTitle()), 560, std::max(560, available)), 420);
     InstallLeaveRule();
     FActions->update();
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/QtPrompt.h"
 #include "recordview/detail/fmDetails.h"
 #include "tests/legal/EventFormsSite.h"
 
@@ -219,6 +220,27 @@ TEST_F(MinorWarnings, ClosingAChangedWarningAsks)
         EXPECT_EQ(logRows(QLatin1String(c.note)), 1) << int(c.way);
         EXPECT_EQ(logRows(QStringLiteral("Edit (Minor Infraction Warning)")), 1);
     }
+}
+
+// The caption names the inmate and the booking: the window is wide enough for
+// a title bar to show it whole, as far as the screen allows.
+TEST_F(MinorWarnings, TheCaptionShowsWholeInTheTitleBar)
+{
+    warning(1, QStringLiteral("T-1"));
+    openLists();
+    int width = 0, needed = 0, available = 0;
+    QString caption;
+    onWarning([&](TfrmMinorWarning &w) {
+        caption = w.windowTitle();
+        width = w.width();
+        needed = plat::titleBarWidth(w, caption);
+        available = w.screen()->availableGeometry().width();
+        w.close();
+    });
+    EXPECT_EQ(ViewTickets(), 3);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Minor Infraction Warning For Inmate: ["))) << caption.toStdString();
+    EXPECT_GT(needed, 560) << "the caption is wider than the window was";
+    EXPECT_GE(width, std::min(needed, available)) << caption.toStdString();
 }
 
 // Deleting asks nothing: the row is logged and goes. An empty list says so.
