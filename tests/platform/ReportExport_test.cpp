@@ -237,7 +237,7 @@ TEST(ReportExport, EndingsNameTheKindAndOlderOfficeNamesAreRefused)
 
 // The preview's export offers the report's title in the officer's own folder,
 // not the folder the program was started from, and a name typed without an
-// ending is written as the kind chosen instead of being refused.
+// ending, or with the ending of another kind, is written as the kind chosen.
 TEST(ReportExport, ThePreviewOffersTheTitleAtHomeAndANameWithoutAnEndingTakesTheKindChosen)
 {
     const QByteArray oldHome = qgetenv("HOME");
@@ -254,6 +254,7 @@ TEST(ReportExport, ThePreviewOffersTheTitleAtHomeAndANameWithoutAnEndingTakesThe
         {nullptr, nullptr, "Visit Log.pdf"},
         {"monday", nullptr, "monday.pdf"},
         {"tuesday", "Comma-separated values (*.csv)", "tuesday.csv"},
+        {nullptr, "Spreadsheet (*.xlsx)", "Visit Log.xlsx"},
         {"wednesday.txt", nullptr, "wednesday.txt"},
     };
     for (const auto &c : cases) {
