@@ -4,6 +4,7 @@
 #include "booking/dmHoldmark.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/QvMSAccess.h"
+#include "foundation/DisabledReason.h"
 #include "foundation/JailPermissions.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/dmAccess.h"
@@ -430,7 +431,6 @@ QString TChildRecordActions::Why(const TChildRecordAction &Row) const
     if (Enabled(Row)) return {};
     if (Row.NeedsHost && !Row.NeedsHost(m_host)) return QStringLiteral("This program has no window for it.");
     const TChildRecordState now = State(Row.List);
-    using Change = std::function<void(TChildRecordState &)>;
     const auto allRights = [](TChildRecordState &s) {
         for (QString *level : {&s.Module, &s.Incidents, &s.Transportation, &s.AddEditCases, &s.DeleteCases, &s.EditReleased, &s.AddProperty,
                                &s.DeleteProperty, &s.ViewProperty, &s.ReleaseProperty, &s.AddScreening, &s.DeleteScreening,
@@ -438,40 +438,18 @@ QString TChildRecordActions::Why(const TChildRecordAction &Row) const
                                &s.ViewJuvenile})
             *level = QStringLiteral("FA");
     };
-    // The conditions that stand against the command now, in the order they are told.
-    struct Condition {
-        bool against;
-        Change change;
-        const char *why;
-    };
-    const Condition conditions[] = {
-        {now.ViewMode, [](TChildRecordState &s) { s.ViewMode = false; }, "The booking is shown for viewing only."},
-        {now.Released, [](TChildRecordState &s) { s.Released = false; }, "The booking is released."},
-        {!now.HasRow, [](TChildRecordState &s) { s.HasRow = true; }, "The list has no record."},
-        {!now.AllowVisit, [](TChildRecordState &s) { s.AllowVisit = true; }, "Visits are not allowed for this inmate (Classification tab, Specials)."},
-        {now.Visiting, [](TChildRecordState &s) { s.Visiting = false; }, "The visitor is visiting now."},
-        {!now.CaseViewable, [](TChildRecordState &s) { s.CaseViewable = true; }, "The case is sealed."},
-        {true, allRights, "Your login does not have the right for it."},
-    };
-    // Each condition tried alone: the first one that would enable the command is said.
-    for (const Condition &c : conditions) {
-        if (!c.against) continue;
-        TChildRecordState s = now;
-        c.change(s);
-        if (Row.Enabled(s)) return QLatin1String(c.why);
-    }
-    // Several stand against it together: the first of them without whose
-    // change it stays disabled is said.
-    const auto allBut = [&](const Condition *skipped) {
-        TChildRecordState s = now;
-        for (const Condition &c : conditions)
-            if (c.against && &c != skipped) c.change(s);
-        return Row.Enabled(s);
-    };
-    if (!allBut(nullptr)) return {};
-    for (const Condition &c : conditions)
-        if (c.against && !allBut(&c)) return QLatin1String(c.why);
-    return {};
+    // In the order they are told.
+    return FirstDisabledReason<TChildRecordState>(
+        now, Row.Enabled,
+        {
+            {now.ViewMode, [](TChildRecordState &s) { s.ViewMode = false; }, "The booking is shown for viewing only."},
+            {now.Released, [](TChildRecordState &s) { s.Released = false; }, "The booking is released."},
+            {!now.HasRow, [](TChildRecordState &s) { s.HasRow = true; }, "The list has no record."},
+            {!now.AllowVisit, [](TChildRecordState &s) { s.AllowVisit = true; }, "Visits are not allowed for this inmate (Classification tab, Specials)."},
+            {now.Visiting, [](TChildRecordState &s) { s.Visiting = false; }, "The visitor is visiting now."},
+            {!now.CaseViewable, [](TChildRecordState &s) { s.CaseViewable = true; }, "The case is sealed."},
+            {true, allRights, "Your login does not have the right for it."},
+        });
 }
 
 bool TChildRecordActions::Run(const TChildRecordAction &Row)

@@ -5,6 +5,7 @@
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmHoldmark.h"
 #include "booking/dmJailArrest.h"
+#include "foundation/DisabledReason.h"
 #include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
 #include "foundation/dmAccess.h"
@@ -52,40 +53,18 @@ QString TCaseRules::Why(const std::function<bool(const TCaseFrameState &)> &Rule
                                &t.DeleteChargesAccess, &t.ImportArrestChargesAccess})
             *level = kCaseFull;
     };
-    // The conditions that stand against the command now, in the order they are told.
-    struct Condition {
-        bool against;
-        std::function<void(TCaseFrameState &)> change;
-        const char *why;
-    };
-    const Condition conditions[] = {
-        {s.ViewMode, [](TCaseFrameState &t) { t.ViewMode = false; }, "The booking is shown for viewing only."},
-        {s.IsRelease, [](TCaseFrameState &t) { t.IsRelease = false; }, "The booking is released."},
-        {!s.Editing, [](TCaseFrameState &t) { t.Editing = true; }, "Nothing has been changed."},
-        {!s.HasCharges, [](TCaseFrameState &t) { t.HasCharges = true; }, "The case has no charges."},
-        {!s.HaveArrestReports, [](TCaseFrameState &t) { t.HaveArrestReports = true; },
-         "No arrest reports were found for the person: choose Scan Arrest Reports."},
-        {true, allRights, "Your login does not have the right for it."},
-    };
-    // Each condition tried alone: the first one that would enable the command is said.
-    for (const Condition &c : conditions) {
-        if (!c.against) continue;
-        TCaseFrameState t = s;
-        c.change(t);
-        if (Rule(t)) return QLatin1String(c.why);
-    }
-    // Several stand against it together: the first of them without whose
-    // change it stays disabled is said.
-    const auto allBut = [&](const Condition *skipped) {
-        TCaseFrameState t = s;
-        for (const Condition &c : conditions)
-            if (c.against && &c != skipped) c.change(t);
-        return Rule(t);
-    };
-    if (!allBut(nullptr)) return {};
-    for (const Condition &c : conditions)
-        if (c.against && !allBut(&c)) return QLatin1String(c.why);
-    return {};
+    // In the order they are told.
+    return FirstDisabledReason<TCaseFrameState>(
+        s, Rule,
+        {
+            {s.ViewMode, [](TCaseFrameState &t) { t.ViewMode = false; }, "The booking is shown for viewing only."},
+            {s.IsRelease, [](TCaseFrameState &t) { t.IsRelease = false; }, "The booking is released."},
+            {!s.Editing, [](TCaseFrameState &t) { t.Editing = true; }, "Nothing has been changed."},
+            {!s.HasCharges, [](TCaseFrameState &t) { t.HasCharges = true; }, "The case has no charges."},
+            {!s.HaveArrestReports, [](TCaseFrameState &t) { t.HaveArrestReports = true; },
+             "No arrest reports were found for the person: choose Scan Arrest Reports."},
+            {true, allRights, "Your login does not have the right for it."},
+        });
 }
 
 QString TCaseRules::LockedWhy(const TCaseFrameState &s)
