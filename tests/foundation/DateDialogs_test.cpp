@@ -257,9 +257,9 @@ TEST_F(DateRangeEntry, LongInstructionsPushTheDatesDown)
 // window frame to show it whole, with or without instructions.
 TEST_F(DateRangeEntry, TheCaptionShowsWhole)
 {
-    for (const QString instructions : {QString(), QStringLiteral("Enter the beginning and ending date")}) {
-        for (const QString caption : {QStringLiteral("Scheduled Visitors"), QStringLiteral("Visitation Waiting List"),
-                                      QStringLiteral("Inmate [ALVAREZ, BRANDON MARK] Visitation Form")}) {
+    for (const QString &instructions : {QString(), QStringLiteral("Enter the beginning and ending date")}) {
+        for (const QString &caption : {QStringLiteral("Scheduled Visitors"), QStringLiteral("Visitation Waiting List"),
+                                       QStringLiteral("Inmate [ALVAREZ, BRANDON MARK] Visitation Form")}) {
             TfrmDateRangeEntry form;
             form.setWindowTitle(caption);
             form.lbInstructions->setText(instructions);
