@@ -195,6 +195,11 @@ bool TQelThemed<Base>::event(QEvent *event)
     const bool handled = Base::event(event);
     ThemeFormSupport::handleEvent(this, event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ThemeFormSupport::refit(this, m_fitArea);
+    // A window manager that frames a window where it was asked to be sends no
+    // move: by its first paint the window is framed, so it is fitted then
+    // (after the paint, not inside it).
+    if (event->type() == QEvent::Paint && !m_fitArea.isNull())
+        QTimer::singleShot(0, this, [this] { ThemeFormSupport::refit(this, m_fitArea); });
     return handled;
 }
 
