@@ -95,11 +95,7 @@ TEST_F(DemoIncidentPrints, TheMinorInfractionWarningShowsTheWarning)
     ASSERT_FALSE(show(false).isEmpty());
     TdtmHoldmark &m = *m_holdmark;
     TQvMSQuery &tickets = *m.qryHMTickets;
-    tickets.close();
-    tickets.params().set(QStringLiteral("BookNo"), m_bookNo);
-    tickets.params().set(QStringLiteral("EventNo"), text(QStringLiteral("SELECT EVENTNO FROM HMTICKET WHERE BOOKNO = :B"),
-                                                         {{QStringLiteral("B"), m_bookNo}}));
-    tickets.open();
+    openAtTheEvent(tickets, QStringLiteral("HMTICKET"));
     ASSERT_FALSE(tickets.isEmpty());
     TMinorWarningReport report;
     report.PrintCompleted(false, m_bookNo);

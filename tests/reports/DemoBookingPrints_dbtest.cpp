@@ -66,11 +66,7 @@ TEST_F(DemoBookingPrints, DisciplinaryReportShowsTheChecklistAndWholeHeaders)
     ASSERT_FALSE(show(false).isEmpty());
     TdtmHoldmark &m = *m_holdmark;
     TQvMSQuery &report = *m.qryHMDispln;
-    report.close();
-    report.params().set(QStringLiteral("BookNo"), m_bookNo);
-    report.params().set(QStringLiteral("EventNo"), text(QStringLiteral("SELECT EVENTNO FROM HMDISPLN WHERE BOOKNO = :B"),
-                                                        {{QStringLiteral("B"), m_bookNo}}));
-    report.open();
+    openAtTheEvent(report, QStringLiteral("HMDISPLN"));
     ASSERT_FALSE(report.isEmpty());
     auto question = [](const char *id) {
         return dtmSharedINI->GetStringValue(QStringLiteral("JailIncident"), QLatin1String(id), QString());

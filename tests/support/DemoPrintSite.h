@@ -189,6 +189,16 @@ protected:
         m_bookNo = m.xsHMNO;
         return m_bookNo;
     }
+    // The query opened, as the record window opens it, on the booking's row
+    // of `table` and the event that row belongs to.
+    void openAtTheEvent(TQvMSQuery &query, const QString &table)
+    {
+        query.close();
+        query.params().set(QStringLiteral("BookNo"), m_bookNo);
+        query.params().set(QStringLiteral("EventNo"), text(QStringLiteral("SELECT EVENTNO FROM %1 WHERE BOOKNO = :B").arg(table),
+                                                           {{QStringLiteral("B"), m_bookNo}}));
+        query.open();
+    }
     // The trimmed texts of those columns of the booking's row in `table`.
     QStringList values(const QString &table, const QStringList &columns, const QString &where = QStringLiteral("BOOKNO = :B"))
     {
