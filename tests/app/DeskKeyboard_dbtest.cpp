@@ -1,3 +1,4 @@
+#include "foundation/QvMSAccess.h"
 #include "foundation/QvUniqueID.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/app/DeskSite.h"

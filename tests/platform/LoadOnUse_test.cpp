@@ -1,5 +1,6 @@
 #include "platform/os/LoadOnUse.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cmath>

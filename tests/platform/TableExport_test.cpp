@@ -1,3 +1,4 @@
+#include "platform/db/Value.h"
 #include "platform/report/Page.h"
 #include "platform/report/TableExport.h"
 #include "tests/support/ZipText.h"
