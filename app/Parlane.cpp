@@ -1,5 +1,6 @@
 #include "app/Parlane.h"
 
+#include "app/HelpTopics.h"
 #include "booking/HMWindows.h"
 #include "booking/dmHoldmark.h"
 #include "database/Schema.h"
@@ -165,6 +166,8 @@ int StartDesk(const DeskStart &start)
         &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
         Qt::QueuedConnection);
+    // F1 in any window opens that window's page.
+    InstallHelpTopics();
     try {
         auto *splash = new TfrmSplash(nullptr);
         frmSplash = splash;
