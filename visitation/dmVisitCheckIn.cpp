@@ -396,6 +396,12 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
         QString name;
         if (!CheckInDialogs.SelectBooth || !CheckInDialogs.SelectBooth(booths, name) || name.isEmpty()) return svrFail;
         if (!booths.locate(QStringLiteral("BoothName"), name)) return svrFail;
+        // The window lets no full booth be chosen; one chosen all the same is
+        // refused, not chosen again and again.
+        if (!BoothHasRoom(booths)) {
+            plat::Prompt::current().information(kBoothFull);
+            return svrFail;
+        }
         const int capacity = maxVisitors();
         if (!AskPassNumber(passesUsed(), visitor, sPass)) return svrFail;
         if (VisitorsInBooth(name) < capacity) {
