@@ -123,9 +123,10 @@ TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
     QStringList programs;
     config.GetProgramList(programs);
     EXPECT_EQ(programs.size(), parlane::sitePrograms().size());
-    // The report templates (the catalogue's, the demo form's and the bond forms), written again over the old ones.
+    // The report templates (the catalogue's, the demo forms' and the bond forms), written again over the old ones.
     EXPECT_EQ(QDir(m_system.folder + QStringLiteral("/Reports")).entryList(QDir::Files),
-              QStringList({"Housing Interview.rpt", "ScheduledVisitors.rpt", "StateBondForm.rpt", "SuperiorBondForm.rpt", "VisitLog.rpt"}));
+              QStringList({"Housing Interview.rpt", "ScheduledVisitors.rpt", "StateBondForm.rpt", "SuperiorBondForm.rpt", "VisitLog.rpt",
+                           "Worker Interview.rpt"}));
 }
 
 // A site made by an older program is brought up to this program's schema in
