@@ -253,8 +253,8 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
     } cases[] = {
         {"Housing Interview.rpt", {"Housing Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "PAT OFFICER", "Kitchen crew"}},
         {"Worker Interview.rpt",
-         {"Worker Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "LINE COOK", "HARBOR DINER", "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD",
-          "Kitchen crew"}},
+         {"Worker Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "Interviewed by", "PAT OFFICER", "Occupation", "LINE COOK", "HARBOR DINER",
+          "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD", "Work assignment recommended", "Kitchen crew"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
