@@ -368,9 +368,12 @@ void DateTimeEdit::commitTypedTime()
 
 QString DateTimeEdit::toldText(const QString &text, bool whole) const
 {
-    // Told as far as the editor holds it, marked as cut: the part alone may
-    // read as a time, and the whole may be thousands of characters.
-    return whole ? text : text.left(lineEdit()->maxLength()).trimmed() + QStringLiteral("...");
+    // A cut text is told by its start, marked as cut: the part held alone may
+    // read as a time. So is a long one: thousands of characters make no message.
+    constexpr int kToldWhole = 32;
+    constexpr int kToldStart = 16;
+    if (whole && text.size() <= kToldWhole) return text;
+    return text.left(kToldStart).trimmed() + QStringLiteral("...");
 }
 
 QString DateTimeEdit::typedTime() const { return toldText(m_typed, holdsWhole(m_typed)); }

@@ -378,6 +378,10 @@ TEST(DateTimeEdit, ATextLongerThanTheEditorHoldsIsNoValue)
          refusal},
         {"a date pasted over", DateTimeInput::Date, Way::Paste, "", longDate, QDateTime(QDate(2026, 12, 14), QTime(0, 0)), {}},
         {"a date from an input method", DateTimeInput::Date, Way::InputMethod, "", longDate, QDateTime(QDate(2026, 12, 14), QTime(0, 0)), {}},
+        // Held whole, but too long to repeat in a message: told by its start.
+        {"a long text that is no time", DateTimeInput::Time, Way::Keys, "", QStringLiteral("0730") + QString(2000, u'x'),
+         QDateTime(QDate(2026, 12, 14), QTime(16, 0)),
+         QStringLiteral("'0730xxxxxxxxxxxx...' is not a valid time. Type a time such as 7:30 AM, 7:30p, 19:30 or 0730.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
