@@ -489,3 +489,44 @@ TEST(SiteConnection, RelativeFolderAndACopiedSitesSettings)
 }
 
 } // namespace
+
+// A path is judged where it really leads: links followed, ".." taken as the
+// file system takes it (after a link, the link's target's parent), and a part
+// that does not exist yet kept as written below the real place of the rest.
+TEST(FindPath, RealPathFollowsLinksAndDotDot)
+{
+    QTemporaryDir tmp;
+    const QString t = QFileInfo(tmp.path()).canonicalFilePath();
+    for (const char *folder : {"/site/Data", "/disk2/data", "/siteX"}) ASSERT_TRUE(QDir().mkpath(t + QLatin1String(folder)));
+    ASSERT_TRUE(QFile::link(t + QStringLiteral("/site"), t + QStringLiteral("/L")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../disk2/data"), t + QStringLiteral("/site/DataLink")));
+
+    const struct {
+        const char *path, *real;
+    } paths[] = {
+        {"/L", "/site"},
+        {"/L/bk", "/site/bk"},
+        {"/L/backups/b1", "/site/backups/b1"},
+        {"/site/DataLink/x", "/disk2/data/x"},
+        {"/site/DataLink/..", "/disk2"},
+        {"/site/../L/Data", "/site/Data"},
+        {"/missing/../site", "/site"},
+    };
+    for (const auto &c : paths)
+        EXPECT_EQ(plat::realPath(t + QLatin1String(c.path)), t + QLatin1String(c.real)) << c.path;
+
+    const struct {
+        const char *path, *folder;
+        bool inside;
+    } places[] = {
+        {"/L/bk", "/site", true},
+        {"/site/bk2", "/L", true},
+        {"/disk2/data/bk", "/site/DataLink", true},
+        {"/site", "/site", true},
+        {"/site/DataLink/..", "/site", false},
+        {"/siteX", "/site", false},
+        {"/L/../siteX/bk", "/site", false},
+    };
+    for (const auto &c : places)
+        EXPECT_EQ(plat::liesInside(t + QLatin1String(c.path), t + QLatin1String(c.folder)), c.inside) << c.path << " in " << c.folder;
+}
