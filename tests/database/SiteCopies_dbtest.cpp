@@ -46,19 +46,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_tmp.isValid());
-        m_root = m_tmp.path() + QStringLiteral("/site");
+        plat::System::setCurrent(&m_system);
+        // The site's connections alone (the rows this is about), made once and
+        // copied for each test.
+        const testsupport::SiteTemplate &made =
+            testsupport::siteTemplate(QStringLiteral("connections"), QStringLiteral("/Data"), testsupport::programStamp(),
+                                      [](const QString &folder, const QString &pg) {
+                                          parlane::SiteOptions options;
+                                          options.root = folder;
+                                          options.postgres = pg;
+                                          parlane::createSite(options, {parlane::siteSteps().first()});
+                                      });
+        m_site = std::make_unique<testsupport::TestSite>(made);
+        m_root = m_site->root();
         m_copy = m_tmp.path() + QStringLiteral("/copy");
         parlane::SiteOptions options;
         options.root = m_root;
-        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
-            m_pg = std::make_unique<testsupport::TestSite>();
-            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
-                                                                         QStringLiteral("Initial Catalog="));
-            options.force = true; // the test database carries the schema already
-        }
-        plat::System::setCurrent(&m_system);
-        // The site's connections alone: the rows this is about.
-        parlane::createSite(options, {parlane::siteSteps().first()});
+        if (postgres()) options.postgres = m_site->connectionString(QString());
+        parlane::placeCopiedSite(options, {});
     }
     void TearDown() override
     {
@@ -67,7 +72,7 @@ protected:
         if (!m_copyDatabase.isEmpty()) admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_copyDatabase));
     }
 
-    bool postgres() const { return m_pg != nullptr; }
+    static bool postgres() { return testsupport::testEngine() == plat::Engine::PostgreSQL; }
     std::shared_ptr<plat::Session> admin() const
     {
         plat::SiteAddress address = plat::SiteAddress::parse(qEnvironmentVariable("PARLANE_TEST_PG"));
@@ -82,7 +87,7 @@ protected:
     {
         copyFolder(m_root, m_copy);
         if (!postgres()) return;
-        const plat::SiteAddress source = m_pg->address();
+        const plat::SiteAddress source = m_site->address();
         m_copyDatabase = QStringLiteral("parlane_c_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
         admin()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_copyDatabase, source.database));
         setStoredConnection(m_copy, storedConnection(m_copy).replace(QStringLiteral("Database=") + source.database,
@@ -155,7 +160,7 @@ protected:
     QString ownPlace(const QString &root) const
     {
         if (!postgres()) return root + QStringLiteral("/Data");
-        return root == m_copy ? m_copyDatabase : m_pg->address().database;
+        return root == m_copy ? m_copyDatabase : m_site->address().database;
     }
     // A visitor-list row written through the site's own JAIL connection.
     void writeThrough(const QString &root, const QString &key)
@@ -184,7 +189,7 @@ protected:
 
     QTemporaryDir m_tmp;
     QString m_root, m_copy, m_copyDatabase;
-    std::unique_ptr<testsupport::TestSite> m_pg;
+    std::unique_ptr<testsupport::TestSite> m_site;
     Workstation m_system;
     std::unique_ptr<TQvConfigInfo> m_config;
 };
@@ -197,7 +202,7 @@ TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheSiteItCameFromStaysAsItWas)
     copySite();
     if (postgres()) {
         const QString refused = refusal(m_copy);
-        EXPECT_TRUE(refused.contains(QStringLiteral("the database ") + m_pg->address().database)) << qPrintable(refused);
+        EXPECT_TRUE(refused.contains(QStringLiteral("the database ") + m_site->address().database)) << qPrintable(refused);
         EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --repoint ") + m_copy)) << qPrintable(refused);
         m_config.reset();
         EXPECT_FALSE(parlane::repointSite(m_copy).isEmpty());
@@ -221,7 +226,7 @@ TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
     const QString own = ownPlace(m_copy);
 
     const QString refused = refusal(m_copy);
-    EXPECT_TRUE(refused.contains(postgres() ? QStringLiteral("the database ") + m_pg->address().database : m_root + QStringLiteral("/Data")))
+    EXPECT_TRUE(refused.contains(postgres() ? QStringLiteral("the database ") + m_site->address().database : m_root + QStringLiteral("/Data")))
         << qPrintable(refused);
     EXPECT_TRUE(refused.contains(QStringLiteral("this site's own"))) << qPrintable(refused);
     EXPECT_TRUE(refused.contains(QStringLiteral("\"parlane-mksite --repoint ") + m_copy + u'"')) << qPrintable(refused);
@@ -337,7 +342,7 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
     plat::Connection admin;
     admin.setConnectionString(configOf(m_root).ConnectionString());
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
-              postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_pg->address().database)
+              postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_site->address().database)
                          : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=JAIL"));
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'MNI'")).toString(), elsewhere);
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString(),
