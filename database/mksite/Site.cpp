@@ -3,6 +3,7 @@
 #include "database/Schema.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSiteSecret.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/SqliteSnapshot.h"
@@ -183,6 +184,19 @@ QString settingsConnection(const OpenSite &site)
     return TQuorvaneIni::ApplyConnectionStringOverlay(base, plat::connectionStringItem(QStringLiteral("Data Source"), kRelativeDataFolder));
 }
 
+// Records the site in `root` as the owner of its SQLite databases in
+// `folder` when they are recorded as another site's or not at all. The
+// caller reached them through the site's settings, which refuse files that
+// another site uses. Answers what it told.
+QStringList claimSqliteDatabases(const QString &root, const QString &folder)
+{
+    const QString recorded = recordedSiteOwner(folder);
+    if (!recorded.isEmpty() && plat::realPath(recorded) == plat::realPath(root)) return {};
+    if (!recordSiteOwner(folder, root)) throw SiteError(QStringLiteral("Cannot write %1.").arg(siteOwnerFile(folder)));
+    return {QStringLiteral("%1: the databases in %2 are the site's in %3.")
+                .arg(siteOwnerFile(folder), plat::realPath(folder), plat::realPath(root))};
+}
+
 // Last, so a site without its settings file was never finished.
 SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
 {
@@ -219,6 +233,7 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "[ErrorReporting]\n"
                                      "ArchivePassword=%2\n")
                           .arg(site.root, QUuid::createUuid().toString(QUuid::WithBraces)));
+    if (address.engine == plat::Engine::SQLite) claimSqliteDatabases(site.root, dataFolder(site.root));
     result.notes = site.notes;
     result.settings = site.settings;
     restrictSiteTree(site.root);
@@ -304,12 +319,7 @@ const QList<QPair<QString, QString>> &siteFolders()
     return folders;
 }
 
-bool sameFolderPath(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
-}
+bool sameFolderPath(const QString &a, const QString &b) { return plat::realPath(a) == plat::realPath(b); }
 
 // The help and log folders of the settings file written in full as the
 // generator's folders of a site: `anySite` those of any site (a copied
@@ -435,12 +445,23 @@ void copyTree(const QString &from, const QString &to, const QString &skip = {})
     }
 }
 
+// Where `value`, a full path, lies relative to the folder `settingsFolder` of
+// the site `root` when it lies inside that site: as written below the root,
+// or through a link or ".." that leads there. Empty for a place elsewhere.
+QString relativeInsideSite(const QString &value, const QString &root, const QString &settingsFolder)
+{
+    const QString cleaned = QDir::cleanPath(value), site = QDir::cleanPath(root);
+    if (cleaned == site || cleaned.startsWith(site + u'/')) return QDir(settingsFolder).relativeFilePath(cleaned);
+    if (plat::liesInside(value, root)) return QDir(plat::realPath(settingsFolder)).relativeFilePath(plat::realPath(value));
+    return {};
+}
+
 // The help and log files of the ConnectLib rows that name a place inside the
 // site `root` in full, written relative to its settings file's folder, inside
 // the caller's transaction; a place elsewhere stays as written.
 void relativeProgramFolders(plat::Session &session, const QString &root)
 {
-    const QDir settingsFolder(QFileInfo(root + u'/' + kSettingsFile).absolutePath());
+    const QString settingsFolder = QFileInfo(root + u'/' + kSettingsFile).absolutePath();
     for (const QString &column : {QStringLiteral("HelpFile"), QStringLiteral("LogFile")}) {
         QList<QPair<QString, QString>> rows;
         {
@@ -448,8 +469,9 @@ void relativeProgramFolders(plat::Session &session, const QString &root)
             while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
         }
         for (const auto &[program, value] : std::as_const(rows)) {
-            if (!QDir::isAbsolutePath(value) || !isInside(value, root)) continue;
-            QString relative = settingsFolder.relativeFilePath(QDir::cleanPath(value));
+            if (!QDir::isAbsolutePath(value)) continue;
+            QString relative = relativeInsideSite(value, root, settingsFolder);
+            if (relative.isEmpty()) continue;
             if (value.endsWith(u'/')) relative += u'/';
             session.exec(QStringLiteral("UPDATE QVADMIN.ConnectLib SET %1 = ? WHERE ProgramID = ? AND %1 = ?").arg(column),
                          {relative, program, value});
@@ -581,11 +603,14 @@ QStringList upgradeSite(const QString &root)
     const QString stored = storedConnection(ini);
     const plat::SiteAddress storedAddress = plat::SiteAddress::parse(stored);
     if (storedAddress.engine == plat::Engine::SQLite && QDir::isAbsolutePath(storedAddress.dataSource)) {
-        const QString own = QFileInfo(siteRoot + QStringLiteral("/Data")).canonicalFilePath();
-        if (!own.isEmpty() && QFileInfo(storedAddress.dataSource).canonicalFilePath() == own)
+        const QString own = dataFolder(siteRoot);
+        if (QFileInfo::exists(own) && sameFolderPath(storedAddress.dataSource, own))
             setStoredConnection(ini, relativeSettingsConnection(stored));
     }
     relativeSitePaths(ini, siteRoot, false);
+    // A site made before its database folder recorded its owner records it
+    // now, as a new site does.
+    if (address.engine == plat::Engine::SQLite) claimSqliteDatabases(siteRoot, address.dataSource);
     // A site made before, or under a loose umask, is closed to others too.
     restrictSiteTree(siteRoot);
     return done;
@@ -625,6 +650,7 @@ QStringList repointSite(const QString &root, const QString &postgres)
         setStoredConnection(ini, connection);
         told << QStringLiteral("Settings file %1: the site's databases are %2.").arg(ini, address.describe());
     }
+    if (address.engine == plat::Engine::SQLite) told += claimSqliteDatabases(siteRoot, address.dataSource);
     told += relativeSitePaths(ini, siteRoot, true);
     return told;
 }

@@ -1,7 +1,9 @@
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 #include "tests/support/TestSite.h"
 
@@ -9,11 +11,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // A copy of a site is a site of its own: its settings and its ConnectLib rows
 // lead to its own databases, never back to the site it was copied from. A
@@ -39,6 +45,54 @@ void copyFolder(const QString &from, const QString &to)
         if (it.fileInfo().isDir()) QDir().mkpath(target);
         else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
     }
+}
+
+// A copy that follows links (cp -rL): the files a link leads to are copied.
+void copyFollowingLinks(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
+    }
+}
+
+// A copy as `cp -a` makes it: links stay links, leading where they led.
+void copyKeepingLinks(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isSymLink()) ASSERT_TRUE(QFile::link(it.fileInfo().symLinkTarget(), target)) << qPrintable(path);
+        else if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
+    }
+}
+
+// Every entry below `folder` (links not followed) with its bytes, its link's
+// target or a folder's mark, to tell that nothing was added or changed.
+QMap<QString, QByteArray> bytesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isSymLink()) {
+            out.insert(name, "-> " + it.fileInfo().symLinkTarget().toUtf8());
+        } else if (it.fileInfo().isDir()) {
+            out.insert(name, "<folder>");
+        } else {
+            QFile f(path);
+            out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        }
+    }
+    return out;
 }
 
 class SiteCopy : public ::testing::Test {
@@ -350,6 +404,92 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
     if (!postgres()) {
         EXPECT_TRUE(storedConnection(m_root).contains(QStringLiteral("Data Source=../Data"))) << qPrintable(storedConnection(m_root));
     }
+}
+
+// A live site may keep its databases on another disk, its Data folder a link
+// to them. A copy of it that kept the link (cp -a) reaches the very files the
+// live site writes: it is refused, saying where its databases really are and
+// how a site is copied, --repoint does not call them its own, and the live
+// site's files stay byte for byte as they were. A copy that followed the
+// link (its own files) writes only those.
+TEST_F(SiteCopy, ACopyThatKeptTheLinkToTheLiveSitesDatabasesIsRefused)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site's databases are on its server, not in a folder of the site";
+    const QString disk = m_tmp.path() + QStringLiteral("/disk2/parlane-data");
+    QDir().mkpath(m_tmp.path() + QStringLiteral("/disk2"));
+    ASSERT_TRUE(QDir().rename(m_root + QStringLiteral("/Data"), disk));
+    ASSERT_TRUE(QFile::link(disk, m_root + QStringLiteral("/Data")));
+    writeThrough(m_root, QStringLiteral("LIVEROW"));
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("LIVEROW")), 1) << "the live site opens and writes through its link";
+    m_config.reset();
+
+    copyKeepingLinks(m_root, m_copy);
+    const QString followed = m_tmp.path() + QStringLiteral("/followed");
+    copyFollowingLinks(m_root, followed);
+    const QMap<QString, QByteArray> live = bytesBelow(disk);
+
+    const QString refused = refusal(m_copy);
+    EXPECT_TRUE(refused.contains(QStringLiteral("are those in %1, which are the databases of the site in %2:")
+                                     .arg(plat::realPath(disk), plat::realPath(m_root))))
+        << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --backup"))) << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --restore"))) << qPrintable(refused);
+    m_config.reset();
+    for (const auto &[what, work] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"--repoint", [&] { parlane::repointSite(m_copy); }},
+             {"--upgrade", [&] { parlane::upgradeSite(m_copy); }},
+             {"--backup", [&] { parlane::backupSite(m_copy, m_tmp.path() + QStringLiteral("/copy-backup")); }}}) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(work(), plat::SiteRefusal);
+    }
+    EXPECT_EQ(bytesBelow(disk), live) << "the live site's files are as they were";
+
+    writeThrough(followed, QStringLiteral("OWNROW"));
+    EXPECT_EQ(rowsOf(followed, QStringLiteral("OWNROW")), 1);
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("OWNROW")), 0) << "a copy with files of its own writes only those";
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("LIVEROW")), 1);
+}
+
+// A site made by an earlier build records nothing in its database folder; its
+// upgrade records the site as their owner, as a new site does, and from then
+// on a copy that kept the link to them is refused.
+TEST_F(SiteCopy, TheUpgradeRecordsAnEarlierSitesDatabasesAsItsOwn)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site's databases are on its server, not in a folder of the site";
+    const QString data = m_root + QStringLiteral("/Data");
+    EXPECT_EQ(recordedSiteOwner(data), plat::realPath(m_root)) << "a new site records it";
+    ASSERT_TRUE(QFile::remove(siteOwnerFile(data)));
+    parlane::upgradeSite(m_root);
+    EXPECT_EQ(recordedSiteOwner(data), plat::realPath(m_root));
+
+    const QString disk = m_tmp.path() + QStringLiteral("/parlane-data");
+    ASSERT_TRUE(QDir().rename(data, disk));
+    ASSERT_TRUE(QFile::link(disk, data));
+    copyKeepingLinks(m_root, m_copy);
+    EXPECT_NE(refusal(m_copy), QString());
+    EXPECT_EQ(refusal(m_root), QString());
+}
+
+// A ConnectLib row that names the site's log folder through a link to the
+// site is inside the site all the same: the upgrade writes it relative, so a
+// copy of the site logs into its own folder.
+TEST_F(SiteCopy, TheUpgradeWritesAFolderNamedThroughALinkToTheSiteRelative)
+{
+    writeOldStyle(m_root);
+    const QString link = m_tmp.path() + QStringLiteral("/site-link");
+    ASSERT_TRUE(QFile::link(m_root, link));
+    {
+        plat::Connection admin;
+        admin.setConnectionString(configOf(m_root).ConnectionString());
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET LogFile = :L WHERE ProgramID = 'JAIL'"),
+                   {{QStringLiteral("L"), link + QStringLiteral("/Quorvane.App/Logs/jail/")}});
+    }
+    m_config.reset();
+    parlane::upgradeSite(m_root);
+    plat::Connection admin;
+    admin.setConnectionString(configOf(m_root).ConnectionString());
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT LogFile FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
+              QStringLiteral("../Quorvane.App/Logs/jail/"));
 }
 
 } // namespace
