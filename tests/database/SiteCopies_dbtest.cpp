@@ -492,4 +492,41 @@ TEST_F(SiteCopy, TheUpgradeWritesAFolderNamedThroughALinkToTheSiteRelative)
               QStringLiteral("../Quorvane.App/Logs/jail/"));
 }
 
+// A backup goes to a folder outside the site, however either is named: a
+// folder reached through a link to the site, or the site named through one,
+// is inside it all the same, and the refused backup leaves nothing in the
+// site. A folder outside reached through a link takes the backup.
+TEST_F(SiteCopy, ABackupNeverGoesInsideTheSite)
+{
+    const QString link = m_tmp.path() + QStringLiteral("/site-link");
+    ASSERT_TRUE(QFile::link(m_root, link));
+    QDir().mkpath(m_tmp.path() + QStringLiteral("/elsewhere"));
+    ASSERT_TRUE(QFile::link(m_tmp.path() + QStringLiteral("/elsewhere"), m_tmp.path() + QStringLiteral("/elsewhere-link")));
+    const struct {
+        const char *what;
+        QString destination, site;
+        bool taken;
+    } cases[] = {
+        {"a folder of the site named through a link to it", link + QStringLiteral("/bk"), m_root, false},
+        {"a folder deep in the site through a link to it", link + QStringLiteral("/backups/b1"), m_root, false},
+        {"a folder of the site, the site named through a link", m_root + QStringLiteral("/bk2"), link, false},
+        {"the site's databases' folder", m_root + QStringLiteral("/Data/bk"), m_root, false},
+        {"a folder outside reached through a link", m_tmp.path() + QStringLiteral("/elsewhere-link/bk"), m_root, true},
+    };
+    const QMap<QString, QByteArray> before = bytesBelow(m_root);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parlane::backupSite(c.site, c.destination);
+            EXPECT_TRUE(c.taken && !postgres());
+            EXPECT_TRUE(QFileInfo::exists(c.destination + QStringLiteral("/Data/jail.db")));
+        } catch (const parlane::SiteError &e) {
+            EXPECT_TRUE(!c.taken || postgres()) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(postgres() ? QStringLiteral("pg_dump") : QStringLiteral("cannot go inside the site")))
+                << qPrintable(e.message());
+        }
+        EXPECT_EQ(bytesBelow(m_root), before) << "the site is as it was";
+    }
+}
+
 } // namespace
