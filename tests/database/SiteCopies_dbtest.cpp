@@ -529,4 +529,78 @@ TEST_F(SiteCopy, ABackupNeverGoesInsideTheSite)
     }
 }
 
+// --restore takes only a whole backup made by --backup, whose files are as
+// it wrote them: the live site's folder, a backup cut short, database files
+// copied by hand and a backup with a damaged file are refused, saying what
+// they are (the damaged file by name), with nothing written and the folder
+// left as it was. A whole backup is restored as a site of its own.
+TEST_F(SiteCopy, OnlyAWholeBackupIsRestored)
+{
+    const QString target = m_tmp.path() + QStringLiteral("/restored");
+    const QString backup = m_tmp.path() + QStringLiteral("/backup");
+    if (!postgres()) parlane::backupSite(m_root, backup);
+    const auto variant = [&](const QString &name, const std::function<void(const QString &)> &spoil) {
+        const QString folder = m_tmp.path() + u'/' + name;
+        copyFolder(backup, folder);
+        spoil(folder);
+        return folder;
+    };
+    const auto rewrite = [](const QString &file, const std::function<QByteArray(QByteArray)> &change) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = change(f.readAll());
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Case {
+        QString what, folder, told;
+    };
+    QList<Case> cases = {{QStringLiteral("the live site's folder"), m_root,
+                          postgres() ? QStringLiteral("is the folder of a PostgreSQL site, not a backup. A PostgreSQL site is backed up "
+                                                      "with pg_dump")
+                                     : m_root + QStringLiteral(" is a site, not a backup made by \"parlane-mksite --backup\"")}};
+    if (!postgres()) {
+        cases << Case{QStringLiteral("a backup cut short"), variant(QStringLiteral("cut-short"), [&](const QString &f) {
+                          rewrite(f + QStringLiteral("/Backup.ini"), [](QByteArray b) { return b.replace("Whole=1", "Whole=0"); });
+                      }),
+                      QStringLiteral("that was never finished")}
+              << Case{QStringLiteral("database files copied by hand"), variant(QStringLiteral("loose"), [](const QString &f) {
+                          QFile::remove(f + QStringLiteral("/Backup.ini"));
+                          QDir(f + QStringLiteral("/Quorvane.Cfg")).removeRecursively();
+                      }),
+                      QStringLiteral("holds no backup made by \"parlane-mksite --backup\"")}
+              << Case{QStringLiteral("a backup with a truncated file"), variant(QStringLiteral("truncated"), [&](const QString &f) {
+                          rewrite(f + QStringLiteral("/Data/cfg.db"), [](QByteArray b) { return b.left(b.size() / 2); });
+                      }),
+                      QStringLiteral("is damaged: its database file %1/truncated/Data/cfg.db holds ").arg(m_tmp.path())};
+    }
+    for (const Case &c : std::as_const(cases)) {
+        SCOPED_TRACE(qPrintable(c.what));
+        const QMap<QString, QByteArray> before = bytesBelow(c.folder);
+        try {
+            parlane::restoreSite(c.folder, target);
+            ADD_FAILURE() << "restored";
+        } catch (const parlane::SiteError &e) {
+            EXPECT_TRUE(e.message().contains(c.told)) << qPrintable(e.message());
+            if (c.folder == m_root && !postgres()) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("parlane-mksite --backup <backup folder> ") + m_root)) << qPrintable(e.message());
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(bytesBelow(c.folder), before) << "left as it was";
+    }
+    if (postgres()) return;
+
+    writeThrough(m_root, QStringLiteral("AFTERBACKUP"));
+    const QStringList told = parlane::restoreSite(backup, target);
+    EXPECT_TRUE(told.value(0).contains(target)) << qPrintable(told.join(u'\n'));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Backup.ini"))) << "a restored site is a site, not a backup";
+    EXPECT_EQ(recordedSiteOwner(target + QStringLiteral("/Data")), plat::realPath(target));
+    EXPECT_EQ(placeOf(target, QStringLiteral("JAIL")), target + QStringLiteral("/Data"));
+    EXPECT_EQ(rowsOf(target, QStringLiteral("AFTERBACKUP")), 0);
+    writeThrough(target, QStringLiteral("RESTORED"));
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("RESTORED")), 0);
+}
+
 } // namespace
