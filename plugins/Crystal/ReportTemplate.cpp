@@ -227,6 +227,8 @@ void FilledReport::build()
     QStringList shown;
     // A date shows as every other date of the desk does, not in the form it was handed over in.
     for (const auto &p : m_tpl.parameters) {
+        // A record's key picks what is printed; its value means nothing on paper.
+        if (p.type == u"key") continue;
         QString text = m_values.value(p.name.toUpper());
         if ((p.type == u"date" || p.type == u"datetime") && !text.isEmpty())
             text = plat::Values::shownText(convertValue(p.name, p.type, text).toDateTime());

@@ -17,7 +17,7 @@ namespace engine {
 struct ReportTemplate {
     struct Parameter {
         QString name;
-        QString type; // text, integer, date, datetime
+        QString type; // text, integer, date, datetime, key (a record's key: text, never printed)
         QString prompt;
     };
     struct Column {

@@ -311,7 +311,7 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 }
 
 // The demo site's user-defined forms print the answers of their one
-// assessment (UKEY) and of no other, each answer whole: also one as long as
+// assessment (UKEY, not printed) and of no other, each answer whole: also one as long as
 // its column holds, and remarks of lines and more than 2,000 letters.
 TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
 {
@@ -358,6 +358,8 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("OTHER")));
         EXPECT_FALSE(text.contains(QStringLiteral("WELDER")));
+        // The assessment's key picks it and is not printed.
+        EXPECT_FALSE(text.contains(QStringLiteral("AS1")));
         expectPrintedWhole(pdf, {});
 
         QFile::remove(pdf);
@@ -393,10 +395,10 @@ TEST_F(CrystalEngine, TheDemoSitesBondFormsListTheChosenCharges)
         // form was run with longer than the page is wide.
         {"StateBondForm.rpt", "CaseKey;CourtDateTime;County;ChargeKeys", {"CA_1", "2026-12-17 09:00", "LAKESIDE COUNTY CIRCUIT COURT", "K_1,K%3,"},
          {"State Bond Form", "ADAMS JOHN", "THEFT", "BATTERY"},
-         {"County LAKESIDE COUNTY CIRCUIT COURT   Court 2026-12-17 09:00", "County court: LAKESIDE COUNTY CIRCUIT COURT   Charges: K_1,K%3,"}},
+         {"County LAKESIDE COUNTY CIRCUIT COURT   Court 2026-12-17 09:00", "Court date and time: 2026-12-17 09:00   County court: LAKESIDE COUNTY CIRCUIT COURT"}},
         {"SuperiorBondForm.rpt", "CaseKey;County;ChargeKeys", {"CA_1", "LAKESIDE COUNTY SUPERIOR COURT", "K_1,K%3,"},
          {"Superior Court Bond Form", "ADAMS JOHN", "THEFT", "BATTERY"},
-         {"Case CASE0001   County LAKESIDE COUNTY SUPERIOR COURT", "County court: LAKESIDE COUNTY SUPERIOR COURT   Charges: K_1,K%3,"}},
+         {"Case CASE0001   County LAKESIDE COUNTY SUPERIOR COURT", "County court: LAKESIDE COUNTY SUPERIOR COURT"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -408,6 +410,8 @@ TEST_F(CrystalEngine, TheDemoSitesBondFormsListTheChosenCharges)
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("DRUGS")));
         EXPECT_FALSE(text.contains(QStringLiteral("TRESPASS")));
+        // The case and charges are picked by their keys, which mean nothing on paper.
+        EXPECT_FALSE(text.contains(QStringLiteral("CA_1")) || text.contains(QStringLiteral("K_1"))) << text.toStdString();
         expectPrintedWhole(pdf, c.whole);
     }
 }
