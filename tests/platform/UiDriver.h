@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -98,24 +100,29 @@ inline QStringList silentDisabledCommands(QWidget &window)
             if (a->menu()) walk(a->menu()->actions());
         }
     };
+    // Only the window's own: a window it opened (a child object) answers for itself.
+    const auto own = [&window](const QWidget *w) { return w->window() == &window; };
     for (QMenuBar *bar : window.findChildren<QMenuBar *>())
-        if (testsupport::shownScope(bar, &window)) walk(bar->actions());
-    for (QMenu *menu : window.findChildren<QMenu *>()) walk(menu->actions());
+        if (own(bar) && testsupport::shownScope(bar, &window)) walk(bar->actions());
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        if (menu->parentWidget() && own(menu->parentWidget())) walk(menu->actions());
     const auto told = [&window](QWidget *w) {
         for (; w && w != &window; w = w->parentWidget())
             if (!w->toolTip().isEmpty()) return true;
         return false;
     };
     for (QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
-        if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) continue;
-        if (b->isEnabled() || !testsupport::shownScope(b, &window)) continue;
+        if ((!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) || !own(b)) continue;
+        // An editor's own buttons (a clear button, a tab bar's arrows) are no commands.
+        if (qobject_cast<QLineEdit *>(b->parentWidget()) || qobject_cast<QTabBar *>(b->parentWidget())) continue;
+        if (b->isEnabled() || b->text().isEmpty() || !testsupport::shownScope(b, &window)) continue;
         // A tool button of a command says what the command says.
         if (auto *tool = qobject_cast<QToolButton *>(b); tool && tool->defaultAction()) {
             if (tool->defaultAction()->statusTip().isEmpty() && !told(tool->parentWidget()))
                 silent << b->objectName() + u' ' + tool->defaultAction()->text().remove(u'&');
             continue;
         }
-        if (!told(b) && !b->text().isEmpty()) silent << b->objectName() + u' ' + b->text().remove(u'&');
+        if (!told(b)) silent << b->objectName() + u' ' + b->text().remove(u'&');
     }
     return silent;
 }

@@ -182,8 +182,8 @@ TEST(WindowAudit, LooksAtTheProgramsWindows)
 }
 
 // A window of the program that a test shows is checked once its queued
-// work has run, and again when it is hidden: a fault found fails the test
-// running.
+// work has run, and again when it is hidden, destroyed while shown too: a
+// fault found fails the test running.
 TEST(WindowAudit, AShownWindowsFaultsFailTheTestRunning)
 {
     const auto clashing = [](const char *name) {
@@ -207,6 +207,9 @@ TEST(WindowAudit, AShownWindowsFaultsFailTheTestRunning)
         },
         "AuditedWindow hiddenWindow (hidden): Alt letter with two owners: Alt+F");
     shown->hide();
+    std::unique_ptr<AuditedWindow> destroyed = clashing("destroyedWindow");
+    destroyed->show();
+    EXPECT_NONFATAL_FAILURE(destroyed.reset(), "AuditedWindow destroyedWindow (hidden): Alt letter with two owners: Alt+F");
 }
 
 #include "WindowAudit_test.moc"

@@ -119,7 +119,8 @@ inline QStringList mnemonicClashes(QWidget *window)
             for (QAction *a : bar->actions())
                 if (a->isVisible() && a->isEnabled()) claim(mnemonicOf(a->text()), QStringLiteral("menu \"%1\"").arg(a->text()), *scope);
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            claim(mnemonicOf(b->text()), name(b, b->text()), *scope);
+            // The key the caption's letter gave the button, unless the window took it back.
+            claim(altLetter(b->shortcut()), name(b, b->text()), *scope);
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             // A group box's title letter takes the focus into the group, checkable or not.
             claim(mnemonicOf(g->title()), name(g, g->title()), *scope);

@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -52,10 +53,17 @@ bool hasInfoBackground(const QWidget *w)
     return p.color(QPalette::Active, QPalette::Base) == p.color(QPalette::Active, QPalette::ToolTipBase);
 }
 
-QString describe(const QWidget &w)
+// The class a window was shown as: a window destroyed while shown is hidden
+// by QWidget's destructor, when its own class is gone.
+constexpr const char *kAuditedClass = "auditedWindowClass";
+
+QString classOf(const QWidget &w)
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(w.metaObject()->className()), w.objectName());
+    const QVariant shownAs = w.property(kAuditedClass);
+    return shownAs.isValid() ? shownAs.toString() : QLatin1String(w.metaObject()->className());
 }
+
+QString describe(const QWidget &w) { return QStringLiteral("%1 %2").arg(classOf(w), w.objectName()); }
 
 // The program's classes a window is made of, for the list of windows the tests show.
 void noteClasses(QWidget &window)
@@ -73,6 +81,10 @@ void noteClasses(QWidget &window)
         }
     };
     note(&window);
+    if (const QString shownAs = classOf(window); !noted.contains(shownAs)) {
+        noted << shownAs;
+        fresh << shownAs;
+    }
     for (QWidget *w : window.findChildren<QWidget *>())
         if (w->window() == &window) note(w);
     if (fresh.isEmpty()) return;
@@ -82,7 +94,7 @@ void noteClasses(QWidget &window)
 
 void audit(QWidget &window, const char *when)
 {
-    if (!isProgramWindow(window)) return;
+    if (!window.property(kAuditedClass).isValid()) return;
     noteClasses(window);
     const QStringList faults = windowFaults(window);
     if (faults.isEmpty()) return;
@@ -122,8 +134,13 @@ protected:
         if (!watched->isWidgetType()) return false;
         auto *w = static_cast<QWidget *>(watched);
         if (!w->isWindow() || qobject_cast<QMenu *>(w)) return false;
-        if (event->type() == QEvent::Show) auditWhenSettled(QPointer<QWidget>(w), kSettlingRounds);
-        else audit(*w, "hidden");
+        if (event->type() == QEvent::Show) {
+            if (!isProgramWindow(*w)) return false;
+            w->setProperty(kAuditedClass, QLatin1String(w->metaObject()->className()));
+            auditWhenSettled(QPointer<QWidget>(w), kSettlingRounds);
+        } else {
+            audit(*w, "hidden");
+        }
         return false;
     }
 };
