@@ -115,6 +115,7 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         case C::RemoveFromWaitList: return e.removeFromWaitList;
         case C::Reports: return e.reports;
         case C::ExportInmates: return e.exportInmates;
+        case C::EditLog: return e.editComment || e.editRestriction;
         }
         return false;
     }();
@@ -126,6 +127,16 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
     const QString noRight = QStringLiteral("Your access level does not allow this command.");
     const bool juvenilesHidden = level(f.viewJuvenile) == u"XX";
     const bool visitorList = f.page == P::Inmates || f.page == P::AllVisitors || f.page == P::BanVisitors || f.page == P::CurrentlyVisiting;
+
+    if (c == C::EditLog) {
+        const bool onLogTab = (f.page == P::Inmates || f.page == P::CurrentlyVisiting) && f.detailOpen && f.detailTab != P::InmateVisitors;
+        if (!onLogTab)
+            return QStringLiteral("Edit a comment on the tab Selected Visitor Log, a restriction on the tab Inmate Visitation Restriction Log.");
+        if (f.detailTab == P::VisitorLog)
+            return needsFull(f.addVisitors) ? noRight : QStringLiteral("The visitor log has no visit.");
+        if (needsFull(f.editRestriction)) return noRight;
+        return f.restrictionLogRows ? QStringLiteral("Only an active restriction is edited.") : QStringLiteral("The restriction log has no restriction.");
+    }
 
     // Rights first: whatever else is on the screen, they decide.
     switch (c) {
@@ -162,7 +173,8 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         return QStringLiteral("Your access level does not allow juvenile records, and so the reports.");
     case C::ExportInmates:
         return QStringLiteral("Your access level does not allow full access to juvenile records, and so the export of the inmate list.");
-    case C::View: break;
+    case C::View:
+    case C::EditLog: break;
     }
 
     // Then what the rows say.
@@ -286,4 +298,17 @@ QString ReadDeskRights(TdtmVisit &v)
     v.xsCheckOutVisitorsAccess = level(desk, "CHECKOUTVISITOR");
     v.xsHMViewJuvenileInfoAccessLevel = level(QStringLiteral("ALL_APPS"), "VIEWJUV");
     return level(desk, "EDITRESTRICTION");
+}
+
+QString DeskRowCommandWhy(TDeskFacts::TPage page, bool inmateRow, TDeskRowCommand command)
+{
+    using P = TDeskFacts;
+    using C = TDeskRowCommand;
+    if (command == C::VisitorLog)
+        return page <= P::CurrentlyVisiting ? QString() : QStringLiteral("Print a visitor's log from a list of visitors.");
+    if (page != P::Inmates)
+        return command == C::InmateRecord ? QStringLiteral("Open an inmate's record from the Inmate Selection page.")
+                                          : QStringLiteral("Print an inmate's reports from the Inmate Selection page.");
+    if ((command == C::InmateVisitorList || command == C::InmateRecord) && !inmateRow) return QStringLiteral("No inmate is selected.");
+    return {};
 }
