@@ -212,4 +212,25 @@ TEST(WindowAudit, AShownWindowsFaultsFailTheTestRunning)
     EXPECT_NONFATAL_FAILURE(destroyed.reset(), "AuditedWindow destroyedWindow (hidden): Alt letter with two owners: Alt+F");
 }
 
+// A window disabled as a whole is busy, a "Working..." display over it: it
+// is checked once it is enabled again.
+TEST(WindowAudit, ABusyWindowIsCheckedOnceEnabledAgain)
+{
+    AuditedWindow w;
+    w.setObjectName(QStringLiteral("busyWindow"));
+    QPushButton *silent = w.button(QStringLiteral("Silent"));
+    silent->setObjectName(QStringLiteral("btnSilent"));
+    silent->setEnabled(false);
+    w.setEnabled(false);
+    w.show();
+    drain();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            w.setEnabled(true);
+            drain();
+        },
+        "AuditedWindow busyWindow (shown): disabled without a reason: btnSilent Silent");
+    w.hide();
+}
+
 #include "WindowAudit_test.moc"

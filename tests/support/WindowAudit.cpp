@@ -114,11 +114,16 @@ void audit(QWidget &window, const char *when)
 // those ask for in turn), are settled after a few rounds.
 constexpr int kSettlingRounds = 3;
 
+// A window disabled as a whole is busy (a "Working..." display stands over
+// it): it is checked once it is enabled again.
+constexpr const char *kAuditWaitsForEnabled = "auditWaitsForEnabled";
+
 void auditWhenSettled(const QPointer<QWidget> &window, int rounds)
 {
     QTimer::singleShot(0, qApp, [window, rounds] {
         if (!window || !window->isVisible()) return;
         if (rounds > 1) auditWhenSettled(window, rounds - 1);
+        else if (!window->isEnabled()) window->setProperty(kAuditWaitsForEnabled, true);
         else audit(*window, "shown");
     });
 }
@@ -130,11 +135,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::EnabledChange) return false;
         if (!watched->isWidgetType()) return false;
         auto *w = static_cast<QWidget *>(watched);
         if (!w->isWindow() || qobject_cast<QMenu *>(w)) return false;
-        if (event->type() == QEvent::Show) {
+        if (type == QEvent::EnabledChange) {
+            if (w->isEnabled() && w->property(kAuditWaitsForEnabled).toBool()) {
+                w->setProperty(kAuditWaitsForEnabled, QVariant());
+                auditWhenSettled(QPointer<QWidget>(w), kSettlingRounds);
+            }
+        } else if (type == QEvent::Show) {
             if (!isProgramWindow(*w)) return false;
             w->setProperty(kAuditedClass, QLatin1String(w->metaObject()->className()));
             auditWhenSettled(QPointer<QWidget>(w), kSettlingRounds);
