@@ -250,4 +250,14 @@ TEST(ReadOnlyEntries, WearTheInfoBackgroundWhileTheyAreReadOnly)
     QTextBrowser document;
     document.setReadOnly(true);
     EXPECT_FALSE(infoLook(document));
+
+    // A colour its window paints while it is read-only (a field marked for
+    // attention) stays when it turns editable.
+    QLineEdit marked;
+    marked.setReadOnly(true);
+    QPalette yellow = marked.palette();
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    marked.setPalette(yellow);
+    marked.setReadOnly(false);
+    EXPECT_EQ(marked.palette().color(QPalette::Base), QColor(Qt::yellow));
 }
