@@ -190,9 +190,11 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
     }
     switch (c) {
     case C::CheckIn:
-    case C::AddToWaitList:
         if (f.page == P::WaitingList) return f.waitingRows ? QString() : QStringLiteral("Nobody is waiting.");
         if (f.page != P::Inmates) return QStringLiteral("Check in from the Inmate Selection page or the Waiting List page.");
+        break;
+    case C::AddToWaitList:
+        if (f.page != P::Inmates) return QStringLiteral("Add to the waiting list from the Inmate Selection page.");
         break;
     case C::CheckOut:
         if (f.page == P::BanVisitors || f.page == P::WaitingList) return QStringLiteral("Check out from the Currently Visiting page.");
@@ -231,6 +233,7 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         if (f.visitorStatus == 2) return QStringLiteral("The visitor is banned.");
         if (f.visitorStatus != 1) return QStringLiteral("The visitor is not allowed to visit.");
         if (f.visitorActive) return QStringLiteral("The visitor is visiting already.");
+        if (c == C::AddToWaitList && !f.inmateVisitorRows) return QStringLiteral("The inmate's visitor list is empty.");
         break;
     case C::CheckOut:
         if (!f.visitorActive) return QStringLiteral("The visitor is not visiting.");

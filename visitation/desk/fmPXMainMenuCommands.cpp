@@ -92,6 +92,7 @@ void TfrmPXMainMenu::BuildActions()
             FActions->explain(a, [this, command] { return dtmVisit ? DeskDisabledReason(Facts(), *command) : QString(); });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
+    FActions->explain(PXChangeFacility, [] { return QStringLiteral("The agency has no other facility."); });
     // The visitor record window, with the list timer stopped while it is open.
     rule(PXViewVisitor, [this] {
         tmrVisitorsAndInmates->stop();
