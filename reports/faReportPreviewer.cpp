@@ -372,7 +372,9 @@ void TfraReportPreviewer::SetRedactionEnabled(bool Value)
     actRedact->setChecked(Value);
     if (Value == FRedactionEnabled) return;
     FRedactionEnabled = Value;
-    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent}) a->setEnabled(!Value);
+    // The redaction shows the pages at their own size.
+    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent})
+        previewOffer(a, Value ? QStringLiteral("The zoom is fixed while redacting: toggle Redact off first.") : QString());
     edtZoomPercentage->setEnabled(!Value);
     if (Value) {
         pnlPages->setCurrentWidget(pnlRedact);
