@@ -65,7 +65,6 @@ TfrmHMVictimsList::TfrmHMVictimsList(TdtmHoldmark &Holdmark, QWidget *parent)
         auto *edit = new QLineEdit(dbpnlVictimInfo);
         edit->setObjectName(QStringLiteral("edt_") + QLatin1String(field));
         edit->setReadOnly(true);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFE1; }"));
         fields->addWidget(new QLabel(QLatin1String(caption), dbpnlVictimInfo), at / 5, (at % 5) * 2);
         fields->addWidget(edit, at / 5, (at % 5) * 2 + 1);
         edtShown.append({QLatin1String(field), edit});
