@@ -5,3 +5,5 @@ TBookingNeighbours &BookingNeighbours()
     static TBookingNeighbours neighbours;
     return neighbours;
 }
+
+QString MissingNeighbourWhy() { return QStringLiteral("The screens of this command are not installed in this program."); }

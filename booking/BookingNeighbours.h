@@ -98,3 +98,6 @@ struct TBookingNeighbours {
 
 // The program's one table.
 TBookingNeighbours &BookingNeighbours();
+
+// What a command whose entry is empty says while it is off.
+QString MissingNeighbourWhy();

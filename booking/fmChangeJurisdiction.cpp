@@ -176,6 +176,23 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TQelThemeForm(
     });
     FActions->bind(actClearJurisdiction, [this] { actClearJurisdictionExecute(); },
                    [this] { return FRules->FullAccess() && FRules->HasPeriods() && FRules->OtherCounty(); });
+    // A disabled command says what would enable it: the rights first, then the state.
+    const auto why = [this](const QString &state) {
+        const QString rights = FRules->FullAccessWhy();
+        return rights.isEmpty() ? state : rights;
+    };
+    FActions->explain(actSave, [why] { return why(QStringLiteral("Choose the agency to bill first.")); });
+    FActions->explain(actSpellCheck, [why] { return why(QStringLiteral("There are no comments to spell check.")); });
+    FActions->explain(actEditRecord, [this, why] {
+        return why(FRules->GridEditing() ? QStringLiteral("The period is being edited already.") : QStringLiteral("There is no period to edit."));
+    });
+    FActions->explain(actSaveChanges, [why] { return why(QStringLiteral("Click \"Edit Record\" first.")); });
+    FActions->explain(actDeleteRecord, [this, why] {
+        return why(FRules->HasPeriods() ? QStringLiteral("Save or drop the period's changes first.") : QStringLiteral("There is no period to delete."));
+    });
+    FActions->explain(actClearJurisdiction, [this, why] {
+        return why(FRules->HasPeriods() ? QStringLiteral("The booking is billed to no other agency.") : QStringLiteral("There is no period to end."));
+    });
     connect(mmoTransferComments, &QPlainTextEdit::textChanged, FActions, &plat::ActionList::scheduleUpdate);
     FActions->update();
 }

@@ -88,6 +88,15 @@ bool TJurisdictionChange::FullAccess() const
            && (!FHoldmark.xbIsRelease || full(FHoldmark.xsEditReleasedInmate));
 }
 
+QString TJurisdictionChange::FullAccessWhy() const
+{
+    if (FullAccess()) return {};
+    if (FHoldmark.xbViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (FHoldmark.xsEditJurisdictionHistoryAccess != u"FA" || FHoldmark.xsHMAccessLevel != u"FA")
+        return QStringLiteral("Changing the jurisdiction takes the EditJurRecords and HOLDMARK RUN rights at full access (FA).");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
 bool TJurisdictionChange::HasPeriods() const
 {
     const plat::Dataset &list = *FPeriods.qryJurisdictionHistory_Select;

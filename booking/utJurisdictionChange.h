@@ -36,6 +36,8 @@ public:
     bool FullAccess() const;
     bool HasPeriods() const;
     bool OtherCounty() const;
+    // What would give full access; empty while the user has it.
+    QString FullAccessWhy() const;
 
     enum class TResult { Unchanged, Refused, Saved, Failed };
     // Bills the agency from Effective on: the booking row takes its code and

@@ -1,5 +1,8 @@
 #include "devices/faAttachments.h"
 
+#include "devices/AttachmentCommandRules.h"
+#include "platform/ui/ActionList.h"
+
 #include "devices/fmScanImage.h"
 #include "devices/fmSoundRcr.h"
 #include "devices/fmVideoFrameCapture.h"
@@ -141,32 +144,42 @@ void TfraAttachments::SetAccessDelete(TQvAccessLevel level)
     UpdateActions();
 }
 
-void TfraAttachments::SetEditingEnabled(bool on)
+void TfraAttachments::SetEditingEnabled(bool on, const QString &why)
 {
     FEditingEnabled = on;
+    FEditingWhy = why;
     UpdateActions();
 }
 
-bool TfraAttachments::CanDelete()
+TAttachmentFacts TfraAttachments::Facts()
 {
-    if (!EditingEnabled() || RecordCount() == 0) return false;
-    if (FAccessDelete == salFull) return true;
-    if (FAccessDelete != salLimited) return false;
-    const TQvAttachmentInfo *row = FdtmAttachments->CurrentAttachment();
-    return row && !FdtmAttachments->UserFKey().isEmpty() && row->AddedByFKey == FdtmAttachments->UserFKey();
+    TAttachmentFacts f;
+    f.listOpen = FdtmAttachments->DataSetActive();
+    f.editing = FEditingEnabled;
+    f.editingWhy = FEditingWhy;
+    f.rows = RecordCount() > 0;
+    f.deleteLevel = FAccessDelete;
+    const TQvAttachmentInfo *row = f.rows ? FdtmAttachments->CurrentAttachment() : nullptr;
+    f.ownRow = row && !FdtmAttachments->UserFKey().isEmpty() && row->AddedByFKey == FdtmAttachments->UserFKey();
+    return f;
 }
+
+bool TfraAttachments::CanDelete() { return AttachmentCommandWhy(Facts(), TAttachmentCommand::Delete).isEmpty(); }
 
 void TfraAttachments::UpdateActions()
 {
-    const bool rows = RecordCount() > 0;
-    actAdd->setEnabled(EditingEnabled());
-    for (QAction *a : {actAddFromFile, actAddFromScanner, actAddFromClipboard, actAddURL, actAddSound, actAddCamera})
-        a->setEnabled(EditingEnabled());
-    actOpen->setEnabled(rows);
-    actSaveAs->setEnabled(rows);
-    actEditComments->setEnabled(EditingEnabled() && rows);
-    actRefresh->setEnabled(FdtmAttachments->DataSetActive());
-    actDelete->setEnabled(CanDelete());
+    // Each command off says what would allow it.
+    const TAttachmentFacts facts = Facts();
+    const auto state = [&facts](QAction *a, TAttachmentCommand command) {
+        plat::ActionList::setState(a, AttachmentCommandWhy(facts, command));
+    };
+    for (QAction *a : {actAdd, actAddFromFile, actAddFromScanner, actAddFromClipboard, actAddURL, actAddSound, actAddCamera})
+        state(a, TAttachmentCommand::Add);
+    state(actOpen, TAttachmentCommand::Open);
+    state(actSaveAs, TAttachmentCommand::SaveAs);
+    state(actEditComments, TAttachmentCommand::EditComments);
+    state(actRefresh, TAttachmentCommand::Refresh);
+    state(actDelete, TAttachmentCommand::Delete);
 }
 
 bool TfraAttachments::Usable() const

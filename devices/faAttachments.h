@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/AttachmentCommandRules.h"
 #include "devices/dmAttachments.h"
 #include "foundation/QvUserAccessLib.h"
 
@@ -47,7 +48,8 @@ public:
     void SetAccessDelete(TQvAccessLevel level);
     // The stored flag, and the list is open.
     bool EditingEnabled() const { return FEditingEnabled && FdtmAttachments->DataSetActive(); }
-    void SetEditingEnabled(bool on);
+    // Off, the frame tells the officer `why` (the right or the state that would allow it).
+    void SetEditingEnabled(bool on, const QString &why = {});
     // The largest file accepted, in bytes: the store's limit.
     qint64 MaxAttachmentSize() const { return FMaxAttachmentSize; }
     void SetMaxAttachmentSize(qint64 bytes) { FMaxAttachmentSize = bytes; }
@@ -77,6 +79,8 @@ public:
     void UpdateActions();
     // Whether the current row may be deleted by this user now.
     bool CanDelete();
+    // What the commands depend on now.
+    TAttachmentFacts Facts();
 
 signals:
     void OnBeforeAddPopup();
@@ -114,5 +118,6 @@ private:
     TQvAccessLevel FAccessDelete = salFull;
     QString FUserLogin;
     bool FEditingEnabled = true;
+    QString FEditingWhy;
     qint64 FMaxAttachmentSize = 1000000000;
 };

@@ -118,25 +118,25 @@ void TfraSignatureBase::SetSignaturePadActive(bool active)
 void TfraSignatureBase::SetSignatureStatus(TSignatureStatus status)
 {
     m_signatureStatus = status;
-    pbEditing->setEnabled(false);
-    pbAccept->setEnabled(false);
-    pbClear->setEnabled(false);
+    // Each button that is off says what would turn it on.
+    const auto offer = [](QPushButton *button, bool on, const QString &why) {
+        button->setEnabled(on);
+        button->setToolTip(on ? QString() : why);
+    };
     switch (status) {
     case mtAccepted:
         RzSignatureStatus->SetStatus(SignatureStatusImages.at(0), 0, QStringLiteral("Accepted"));
-        pbEditing->setEnabled(true);
-        pbClear->setEnabled(true);
         break;
     case mtNotAccepted:
         RzSignatureStatus->SetStatus(SignatureStatusImages.at(1), 1, QStringLiteral("Not Accepted"));
-        pbEditing->setEnabled(true);
         break;
     case mtEditing:
         RzSignatureStatus->SetStatus(SignatureStatusImages.at(2), 2, QStringLiteral("Editing"));
-        pbAccept->setEnabled(true);
-        pbClear->setEnabled(true);
         break;
     }
+    offer(pbEditing, status != mtEditing, QStringLiteral("The signature is being written now."));
+    offer(pbAccept, status == mtEditing, QStringLiteral("Click \"Edit\" and sign first."));
+    offer(pbClear, status != mtNotAccepted, QStringLiteral("There is no signature to clear."));
 }
 
 void TfraSignatureBase::selectByButton()

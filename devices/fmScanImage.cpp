@@ -54,8 +54,13 @@ QToolButton *toolButton(const char *name, const QString &caption, QAction *comma
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setEnabled(command->isEnabled());
-    QObject::connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    // The command's state and what it says while it is off.
+    const auto follow = [button, command] {
+        button->setEnabled(command->isEnabled());
+        button->setToolTip(command->statusTip());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, button, follow);
     QObject::connect(button, &QToolButton::clicked, command, &QAction::trigger);
     return button;
 }
@@ -110,6 +115,12 @@ TfrmScanImage::TfrmScanImage(QWidget *parent, std::unique_ptr<plat::ScannerSourc
     a.bind(actSaveImage, [this] { accept(); }, [this, hasPicture] { return !m_busy && hasPicture(); });
     actCancel = a.add("actCancel", tr("Cancel"));
     a.bind(actCancel, [this] { reject(); });
+    // A command that is off says what would turn it on.
+    const auto busyOr = [this](const QString &otherwise) { return m_busy ? tr("A scan is running.") : otherwise; };
+    a.explain(actSelectScanner, [busyOr] { return busyOr(QString()); });
+    a.explain(actScanImage, [this, busyOr] { return busyOr(SourceExists() ? QString() : tr("Select a scanner first.")); });
+    for (QAction *picture : {actCopyPictureToClipboard, actClearImage}) a.explain(picture, [] { return TfrmScanImage::tr("Scan an image first."); });
+    a.explain(actSaveImage, [busyOr] { return busyOr(tr("Scan an image first.")); });
 
     pmScanningOptions = new QMenu(this);
     pmScanningOptions->setObjectName(QStringLiteral("pmScanningOptions"));

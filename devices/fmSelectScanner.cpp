@@ -21,6 +21,7 @@ TfrmSelectScanner::TfrmSelectScanner(const QList<plat::ScannerInfo> &scanners, i
     layout->addWidget(lstSources);
     layout->addLayout(OkCancelRow(bbOK, bbCancel));
     bbOK->setEnabled(!scanners.isEmpty());
+    if (scanners.isEmpty()) bbOK->setToolTip(tr("No scanner was found."));
     connect(lstSources, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     resize(380, 240);
 }

@@ -18,6 +18,8 @@ TfrmSignatureCapture::TfrmSignatureCapture(QWidget *parent) : TQelThemeForm(pare
     pbCapture = new QPushButton(QStringLiteral("Capture"), this);
     pbCapture->setObjectName(QStringLiteral("pbCapture"));
     pbCapture->setEnabled(false);
+    // Signatures are taken on the report's own pads; this dialog only shows one.
+    for (QPushButton *b : {pbVerify, pbCapture}) b->setToolTip(QStringLiteral("Signatures are captured on the signed report's pads, not here."));
     lblSignature = new QLabel(QStringLiteral("N / A"), this);
     lblSignature->setObjectName(QStringLiteral("lblSignature"));
     lblSignature->setAlignment(Qt::AlignCenter);

@@ -219,6 +219,9 @@ void TfrmSignatureReporting::addFrame(const TQvSignatureFrame &f)
     frame->SetBindingField(f.BindingFieldName);
     frame->SetSignatureType(f.SignatureType);
     frame->SetSignaturePosition(f.SignaturePosition);
+    // The window's Edit, Accept and Clear keys press the focused frame's
+    // buttons: a frame's own letters would make every key ambiguous.
+    for (QPushButton *b : {frame->pbEditing, frame->pbAccept, frame->pbClear}) b->setShortcut(QKeySequence());
     connect(frame, &TfraSignatureBase::UpdateSelected, this, [this](QObject *entered) { LeaveSignatureFrame(entered); });
     auto *row = static_cast<QHBoxLayout *>(pnlFrames->layout());
     row->addWidget(frame);
@@ -363,6 +366,7 @@ bool TfrmSignatureReporting::Export(QString &file)
 void TfrmSignatureReporting::pbSaveClick()
 {
     pbSave->setEnabled(false);
+    pbSave->setToolTip(QStringLiteral("The signed report is being saved."));
     TdtmSignatures *dm = dtmSignatures();
     bool saved = false;
     QString file;
@@ -415,7 +419,10 @@ void TfrmSignatureReporting::pbSaveClick()
         }
         if (FReportDesigner == u'C') timerShowCRReport->start();
     }
-    if (pbCancel->text() != kClose) pbSave->setEnabled(true);
+    if (pbCancel->text() != kClose) {
+        pbSave->setEnabled(true);
+        pbSave->setToolTip(QString());
+    }
 }
 
 void TfrmSignatureReporting::pbCancelClick()

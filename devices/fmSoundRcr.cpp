@@ -147,11 +147,28 @@ void TfrmSoundRcr::SetButtons(std::initializer_list<QPushButton *> enable, std::
 {
     for (QPushButton *b : enable) b->setEnabled(true);
     for (QPushButton *b : disable) b->setEnabled(false);
+    // A button that is off says what would turn it on: Stop while the
+    // recorder records or plays, else a recording (or something playing).
+    const bool busy = btnStop->isEnabled();
+    const auto why = [this, busy](QPushButton *b) -> QString {
+        if (b == btnStop) return QStringLiteral("Nothing is being recorded or played.");
+        if (b == btnPause) return QStringLiteral("Nothing is playing.");
+        if (busy || b == btnRecord) return QStringLiteral("Click Stop first.");
+        return QStringLiteral("There is no recording yet.");
+    };
+    for (QPushButton *b : {btnRecord, btnStop, btnPlay, btnPause, btnAppend, btnClear}) b->setToolTip(b->isEnabled() ? QString() : why(b));
     UpdateSave();
 }
 
 // Save needs a recording and a name, whichever button last touched it.
-void TfrmSoundRcr::UpdateSave() { btnSave->setEnabled(RecordingExists && !edFilename->text().isEmpty()); }
+void TfrmSoundRcr::UpdateSave()
+{
+    const QString why = !RecordingExists               ? QStringLiteral("There is no recording to save.")
+                        : edFilename->text().isEmpty() ? QStringLiteral("Type the file's name first.")
+                                                       : QString();
+    btnSave->setEnabled(why.isEmpty());
+    btnSave->setToolTip(why);
+}
 
 void TfrmSoundRcr::ShowTimes()
 {

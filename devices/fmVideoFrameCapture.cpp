@@ -3,6 +3,7 @@
 #include "devices/fmScanImage.h"
 #include "devices/fmVideoCaptureConfig.h"
 #include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -87,6 +88,11 @@ QToolButton *toolButton(const char *name, QAction *command, QWidget *parent)
     return button;
 }
 
+// What the capture window's commands say while they are off.
+const QString kVideoSaveWhy = QStringLiteral("Freeze the video image first.");
+const QString kVideoConfigWhy = QStringLiteral("Go back to the live video image to change the configuration.");
+const QString kVideoIpCameraWhy = QStringLiteral("An IP camera has no video format or display settings here.");
+
 } // namespace
 
 TfrmVideoFrameCapture::TfrmVideoFrameCapture(QWidget *parent, std::unique_ptr<plat::VideoSystem> system,
@@ -121,7 +127,7 @@ TfrmVideoFrameCapture::TfrmVideoFrameCapture(QWidget *parent, std::unique_ptr<pl
     group->addAction(actLive);
     actLive->setChecked(true);
     actSave = new QAction(QStringLiteral("&Save Video Image"), this);
-    actSave->setEnabled(false);
+    plat::ActionList::setState(actSave, kVideoSaveWhy);
     actCancel = new QAction(QStringLiteral("&Cancel Video Image"), this);
     connect(actFreeze, &QAction::triggered, this, &TfrmVideoFrameCapture::Freeze);
     connect(actLive, &QAction::triggered, this, &TfrmVideoFrameCapture::Live);
@@ -395,7 +401,7 @@ bool TfrmVideoFrameCapture::CameraCheck()
 {
     const bool runs = m_source && m_source->state() != plat::VideoSource::State::Down &&
                       m_source->state() != plat::VideoSource::State::Stopped;
-    actFreeze->setEnabled(runs);
+    plat::ActionList::setState(actFreeze, runs ? QString() : kCameraDown);
     if (!runs) {
         m_downTold = true;
         plat::Prompt::current().error(kCameraDown);
@@ -412,8 +418,7 @@ void TfrmVideoFrameCapture::showEvent(QShowEvent *event)
     if (IsIpCamera()) SetupIPCamera();
     StartPreview();
     CameraCheck();
-    actVideoFormat->setEnabled(!IsIpCamera());
-    actVideoDisplay->setEnabled(!IsIpCamera());
+    ShowConfigState(true);
 }
 
 void TfrmVideoFrameCapture::hideEvent(QHideEvent *event)
@@ -437,12 +442,11 @@ void TfrmVideoFrameCapture::Freeze()
         return;
     }
     actFreeze->setChecked(true);
-    mnuConfig->setEnabled(false);
-    for (QAction *a : mnuConfig->actions()) a->setEnabled(false);
+    ShowConfigState(false);
     if (FAnsiNistFrontal) frame = frame.copy(TQvFaceGuide::For(frame.size()).Rect);
     m_picture = frame;
     imgCaptured->setPicture(frame);
-    actSave->setEnabled(true);
+    plat::ActionList::setState(actSave, QString());
     m_source->pause();
     pgcVideo->setCurrentWidget(imgCaptured);
 }
@@ -450,11 +454,8 @@ void TfrmVideoFrameCapture::Freeze()
 void TfrmVideoFrameCapture::Live()
 {
     actLive->setChecked(true);
-    actSave->setEnabled(false);
-    mnuConfig->setEnabled(true);
-    for (QAction *a : mnuConfig->actions()) a->setEnabled(true);
-    actVideoFormat->setEnabled(!IsIpCamera());
-    actVideoDisplay->setEnabled(!IsIpCamera());
+    plat::ActionList::setState(actSave, kVideoSaveWhy);
+    ShowConfigState(true);
     if (m_source) m_source->resume();
     pgcVideo->setCurrentWidget(vidVideo);
     CameraCheck();
@@ -468,6 +469,18 @@ void TfrmVideoFrameCapture::Save()
     }
     plat::Prompt::current().error(QStringLiteral("There is no video image to save."));
     reject();
+}
+
+void TfrmVideoFrameCapture::ShowConfigState(bool live)
+{
+    // The configuration is changed on the live image; an IP camera has no format or display of its own here.
+    const QString why = live ? QString() : kVideoConfigWhy;
+    mnuConfig->setEnabled(live);
+    plat::ActionList::setState(mnuConfig->menuAction(), why);
+    for (QAction *a : mnuConfig->actions())
+        if (!a->isSeparator()) plat::ActionList::setState(a, why);
+    if (live && IsIpCamera())
+        for (QAction *a : {actVideoFormat, actVideoDisplay}) plat::ActionList::setState(a, kVideoIpCameraWhy);
 }
 
 void TfrmVideoFrameCapture::RotateRight()
@@ -505,8 +518,7 @@ void TfrmVideoFrameCapture::VideoConfiguration()
         } else {
             SetupIPCamera();
         }
-        actVideoFormat->setEnabled(!dlg.IsIpCamera());
-        actVideoDisplay->setEnabled(!dlg.IsIpCamera());
+        ShowConfigState(true);
         RestartPreview();
         CameraCheck();
         return;

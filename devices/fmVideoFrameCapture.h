@@ -122,6 +122,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The Config menu while the image is live (or frozen), each item off saying why.
+    void ShowConfigState(bool live);
     void SelectDeviceByName(const QString &name);
     void RefreshDeviceLists();
     void RefreshFormatLists();

@@ -132,6 +132,22 @@ std::optional<bool> TRecordSecurity::SuicideTest() const
     return Full(m.SuicideTest) && (!m.Released || Full(m.EditReleased));
 }
 
+QString TRecordSecurity::ClassificationInterviewWhy() const
+{
+    if (ClassificationInterview().value_or(false)) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.ViewAssessment)) return QStringLiteral("Classification interviews take the VIEW_ASSESSMENT right at full access (FA).");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
+QString TRecordSecurity::SuicideTestWhy() const
+{
+    if (SuicideTest().value_or(false)) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Full(m.SuicideTest)) return QStringLiteral("The suicide screening takes the SUICIDE_TEST right at full access (FA).");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
 bool TRecordSecurity::ReleaseInformation() const
 {
     if (m.ViewMode || !Full(m.Release) || !Full(m.Module)) return false;
@@ -237,6 +253,31 @@ bool TRecordSecurity::CaseCommand(TCaseCommand Command, const TCaseRow &Case) co
     case TCaseCommand::FirstAppearanceDone: return Full(m.Classification) && Case.Active && !Case.FirstAppearanceDone;
     }
     return false;
+}
+
+QString TRecordSecurity::CaseCommandWhy(TCaseCommand Command, const TCaseRow &Case) const
+{
+    if (CaseCommand(Command, Case)) return {};
+    if (m.ViewMode) return QStringLiteral("The booking is open for viewing only.");
+    if (!Case.Current) return QStringLiteral("The list has no case.");
+    if (!Case.Viewable) return QStringLiteral("The case is sealed.");
+    if (m.Released && !Full(m.EditReleased)) return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+    const auto takes = [](const char *right) { return QStringLiteral("This takes the %1 right at full access (FA).").arg(QLatin1String(right)); };
+    switch (Command) {
+    case TCaseCommand::Active:
+        return Full(m.OpenCases) ? QStringLiteral("The case is active already.") : takes("OPEN_CASES");
+    case TCaseCommand::Close:
+        return Full(m.CloseCases) ? QStringLiteral("The case is closed already.") : takes("CLOSE_CASES");
+    case TCaseCommand::Dismissed:
+        if (!Full(m.CancelCases)) return takes("CANCEL_CASES");
+        return Case.Active ? QStringLiteral("The case is dismissed already.") : QStringLiteral("Only an active case is dismissed.");
+    case TCaseCommand::BondSatisfied:
+    case TCaseCommand::FineSatisfied: return takes("JAILCLASSI RUN");
+    case TCaseCommand::FirstAppearanceDone:
+        if (!Full(m.Classification)) return takes("JAILCLASSI RUN");
+        return Case.Active ? QStringLiteral("The first appearance is done already.") : QStringLiteral("Only an active case has its first appearance.");
+    }
+    return {};
 }
 
 bool TRecordSecurity::AllowVisitor(const TVisitorRow &Visitor) const

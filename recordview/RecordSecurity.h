@@ -124,6 +124,9 @@ public:
     // where they keep the state they have.
     std::optional<bool> ClassificationInterview() const;
     std::optional<bool> SuicideTest() const;
+    // What would enable each; empty while it is enabled.
+    QString ClassificationInterviewWhy() const;
+    QString SuicideTestWhy() const;
 
     // --- the Release tab
     bool HoldBoxes() const { return Full(m.InmateHold); }
@@ -157,6 +160,8 @@ public:
     // --- the Cases tab's state menu. View mode disables every command; a
     // released booking needs EDIT_RELEASED "FA" as well.
     bool CaseCommand(TCaseCommand Command, const TCaseRow &Case) const;
+    // What would enable the command; empty while it is enabled.
+    QString CaseCommandWhy(TCaseCommand Command, const TCaseRow &Case) const;
     // "&Add Record" of the Cases tab.
     bool AddCase() const { return RecordEditable() && Full(m.AddEditCases); }
     QString AddCaseWhy() const;

@@ -13,7 +13,6 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
-#include "platform/ui/NamedEditors.h"
 #include "platform/ui/RecordViewPanel.h"
 #include "recordview/BookingFields.h"
 #include "recordview/InmateRecord.h"
@@ -160,7 +159,6 @@ void TfraHMInmRecView::BuildHeader()
         edit->setReadOnly(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         edit->setCalendarPopup(false);
-        plat::setReadOnlyLook(edit);
         wwRecordViewPanel2->setControl(FieldName, edit);
     };
     dateControl(QStringLiteral("DOB"), plat::DateTimeInput::Date);
@@ -322,12 +320,13 @@ void TfraHMInmRecView::BuildInterviewMenu()
     miDefaultClassificationInterviewPREA = mnuClassificationInterviews->addAction(QStringLiteral("Default Classification Interview (PREA Version)"));
     miDefaultClassificationInterviewPREA->setObjectName(QStringLiteral("miDefaultClassificationInterviewPREA"));
     // The interviews open in the assessment screens, where the program has them.
-    miDefaultClassificationInterview->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
-    miDefaultClassificationInterviewPREA->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
+    const QString assessments = BookingNeighbours().ViewAssessmentSelection ? QString() : MissingNeighbourWhy();
+    plat::ActionList::setState(miDefaultClassificationInterview, assessments);
+    plat::ActionList::setState(miDefaultClassificationInterviewPREA, assessments);
     // Offered to every user: the selection applies its own rights.
     miCustodyAssessment = mnuClassificationInterviews->addAction(QStringLiteral("Custody Assessment"));
     miCustodyAssessment->setObjectName(QStringLiteral("miCustodyAssessment"));
-    miCustodyAssessment->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
+    plat::ActionList::setState(miCustodyAssessment, assessments);
     if (dtmSharedINI && !dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("ShowDefaultAssessmentForm"), true)) {
         miDefaultClassificationInterview->setVisible(false);
         miDefaultClassificationInterviewPREA->setVisible(false);
@@ -335,7 +334,8 @@ void TfraHMInmRecView::BuildInterviewMenu()
     // The suicide screening; enabled by the booking's rights as the window's commands update.
     miSuicideTest = mnuClassificationInterviews->addAction(QStringLiteral("Suicide Test"));
     miSuicideTest->setObjectName(QStringLiteral("miSuicideTest"));
-    miSuicideTest->setEnabled(false);
+    // Off until the commands first update; a booking shown for viewing keeps it off.
+    plat::ActionList::setState(miSuicideTest, QStringLiteral("The booking is open for viewing only."));
     connect(miSuicideTest, &QAction::triggered, this, [this] { plat::ActionList::guard([this] { FRecord.SuicideTest(); }); });
     if (!dtmJAILCFG) return;
     plat::Dataset &forms = *dtmJAILCFG->qryCfg_UserDef_Forms;
@@ -346,7 +346,7 @@ void TfraHMInmRecView::BuildInterviewMenu()
         item->setObjectName(QStringLiteral("ClassificationForm%1").arg(++position));
         item->setData(1);
         // The forms open in the assessment screens, where the program has them.
-        item->setEnabled(static_cast<bool>(BookingNeighbours().ViewAssessmentSelection));
+        plat::ActionList::setState(item, assessments);
         connect(item, &QAction::triggered, this, [this, item] { plat::ActionList::guard([this, item] { UserDefFormMenuClick(item); }); });
     }
 }

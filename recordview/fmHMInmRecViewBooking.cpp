@@ -130,11 +130,14 @@ bool TfrmHMInmRecView::acAddInmateUpdate()
     fraHMInmRecView1->tbsInfo->grpBookingInfo1->setEnabled(security.BookingGroup());
     fraHMInmRecView1->lblPublicRecord->setEnabled(security.PublicRecordLabel());
     // The custody assessment and the site's forms stay offered: the selection applies its own rights.
-    if (const std::optional<bool> interview = security.ClassificationInterview())
+    if (security.ClassificationInterview()) {
+        const QString why = BookingNeighbours().ViewAssessmentSelection ? security.ClassificationInterviewWhy() : MissingNeighbourWhy();
         for (QAction *item : {fraHMInmRecView1->miDefaultClassificationInterview, fraHMInmRecView1->miDefaultClassificationInterviewPREA})
-            item->setEnabled(*interview && BookingNeighbours().ViewAssessmentSelection);
-    if (const std::optional<bool> suicide = security.SuicideTest())
-        fraHMInmRecView1->miSuicideTest->setEnabled(*suicide && BookingNeighbours().ViewSuicidalQuestions);
+            plat::ActionList::setState(item, why);
+    }
+    if (security.SuicideTest())
+        plat::ActionList::setState(fraHMInmRecView1->miSuicideTest,
+                                   BookingNeighbours().ViewSuicidalQuestions ? security.SuicideTestWhy() : MissingNeighbourWhy());
     return security.AddInmateFromMNI();
 }
 

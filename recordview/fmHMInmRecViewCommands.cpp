@@ -24,7 +24,7 @@ void TfrmHMInmRecView::BuildActions()
     FActions = new plat::ActionList(this);
     const auto key = [](const char *text) { return QKeySequence(QLatin1String(text)); };
     acAddInmate = FActions->add("acAddInmate", QStringLiteral("Add Inmate From MNI"), key("Ctrl+Alt+A"));
-    acViewInmate = FActions->add("acViewInmate", QStringLiteral("&View Inmate MNI"), key("Ctrl+Alt+V"));
+    acViewInmate = FActions->add("acViewInmate", QStringLiteral("View Inmate &MNI"), key("Ctrl+Alt+V"));
     actSaveInmateSoFar = FActions->add("actSaveInmateSoFar", QStringLiteral("&Save So Far"), key("Alt+S"));
     actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"), key("Alt+E"));
     actInmateRecordCancel = FActions->add("actInmateRecordCancel", QStringLiteral("&Close"), key("Alt+C"));
@@ -184,7 +184,7 @@ void TfrmHMInmRecView::BuildButtons()
     TfraHMInmRecView &frame = *fraHMInmRecView1;
     frame.tbsRelease.Shell()->SetReleaseCommand(acReleaseInmate);
     frame.tbsInfo->SetJurisdictionCommand(actChangeJurisdiction);
-    bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("&View Inmate MNI"), acViewInmate);
+    bbViewInmateMNI = frame.AddButton("bbViewInmateMNI", QStringLiteral("View Inmate &MNI"), acViewInmate);
     bbSaveAndExit = frame.AddButton("bbSaveAndExit", QStringLiteral("Save And E&xit"), actSaveAndExit);
     bbSaveSoFarInmateRecord = frame.AddButton("bbSaveSoFarInmateRecord", QStringLiteral("&Save So Far"), actSaveInmateSoFar);
     bbHMAddFromMNI = frame.AddButton("bbHMAddFromMNI", QStringLiteral("Add From MNI"), acAddInmate);

@@ -46,7 +46,7 @@ void TfrmHMInmRecView::BuildMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    mnuFile = MainMenu1->addMenu(QStringLiteral("&File"));
+    mnuFile = MainMenu1->addMenu(QStringLiteral("Fi&le"));
     plat::ActionList::follow(mnuFile->addAction(QStringLiteral("Add Inmate From MNI")), acAddInmate);
     plat::ActionList::follow(mnuFile->addAction(QStringLiteral("View Inmate MNI")), acViewInmate);
     mnuFile->addSeparator();
@@ -63,7 +63,7 @@ void TfrmHMInmRecView::BuildMenus()
     fileClose->setObjectName(QStringLiteral("mmiFileClose"));
     connect(fileClose, &QAction::triggered, this, &TQelThemeForm::Leave);
 
-    mnuView = MainMenu1->addMenu(QStringLiteral("&View"));
+    mnuView = MainMenu1->addMenu(QStringLiteral("Vie&w"));
     // The menu names the officer log in full.
     for (int i = 0; i < TabJumps.size(); ++i) {
         QAction *item = i == tabOfficerLog ? mnuView->addAction(QStringLiteral("Related Officer Log")) : nullptr;
@@ -103,7 +103,7 @@ QAction *TfrmHMInmRecView::AddPrintItem(QMenu *Menu, const TRecordPrintCommand &
 {
     QAction *item = Menu->addAction(Command.Caption);
     item->setObjectName(QLatin1String(Command.Name));
-    item->setEnabled(static_cast<bool>(Command.Print));
+    plat::ActionList::setState(item, Command.Print ? QString() : Command.Why(FRecord.Security()));
     const auto enabled = [this, Command] { return Command.Enabled(FRecord.Security()); };
     FActions->bind(item, [Command, enabled] {
         if (enabled()) Command.Print();

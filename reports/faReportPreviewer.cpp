@@ -1,6 +1,7 @@
 #include "reports/faReportPreviewer.h"
 
 #include "platform/seam/Prompt.h"
+#include "platform/ui/ActionList.h"
 #include "platform/ui/ReportPreview.h"
 #include "reports/ReportScreen.h"
 
@@ -23,6 +24,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// What the previewer's commands say while they are off; the hints they show while they are on.
+const QString kPreviewNoReportWhy = QStringLiteral("There is no report to redact yet.");
+const QString kPreviewBusyWhy = QStringLiteral("The report is being laid out: wait, or Cancel.");
+const QString kPreviewNotBusyWhy = QStringLiteral("No report is being laid out.");
+const QString kRedactHint = QStringLiteral("Toggle Redaction Mode");
+const QString kCancelHint = QStringLiteral("Cancel Report Creation");
+
+void previewOffer(QAction *a, const QString &why, const QString &hint = {})
+{
+    plat::ActionList::setState(a, why);
+    if (why.isEmpty() && !hint.isEmpty()) a->setToolTip(hint);
+}
+
 constexpr double kPreviewDpi = 96;
 constexpr int kMargin = 10;
 } // namespace
@@ -78,9 +93,7 @@ TfraReportPreviewer::TfraReportPreviewer(QWidget *AOwner) : QWidget(AOwner)
     actNextPage = action("actNextPage", QStringLiteral("Next Page"), QKeySequence(Qt::Key_PageDown));
     actLastPage = action("actLastPage", QStringLiteral("Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End));
     actCancel = action("actCancel", QStringLiteral("Cancel"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    actCancel->setToolTip(QStringLiteral("Cancel Report Creation"));
     actRedact = action("actRedact", QStringLiteral("Redact"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    actRedact->setToolTip(QStringLiteral("Toggle Redaction Mode"));
     actRedact->setCheckable(true);
     actClose = action("actClose", QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
     auto *zooms = new QActionGroup(this);
@@ -180,8 +193,8 @@ TfraReportPreviewer::TfraReportPreviewer(QWidget *AOwner) : QWidget(AOwner)
     connect(edtZoomPercentage, &QLineEdit::editingFinished, this, [this] { ShowComputedZoom(); });
     connect(edtPageNumber, &QLineEdit::returnPressed, this, &TfraReportPreviewer::edtPageNumberEnter);
 
-    actRedact->setEnabled(false);
-    actCancel->setEnabled(false);
+    previewOffer(actRedact, kPreviewNoReportWhy);
+    previewOffer(actCancel, kPreviewNotBusyWhy);
     actClose->setVisible(false);
     actZoomWidth->setChecked(true);
 }
@@ -194,7 +207,7 @@ void TfraReportPreviewer::SetReport(const plat::report::Document &Value)
     FReport = Value;
     FHasReport = true;
     FRedactor->SetReport(&FReport);
-    actRedact->setEnabled(true);
+    previewOffer(actRedact, QString(), kRedactHint);
     FPage = 0;
     ShowPage();
 }
@@ -209,16 +222,17 @@ bool TfraReportPreviewer::GenerateReport(plat::report::Report &Value)
     QList<QAction *> disabled;
     for (QAction *a : actions())
         if (a != actCancel && a->isEnabled()) {
-            a->setEnabled(false);
+            previewOffer(a, kPreviewBusyWhy);
             disabled << a;
         }
-    actCancel->setEnabled(true);
+    previewOffer(actCancel, QString(), kCancelHint);
     QPointer<TfraReportPreviewer> alive(this);
     const auto done = qScopeGuard([&] {
         if (!alive) return;
         FGenerating = false;
-        actCancel->setEnabled(false);
-        for (QAction *a : disabled) a->setEnabled(a != actRedact || FHasReport);
+        previewOffer(actCancel, kPreviewNotBusyWhy);
+        for (QAction *a : disabled)
+            previewOffer(a, a != actRedact || FHasReport ? QString() : kPreviewNoReportWhy, a == actRedact ? kRedactHint : QString());
     });
     pnlStatusBar->setText(QStringLiteral("Generating Report..."));
     try {
@@ -266,7 +280,7 @@ void TfraReportPreviewer::Reset()
     FReport = {};
     FHasReport = false;
     FRedactor->SetReport(nullptr);
-    actRedact->setEnabled(false);
+    previewOffer(actRedact, kPreviewNoReportWhy);
     ppViewer1->clear();
     pnlStatusBar->clear();
 }
@@ -358,7 +372,9 @@ void TfraReportPreviewer::SetRedactionEnabled(bool Value)
     actRedact->setChecked(Value);
     if (Value == FRedactionEnabled) return;
     FRedactionEnabled = Value;
-    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent}) a->setEnabled(!Value);
+    // The redaction shows the pages at their own size.
+    for (QAction *a : {actZoomWhole, actZoomWidth, actZoom100Percent})
+        previewOffer(a, Value ? QStringLiteral("The zoom is fixed while redacting: toggle Redact off first.") : QString());
     edtZoomPercentage->setEnabled(!Value);
     if (Value) {
         pnlPages->setCurrentWidget(pnlRedact);

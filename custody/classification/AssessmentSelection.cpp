@@ -104,6 +104,52 @@ bool TAssessmentSelectionRights::FormMayEdit() const
 
 bool TAssessmentSelectionRights::FormMayPrint() const { return full(PrintAssessment); }
 
+namespace {
+QString selectionTakes(const char *rights)
+{
+    return QStringLiteral("This takes the %1 at full access (FA).").arg(QLatin1String(rights));
+}
+} // namespace
+
+QString TAssessmentSelectionRights::AddRecordWhy() const
+{
+    if (AddRecord()) return {};
+    if (ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (Released) return QStringLiteral("The booking is released.");
+    return selectionTakes("ADDEDIT_ASSESS and HOLDMARK RUN rights");
+}
+
+QString TAssessmentSelectionRights::ViewRecordWhy() const { return ViewRecord() ? QString() : selectionTakes("VIEW_ASSESSMENT right"); }
+
+QString TAssessmentSelectionRights::DeleteRecordWhy() const
+{
+    if (DeleteRecord()) return {};
+    if (ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (Released) return QStringLiteral("The booking is released.");
+    return selectionTakes("DEL_ASSESSMENT and HOLDMARK RUN rights");
+}
+
+QString TAssessmentSelectionRights::AddCustodyRecordWhy() const
+{
+    if (AddCustodyRecord()) return {};
+    if (ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    return Released ? selectionTakes("AddEditCustRecs and EDIT_RELEASED rights") : selectionTakes("AddEditCustRecs and HOLDMARK RUN rights");
+}
+
+QString TAssessmentSelectionRights::ViewCustodyRecordWhy(bool HasRow) const
+{
+    if (ViewCustodyRecord(HasRow)) return {};
+    return HasRow ? selectionTakes("ViewCustRecs right") : QStringLiteral("There is no custody assessment to view.");
+}
+
+QString TAssessmentSelectionRights::DeleteCustodyRecordWhy(bool HasRow) const
+{
+    if (DeleteCustodyRecord(HasRow)) return {};
+    if (!HasRow) return QStringLiteral("There is no custody assessment to delete.");
+    if (ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    return Released ? selectionTakes("DeleteCustRecs, HOLDMARK RUN and EDIT_RELEASED rights") : selectionTakes("DeleteCustRecs and HOLDMARK RUN rights");
+}
+
 // ---------------------------------------------------------------- assessments
 
 QString TAssessmentSelection::LookupSPN(TdtmHoldmark &Holdmark, const QString &MNINo)

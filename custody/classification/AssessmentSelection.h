@@ -42,6 +42,13 @@ struct TAssessmentSelectionRights {
     // edit released inmates); it prints only for the print right.
     bool FormMayEdit() const;
     bool FormMayPrint() const;
+    // What would enable each command of the two lists; empty while it is enabled.
+    QString AddRecordWhy() const;
+    QString ViewRecordWhy() const;
+    QString DeleteRecordWhy() const;
+    QString AddCustodyRecordWhy() const;
+    QString ViewCustodyRecordWhy(bool HasRow) const;
+    QString DeleteCustodyRecordWhy(bool HasRow) const;
 };
 
 // The work of the assessment records selection without its window

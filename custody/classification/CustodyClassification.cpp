@@ -169,6 +169,15 @@ bool TCustodyClassification::AllQuestionsAnswered(const QStringList &Answers, co
     return true;
 }
 
+QString TCustodyClassification::UnansweredWhy(const QStringList &Answers, const QString &OfficerName)
+{
+    if (AllQuestionsAnswered(Answers, OfficerName)) return {};
+    bool unanswered = Answers.size() < Questions().size();
+    for (const QString &a : Answers) unanswered = unanswered || isEmpty(a);
+    if (unanswered) return QStringLiteral("Answer every question of the assessment first.");
+    return QStringLiteral("Choose the assessing officer first.");
+}
+
 bool TCustodyClassification::OverrideStateChanged(bool NewRecord, bool ApproveRight, const TCustodyPrior &Prior, const TCustodyRecordState &Now)
 {
     if (!ApproveRight) return false;
@@ -241,6 +250,14 @@ bool TCustodyClassification::MayEdit(bool ViewMode, bool Released, const QString
 {
     if (ViewMode || AddEditCustodyAssess.trimmed() != u"FA") return false;
     return !Released || EditReleasedInmate.trimmed() == u"FA";
+}
+
+QString TCustodyClassification::MayEditWhy(bool ViewMode, bool Released, const QString &AddEditCustodyAssess, const QString &EditReleasedInmate)
+{
+    if (MayEdit(ViewMode, Released, AddEditCustodyAssess, EditReleasedInmate)) return {};
+    if (ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (AddEditCustodyAssess.trimmed() != u"FA") return QStringLiteral("Changing custody assessments takes the AddEditCustRecs right at full access (FA).");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
 }
 
 bool TCustodyClassification::MaskJuvenileRows(const QString &ViewJuvenileInfoAccessLevel) { return ViewJuvenileInfoAccessLevel.trimmed() != u"FA"; }

@@ -123,6 +123,8 @@ public:
     static QString GetFinalCustodyResult(const TCustodyRecordState &State);
     // The ten answers given and the assessing officer named.
     static bool AllQuestionsAnswered(const QStringList &Answers, const QString &OfficerName);
+    // What is missing for the summary; empty when everything is answered.
+    static QString UnansweredWhy(const QStringList &Answers, const QString &OfficerName);
     // Whether the override or the decision changed since the window opened
     // (always for a new record); never for a user without the approve right.
     static bool OverrideStateChanged(bool NewRecord, bool ApproveRight, const TCustodyPrior &Prior, const TCustodyRecordState &Now);
@@ -142,6 +144,8 @@ public:
     // Whether the record may be changed: not in view mode, the add/edit
     // right, and for a released booking the right to edit released inmates.
     static bool MayEdit(bool ViewMode, bool Released, const QString &AddEditCustodyAssess, const QString &EditReleasedInmate);
+    // What would allow it; empty when it is allowed.
+    static QString MayEditWhy(bool ViewMode, bool Released, const QString &AddEditCustodyAssess, const QString &EditReleasedInmate);
     // Juvenile rows are shown only with full juvenile access.
     static bool MaskJuvenileRows(const QString &ViewJuvenileInfoAccessLevel);
 };

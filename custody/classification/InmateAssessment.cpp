@@ -22,6 +22,11 @@ bool TInmateAssessment::MayEdit(const TdtmHoldmark &Holdmark) { return fullAcces
 
 bool TInmateAssessment::MayPrint(const TdtmHoldmark &Holdmark) { return fullAccess(Holdmark.xsPrintAssessmentAccess); }
 
+QString TInmateAssessment::MayPrintWhy(const TdtmHoldmark &Holdmark)
+{
+    return MayPrint(Holdmark) ? QString() : PrintRightWhy();
+}
+
 QString TInmateAssessment::Caption(const QString &FullName, const QString &BookNo)
 {
     return QStringLiteral("Inmate Assessment For Housing/Needs/Worker Of Inmate: [") + FullName + QStringLiteral("] Book No # [") + BookNo +

@@ -18,6 +18,9 @@ public:
     // Only full access ("FA") grants.
     static bool MayEdit(const TdtmHoldmark &Holdmark);
     static bool MayPrint(const TdtmHoldmark &Holdmark);
+    // What would allow printing; empty when it is allowed.
+    static QString MayPrintWhy(const TdtmHoldmark &Holdmark);
+    static QString PrintRightWhy() { return QStringLiteral("Printing assessments takes the PRINTASSESSMENT right at full access (FA)."); }
     // "Inmate Assessment For Housing/Needs/Worker Of Inmate: [name] Book No # [number ]".
     static QString Caption(const QString &FullName, const QString &BookNo);
 

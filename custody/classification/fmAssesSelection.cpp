@@ -92,6 +92,14 @@ TfrmAssesSelection::TfrmAssesSelection(QWidget *parent) : TQelThemeForm(parent)
                       [rights, custodyRow] { return rights().ViewCustodyRecord(custodyRow()); });
     alSelection->bind(actDeleteCustodyAssessRec, [this] { actDeleteCustodyAssessRecExecute(); },
                       [rights, custodyRow] { return rights().DeleteCustodyRecord(custodyRow()); });
+    // A disabled command says what would enable it.
+    alSelection->explain(actAddRecord, [rights] { return rights().AddRecordWhy(); });
+    alSelection->explain(actCopyRecord, [rights] { return rights().AddRecordWhy(); });
+    alSelection->explain(actViewRecord, [rights] { return rights().ViewRecordWhy(); });
+    alSelection->explain(actDeleteRecord, [rights] { return rights().DeleteRecordWhy(); });
+    alSelection->explain(actAddCustodyAssessRec, [rights] { return rights().AddCustodyRecordWhy(); });
+    alSelection->explain(actViewCustodyAssessRec, [rights, custodyRow] { return rights().ViewCustodyRecordWhy(custodyRow()); });
+    alSelection->explain(actDeleteCustodyAssessRec, [rights, custodyRow] { return rights().DeleteCustodyRecordWhy(custodyRow()); });
 
     // The sort by date or time, on the assessment list's popup menu.
     pmSort = new QMenu(this);

@@ -15,6 +15,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/ActionList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,6 +91,7 @@ TfrmHMInmateAssessment::TfrmHMInmateAssessment(const TAssessmentQuestionnaire &Q
     Build();
     if (FMayEdit) TInmateAssessment::Prefill(Row(), m.xsHMNO, m.xsHMMNINO, plat::Clock::current().now());
     mnuPrint->setEnabled(TInmateAssessment::MayPrint(m));
+    plat::ActionList::setState(mnuPrint->menuAction(), TInmateAssessment::MayPrintWhy(m));
     setWindowTitle(TInmateAssessment::Caption(m.xsInmateFullName, m.xsHMNO));
     resize(Width, 768);
 }

@@ -45,9 +45,11 @@ bool fullRight(const QString &Level) { return Level.trimmed() == u"FA"; }
 
 QVariant noCustodyText() { return QVariant(QMetaType::fromType<QString>()); }
 
-// A control that wants the officer's attention, or no longer.
+// A control that wants the officer's attention, or no longer. A read-only
+// entry (filled by its button) keeps the read-only look, which is as pale.
 void highlight(QWidget *Control, bool On)
 {
+    if (auto *line = qobject_cast<QLineEdit *>(Control); line && line->isReadOnly()) return;
     Control->setStyleSheet(On ? QStringLiteral("background-color: #ffffd0;") : QString());
 }
 
@@ -212,6 +214,11 @@ void TfrmInitialCustody::BuildActions()
         return TCustodyClassification::AllQuestionsAnswered(answers, Row().value(QStringLiteral("ASSESSOFFICERNAME")).toString());
     };
     alInitialCustody->bind(actViewSummary, [this] { actViewSummaryExecute(); }, answered);
+    alInitialCustody->explain(actViewSummary, [this] {
+        QStringList answers;
+        for (QComboBox *c : tsAssessment->cbAnswer) answers << c->currentText();
+        return TCustodyClassification::UnansweredWhy(answers, Row().value(QStringLiteral("ASSESSOFFICERNAME")).toString());
+    });
     alInitialCustody->bind(actPrintAssessment, [this] { actPrintAssessmentExecute(); });
     alInitialCustody->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [this] {
         const TdtmHoldmark &m = OpenHoldmark();
@@ -219,6 +226,12 @@ void TfrmInitialCustody::BuildActions()
     });
     // Save and Exit changes the record and may change the booking: only for a user who may edit it.
     alInitialCustody->bind(actSaveAndExit, [this] { actSaveAndExitExecute(); }, [this] { return FMayEdit; });
+    for (QAction *save : {actSaveSoFar, actSaveAndExit})
+        alInitialCustody->explain(save, [this] {
+            const TdtmHoldmark &m = OpenHoldmark();
+            const QString why = TCustodyClassification::MayEditWhy(m.xbViewMode, m.xbIsRelease, m.xsAddEditCustodyAssess, m.xsEditReleasedInmate);
+            return why.isEmpty() ? QStringLiteral("The assessment holds no changes to save.") : why;
+        });
     alInitialCustody->bind(actCancel, [this] { reject(); });
 }
 

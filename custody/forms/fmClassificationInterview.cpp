@@ -1,5 +1,6 @@
 #include "custody/forms/fmClassificationInterview.h"
 
+#include "custody/classification/InmateAssessment.h"
 #include "custody/forms/UserFormBuilder.h"
 #include "custody/forms/dmUserDefForms.h"
 #include "custody/forms/fmUserFormDesign.h"
@@ -11,6 +12,7 @@
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 
@@ -152,13 +154,14 @@ TfrmClassificationInterview::TfrmClassificationInterview(QWidget *form, bool May
     }
     if (ClassificationInterviewForm1) {
         connect(ClassificationInterviewForm1, &QAction::triggered, this, [this] { ClassificationInterviewForm1Click(); });
-        ClassificationInterviewForm1->setEnabled(FMayPrint);
+        plat::ActionList::setState(ClassificationInterviewForm1, FMayPrint ? QString() : TInmateAssessment::PrintRightWhy());
     }
     if (Exit1) connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     for (QPushButton *b : form->findChildren<QPushButton *>()) {
         const QString action = b->property("action").toString();
         if (action == u"Print") {
             b->setEnabled(FMayPrint);
+            b->setToolTip(FMayPrint ? QString() : TInmateAssessment::PrintRightWhy());
             connect(b, &QPushButton::clicked, this, [this] { ClassificationInterviewForm1Click(); });
         } else if (action == u"Exit") {
             connect(b, &QPushButton::clicked, this, [this] { Exit1Click(); });

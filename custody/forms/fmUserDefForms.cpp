@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
@@ -37,6 +39,16 @@ int fieldTypeOf(const QString &kind)
 {
     const TUserFormKind *k = UserFormKind(kind);
     return k ? k->FieldType : uftNone;
+}
+
+// The commands on a selected control: off, they say what would turn them on;
+// on, a toolbar command shows its hint again.
+constexpr const char *kDesignerHint = "designerHint";
+
+void designerOffer(QAction *a, bool on)
+{
+    plat::ActionList::setState(a, on ? QString() : QStringLiteral("Select a control on the form first."));
+    if (on && a->property(kDesignerHint).isValid()) a->setToolTip(a->property(kDesignerHint).toString());
 }
 
 } // namespace
@@ -54,6 +66,7 @@ TfrmUserDefForms::TfrmUserDefForms(QWidget *parent) : TQelThemeForm(parent, Qt::
         QAction *a = tbDesigner->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(hint.isEmpty() ? text : hint);
+        a->setProperty(kDesignerHint, a->toolTip());
         connect(a, &QAction::triggered, this, [run] { plat::Uncaught::run(run); });
         return a;
     };
@@ -71,7 +84,7 @@ TfrmUserDefForms::TfrmUserDefForms(QWidget *parent) : TQelThemeForm(parent, Qt::
     sbtAlign = command("sbtAlign", QStringLiteral("Align"), QStringLiteral("Align"), [this] { AlignExecute(); });
     sbtSize = command("sbtSize", QStringLiteral("Size"), QStringLiteral("Size"), [this] { SizeExecute(); });
     sbtTabOrder = command("sbtTabOrder", QStringLiteral("Tab Order"), QStringLiteral("Tab order"), [this] { TabOrderExecute(); });
-    for (QAction *a : {sbtCut, sbtCopy, sbtDelete, sbtLock, sbtAlignToGrid, sbtAlign, sbtSize}) a->setEnabled(false);
+    for (QAction *a : {sbtCut, sbtCopy, sbtDelete, sbtLock, sbtAlignToGrid, sbtAlign, sbtSize}) designerOffer(a, false);
 
     pmDesigner = new QMenu(this);
     auto item = [this](const char *name, const QString &text, const QKeySequence &keys, QAction *same) {
@@ -95,7 +108,7 @@ TfrmUserDefForms::TfrmUserDefForms(QWidget *parent) : TQelThemeForm(parent, Qt::
     Lock1->setCheckable(true);
     pmDesigner->addSeparator();
     Save1 = item("Save1", QStringLiteral("&Save"), QKeySequence(Qt::ALT | Qt::Key_S), sbtSave);
-    for (QAction *a : {Lock1, AligntoGrid1, Delete1, Copy1, Cut1}) a->setEnabled(false);
+    for (QAction *a : {Lock1, AligntoGrid1, Delete1, Copy1, Cut1}) designerOffer(a, false);
     connect(BringtoFront1, &QAction::triggered, this, [this] { cmpFormDesigner->BringToFront(); });
     connect(SendtoBack1, &QAction::triggered, this, [this] { cmpFormDesigner->SendToBack(); });
     connect(Lock1, &QAction::triggered, this, [this] { plat::Uncaught::run([this] { LockExecute(true); }); });
@@ -261,7 +274,7 @@ void TfrmUserDefForms::SelectionChanged()
     if (current) sbtLock->setChecked(cmpFormDesigner->IsLocked(current));
     const bool on = current != nullptr;
     for (QAction *a : {sbtLock, sbtAlignToGrid, sbtAlign, sbtSize, sbtDelete, sbtCopy, sbtCut, Lock1, AligntoGrid1, Delete1, Copy1, Cut1})
-        a->setEnabled(on);
+        designerOffer(a, on);
     RefreshInspector();
 }
 

@@ -227,6 +227,7 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(IReportMaster *appInfoProvider, IUserIn
         for (QWidget *w : std::initializer_list<QWidget *>{dblcItemType, edtDescription, mmoComments, cedCashAmount, sedQuantity,
                                                            chkKeptByInmate, chkInInmateAccount, btnAddChangePicture, btnClearPicture})
             w->setEnabled(false);
+        btnAddChangePicture->setToolTip(QStringLiteral("The item is open for viewing only."));
         LoadItem();
         fraContainers->SetReadOnly(true);
         break;
@@ -371,7 +372,11 @@ void TfrmPropertyAddEdit::ShowPicture()
     else imgPicture->ShowBytes(FPicture);
     imgPicture->setVisible(imgPicture->HasPicture());
     pnlNoImage->setVisible(!imgPicture->HasPicture());
-    btnClearPicture->setEnabled(imgPicture->HasPicture() && FInputMode != imViewOnly);
+    const QString clearWhy = FInputMode == imViewOnly        ? QStringLiteral("The item is open for viewing only.")
+                             : !imgPicture->HasPicture() ? QStringLiteral("The item has no picture to clear.")
+                                                         : QString();
+    btnClearPicture->setEnabled(clearWhy.isEmpty());
+    btnClearPicture->setToolTip(clearWhy);
 }
 
 bool TfrmPropertyAddEdit::LoadPictureFile(const QString &fileName)

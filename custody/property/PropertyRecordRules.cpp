@@ -89,6 +89,54 @@ bool TPropertyRecordRules::DeleteItemsEnabled(const TPropertyFrameState &s)
     return !s.GroupReleased && granted(s.DeleteProperty) && granted(s.HMAccessLevel) && s.HasItems && !s.IsRelease && !s.ViewMode;
 }
 
+QString TPropertyRecordRules::EditWhy(const TPropertyFrameState &s)
+{
+    if (EditEnabled(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (!granted(s.AddProperty) || !granted(s.HMAccessLevel)) return QStringLiteral("Your login may not change property.");
+    return QStringLiteral("Your access level does not allow changing a released inmate's booking.");
+}
+
+QString TPropertyRecordRules::SaveSoFarWhy(const TPropertyFrameState &s)
+{
+    if (SaveSoFarEnabled(s)) return {};
+    const QString why = EditWhy(s);
+    return why.isEmpty() ? QStringLiteral("Click \"Edit Record\" first.") : why;
+}
+
+QString TPropertyRecordRules::SaveAndExitWhy(const TPropertyFrameState &s)
+{
+    if (SaveAndExitEnabled(s)) return {};
+    if (!s.Editing) return SaveSoFarWhy(s);
+    QStringList missing;
+    if (!s.LocationFilled) missing << QStringLiteral("the location");
+    if (!s.OfficerNameFilled) missing << QStringLiteral("the receiving officer");
+    return QStringLiteral("Enter %1 of the property record first.").arg(missing.join(QStringLiteral(" and ")));
+}
+
+QString TPropertyRecordRules::DeleteItemsWhy(const TPropertyFrameState &s)
+{
+    if (DeleteItemsEnabled(s)) return {};
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease) return QStringLiteral("The booking is released: its property is kept as it is.");
+    if (s.GroupReleased) return QStringLiteral("The property record has been released: its items are kept.");
+    if (!granted(s.DeleteProperty) || !granted(s.HMAccessLevel)) return QStringLiteral("Deleting items takes the DELETE_PROPERTY right at full access (FA).");
+    return QStringLiteral("The property record has no items.");
+}
+
+QString TPropertyRecordRules::ViewItemWhy(const TPropertyFrameState &s)
+{
+    if (ViewItemEnabled(s)) return {};
+    return s.HasItems ? QStringLiteral("Choose one item to view.") : QStringLiteral("The property record has no items.");
+}
+
+QString TPropertyRecordRules::SpellCheckWhy(const TPropertyFrameState &s)
+{
+    if (SpellCheckEnabled(s)) return {};
+    if (!s.Editing) return SaveSoFarWhy(s);
+    return QStringLiteral("Spell checking works on the comments page.");
+}
+
 QString TPropertyRecordRules::CancelCaption(const TPropertyFrameState &s)
 {
     return s.Editing ? QStringLiteral("&Cancel") : QStringLiteral("&Close");

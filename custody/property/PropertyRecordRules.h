@@ -82,6 +82,13 @@ public:
     static bool ItemsEditable(const TPropertyFrameState &s);
     static bool ViewItemEnabled(const TPropertyFrameState &s) { return s.HasItems && s.SelectedCount <= 1; }
     static bool SpellCheckEnabled(const TPropertyFrameState &s) { return s.Editing && s.CommentsPageShown; }
+    // What would enable the others; empty while it is enabled.
+    static QString EditWhy(const TPropertyFrameState &s);
+    static QString SaveSoFarWhy(const TPropertyFrameState &s);
+    static QString SaveAndExitWhy(const TPropertyFrameState &s);
+    static QString DeleteItemsWhy(const TPropertyFrameState &s);
+    static QString ViewItemWhy(const TPropertyFrameState &s);
+    static QString SpellCheckWhy(const TPropertyFrameState &s);
     // "&Cancel" while the record is being edited, else "&Close".
     static QString CancelCaption(const TPropertyFrameState &s);
     // The module's rights and modes, and the record's state, in a frame state.

@@ -112,6 +112,30 @@ bool TPropertyReleaseActions::SwapContainerEnabled(const TPropertyFrameState &s)
     return releaseGranted(s.ReleaseProperty) && releaseGranted(s.AddProperty) && s.HasItems && s.ChosenReleasable && !s.IsRelease && !s.ViewMode;
 }
 
+QString TPropertyReleaseActions::ReleaseSelectedWhy(const TPropertyFrameState &s)
+{
+    if (ReleaseSelectedEnabled(s)) return {};
+    if (!ReleaseAllEnabled(s)) return ReleaseAllWhy(s);
+    return QStringLiteral("Choose items that are not released.");
+}
+
+QString TPropertyReleaseActions::UnreleaseWhy(const TPropertyFrameState &s)
+{
+    if (UnreleaseEnabled(s)) return {};
+    if (!ReleaseAllEnabled(s)) return ReleaseAllWhy(s);
+    if (!releaseGranted(s.AddProperty)) return QStringLiteral("Your login may not add property.");
+    if (s.GroupReleased) return QStringLiteral("The property record has been released: its items are kept.");
+    return QStringLiteral("Choose released items.");
+}
+
+QString TPropertyReleaseActions::SwapContainerWhy(const TPropertyFrameState &s)
+{
+    if (SwapContainerEnabled(s)) return {};
+    if (!ReleaseAllEnabled(s)) return ReleaseAllWhy(s);
+    if (!releaseGranted(s.AddProperty)) return QStringLiteral("Your login may not add property.");
+    return QStringLiteral("Choose items that are not released.");
+}
+
 void TPropertyReleaseActions::DescribeChosen(const QStringList &itemKeys, TPropertyFrameState &s) const
 {
     s.ChosenReleasable = s.ChosenReleased = false;

@@ -52,6 +52,10 @@ public:
     static QString ReleaseAllWhy(const TPropertyFrameState &s);
     static QString ReleaseGroupWhy(const TPropertyFrameState &s);
     static bool SwapContainerEnabled(const TPropertyFrameState &s);
+    // What would enable each command on the chosen items; empty while it is enabled.
+    static QString ReleaseSelectedWhy(const TPropertyFrameState &s);
+    static QString UnreleaseWhy(const TPropertyFrameState &s);
+    static QString SwapContainerWhy(const TPropertyFrameState &s);
     // What the chosen rows hold, for the enabling: whether one of them may
     // be released (neither released, kept by the inmate nor cash in the
     // inmate's account) and whether one is released. The item list's

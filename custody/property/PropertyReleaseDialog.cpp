@@ -125,7 +125,11 @@ TfrmPropertyRelease::TfrmPropertyRelease(const QString &inmateName, const QList<
 
 void TfrmPropertyRelease::UpdateReleaseButton()
 {
-    btnReleaseProperty->setEnabled(lbxItemsToRelease->count() > 0 && !edtReleaseTo->text().trimmed().isEmpty());
+    const QString why = lbxItemsToRelease->count() == 0                ? QStringLiteral("None of the chosen items can be released.")
+                        : edtReleaseTo->text().trimmed().isEmpty() ? QStringLiteral("Enter whom the property is released to first.")
+                                                                   : QString();
+    btnReleaseProperty->setEnabled(why.isEmpty());
+    btnReleaseProperty->setToolTip(why);
 }
 
 void TfrmPropertyRelease::ReleaseToEdited()

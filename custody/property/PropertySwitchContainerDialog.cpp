@@ -97,7 +97,7 @@ TfrmPropertySwitchContainer::TfrmPropertySwitchContainer(const TPropertyGroup &g
     lblCantMove->setVisible(refusals);
     lbxCantMove->setVisible(refusals);
     // Decided once: a choice can afterwards only be replaced by another.
-    btnSwitchContainer->setEnabled(count > 0 && fraContainers->Choice().HasValue());
+    OfferSwitch(count);
     ShowChoice();
 
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,6 +108,15 @@ std::unique_ptr<TContainerInfo> TfrmPropertySwitchContainer::ChosenContainer() c
 {
     if (!fraContainers->Choice().HasValue()) return nullptr;
     return std::make_unique<TContainerInfo>(fraContainers->Choice().Value(), fraContainers->ChosenName());
+}
+
+void TfrmPropertySwitchContainer::OfferSwitch(int Count)
+{
+    const QString why = Count == 0                              ? QStringLiteral("None of the chosen items can be moved.")
+                        : !fraContainers->Choice().HasValue() ? QStringLiteral("Choose the container first.")
+                                                               : QString();
+    btnSwitchContainer->setEnabled(why.isEmpty());
+    btnSwitchContainer->setToolTip(why);
 }
 
 void TfrmPropertySwitchContainer::ShowChoice()

@@ -43,6 +43,8 @@ public:
 
 private:
     void ShowChoice();
+    // Switch Container is on for items to move into a chosen container; off, it says which is missing.
+    void OfferSwitch(int Count);
 };
 
 // The container the listed items move to, or none when the officer

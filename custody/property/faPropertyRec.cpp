@@ -308,6 +308,15 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
                    [state] { return TPropertyReleaseActions::ReleaseGroupEnabled(state()); },
                    kPropertyFrame + QStringLiteral("actReleaseToRelativeExecute"));
     // A disabled command says what enables it.
+    FActions->explain(actEdit, [state] { return TPropertyRecordRules::EditWhy(state()); });
+    FActions->explain(actSaveSoFar, [state] { return TPropertyRecordRules::SaveSoFarWhy(state()); });
+    FActions->explain(actSaveAndExit, [state] { return TPropertyRecordRules::SaveAndExitWhy(state()); });
+    FActions->explain(actDeletePropertyItems, [state] { return TPropertyRecordRules::DeleteItemsWhy(state()); });
+    FActions->explain(actViewPropertyItem, [state] { return TPropertyRecordRules::ViewItemWhy(state()); });
+    FActions->explain(actSpellCheck, [state] { return TPropertyRecordRules::SpellCheckWhy(state()); });
+    FActions->explain(actReleaseSelectedItem, [chosen] { return TPropertyReleaseActions::ReleaseSelectedWhy(chosen()); });
+    FActions->explain(actUnrelease, [chosen] { return TPropertyReleaseActions::UnreleaseWhy(chosen()); });
+    FActions->explain(actSwapContainer, [chosen] { return TPropertyReleaseActions::SwapContainerWhy(chosen()); });
     FActions->explain(actAddPropertyItems, [state] { return TPropertyRecordRules::AddItemsWhy(state()); });
     FActions->explain(actReleaseAllProperties, [state] { return TPropertyReleaseActions::ReleaseAllWhy(state()); });
     for (QAction *release : {actReleaseToInmate, actReleaseToRelative})

@@ -58,7 +58,7 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TQelThemeForm(parent)
     layout->addLayout(OkCancelRow(btnSave, btnCancel, false));
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->setText(QStringLiteral("&Save"));
-    btnSave->setEnabled(false);
+    OfferSave(false);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setText(QStringLiteral("&Cancel"));
     connect(btnSave, &QPushButton::clicked, this, [this] {
@@ -95,7 +95,7 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TQelThemeForm(parent)
     connect(dcbIssueProp, &QComboBox::activated, this, [this] { dcbIssuePropChange(); });
     connect(dcbIssuePropSize, &QComboBox::activated, this, [this] { dcbIssuePropSizeChange(); });
     // Any change of the row can be saved.
-    connect(seQuantity, &QSpinBox::valueChanged, this, [this] { btnSave->setEnabled(!dcbIssueProp->currentData().isNull()); });
+    connect(seQuantity, &QSpinBox::valueChanged, this, [this] { OfferSave(true); });
     resize(420, 150);
 }
 
@@ -136,7 +136,7 @@ void TfrmIssuedProperty::dcbIssuePropChange()
     ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(noIssuedText());
     ds.fieldByName(QStringLiteral("Size")).setValue(noIssuedText());
     ShowSizes(key.toString());
-    btnSave->setEnabled(!key.isNull());
+    OfferSave(true);
 }
 
 void TfrmIssuedProperty::dcbIssuePropSizeChange()
@@ -147,7 +147,16 @@ void TfrmIssuedProperty::dcbIssuePropSizeChange()
     if (!ds.isEditing()) ds.edit();
     ds.fieldByName(QStringLiteral("CfgIssuePropSizeFKey")).setValue(key.isNull() ? noIssuedText() : key);
     ds.fieldByName(QStringLiteral("Size")).setValue(key.isNull() ? noIssuedText() : QVariant(dcbIssuePropSize->currentText()));
-    btnSave->setEnabled(!dcbIssueProp->currentData().isNull());
+    OfferSave(true);
+}
+
+void TfrmIssuedProperty::OfferSave(bool Changed)
+{
+    const QString why = !Changed ? QStringLiteral("Nothing has changed to save.")
+                        : dcbIssueProp->currentData().isNull() ? QStringLiteral("Choose the issued item first.")
+                                                               : QString();
+    btnSave->setEnabled(why.isEmpty());
+    btnSave->setToolTip(why);
 }
 
 bool TfrmIssuedProperty::FormCloseQuery()

@@ -33,6 +33,8 @@ public:
 
 private:
     plat::Dataset &Row() const;
+    // Save is on once something changed and an item is chosen; off, it says which is missing.
+    void OfferSave(bool Changed);
     void ShowSizes(const QString &ItemKey);
     void CloseTables();
 };

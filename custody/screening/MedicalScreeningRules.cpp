@@ -42,6 +42,37 @@ bool TMedicalScreeningRecord::SpellCheckEnabled(const TMedicalScreeningState &s)
     return s.HasMedicalAccess && s.ActivePage == mpMedicalComments && s.Editing;
 }
 
+QString TMedicalScreeningRecord::EditWhy(const TMedicalScreeningState &s)
+{
+    if (EditEnabled(s)) return {};
+    if (!s.HasMedicalAccess) return QStringLiteral("Changing medical screenings takes the ADD_SCREENING right at full access (FA).");
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsReleased) return QStringLiteral("The inmate is released: the screening is kept as it is.");
+    return QStringLiteral("The screening is being edited already.");
+}
+
+QString TMedicalScreeningRecord::SaveWhy(const TMedicalScreeningState &s)
+{
+    if (SaveEnabled(s)) return {};
+    if (s.IsReleased) return QStringLiteral("The inmate is released: the screening is kept as it is.");
+    return LockedWhy(s);
+}
+
+QString TMedicalScreeningRecord::SpellCheckWhy(const TMedicalScreeningState &s)
+{
+    if (SpellCheckEnabled(s)) return {};
+    if (!s.Editing) return LockedWhy(s);
+    if (!s.HasMedicalAccess) return EditWhy(s);
+    return QStringLiteral("Spell checking works on the comments page.");
+}
+
+QString TMedicalScreeningRecord::LockedWhy(const TMedicalScreeningState &s)
+{
+    if (s.Editing) return {};
+    const QString why = EditWhy(s);
+    return why.isEmpty() ? QStringLiteral("Click \"Edit Medical Record\" first.") : why;
+}
+
 bool TMedicalScreeningRecord::ConfidentialPagesShown(const TMedicalScreeningState &s) { return s.HasMedicalAccess; }
 
 TMedicalScreeningState TMedicalScreeningRecord::State(int ActivePage) const

@@ -43,6 +43,12 @@ public:
     static bool SaveEnabled(const TMedicalScreeningState &s);
     static bool PrintEnabled(const TMedicalScreeningState &s);
     static bool SpellCheckEnabled(const TMedicalScreeningState &s);
+    // What would enable each; empty while it is enabled.
+    static QString EditWhy(const TMedicalScreeningState &s);
+    static QString SaveWhy(const TMedicalScreeningState &s);
+    static QString SpellCheckWhy(const TMedicalScreeningState &s);
+    // Over the record's pages while they are locked: what opens them.
+    static QString LockedWhy(const TMedicalScreeningState &s);
     // The confidential pages (1 to 3) exist only with the medical access.
     static bool ConfidentialPagesShown(const TMedicalScreeningState &s);
     TMedicalScreeningState State(int ActivePage) const;

@@ -115,6 +115,10 @@ TfraMedicalScreeningShared::TfraMedicalScreeningShared(QWidget *AOwner, bool Has
                    [state] { return TMedicalScreeningRecord::PrintEnabled(state()); },
                    kFrame + QStringLiteral("actPrintMedicalRecordExecute"));
     FActions->bind(actCloseMedicalForm, [this] { actCloseExecute(); }, [] { return true; }, kFrame + QStringLiteral("actCloseExecute"));
+    // A disabled command says what would enable it.
+    FActions->explain(actEditMedicalRecord, [state] { return TMedicalScreeningRecord::EditWhy(state()); });
+    for (QAction *save : {actSaveSoFar, actSaveAndExit}) FActions->explain(save, [state] { return TMedicalScreeningRecord::SaveWhy(state()); });
+    FActions->explain(actSpellCheck, [state] { return TMedicalScreeningRecord::SpellCheckWhy(state()); });
     if (FMedicalData) {
         connect(FMedicalData, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
         connect(FMedicalData, &plat::Dataset::currentChanged, FActions, &plat::ActionList::scheduleUpdate);

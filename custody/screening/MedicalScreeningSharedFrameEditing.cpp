@@ -29,9 +29,14 @@ using medicalscreeningframe::kFrame;
 
 void TfraMedicalScreeningShared::EnableAreas(bool open)
 {
+    // A locked area says over its controls what opens it.
+    const QString why = open ? QString() : TMedicalScreeningRecord::LockedWhy(State());
     for (QWidget *area : {static_cast<QWidget *>(grpGeneral), static_cast<QWidget *>(grpComments), static_cast<QWidget *>(pcMedicalInfo),
                           static_cast<QWidget *>(grpMedicalContinued)})
-        if (area) area->setEnabled(open);
+        if (area) {
+            area->setEnabled(open);
+            area->setToolTip(why);
+        }
 }
 
 void TfraMedicalScreeningShared::InitializeMedicalRecordSecurity()

@@ -91,6 +91,25 @@ void TSuicideTest::LoadBooking()
     ReopenWithParam(Answers(), fieldName("BookNo"), FBookNo);
 }
 
+namespace {
+QString viewOnlyWhy()
+{
+    return QStringLiteral("Previous results are only viewed here; a new test is started with \"New Suicide Test\" on the inmate's record.");
+}
+} // namespace
+
+QString TSuicideTest::StartWhy() const
+{
+    if (!FNewSuicidalTest) return viewOnlyWhy();
+    return FRunning ? QStringLiteral("The test is under way.") : QString();
+}
+
+QString TSuicideTest::QuestionsWhy() const
+{
+    if (FRunning) return {};
+    return FNewSuicidalTest ? QStringLiteral("Press Start to begin the test.") : viewOnlyWhy();
+}
+
 void TSuicideTest::SetUp(qlonglong TestId, bool NewSuicidalTest)
 {
     FTestID = TestId;

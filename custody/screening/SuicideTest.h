@@ -60,6 +60,10 @@ public:
     // A test started in this window and not finished.
     bool Running() const { return FRunning; }
     bool CanStart() const { return FNewSuicidalTest && !FRunning; }
+    // Why Start, and why the question commands (Previous, Next, Finish, the
+    // answer, the spelling check), are off; empty when they are on.
+    QString StartWhy() const;
+    QString QuestionsWhy() const;
     int QuestionCount() const;
     // The position of the question shown, from 1.
     int CurrentQuestion() const { return iCurrentQuestion; }

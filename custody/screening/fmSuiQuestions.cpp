@@ -219,7 +219,11 @@ void TfrmSuiQuestions::ShowState()
     if (memComments->toPlainText() != t.Comments()) memComments->setPlainText(t.Comments());
     FShowing = false;
     bbStart->setEnabled(t.CanStart());
-    for (QWidget *w : std::initializer_list<QWidget *>{bbPrevious, bbNext, bbFinish, rgAnswer, pbNarrSpell}) w->setEnabled(running);
+    bbStart->setToolTip(t.StartWhy());
+    for (QWidget *w : std::initializer_list<QWidget *>{bbPrevious, bbNext, bbFinish, rgAnswer, pbNarrSpell}) {
+        w->setEnabled(running);
+        w->setToolTip(t.QuestionsWhy());
+    }
     memComments->setReadOnly(!running);
 }
 

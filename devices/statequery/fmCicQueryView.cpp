@@ -65,6 +65,7 @@ void TfrmCicQueryView::Send()
     QVariantMap values;
     for (qsizetype i = 0; i < m_form.Fields.size(); ++i) values.insert(m_form.Fields.at(i).Key, edtFields.at(i)->text().trimmed());
     btnSend->setEnabled(false);
+    btnSend->setToolTip(QStringLiteral("The query is being sent."));
     try {
         m_posted = m_post(values);
         accept();

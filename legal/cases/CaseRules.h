@@ -71,7 +71,7 @@ public:
     // for a released booking.
     static bool AddChargeEnabled(const TCaseFrameState &s);
     static bool DeleteChargeEnabled(const TCaseFrameState &s);
-    // "Scan &Arrest Reports": the cases and import rights and the booking
+    // "Sca&n Arrest Reports": the cases and import rights and the booking
     // level "FA" on a current booking not shown for viewing.
     static bool ScanArrestReportsEnabled(const TCaseFrameState &s);
     // "&Import Arrest Charges": as the scan, where the site imports here and

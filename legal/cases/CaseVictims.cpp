@@ -102,6 +102,16 @@ QString TCaseVictims::ViewWhy(const TState &s)
     return QStringLiteral("The victim is a juvenile: you do not have the right to juvenile information.");
 }
 
+QString TCaseVictims::WindowEditWhy(const TState &s)
+{
+    if (WindowEditEnabled(s)) return {};
+    if (!s.HasRow) return QStringLiteral("The case has no victims.");
+    if (Masks(s.CurrentIsJuvenile, s.ViewJuvenile)) return QStringLiteral("The victim is a juvenile: you do not have the right to juvenile information.");
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease && s.EditReleasedInmate != kVictimFull) return QStringLiteral("The booking is released.");
+    return QStringLiteral("You do not have the right to change victims.");
+}
+
 QVariant TCaseVictims::GridText(const QString &Field)
 {
     const QString f = Field.toUpper();

@@ -43,6 +43,8 @@ public:
     static QString AddWhy(const TState &s, const QString &Locked);
     static QString DeleteWhy(const TState &s, const QString &Locked);
     static QString ViewWhy(const TState &s);
+    // The victims window's Edit.
+    static QString WindowEditWhy(const TState &s);
     // The notification PIN is shown in the clear only to who may edit victims.
     static bool PinRevealAllowed(const TState &s) { return s.AddVictim == u"FA"; }
 

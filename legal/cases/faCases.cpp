@@ -74,7 +74,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
     actAddCharge = FActions->add("actAddCharge", QStringLiteral("&Add Charge"));
     actDeleteCharge = FActions->add("actDeleteCharge", QStringLiteral("&Delete Charge"));
     actImportArrestCharges = FActions->add("actImportArrestCharges", QStringLiteral("&Import Arrest Charges"));
-    actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Scan &Arrest Reports"));
+    actScanArrestReports = FActions->add("actScanArrestReports", QStringLiteral("Sca&n Arrest Reports"));
     actBondForms = FActions->add("actBondForms", QStringLiteral("&Bond Forms"));
     actTransmitToCourt = FActions->add("actTransmitToCourt", QStringLiteral("Transmit To Court"));
     actAddNewDisposition = FActions->add("actAddNewDisposition", QStringLiteral("Add New Disposition"));

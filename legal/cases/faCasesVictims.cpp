@@ -172,8 +172,8 @@ void TfraCases::ShowVictim()
         w->setEnabled(editable);
         w->setStyleSheet(look);
     }
+    // The message stays readable (scrolled, copied) where it is not editable: read-only, in the read-only look.
     mmoVictimMessage->setReadOnly(!editable);
-    mmoVictimMessage->setStyleSheet(look);
     // The notification PIN: hidden, shown only to who may edit victims, never to a masked row.
     btnRevealPin->setVisible(TCaseVictims::PinRevealAllowed(s) && !masked);
     if (!btnRevealPin->isVisible()) btnRevealPin->setChecked(false);

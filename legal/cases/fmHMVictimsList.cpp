@@ -65,7 +65,6 @@ TfrmHMVictimsList::TfrmHMVictimsList(TdtmHoldmark &Holdmark, QWidget *parent)
         auto *edit = new QLineEdit(dbpnlVictimInfo);
         edit->setObjectName(QStringLiteral("edt_") + QLatin1String(field));
         edit->setReadOnly(true);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFE1; }"));
         fields->addWidget(new QLabel(QLatin1String(caption), dbpnlVictimInfo), at / 5, (at % 5) * 2);
         fields->addWidget(edit, at / 5, (at % 5) * 2 + 1);
         edtShown.append({QLatin1String(field), edit});
@@ -93,6 +92,7 @@ TfrmHMVictimsList::TfrmHMVictimsList(TdtmHoldmark &Holdmark, QWidget *parent)
     bbEdit = new QPushButton(QStringLiteral("Edit"), this);
     bbSpellCheck = new QPushButton(QStringLiteral("Spell Chec&k"), this);
     bbSpellCheck->setEnabled(false);
+    bbSpellCheck->setToolTip(QStringLiteral("Click \"Edit\" first."));
     for (auto [button, name] : {std::pair{bbClose, "bbClose"}, std::pair{bbViewFromMNI, "bbViewFromMNI"}, std::pair{bbEdit, "bbEdit"},
                                 std::pair{bbSpellCheck, "bbSpellCheck"}})
         button->setObjectName(QLatin1String(name));
@@ -145,8 +145,12 @@ void TfrmHMVictimsList::ShowVictim()
         edit->setText(text);
     }
     // The editable fields of a masked victim show nothing of it and stay closed.
-    bbEdit->setEnabled(TCaseVictims::WindowEditEnabled(s));
-    bbViewFromMNI->setEnabled(TCaseVictims::ViewEnabled(s));
+    // A button that is off says why.
+    const QString editWhy = TCaseVictims::WindowEditWhy(s), viewWhy = TCaseVictims::ViewWhy(s);
+    bbEdit->setEnabled(editWhy.isEmpty());
+    bbEdit->setToolTip(editWhy);
+    bbViewFromMNI->setEnabled(viewWhy.isEmpty());
+    bbViewFromMNI->setToolTip(viewWhy);
     if (masked) {
         dbpnlVictimInfo->setEnabled(false);
         // Only the texts shown change: the editors do not tell their fields.
@@ -163,6 +167,7 @@ void TfrmHMVictimsList::bbEditClick()
             if (!FVictims.EditInWindow()) return;
             dbpnlVictimInfo->setEnabled(true);
             bbSpellCheck->setEnabled(true);
+            bbSpellCheck->setToolTip(QString());
         },
         kForm + QStringLiteral("bbEditClick"));
 }

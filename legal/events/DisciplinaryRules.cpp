@@ -24,14 +24,25 @@ bool TDisciplinaryRules::CanChange(const TWarningState &s)
     return s.INSIDAccessLevel.trimmed() == u"FA" && s.HMAccessLevel.trimmed() == u"FA" && !s.IsRelease && !s.ViewMode;
 }
 
-bool TDisciplinaryRules::CanChange() const
+namespace {
+TWarningState disciplinaryState(const TdtmHoldmark &m)
 {
     TWarningState s;
-    s.HMAccessLevel = FHoldmark.xsHMAccessLevel;
-    s.INSIDAccessLevel = FHoldmark.xsHMINSIDAccessLevel;
-    s.IsRelease = FHoldmark.xbIsRelease;
-    s.ViewMode = FHoldmark.xbViewMode;
-    return CanChange(s);
+    s.HMAccessLevel = m.xsHMAccessLevel;
+    s.INSIDAccessLevel = m.xsHMINSIDAccessLevel;
+    s.IsRelease = m.xbIsRelease;
+    s.ViewMode = m.xbViewMode;
+    return s;
+}
+} // namespace
+
+bool TDisciplinaryRules::CanChange() const { return CanChange(disciplinaryState(FHoldmark)); }
+
+QString TDisciplinaryRules::CanChangeWhy() const
+{
+    if (CanChange()) return {};
+    const QString why = TMinorWarningRules::CanSaveWhy(disciplinaryState(FHoldmark));
+    return why.isEmpty() ? QStringLiteral("Changing disciplinary reports takes the HOLDMARK RUN and JAILINSID RUN rights at full access (FA).") : why;
 }
 
 QString TDisciplinaryRules::Question(int Number)

@@ -24,6 +24,8 @@ public:
     // Add, delete, print from the list and change a report.
     static bool CanChange(const TWarningState &s);
     bool CanChange() const;
+    // What would allow changing; empty when it is allowed.
+    QString CanChangeWhy() const;
 
     // The site's wording of checklist items 3 and 6 (JailIncident /
     // DisciplinaryCheckListQuestion3 and 6, empty by default).

@@ -172,6 +172,15 @@ bool TEventLinks::AdjustmentAllowed(const TEventFrameState &State, const QString
     return State.IsRelease ? adjust && EditReleasedLevel.trimmed() == u"FA" : adjust;
 }
 
+QString TEventLinks::AdjustmentWhy(const TEventFrameState &State, const QString &EditReleasedLevel, const QString &AdjustSentenceLevel)
+{
+    if (AdjustmentAllowed(State, EditReleasedLevel, AdjustSentenceLevel)) return {};
+    if (State.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (State.HMAccessLevel.trimmed() != u"FA") return QStringLiteral("Adjusting a sentence takes the HOLDMARK RUN right at full access (FA).");
+    if (AdjustSentenceLevel.trimmed() != u"FA") return QStringLiteral("Adjusting a sentence takes the SENTENCING ADJUST_SENTENCE right at full access (FA).");
+    return QStringLiteral("Adjusting a released inmate's sentence takes the EDIT_RELEASED right at full access (FA).");
+}
+
 bool TEventLinks::AdjustGainDays()
 {
     plat::BusyCursor busy;

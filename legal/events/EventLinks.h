@@ -44,6 +44,8 @@ public:
     // booking with EDIT_RELEASED, the booking level and ADJUST_SENTENCE all
     // "FA"; on a current one with the booking level and ADJUST_SENTENCE "FA".
     static bool AdjustmentAllowed(const TEventFrameState &State, const QString &EditReleasedLevel, const QString &AdjustSentenceLevel);
+    // What would allow the adjustment; empty while it is allowed.
+    static QString AdjustmentWhy(const TEventFrameState &State, const QString &EditReleasedLevel, const QString &AdjustSentenceLevel);
     // The library's adjustment screen for the booking in hand: 0, the booking
     // number, an empty case and the booking user. False when there is no
     // booking or the library cannot be used (the loader says why).

@@ -31,6 +31,13 @@ QString TEventRecordRules::FullEditingWhy(const TEventFrameState &s)
     return QStringLiteral("Your login may not change events (the incidents and booking rights).");
 }
 
+QString TEventRecordRules::EditingWhy(const TEventFrameState &s, bool EditUnlocked)
+{
+    const QString why = FullEditingWhy(s);
+    if (!why.isEmpty() || EditUnlocked) return why;
+    return EditFirstWhy();
+}
+
 TEventFrameState TEventRecordRules::ModuleState() const
 {
     TEventFrameState s;

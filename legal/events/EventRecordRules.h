@@ -32,6 +32,9 @@ public:
     static bool FullEditing(const TEventFrameState &s);
     // While the editing commands are disabled: why.
     static QString FullEditingWhy(const TEventFrameState &s);
+    // What opens the event for writing: the rights, then "Edit Record"; empty while it is open.
+    static QString EditingWhy(const TEventFrameState &s, bool EditUnlocked);
+    static QString EditFirstWhy() { return QStringLiteral("Click \"Edit Record\" first."); }
     TEventFrameState ModuleState() const;
     // The occurrence date, the reporting officer's number and name and a
     // location (the list's, else the old typed one) are filled.

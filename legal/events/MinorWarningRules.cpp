@@ -55,6 +55,35 @@ bool TMinorWarningRules::CanEdit(const TWarningState &s) { return s.CLASSIAccess
 
 bool TMinorWarningRules::CanSave(const TWarningState &s) { return !s.IsRelease && !s.ViewMode; }
 
+QString TMinorWarningRules::CanSaveWhy(const TWarningState &s)
+{
+    if (s.ViewMode) return QStringLiteral("The booking is shown for viewing only.");
+    if (s.IsRelease) return QStringLiteral("The booking is released.");
+    return {};
+}
+
+QString TMinorWarningRules::CanAddOrDeleteWhy(const TWarningState &s)
+{
+    if (CanAddOrDelete(s)) return {};
+    const QString why = CanSaveWhy(s);
+    return why.isEmpty() ? QStringLiteral("Adding and deleting warnings takes the HOLDMARK RUN and JAILINSID RUN rights at full access (FA).") : why;
+}
+
+QString TMinorWarningRules::EditWhy(const TWarningState &s, bool Pending)
+{
+    if (Pending) return QStringLiteral("The warning is being edited already.");
+    if (CanEdit(s)) return {};
+    const QString why = CanSaveWhy(s);
+    return why.isEmpty() ? QStringLiteral("Editing a warning takes the JAILCLASSI RUN right at full access (FA).") : why;
+}
+
+QString TMinorWarningRules::SaveWhy(const TWarningState &s, bool Pending)
+{
+    const QString why = CanSaveWhy(s);
+    if (!why.isEmpty()) return why;
+    return Pending ? QString() : QStringLiteral("Click \"Edit\" first.");
+}
+
 QString TMinorWarningRules::BookingText(const char *Field) const
 {
     const plat::Dataset *booking = FHoldmark.xsJailTableInUse ? FHoldmark.xsJailTableInUse.data() : FHoldmark.tblHoldmark;

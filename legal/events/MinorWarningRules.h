@@ -37,6 +37,13 @@ public:
     static bool CanEdit(const TWarningState &s);
     // Saving: a current booking, not view only.
     static bool CanSave(const TWarningState &s);
+    // What would enable each; empty while it is enabled.
+    static QString CanAddOrDeleteWhy(const TWarningState &s);
+    static QString CanSaveWhy(const TWarningState &s);
+    // The warning window's commands: Edit of a stored warning (none pending),
+    // and the saves and spell check of a pending one.
+    static QString EditWhy(const TWarningState &s, bool Pending);
+    static QString SaveWhy(const TWarningState &s, bool Pending);
 
     // --- the list
     // The event's next number first: a number that cannot be drawn is shown

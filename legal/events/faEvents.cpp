@@ -77,9 +77,10 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     actSaveAndExit = FActions->add("actSaveAndExit", QStringLiteral("Save And E&xit"));
     actSpellCheck = FActions->add("actSpellCheck", QStringLiteral("Spell Chec&k"));
     actAdjustGainDays = FActions->add("actAdjustGainDays", QStringLiteral("Adjust Gain Or Loss Days"));
-    actAddPerson = FActions->add("actAddPerson", QStringLiteral("&Add Person"));
-    actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("&Delete"));
-    actStatement = FActions->add("actStatement", QStringLiteral("&Statement"));
+    // The persons' buttons leave A, D and S to the command panel's.
+    actAddPerson = FActions->add("actAddPerson", QStringLiteral("Add Pe&rson"));
+    actDeletePerson = FActions->add("actDeletePerson", QStringLiteral("De&lete"));
+    actStatement = FActions->add("actStatement", QStringLiteral("S&tatement"));
 
     // --- the record page: the event's facts and its persons
     grpInfo = new QGroupBox(QStringLiteral("Info"), this);
@@ -336,8 +337,11 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     }
     dgrdEVNPer->setDataSet(persons);
 
-    // Read-only until "&Edit Record".
-    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) w->setEnabled(false);
+    // Read-only until "&Edit Record"; a locked panel says so over its controls.
+    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) {
+        w->setEnabled(false);
+        w->setToolTip(TEventRecordRules::EditFirstWhy());
+    }
     dgrdEVNPer->setEnabled(true);
 
     // --- commands
@@ -373,13 +377,25 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
                    [this] { return FHoldmark.qryEvent->isEditing() && pgctrlEvents->currentIndex() >= 1; },
                    kEventsFrame + QStringLiteral("actSpellCheckExecute"));
     // A disabled command says what would enable it.
-    for (QAction *a : {actEdit, actSaveSoFar, actSaveAndExit})
-        FActions->explain(a, [this] { return TEventRecordRules::FullEditingWhy(FRules->ModuleState()); });
-    for (QAction *a : {actAddPerson, actDeletePerson, actStatement})
-        FActions->explain(a, [this] {
-            const QString why = TEventRecordRules::FullEditingWhy(FRules->ModuleState());
-            return why.isEmpty() ? QStringLiteral("Click \"Edit Record\" first.") : why;
-        });
+    FActions->explain(actEdit, [this] { return TEventRecordRules::FullEditingWhy(FRules->ModuleState()); });
+    for (QAction *a : {actSaveSoFar, actSaveAndExit, actAddPerson, actDeletePerson, actStatement})
+        FActions->explain(a, [this] { return TEventRecordRules::EditingWhy(FRules->ModuleState(), FEditUnlocked); });
+    FActions->explain(actSpellCheck, [this] {
+        const QString why = TEventRecordRules::EditingWhy(FRules->ModuleState(), FHoldmark.qryEvent->isEditing());
+        if (!why.isEmpty()) return why;
+        return pgctrlEvents->currentIndex() >= 1 ? QString() : QStringLiteral("Spell checking works on the Use of force and Comments pages.");
+    });
+    FActions->explain(actViewIncident, [this] {
+        return FIncidentForThisEvent ? QString() : QStringLiteral("The event has no incident report.");
+    });
+    FActions->explain(actAddIncident, [this] {
+        if (FIncidentForThisEvent) return QStringLiteral("The event has its incident report already.");
+        return TEventRecordRules::FullEditingWhy(FRules->ModuleState());
+    });
+    FActions->explain(actPrintEvent, [] { return BookingNeighbours().PrintEventReport ? QString() : MissingNeighbourWhy(); });
+    FActions->explain(actAdjustGainDays, [this] {
+        return TEventLinks::AdjustmentWhy(FRules->ModuleState(), FHoldmark.xsEditReleasedInmate, sAddSentenceAdjustmentAccess);
+    });
     for (plat::Dataset *ds : {event, persons}) {
         connect(ds, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
         connect(ds, &plat::Dataset::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
@@ -489,7 +505,10 @@ void TfraEvents::CloseHost(int Result)
 void TfraEvents::SetEventEdit()
 {
     if (FullEditing()) {
-        for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) w->setEnabled(true);
+        for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpPersons, grpComments, pgUseOfForce}) {
+            w->setEnabled(true);
+            w->setToolTip(QString());
+        }
         FEditUnlocked = true;
         switch (pgctrlEvents->currentIndex()) {
         case 0:

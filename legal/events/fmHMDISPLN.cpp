@@ -55,7 +55,7 @@ TfrmHMDISPLN::TfrmHMDISPLN(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThemeF
     actView = FActions->add("actView", QStringLiteral("&View/Edit Selected Record"));
     actDelete = FActions->add("actDelete", QStringLiteral("&Delete Selected Record"));
     actPrintReport = FActions->add("actPrintReport", QStringLiteral("&Print Report"));
-    actPrintBlank = FActions->add("actPrintBlank", QStringLiteral("&Print Blank Form"));
+    actPrintBlank = FActions->add("actPrintBlank", QStringLiteral("Print &Blank Form"));
     actClose = FActions->add("actClose", QStringLiteral("&Close"));
     btnAdd = plat::ActionList::button("btnAdd", actAdd->text(), actAdd, this);
     btnView = plat::ActionList::button("btnView", actView->text(), actView, this);
@@ -79,6 +79,8 @@ TfrmHMDISPLN::TfrmHMDISPLN(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThemeF
     FActions->bind(actPrintReport, [this] { btnPrintReportClick(); }, changing, kClass + QStringLiteral("btnPrintReportClick"));
     FActions->bind(actPrintBlank, [this] { btnPrintBlankClick(); }, changing, kClass + QStringLiteral("btnPrintBlankClick"));
     FActions->bind(actClose, [this] { done(3); }, [] { return true; });
+    const QString changeWhy = FRules->CanChangeWhy();
+    for (QAction *change : {actAdd, actDelete, actPrintReport, actPrintBlank}) FActions->explain(change, [changeWhy] { return changeWhy; });
     connect(dbgReports, &plat::DataGrid::rowActivated, actView, &QAction::trigger);
 
     dbgReports->setDataSet(reports);

@@ -137,6 +137,8 @@ TfrmHMDISPLNedit::TfrmHMDISPLNedit(TdtmHoldmark &Holdmark, const QString &Questi
     FActions->bind(actSaveAndExit, [this] { SaveAndExitClick(); }, changing, kDisciplineEditClass + QStringLiteral("SaveAndExit1Click"));
     FActions->bind(actSpellCheck, [this] { SpellCheckClick(); }, changing, kDisciplineEditClass + QStringLiteral("SpellCheck1Click"));
     FActions->bind(actCancel, [this] { CancelClick(); }, {}, kDisciplineEditClass + QStringLiteral("Cancel1Click"));
+    const QString changeWhy = FRules->CanChangeWhy();
+    for (QAction *change : {actSaveSoFar, actSaveAndExit, actSpellCheck}) FActions->explain(change, [changeWhy] { return changeWhy; });
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(mnuMain);
@@ -145,6 +147,7 @@ TfrmHMDISPLNedit::TfrmHMDISPLNedit(TdtmHoldmark &Holdmark, const QString &Questi
     if (FReadOnly) {
         for (plat::FieldBinding *b : std::as_const(FBindings)) b->setReadOnly(true);
         btnCharges->setEnabled(false);
+        btnCharges->setToolTip(changeWhy);
     }
     setWindowTitle(QStringLiteral("Disciplinary Report # [") + FRules->CurrentNumber() + QStringLiteral("] / ") + QStringLiteral("Inmate: [") +
                    Holdmark.xsInmateFullName + QStringLiteral("] Book No # [") + Holdmark.xsHMNO + QStringLiteral(" ]"));

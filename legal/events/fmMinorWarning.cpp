@@ -185,6 +185,10 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
                        return true;
                    },
                    kWarningClass + QStringLiteral("actCloseExecute"));
+    // A disabled command says what would enable it.
+    FActions->explain(actEdit, [this] { return TMinorWarningRules::EditWhy(FRules->ModuleState(), FRules->Pending()); });
+    for (QAction *save : {actSaveSoFar, actSaveAndExit, actSpellCheck})
+        FActions->explain(save, [this] { return TMinorWarningRules::SaveWhy(FRules->ModuleState(), FRules->Pending()); });
     connect(tickets, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
 
     if (tickets->state() == plat::Dataset::State::Insert) pnlEdit->setEnabled(true);

@@ -77,6 +77,8 @@ TfrmTicketSelection::TfrmTicketSelection(TdtmHoldmark &Holdmark, QWidget *parent
     FActions->bind(actAdd, [this] { btnAddClick(); }, [mayChange] { return mayChange; }, kTicketClass + QStringLiteral("btnAddClick"));
     FActions->bind(actDelete, [this] { btnDeleteClick(); }, [mayChange] { return mayChange; }, kTicketClass + QStringLiteral("btnDeleteClick"));
     FActions->bind(actClose, [this] { done(3); }, [] { return true; });
+    const QString changeWhy = TMinorWarningRules::CanAddOrDeleteWhy(FRules->ModuleState());
+    for (QAction *change : {actAdd, actDelete}) FActions->explain(change, [changeWhy] { return changeWhy; });
     connect(dbgTickets, &plat::DataGrid::rowActivated, actView, &QAction::trigger);
 
     if (tickets->isActive()) RefreshDataSet(*tickets);

@@ -190,6 +190,29 @@ bool TIncidentNarratives::SaveEnabled() const { return FModule.qryIncNar->isEdit
 
 bool TIncidentNarratives::UndoEnabled() const { return FModule.qryIncNar->state() == plat::Dataset::State::Edit; }
 
+QString TIncidentNarratives::EditWhy() const
+{
+    return EditEnabled() ? QString() : QStringLiteral("Changing narratives takes the JAILINSID RUN right at full access (FA).");
+}
+
+QString TIncidentNarratives::SaveWhy() const
+{
+    return SaveEnabled() ? QString() : QStringLiteral("Nothing to save: Edit Narrative opens the narrative for writing.");
+}
+
+QString TIncidentNarratives::UndoWhy() const
+{
+    if (UndoEnabled()) return {};
+    if (FModule.qryIncNar->state() == plat::Dataset::State::Insert)
+        return QStringLiteral("A new narrative has no stored text to go back to: Close drops it.");
+    return QStringLiteral("Nothing to undo: the narrative is not being edited.");
+}
+
+QString TIncidentNarratives::SpellWhy(bool EditMode)
+{
+    return EditMode ? QString() : QStringLiteral("Spell checking works on a narrative being edited (Edit Narrative).");
+}
+
 bool TIncidentNarratives::Finished() const
 {
     return HasNarrative() && FModule.qryIncNar->fieldByName(QStringLiteral("finished")).asBoolean();

@@ -37,6 +37,12 @@ public:
     bool EditEnabled() const;  // the incident level "FA"
     bool SaveEnabled() const;  // the row is being edited or added
     bool UndoEnabled() const;  // the row is being edited (not added)
+    // What would enable each of them (and Spell Check, on in edit mode),
+    // empty while it is enabled.
+    QString EditWhy() const;
+    QString SaveWhy() const;
+    QString UndoWhy() const;
+    static QString SpellWhy(bool EditMode);
     bool Finished() const;
     // The author may edit, or a user with APPROVEREPORT "FA"; an approved
     // incident is unapproved (asked) and a finished narrative made unfinished

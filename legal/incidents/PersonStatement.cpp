@@ -85,6 +85,24 @@ bool TPersonStatement::SpellCheckEnabled(bool EditorWritable, bool EditorHasText
     return MayChange() && Editing() && EditorWritable;
 }
 
+QString TPersonStatement::EditWhy() const
+{
+    if (EditEnabled()) return {};
+    if (!HasRow()) return QStringLiteral("There is no person whose statement to edit.");
+    if (Editing()) return QStringLiteral("The statement is being edited already.");
+    if (FIncident->xsINSIDAccessLevel.trimmed() != u"FA")
+        return QStringLiteral("Changing statements takes the JAILINSID RUN right at full access (FA).");
+    return QStringLiteral("The report is approved: unapprove it to change its statements.");
+}
+
+QString TPersonStatement::SpellCheckWhy(bool EditorWritable, bool EditorHasText) const
+{
+    if (SpellCheckEnabled(EditorWritable, EditorHasText)) return {};
+    if (FKind == TKind::Event) return QStringLiteral("There is no statement to spell check.");
+    if (!MayChange()) return EditWhy();
+    return QStringLiteral("Click \"Edit\" first.");
+}
+
 void TPersonStatement::Edit()
 {
     if (FKind == TKind::Incident && EditEnabled()) Persons().edit();

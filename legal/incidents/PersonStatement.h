@@ -44,6 +44,9 @@ public:
     // "Spell Chec&k": an incident's while it is being edited in a writable
     // editor; an event's whenever the editor holds text.
     bool SpellCheckEnabled(bool EditorWritable, bool EditorHasText) const;
+    // What would enable Edit and Spell Check; empty while it is enabled.
+    QString EditWhy() const;
+    QString SpellCheckWhy(bool EditorWritable, bool EditorHasText) const;
 
     // The incident's row into edit (the rule asked again); an event's row
     // goes into edit with its first change.

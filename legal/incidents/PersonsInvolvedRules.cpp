@@ -58,6 +58,32 @@ bool TPersonsInvolvedRules::DeleteEnabled() const { return AddEnabled() && HasRo
 bool TPersonsInvolvedRules::StatementEnabled() const { return HasRows(); }
 bool TPersonsInvolvedRules::EditViewEnabled() const { return AddEnabled() && HasRows(); }
 
+QString TPersonsInvolvedRules::AddWhy() const
+{
+    if (AddEnabled()) return {};
+    if (Approved()) return QStringLiteral("The report is approved: unapprove it to change its persons.");
+    return QStringLiteral("Changing the persons of a report takes the JAILINSID RUN right at full access (FA).");
+}
+
+QString TPersonsInvolvedRules::DeleteWhy() const
+{
+    if (DeleteEnabled()) return {};
+    const QString why = AddWhy();
+    return why.isEmpty() ? QStringLiteral("There is no person to delete.") : why;
+}
+
+QString TPersonsInvolvedRules::StatementWhy() const
+{
+    return StatementEnabled() ? QString() : QStringLiteral("There is no person whose statement to show.");
+}
+
+QString TPersonsInvolvedRules::EditViewWhy() const
+{
+    if (EditViewEnabled()) return {};
+    const QString why = AddWhy();
+    return why.isEmpty() ? QStringLiteral("There is no person whose record to show.") : why;
+}
+
 TPersonsInvolvedRules::TTypeColour TPersonsInvolvedRules::ColourOfType(const QString &PersonType)
 {
     const QString t = PersonType.trimmed().toUpper();

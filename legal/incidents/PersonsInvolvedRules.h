@@ -24,6 +24,11 @@ public:
     bool DeleteEnabled() const;
     bool StatementEnabled() const;
     bool EditViewEnabled() const;
+    // What would enable each of them; empty while it is enabled.
+    QString AddWhy() const;
+    QString DeleteWhy() const;
+    QString StatementWhy() const;
+    QString EditViewWhy() const;
 
     // --- the grid's look
     enum class TTypeColour { None, Red, Green, Navy };

@@ -2,6 +2,7 @@
 
 #include "foundation/utThemeSupport.h"
 #include "foundation/QvMSAccess.h"
+#include "legal/incidents/IncidentReportRules.h"
 #include "legal/incidents/dmHMIncident.h"
 #include "legal/incidents/fmInstCharges.h"
 #include "platform/db/Dataset.h"
@@ -10,7 +11,13 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVariant>
 #include <QVBoxLayout>
+
+namespace {
+// The hint a charge button shows while it is on.
+constexpr const char *kChargeButtonHint = "chargeButtonHint";
+} // namespace
 
 TfraIncCharges::TfraIncCharges(TdtmHMIncident &Module, QWidget *parent) : QWidget(parent), FModule(Module), FRules(Module)
 {
@@ -22,15 +29,16 @@ TfraIncCharges::TfraIncCharges(TdtmHMIncident &Module, QWidget *parent) : QWidge
                                                  this);
     dgrInstitutionalCharges->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgrInstitutionalCharges->setDataSet(Module.qryIncChrg);
+    // A button's hint while it is on; off, what would turn it on.
     const auto button = [this](const char *name, const QString &caption, const QString &hint) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
+        b->setProperty(kChargeButtonHint, hint);
         return b;
     };
     pbAddInstCharge = button("pbAddInstCharge", QStringLiteral("&Add"), QStringLiteral("Add a new charge"));
     pbDeleteInstCharges = button("pbDeleteInstCharges", QStringLiteral("&Delete"), QStringLiteral("Delete selected charge"));
-    pbEditInstCharges = button("pbEditInstCharges", QStringLiteral("&Edit/View"), QStringLiteral("Edit selected charge"));
+    pbEditInstCharges = button("pbEditInstCharges", QStringLiteral("Edit/&View"), QStringLiteral("Edit selected charge"));
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {pbAddInstCharge, pbDeleteInstCharges, pbEditInstCharges}) buttons->addWidget(b);
     buttons->addStretch(1);
@@ -58,6 +66,8 @@ void TfraIncCharges::SwitchInstChargeControls(const QString &State)
     FOn = State.compare(u"ON", Qt::CaseInsensitive) == 0;
     for (QWidget *w : std::initializer_list<QWidget *>{dgrInstitutionalCharges, pbAddInstCharge, pbDeleteInstCharges, pbEditInstCharges})
         w->setEnabled(FOn);
+    for (QPushButton *b : {pbAddInstCharge, pbDeleteInstCharges, pbEditInstCharges})
+        b->setToolTip(FOn ? b->property(kChargeButtonHint).toString() : TIncidentReportRules::LockedWhy());
     dgrInstitutionalCharges->viewport()->update();
 }
 

@@ -104,7 +104,7 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
     btnDeletePerson = plat::ActionList::button("btnDeletePerson", QStringLiteral("&Delete"), actDeletePersonInvolved, pnlPersonButtons);
     btnStatement = plat::ActionList::button("btnStatement", QStringLiteral("&Statement"), actPersonsInvolvedStatement, pnlPersonButtons);
     btnPersonMNI =
-        plat::ActionList::button("btnPersonMNI", QStringLiteral("&Edit/View MNI Record"), actPersonsEnvolvedEditVIew, pnlPersonButtons);
+        plat::ActionList::button("btnPersonMNI", QStringLiteral("Edit/&View MNI Record"), actPersonsEnvolvedEditVIew, pnlPersonButtons);
     auto *buttons = new QHBoxLayout(pnlPersonButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {btnAddPerson, btnDeletePerson, btnStatement, btnPersonMNI}) buttons->addWidget(b);
@@ -125,6 +125,10 @@ TfraIncPersons::TfraIncPersons(TdtmHMIncident &Module, QWidget *parent) : QWidge
                    [this] { return FRules.StatementEnabled(); }, kPersonsWindow + QStringLiteral("actPersonsInvolvedStatementExecute"));
     FActions->bind(actPersonsEnvolvedEditVIew, [this] { actPersonsEnvolvedEditVIewExecute(); }, [this] { return FRules.EditViewEnabled(); },
                    kPersonsWindow + QStringLiteral("actPersonsEnvolvedEditVIewExecute"));
+    FActions->explain(actAddPersonsInvolved, [this] { return FRules.AddWhy(); });
+    FActions->explain(actDeletePersonInvolved, [this] { return FRules.DeleteWhy(); });
+    FActions->explain(actPersonsInvolvedStatement, [this] { return FRules.StatementWhy(); });
+    FActions->explain(actPersonsEnvolvedEditVIew, [this] { return FRules.EditViewWhy(); });
     for (plat::Dataset *d : {static_cast<plat::Dataset *>(Module.qryIncPer), static_cast<plat::Dataset *>(Module.tblIncide)}) {
         connect(d, &plat::Dataset::reset, FActions, &plat::ActionList::scheduleUpdate);
         connect(d, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);

@@ -66,9 +66,11 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
 
     mnuMain = new QMenuBar(this);
     mnuMain->setObjectName(QStringLiteral("mnuMain"));
-    QMenu *file = mnuMain->addMenu(QStringLiteral("&File"));
+    // Alt+F marks the narrative and Alt+E is the Edit Narrative button: the
+    // File and Edit menus open by letters of their own.
+    QMenu *file = mnuMain->addMenu(QStringLiteral("F&ile"));
     file->addAction(actClose);
-    QMenu *edit = mnuMain->addMenu(QStringLiteral("&Edit"));
+    QMenu *edit = mnuMain->addMenu(QStringLiteral("E&dit"));
     for (QAction *a : {actUndo, actSpellCheck, actSaveSoFar, actSaveDone, actEditNarrative}) edit->addAction(a);
     mnuMain->addMenu(QStringLiteral("&Narrative Status"))->addAction(miMarkFinished1);
     QMenu *help = mnuMain->addMenu(QStringLiteral("&Help"));
@@ -150,14 +152,22 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
     for (QWidget *w : std::initializer_list<QWidget *>{cboType, dlstOfficer, dmmHM_NAR}) w->installEventFilter(this);
 
     // --- commands
+    // Editing and marking need the incident level "FA"; a command that is
+    // off says what would enable it.
     const auto editMode = [this] { return InEditMode(); };
-    FActions->bind(actEditNarrative, [this] { actEditNarrativeExecute(); }, {}, kNarrativeForm + QStringLiteral("actEditNarrativeExecute"));
+    const auto mayEdit = [this] { return FRules.EditEnabled(); };
+    const auto editWhy = [this] { return FRules.EditWhy(); };
+    FActions->bind(actEditNarrative, [this] { actEditNarrativeExecute(); }, mayEdit, kNarrativeForm + QStringLiteral("actEditNarrativeExecute"));
+    FActions->explain(actEditNarrative, editWhy);
     FActions->bind(actSaveSoFar, [this] { actSaveSoFarExecute(); }, [this] { return FRules.SaveEnabled(); },
                    kNarrativeForm + QStringLiteral("actSaveSoFarExecute"));
     FActions->bind(actSaveDone, [this] { actSaveDoneExecute(); }, [this] { return FRules.SaveEnabled(); },
                    kNarrativeForm + QStringLiteral("actSaveDoneExecute"));
+    for (QAction *save : {actSaveSoFar, actSaveDone}) FActions->explain(save, [this] { return FRules.SaveWhy(); });
     FActions->bind(actUndo, [this] { actUndoExecute(); }, [this] { return FRules.UndoEnabled(); }, kNarrativeForm + QStringLiteral("actUndoExecute"));
+    FActions->explain(actUndo, [this] { return FRules.UndoWhy(); });
     FActions->bind(actSpellCheck, [this] { SpellCheck(); }, editMode, kNarrativeForm + QStringLiteral("btnSpellClick"));
+    FActions->explain(actSpellCheck, [this] { return TIncidentNarratives::SpellWhy(InEditMode()); });
     // Close, Escape and the close box: changes are asked about; a narrative
     // without its type or officer may always be left without them.
     FActions->bind(actClose, [this] { Leave(); }, [] { return true; }, kNarrativeForm + QStringLiteral("btnCloseClick"));
@@ -174,7 +184,8 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
                       const QString problem = CloseProblem();
                       if (!problem.isEmpty()) ShowCloseProblem(problem);
                   }});
-    FActions->bind(miMarkFinished1, [this] { miMarkFinished1Click(); }, {}, kNarrativeForm + QStringLiteral("miMarkFinished1Click"));
+    FActions->bind(miMarkFinished1, [this] { miMarkFinished1Click(); }, mayEdit, kNarrativeForm + QStringLiteral("miMarkFinished1Click"));
+    FActions->explain(miMarkFinished1, editWhy);
     FActions->bind(actHelp, [this] { HelpClick(); }, [] { return true; }, kNarrativeForm + QStringLiteral("Help1Click"));
     FActions->bind(actAbout, [] { ShowAbout(); }, [] { return true; }, kNarrativeForm + QStringLiteral("About1Click"));
 
@@ -250,9 +261,8 @@ void TfrmHMIncNarrative::FormShow()
 {
     dmmHM_NAR->setReadOnly(true);
     TdtmSpellCheck::InitializeSpellChecker(FModule.xsUserName, dmmHM_NAR);
+    // Edit Narrative and Mark Finished/Unfinished follow the incident level (their rule).
     const bool full = FRules.EditEnabled();
-    actEditNarrative->setEnabled(full);
-    miMarkFinished1->setEnabled(full);
     UpdateFinishedLabels();
     if (FModule.qryIncNar->state() == plat::Dataset::State::Browse) RefreshDataSet(*FModule.qryIncNar);
     if (full && xbNewNar) actEditNarrativeExecute();
@@ -273,7 +283,6 @@ void TfrmHMIncNarrative::EnterEditMode()
     pnlHeader->setEnabled(true);
     dmmHM_NAR->setReadOnly(false);
     FTextBinding->setReadOnly(false);
-    miMarkFinished1->setEnabled(true);
     FActions->update();
     cboType->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "legal/incidents/fmHMIncident.h"
 
 #include "booking/dmHoldmark.h"
+#include "devices/AttachmentCommandRules.h"
 #include "devices/faAttachments.h"
 #include "foundation/FieldText.h"
 #include "foundation/QvDataSetLib.h"
@@ -422,7 +423,7 @@ void TfrmHMIncident::showEvent(QShowEvent *event)
             fraAttachments->SetAccessDelete(StrToAccessLevel(
                 dtmAccess ? dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("DEL_ATTACHMENTS"))
                           : QStringLiteral("XX")));
-            fraAttachments->SetEditingEnabled(m.xsINSIDAccessLevel == u"FA");
+            fraAttachments->SetEditingEnabled(m.xsINSIDAccessLevel == u"FA", AttachmentRightWhy(QStringLiteral("JAILINSID RUN")));
             m.tblIncide->locate(QStringLiteral("INCIDENTNO"), QVariant(m.xsIncidentNo));
         },
         kIncidentWindow + QStringLiteral("FormShow"));

@@ -82,9 +82,14 @@ TfrmPersonStatement::TfrmPersonStatement(const TPersonStatement &Statement, cons
 
 void TfrmPersonStatement::UpdateButtons()
 {
-    btnEdit->setEnabled(FStatement.EditEnabled());
+    // A button that is off says what would turn it on.
+    const QString editWhy = FStatement.EditWhy();
+    btnEdit->setEnabled(editWhy.isEmpty());
+    btnEdit->setToolTip(editWhy);
     btnSaveExit->setText(FStatement.CloseCaption());
-    btnSpell->setEnabled(FStatement.SpellCheckEnabled(!mmoStatement->isReadOnly(), !mmoStatement->toPlainText().isEmpty()));
+    const QString spellWhy = FStatement.SpellCheckWhy(!mmoStatement->isReadOnly(), !mmoStatement->toPlainText().isEmpty());
+    btnSpell->setEnabled(spellWhy.isEmpty());
+    btnSpell->setToolTip(spellWhy);
 }
 
 void TfrmPersonStatement::showEvent(QShowEvent *event)

@@ -37,6 +37,22 @@ bool TTransportationSecurity::EditEnabled() const
     return FCallerIsHoldmark ? FHoldmarkRunAccessLevel == kTransportFull : FJailMoveRunAccessLevel == kTransportFull;
 }
 
+QString TTransportationSecurity::EditWhy() const
+{
+    if (EditEnabled()) return {};
+    if (FInmateIsRelease) return QStringLiteral("The record is locked: the booking is released or shown for viewing only.");
+    if (FEditMoveAccessLevel != kTransportFull) return QStringLiteral("Editing moves takes the JAILTRANS EDIT right at full access (FA).");
+    return FCallerIsHoldmark ? QStringLiteral("Editing moves takes the HOLDMARK RUN right at full access (FA).")
+                             : QStringLiteral("Editing moves takes the JAILTRANS RUN right at full access (FA).");
+}
+
+QString TTransportationSecurity::EditingWhy(bool Editing) const
+{
+    if (Editing) return {};
+    const QString why = EditWhy();
+    return why.isEmpty() ? EditFirstWhy() : why;
+}
+
 TTransportationRecord::TTransportationRecord(TdtmHoldmark &Holdmark, QObject *owner) : QObject(owner), FHoldmark(Holdmark)
 {
     qrySelectedInmateMoveRecord =

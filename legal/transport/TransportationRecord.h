@@ -23,6 +23,11 @@ struct TTransportationSecurity {
     // "&Edit Transportation": EDIT "FA" and not locked, then HOLDMARK RUN
     // "FA" when the booking module is the caller, else JAILTRANS RUN "FA".
     bool EditEnabled() const;
+    // What would enable it; empty while it is enabled.
+    QString EditWhy() const;
+    // While the move is not being edited, what would open it (Edit, or the rights).
+    QString EditingWhy(bool Editing) const;
+    static QString EditFirstWhy() { return QStringLiteral("Click \"Edit Transportation\" first."); }
     bool CompletedEnabled() const { return FCompleteMoveAccess == u"FA"; }
     bool CanceledEnabled() const { return FCancelMoveAccess == u"FA"; }
     // A keep-from row's details open view only unless JAILTRANS RUN is "FA"

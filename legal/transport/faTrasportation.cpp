@@ -262,8 +262,11 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
     plat::bindField(dtpDOB, booking, QStringLiteral("DOB"))->setReadOnly(true);
     dgrdKeepFrom->setDataSet(keepFrom);
 
-    // Read-only until "&Edit Transportation".
-    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpComments}) w->setEnabled(false);
+    // Read-only until "&Edit Transportation"; a locked panel says so over its controls.
+    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpComments}) {
+        w->setEnabled(false);
+        w->setToolTip(TTransportationSecurity::EditFirstWhy());
+    }
 
     // --- commands
     const TTransportationSecurity &s = FRecord->Security;
@@ -279,6 +282,18 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
                    kTransportFrame + QStringLiteral("bbViewKeepFromClick"));
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); },
                    [this] { return FRecord->Editing() && pgctrlMove->currentIndex() == 1; }, kTransportFrame + QStringLiteral("actSpellCheckExecute"));
+    // A disabled command says what would enable it.
+    FActions->explain(actEdit, [&s] { return s.EditWhy(); });
+    for (QAction *save : {actSaveSoFar, actSaveAndExit}) FActions->explain(save, [this, &s] { return s.EditingWhy(FRecord->Editing()); });
+    FActions->explain(actSpellCheck, [this, &s] {
+        const QString why = s.EditingWhy(FRecord->Editing());
+        if (!why.isEmpty()) return why;
+        return pgctrlMove->currentIndex() == 1 ? QString() : QStringLiteral("Spell checking works on the comments page.");
+    });
+    FActions->explain(actViewKeepFrom, [this, keepFrom] {
+        if (!keepFrom->isActive() || keepFrom->isEmpty()) return QStringLiteral("The inmate's keep-from list is empty.");
+        return KeepFromRowMasked(keepFrom->currentViewRow()) ? QStringLiteral("The inmate's juvenile record is not shown to you.") : QString();
+    });
     connect(fraClose->bbButton, &QToolButton::clicked, this,
             [this] { plat::ActionList::guard([this] { bbCLOSEClick(); }, kTransportFrame + QStringLiteral("bbCLOSEClick")); });
     connect(chkCompleted, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -394,7 +409,10 @@ void TfraTrasportation::CloseHost(int Result)
 
 void TfraTrasportation::bbEditClick()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpComments}) w->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{grpInfo, grpComments}) {
+        w->setEnabled(true);
+        w->setToolTip(QString());
+    }
     FRecord->Edit();
     if (pgctrlMove->currentIndex() == 1) mmoComments->setFocus();
     else dtpSchMovDate->setFocus();

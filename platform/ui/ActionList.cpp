@@ -5,6 +5,7 @@
 #include "platform/seam/Uncaught.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -45,12 +46,22 @@ void ActionList::update()
             const bool enabled = c.enabled();
             c.action->setEnabled(enabled);
             if (!c.why) return;
-            const QString tip = enabled ? QString() : c.why();
-            if (c.action->statusTip() == tip) return;
-            c.action->setStatusTip(tip);
-            c.action->setToolTip(tip);
+            showWhy(c.action, enabled ? QString() : c.why());
         }, c.procedure);
     }
+}
+
+void ActionList::showWhy(QAction *action, const QString &why)
+{
+    if (action->statusTip() == why) return;
+    action->setStatusTip(why);
+    action->setToolTip(why);
+}
+
+void ActionList::setState(QAction *action, const QString &why)
+{
+    action->setEnabled(why.isEmpty());
+    showWhy(action, why);
 }
 
 void ActionList::scheduleUpdate()
@@ -73,6 +84,14 @@ QPushButton *ActionList::button(const char *name, const QString &caption, QActio
 
 void ActionList::attach(QPushButton *button, QAction *command)
 {
+    // The Alt letter of the button's caption that is also the command's key
+    // stays the button's alone: two owners of one key answer neither, and
+    // the button runs the command.
+    if (!button->shortcut().isEmpty() && command->shortcuts().contains(button->shortcut())) {
+        QList<QKeySequence> keys = command->shortcuts();
+        keys.removeAll(button->shortcut());
+        command->setShortcuts(keys);
+    }
     // The command's status tip (why it cannot be used, say) is the button's tool tip and status tip.
     const auto followCommand = [button, command] {
         button->setEnabled(command->isEnabled());

@@ -34,6 +34,11 @@ public:
     using Reason = std::function<QString()>;
     void explain(QAction *action, Reason why);
 
+    // A command's state set where its window works it out itself (a frame
+    // without a list of its own): enabled when `why` is empty, else disabled
+    // saying `why`, as an explained command of a list does.
+    static void setState(QAction *action, const QString &why);
+
     // Runs every update handler now.
     void update();
     // Runs them once the events queued now are handled; several calls run them once.
@@ -41,7 +46,8 @@ public:
 
     // A push button (or a menu item) under a caption of its own that runs the
     // command and follows its enabled state and its status tip (the button's
-    // tool tip too).
+    // tool tip too). The caption's Alt letter, where it is also the command's
+    // key, is the button's alone.
     static QPushButton *button(const char *name, const QString &caption, QAction *command, QWidget *parent);
     // The same for a button that exists already and keeps its caption.
     static void attach(QPushButton *button, QAction *command);
@@ -51,6 +57,9 @@ public:
     static bool guard(const std::function<void()> &block, const QString &procedure = {});
 
 private:
+    // The reason as the command's status tip and tool tip (empty: none).
+    static void showWhy(QAction *action, const QString &why);
+
     struct Command {
         QAction *action;
         Enabled enabled;

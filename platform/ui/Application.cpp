@@ -1,16 +1,36 @@
 #include "platform/ui/Application.h"
 
 #include "platform/seam/Uncaught.h"
+#include "platform/ui/NamedEditors.h"
 #include "platform/ui/QtLookupDialog.h"
 #include "platform/ui/QtPrompt.h"
 
+#include <QAbstractSpinBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <ctime>
 
 namespace plat {
 
 namespace {
 bool g_terminated = false;
+
+// Every entry of every screen that the officer cannot type into is drawn in
+// the info background colour, whoever made it read-only (a binding, a window,
+// a frame's mode): an entry that turns read-only takes the look, and gives it
+// back when it turns editable. A text browser shows a document, not an entry.
+void followReadOnlyLook(QObject *receiver)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(receiver)) setReadOnlyLook(line, line->isReadOnly());
+    else if (auto *box = qobject_cast<QAbstractSpinBox *>(receiver)) setReadOnlyLook(box, box->isReadOnly());
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(receiver)) setReadOnlyLook(plain, plain->isReadOnly());
+    else if (auto *text = qobject_cast<QTextEdit *>(receiver); text && !qobject_cast<QTextBrowser *>(text))
+        setReadOnlyLook(text, text->isReadOnly());
 }
+} // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -30,6 +50,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (event->type() == QEvent::ReadOnlyChange) followReadOnlyLook(receiver);
         return QApplication::notify(receiver, event);
     } catch (...) {
         Uncaught::handle(std::current_exception());

@@ -59,8 +59,11 @@ void setReadOnlyLook(QWidget *editor, bool readOnly)
         editor->setProperty(kOwnBase, p.color(QPalette::Base));
         p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     } else {
-        p.setColor(QPalette::Base, editor->property(kOwnBase).value<QColor>());
+        const QColor own = editor->property(kOwnBase).value<QColor>();
         editor->setProperty(kOwnBase, QVariant());
+        // A colour its window painted meanwhile (a field marked for attention) stays.
+        if (p.color(QPalette::Base) != p.color(QPalette::ToolTipBase)) return;
+        p.setColor(QPalette::Base, own);
     }
     editor->setPalette(p);
 }

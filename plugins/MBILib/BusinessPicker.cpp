@@ -11,7 +11,7 @@ BusinessPicker::BusinessPicker(QWidget *owner, plat::Connection &connection, con
     setWindowTitle(description.trimmed().isEmpty() ? tr("Master Business Index")
                                                    : tr("Master Business Index - %1").arg(description.trimmed()));
     m_name = addTextCriterion(tr("&Name"), QStringLiteral("edtName"));
-    m_number = addTextCriterion(tr("MBI &No"), QStringLiteral("edtNumber"));
+    m_number = addTextCriterion(tr("MBI N&o"), QStringLiteral("edtNumber"));
     finishLayout();
 
     if (!key.trimmed().isEmpty()) {

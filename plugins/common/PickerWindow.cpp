@@ -40,7 +40,7 @@ PickerWindow::PickerWindow(QWidget *owner, plat::Connection &connection, const Q
     auto *searchRow = new QHBoxLayout;
     auto *searchButton = new QPushButton(tr("&Search"), this);
     searchButton->setObjectName(QStringLiteral("btnSearch"));
-    auto *clearButton = new QPushButton(tr("C&lear"), this);
+    auto *clearButton = new QPushButton(tr("Cl&ear"), this);
     clearButton->setObjectName(QStringLiteral("btnClear"));
     searchRow->addWidget(searchButton);
     searchRow->addWidget(clearButton);

@@ -73,7 +73,11 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(const TSpecialRequirements &Requi
     resize(460, 320);
 
     // Any change enables saving; an empty requirement disables it.
-    const auto changed = [this] { bbSave->setEnabled(!dcbSpecialRequirement->currentData().toString().isEmpty()); };
+    const auto changed = [this] {
+        const bool chosen = !dcbSpecialRequirement->currentData().toString().isEmpty();
+        bbSave->setEnabled(chosen);
+        bbSave->setToolTip(chosen ? QString() : QStringLiteral("Choose the special requirement first."));
+    };
     connect(dcbSpecialRequirement, &QComboBox::currentIndexChanged, this, changed);
     connect(dtpFromDate, &plat::DateTimeEdit::valueChanged, this, changed);
     connect(dtpToDate, &plat::DateTimeEdit::valueChanged, this, changed);
@@ -115,6 +119,7 @@ void TfrmSpecialRequirement::SetValues(const TSpecialRequirementValues &Values)
     dtpToDate->setValue(Values.EndDate.isValid() ? QDateTime(Values.EndDate, QTime(0, 0)) : QDateTime());
     dbmmComments->setPlainText(Values.Comments);
     bbSave->setEnabled(false);
+    bbSave->setToolTip(QStringLiteral("Nothing has changed to save."));
     FShownValues = this->Values();
 }
 

@@ -1,6 +1,7 @@
 #include "recordview/tabs/faHMRecAttachmentsTab.h"
 
 #include "booking/dmHoldmark.h"
+#include "devices/AttachmentCommandRules.h"
 #include "devices/faAttachments.h"
 #include "foundation/QvSQLDatabase.h"
 #include "foundation/QvUserAccessLib.h"
@@ -31,7 +32,7 @@ void TfaHMRecAttachmentsTab::ApplySetup()
     fraAttachments1->SetAttachedToFKey(FSetup->BookNo);
     fraAttachments1->SetUserFKey(FSetup->UserKey);
     fraAttachments1->SetAccessDelete(StrToAccessLevel(FSetup->DeleteLevel));
-    fraAttachments1->SetEditingEnabled(FSetup->EditingEnabled);
+    fraAttachments1->SetEditingEnabled(FSetup->EditingEnabled, AttachmentRightWhy(QStringLiteral("Modify_Attachments")));
 }
 
 void TfaHMRecAttachmentsTab::Activate()

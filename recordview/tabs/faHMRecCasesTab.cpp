@@ -76,6 +76,7 @@ void TfaHMRecCasesTab::Build()
         FActions->bind(action, [this, c] { RunCaseCommand(c); },
                        [this, c] { return FRecord.Security().CaseCommand(c, CurrentCase()); },
                        QStringLiteral("TfaHMRecCasesTab.CaseState"));
+        FActions->explain(action, [this, c] { return FRecord.Security().CaseCommandWhy(c, CurrentCase()); });
         ppmCaseState->addAction(action);
     }
     connect(ppmCaseState, &QMenu::aboutToShow, this, [this] {

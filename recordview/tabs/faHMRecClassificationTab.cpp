@@ -251,8 +251,8 @@ void TfaHMRecClassificationTab::BuildSpecials()
     statusRow->addWidget(lblVisitationStatus, 1);
     wwDBGrid1->setToolTip(QStringLiteral("Double-Click to view full comment"));
     FRestrictionActions = new plat::ActionList(this);
-    actAddVisitRestriction = FRestrictionActions->add("actAddVisitRestriction", QStringLiteral("Add &Restriction"));
-    actEditVisitRestriction = FRestrictionActions->add("actEditVisitRestriction", QStringLiteral("&Edit Restriction"));
+    actAddVisitRestriction = FRestrictionActions->add("actAddVisitRestriction", QStringLiteral("Add Res&triction"));
+    actEditVisitRestriction = FRestrictionActions->add("actEditVisitRestriction", QStringLiteral("E&dit Restriction"));
     actCancelVisitRestriction = FRestrictionActions->add("actCancelVisitRestriction", QStringLiteral("Ca&ncel Restriction"));
     // Each enabling cycle brings the indicator up to the booking's ALLOWVISIT.
     FRestrictionActions->bind(actAddVisitRestriction, [this] { RestrictionChanged(FVisitorCommands.AddVisitRestriction()); }, [this] {
@@ -272,9 +272,9 @@ void TfaHMRecClassificationTab::BuildSpecials()
         connect(m.qryHMVisitRestrictionLog, signal, FRestrictionActions, &plat::ActionList::scheduleUpdate);
     connect(m.qryHMVisitRestrictionLog, &plat::Dataset::reset, FRestrictionActions, &plat::ActionList::scheduleUpdate);
     connect(&FRecord.Booking(), &plat::Dataset::stateChanged, FRestrictionActions, &plat::ActionList::scheduleUpdate);
-    bbAddVisitRestriction = plat::ActionList::button("bbAddVisitRestriction", QStringLiteral("Add &Restriction"), actAddVisitRestriction,
+    bbAddVisitRestriction = plat::ActionList::button("bbAddVisitRestriction", QStringLiteral("Add Res&triction"), actAddVisitRestriction,
                                                      grpVisitationRestrictions);
-    bbEditVisitRestriction = plat::ActionList::button("bbEditVisitRestriction", QStringLiteral("&Edit Restriction"),
+    bbEditVisitRestriction = plat::ActionList::button("bbEditVisitRestriction", QStringLiteral("E&dit Restriction"),
                                                       actEditVisitRestriction, grpVisitationRestrictions);
     bbCancelVisitRestriction = plat::ActionList::button("bbCancelVisitRestriction", QStringLiteral("Ca&ncel Restriction"),
                                                         actCancelVisitRestriction, grpVisitationRestrictions);

@@ -91,7 +91,7 @@ public:
         *grpWorkRelType = nullptr, *grpInmateWorker = nullptr;
     plat::DataGrid *wwDBGrid1 = nullptr;
     QLabel *imgVisitationStatus = nullptr, *lblVisitationStatus = nullptr, *dlstWorkRelColors = nullptr;
-    // The restriction commands: "Add &Restriction", "&Edit Restriction", "Ca&ncel Restriction".
+    // The restriction commands: "Add Res&triction", "E&dit Restriction", "Ca&ncel Restriction".
     QAction *actAddVisitRestriction = nullptr, *actEditVisitRestriction = nullptr, *actCancelVisitRestriction = nullptr;
     QPushButton *bbAddVisitRestriction = nullptr, *bbEditVisitRestriction = nullptr, *bbCancelVisitRestriction = nullptr;
     QComboBox *dlcInmateStatus = nullptr, *dlcWorkRelType = nullptr, *dlcTrustyStatus = nullptr;

@@ -71,7 +71,7 @@ void TfaHMRecIncidentsTab::Build()
     host.IncidentList = IncidentList->qryMainGridIncidents;
     SetChildRecordHost(std::move(host));
     auto *layout = new QVBoxLayout(this);
-    bbPrintSelected = new QPushButton(QStringLiteral("P&rint Selected"));
+    bbPrintSelected = new QPushButton(QStringLiteral("Prin&t Selected"));
     bbPrintSelected->setObjectName(QStringLiteral("bbPrintSelected"));
     connect(bbPrintSelected, &QPushButton::clicked, this, [this] {
         plat::ActionList::guard([this] { fraRecViewButtons1bbAddRecordClick(); },

@@ -14,7 +14,7 @@ public:
     TfaHMRecIncidentsTab(TInmateRecord &Record, QWidget *parent = nullptr);
     void Activate() override;
 
-    // "P&rint Selected": the incident reports of the selected rows, the
+    // "Prin&t Selected": the incident reports of the selected rows, the
     // current row when none is selected; an empty list is told.
     void fraRecViewButtons1bbAddRecordClick();
 

@@ -196,7 +196,6 @@ QLineEdit *TfaHMRecInfoTab::Edit(const char *Field, int Width)
     edit->setObjectName(QStringLiteral("edt") + QLatin1String(Field));
     plat::FieldBinding *binding = plat::bindField(edit, &FRecord.Booking(), QLatin1String(Field));
     binding->setReadOnly(true);
-    plat::setReadOnlyLook(edit);
     if (Width > 0) edit->setMinimumWidth(plat::typedCharsWidth(edit->fontMetrics(), Width) + 12);
     FEditors.insert(QString::fromLatin1(Field).toUpper(), edit);
     FBindings.insert(QString::fromLatin1(Field).toUpper(), binding);
@@ -287,8 +286,8 @@ void TfaHMRecInfoTab::ShowMugType()
 void TfaHMRecInfoTab::SetEditable(const QString &Field, bool Editable)
 {
     if (QWidget *editor = FEditors.value(Field)) {
+        // A line edit's look follows whether it may be typed into (the application's rule).
         editor->setEnabled(Editable);
-        if (qobject_cast<QLineEdit *>(editor)) plat::setReadOnlyLook(editor, !Editable);
     }
     if (plat::FieldBinding *binding = FBindings.value(Field)) binding->setReadOnly(!Editable);
 }

@@ -50,7 +50,7 @@ void TfaHMRecSpecialRequirementsTab::Build()
     };
     FActions = new plat::ActionList(this);
     actAddSpecialRequirements = FActions->add("actAddSpecialRequirements", QStringLiteral("&Add Record"));
-    actEditSpecialRequirement = FActions->add("actEditSpecialRequirement", QStringLiteral("&Edit Record"));
+    actEditSpecialRequirement = FActions->add("actEditSpecialRequirement", QStringLiteral("Edi&t Record"));
     actDeleteSpecialRequirements = FActions->add("actDeleteSpecialRequirements", QStringLiteral("&Delete Record"));
     FActions->bind(actAddSpecialRequirements, [this] { FRequirements->Add(); }, [this] { return FRequirements->Rules().AddRecord(); });
     FActions->bind(actEditSpecialRequirement, [this] { FRequirements->Edit(rbActive->isChecked()); },

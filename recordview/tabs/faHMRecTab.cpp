@@ -74,7 +74,9 @@ QWidget *TfaHMRecTab::ChildRecordPage(TChildList List, QWidget *ListWidget, plat
     QMenu *popup = nullptr;
     for (const TChildRecordAction *row : TChildRecordActions::RowsOf(List)) {
         const bool isView = row->Command == TChildCommand::View;
-        QAction *action = actions->add(row->Name, QLatin1String(row->Caption), isView ? QKeySequence(QStringLiteral("Alt+V")) : QKeySequence());
+        // The deleted keep-from entries share their tab with the keep-from list, whose "&View Record" is Alt+V.
+        const bool viewKey = isView && List != TChildList::DeletedKeepFrom;
+        QAction *action = actions->add(row->Name, QLatin1String(row->Caption), viewKey ? QKeySequence(QStringLiteral("Alt+V")) : QKeySequence());
         // Several lists have a view: the key belongs to the page in front.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         actions->bind(action, [this, row] { FChildRecords->Run(*row); }, [this, row] { return FChildRecords->Enabled(*row); },

@@ -52,7 +52,7 @@ void TfaHMRecVisitorsTab::Build()
     FActions->bind(actDisallowVisitor, [this] { FCommands.DisallowVisitor(); },
                    [this] { return FRecord.Security().DisallowVisitor(FCommands.CurrentVisitor()); },
                    QStringLiteral("TfrmHMInmRecView.actDisallowVisitorExecute"));
-    actScheduleVisits = FActions->add("actScheduleVisits", QStringLiteral("Sch&edule Visits"));
+    actScheduleVisits = FActions->add("actScheduleVisits", QStringLiteral("Sched&ule Visits"));
     FActions->bind(actScheduleVisits, [this] { FCommands.ScheduleVisits(); }, [this] { return FRecord.Security().ScheduleVisits(); },
                    QStringLiteral("TfrmHMInmRecView.actScheduleVisitsExecute"));
     FActions->explain(actAllowVisitor, [this] { return FRecord.Security().AllowVisitorWhy(FCommands.CurrentVisitor()); });

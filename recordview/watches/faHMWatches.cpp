@@ -59,11 +59,11 @@ TfaHMWatches::TfaHMWatches(TInmateRecord &Record, QWidget *parent)
     });
 
     FActions = new plat::ActionList(this);
-    actAddWatch = FActions->add("actAddWatch", QStringLiteral("Add &Watch"));
-    actEditWatch = FActions->add("actEditWatch", QStringLiteral("&Edit Watch"));
+    actAddWatch = FActions->add("actAddWatch", QStringLiteral("A&dd Watch"));
+    actEditWatch = FActions->add("actEditWatch", QStringLiteral("Edit W&atch"));
     actSuspendWatch = FActions->add("actSuspendWatch", QStringLiteral("S&uspend"));
     actWatchComplete = FActions->add("actWatchComplete", QStringLiteral("Set Comple&te"));
-    actPrintWatch = FActions->add("actPrintWatch", QStringLiteral("&Print Watch"));
+    actPrintWatch = FActions->add("actPrintWatch", QStringLiteral("Pri&nt Watch"));
     FCommands.ChooseWatchType = [](const QString &current) { return EditWatchType(current); };
     FCommands.AskSuspendReason = [] { return ShowMemoDialog(QStringLiteral("dlgSuspendWatchReason"), QStringLiteral("Suspend Watch Log Reason"), QString(), false); };
     FActions->bind(actAddWatch, [this] { FCommands.AddWatch(Rules()); }, [this] { return Rules().AddWatch(); });

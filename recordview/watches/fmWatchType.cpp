@@ -30,8 +30,8 @@ TfrmWatchType::TfrmWatchType(QWidget *parent) : TQelThemeForm(parent)
                                   types.fieldByName(QStringLiteral("UniqueKey")).asString());
     }
     QHBoxLayout *buttons = SaveCancelRow(bbSave, bbCancel);
-    // Any choice enables saving; none disables it.
-    connect(dcbWatchType, &QComboBox::currentIndexChanged, this, [this] { bbSave->setEnabled(!ChosenType().isEmpty()); });
+    // Any choice enables saving; none disables it, saying so.
+    connect(dcbWatchType, &QComboBox::currentIndexChanged, this, [this] { OfferSave(!ChosenType().isEmpty()); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblWatchType);
     layout->addWidget(dcbWatchType);
@@ -50,7 +50,13 @@ void TfrmWatchType::SetType(const QString &Key)
     const int index = dcbWatchType->findData(Key);
     dcbWatchType->setCurrentIndex(index < 0 ? 0 : index);
     // The type shown is not a change: saving waits for a choice.
-    bbSave->setEnabled(false);
+    OfferSave(false);
+}
+
+void TfrmWatchType::OfferSave(bool Chosen)
+{
+    bbSave->setEnabled(Chosen);
+    bbSave->setToolTip(Chosen ? QString() : QStringLiteral("Choose the watch type first."));
 }
 
 void TfrmWatchType::showEvent(QShowEvent *event)

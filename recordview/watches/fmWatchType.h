@@ -30,6 +30,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Save is on while a type is chosen; off, it says so.
+    void OfferSave(bool Chosen);
 };
 
 // Shows the dialog over the current type (none for a new watch) and answers

@@ -52,6 +52,11 @@ void TWorkLogCommands::LoadRight()
 
 bool TWorkLogCommands::MayEdit() const { return fullWorkLogRight(m_module.xsEditWorkLogAccess) && fullWorkLogRight(m_module.xsHMAccessLevel); }
 
+QString TWorkLogCommands::MayEditWhy() const
+{
+    return MayEdit() ? QString() : QStringLiteral("Changing the work log takes the EditWorkRecords and HOLDMARK RUN rights at full access (FA).");
+}
+
 QString TWorkLogCommands::BookNo() const
 {
     const plat::Dataset *booking = m_module.xsJailTableInUse;

@@ -25,6 +25,8 @@ public:
     void LoadRight();
     // The four commands need EditWorkRecords and the booking level both "FA".
     bool MayEdit() const;
+    // What would allow them; empty when they are allowed.
+    QString MayEditWhy() const;
     // "Work Log for <first> <last> - <n> record(s)."
     QString Caption() const;
     // The list opened on the booking in view.

@@ -63,6 +63,8 @@ TfrmWorkLog::TfrmWorkLog(QWidget *parent) : TQelThemeForm(parent)
     FActions->bind(actInsertDateRange, [this] { Run("bbInsertRangeClick", [this] { FCommands->InsertDateRange(); }); }, mayEdit);
     FActions->bind(actDeleteSelectedDate, [this] { Run("bbDeleteClick", [this] { FCommands->DeleteSelectedDate(); }); }, mayEdit);
     FActions->bind(actDeleteAll, [this] { Run("bbDeleteAllClick", [this] { FCommands->DeleteAll(); }); }, mayEdit);
+    for (QAction *change : {actInsertDate, actInsertDateRange, actDeleteSelectedDate, actDeleteAll})
+        FActions->explain(change, [this] { return FCommands->MayEditWhy(); });
     bbInsert = plat::ActionList::button("bbInsert", QStringLiteral("&Insert Date"), actInsertDate, this);
     bbInsertRange = plat::ActionList::button("bbInsertRange", QStringLiteral("Insert Date &Range"), actInsertDateRange, this);
     bbDelete = plat::ActionList::button("bbDelete", QStringLiteral("&Delete Selected Date"), actDeleteSelectedDate, this);

@@ -202,6 +202,7 @@ TEST_F(DeskLayouts, TheRangeCommandsPrintOrSayThereIsNothing)
             TfrmDormPrntRange dialog;
             EXPECT_EQ(dialog.edDormFrom->count(), dorms.size() + 1) << "the facility's dorms and no choice";
             dialog.SetMode(TPXRangeMode::Dorm);
+            dialog.show();
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select a Dorm Range"));
             EXPECT_FALSE(dialog.edtFromDate->isVisibleTo(&dialog));
             m_prompt.acknowledge();
@@ -525,6 +526,7 @@ TEST_F(DeskLayouts, TheWaitingListReport)
         dialog.xsUserName = QStringLiteral("JPRICE");
         dialog.PopulateDorms();
         dialog.FormShow();
+        dialog.show();
         EXPECT_GT(dialog.edDormFrom->count(), 1);
 
         // All times, grouped by dorm.

@@ -171,6 +171,7 @@ TEST_F(CustodyAssessment, TheHousingUnitSelection)
     m.xsHousingUnit = QStringLiteral("MAIN*A*2*P*1*12*Lower");
     {
         TfrmHousingUnitSelection d;
+        d.show();
         ASSERT_EQ(d.tvHousingUnit->topLevelItemCount(), 2);
         EXPECT_EQ(d.tvHousingUnit->topLevelItem(0)->text(0), QStringLiteral("Dorm: A"));
         EXPECT_EQ(d.tvHousingUnit->topLevelItem(0)->childCount(), 1) << "one pod P: the annex's cell is not here";

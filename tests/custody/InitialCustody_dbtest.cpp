@@ -7,12 +7,15 @@
 #include "foundation/QvMSAccess.h"
 #include "tests/reports/InmateDetailsSite.h"
 #include "tests/support/TextFits.h"
+#include "tests/support/WindowAudit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -156,6 +159,27 @@ TEST_F(InitialCustody, AnswersScoreTheAssessment)
     EXPECT_TRUE(reclass.windowTitle().startsWith(QStringLiteral("Custody Reclassification For Inmate: [ADAMS, JOHN]")));
     m_prompt.answerButton(plat::Button::Yes);
     reclass.reject();
+}
+
+// The scored points, the subtotals and totals, the level indicated by the
+// scale and the other values the window works out are read-only and look it
+// on both pages, for the officer who edits the assessment.
+TEST_F(InitialCustody, TheComputedFieldsLookReadOnly)
+{
+    stored();
+    TfrmInitialCustody w;
+    ASSERT_TRUE(w.MayEdit());
+    w.show();
+    const auto infoLook = [](const QWidget *e) { return e->palette().color(QPalette::Base) == e->palette().color(QPalette::ToolTipBase); };
+    for (QLineEdit *computed : {w.tsSummary->edtCustodyResult, w.tsSummary->edtCompTotal}) {
+        SCOPED_TRACE(computed->objectName().toStdString());
+        EXPECT_TRUE(computed->isReadOnly());
+        EXPECT_TRUE(infoLook(computed));
+    }
+    // Every page's, whichever is in front.
+    EXPECT_EQ(testsupport::readOnlyFieldsThatLookEditable(w), QStringList());
+    m_prompt.answerButton(plat::Button::Yes);
+    w.reject();
 }
 
 // The summary opens only once every question is answered and an officer named;

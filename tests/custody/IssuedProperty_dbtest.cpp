@@ -53,6 +53,7 @@ protected:
 TEST_F(IssuedPropertyWindows, RowsOfferTheConfiguredItems)
 {
     TfrmAddIssuedProperty w;
+    w.show();
     ASSERT_EQ(w.ckIssueProp.size(), 3u);
     EXPECT_EQ(w.ckIssueProp[0]->text(), QStringLiteral("A && B"));
     EXPECT_EQ(w.ckIssueProp[1]->text(), QStringLiteral("Blanket"));

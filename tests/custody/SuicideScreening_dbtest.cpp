@@ -1,16 +1,19 @@
 #include "custody/property/PropertyItemCommon.h"
 #include "custody/screening/SuicideResults.h"
 #include "custody/screening/SuicideTest.h"
+#include "custody/screening/fmCFGSuicTestOptions.h"
 #include "custody/screening/fmSuiQuestions.h"
 #include "custody/screening/fmSuicideResults.h"
 #include "foundation/QvDataSetLib.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/custody/PropertySite.h"
+#include "tests/platform/UiDriver.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -156,6 +159,23 @@ TEST_F(SuicideScreening, ATestWithoutQuestionsInformsAndWritesNothing)
     EXPECT_EQ(t.TotalText(), QStringLiteral("?"));
     // Viewing only (test 0) offers no Start at all.
     EXPECT_FALSE(open(0, false).CanStart());
+}
+
+// Start and the question commands say why they are off: before the start,
+// while the test runs, and where previous results are only viewed.
+TEST_F(SuicideScreening, TheCommandsOffSayWhy)
+{
+    const QString viewOnly =
+        QStringLiteral("Previous results are only viewed here; a new test is started with \"New Suicide Test\" on the inmate's record.");
+    TSuicideTest &t = open(intake);
+    EXPECT_EQ(t.StartWhy(), QString());
+    EXPECT_EQ(t.QuestionsWhy(), QStringLiteral("Press Start to begin the test."));
+    ASSERT_TRUE(t.Start());
+    EXPECT_EQ(t.StartWhy(), QStringLiteral("The test is under way."));
+    EXPECT_EQ(t.QuestionsWhy(), QString());
+    TSuicideTest &viewer = open(0, false);
+    EXPECT_EQ(viewer.StartWhy(), viewOnly);
+    EXPECT_EQ(viewer.QuestionsWhy(), viewOnly);
 }
 
 TEST_F(SuicideScreening, MovingBetweenQuestionsKeepsOneAnswerRowEach)
@@ -419,6 +439,7 @@ TEST_F(SuicideScreening, TheQuestionnaireAndTheResultsWindows)
 {
     TfrmSuiQuestions window;
     window.SetUp(intake, true);
+    window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Suicide Test For Inmate: [ADAMS, JOHN] Book No # [B24-0001 ]"));
     EXPECT_EQ(window.lblStartAmountOfQuestion->text(), QStringLiteral("1"));
     EXPECT_EQ(window.lblAmountOfQuestions->text(), QStringLiteral("?"));
@@ -461,4 +482,39 @@ TEST_F(SuicideScreening, TheQuestionnaireAndTheResultsWindows)
     results.bbClose->click();
     EXPECT_EQ(module().qryAnswer->recordCount(), 3);
     EXPECT_TRUE(module().qryAnswer->sql().contains(QStringLiteral("BookNo = :BookNo ORDER BY"), Qt::CaseInsensitive));
+}
+
+// "Show Suicide Test" lists the site's tests and opens the questionnaire of
+// the one chosen; OK without a choice is refused with its warning.
+TEST_F(SuicideScreening, TheTestChoiceOpensTheChosenQuestionnaire)
+{
+    QStringList offered;
+    QString firstQuestion;
+    uitest::onModal([&](QWidget *dialog) {
+        auto *choice = qobject_cast<TfrmCFGSuicTestOptions *>(dialog);
+        ASSERT_NE(choice, nullptr) << "the test choice is not shown";
+        for (int i = 0; i < choice->dlcbTests->count(); ++i) offered << choice->dlcbTests->itemText(i);
+        choice->dlcbTests->setCurrentIndex(-1);
+        choice->Button1->click();
+        EXPECT_TRUE(choice->isVisible()) << "no test chosen";
+        uitest::onModal([&](QWidget *questions) {
+            auto *q = qobject_cast<TfrmSuiQuestions *>(questions);
+            ASSERT_NE(q, nullptr) << "the questionnaire is not shown";
+            q->bbStart->click();
+            firstQuestion = q->lblQuestion->text();
+            // A test begun and answered asks before the window closes.
+            q->rbYes->click();
+            m_prompt.answerButton(Button::Yes);
+            q->bbExit->click();
+        });
+        choice->dlcbTests->setCurrentIndex(choice->dlcbTests->findText(QStringLiteral("Scale")));
+        choice->Button1->click();
+    });
+    ViewSuicideTestOptions(true);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Intake")) && offered.contains(QStringLiteral("Scale"))) << offered.join(u',').toStdString();
+    EXPECT_EQ(firstQuestion, QStringLiteral("Jailed before?"));
+    EXPECT_EQ(m_prompt.texts().value(0), QStringLiteral("You must select a Questionaire to view."));
+    EXPECT_EQ(m_prompt.texts().value(1), QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?"));
+    EXPECT_EQ(m_prompt.pendingAnswers(), 0);
+    EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
 }

@@ -61,6 +61,7 @@ protected:
         m_designer = FormDesignerWindow();
         ASSERT_NE(m_designer, nullptr);
         m_designer->FormShow();
+        m_designer->show();
     }
     void TearDown() override
     {

@@ -87,6 +87,16 @@ TEST(fmScanImage, CancellingTheSelectionLeavesNoSource)
     EXPECT_TRUE(w.source->scanned.isEmpty());
 }
 
+// Without a scanner there is nothing to choose, and OK says so.
+TEST(fmScanImage, TheSelectionWithoutAScannerSaysWhyOKIsOff)
+{
+    const TfrmSelectScanner none({}, -1);
+    EXPECT_FALSE(none.bbOK->isEnabled());
+    EXPECT_EQ(none.bbOK->toolTip(), QStringLiteral("No scanner was found."));
+    const TfrmSelectScanner one({plat::ScannerInfo{QStringLiteral("test:0"), QStringLiteral("Acme"), QStringLiteral("Flatbed"), {}}}, 0);
+    EXPECT_TRUE(one.bbOK->isEnabled());
+}
+
 TEST(fmScanImage, ASourceThatDeliversSeveralPagesLeavesOnlyTheFirst)
 {
     // The test backend's feeder holds ten pages.
@@ -105,6 +115,7 @@ TEST(fmScanImage, SaveHandsOverAJpegOfThePictureAndCancelNothing)
 {
     FakeWindow f;
     TfrmScanImage &form = *f.form;
+    form.show();
     EXPECT_EQ(form.JPEGImage(), nullptr);
     EXPECT_FALSE(form.actSaveImage->isEnabled());
     form.actScanImage->trigger();

@@ -106,6 +106,7 @@ TEST(fmSoundRcr, ButtonsFollowTheStates)
 {
     Recorder r;
     TfrmSoundRcr &form = *r.form;
+    form.show();
     const QStringList empty{QStringLiteral("Record")};
     EXPECT_EQ(r.enabled(), empty);
     EXPECT_EQ(form.lblTime->text(), QStringLiteral("00:00"));

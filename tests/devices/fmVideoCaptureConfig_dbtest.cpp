@@ -20,6 +20,7 @@ protected:
         auto d = std::make_unique<TfrmVideoCaptureConfig>(nullptr, access.get());
         d->SetVideoDevicesText(devices);
         d->Prepare();
+        d->show();
         return d;
     }
     void pick(TfrmVideoCaptureConfig &d, const QString &entry)

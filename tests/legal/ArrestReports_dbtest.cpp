@@ -84,6 +84,7 @@ protected:
     TfrmHMArrestReports &window()
     {
         m_window = std::make_unique<TfrmHMArrestReports>(module(), *m_arrest);
+        m_window->show();
         return *m_window;
     }
     QStringList listed()

@@ -1,6 +1,12 @@
 #include "legal/cases/CaseBondForms.h"
+#include "legal/cases/fmBondCourtDateTime.h"
+#include "platform/ui/DateTimeEdit.h"
+#include "tests/platform/UiDriver.h"
 
+#include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 // The court time offered is the next full hour, across midnight and a month's end.
 TEST(BondFormRules, TheCourtTimeOfferedIsTheNextFullHour)
@@ -46,4 +52,41 @@ TEST(BondFormRules, TheCommandNeedsChargesAndABondPoster)
     };
     for (const auto &r : rows)
         EXPECT_EQ(TCaseBondForms::Enabled(r.shown, r.charges, QLatin1String(r.poster)), r.enabled) << r.shown << r.charges << r.poster;
+}
+
+// The court date dialog answers the date and time as entered (changed or
+// as proposed) with "Use Entered Date/Time", and nothing for the form's
+// default text, whether chosen or by closing the dialog.
+TEST(BondFormRules, TheCourtDateDialogAnswersTheDateEnteredOrTheDefault)
+{
+    const QDateTime proposed(QDate(2026, 3, 2), QTime(11, 0));
+    const QDateTime changed(QDate(2026, 3, 4), QTime(9, 30));
+    struct Case {
+        const char *what;
+        std::function<void(TfrmBondCourtDateTime &)> act;
+        std::optional<QDateTime> answer;
+    };
+    const QList<Case> cases{
+        {"as proposed", [](TfrmBondCourtDateTime &d) { d.btnUseEntered->click(); }, proposed},
+        {"changed",
+         [&changed](TfrmBondCourtDateTime &d) {
+             d.dtBondFormCourtDateTime->setValue(changed);
+             d.btnUseEntered->click();
+         },
+         changed},
+        {"the default text", [](TfrmBondCourtDateTime &d) { d.btnUseDefault->click(); }, std::nullopt},
+        {"closed", [](TfrmBondCourtDateTime &d) { d.reject(); }, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString caption;
+        uitest::onModal([&](QWidget *dialog) {
+            auto *d = qobject_cast<TfrmBondCourtDateTime *>(dialog);
+            ASSERT_NE(d, nullptr) << "the court date dialog is not shown";
+            caption = d->windowTitle();
+            c.act(*d);
+        });
+        EXPECT_EQ(AskBondCourtDateTime(proposed), c.answer);
+        EXPECT_EQ(caption, QStringLiteral("State Bond Form Court Date and Time"));
+    }
 }

@@ -516,6 +516,7 @@ TEST_F(CaseFrame, VictimsWindowEditsByRight)
         m.xsViewVictimAccessLevel = QStringLiteral("FA");
         m.xbViewMode = r.viewMode;
         TfrmHMVictimsList w(m);
+        w.show();
         EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("edt_VICLNAME"))->text(), QLatin1String(r.lastName));
         EXPECT_EQ(w.bbEdit->isEnabled(), r.edits) << r.addVictim << r.viewJuvenile << r.viewMode;
         w.bbEditClick();

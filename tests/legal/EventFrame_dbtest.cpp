@@ -154,6 +154,26 @@ TEST_F(EventFrame, TheOldTypedLocationLooksReadOnly)
               3);
 }
 
+// The event's report date and time are stamped, never typed: in an event
+// being edited they look read-only, as the occurrence they stand beside
+// does not.
+TEST_F(EventFrame, TheReportDateAndTimeLookReadOnly)
+{
+    EXPECT_EQ(inFrame([](TfraEvents &f) {
+                  f.bbEdtEvent->click();
+                  ASSERT_TRUE(f.grpInfo->isEnabled());
+                  const auto infoLook = [](const QWidget *w) { return w->palette().color(QPalette::Base) == w->palette().color(QPalette::ToolTipBase); };
+                  for (plat::DateTimeEdit *stamp : {f.dtpReportDate, f.dtpReportTime}) {
+                      SCOPED_TRACE(stamp->objectName().toStdString());
+                      EXPECT_TRUE(stamp->isReadOnly());
+                      EXPECT_TRUE(infoLook(stamp));
+                  }
+                  EXPECT_FALSE(infoLook(f.dtpOccurFromDate));
+                  f.bbEXIT->click();
+              }),
+              3);
+}
+
 // On an officer's small screen the reporting officer's and the supervisor's
 // names show whole, beside their personnel numbers.
 TEST_F(EventFrame, TheOfficersNamesShowWholeOnASmallScreen)

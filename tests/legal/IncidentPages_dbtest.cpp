@@ -14,6 +14,8 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/legal/LegalSite.h"
+#include "tests/platform/UiDriver.h"
+#include "tests/support/Mnemonics.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using holdmarktest::MeanwhilePrompt;
 using legaltest::LegalSite;
@@ -727,4 +730,67 @@ TEST_F(IncidentPages, MarkingTheNarrativeFinishedTakesTheNotFinishedKeyAway)
         EXPECT_FALSE(page.dgrNarrative->model()->index(0, 0).data(Qt::ForegroundRole).isValid()) << "drawn as finished";
     });
     EXPECT_EQ(text(QStringLiteral("SELECT finished FROM HMINC_NAR")), QStringLiteral("1"));
+}
+
+// The editor as the supervisor meets a finished narrative of another
+// officer, viewed (not edited): Alt+F is "Mark Finished/Unfinished" alone
+// (the File and Edit menus open by letters of their own), and the key
+// marks the narrative unfinished, as the menu item does, and back.
+TEST_F(IncidentPages, AltFMarksTheNarrativeTheSupervisorViews)
+{
+    grant("JAILINSID", "APPROVEREPORT");
+    exec(QStringLiteral("INSERT INTO HMINC_NAR (uniquekey, incidentno, type, finished, reptaker, officername, narrative) "
+                        "VALUES ('NA-1', 'JIN1', 'I', 1, 'ROSS', 'RITA ROSS', 'Both inmates were separated.')"));
+    QString afterKey, afterItem;
+    inWindow(QStringLiteral("FA"), [&](TfrmHMIncident &w) {
+        TfraIncNarratives &page = *w.tsNarrative;
+        w.pgctrlIncidentInfo->setCurrentWidget(&page);
+        uitest::onModal([&](QWidget *dialog) {
+            auto *editor = qobject_cast<TfrmHMIncNarrative *>(dialog);
+            ASSERT_NE(editor, nullptr) << "the narrative editor is not shown";
+            EXPECT_FALSE(editor->InEditMode());
+            EXPECT_EQ(testsupport::mnemonicClashes(editor), QStringList());
+            ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 60000)) << "the editor never had the keys";
+            m_prompt.answerButton(plat::Button::Yes);
+            QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+            afterKey = editor->lblFinished->text();
+            m_prompt.answerButton(plat::Button::Yes);
+            editor->miMarkFinished1->trigger();
+            afterItem = editor->lblFinished->text();
+            editor->btnClose->click();
+        });
+        page.btnViewNar->click();
+    });
+    EXPECT_EQ(afterKey, QStringLiteral("UNFINISHED"));
+    EXPECT_EQ(afterItem, QStringLiteral("FINISHED"));
+    EXPECT_EQ(m_prompt.pendingAnswers(), 0);
+    EXPECT_EQ(logRows(QStringLiteral("Mark Narrative Unfinished"), etUnfinish, QStringLiteral("HMINC_NAR")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("Mark Narrative Finished"), etFinish, QStringLiteral("HMINC_NAR")), 1);
+}
+
+// Every command of the editor that is off says what would enable it: at
+// level "LA" editing and marking (the right), outside edit mode saving,
+// undoing and spell checking.
+TEST_F(IncidentPages, TheNarrativeEditorSaysWhyACommandIsOff)
+{
+    exec(QStringLiteral("INSERT INTO HMINC_NAR (uniquekey, incidentno, type, finished, reptaker, officername, narrative) "
+                        "VALUES ('NA-1', 'JIN1', 'I', 0, 'POFFICER', 'RITA ROSS', 'Text.')"));
+    for (const char *level : {"LA", "FA"}) {
+        SCOPED_TRACE(level);
+        QStringList silent;
+        QString markWhy;
+        inWindow(QLatin1String(level), [&](TfrmHMIncident &w) {
+            uitest::onModal([&](QWidget *dialog) {
+                auto *editor = qobject_cast<TfrmHMIncNarrative *>(dialog);
+                ASSERT_NE(editor, nullptr);
+                silent = uitest::silentDisabledCommands(*editor);
+                markWhy = editor->miMarkFinished1->statusTip();
+                EXPECT_FALSE(editor->btnSaveDone->toolTip().isEmpty());
+                editor->btnClose->click();
+            });
+            w.tsNarrative->btnViewNar->click();
+        });
+        EXPECT_EQ(silent, QStringList());
+        EXPECT_EQ(markWhy.isEmpty(), QLatin1String(level) == u"FA") << markWhy.toStdString();
+    }
 }

@@ -252,7 +252,7 @@ TEST(IncidentPrintTexts, NarrativeTypesAndCaptions)
     EXPECT_EQ(TdtmIncidentReport::SignatureCaption(QStringLiteral("Lieutenant")), QStringLiteral("Lieutenant"));
 }
 
-// The Incidents tab's "P&rint Selected": the current report when no row is
+// The Incidents tab's "Prin&t Selected": the current report when no row is
 // selected, every selected report otherwise, under the site's captions read
 // at the print; an empty list is told.
 TEST_F(IncidentPrint, TheIncidentsTabPrintsTheSelectedRows)

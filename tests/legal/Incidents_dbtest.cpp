@@ -220,6 +220,7 @@ TEST_F(Incidents, AReleasedInmateIsAddedFromTheListOfActiveAndReleasedInmates)
     // Not the report's primary inmate.
     m_prompt.answerButton(Button::No);
     TfrmPersonsSelection dialog(m);
+    dialog.show();
     dialog.btnOkClick();
 
     EXPECT_EQ(lookup.buttons, (QStringList{QStringLiteral("Show Active Inmates/200"), QStringLiteral("Show Active/Released  Inmates/200")}));

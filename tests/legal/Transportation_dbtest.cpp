@@ -2,9 +2,11 @@
 #include "legal/transport/faTrasportation.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DateTimeEdit.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/detail/fmDetails.h"
 #include "tests/legal/LegalSite.h"
+#include "tests/support/WindowAudit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -248,6 +251,27 @@ TEST_F(Transportation, CompletedAndCanceledExcludeEachOther)
         run(f, f.actEdit);
         EXPECT_FALSE(f.chkCompleted->isEnabled());
         EXPECT_TRUE(f.chkCanceled->isEnabled());
+    });
+}
+
+// In edit mode the move's identity (the inmate's booking, names, race, sex,
+// SSN and birth date) and its stamped date, time, city and state stay
+// read-only and look it: the officer sees at once that typing goes
+// nowhere there.
+TEST_F(Transportation, TheIdentityFieldsLookReadOnlyInEditMode)
+{
+    move(QStringLiteral("MOV0001"), 1, QStringLiteral("MV-A"), false);
+    inFrame(false, [](QDialog &window, TfraTrasportation &f) {
+        run(f, f.actEdit);
+        ASSERT_TRUE(f.grpInfo->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{f.edtBookNo, f.edtVornId, f.edtFName, f.edtLName, f.edtMName, f.edtTitle, f.edtRace,
+                                                           f.edtSex, f.edtSSN, f.dtpDOB, f.dtpDate, f.dtpTime, f.edtCity, f.edtState}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_EQ(w->palette().color(QPalette::Base), w->palette().color(QPalette::ToolTipBase));
+        }
+        EXPECT_EQ(testsupport::readOnlyFieldsThatLookEditable(window), QStringList());
+        EXPECT_TRUE(f.dtpSchMovDate->isEnabled() && !f.dtpSchMovDate->isReadOnly()) << "the schedule is typed";
+        EXPECT_NE(f.dtpSchMovDate->palette().color(QPalette::Base), f.dtpSchMovDate->palette().color(QPalette::ToolTipBase));
     });
 }
 

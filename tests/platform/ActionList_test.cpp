@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
@@ -166,6 +167,43 @@ TEST(ActionList, ADisabledCommandSaysWhatEnablesIt)
 
 // A column's own look answers the roles it knows and leaves the others to its
 // kind; ticked rows are kept by key across a re-read and a change of dataset.
+// A state a frame works out itself reads as an explained command's does:
+// off with its reason, on without one.
+TEST(ActionList, AStateSetWithoutAListSaysWhyAsWell)
+{
+    QAction command(QStringLiteral("Open"));
+    const QString why = QStringLiteral("There is no attachment to open.");
+    ActionList::setState(&command, why);
+    EXPECT_FALSE(command.isEnabled());
+    EXPECT_EQ(command.statusTip(), why);
+    EXPECT_EQ(command.toolTip(), why);
+    ActionList::setState(&command, QString());
+    EXPECT_TRUE(command.isEnabled());
+    EXPECT_EQ(command.statusTip(), QString());
+}
+
+// A button whose caption's Alt letter is its own command's key is the key's
+// one owner: the key presses the button, which runs the command, where two
+// owners would answer neither. A key of another letter stays the command's.
+TEST(ActionList, AButtonsLetterThatIsItsCommandsKeyIsTheButtonsAlone)
+{
+    QWidget window;
+    ActionList list(&window);
+    int ran = 0;
+    QAction *close = list.add("actClose", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_C));
+    list.bind(close, [&] { ++ran; }, [] { return true; });
+    QAction *save = list.add("actSaveAndExit", QStringLiteral("Save And E&xit"), QKeySequence(Qt::ALT | Qt::Key_E));
+    list.bind(save, [] {}, [] { return true; });
+    QPushButton *closeButton = ActionList::button("btnClose", QStringLiteral("&Close"), close, &window);
+    QPushButton *saveButton = ActionList::button("btnSaveAndExit", QStringLiteral("Save And E&xit"), save, &window);
+    EXPECT_EQ(closeButton->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_FALSE(close->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_C)));
+    EXPECT_EQ(saveButton->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+    closeButton->click();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(DataGrid, DisplayHooksAndMarks)
 {
     auto makeList = [](const QStringList &keys) {

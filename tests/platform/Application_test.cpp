@@ -5,9 +5,17 @@
 #include "platform/seam/Uncaught.h"
 
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <typeinfo>
@@ -203,4 +211,53 @@ TEST(ApplicationTerminate, EndsTheLoopWhetherRunningOrNotYetStarted)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(stuck);
     Application::clearTerminated();
+}
+
+// Whatever makes an entry read-only (its window, a binding, a frame's mode),
+// it is drawn in the info background colour for as long as it stays so, and
+// takes its own background again when it turns editable. A text browser
+// shows a document and keeps its look.
+TEST(ReadOnlyEntries, WearTheInfoBackgroundWhileTheyAreReadOnly)
+{
+    const auto infoLook = [](const QWidget &w) {
+        return w.palette().color(QPalette::Base) == w.palette().color(QPalette::ToolTipBase);
+    };
+    QLineEdit line;
+    QDateTimeEdit date;
+    QSpinBox number;
+    QPlainTextEdit memo;
+    QTextEdit rich;
+    struct Entry {
+        const char *what;
+        QWidget *editor;
+        std::function<void(bool)> setReadOnly;
+    };
+    const QList<Entry> entries{{"line edit", &line, [&](bool on) { line.setReadOnly(on); }},
+                               {"date editor", &date, [&](bool on) { date.setReadOnly(on); }},
+                               {"number editor", &number, [&](bool on) { number.setReadOnly(on); }},
+                               {"memo", &memo, [&](bool on) { memo.setReadOnly(on); }},
+                               {"rich memo", &rich, [&](bool on) { rich.setReadOnly(on); }}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.what);
+        const QColor own = e.editor->palette().color(QPalette::Base);
+        EXPECT_FALSE(infoLook(*e.editor));
+        e.setReadOnly(true);
+        EXPECT_TRUE(infoLook(*e.editor));
+        e.setReadOnly(false);
+        EXPECT_FALSE(infoLook(*e.editor));
+        EXPECT_EQ(e.editor->palette().color(QPalette::Base), own);
+    }
+    QTextBrowser document;
+    document.setReadOnly(true);
+    EXPECT_FALSE(infoLook(document));
+
+    // A colour its window paints while it is read-only (a field marked for
+    // attention) stays when it turns editable.
+    QLineEdit marked;
+    marked.setReadOnly(true);
+    QPalette yellow = marked.palette();
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    marked.setPalette(yellow);
+    marked.setReadOnly(false);
+    EXPECT_EQ(marked.palette().color(QPalette::Base), QColor(Qt::yellow));
 }

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "tests/support/Mnemonics.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QSet>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -76,28 +83,47 @@ inline void doubleClick(QWidget *widget, QPoint at)
 }
 
 // The commands of a window that are disabled without saying what would
-// enable them: its menus' items (submenus too) without a status tip and its
-// buttons without a tool tip of their own or of the panel that holds them
-// (shown over a disabled button), each named by its caption.
+// enable them: the items of its menu bar's menus (submenus too) and of its
+// pop-up menus without a status tip, and its push and tool buttons without a
+// tool tip of their own or of the panel that holds them (shown over a
+// disabled button), each named by its caption. A button counts where the
+// window shows it on any of its pages.
 inline QStringList silentDisabledCommands(QWidget &window)
 {
     QStringList silent;
+    QSet<QAction *> seen;
     std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &items) {
         for (QAction *a : items) {
-            if (a->isSeparator() || !a->isVisible()) continue;
+            if (a->isSeparator() || !a->isVisible() || seen.contains(a)) continue;
+            seen << a;
             if (!a->isEnabled() && a->statusTip().isEmpty()) silent << a->text().remove(u'&');
             if (a->menu()) walk(a->menu()->actions());
         }
     };
-    for (QMenuBar *bar : window.findChildren<QMenuBar *>()) walk(bar->actions());
+    // Only the window's own: a window it opened (a child object) answers for itself.
+    const auto own = [&window](const QWidget *w) { return w->window() == &window; };
+    for (QMenuBar *bar : window.findChildren<QMenuBar *>())
+        if (own(bar) && testsupport::shownScope(bar, &window)) walk(bar->actions());
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        if (menu->parentWidget() && own(menu->parentWidget())) walk(menu->actions());
     const auto told = [&window](QWidget *w) {
         for (; w && w != &window; w = w->parentWidget())
             if (!w->toolTip().isEmpty()) return true;
         return false;
     };
-    for (QPushButton *b : window.findChildren<QPushButton *>())
-        if (!b->isHidden() && !b->isEnabled() && !told(b) && !b->text().isEmpty())
-            silent << b->objectName() + u' ' + b->text().remove(u'&');
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
+        if ((!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) || !own(b)) continue;
+        // An editor's own buttons (a clear button, a tab bar's arrows) are no commands.
+        if (qobject_cast<QLineEdit *>(b->parentWidget()) || qobject_cast<QTabBar *>(b->parentWidget())) continue;
+        if (b->isEnabled() || b->text().isEmpty() || !testsupport::shownScope(b, &window)) continue;
+        // A tool button of a command says what the command says.
+        if (auto *tool = qobject_cast<QToolButton *>(b); tool && tool->defaultAction()) {
+            if (tool->defaultAction()->statusTip().isEmpty() && !told(tool->parentWidget()))
+                silent << b->objectName() + u' ' + tool->defaultAction()->text().remove(u'&');
+            continue;
+        }
+        if (!told(b)) silent << b->objectName() + u' ' + b->text().remove(u'&');
+    }
     return silent;
 }
 

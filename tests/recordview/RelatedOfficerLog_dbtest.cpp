@@ -230,6 +230,7 @@ TEST_F(RelatedOfficerLog, TheDialogChecksItsChoiceAndKeepsTickedCodesAcrossASort
     r.FUserName = QStringLiteral("POFFICER");
     r.OpenLogCodes();
     dialog.GridSorter->SetSortOrder(QStringLiteral("LogCode"), false);
+    dialog.show();
     dialog.cbAllLogCodesClick();
     // The ticks are a column of the list.
     ASSERT_NE(dialog.dgrLogCodes->gridModel(), nullptr);

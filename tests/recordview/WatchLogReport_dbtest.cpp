@@ -166,6 +166,7 @@ TEST_F(WatchLogReport, TheDialogChecksTheRangeAndLogsThePrint)
     report.xsWatchLogPKey = QStringLiteral("W1");
     report.xsUserName = QStringLiteral("POFFICER");
     ASSERT_TRUE(dialog.SetShowDormSelection(false));
+    dialog.show();
     const QDateTime day(QDate(2024, 6, 16), QTime(0, 0));
     dialog.dtpDateStart->setValue(day);
     dialog.dtpDateEnd->clearValue();

@@ -7,11 +7,15 @@
 #include "recordview/tabs/faHMRecClassificationTab.h"
 #include "recordview/watches/WatchCommands.h"
 #include "recordview/watches/faHMWatches.h"
+#include "recordview/watches/fmWatchType.h"
 #include "tests/recordview/RecordSite.h"
+#include "tests/platform/UiDriver.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 
 using recordtest::RecordSite;
 
@@ -246,4 +250,38 @@ TEST_F(Watches, HousingPageLeavesOnlyPrintWhenTheRecordMayNotChange)
         EXPECT_EQ(enabled, QLatin1String(c.enabled)) << c.what;
     }
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'|').toStdString();
+}
+
+// The watch type dialog opens on the watch's type, Save waiting (and saying
+// so) until a type is chosen: another type is the answer, Cancel none.
+TEST_F(Watches, TheWatchTypeDialogAnswersTheTypeChosen)
+{
+    struct Case {
+        const char *what;
+        QString current;
+        QString choose;
+        bool save;
+        std::optional<QString> answer;
+    };
+    for (const Case &c : {Case{"a new watch", QString(), QStringLiteral("WT2"), true, QStringLiteral("WT2")},
+                          Case{"another type", QStringLiteral("WT1"), QStringLiteral("WT2"), true, QStringLiteral("WT2")},
+                          Case{"cancelled", QStringLiteral("WT1"), QString(), false, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        QString shown, saveWhy;
+        bool saveOn = true;
+        uitest::onModal([&](QWidget *dialog) {
+            auto *w = qobject_cast<TfrmWatchType *>(dialog);
+            ASSERT_NE(w, nullptr) << "the watch type dialog is not shown";
+            shown = w->ChosenType();
+            saveOn = w->bbSave->isEnabled();
+            saveWhy = w->bbSave->toolTip();
+            if (!c.choose.isEmpty()) w->dcbWatchType->setCurrentIndex(w->dcbWatchType->findData(c.choose));
+            if (c.save) w->bbSave->click();
+            else w->bbCancel->click();
+        });
+        EXPECT_EQ(EditWatchType(c.current), c.answer);
+        EXPECT_EQ(shown, c.current);
+        EXPECT_FALSE(saveOn);
+        EXPECT_EQ(saveWhy, QStringLiteral("Choose the watch type first."));
+    }
 }

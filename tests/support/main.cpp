@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "tests/support/WindowAudit.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     plat::Application app(argc, argv);
     // What the program keeps for the user (reports not sent) goes to a test folder.
     QStandardPaths::setTestModeEnabled(true);
+    // Every window a test shows is checked as the officer would meet it.
+    testsupport::installWindowAudit();
 #ifdef PARLANE_TESTS_WITH_FOUNDATION
     // Sessions take the SQL functions registered when they open.
     RegisterServerFunctions();

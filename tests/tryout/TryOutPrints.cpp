@@ -153,7 +153,7 @@ QList<TTryOutPrint> TryOutPrints()
              const TdtmHoldmark &m = *dtmHoldmark;
              TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(m.xsHMNO, m.xsHMUserName, m.xbIsRelease);
          }},
-        // The Incidents tab's "P&rint Selected" with every incident of the person selected.
+        // The Incidents tab's "Prin&t Selected" with every incident of the person selected.
         {QStringLiteral("Print Incidents"),
          [] {
              const TdtmHoldmark &m = *dtmHoldmark;

@@ -39,6 +39,8 @@ TEST(AddVisitorWarnings, VisiblePanelsStackFromTheKeepFromPosition)
         EXPECT_EQ(form.pnlButtons->geometry().bottom() + 1, c.height);
     }
     TfrmAddVisitor form;
+    form.Arrange(true, true, true, true);
+    form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Adding Visitor"));
     EXPECT_EQ(form.btnOk->text(), QStringLiteral("Continue Adding  Visitor"));
 }

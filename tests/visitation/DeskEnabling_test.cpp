@@ -174,6 +174,29 @@ TEST(DeskEnabling, ALimitedModuleLevelWritesNothingAnywhere)
     }
 }
 
+// The Reports menu's reports of the inmate or visitor in front and the
+// inmate's record say which page (or row) they need.
+TEST(DeskEnabling, TheRowCommandsSayWhichPageTheyNeed)
+{
+    using R = TDeskRowCommand;
+    const struct {
+        const char *what;
+        F::TPage page;
+        bool inmateRow;
+        R command;
+        const char *reason;
+    } cases[] = {
+        {"visitor log on the inmates", F::Inmates, true, R::VisitorLog, ""},
+        {"visitor log on the waiting list", F::WaitingList, true, R::VisitorLog, "Print a visitor's log from a list of visitors."},
+        {"visitation form on the inmates", F::Inmates, false, R::InmateVisitationForm, ""},
+        {"visitation form elsewhere", F::AllVisitors, true, R::InmateVisitationForm, "Print an inmate's reports from the Inmate Selection page."},
+        {"visitor list without an inmate", F::Inmates, false, R::InmateVisitorList, "No inmate is selected."},
+        {"record elsewhere", F::CurrentlyVisiting, true, R::InmateRecord, "Open an inmate's record from the Inmate Selection page."},
+        {"record without an inmate", F::Inmates, false, R::InmateRecord, "No inmate is selected."},
+    };
+    for (const auto &c : cases) EXPECT_EQ(DeskRowCommandWhy(c.page, c.inmateRow, c.command), QString::fromLatin1(c.reason)) << c.what;
+}
+
 } // namespace
 
 namespace {
@@ -214,6 +237,24 @@ TEST(DeskEnabling, ADisabledCommandSaysWhy)
         {"export, juveniles full", F::Inmates, {}, C::ExportInmates, ""},
         {"export, juveniles limited", F::Inmates, [](F &f) { f.viewJuvenile = QStringLiteral("LA"); }, C::ExportInmates,
          "Your access level does not allow full access to juvenile records, and so the export of the inmate list."},
+        {"waiting list, someone waiting", F::WaitingList, {}, C::AddToWaitList, "Add to the waiting list from the Inmate Selection page."},
+        {"no visitor list", F::Inmates, [](F &f) { f.inmateVisitorRows = false; }, C::AddToWaitList, "The inmate's visitor list is empty."},
+        {"edit, first tab", F::Inmates, {}, C::EditLog,
+         "Edit a comment on the tab Selected Visitor Log, a restriction on the tab Inmate Visitation Restriction Log."},
+        {"edit, no visits", F::Inmates, [](F &f) { f.detailTab = F::VisitorLog; }, C::EditLog, "The visitor log has no visit."},
+        {"edit, cancelled restriction", F::Inmates,
+         [](F &f) {
+             f.detailTab = F::RestrictionLog;
+             f.restrictionLogRows = true;
+             f.restrictionStatus = 1;
+         },
+         C::EditLog, "Only an active restriction is edited."},
+        {"edit, no restriction right", F::Inmates,
+         [](F &f) {
+             f.detailTab = F::RestrictionLog;
+             f.editRestriction = QStringLiteral("XX");
+         },
+         C::EditLog, "Your access level does not allow this command."},
     };
     for (const auto &c : cases) {
         F f = fullRights(c.page);

@@ -35,6 +35,7 @@ TEST(DisallowedExpiration, OkNeedsADateAfterTodayAndATime)
     };
     for (const Case &c : cases) {
         TfrmPXDisallowedExpiration dialog;
+        dialog.show();
         dialog.edtDisallowedExpirationDate->setValue(c.date.isValid() ? QDateTime(c.date, QTime(0, 0)) : QDateTime());
         dialog.edtExpirationTime->setValue(c.time.isValid() ? QDateTime(QDate(1899, 12, 30), c.time) : QDateTime());
         prompt.clear();

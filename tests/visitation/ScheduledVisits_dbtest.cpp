@@ -6,6 +6,7 @@
 #include "foundation/dmSharedINI.h"
 #include "tests/visitation/VisitSite.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/platform/UiDriver.h"
 #include "visitation/commands/PXScheduledVisits.h"
 #include "visitation/dialogs/fmScheduledVisits.h"
 
@@ -298,6 +299,36 @@ TEST_F(Scheduled, TheWindowFollowsTheRights)
     EXPECT_FALSE(m_visits->List().isActive());
     EXPECT_EQ(logRows(QStringLiteral("Add Scheduled")), 1);
     EXPECT_EQ(logRows(QStringLiteral("Edit Scheduled")), 1);
+}
+
+// A command the rights leave off says which right at which level enables
+// it, on its button; one the rights allow says nothing.
+TEST_F(Scheduled, ACommandTheRightsLeaveOffSaysWhichRightEnablesIt)
+{
+    const QString add = QStringLiteral("Adding scheduled visits takes the SCHED_VISIT right at full access (FA).");
+    const QString edit = QStringLiteral("Changing scheduled visits takes the SCHED_VISIT right at full access (FA).");
+    const QString del = QStringLiteral("Deleting scheduled visits takes the SCHED_VISIT_DEL right at full access (FA).");
+    struct Case {
+        const char *what;
+        QString schedVisit, schedVisitDelete;
+        QStringList told; // Add, Edit, Delete
+    };
+    for (const Case &c : {Case{"no rights", {}, {}, {add, edit, del}}, Case{"limited", QStringLiteral("LA"), QStringLiteral("LA"), {add, edit, del}},
+                          Case{"scheduling only", QStringLiteral("FA"), {}, {{}, {}, del}},
+                          Case{"all", QStringLiteral("FA"), QStringLiteral("FA"), {{}, {}, {}}}}) {
+        SCOPED_TRACE(c.what);
+        m_visits->Open(m_rowA);
+        TfrmScheduledVisits window(*m_visits, ScheduledVisitRightsOf(c.schedVisit, c.schedVisitDelete, false));
+        window.show();
+        EXPECT_EQ((QStringList{window.bbAdd->toolTip(), window.bbEdit->toolTip(), window.bbDelete->toolTip()}), c.told);
+        EXPECT_EQ((QList<bool>{window.bbAdd->isEnabled(), window.bbEdit->isEnabled(), window.bbDelete->isEnabled()}),
+                  (QList<bool>{c.told.at(0).isEmpty(), c.told.at(1).isEmpty(), c.told.at(2).isEmpty()}));
+        EXPECT_EQ(uitest::silentDisabledCommands(window), QStringList());
+        window.bbClose->click();
+    }
+    const TScheduledVisitRights viewOnly = ScheduledVisitRightsOf(QStringLiteral("FA"), QStringLiteral("FA"), true);
+    EXPECT_EQ((QStringList{viewOnly.addWhy, viewOnly.editWhy, viewOnly.delWhy}),
+              QStringList(3, QStringLiteral("The scheduled visits are open for viewing only.")));
 }
 
 } // namespace

@@ -444,6 +444,7 @@ TEST_F(VisitorRecord, VisitorHistoryListsTheVisitsLatestFirst)
         order << history.fieldByName(QStringLiteral("TIMEIN")).asDateTime().time().toString(QStringLiteral("hh"));
     EXPECT_EQ(order, (QStringList{QStringLiteral("15"), QStringLiteral("10"), QStringLiteral("09")}));
     TfrmVisHistLog window(history);
+    window.show();
     QAbstractItemModel *model = window.dbgrdVisHisLog->model();
     EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
     EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xC0, 0xC0));

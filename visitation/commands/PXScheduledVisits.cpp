@@ -58,9 +58,15 @@ QDateTime NextWholeHour(const QDateTime &now)
 TScheduledVisitRights ScheduledVisitRightsOf(const QString &schedVisit, const QString &schedVisitDelete, bool viewOnly)
 {
     TScheduledVisitRights r;
-    if (viewOnly) return r;
+    if (viewOnly) {
+        r.addWhy = r.editWhy = r.delWhy = QStringLiteral("The scheduled visits are open for viewing only.");
+        return r;
+    }
     r.add = r.edit = schedVisit == QStringLiteral("FA");
     r.del = schedVisitDelete == QStringLiteral("FA");
+    if (!r.add) r.addWhy = QStringLiteral("Adding scheduled visits takes the SCHED_VISIT right at full access (FA).");
+    if (!r.edit) r.editWhy = QStringLiteral("Changing scheduled visits takes the SCHED_VISIT right at full access (FA).");
+    if (!r.del) r.delWhy = QStringLiteral("Deleting scheduled visits takes the SCHED_VISIT_DEL right at full access (FA).");
     return r;
 }
 

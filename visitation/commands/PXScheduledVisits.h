@@ -33,8 +33,10 @@ struct TScheduledVisitDialogs {
 
 // What the scheduled-visits window may do: read from the booking user's
 // rights SCHED_VISIT (add, edit) and SCHED_VISIT_DEL (delete) of JAIL/HOLDMARK.
+// A command the rights leave off says what would enable it (empty while on).
 struct TScheduledVisitRights {
     bool add = false, edit = false, del = false;
+    QString addWhy, editWhy, delWhy;
 };
 TScheduledVisitRights ScheduledVisitRightsOf(const QString &schedVisit, const QString &schedVisitDelete, bool viewOnly);
 

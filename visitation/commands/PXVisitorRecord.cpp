@@ -78,6 +78,11 @@ TPXVisitorRecord::TButtons TPXVisitorRecord::Buttons() const
         b.visitorHistoryVisible = false;
         b.saveSoFar = b.saveAndExit = full;
     }
+    if (!full) {
+        if (KnownAccessLevel(m_visit.xsPXAccessLevel) != u"FA") b.fullAccessWhy = QStringLiteral("Changing a visitor takes full access (FA) to the desk.");
+        else if (!hasRows(m_visit.tblVisit)) b.fullAccessWhy = QStringLiteral("No visitor is selected.");
+        else b.fullAccessWhy = QStringLiteral("A released inmate's visitor is kept as it is.");
+    }
     return b;
 }
 

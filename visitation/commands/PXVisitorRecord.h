@@ -31,6 +31,8 @@ public:
     struct TButtons {
         bool viewOtherMugshots = false, loadDLPicture = false, editVisitor = false, saveSoFar = true, saveAndExit = true;
         bool visitorHistoryVisible = true;
+        // What the buttons that need full access say while they are off.
+        QString fullAccessWhy;
     };
     TButtons Buttons() const;
     bool BannedPage() const { return FBannedPage; }

@@ -115,6 +115,7 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         case C::RemoveFromWaitList: return e.removeFromWaitList;
         case C::Reports: return e.reports;
         case C::ExportInmates: return e.exportInmates;
+        case C::EditLog: return e.editComment || e.editRestriction;
         }
         return false;
     }();
@@ -126,6 +127,16 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
     const QString noRight = QStringLiteral("Your access level does not allow this command.");
     const bool juvenilesHidden = level(f.viewJuvenile) == u"XX";
     const bool visitorList = f.page == P::Inmates || f.page == P::AllVisitors || f.page == P::BanVisitors || f.page == P::CurrentlyVisiting;
+
+    if (c == C::EditLog) {
+        const bool onLogTab = (f.page == P::Inmates || f.page == P::CurrentlyVisiting) && f.detailOpen && f.detailTab != P::InmateVisitors;
+        if (!onLogTab)
+            return QStringLiteral("Edit a comment on the tab Selected Visitor Log, a restriction on the tab Inmate Visitation Restriction Log.");
+        if (f.detailTab == P::VisitorLog)
+            return needsFull(f.addVisitors) ? noRight : QStringLiteral("The visitor log has no visit.");
+        if (needsFull(f.editRestriction)) return noRight;
+        return f.restrictionLogRows ? QStringLiteral("Only an active restriction is edited.") : QStringLiteral("The restriction log has no restriction.");
+    }
 
     // Rights first: whatever else is on the screen, they decide.
     switch (c) {
@@ -162,7 +173,8 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         return QStringLiteral("Your access level does not allow juvenile records, and so the reports.");
     case C::ExportInmates:
         return QStringLiteral("Your access level does not allow full access to juvenile records, and so the export of the inmate list.");
-    case C::View: break;
+    case C::View:
+    case C::EditLog: break;
     }
 
     // Then what the rows say.
@@ -178,9 +190,11 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
     }
     switch (c) {
     case C::CheckIn:
-    case C::AddToWaitList:
         if (f.page == P::WaitingList) return f.waitingRows ? QString() : QStringLiteral("Nobody is waiting.");
         if (f.page != P::Inmates) return QStringLiteral("Check in from the Inmate Selection page or the Waiting List page.");
+        break;
+    case C::AddToWaitList:
+        if (f.page != P::Inmates) return QStringLiteral("Add to the waiting list from the Inmate Selection page.");
         break;
     case C::CheckOut:
         if (f.page == P::BanVisitors || f.page == P::WaitingList) return QStringLiteral("Check out from the Currently Visiting page.");
@@ -219,6 +233,7 @@ QString DeskDisabledReason(const TDeskFacts &f, TDeskCommand c)
         if (f.visitorStatus == 2) return QStringLiteral("The visitor is banned.");
         if (f.visitorStatus != 1) return QStringLiteral("The visitor is not allowed to visit.");
         if (f.visitorActive) return QStringLiteral("The visitor is visiting already.");
+        if (c == C::AddToWaitList && !f.inmateVisitorRows) return QStringLiteral("The inmate's visitor list is empty.");
         break;
     case C::CheckOut:
         if (!f.visitorActive) return QStringLiteral("The visitor is not visiting.");
@@ -286,4 +301,17 @@ QString ReadDeskRights(TdtmVisit &v)
     v.xsCheckOutVisitorsAccess = level(desk, "CHECKOUTVISITOR");
     v.xsHMViewJuvenileInfoAccessLevel = level(QStringLiteral("ALL_APPS"), "VIEWJUV");
     return level(desk, "EDITRESTRICTION");
+}
+
+QString DeskRowCommandWhy(TDeskFacts::TPage page, bool inmateRow, TDeskRowCommand command)
+{
+    using P = TDeskFacts;
+    using C = TDeskRowCommand;
+    if (command == C::VisitorLog)
+        return page <= P::CurrentlyVisiting ? QString() : QStringLiteral("Print a visitor's log from a list of visitors.");
+    if (page != P::Inmates)
+        return command == C::InmateRecord ? QStringLiteral("Open an inmate's record from the Inmate Selection page.")
+                                          : QStringLiteral("Print an inmate's reports from the Inmate Selection page.");
+    if ((command == C::InmateVisitorList || command == C::InmateRecord) && !inmateRow) return QStringLiteral("No inmate is selected.");
+    return {};
 }

@@ -54,12 +54,22 @@ TDeskEnabling DeskEnabling(const TDeskFacts &facts);
 // The desk's commands that say why they cannot be used.
 enum class TDeskCommand {
     View, Add, Delete, CheckIn, CheckOut, CheckOutAll, AllowVisitor, DisallowVisitor, AllowInmate, DisallowInmate,
-    AddToWaitList, RemoveFromWaitList, Reports, ExportInmates
+    AddToWaitList, RemoveFromWaitList, Reports, ExportInmates,
+    // The detail tabs' edit command: a visit's comment or a restriction.
+    EditLog
 };
 
 // Why the command cannot be used now, in the officer's words ("The visitor is
 // banned."); empty when it can, or when nothing more is to be said than that.
 QString DeskDisabledReason(const TDeskFacts &facts, TDeskCommand command);
+
+// The commands of the inmate or the visitor in front that the enabling table
+// leaves to their menus: the Reports menu's reports and the inmate's record.
+enum class TDeskRowCommand { InmateVisitorLog, InmateVisitationForm, InmateVisitorList, VisitorLog, InmateRecord };
+
+// Why the command cannot be used now: its page is not in front, or (the
+// visitor list, the record) no inmate is selected; empty when it can.
+QString DeskRowCommandWhy(TDeskFacts::TPage page, bool inmateRow, TDeskRowCommand command);
 
 // The facts as the data module's lists have them; `inmates` is the inmate
 // list of the inmate page, `editRestriction` the window's level of that right.

@@ -713,7 +713,10 @@ void TfrmPXMainMenu::pgctrlVisitorsAndLogChange()
 {
     if (!dtmVisit) return;
     plat::ActionList::guard([this] {
-        mnuVisitors->menuAction()->setEnabled(pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors);
+        // The visitors' commands act on the inmate's visitor list.
+        plat::ActionList::setState(mnuVisitors->menuAction(), pgctrlVisitorsAndLog->currentIndex() == dtInmateVisitors
+                                                                  ? QString()
+                                                                  : QStringLiteral("Show the tab Selected Inmate Visitors first."));
         FDetailTabs->TabShown(*dtmVisit, dbgActiveInmates->dataSet());
     });
 }

@@ -19,6 +19,11 @@
 
 #include <optional>
 
+namespace {
+// What the desk's commands into the booking side say while the program has none.
+QString deskBookingScreensMissing() { return QStringLiteral("The booking screens are not installed in this program."); }
+} // namespace
+
 // The desk's commands: the actions with their handlers and enabling rules,
 // the change of facility, help, and check-in and check-out as the window
 // takes part in them (the walk itself is TCheckInWalk).
@@ -87,6 +92,7 @@ void TfrmPXMainMenu::BuildActions()
             FActions->explain(a, [this, command] { return dtmVisit ? DeskDisabledReason(Facts(), *command) : QString(); });
     };
     rule(PXChangeFacility, [this] { PXChangeFacilityExecute(); }, &TDeskEnabling::changeFacility);
+    FActions->explain(PXChangeFacility, [] { return QStringLiteral("The agency has no other facility."); });
     // The visitor record window, with the list timer stopped while it is open.
     rule(PXViewVisitor, [this] {
         tmrVisitorsAndInmates->stop();
@@ -129,6 +135,8 @@ void TfrmPXMainMenu::BuildActions()
         if (!e.editCaption.isEmpty() && btnEditLogComment->text() != e.editCaption) btnEditLogComment->setText(e.editCaption);
         return e.editComment || e.editRestriction;
     });
+    FActions->explain(actEditLogCommentOrInmateRestriction,
+                      [this] { return dtmVisit ? DeskDisabledReason(Facts(), TDeskCommand::EditLog) : QString(); });
     FActions->bind(PXHelp, [this] { PXHelpExecute(); }, [] { return true; });
     FActions->bind(PXAbout, [] { ShowAbout(); }, [] { return true; });
     FActions->bind(PXCloseMainForm, [this] { PXCloseMainFormExecute(); });
@@ -138,6 +146,9 @@ void TfrmPXMainMenu::BuildActions()
     actBookings = FActions->add("actBookings", QStringLiteral("Bookings"));
     FActions->bind(actBookings, [] { PXBookingWindows().ShowBookings(dtmVisit->xsFACICODE, dtmVisit->xsFACIDESC); },
                    [] { return dtmVisit && static_cast<bool>(PXBookingWindows().ShowBookings); });
+    FActions->explain(actBookings, [] {
+        return PXBookingWindows().ShowBookings ? QString() : deskBookingScreensMissing();
+    });
     actInmateRecord = FActions->add("actInmateRecord", QStringLiteral("Inmate Record"));
     FActions->bind(actInmateRecord, [this] {
         WithRefreshStopped([] {
@@ -150,6 +161,12 @@ void TfrmPXMainMenu::BuildActions()
         const plat::Dataset *inmates = dtmVisit ? dtmVisit->xtTableInUse.data() : nullptr;
         return PXBookingWindows().ViewInmateRecord && pgeInmatesAndAllVisitors->currentIndex() == pgInmates && inmates &&
                inmates->isActive() && !inmates->isEmpty();
+    });
+    FActions->explain(actInmateRecord, [this] {
+        if (!PXBookingWindows().ViewInmateRecord) return deskBookingScreensMissing();
+        const plat::Dataset *inmates = dtmVisit ? dtmVisit->xtTableInUse.data() : nullptr;
+        return DeskRowCommandWhy(TDeskFacts::TPage(pgeInmatesAndAllVisitors->currentIndex()), inmates && inmates->isActive() && !inmates->isEmpty(),
+                                 TDeskRowCommand::InmateRecord);
     });
 }
 

@@ -91,7 +91,7 @@ TfrmPXVisitLog::TfrmPXVisitLog(TdtmVisit &visit, bool BannedPage, const QString 
     imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
     pnlNoPhoto2 = photoPanel("pnlNoPhoto2", imgPhotoDL, tbsVisitorRecord);
     imgPhotoDL->setObjectName(QStringLiteral("imgPhotoDL"));
-    bbChangeMNIMug = new QPushButton(QStringLiteral("&View Other Mugshots"), tbsVisitorRecord);
+    bbChangeMNIMug = new QPushButton(QStringLiteral("View &Other Mugshots"), tbsVisitorRecord);
     bbChangeMNIMug->setObjectName(QStringLiteral("bbChangeMNIMug"));
     bitbtnVisitHist = new QPushButton(QStringLiteral("Visitor History"), tbsVisitorRecord);
     bitbtnVisitHist->setObjectName(QStringLiteral("bitbtnVisitHist"));
@@ -166,6 +166,10 @@ TfrmPXVisitLog::TfrmPXVisitLog(TdtmVisit &visit, bool BannedPage, const QString 
     connect(chkPermanentBan, &QCheckBox::toggled, this, &TfrmPXVisitLog::chkPermanentBanClick);
     connect(wwdtBanExpiration, &plat::DateTimeEdit::valueChanged, this, &TfrmPXVisitLog::wwdtBanExpirationChange);
     FActions->bind(actSpellCheck, [this] { actSpellCheckExecute(); }, [this] { return actSpellCheckUpdate(); });
+    FActions->explain(actSpellCheck, [this] {
+        return PgctrlVisitLog->currentIndex() > 0 ? QStringLiteral("Spell checking works on comments being edited (Edit Visitor).")
+                                                   : QStringLiteral("Spell checking works on the comments pages.");
+    });
     connect(row, &plat::Dataset::stateChanged, FActions, &plat::ActionList::scheduleUpdate);
     connect(PgctrlVisitLog, &QTabWidget::currentChanged, FActions, &plat::ActionList::scheduleUpdate);
 
@@ -273,13 +277,18 @@ void TfrmPXVisitLog::FormShow()
     });
     ShowLicence();
     const TPXVisitorRecord::TButtons b = FRecord->Buttons();
-    bbChangeMNIMug->setEnabled(b.viewOtherMugshots);
-    bbLoadDLPic->setEnabled(b.loadDLPicture);
-    bbEditVisitorRecord->setEnabled(b.editVisitor);
+    // A button that is off says why.
+    const auto offer = [&b](QPushButton *button, bool on) {
+        button->setEnabled(on);
+        button->setToolTip(on ? QString() : b.fullAccessWhy);
+    };
+    offer(bbChangeMNIMug, b.viewOtherMugshots);
+    offer(bbLoadDLPic, b.loadDLPicture);
+    offer(bbEditVisitorRecord, b.editVisitor);
     // Copying the person's data again writes the row: full access only.
-    BitBtnedtViewVisitorMNIRecord->setEnabled(b.editVisitor);
-    BitBtnSavePropertiesRecord->setEnabled(b.saveSoFar);
-    bbCancel->setEnabled(b.saveAndExit);
+    offer(BitBtnedtViewVisitorMNIRecord, b.editVisitor);
+    offer(BitBtnSavePropertiesRecord, b.saveSoFar);
+    offer(bbCancel, b.saveAndExit);
     bitbtnVisitHist->setVisible(b.visitorHistoryVisible);
     FActions->update();
 }

@@ -4,10 +4,11 @@
 #include "foundation/dmAccess.h"
 #include "foundation/utDateTimeFormat.h"
 #include "platform/db/Dataset.h"
-#include "platform/seam/Uncaught.h"
+#include "platform/ui/ActionList.h"
 #include "platform/ui/DataGrid.h"
 #include "visitation/dialogs/fmScheduledVisitsEdit.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -32,27 +33,36 @@ TfrmScheduledVisits::TfrmScheduledVisits(TScheduledVisits &visits, const TSchedu
     if (list.isActive()) list.fieldByName(QStringLiteral("ScheduledDateTime")).setDisplayFormat(QtDateTimeFormat(QStringLiteral("ddddd t")));
     dgrScheduledVisits->setDataSet(&list);
     layout->addWidget(dgrScheduledVisits, 1);
+    // A command the rights leave off says which right enables it; a failure
+    // of a command is shown and leaves the window open.
+    m_actions = new plat::ActionList(this);
+    const auto command = [this](const char *name, const QString &caption, bool (TScheduledVisits::*click)(), bool allowed,
+                                const QString &why) {
+        QAction *a = m_actions->add(name, caption);
+        m_actions->bind(a, [this, click] { (m_visits.*click)(); }, [allowed] { return allowed; });
+        m_actions->explain(a, [why] { return why; });
+        return a;
+    };
+    actAdd = command("actAdd", QStringLiteral("&Add Visitation"), &TScheduledVisits::AddClick, rights.add, rights.addWhy);
+    actEdit = command("actEdit", QStringLiteral("&Edit Visitation"), &TScheduledVisits::EditClick, rights.edit, rights.editWhy);
+    actDelete = command("actDelete", QStringLiteral("&Delete Visitation"), &TScheduledVisits::DeleteClick, rights.del, rights.delWhy);
+    m_actions->update();
     auto *row = new QHBoxLayout;
-    auto button = [this, row](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
+    const auto button = [this, row](const char *name, QAction *command) {
+        auto *b = plat::ActionList::button(name, command->text(), command, this);
         b->setAutoDefault(false);
         row->addWidget(b);
         return b;
     };
-    bbAdd = button("bbAdd", QStringLiteral("&Add Visitation"));
-    bbEdit = button("bbEdit", QStringLiteral("&Edit Visitation"));
-    bbDelete = button("bbDelete", QStringLiteral("&Delete Visitation"));
+    bbAdd = button("bbAdd", actAdd);
+    bbEdit = button("bbEdit", actEdit);
+    bbDelete = button("bbDelete", actDelete);
     row->addStretch(1);
-    bbClose = button("bbClose", QStringLiteral("&Close"));
+    bbClose = new QPushButton(QStringLiteral("&Close"), this);
+    bbClose->setObjectName(QStringLiteral("bbClose"));
+    bbClose->setAutoDefault(false);
+    row->addWidget(bbClose);
     layout->addLayout(row);
-    bbAdd->setEnabled(rights.add);
-    bbEdit->setEnabled(rights.edit);
-    bbDelete->setEnabled(rights.del);
-    // A failure of a button is shown and leaves the window open.
-    connect(bbAdd, &QPushButton::clicked, this, [this] { plat::Uncaught::run([this] { m_visits.AddClick(); }); });
-    connect(bbEdit, &QPushButton::clicked, this, [this] { plat::Uncaught::run([this] { m_visits.EditClick(); }); });
-    connect(bbDelete, &QPushButton::clicked, this, [this] { plat::Uncaught::run([this] { m_visits.DeleteClick(); }); });
     connect(bbClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -69,15 +79,13 @@ void TfrmScheduledVisits::done(int result)
 void ShowScheduledVisits(const QString &VisitUniqueKey, bool ViewOnly)
 {
     if (!dtmHoldmark) return;
-    TScheduledVisitRights rights;
-    if (!ViewOnly && dtmAccess) {
-        // The booking module's user is the desk's authenticated login (SignIn).
-        const QString login = dtmHoldmark->xsHMUserName;
-        rights = ScheduledVisitRightsOf(dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), QStringLiteral("SCHED_VISIT")),
-                                        dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"),
-                                                                  QStringLiteral("SCHED_VISIT_DEL")),
-                                        false);
-    }
+    // The booking module's user is the desk's authenticated login (SignIn).
+    const QString login = dtmHoldmark->xsHMUserName;
+    const auto level = [&login, ViewOnly](const QString &right) {
+        return !ViewOnly && dtmAccess ? dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("HOLDMARK"), right) : QString();
+    };
+    const TScheduledVisitRights rights =
+        ScheduledVisitRightsOf(level(QStringLiteral("SCHED_VISIT")), level(QStringLiteral("SCHED_VISIT_DEL")), ViewOnly);
     TScheduledVisits visits(*dtmHoldmark, ProgramScheduledVisitDialogs());
     visits.Open(VisitUniqueKey);
     TfrmScheduledVisits window(visits, rights, DialogOwner());

@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <memory>
 
+class QAction;
 namespace plat {
+class ActionList;
 class DataGrid;
-}
+} // namespace plat
 
 // The scheduled visits of one visitor-list row, newest first, with Add, Edit
-// and Delete as the rights allow.
+// and Delete as the rights allow; one the rights leave off says which right
+// enables it.
 class TfrmScheduledVisits : public TQelThemeForm {
     Q_OBJECT
 public:
@@ -20,12 +23,14 @@ public:
 
     plat::DataGrid *dgrScheduledVisits;
     QPushButton *bbAdd, *bbEdit, *bbDelete, *bbClose;
+    QAction *actAdd, *actEdit, *actDelete;
 
 protected:
     void done(int result) override;
 
 private:
     TScheduledVisits &m_visits;
+    plat::ActionList *m_actions;
 };
 
 // Shows the window for the visitor-list row. Without ViewOnly the booking

@@ -111,6 +111,7 @@ TfrmSelectBooth::TfrmSelectBooth(QWidget *parent, plat::Dataset *booths)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
+    btnOK->setToolTip(tr("Choose a booth first."));
     btnCancel = new QPushButton(tr("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -176,6 +177,7 @@ void TfrmSelectBooth::dblcBoothChanged()
     const int row = ChosenRow();
     if (m_booths && row >= 0) m_booths->setRecNo(row + 1);
     btnOK->setEnabled(row >= 0);
+    btnOK->setToolTip(row >= 0 ? QString() : tr("Choose a booth first."));
 }
 
 bool ShowSelectBooth(plat::Dataset &booths, QString &BoothName)

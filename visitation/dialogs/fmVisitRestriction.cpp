@@ -36,12 +36,18 @@ TfrmVisitRestriction::TfrmVisitRestriction(const TVisitRestrictionEntry &entry, 
     layout->addLayout(OkCancelRow(btnSaveAndExit, btnCancel, false));
     btnSaveAndExit->setObjectName(QStringLiteral("btnSaveAndExit"));
     btnSaveAndExit->setText(QStringLiteral("&Save"));
+    // Off until something changed, saying so.
     btnSaveAndExit->setEnabled(false);
+    btnSaveAndExit->setToolTip(QStringLiteral("Nothing has changed to save."));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setText(QStringLiteral("&Cancel"));
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] { btnSaveAndExit->setEnabled(true); });
-    connect(dtpExpireDate, &plat::DateTimeEdit::valueChanged, this, [this] {
-        if (dtpExpireDate->value().date() != FPreviousDate) btnSaveAndExit->setEnabled(true);
+    const auto changed = [this] {
+        btnSaveAndExit->setEnabled(true);
+        btnSaveAndExit->setToolTip(QString());
+    };
+    connect(DBMemo1, &QPlainTextEdit::textChanged, this, changed);
+    connect(dtpExpireDate, &plat::DateTimeEdit::valueChanged, this, [this, changed] {
+        if (dtpExpireDate->value().date() != FPreviousDate) changed();
     });
     connect(btnSaveAndExit, &QPushButton::clicked, this, [this] {
         if (FormCloseQuery()) accept();

@@ -10,6 +10,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvDateTimeEntry.h"
 #include "foundation/QvDateTimeFormats.h"
+#include "visitation/desk/PXDeskEnabling.h"
 #include "visitation/dmVisit.h"
 #include "visitation/reports/fmDormPrntRange.h"
 #include "visitation/desk/fmPXMainMenu.h"
@@ -105,6 +106,13 @@ TPXReportCommands::TPXReportCommands(TfrmPXMainMenu &AWindow, plat::ActionList &
     AActions.bind(AWindow.actInmateVisitorLog, [this] { actInmateVisitorLogExecute(); }, [this] { return actInmateVisitorLogUpdate(); });
     AActions.bind(AWindow.actInmateVisitationForm, [this] { actInmateVisitationFormExecute(); },
                   [this] { return actInmateVisitationFormUpdate(); });
+    // A report that cannot print says which page or row it needs.
+    for (const auto &[command, report] : {std::pair{AWindow.actVisitorLog, TDeskRowCommand::VisitorLog},
+                                          {AWindow.actInmateVisitorLog, TDeskRowCommand::InmateVisitorLog},
+                                          {AWindow.actInmateVisitationForm, TDeskRowCommand::InmateVisitationForm}}) {
+        const TDeskRowCommand r = report;
+        AActions.explain(command, [this, r] { return DeskRowCommandWhy(TDeskFacts::TPage(FWindow.pgeInmatesAndAllVisitors->currentIndex()), true, r); });
+    }
 }
 
 void TPXReportCommands::Guarded(const std::function<void()> &command)

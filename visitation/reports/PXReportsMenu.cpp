@@ -31,6 +31,11 @@ TPXReportsMenu::TPXReportsMenu(TfrmPXMainMenu &AWindow, plat::ActionList &AActio
         actInmateVisitorListUpdate();
         return FWindow.actInmateVisitorList->isEnabled();
     });
+    AActions.explain(AWindow.actInmateVisitorList, [this] {
+        const plat::Dataset *inmates = dtmVisit ? dtmVisit->xtTableInUse.data() : nullptr;
+        return DeskRowCommandWhy(TDeskFacts::TPage(FWindow.pgeInmatesAndAllVisitors->currentIndex()),
+                             inmates && inmates->isActive() && !inmates->isEmpty(), TDeskRowCommand::InmateVisitorList);
+    });
     // A user without the juvenile right cannot open the Reports menu at all.
     AActions.bind(AWindow.actReports, [] {}, [] { return dtmVisit && dtmVisit->xsHMViewJuvenileInfoAccessLevel != u"XX"; });
     AActions.explain(AWindow.actReports, [] {
