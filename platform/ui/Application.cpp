@@ -6,11 +6,15 @@
 #include "platform/ui/QtPrompt.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolTip>
 #include <ctime>
 
 namespace plat {
@@ -29,6 +33,20 @@ void followReadOnlyLook(QObject *receiver)
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(receiver)) setReadOnlyLook(plain, plain->isReadOnly());
     else if (auto *text = qobject_cast<QTextEdit *>(receiver); text && !qobject_cast<QTextBrowser *>(text))
         setReadOnlyLook(text, text->isReadOnly());
+}
+
+// A menu bar shows no tool tips, and a menu it holds that is off cannot be
+// opened: pointing at it tells why it is off (its command's reason, kept as
+// its status tip), as a button that is off does.
+bool toldWhyMenuIsOff(QObject *receiver, QEvent *event)
+{
+    auto *bar = qobject_cast<QMenuBar *>(receiver);
+    if (!bar || event->type() != QEvent::ToolTip) return false;
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QAction *menu = bar->actionAt(help->pos());
+    if (!menu || menu->isEnabled() || menu->statusTip().isEmpty()) return false;
+    QToolTip::showText(help->globalPos(), menu->statusTip(), bar, bar->actionGeometry(const_cast<QAction *>(menu)));
+    return true;
 }
 } // namespace
 
@@ -51,6 +69,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         if (event->type() == QEvent::ReadOnlyChange) followReadOnlyLook(receiver);
+        if (toldWhyMenuIsOff(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         Uncaught::handle(std::current_exception());

@@ -7,14 +7,20 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -260,4 +266,33 @@ TEST(ReadOnlyEntries, WearTheInfoBackgroundWhileTheyAreReadOnly)
     marked.setPalette(yellow);
     marked.setReadOnly(false);
     EXPECT_EQ(marked.palette().color(QPalette::Base), QColor(Qt::yellow));
+}
+
+// A menu of the menu bar that is off cannot be opened, and the menu bar shows
+// no tool tips of its own: pointing at it tells why it is off. A menu that is
+// on, or one off without a reason, shows nothing.
+TEST(MenuBarMenusOff, TellWhyWhenPointedAt)
+{
+    QMainWindow window;
+    QMenu *reports = window.menuBar()->addMenu(QStringLiteral("&Reports"));
+    QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *view = window.menuBar()->addMenu(QStringLiteral("&View"));
+    reports->addAction(QStringLiteral("Visit Log"));
+    const QString why = QStringLiteral("Your access level does not allow the reports.");
+    reports->menuAction()->setEnabled(false);
+    reports->menuAction()->setStatusTip(why);
+    view->menuAction()->setEnabled(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto pointAt = [&](QMenu *menu) {
+        const QRect place = window.menuBar()->actionGeometry(menu->menuAction());
+        QHelpEvent help(QEvent::ToolTip, place.center(), window.menuBar()->mapToGlobal(place.center()));
+        QCoreApplication::sendEvent(window.menuBar(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A tip hides only after a moment: the menus that show none come first.
+    EXPECT_EQ(pointAt(file), QString());
+    EXPECT_EQ(pointAt(view), QString());
+    EXPECT_EQ(pointAt(reports), why);
 }
