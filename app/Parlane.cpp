@@ -1,5 +1,6 @@
 #include "app/Parlane.h"
 
+#include "app/HelpTopics.h"
 #include "booking/HMWindows.h"
 #include "booking/dmHoldmark.h"
 #include "database/Schema.h"
@@ -32,9 +33,11 @@
 #include "visitation/reports/fmParlaneReports.h"
 
 #include <QApplication>
+#include <QList>
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace parlane {
 
@@ -137,6 +140,20 @@ void ConnectionRestored(const QString &what)
     });
 }
 
+// Record locks taken again after a lost connection: the officer is told at
+// once, in one message for every lock the reconnection took again, that
+// those records may have been changed meanwhile. Runs queued.
+void LockLapsed(const plat::RecordLockInfo &mine)
+{
+    static QList<plat::RecordLockInfo> lapsed;
+    lapsed.append(mine);
+    if (lapsed.size() > 1) return;
+    QTimer::singleShot(0, [] {
+        const QList<plat::RecordLockInfo> told = std::exchange(lapsed, {});
+        plat::Prompt::current().warning(EQvDBLockError::lapsedMessage(told));
+    });
+}
+
 void StepIt(const QString &caption)
 {
     if (frmSplash) frmSplash->PrimaryStepIt(9, caption);
@@ -161,10 +178,14 @@ int StartDesk(const DeskStart &start)
             plat::Prompt::current().warning(EQvDBLockError::lostMessage(mine, holder, holderKnown));
         },
         Qt::QueuedConnection);
+    const QMetaObject::Connection lockLapsed = QObject::connect(&plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLapsed,
+                                                                qApp, &LockLapsed, Qt::QueuedConnection);
     const QMetaObject::Connection reopened = QObject::connect(
         &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
         [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
         Qt::QueuedConnection);
+    // F1 in any window opens that window's page.
+    InstallHelpTopics();
     try {
         auto *splash = new TfrmSplash(nullptr);
         frmSplash = splash;
@@ -242,6 +263,7 @@ int StartDesk(const DeskStart &start)
     }
     QObject::disconnect(restored);
     QObject::disconnect(lockLost);
+    QObject::disconnect(lockLapsed);
     QObject::disconnect(reopened);
     FreeAtEnd();
     return exitCode;

@@ -3,19 +3,23 @@
 // A backup of a site taken while desks work, and that backup restored as a
 // separate site, for the race and kill harnesses: on SQLite with the site
 // tool's --backup and --restore, on PostgreSQL with pg_dump -Fc, pg_restore
-// into a new database and --repoint, as README says.
+// into a new database and --repoint, as README says. On SQLite also the
+// copies of a site that must be refused while desks write.
 
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
 #include "platform/db/Session.h"
+#include "platform/os/FindPath.h"
 #include "platform/os/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUuid>
+#include <functional>
 #include <stdexcept>
 
 namespace backupcheck {
@@ -108,6 +112,46 @@ inline Restored restore(const QString &root, const QString &backup, const QStrin
         storedConnection(root), QStringLiteral("Initial Catalog=;") + plat::connectionStringItem(QStringLiteral("Database"), r.database));
     parlane::repointSite(target, server);
     return r;
+}
+
+// What must be refused of a SQLite site while desks write, as faults: a copy
+// of its folder that kept a link to its databases (as `cp -a` keeps the link
+// of a site whose Data is one) must not open them, nor call them its own;
+// the live site's folder must not be restored as if it were a backup, and
+// nothing is written for it. `work` is an empty folder of the caller's.
+inline QStringList refusedCopies(const QString &root, const QString &work)
+{
+    const plat::SiteAddress a = siteAddress(root);
+    if (a.engine != plat::Engine::SQLite) return {};
+    QStringList faults;
+    const QString copy = work + QStringLiteral("/linked-copy");
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDir().mkpath(copy);
+    const QString data = root + QStringLiteral("/Data");
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == data || path.startsWith(data + u'/')) continue;
+        const QString to = copy + u'/' + QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isSymLink()) QFile::link(it.fileInfo().symLinkTarget(), to);
+        else if (it.fileInfo().isDir()) QDir().mkpath(to);
+        else if (!QFile::copy(path, to)) throw std::runtime_error("cannot copy the site's folder");
+    }
+    if (!QFile::link(plat::realPath(a.dataSource), copy + QStringLiteral("/Data")))
+        throw std::runtime_error("cannot link the copy's Data folder");
+    const auto refused = [&](const QString &what, const std::function<void()> &attempt) {
+        try {
+            attempt();
+            faults << what;
+        } catch (const std::exception &) {
+        }
+    };
+    refused(QStringLiteral("a copy that kept the link to the site's databases opened them"), [&] { jailConnection(copy); });
+    refused(QStringLiteral("--repoint called the site's databases a linked copy's own"), [&] { parlane::repointSite(copy); });
+    const QString restored = work + QStringLiteral("/restored-live");
+    refused(QStringLiteral("--restore took the live site for a backup"), [&] { parlane::restoreSite(root, restored); });
+    if (QFileInfo::exists(restored)) faults << QStringLiteral("a refused restore of the live site left %1").arg(restored);
+    QDir(copy).removeRecursively();
+    return faults;
 }
 
 // Removes a restored site (and its database).

@@ -25,7 +25,9 @@
 // checker brings released movers back as current inmates and takes the
 // keeper's property back. Every tenth round a backup of the site is taken
 // while the desk works (before it is killed), restored as a separate site and
-// checked the same way: one snapshot holds each piece of work whole.
+// checked the same way: one snapshot holds each piece of work whole; on
+// SQLite a copy of the site that kept a link to its databases must then be
+// refused, and so must --restore of the live site's folder.
 
 #include "bench/BackupCheck.h"
 #include "booking/dmCell.h"
@@ -590,10 +592,13 @@ int runChecks(const QString &root, int rounds, int longestMs)
                 copy.checkIns = found.checkIns;
             }
             backupcheck::drop(root, restored);
+            // While the desk writes: a copy keeping the link to the site's
+            // databases, and the live site taken for a backup, are refused.
+            copy.faults += backupcheck::refusedCopies(root, work.path());
             ++backups;
             backupVisits += copy.visits;
             if (!copy.faults.isEmpty()) {
-                std::fprintf(stderr, "round %d: the backup taken while the desk worked is not consistent:\n  %s\n", round,
+                std::fprintf(stderr, "round %d: the backup taken while the desk worked, or a copy refused then, is not as it must be:\n  %s\n", round,
                              qPrintable(copy.faults.join(QStringLiteral("\n  "))));
                 return 1;
             }
@@ -618,8 +623,11 @@ int runChecks(const QString &root, int rounds, int longestMs)
     }
     if (backups > 0)
         std::printf("%d backups taken while the desk worked (%.2f s each on average, %lld visits in them in all), each restored as "
-                    "a site of its own: all consistent\n",
-                    backups, double(backupMs) / 1000.0 / backups, static_cast<long long>(backupVisits));
+                    "a site of its own: all consistent%s\n",
+                    backups, double(backupMs) / 1000.0 / backups, static_cast<long long>(backupVisits),
+                    backupcheck::siteAddress(root).engine == plat::Engine::SQLite
+                        ? "; a copy linked to the site's databases and a restore of the live site refused each time"
+                        : "");
     std::printf("%.1f s in all\n", double(clock.elapsed()) / 1000.0);
     return 0;
 }

@@ -20,7 +20,9 @@
 //   approve  an incident approved while other desks reopen its narratives
 //   release  an inmate released while another desk moves him to a bed
 //   backup   a backup taken while desks check visitors in: restored as a
-//            site of its own, it holds each check-in whole or not at all
+//            site of its own, it holds each check-in whole or not at all;
+//            on SQLite a copy keeping a link to the site's databases and a
+//            restore of the live site are refused meanwhile
 //
 // The site is one made by parlane-mksite, on either engine. A desk is this
 // program again, started with --desk; it says "ready" at the question, waits

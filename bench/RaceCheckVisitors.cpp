@@ -111,7 +111,13 @@ int runBackupDesk(const QString &root, const QString &destination)
 {
     waitForGo();
     backupcheck::takeBackup(root, destination);
-    report("result", QStringLiteral("won"));
+    // While the other desks may still write: a copy keeping a link to the
+    // site's databases, and a restore of the live site, are refused.
+    const QString work = destination + QStringLiteral("-refusals");
+    QDir().mkpath(work);
+    const QStringList faults = backupcheck::refusedCopies(root, work);
+    QDir(work).removeRecursively();
+    report("result", faults.isEmpty() ? QStringLiteral("won") : QStringLiteral("fault ") + faults.join(QStringLiteral("; ")));
     return 0;
 }
 
@@ -361,6 +367,8 @@ QList<Race> visitorRaces(int desks, const Cast &cast)
             };
             const QString open = QStringLiteral("SELECT COUNT(*) FROM HMVSTLOG WHERE BOOTH = :N AND COMPLETED = 0");
             if (wins(runs) != runs.size()) faults << QStringLiteral("%1 of %2 desks did their work").arg(wins(runs)).arg(runs.size());
+            for (const DeskRun &run : runs)
+                if (run.result.startsWith(QLatin1String("fault "))) faults << run.result.mid(6);
             if (const int n = unwhole(jail)) faults << QStringLiteral("%1 visits of the site without their rows").arg(n);
             const int openHere = count(jail, open, {{QStringLiteral("N"), kBackupRoom}});
             if (openHere != rows->size()) faults << QStringLiteral("%1 of %2 check-ins stored").arg(openHere).arg(rows->size());

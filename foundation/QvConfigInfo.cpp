@@ -2,6 +2,7 @@
 
 #include "foundation/QvReadTogether.h"
 #include "foundation/QvVersion.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/os/FindPath.h"
@@ -63,12 +64,15 @@ bool namesDatabase(const QString &connection)
     return false;
 }
 
-// Two names of one folder: the same once links are followed, or written alike.
-bool sameFolder(const QString &a, const QString &b)
+// Two names of one folder: the same place once links and ".." are followed.
+bool sameFolder(const QString &a, const QString &b) { return plat::realPath(a) == plat::realPath(b); }
+
+// A folder for people: as named, and where it really leads when that differs.
+QString folderAndPlace(const QString &folder)
 {
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(a)) == QDir::cleanPath(QDir::current().absoluteFilePath(b));
+    const QString real = plat::realPath(folder);
+    if (real == QDir::cleanPath(folder)) return folder;
+    return QStringLiteral("%1 (which leads to %2)").arg(folder, real);
 }
 
 QString repointAdvice(const QString &siteRoot)
@@ -143,19 +147,32 @@ QString TQuorvaneIni::SiteConnection(const QString &connection, const QString &i
     if (connection.isEmpty() || iniFile.isEmpty()) return connection;
     const plat::SiteAddress address = plat::SiteAddress::parse(connection);
     if (address.engine != plat::Engine::SQLite || address.dataSource.isEmpty()) return connection;
-    if (QDir::isRelativePath(address.dataSource)) {
-        const QString folder = QDir::cleanPath(QFileInfo(iniFile).absolutePath() + u'/' + address.dataSource);
-        return ApplyConnectionStringOverlay(connection, plat::connectionStringItem(QStringLiteral("Data Source"), folder));
-    }
-    // A site folder copied whole keeps the settings of the site it was copied
-    // from: with databases of its own beside them, those are the ones meant.
+    const bool relative = QDir::isRelativePath(address.dataSource);
+    const QString folder =
+        relative ? QDir::cleanPath(QFileInfo(iniFile).absolutePath() + u'/' + address.dataSource) : address.dataSource;
     const QString root = SiteRootOf(iniFile);
-    if (root.isEmpty()) return connection;
-    const QString own = root + QStringLiteral("/Data");
-    if (QFileInfo::exists(own + QStringLiteral("/jail.db")) && !sameFolder(address.dataSource, own))
-        throw plat::SiteRefusal(QStringLiteral("The settings file %1 names the databases in %2, not this site's own in %3. %4")
-                                    .arg(iniFile, address.dataSource, own, repointAdvice(root)));
-    return connection;
+    if (!root.isEmpty()) {
+        // A site folder copied whole keeps the settings of the site it was
+        // copied from: with databases of its own beside them, those are the
+        // ones meant, however the settings name the other place.
+        const QString own = root + QStringLiteral("/Data");
+        if (QFileInfo::exists(own + QStringLiteral("/jail.db")) && !sameFolder(folder, own))
+            throw plat::SiteRefusal(QStringLiteral("The settings file %1 names the databases in %2, not this site's own in %3. %4")
+                                        .arg(iniFile, folderAndPlace(folder), own, repointAdvice(root)));
+        // The files themselves may be another site's, reached through a link
+        // that a copy of that site kept.
+        const QString owner = otherSiteOwning(folder, root);
+        if (!owner.isEmpty())
+            throw plat::SiteRefusal(
+                QStringLiteral("The databases of the site in %1 are those in %2, which are the databases of the site in %3: two "
+                               "sites never share database files (a copy of a site that kept the link to its databases would "
+                               "write into them). A copy of a site is made with \"parlane-mksite --backup <backup folder> %3\" "
+                               "and then \"parlane-mksite --restore <backup folder> <new site folder>\", which copy the "
+                               "database files themselves.")
+                    .arg(root, plat::realPath(folder), owner));
+    }
+    if (!relative) return connection;
+    return ApplyConnectionStringOverlay(connection, plat::connectionStringItem(QStringLiteral("Data Source"), folder));
 }
 
 QString TQuorvaneIni::SitePath(const QString &path, const QString &iniFile)

@@ -95,10 +95,13 @@ public:
     static QString SiteRootOf(const QString &iniFile);
     // The base connection of the settings file `iniFile` as the program uses
     // it: a SQLite folder written relative to the settings file's folder
-    // ("../Data") made absolute. A settings file of a site folder that holds
-    // databases of its own but names another site's folder (a site copied
-    // before the folder was written relative) is refused (plat::SiteRefusal),
-    // with how to repoint it.
+    // ("../Data") made absolute. Folders are compared where they really lead
+    // (links and ".." followed). A settings file of a site folder that holds
+    // databases of its own but names another folder, written in full or
+    // relative (a site copied before the folder was written relative), is
+    // refused (plat::SiteRefusal) with how to repoint it; so is a site whose
+    // database files are another site's (SiteOwner.h: a copy that kept the
+    // link to the live site's Data folder), with how to copy a site.
     static QString SiteConnection(const QString &connection, const QString &iniFile);
     // A help or log folder (or file) of the settings file `iniFile` as the
     // program uses it: written relative ("../Quorvane.App/Logs/"), it is taken

@@ -67,6 +67,46 @@ EQvDBLockError EQvDBLockError::fromLoss(const plat::RecordLockInfo &mine, const 
                           holder.computerName, holder.userName, holder.programName, holder.timeLocked);
 }
 
+QString EQvDBLockError::lapsedMessage(const QList<plat::RecordLockInfo> &mine)
+{
+    // A long list (the rows a release holds) is cut: the officer needs to
+    // know that records are concerned and which, not every row of them.
+    constexpr qsizetype kListed = 5;
+    const QString crlf = QStringLiteral("\r\n");
+    QString records;
+    for (qsizetype i = 0; i < mine.size() && i < kListed; ++i)
+        records += crlf + QStringLiteral("     Table %1, key %2").arg(mine.at(i).tableName, mine.at(i).uniqueKey);
+    if (mine.size() > kListed) records += crlf + QStringLiteral("     and %1 more").arg(mine.size() - kListed);
+    return QStringLiteral("The connection to the database server was lost, and with it for a while the locks of records you "
+                          "are working on:")
+           + records + crlf + crlf
+           + QStringLiteral("The locks have been taken again, but another workstation may have changed these records meanwhile. "
+                            "A record you are editing is saved only if nobody did; otherwise you are told when you save, and "
+                            "can read it again.");
+}
+
+EQvDBLockError EQvDBLockError::fromChange(const plat::RecordLockInfo &mine, const plat::StoredRowChanged &change)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString message;
+    if (change.deleted()) {
+        message = QStringLiteral("The record you are editing (table %1, key %2) was deleted on another workstation while its lock "
+                                 "was lost with the connection to the database server.")
+                      .arg(mine.tableName, mine.uniqueKey)
+                  + crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: cancel the edit.");
+    } else {
+        // Field names in upper case, as the table's: alike from both engines.
+        message = QStringLiteral("The record you are editing (table %1, key %2) was changed on another workstation while its lock "
+                                 "was lost with the connection to the database server.")
+                      .arg(mine.tableName, mine.uniqueKey)
+                  + crlf + crlf + QStringLiteral("     Changed there: ") + change.changedFields().join(QStringLiteral(", ")).toUpper()
+                  + crlf + crlf
+                  + QStringLiteral("Your changes were not saved, so that the other workstation's are not overwritten. Read the record "
+                                 "as it is now (cancel the edit) and make your changes again.");
+    }
+    return EQvDBLockError(message, mine.databaseName, mine.tableName, mine.uniqueKey, {}, {}, {}, {});
+}
+
 EQvDBLockError EQvDBLockError::fromRefusal(const plat::RecordLockRefused &refusal)
 {
     const plat::RecordLockInfo &h = refusal.holder();
@@ -190,8 +230,25 @@ void TQvRecordLockedDataSet<Base>::internalPost()
     bool holderKnown = false;
     if (editing && m_lock != 0 && plat::RecordLocks::isLost(m_lock, &holder, &holderKnown))
         throw EQvDBLockError::fromLoss(m_lockInfo, holder, holderKnown);
-    Base::internalPost();
+    try {
+        Base::internalPost();
+    } catch (const plat::StoredRowChanged &change) {
+        if (m_lock == 0) throw;
+        throw EQvDBLockError::fromChange(m_lockInfo, change);
+    }
     if (editing) unlockRecord();
+}
+
+template <class Base>
+bool TQvRecordLockedDataSet<Base>::storedRowMayHaveChanged()
+{
+    if (m_lock == 0) return false;
+    // The connection may have been found lost by the write itself: a lock
+    // another workstation took in the gap refuses it as above.
+    plat::RecordLockInfo holder;
+    bool holderKnown = false;
+    if (plat::RecordLocks::isLost(m_lock, &holder, &holderKnown)) throw EQvDBLockError::fromLoss(m_lockInfo, holder, holderKnown);
+    return plat::RecordLocks::hasLapsed(m_lock);
 }
 
 template <class Base>

@@ -26,6 +26,14 @@ public:
     // to it cannot be saved.
     static QString lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
     static EQvDBLockError fromLoss(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
+    // Locks that went with a lost server connection and were taken again:
+    // which records (the first five), and that another workstation may have
+    // changed them meanwhile, so that the save of an edit is refused if one did.
+    static QString lapsedMessage(const QList<plat::RecordLockInfo> &mine);
+    // The save of an edit whose lock lapsed, refused because another
+    // workstation changed (or deleted) the record meanwhile: which record,
+    // which of its values, and what the officer can do.
+    static EQvDBLockError fromChange(const plat::RecordLockInfo &mine, const plat::StoredRowChanged &change);
 
     QString DatabaseName;
     QString TableName;
@@ -62,6 +70,11 @@ private:
 // locks first (and lets go when the edit step fails), Post and Cancel of an
 // edit release, Delete locks, deletes and releases, Close releases; Insert
 // takes none. A dataset without a `UniqueKey` field or a connection locks nothing.
+// The Post of an edit whose lock went with a lost connection writes nothing
+// over another workstation's change: one whose lock another workstation took
+// is refused, and one whose lock was taken again saves only when the row is
+// still stored as the edit read it (EQvDBLockError otherwise; the edit keeps
+// its values).
 template <class Base>
 class TQvRecordLockedDataSet : public Base {
 public:
@@ -88,6 +101,7 @@ protected:
     void internalCancel() override;
     void internalDelete() override;
     void internalClose() override;
+    bool storedRowMayHaveChanged() override;
 
     void lockRecord();
     void unlockRecord() noexcept;

@@ -216,7 +216,8 @@ public:
     // it holds the booth used. Every question comes first; the writes are then
     // one transaction on dbJail, in which the booth's room is counted again and
     // the "Check In Visitor" or "Check Out Visitor" row of the transaction log
-    // is written. A failure is shown and answers svrFail with nothing written.
+    // is written; a booth another officer filled meanwhile is chosen again. A
+    // failure is shown and answers svrFail with nothing written.
     TSetVisitingResult UpdateVisitorLog(const QString &sCaller, QString &sBooth);
     // After a write that failed: the visitor, visiting, waiting and visit-log
     // lists are read again.
@@ -305,8 +306,13 @@ private:
     TVisitorOfCheckIn ReadVisitorOfCheckIn();
     TSetVisitingResult VisitorLogCheckIn(const TVisitorOfCheckIn &visitor, QString &sBooth);
     TSetVisitingResult VisitorLogCheckOut(const TVisitorOfCheckIn &visitor);
+    // The booth (the walk's, the inmate's own, or one the officer chooses
+    // among those with a seat) and its pass. A chosen booth found full is
+    // told and the choice offered again; the waiting list only when no booth
+    // the visitor may use has a seat. boothTaken: the booth chosen before was
+    // taken meanwhile, which the officer is told before choosing again.
     TSetVisitingResult ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
-                                          TBoothSource &source);
+                                          TBoothSource &source, bool boothTaken = false);
     // Every usable booth is full: the officer may put the visitor on the
     // waiting list, unless the visitor waits there already.
     TSetVisitingResult WaitingListAnswer(const TVisitorOfCheckIn &visitor);

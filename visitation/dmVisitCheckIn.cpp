@@ -337,7 +337,7 @@ bool TdtmVisit::CanBeSeated(const QString &sBookNo)
 }
 
 TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visitor, QString &sBooth, QString &sPass,
-                                                 TBoothSource &source)
+                                                 TBoothSource &source, bool boothTaken)
 {
     sPass.clear();
     if (!sBooth.isEmpty()) {
@@ -364,38 +364,51 @@ TSetVisitingResult TdtmVisit::ChooseBoothAndPass(const TVisitorOfCheckIn &visito
     }
 
     plat::Dataset &booths = *qryAvailableBooths;
-    OpenAvailableBooths(visitor.bookNo);
-    // No booth with a seat: nothing to choose from.
-    bool seat = false;
-    for (booths.first(); !booths.eof() && !seat; booths.next()) seat = BoothHasRoom(booths);
-    if (!seat) return WaitingListAnswer(visitor);
-    booths.first();
     auto maxVisitors = [&booths] { return booths.fieldByName(QStringLiteral("MaxVisitors")).asInt(); };
     auto passesUsed = [&booths] { return booths.fieldByName(QStringLiteral("PassesUsed")).asBoolean(); };
-    if (booths.fieldByName(QStringLiteral("AlreadyVisiting")).asBoolean()) {
-        // The inmate is in a booth already: his visitors join him there.
-        source = TBoothSource::AlreadyIn;
-        const QString name = booths.value(QStringLiteral("BoothName")).toString();
-        const int counted = VisitorsInBooth(name);
-        if (counted >= maxVisitors()) return WaitingListAnswer(visitor);
-        if (!plat::Prompt::current().confirm(QStringLiteral("Booth [ %1 ] already has %2 visitor(s).  Do you want to continue "
-                                                            "and add the visitor to the booth?")
-                                                 .arg(name, QString::number(counted))) ||
-            !AskPassNumber(passesUsed(), visitor, sPass))
-            return svrFail;
-        sBooth = name;
-        return svrSuccess;
-    }
+    // A booth whose last seat another officer took after it was chosen is
+    // told, and the booths are read again: the waiting list only when none of
+    // them has a seat.
+    for (bool taken = boothTaken;; taken = true) {
+        OpenAvailableBooths(visitor.bookNo);
+        // No booth with a seat: nothing to choose from.
+        bool seat = false;
+        for (booths.first(); !booths.eof() && !seat; booths.next()) seat = BoothHasRoom(booths);
+        if (!seat) return WaitingListAnswer(visitor);
+        booths.first();
+        if (booths.fieldByName(QStringLiteral("AlreadyVisiting")).asBoolean()) {
+            // The inmate is in a booth already: his visitors join him there.
+            source = TBoothSource::AlreadyIn;
+            const QString name = booths.value(QStringLiteral("BoothName")).toString();
+            const int counted = VisitorsInBooth(name);
+            if (counted >= maxVisitors()) return WaitingListAnswer(visitor);
+            if (!plat::Prompt::current().confirm(QStringLiteral("Booth [ %1 ] already has %2 visitor(s).  Do you want to continue "
+                                                                "and add the visitor to the booth?")
+                                                     .arg(name, QString::number(counted))) ||
+                !AskPassNumber(passesUsed(), visitor, sPass))
+                return svrFail;
+            sBooth = name;
+            return svrSuccess;
+        }
 
-    source = TBoothSource::Chosen;
-    QString name;
-    if (!CheckInDialogs.SelectBooth || !CheckInDialogs.SelectBooth(booths, name) || name.isEmpty()) return svrFail;
-    if (!booths.locate(QStringLiteral("BoothName"), name)) return svrFail;
-    const int capacity = maxVisitors();
-    if (!AskPassNumber(passesUsed(), visitor, sPass)) return svrFail;
-    if (VisitorsInBooth(name) >= capacity) return WaitingListAnswer(visitor);
-    sBooth = name;
-    return svrSuccess;
+        source = TBoothSource::Chosen;
+        if (taken) plat::Prompt::current().information(kBoothFull);
+        QString name;
+        if (!CheckInDialogs.SelectBooth || !CheckInDialogs.SelectBooth(booths, name) || name.isEmpty()) return svrFail;
+        if (!booths.locate(QStringLiteral("BoothName"), name)) return svrFail;
+        // The window lets no full booth be chosen; one chosen all the same is
+        // refused, not chosen again and again.
+        if (!BoothHasRoom(booths)) {
+            plat::Prompt::current().information(kBoothFull);
+            return svrFail;
+        }
+        const int capacity = maxVisitors();
+        if (!AskPassNumber(passesUsed(), visitor, sPass)) return svrFail;
+        if (VisitorsInBooth(name) < capacity) {
+            sBooth = name;
+            return svrSuccess;
+        }
+    }
 }
 
 void TdtmVisit::ChooseScheduledVisit(const TVisitorOfCheckIn &visitor, const QDateTime &now, QString &linked,
@@ -565,7 +578,7 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
 
     // --- then every write, in one transaction
     TCheckInRefusal refusal = TCheckInRefusal::None;
-    {
+    const auto writeVisit = [&] {
         plat::BusyCursor busy;
         CommitWithVisitorMark(true, [&] {
             refusal = CheckInRefusalNow(visitor, booth);
@@ -616,6 +629,14 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
                                                          QStringLiteral("Check In Visitor"), QStringLiteral("HMVISIT"), etCheckIn));
             return true;
         });
+    };
+    // The booth chosen was filled by another officer meanwhile: the officer
+    // chooses again among the booths that still have a seat (a walk's later
+    // visitor is only ever put in the walk's booth).
+    for (writeVisit(); refusal == TCheckInRefusal::BoothFull && source != TBoothSource::Walk; writeVisit()) {
+        booth.clear();
+        const TSetVisitingResult again = ChooseBoothAndPass(visitor, booth, pass, source, true);
+        if (again != svrSuccess) return again;
     }
     switch (refusal) {
     case TCheckInRefusal::AlreadyVisiting:
@@ -626,12 +647,9 @@ TSetVisitingResult TdtmVisit::VisitorLogCheckIn(const TVisitorOfCheckIn &visitor
                                             u' ' + visitor.inmateMName.toString().trimmed()));
         return svrFail;
     case TCheckInRefusal::BoothFull:
-        // Taken by another officer since it was chosen.
-        if (source == TBoothSource::Walk) {
-            prompt.information(kBoothFull);
-            return svrFail;
-        }
-        return WaitingListAnswer(visitor);
+        // The walk's booth, taken by another officer since it was chosen.
+        prompt.information(kBoothFull);
+        return svrFail;
     case TCheckInRefusal::None: break;
     }
     sBooth = booth;

@@ -125,7 +125,7 @@ QString TAssessmentSelection::PrimaryAgency(TdtmHoldmark &Holdmark)
     return name.isEmpty() ? QLatin1String(kNoPrimaryAgency) : name;
 }
 
-bool TAssessmentSelection::AddRecord()
+bool TAssessmentSelection::AddRecord(plat::Field *UserForm)
 {
     if (!TAssessmentSelectionRights::Of(m).MayAddAssessment()) {
         plat::Prompt::current().information(QStringLiteral("No Rights"));
@@ -137,6 +137,11 @@ bool TAssessmentSelection::AddRecord()
     if (!a.isActive()) {
         a.params().set(QStringLiteral("BookNo"), m.xsHMNO);
         a.open();
+    }
+    // A form that cannot open would leave an empty assessment behind.
+    if (UserForm) {
+        QString form;
+        if (!dtmUserDefForms()->OpenFormToShow(form, *UserForm, a)) return false;
     }
     const QDateTime now = plat::Clock::current().now();
     const QDateTime today(now.date(), QTime(0, 0));

@@ -6,6 +6,9 @@
 
 class TdtmHoldmark;
 class TQvUserFormPrint;
+namespace plat {
+class Field;
+} // namespace plat
 
 // The SPN identifier type of the person index's mni_id rows.
 inline constexpr char kSpnIdentifierType[] = "2nNBcebib7YB1P4qgjsEBs";
@@ -54,8 +57,10 @@ public:
     // A new assessment of the booking in hand, filled from the booking row,
     // the SPN and the primary agency, posted with its "Add Assessment Record"
     // row in one transaction and current in qryAsses. "No Rights" without the
-    // classification right.
-    bool AddRecord();
+    // classification right. For a user-defined form (UserForm: the FORM_DFM
+    // field of its cfg_userdef_forms row) the form is checked first: one that
+    // cannot open is told and no row is added.
+    bool AddRecord(plat::Field *UserForm = nullptr);
     // The current assessment, logged as viewed; "No records to view" on an
     // empty list.
     bool ViewRecord();

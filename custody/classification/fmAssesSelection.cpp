@@ -191,18 +191,26 @@ void TfrmAssesSelection::OpenRecord()
         return;
     }
     TdtmHoldmark &m = OpenHoldmark();
+    plat::Dataset &forms = ChosenUserForm();
+    const std::unique_ptr<TQvUserFormPrint> print = FSelection->UserFormPrint(forms.value(QStringLiteral("FORM_NAME")).toString());
+    const TAssessmentSelectionRights rights = TAssessmentSelectionRights::Of(m);
+    ShowUserDefinedForm(false, forms.fieldByName(QStringLiteral("FORM_DFM")), *m.qryAsses, dtmMastCfg ? dtmMastCfg->tblEmpMast : nullptr,
+                        print.get(), [this] { WriteAssessmentPrintLog(); }, rights.FormMayEdit(), rights.FormMayPrint());
+}
+
+plat::Dataset &TfrmAssesSelection::ChosenUserForm() const
+{
     plat::Dataset *forms = dtmJAILCFG ? dtmJAILCFG->qryCfg_UserDef_Forms : nullptr;
     if (!forms || !forms->isActive() || forms->isEmpty()) throw plat::DbError(QStringLiteral("No user-defined form is chosen."));
-    const std::unique_ptr<TQvUserFormPrint> print = FSelection->UserFormPrint(forms->value(QStringLiteral("FORM_NAME")).toString());
-    const TAssessmentSelectionRights rights = TAssessmentSelectionRights::Of(m);
-    ShowUserDefinedForm(false, forms->fieldByName(QStringLiteral("FORM_DFM")), *m.qryAsses, dtmMastCfg ? dtmMastCfg->tblEmpMast : nullptr,
-                        print.get(), [this] { WriteAssessmentPrintLog(); }, rights.FormMayEdit(), rights.FormMayPrint());
+    return *forms;
 }
 
 void TfrmAssesSelection::actAddRecordExecute()
 {
     try {
-        if (!FSelection->AddRecord()) return;
+        // A stored form is checked before its row is added; the built-in questionnaires always open.
+        plat::Field *userForm = FUseDefForm ? nullptr : &ChosenUserForm().fieldByName(QStringLiteral("FORM_DFM"));
+        if (!FSelection->AddRecord(userForm)) return;
         OpenRecord();
     } catch (const std::exception &) {
         Fail(QStringLiteral("actAddRecordExecute"));

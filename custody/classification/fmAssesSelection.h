@@ -11,6 +11,7 @@ class TfraJailButton;
 namespace plat {
 class ActionList;
 class DataGrid;
+class Dataset;
 } // namespace plat
 
 // "Records Selection": the assessment records of the booking in hand, added,
@@ -58,6 +59,9 @@ protected:
 private:
     void FormShow();
     bool CustodyMode() const;
+    // The user-defined form the record window chose (the jail configuration's
+    // qryCfg_UserDef_Forms on its row).
+    plat::Dataset &ChosenUserForm() const;
     void Fail(const QString &Handler, bool Log = true);
 
     TAssessmentSelection *FSelection;

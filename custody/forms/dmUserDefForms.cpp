@@ -182,6 +182,28 @@ bool TdtmUserDefForms::OpenFormStream(QString &Form, plat::Field &FormField)
     return true;
 }
 
+bool TdtmUserDefForms::OpenFormToShow(QString &Form, plat::Field &FormField, const plat::Dataset &DataSet)
+{
+    plat::Prompt &prompt = plat::Prompt::current();
+    try {
+        QString text;
+        if (!OpenFormStream(text, FormField)) {
+            prompt.warning(QStringLiteral("The form \"%1\" has not been designed yet and cannot be opened.").arg(EditedFormName()));
+            return false;
+        }
+        const QString name = EditedFormName();
+        const TUserFormTree tree = ParseUserForm(name, text, FormColumns());
+        const QString refusal =
+            UserFormColumnsRefusal(name, tree.Root, [&DataSet](const QString &column) { return DataSet.findField(column) != nullptr; });
+        if (!refusal.isEmpty()) throw EUserFormError(refusal);
+        Form = text;
+        return true;
+    } catch (const EUserFormError &e) {
+        prompt.warning(e.message());
+        return false;
+    }
+}
+
 bool TdtmUserDefForms::SaveForm(const TUserFormTree &Instance)
 {
     try {

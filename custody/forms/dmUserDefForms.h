@@ -109,6 +109,11 @@ public:
     // tblUserDefFields on the row's form type. Raises EUserFormError when the
     // stored form breaks a rule (an old binary form among them).
     bool OpenFormStream(QString &Form, plat::Field &FormField);
+    // The stored form of the field's row, checked for showing over the rows
+    // of DataSet: its text, or false after telling the officer why it cannot
+    // open ("The form "<name>" has not been designed yet and cannot be
+    // opened.", a rule it breaks, a column the rows lack).
+    bool OpenFormToShow(QString &Form, plat::Field &FormField, const plat::Dataset &DataSet);
     // Writes a form into the remembered field and posts its row. Errors are
     // shown ("<message> On TdtmUserDefForms.SaveForm") and answer false; the
     // row then stays in edit.

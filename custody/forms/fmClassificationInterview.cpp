@@ -186,9 +186,7 @@ void TfrmClassificationInterview::Bind(plat::Dataset *DataSet, const QString &Fo
         const QString column = w->property("dataField").toString();
         if (kind.isEmpty() || column.isEmpty()) continue;
         // A column the form type lists but the assessments lack is the form's fault, said before anything shows.
-        if (!DataSet->findField(column))
-            throw EUserFormError(QStringLiteral("The form \"%1\" binds %2 to the column %3, which the assessment records do not have.")
-                                     .arg(FormName, w->objectName(), column));
+        if (!DataSet->findField(column)) throw EUserFormError(UserFormMissingColumnRefusal(FormName, w->objectName(), column));
         plat::FieldBinding *binding = nullptr;
         if (auto *edit = qobject_cast<QLineEdit *>(w)) binding = plat::bindField(edit, DataSet, column);
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) binding = plat::bindField(memo, DataSet, column);
@@ -337,16 +335,12 @@ int ShowUserDefinedForm(bool Edit, plat::Field &FormField, plat::Dataset &DataSe
         DesignUserDefinedForm(formRows, DialogOwner());
         return 0;
     }
-    plat::Prompt &prompt = plat::Prompt::current();
     const QString name = formRows.value(QStringLiteral("FORM_NAME")).toString();
     TdtmUserDefForms &dm = *dtmUserDefForms();
+    QString text;
+    if (!dm.OpenFormToShow(text, FormField, DataSet)) return 0;
     std::unique_ptr<TfrmClassificationInterview> window;
     try {
-        QString text;
-        if (!dm.OpenFormStream(text, FormField)) {
-            prompt.warning(QStringLiteral("The form \"%1\" has not been designed yet and cannot be opened.").arg(name));
-            return 0;
-        }
         window = std::make_unique<TfrmClassificationInterview>(LoadUserFormWindow(name, text, dm.FormColumns()), MayEdit, MayPrint, DialogOwner());
         window->setWindowTitle(window->windowTitle() + QStringLiteral(" - ") + name);
         window->xqvPrintInfo = PrintInfo;
@@ -354,7 +348,7 @@ int ShowUserDefinedForm(bool Edit, plat::Field &FormField, plat::Dataset &DataSe
         window->dsEmpLookUpDataSet = EmpLookupTable;
         window->Bind(&DataSet, name);
     } catch (const EUserFormError &e) {
-        prompt.warning(e.message());
+        plat::Prompt::current().warning(e.message());
         return 0;
     }
     const int result = window->exec();

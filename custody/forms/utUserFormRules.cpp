@@ -547,6 +547,22 @@ const TUserFormNode *TUserFormNode::find(const QString &name) const
     return nullptr;
 }
 
+QString UserFormMissingColumnRefusal(const QString &formName, const QString &controlName, const QString &column)
+{
+    return QStringLiteral("The form \"%1\" binds %2 to the column %3, which the assessment records do not have.")
+        .arg(formName, controlName, column);
+}
+
+QString UserFormColumnsRefusal(const QString &formName, const TUserFormNode &root, const std::function<bool(const QString &)> &hasColumn)
+{
+    for (const TUserFormNode &child : root.Children) {
+        const QString column = child.property(QStringLiteral("dataField")).toString();
+        if (!child.kind().isEmpty() && !column.isEmpty() && !hasColumn(column)) return UserFormMissingColumnRefusal(formName, child.Name, column);
+        if (QString below = UserFormColumnsRefusal(formName, child, hasColumn); !below.isEmpty()) return below;
+    }
+    return {};
+}
+
 int UserFormControlCount(const TUserFormNode &node)
 {
     int count = 0;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -113,6 +114,13 @@ int UserFormDepth(const TUserFormNode &node);
 // The refusal of a form past kUserFormMaxControls or kUserFormMaxDepth,
 // naming the form; empty for a form within both.
 QString UserFormBoundRefusal(const QString &formName, int controls, int depth);
+
+// The refusal of a form bound to a column that the rows it is shown over
+// lack, naming the form, the control and the column.
+QString UserFormMissingColumnRefusal(const QString &formName, const QString &controlName, const QString &column);
+// That refusal for the first control below `root` (depth first, in stacking
+// order) whose column `hasColumn` denies; empty when every bound column is there.
+QString UserFormColumnsRefusal(const QString &formName, const TUserFormNode &root, const std::function<bool(const QString &)> &hasColumn);
 
 // Reads a stored form and checks it; raises EUserFormError naming the form
 // and the first thing refused. A text without the marker line (a form stored

@@ -5,9 +5,9 @@ namespace parlane {
 struct OpenSite;
 
 // The demo site's user-defined assessment forms: form type 1 with the
-// assessment columns its forms may bind, the stored "Housing Interview"
-// (printed through REPORTS/Housing Interview.rpt) and "Worker Interview",
-// which has no form yet.
+// assessment columns its forms may bind, and the stored "Housing Interview"
+// and "Worker Interview" (the inmate's work before booking and the work
+// assignment recommended), each printed through REPORTS/<form name>.rpt.
 void demoUserForms(OpenSite &site);
 
 } // namespace parlane

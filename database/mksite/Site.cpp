@@ -1,8 +1,10 @@
 #include "database/mksite/Site.h"
+#include "database/mksite/SiteInternal.h"
 
 #include "database/Schema.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/QvSiteSecret.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/SqliteSnapshot.h"
@@ -30,17 +32,70 @@ const QString kErrorReportingFile = QStringLiteral("Quorvane.Cfg/ErrorReporting.
 // settings file's folder, so that a copy of the site finds its own.
 const QString kRelativeDataFolder = QStringLiteral("../Data");
 
+} // namespace
+
+namespace siteinternal {
+
 QString dataFolder(const QString &root) { return root + QStringLiteral("/Data"); }
 
-QString sqliteFile(const QString &root, const QString &database, const QString &suffix = {})
+QString sqliteFile(const QString &root, const QString &database, const QString &suffix)
 {
     return dataFolder(root) + u'/' + database.toLower() + QStringLiteral(".db") + suffix;
 }
 
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path)) throw SiteError(QStringLiteral("Cannot create the folder %1.").arg(path));
+}
+
+// Every folder and file of the site is its owner's and group's only: the
+// settings hold a password, the databases password hashes, and the library
+// folder code the desk loads (which it refuses when others may write there).
+// Nothing gains a right here; others lose theirs and the group its writing.
+void restrictSiteTree(const QString &root)
+{
+    const auto restrict = [](const QString &path, bool folder) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+        const mode_t wanted = folder ? ((st.st_mode & 0750) | 0700) : (st.st_mode & 0750);
+        if ((st.st_mode & 07777) != wanted && ::chmod(name.constData(), wanted) != 0)
+            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(path));
+    };
+    restrict(root, true);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) continue;
+        restrict(path, info.isDir());
+    }
+}
+
+// The settings file of the site in `root`; refuses a folder without one.
+QString settingsFileOf(const QString &root)
+{
+    const QString ini = plat::findPathNoCase(QDir(root).absoluteFilePath(kSettingsFile));
+    if (ini.isEmpty() || !QFileInfo(ini).isFile())
+        throw SiteError(QStringLiteral("No site was found in %1 (no %2).").arg(root, kSettingsFile));
+    return ini;
+}
+
+QString storedConnection(const QString &iniFile)
+{
+    const QString connection = plat::IniFile::load(iniFile).readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"));
+    if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings file %1 names no database.").arg(iniFile));
+    return connection;
+}
+
+} // namespace siteinternal
+
+namespace {
+
 bool sqliteSiteExists(const QString &root)
 {
     for (const QString &db : plat::siteDatabases())
-        if (QFileInfo::exists(sqliteFile(root, db))) return true;
+        if (QFileInfo::exists(siteinternal::sqliteFile(root, db))) return true;
     return false;
 }
 
@@ -58,7 +113,7 @@ void removeSqliteSite(const QString &root)
 {
     for (const QString &db : plat::siteDatabases()) {
         for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
-            const QString file = sqliteFile(root, db, suffix);
+            const QString file = siteinternal::sqliteFile(root, db, suffix);
             if (QFileInfo::exists(file) && !QFile::remove(file))
                 throw SiteError(QStringLiteral("Cannot remove %1.").arg(file));
         }
@@ -72,11 +127,6 @@ void removePostgresSite(plat::Session &session)
     for (const QString &db : plat::siteDatabases())
         session.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db.toLower()));
     tx.commit();
-}
-
-void makeFolder(const QString &path)
-{
-    if (!QDir().mkpath(path)) throw SiteError(QStringLiteral("Cannot create the folder %1.").arg(path));
 }
 
 // Written with its final permissions from the start: it may hold a password.
@@ -127,7 +177,7 @@ SitePlace placeOf(const SiteOptions &options)
             throw SiteError(QStringLiteral("--postgres needs a PostgreSQL connection string (Provider=PostgreSQL;...)."));
     } else {
         // Quoted when needed: a folder holding ";" is one value.
-        place.base = QStringLiteral("Provider=SQLite;") + plat::connectionStringItem(QStringLiteral("Data Source"), dataFolder(place.root));
+        place.base = QStringLiteral("Provider=SQLite;") + plat::connectionStringItem(QStringLiteral("Data Source"), siteinternal::dataFolder(place.root));
     }
     place.address = plat::SiteAddress::parse(place.base);
     // Filling a large site may run statements for longer than a desk waits.
@@ -137,40 +187,16 @@ SitePlace placeOf(const SiteOptions &options)
 
 void makeFolders(const QString &root)
 {
-    makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
-    for (const char *folder : {"Help", "Logs", "Lib"}) makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
-    makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
+    siteinternal::makeFolder(root + QStringLiteral("/Quorvane.App/Visit"));
+    for (const char *folder : {"Help", "Logs", "Lib"}) siteinternal::makeFolder(root + QStringLiteral("/Quorvane.App/") + QLatin1String(folder));
+    siteinternal::makeFolder(root + QStringLiteral("/Quorvane.Cfg"));
     // The report templates of the catalogue, below the program's folder.
     const QString reports = root + QStringLiteral("/Quorvane.App/Visit/Reports/");
-    makeFolder(reports);
+    siteinternal::makeFolder(reports);
     for (const QFileInfo &t : QDir(QStringLiteral(":/mksite/reports")).entryInfoList(QDir::Files)) {
         const QString target = reports + t.fileName();
         if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(t.filePath(), target))
             throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
-    }
-}
-
-// Every folder and file of the site is its owner's and group's only: the
-// settings hold a password, the databases password hashes, and the library
-// folder code the desk loads (which it refuses when others may write there).
-// Nothing gains a right here; others lose theirs and the group its writing.
-void restrictSiteTree(const QString &root)
-{
-    const auto restrict = [](const QString &path, bool folder) {
-        struct stat st {};
-        const QByteArray name = QFile::encodeName(path);
-        if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return;
-        const mode_t wanted = folder ? ((st.st_mode & 0750) | 0700) : (st.st_mode & 0750);
-        if ((st.st_mode & 07777) != wanted && ::chmod(name.constData(), wanted) != 0)
-            throw SiteError(QStringLiteral("Cannot set the permissions of %1.").arg(path));
-    };
-    restrict(root, true);
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink()) continue;
-        restrict(path, info.isDir());
     }
 }
 
@@ -181,6 +207,19 @@ QString settingsConnection(const OpenSite &site)
     const QString base = site.connectionString(QStringLiteral("QVADMIN"));
     if (plat::SiteAddress::parse(base).engine != plat::Engine::SQLite) return base;
     return TQuorvaneIni::ApplyConnectionStringOverlay(base, plat::connectionStringItem(QStringLiteral("Data Source"), kRelativeDataFolder));
+}
+
+// Records the site in `root` as the owner of its SQLite databases in
+// `folder` when they are recorded as another site's or not at all. The
+// caller reached them through the site's settings, which refuse files that
+// another site uses. Answers what it told.
+QStringList claimSqliteDatabases(const QString &root, const QString &folder)
+{
+    const QString recorded = recordedSiteOwner(folder);
+    if (!recorded.isEmpty() && plat::realPath(recorded) == plat::realPath(root)) return {};
+    if (!recordSiteOwner(folder, root)) throw SiteError(QStringLiteral("Cannot write %1.").arg(siteOwnerFile(folder)));
+    return {QStringLiteral("%1: the databases in %2 are the site's in %3.")
+                .arg(siteOwnerFile(folder), plat::realPath(folder), plat::realPath(root))};
 }
 
 // Last, so a site without its settings file was never finished.
@@ -219,9 +258,10 @@ SiteResult finishSite(const OpenSite &site, const plat::SiteAddress &address)
                                      "[ErrorReporting]\n"
                                      "ArchivePassword=%2\n")
                           .arg(site.root, QUuid::createUuid().toString(QUuid::WithBraces)));
+    if (address.engine == plat::Engine::SQLite) claimSqliteDatabases(site.root, siteinternal::dataFolder(site.root));
     result.notes = site.notes;
     result.settings = site.settings;
-    restrictSiteTree(site.root);
+    siteinternal::restrictSiteTree(site.root);
     return result;
 }
 
@@ -242,22 +282,6 @@ void tunePostgresSite(OpenSite &site)
     }
 }
 
-
-// The settings file of the site in `root`; refuses a folder without one.
-QString settingsFileOf(const QString &root)
-{
-    const QString ini = plat::findPathNoCase(QDir(root).absoluteFilePath(kSettingsFile));
-    if (ini.isEmpty() || !QFileInfo(ini).isFile())
-        throw SiteError(QStringLiteral("No site was found in %1 (no %2).").arg(root, kSettingsFile));
-    return ini;
-}
-
-QString storedConnection(const QString &iniFile)
-{
-    const QString connection = plat::IniFile::load(iniFile).readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"));
-    if (connection.isEmpty()) throw SiteError(QStringLiteral("The settings file %1 names no database.").arg(iniFile));
-    return connection;
-}
 
 // Writes `value` as the settings file's `key` in `section`; every other line
 // stays as it is.
@@ -304,12 +328,7 @@ const QList<QPair<QString, QString>> &siteFolders()
     return folders;
 }
 
-bool sameFolderPath(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
-}
+bool sameFolderPath(const QString &a, const QString &b) { return plat::realPath(a) == plat::realPath(b); }
 
 // The help and log folders of the settings file written in full as the
 // generator's folders of a site: `anySite` those of any site (a copied
@@ -401,38 +420,15 @@ QStringList rewriteProgramRows(plat::Session &session, const QString &base, cons
     return changed;
 }
 
-bool isEmptyOrMissingFolder(const QString &folder)
+// Where `value`, a full path, lies relative to the folder `settingsFolder` of
+// the site `root` when it lies inside that site: as written below the root,
+// or through a link or ".." that leads there. Empty for a place elsewhere.
+QString relativeInsideSite(const QString &value, const QString &root, const QString &settingsFolder)
 {
-    const QFileInfo info(folder);
-    if (!info.exists()) return true;
-    return info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-bool isInside(const QString &path, const QString &folder)
-{
-    const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
-    return p == f || p.startsWith(f + u'/');
-}
-
-// Copies the folder `from` to `to`, links as links; `skip` (a folder below
-// `from`) is left out.
-void copyTree(const QString &from, const QString &to, const QString &skip = {})
-{
-    makeFolder(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!skip.isEmpty() && isInside(path, skip)) continue;
-        const QFileInfo info = it.fileInfo();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target)) throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
-        } else if (info.isDir()) {
-            makeFolder(target);
-        } else if (!QFile::copy(path, target)) {
-            throw SiteError(QStringLiteral("Cannot copy %1 to %2.").arg(path, target));
-        }
-    }
+    const QString cleaned = QDir::cleanPath(value), site = QDir::cleanPath(root);
+    if (cleaned == site || cleaned.startsWith(site + u'/')) return QDir(settingsFolder).relativeFilePath(cleaned);
+    if (plat::liesInside(value, root)) return QDir(plat::realPath(settingsFolder)).relativeFilePath(plat::realPath(value));
+    return {};
 }
 
 // The help and log files of the ConnectLib rows that name a place inside the
@@ -440,7 +436,7 @@ void copyTree(const QString &from, const QString &to, const QString &skip = {})
 // the caller's transaction; a place elsewhere stays as written.
 void relativeProgramFolders(plat::Session &session, const QString &root)
 {
-    const QDir settingsFolder(QFileInfo(root + u'/' + kSettingsFile).absolutePath());
+    const QString settingsFolder = QFileInfo(root + u'/' + kSettingsFile).absolutePath();
     for (const QString &column : {QStringLiteral("HelpFile"), QStringLiteral("LogFile")}) {
         QList<QPair<QString, QString>> rows;
         {
@@ -448,18 +444,15 @@ void relativeProgramFolders(plat::Session &session, const QString &root)
             while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
         }
         for (const auto &[program, value] : std::as_const(rows)) {
-            if (!QDir::isAbsolutePath(value) || !isInside(value, root)) continue;
-            QString relative = settingsFolder.relativeFilePath(QDir::cleanPath(value));
+            if (!QDir::isAbsolutePath(value)) continue;
+            QString relative = relativeInsideSite(value, root, settingsFolder);
+            if (relative.isEmpty()) continue;
             if (value.endsWith(u'/')) relative += u'/';
             session.exec(QStringLiteral("UPDATE QVADMIN.ConnectLib SET %1 = ? WHERE ProgramID = ? AND %1 = ?").arg(column),
                          {relative, program, value});
         }
     }
 }
-
-const QString kPostgresBackup = QStringLiteral(
-    "A PostgreSQL site is backed up with pg_dump -Fc and restored with pg_restore into a new database, which "
-    "\"parlane-mksite --repoint <site folder> --postgres <connection string>\" then makes the site's own.");
 
 } // namespace
 
@@ -521,9 +514,9 @@ SiteResult createSite(const SiteOptions &options, const QList<SiteStep> &steps)
     }
 
     makeFolders(root);
-    if (!place.postgres) makeFolder(dataFolder(root));
+    if (!place.postgres) siteinternal::makeFolder(siteinternal::dataFolder(root));
     if (!session) session = plat::Session::acquire(place.address, plat::Session::Mode::CreateIfMissing);
-    if (!place.postgres) restrictSqliteSite(dataFolder(root));
+    if (!place.postgres) restrictSqliteSite(siteinternal::dataFolder(root));
 
     // Two transactions, the schema's and the steps' rows': a commit waits for
     // the disk, once for every file of the site.
@@ -577,17 +570,20 @@ QStringList upgradeSite(const QString &root)
     relativeProgramFolders(*session, siteRoot);
     tx.commit();
     // Likewise the settings file of a SQLite site that names its own Data folder in full.
-    const QString ini = settingsFileOf(siteRoot);
-    const QString stored = storedConnection(ini);
+    const QString ini = siteinternal::settingsFileOf(siteRoot);
+    const QString stored = siteinternal::storedConnection(ini);
     const plat::SiteAddress storedAddress = plat::SiteAddress::parse(stored);
     if (storedAddress.engine == plat::Engine::SQLite && QDir::isAbsolutePath(storedAddress.dataSource)) {
-        const QString own = QFileInfo(siteRoot + QStringLiteral("/Data")).canonicalFilePath();
-        if (!own.isEmpty() && QFileInfo(storedAddress.dataSource).canonicalFilePath() == own)
+        const QString own = siteinternal::dataFolder(siteRoot);
+        if (QFileInfo::exists(own) && sameFolderPath(storedAddress.dataSource, own))
             setStoredConnection(ini, relativeSettingsConnection(stored));
     }
     relativeSitePaths(ini, siteRoot, false);
+    // A site made before its database folder recorded its owner records it
+    // now, as a new site does.
+    if (address.engine == plat::Engine::SQLite) claimSqliteDatabases(siteRoot, address.dataSource);
     // A site made before, or under a loose umask, is closed to others too.
-    restrictSiteTree(siteRoot);
+    siteinternal::restrictSiteTree(siteRoot);
     return done;
 }
 
@@ -595,8 +591,8 @@ QStringList repointSite(const QString &root, const QString &postgres)
 {
     if (root.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
     const QString siteRoot = QDir::cleanPath(QDir::current().absoluteFilePath(root.trimmed()));
-    const QString ini = settingsFileOf(siteRoot);
-    const QString stored = storedConnection(ini);
+    const QString ini = siteinternal::settingsFileOf(siteRoot);
+    const QString stored = siteinternal::storedConnection(ini);
     QString connection = stored;
     if (!postgres.trimmed().isEmpty()) {
         connection = TQuorvaneIni::ApplyConnectionStringOverlay(postgres.trimmed(), QStringLiteral("Initial Catalog=QVADMIN"));
@@ -625,60 +621,9 @@ QStringList repointSite(const QString &root, const QString &postgres)
         setStoredConnection(ini, connection);
         told << QStringLiteral("Settings file %1: the site's databases are %2.").arg(ini, address.describe());
     }
+    if (address.engine == plat::Engine::SQLite) told += claimSqliteDatabases(siteRoot, address.dataSource);
     told += relativeSitePaths(ini, siteRoot, true);
     return told;
-}
-
-QStringList backupSite(const QString &root, const QString &destination)
-{
-    if (root.trimmed().isEmpty() || destination.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
-    const QString siteRoot = QDir::cleanPath(QDir::current().absoluteFilePath(root.trimmed()));
-    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(destination.trimmed()));
-    const QString ini = settingsFileOf(siteRoot);
-    const plat::SiteAddress address = plat::SiteAddress::parse(TQuorvaneIni::SiteConnection(storedConnection(ini), ini));
-    if (address.engine != plat::Engine::SQLite) throw SiteError(kPostgresBackup);
-    if (isInside(target, siteRoot) || isInside(target, address.dataSource))
-        throw SiteError(QStringLiteral("The backup cannot go inside the site's folder %1.").arg(siteRoot));
-    if (!isEmptyOrMissingFolder(target)) throw SiteError(QStringLiteral("%1 holds files already: a backup goes to a new folder.").arg(target));
-
-    try {
-        copyTree(siteRoot, target, siteRoot + QStringLiteral("/Data"));
-        const plat::SqliteSnapshot snapshot = plat::snapshotSqliteSite(address, dataFolder(target));
-        restrictSiteTree(target);
-        return {QStringLiteral("Backup of the site in %1: %2 databases (%3 bytes) in one snapshot, in %4.")
-                    .arg(siteRoot)
-                    .arg(snapshot.files.size())
-                    .arg(snapshot.bytes)
-                    .arg(target)};
-    } catch (...) {
-        // No half backup is left to be taken for a whole one.
-        QDir(target).removeRecursively();
-        throw;
-    }
-}
-
-QStringList restoreSite(const QString &source, const QString &destination)
-{
-    if (source.trimmed().isEmpty() || destination.trimmed().isEmpty()) throw SiteError(QStringLiteral("No site folder was given."));
-    const QString from = QDir::cleanPath(QDir::current().absoluteFilePath(source.trimmed()));
-    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(destination.trimmed()));
-    settingsFileOf(from);
-    if (!QFileInfo::exists(sqliteFile(from, QStringLiteral("JAIL"))))
-        throw SiteError(QStringLiteral("%1 holds no backup of a SQLite site (no Data/jail.db). %2").arg(from, kPostgresBackup));
-    if (isInside(target, from) || isInside(from, target))
-        throw SiteError(QStringLiteral("The restored site cannot overlap its backup %1.").arg(from));
-    if (!isEmptyOrMissingFolder(target))
-        throw SiteError(QStringLiteral("%1 holds files already: a backup is restored into a new folder.").arg(target));
-    try {
-        copyTree(from, target);
-        restrictSiteTree(target);
-        QStringList told = repointSite(target);
-        told.prepend(QStringLiteral("The backup %1 is now the site in %2.").arg(from, target));
-        return told;
-    } catch (...) {
-        QDir(target).removeRecursively();
-        throw;
-    }
 }
 
 SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made)

@@ -96,28 +96,39 @@ SiteResult placeCopiedSite(const SiteOptions &options, const SiteResult &made);
 // up to this program's schema, in one transaction; its rows stay. Answers the
 // scripts run, none when the site was up to date. A site made before its
 // connections were written relative to it gets them so (those that lead to
-// the site itself; one that leads elsewhere stays and is refused at start).
+// the site itself; one that leads elsewhere stays and is refused at start),
+// and a SQLite site's database folder records the site as its owner
+// (foundation/SiteOwner.h). A site whose files another site owns is refused.
 QStringList upgradeSite(const QString &root);
 
 // Makes the site in `root` use its own databases: a SQLite site's settings
 // file names the Data folder below `root` (relative to it), a PostgreSQL
 // site's the database of `postgres` when given (a connection string without
 // Initial Catalog; otherwise the one it names), and every ConnectLib row
-// names that site alone. For a site copied or restored from another, which
-// still leads to the other's databases. Answers what it changed.
+// names that site alone; a SQLite site's database folder records it as
+// their owner. For a site copied or restored from another, which still leads
+// to the other's databases; never for a copy whose Data folder leads to the
+// files another site owns (a link kept), which is refused. Answers what it
+// changed.
 QStringList repointSite(const QString &root, const QString &postgres = {});
 
 // Writes one consistent snapshot of the SQLite site in `root` while desks
 // work: the site's folder (its settings, key, program folder) copied to the
 // new folder `destination`, and all its databases in destination/Data read
 // in one read of every file (plat::snapshotSqliteSite). Refuses a
-// PostgreSQL site (pg_dump takes its snapshot) and a destination that holds
-// anything. Answers lines for the person taking it.
+// PostgreSQL site (pg_dump takes its snapshot), a destination that holds
+// anything and one that really lies inside the site or its databases' folder
+// (links followed). Marks the backup begun first and whole last
+// (Backup.ini, with each database file's length and checksum). Answers
+// lines for the person taking it.
 QStringList backupSite(const QString &root, const QString &destination);
 
-// Makes the backup in `source` the separate site `destination` (a new or
-// empty folder): the files copied, closed to other users, and repointed to
-// its own databases (repointSite). Answers what it did.
+// Makes the whole backup in `source`, made by backupSite, the separate site
+// `destination` (a new or empty folder): the files copied (not the mark),
+// closed to other users, and repointed to its own databases (repointSite).
+// Refuses anything else, saying what it is (a site, a backup cut short,
+// files copied by hand) and naming a database file that no longer matches
+// the mark. Answers what it did.
 QStringList restoreSite(const QString &source, const QString &destination);
 
 } // namespace parlane

@@ -39,7 +39,7 @@ QList<SiteStep> siteSteps()
         {QStringLiteral("Booking: the fingerprint interface library"), demoFingerPrintInterface},
         {QStringLiteral("Booking: the commissary vendor, a cell on maintenance hold and a reserved bed"), demoHousing},
         {QStringLiteral("Booking: the suicide screening tests and their questions"), demoSuicideTests},
-        {QStringLiteral("Assessments: a user-defined interview form, its columns and its report template"), demoUserForms},
+        {QStringLiteral("Assessments: the user-defined interview forms, their columns and their report templates"), demoUserForms},
         {QStringLiteral("State query link: the stand-in service's endpoints and the site's fallback password"), demoStateQuery},
     };
 }

@@ -54,12 +54,14 @@ const DemoRight kRights[] = {
 
 // The booking side's rights (module HOLDMARK unless named): running the booking
 // windows, booking, releasing, jurisdiction, cells, keep-from lists, cases,
-// property, screening, watches, victims, events and incidents, transportation
-// and the rest, so that every booking window can be tried on the demo site.
-// The supervisor holds them all; the booking officer those of his daily work
-// (booking, cases and charges, property, screening and classification, cells,
-// events and incidents, moves, releases and the prints), without deleting,
-// overriding, approving or changing what is settled.
+// property, screening, watches, victims, events and incidents, transportation,
+// scheduled visits and the rest, so that every booking window can be tried on
+// the demo site. The supervisor holds them all; the booking officer those of
+// his daily work (booking, with the jurisdiction a new booking requires, cases
+// and charges, property, screening and classification, cells, events and
+// incidents, moves, scheduling visits, releases and the prints), without
+// deleting, overriding, approving or changing what is settled. The clerk
+// works the desk only.
 const DemoRight kBookingRights[] = {
     {"JAIL", "JAILINSID", "RUN", "Run events and incident reports", "FA"},
     {"JAIL", "JAILINSID", "APPROVEREPORT", "Approve incident reports"},
@@ -74,8 +76,8 @@ const DemoRight kBookingRights[] = {
     {"CIC", "CIC", "RUN", "Run the state wanted-person check", "FA"},
     {"JAIL", "HOLDMARK", "AUTH_RELEASE", "Authorize a release", "FA"},
     {"JAIL", "HOLDMARK", "EXPUNGEMENT", "Expunge an inmate's records"},
-    {"JAIL", "HOLDMARK", "CHANGE_JURIS", "Change the jurisdiction"},
-    {"JAIL", "HOLDMARK", "EditJurRecords", "Edit the jurisdiction history"},
+    {"JAIL", "HOLDMARK", "CHANGE_JURIS", "Change the jurisdiction", "FA"},
+    {"JAIL", "HOLDMARK", "EditJurRecords", "Edit the jurisdiction history", "FA"},
     {"JAIL", "HOLDMARK", "ASSIGN_CELL", "Assign cells", "FA"},
     {"JAIL", "HOLDMARK", "RESERVE", "Reserve cells", "FA"},
     {"JAIL", "HOLDMARK", "UNRESERVE", "Cancel cell reservations", "FA"},
@@ -127,6 +129,8 @@ const DemoRight kBookingRights[] = {
     {"JAIL", "HOLDMARK", "VIEW_SEALED", "View sealed records"},
     {"JAIL", "HOLDMARK", "EditWorkRecords", "Edit the work log"},
     {"JAIL", "HOLDMARK", "REPORTS", "Booking reports", "FA"},
+    {"JAIL", "HOLDMARK", "SCHED_VISIT", "Schedule visits", "FA"},
+    {"JAIL", "HOLDMARK", "SCHED_VISIT_DEL", "Delete scheduled visits"},
 };
 
 // Level per login and section, in the order of kRights; "" is no grant.

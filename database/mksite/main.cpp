@@ -36,7 +36,7 @@ int main(int argc, char **argv)
                                                    "to the new folder <folder>."),
                                     QStringLiteral("folder"));
     const QCommandLineOption restore(QStringLiteral("restore"),
-                                     QStringLiteral("Make the backup in <backup folder> the separate site root (a new folder)."),
+                                     QStringLiteral("Make the whole backup that --backup made in <backup folder> the separate site root (a new folder)."),
                                      QStringLiteral("backup folder"));
     parser.addOption(postgres);
     parser.addOption(force);

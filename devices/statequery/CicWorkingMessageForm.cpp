@@ -2,6 +2,7 @@
 
 #include "booking/dmHoldmark.h"
 #include "devices/statequery/CicQueryViews.h"
+#include "devices/statequery/CoreFacade.h"
 #include "foundation/QvErrorLog.h"
 #include "foundation/QvSiteSecret.h"
 #include "foundation/QvUniqueID.h"
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TCicCheckTimes &CicCheckTimes()
 {
@@ -45,6 +48,17 @@ plat::Dataset &bookingInUse()
     plat::Dataset *row = dtmHoldmark->xsJailTableInUse ? dtmHoldmark->xsJailTableInUse.data() : dtmHoldmark->xsJailDataSourceInUse.data();
     if (!row || !row->isActive() || row->isEmpty()) throw ECicError(QStringLiteral("There is no booking to check."));
     return *row;
+}
+
+// "Error logging in.", and why when the link itself could not complete the
+// login (the service not reached, its answer given up or redirected): the
+// officer cannot see that in the error log. A refusal by the service stays
+// the plain message.
+QString cicLoginFailureText(const std::shared_ptr<TResult> &result)
+{
+    const QString plain = QStringLiteral("Error logging in.");
+    if (!result || result->ResultType() != int(TResultType::rtDataSourceError) || result->Message().isEmpty()) return plain;
+    return plain + QStringLiteral("\n\n") + result->Message();
 }
 
 } // namespace
@@ -169,7 +183,7 @@ void TfrmCicWorkingMessageForm::CicLoginComplete()
 void TfrmCicWorkingMessageForm::QueryAfterLogin()
 {
     if (!FService.Initialized()) {
-        Finish(QDialog::Rejected, QStringLiteral("Error logging in."));
+        Finish(QDialog::Rejected, cicLoginFailureText(FService.LoginResult()));
         return;
     }
     plat::Dataset &row = bookingInUse();

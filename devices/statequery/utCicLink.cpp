@@ -55,6 +55,15 @@ void takeAnswer(QNetworkReply *reply, TAnswerBody *body, const std::function<voi
     }
 }
 
+// A redirect answer, naming the address it points to (without user info).
+QString redirectWhy(QNetworkReply *reply, int status)
+{
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (target.isEmpty()) return QStringLiteral("the service answered %1").arg(status);
+    return QStringLiteral("the service redirected the request to %1, which the link does not follow")
+        .arg(reply->url().resolved(target).toDisplayString(QUrl::RemoveUserInfo));
+}
+
 QVariantMap resultMap(int type, const QString &message)
 {
     return {{QStringLiteral("Type"), type}, {QStringLiteral("Message"), message}, {QStringLiteral("FullError"), message}};
@@ -128,6 +137,10 @@ QNetworkReply *TCicLink::Send(const QUrl &base, const QString &path, const QVari
     // HTTP/1.1 only: over HTTP/2 Qt keeps granting the peer room to send
     // whether or not the link has read, so its read bound would not hold.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // No redirect is followed: the service's endpoints answer where they are
+    // asked, and Qt would send the body (a login's password) and the session
+    // to whatever address the answer names. ReadObject refuses the answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!m_session.isEmpty()) request.setRawHeader("Authorization", "Bearer " + m_session.toUtf8());
     QNetworkReply *reply = body ? m_net.post(request, QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact))
                                 : m_net.get(request);
@@ -185,6 +198,11 @@ QVariantMap TCicLink::ReadObject(QNetworkReply *reply, QString &error)
         return {};
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.toInt() >= 300 && status.toInt() < 400) {
+        // Whatever the answer holds is not the service's answer to the request.
+        error = redirectWhy(reply, status.toInt());
+        return {};
+    }
     if (reply->error() != QNetworkReply::NoError) {
         // The status alone: the service's own text may echo what was sent.
         error = status.isValid() ? QStringLiteral("the service answered %1").arg(status.toInt()) : reply->errorString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Params.h"
 #include "platform/db/Value.h"
@@ -19,6 +20,21 @@
 namespace plat {
 
 class Dataset;
+
+// An edit's write refused because the row as stored is no longer as the edit
+// read it: another writer changed or deleted it meanwhile. Nothing was
+// written, and the edit keeps its values.
+class StoredRowChanged : public DbError {
+public:
+    StoredRowChanged(const QStringList &changedFields, bool deleted);
+    // The fields (their display labels) stored otherwise than the edit read them.
+    const QStringList &changedFields() const { return m_changed; }
+    bool deleted() const { return m_deleted; }
+
+private:
+    QStringList m_changed;
+    bool m_deleted;
+};
 
 enum class FieldKind { Data, Calculated, Lookup };
 
@@ -279,6 +295,14 @@ protected:
     virtual void internalPost();
     virtual void internalCancel();
     virtual void internalDelete();
+    // Whether another writer may have changed the row in edit since the edit
+    // read it (the edit's lock was not held for a while). Asked just before
+    // an edit's UPDATE, once the session has opened again a connection it
+    // found lost (and run its reopen hooks); a subclass may refuse the write
+    // here by throwing. When true, the UPDATE first compares the row as
+    // stored with the values the edit read, in the write's transaction, and
+    // a difference refuses it with StoredRowChanged.
+    virtual bool storedRowMayHaveChanged() { return false; }
     // The statement to run; subclasses may supply one of their own.
     virtual void fetch();
     // For fetch() overrides that produce rows without SQL: the result's columns
@@ -341,8 +365,12 @@ private:
     QStringList splitFields(const QString &list) const;
     void writeInsert(QList<QVariant> &values);
     void writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &values);
+    // Throws StoredRowChanged when the row of `read`'s key is stored with
+    // other values than `read` holds (inside a transaction: the row is held).
+    void requireStoredRowAsRead(const QList<QVariant> &read);
     void writeDelete(const QList<QVariant> &values);
-    bool readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into);
+    // `hold`: the row is held until the transaction ends (PostgreSQL: FOR UPDATE).
+    bool readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into, bool hold = false);
     // Takes the row a write returned (RETURNING) into `into`; false when none came.
     bool takeWrittenRow(QSqlQuery &written, QList<QVariant> &into);
     bool keyKnown(const QList<QVariant> &values) const;

@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetInternal.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Metadata.h"
 #include "platform/db/SqlText.h"
@@ -13,6 +14,14 @@
 namespace plat {
 
 using namespace detail;
+
+StoredRowChanged::StoredRowChanged(const QStringList &changedFields, bool deleted)
+    : DbError(deleted ? QStringLiteral("The row was deleted on another workstation since it was read. Nothing was saved.")
+                      : QStringLiteral("The row was changed on another workstation since it was read (%1). Nothing was saved.")
+                            .arg(changedFields.join(QStringLiteral(", ")))),
+      m_changed(changedFields), m_deleted(deleted)
+{
+}
 
 // ---------------------------------------------------------------- writing back
 
@@ -76,6 +85,15 @@ QString sqlTableName(const QString &table, Engine engine)
     // Our SQL writes the jail database's tables unqualified: on SQLite it is "main".
     if (engine == Engine::SQLite && table.startsWith(QStringLiteral("JAIL."), Qt::CaseInsensitive)) return table.mid(5);
     return table;
+}
+
+// Whether a value read again from the update table differs from the one the
+// edit read: as fields compare, a picture or document byte for byte.
+bool storedDiffersFromRead(const QVariant &read, const QVariant &stored)
+{
+    if (read.metaType().id() == QMetaType::QByteArray && stored.metaType().id() == QMetaType::QByteArray)
+        return read.toByteArray() != stored.toByteArray();
+    return !sameValue(read, stored);
 }
 } // namespace
 
@@ -157,10 +175,34 @@ void Dataset::writeUpdate(const QList<QVariant> &oldValues, QList<QVariant> &val
     }
     if (where.isEmpty()) throw DbError(QStringLiteral("No key fields to update by"));
     Session &s = m_connection->session();
-    QSqlQuery q = s.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                             .arg(sqlTableName(updateTable(), s.engine()), sets.join(u", "), where.join(QStringLiteral(" AND "))),
-                         binds);
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                               .arg(sqlTableName(updateTable(), s.engine()), sets.join(u", "), where.join(QStringLiteral(" AND ")));
+    // A connection lost since the edit began is opened again before the
+    // guard is asked, so that what went with it (a record lock) is known.
+    s.ensureConnected();
+    if (!storedRowMayHaveChanged()) {
+        QSqlQuery q = s.exec(update, binds);
+        if (!takeWrittenRow(q, values)) throw DbError(QStringLiteral("Update failed. Found 0 records."));
+        return;
+    }
+    // The compare and the write in one transaction, the row held in between.
+    Transaction write(s);
+    requireStoredRowAsRead(oldValues);
+    QSqlQuery q = s.exec(update, binds);
     if (!takeWrittenRow(q, values)) throw DbError(QStringLiteral("Update failed. Found 0 records."));
+    write.commit();
+}
+
+void Dataset::requireStoredRowAsRead(const QList<QVariant> &read)
+{
+    if (!keyKnown(read)) throw DbError(QStringLiteral("No key fields to update by"));
+    QList<QVariant> stored = read;
+    if (!readRowByKey(read, stored, true)) throw StoredRowChanged({}, true);
+    QStringList changed;
+    for (const auto &f : m_fields)
+        if (f->m_kind == FieldKind::Data && storedDiffersFromRead(read.value(f->m_index), stored.value(f->m_index)))
+            changed << f->displayLabel();
+    if (!changed.isEmpty()) throw StoredRowChanged(changed, false);
 }
 
 void Dataset::writeDelete(const QList<QVariant> &values)
@@ -181,7 +223,7 @@ void Dataset::writeDelete(const QList<QVariant> &values)
     if (q.numRowsAffected() == 0) throw DbError(QStringLiteral("Delete failed. Found 0 records."));
 }
 
-bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into)
+bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &into, bool hold)
 {
     const QStringList keys = splitFields(m_keyFields);
     QStringList where;
@@ -198,7 +240,10 @@ bool Dataset::readRowByKey(const QList<QVariant> &keySource, QList<QVariant> &in
     const QString table = updateTable();
     if (!SqlText::isIdentifier(table, true)) throw DbError(QStringLiteral("Not a table name: %1").arg(table));
     Session &s = m_connection->session();
-    QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND "))),
+    // A SQLite transaction holds the site's write lock already.
+    const QString held = hold && s.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    QSqlQuery q = s.exec(QStringLiteral("SELECT * FROM %1 WHERE %2%3")
+                             .arg(sqlTableName(table, s.engine()), where.join(QStringLiteral(" AND ")), held),
                          binds);
     if (!q.next()) return false;
     const QSqlRecord rec = q.record();

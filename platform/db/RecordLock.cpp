@@ -57,6 +57,8 @@ struct Entry {
     bool rowUncommitted = false;
     // Lost with the server session to another workstation, now `holder`.
     bool lost = false;
+    // Went with the session at least once (lost, or taken again after a gap).
+    bool lapsed = false;
     RecordLockInfo holder;
     bool holderKnown = false;
 };
@@ -454,8 +456,10 @@ Session *sessionOf(const QPointer<Connection> &c)
 
 // Takes again, after `s` opened its connection anew, every lock held through
 // it: on PostgreSQL the advisory locks went with the old server session; on
-// SQLite the rows went with a replaced file. A lock another workstation took
-// meanwhile is marked lost and its holder told.
+// SQLite the rows went with a replaced file. Every one of them has lapsed:
+// another workstation may have taken, changed and released the row in the
+// gap. A lock another workstation holds now is marked lost. The holder is
+// told either way.
 void retake(Session &s)
 {
     QList<std::pair<RecordLocks::Token, Entry>> mine;
@@ -470,6 +474,13 @@ void retake(Session &s)
         try {
             if (e.engine == Engine::PostgreSQL) pgAcquire(s, e.id, e.info);
             else sqliteAcquire(s, e.id, e.info);
+            {
+                QMutexLocker lock(&mutex());
+                auto it = entries().find(token);
+                if (it == entries().end()) continue;
+                it->lapsed = true;
+            }
+            emit RecordLockEvents::instance().lockLapsed(e.info);
             continue;
         } catch (const RecordLockRefused &refused) {
             holder = refused.holder();
@@ -482,6 +493,7 @@ void retake(Session &s)
             auto it = entries().find(token);
             if (it == entries().end()) continue;
             it->lost = true;
+            it->lapsed = true;
             it->holder = holder;
             it->holderKnown = known;
         }
@@ -546,6 +558,7 @@ void settlePending(Session &s, RecordLocks::Token token, TransactionEnd end)
         it->rowPending = false;
         it->rowUncommitted = false;
         it->lost = true;
+        it->lapsed = true;
         it->holder = holder;
         it->holderKnown = known;
     }
@@ -705,6 +718,13 @@ bool RecordLocks::isLost(Token token, RecordLockInfo *holder, bool *holderKnown)
     if (holder) *holder = it->holder;
     if (holderKnown) *holderKnown = it->holderKnown;
     return true;
+}
+
+bool RecordLocks::hasLapsed(Token token)
+{
+    QMutexLocker lock(&mutex());
+    const auto it = entries().constFind(token);
+    return it != entries().constEnd() && it->lapsed;
 }
 
 RecordLockEvents &RecordLockEvents::instance()

@@ -49,6 +49,9 @@ private:
 // session: when a session opens its connection again, every lock it held is
 // taken again at once. One that another workstation took meanwhile is lost:
 // the holder is told (RecordLockEvents) and isLost() says so from then on.
+// One taken again has lapsed all the same: another workstation may have
+// taken, changed and released the row in the gap. Its holder is told
+// (RecordLockEvents::lockLapsed) and hasLapsed() says so from then on.
 // SQLite: the row in QVADMIN.RecordLock (primary key database, table, key) is
 // the lock; it records the holder's computer (host name and boot id), process
 // id and start time, and a heartbeat in UTC. A row of this computer is taken
@@ -78,20 +81,28 @@ public:
     // Lost with its server session while another workstation took the row;
     // `holder` gets who holds it now (empty when that could not be read).
     static bool isLost(Token token, RecordLockInfo *holder = nullptr, bool *holderKnown = nullptr);
+    // Went with its session (or its replaced SQLite file) at least once since
+    // it was taken, whether taken again or lost: another workstation may have
+    // changed the row meanwhile, so a write of it compares the row first.
+    static bool hasLapsed(Token token);
     // SQLite: writes the computer's time as the heartbeat of every lock this
     // process holds; a timer of the application calls it every kRenewSeconds.
     static void renew() noexcept;
 };
 
-// Tells the program of a lock it held and lost: its session opened its
-// connection again and another workstation had taken the row meanwhile.
-// Emitted in the middle of a command; connect queued.
+// Tells the program of a lock that went with its session: lost (another
+// workstation had taken the row meanwhile) or lapsed (taken again, the row
+// perhaps changed meanwhile). Emitted in the middle of a command; connect
+// queued.
 class RecordLockEvents : public QObject {
     Q_OBJECT
 public:
     static RecordLockEvents &instance();
 signals:
     void lockLost(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
+    // A lock taken again when its session opened its connection anew: it was
+    // not held for a while, and the row may have been changed meanwhile.
+    void lockLapsed(const plat::RecordLockInfo &mine);
 };
 
 } // namespace plat

@@ -284,6 +284,13 @@ public:
     // again there. A hook must not throw.
     using ReopenHook = std::function<void(Session &)>;
     static void addReopenHook(ReopenHook hook);
+    // What every statement does first, without a round trip: on PostgreSQL
+    // finds a connection the server has ended and opens it again (once per
+    // statement; a transaction it held is lost); on SQLite opens again a
+    // database file replaced under the session. A caller that must know
+    // whether the session was opened again (its hooks run) before it decides
+    // how to write calls it first.
+    void ensureConnected();
 
     // A statement error as a person can read it.
     static QString errorText(const QSqlError &error);
@@ -309,10 +316,6 @@ private:
     bool sqliteFileMoved();
     void openPostgres();
     void connectPostgres();
-    // Before a statement: on PostgreSQL finds a connection the server has
-    // ended and opens it again (once per statement; a transaction it held is
-    // lost); on SQLite opens again a database file replaced under the session.
-    void ensureConnected();
     // PostgreSQL: after a failed statement, whether the connection went with it.
     bool connectionLost();
     DbError statementError(const QString &text, const QString &code);

@@ -55,4 +55,29 @@ bool fileExistsNoCase(const QString &path)
     return !found.isEmpty() && QFileInfo(found).isFile();
 }
 
+QString realPath(const QString &path)
+{
+    if (path.isEmpty()) return {};
+    // Not cleaned: "link/.." is where the link's folder's parent is, which
+    // only the file system knows.
+    QString existing = QDir::current().absoluteFilePath(path);
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0) return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+        missing.prepend(existing.mid(slash + 1));
+        existing.truncate(slash);
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    if (missing.isEmpty()) return real;
+    return QDir::cleanPath(real + u'/' + missing.join(u'/'));
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    const QString p = realPath(path), f = realPath(folder);
+    if (p.isEmpty() || f.isEmpty()) return false;
+    return p == f || f == u"/" || p.startsWith(f + u'/');
+}
+
 } // namespace plat

@@ -18,4 +18,13 @@ QString findPathNoCase(const QString &base, const QString &relative);
 // Whether `path` names an existing file (not a folder), found as above.
 bool fileExistsNoCase(const QString &path);
 
+// Where `path` really leads: taken from the current folder when relative,
+// every link followed and every ".." taken as the file system takes it. The
+// part that does not exist yet is kept as written (cleaned) below the real
+// place of the part that does. Two spellings of one place answer alike.
+QString realPath(const QString &path);
+
+// Whether `path` leads to `folder` or into it, both taken where they really lead.
+bool liesInside(const QString &path, const QString &folder);
+
 } // namespace plat

@@ -44,6 +44,22 @@ DateTimeEdit::DateTimeEdit(DateTimeInput kind, QWidget *parent) : QDateTimeEdit(
     connect(m_clear, &QAction::triggered, this, [this] {
         if (!isReadOnly()) clearValue();
     });
+    // The line edit drops what passes its maximum length and says so, before
+    // its text is validated; a shorter text is always whole.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [this] {
+        if (lineEdit()->text().size() >= lineEdit()->maxLength()) m_textCut = true;
+    });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.size() < lineEdit()->maxLength()) m_textCut = false;
+    });
+    // A paste, a cut or an input method's text into a time being typed edits
+    // the text typed, as keys do.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!m_typingTime) return;
+        m_typed = text;
+        emit typedTimeEdited();
+        emit valueChanged(value());
+    });
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (m_assigning) return;
         updateClearAction();
@@ -214,8 +230,17 @@ void DateTimeEdit::updateClearAction()
     if (m_clear) m_clear->setVisible(m_allowEmpty && !isReadOnly() && !isNull());
 }
 
+bool DateTimeEdit::holdsWhole(const QString &text) const
+{
+    const int holds = lineEdit()->maxLength();
+    return text.size() < holds || (text.size() == holds && !m_textCut);
+}
+
 QValidator::State DateTimeEdit::validate(QString &input, int &pos) const
 {
+    // What is left of a longer text is no value: a time typed as a whole is
+    // refused by fixup(), with the message; a paste into the parts is undone.
+    if (!holdsWhole(input)) return m_typingTime ? QValidator::Intermediate : QValidator::Invalid;
     if (m_typingTime) {
         // Only a text that already shows its time as the editor would is a
         // value before the typing ends; the rest waits for fixup().
@@ -241,8 +266,9 @@ void DateTimeEdit::fixup(QString &input) const
         // Read when the editor's text is taken as entered (interpretText()).
         m_typingTime = false;
         const QString typed = input;
-        const std::optional<QTime> t = readTypedTime(typed);
-        if (m_allowEmpty && typed.trimmed().isEmpty()) {
+        const bool whole = holdsWhole(typed);
+        const std::optional<QTime> t = whole ? readTypedTime(typed) : std::nullopt;
+        if (whole && m_allowEmpty && typed.trimmed().isEmpty()) {
             input = kEmptyText;
         } else if (t) {
             m_typedValue = QDateTime(typedDay(), *t);
@@ -250,8 +276,12 @@ void DateTimeEdit::fixup(QString &input) const
             input = m_typedText;
         } else {
             input = m_typingFrom <= kEmpty ? kEmptyText : textFromDateTime(m_typingFrom);
-            refuseTypedTime(typed);
+            refuseTypedTime(typed, whole);
         }
+        return;
+    }
+    if (!holdsWhole(input)) {
+        input = isNull() ? kEmptyText : textFromDateTime(dateTime());
         return;
     }
     if (m_allowEmpty && input.trimmed().isEmpty()) {
@@ -274,7 +304,7 @@ void DateTimeEdit::fixup(QString &input) const
 QDateTime DateTimeEdit::dateTimeFromText(const QString &text) const
 {
     // A typed time is exactly the time typed: no seconds kept from the value before.
-    if (m_typingTime)
+    if (m_typingTime && holdsWhole(text))
         if (const std::optional<QTime> t = readTypedTime(text)) return QDateTime(typedDay(), *t);
     if (!m_typedText.isEmpty() && text == m_typedText) {
         const QDateTime typed = m_typedValue;
@@ -290,6 +320,8 @@ bool DateTimeEdit::typedTimeUnreadable() const { return m_typingTime && !readTyp
 
 std::optional<QDateTime> DateTimeEdit::readTyped() const
 {
+    // Only a part of it is in the editor.
+    if (!holdsWhole(m_typed)) return std::nullopt;
     if (m_typed.trimmed().isEmpty()) {
         if (m_allowEmpty) return QDateTime();
         return std::nullopt;
@@ -306,6 +338,7 @@ void DateTimeEdit::showTyped()
     // left, on Enter, or through interpretText() (validate() and fixup()).
     {
         const QSignalBlocker quiet(lineEdit());
+        m_textCut = m_typed.size() > lineEdit()->maxLength();
         lineEdit()->setText(m_typed);
         lineEdit()->setCursorPosition(int(m_typed.size()));
     }
@@ -318,6 +351,7 @@ void DateTimeEdit::commitTypedTime()
 {
     if (!m_typingTime) return;
     const QString typed = m_typed;
+    const bool whole = holdsWhole(typed);
     const std::optional<QDateTime> read = readTyped();
     m_typingTime = false;
     if (read && !read->isValid()) {
@@ -328,12 +362,25 @@ void DateTimeEdit::commitTypedTime()
         // The value held before the typing shows again.
         assign(m_typingFrom);
         emit valueChanged(value());
-        refuseTypedTime(typed);
+        refuseTypedTime(typed, whole);
     }
 }
 
-void DateTimeEdit::refuseTypedTime(const QString &typed) const
+QString DateTimeEdit::toldText(const QString &text, bool whole) const
 {
+    // A cut text is told by its start, marked as cut: the part held alone may
+    // read as a time. So is a long one: thousands of characters make no message.
+    constexpr int kToldWhole = 32;
+    constexpr int kToldStart = 16;
+    if (whole && text.size() <= kToldWhole) return text;
+    return text.left(kToldStart).trimmed() + QStringLiteral("...");
+}
+
+QString DateTimeEdit::typedTime() const { return toldText(m_typed, holdsWhole(m_typed)); }
+
+void DateTimeEdit::refuseTypedTime(const QString &text, bool whole) const
+{
+    const QString typed = toldText(text, whole);
     // Told once the editor's own work is done: it may be in the middle of
     // losing the focus, and the message takes it.
     QPointer<DateTimeEdit> self(const_cast<DateTimeEdit *>(this));

@@ -25,8 +25,14 @@ namespace plat {
 //
 // A time-only editor takes a time typed as a whole instead of part by part:
 // the first key typed starts a new text, which is read when the editor is left
-// or Enter is pressed (readTypedTime: "0730", "7:30p", "19:30", "12:00 AM").
+// or Enter is pressed (readTypedTime: "0730", "7:30p", "19:30", "12:00 AM");
+// a paste, a cut or an input method's text meanwhile edits it as keys do.
 // A text that is no time is refused with a message and the value held stays.
+//
+// A text longer than the editor holds (a QLineEdit's maximum length) is read
+// as no value, never as the part the editor kept: a time typed as a whole is
+// refused with the message, a paste into the parts is refused as a key that
+// makes no value is.
 class DateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -67,9 +73,10 @@ public:
     QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
-    // A time typed as a whole is waiting to be read; its text so far.
+    // A time typed as a whole is waiting to be read; its text so far (one
+    // longer than the editor holds: the part it holds, marked as cut).
     bool isTypingTime() const { return m_typingTime; }
-    QString typedTime() const { return m_typed; }
+    QString typedTime() const;
     // The text typed so far reads as no time (value() then holds the value before it).
     bool typedTimeUnreadable() const;
 
@@ -110,7 +117,13 @@ private:
     std::optional<QDateTime> readTyped() const;
     // Ends the typing of a whole time: its value set, or the text refused.
     void commitTypedTime();
-    void refuseTypedTime(const QString &typed) const;
+    // `whole`: the editor held all of the text (else it is told as cut).
+    void refuseTypedTime(const QString &text, bool whole) const;
+    QString toldText(const QString &text, bool whole) const;
+    // Whether a text of the line edit is all that was put in: the line edit
+    // keeps no more than its maximum length and drops the rest of a longer
+    // text (a paste, an input method's text, a time typed as a whole).
+    bool holdsWhole(const QString &text) const;
 
     DateTimeInput m_kind = DateTimeInput::DateTime;
     bool m_allowEmpty = false;
@@ -123,6 +136,8 @@ private:
     // A time-only editor's text is being typed as a whole (mutable: fixup() ends it).
     mutable bool m_typingTime = false;
     QString m_typed;
+    // The line edit dropped the end of what was put in (its text is at its maximum length).
+    bool m_textCut = false;
     // The spin box's value when the typing began, shown again when it is refused.
     QDateTime m_typingFrom;
     // The value read from a typed time and the text it shows, for dateTimeFromText().

@@ -167,16 +167,31 @@ void HelpKey::setHandler(Handler handler)
     if (key) key->m_handler = std::move(handler);
 }
 
+QString HelpKey::classTopic(const QString &className) { return classTopics().value(className); }
+
+QString HelpKey::topicOfClass(const QMetaObject &meta)
+{
+    for (const QMetaObject *m = &meta; m; m = m->superClass()) {
+        const QString byClass = classTopic(QString::fromLatin1(m->className()));
+        if (!byClass.isEmpty()) return byClass;
+    }
+    return {};
+}
+
 QString HelpKey::topicOf(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         const QVariant topic = w->property(kTopic);
         if (topic.isValid() && !topic.toString().isEmpty()) return topic.toString();
+        // A window or a frame of a class with a page of its own (a dialog over
+        // the main window, a record frame on the detail window).
+        if (const QString byClass = topicOfClass(*w->metaObject()); !byClass.isEmpty()) return byClass;
         if (!w->isWindow()) continue;
-        // A window of a class with a topic of its own (a dialog over the main window).
-        for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
-            const QString byClass = classTopics().value(QString::fromLatin1(m->className()));
-            if (!byClass.isEmpty()) return byClass;
+        // A window that only hosts a frame (the detail window) has the frame's
+        // page, also when the window itself has the focus.
+        for (const QWidget *inside : w->findChildren<QWidget *>()) {
+            if (inside->window() != w) continue;
+            if (const QString byClass = topicOfClass(*inside->metaObject()); !byClass.isEmpty()) return byClass;
         }
     }
     return {};

@@ -53,10 +53,11 @@ private:
 };
 
 // F1 anywhere in the program asks for help on the screen in use: the topic
-// is the "helpTopic" property of the widget with the focus or of the nearest
-// widget above it that has one (a page, a dialog, a window); a window without
-// one takes the topic named for its class. The handler gets the topic, empty
-// when nothing names one.
+// is that of the widget with the focus or of the nearest widget above it that
+// has one: its "helpTopic" property (a page, a window), else the topic named
+// for its class (a dialog, a frame hosted by a window). A window without
+// either takes the topic of a frame it holds, else its owner's (a message
+// over a window). The handler gets the topic, empty when nothing names one.
 class HelpKey : public QObject {
     Q_OBJECT
 public:
@@ -66,10 +67,16 @@ public:
     static void setHandler(Handler handler);
     // The topic of a widget: its own or its nearest ancestor's.
     static QString topicOf(const QWidget *widget);
+    // The topic named for a class or the nearest class it derives from.
+    static QString topicOfClass(const QMetaObject &meta);
+    // The topic named for the class of that name (a window of a library loaded
+    // on use), empty when none is.
+    static QString classTopic(const QString &className);
     // Names the topic of a widget and everything in it.
     static void setTopic(QWidget *widget, const QString &topic);
-    // Names the topic of every window of a class (its meta-object's class
-    // name, "TfrmSelectBooth"), so that a dialog made anywhere has its page.
+    // Names the topic of every window or frame of a class (its meta-object's
+    // class name, "TfrmSelectBooth"), so that a dialog made anywhere has its
+    // page; an empty topic removes it.
     static void setClassTopic(const QString &className, const QString &topic);
 
 protected:

@@ -3,12 +3,15 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvUniqueID.h"
 #include "foundation/dmSharedINI.h"
+#include "platform/db/Session.h"
 #include "tests/app/DeskSite.h"
 #include "visitation/desk/PXDeskPanels.h"
+#include "visitation/desk/PXDeskRefresh.h"
 #include "visitation/dmVisit.h"
 #include "visitation/desk/faPXInmateSearch.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -588,6 +591,59 @@ TEST_F(DeskCheckIn, ACheckOutOffersTheNextWaitingVisitorNotHeldElsewhere)
     });
 }
 
+// The waiting page's caption counts the rows of the list as read, whatever
+// read it again after another workstation added or removed a waiting visitor:
+// the 60-second re-read, the lists read again once a lost connection is back,
+// or after a write that failed.
+TEST_F(DeskCheckIn, TheWaitingListCaptionFollowsEveryRereadOfTheList)
+{
+    freeFacility(QStringLiteral("MAIN"));
+    const VisitorRow rows[] = {allowedVisitor(QStringLiteral("MAIN"), 0), allowedVisitor(QStringLiteral("MAIN"), 1),
+                               allowedVisitor(QStringLiteral("MAIN"), 2), allowedVisitor(QStringLiteral("MAIN"), 3)};
+    ASSERT_FALSE(rows[3].key.isEmpty());
+    const QString first = waitFor(rows[0], madeAt().addSecs(-600));
+    start({}, [&](TfrmPXMainMenu &w) {
+        TdtmVisit &v = *dtmVisit;
+        const auto caption = [&] { return w.pgeInmatesAndAllVisitors->tabText(TfrmPXMainMenu::pgWaitingList); };
+        const auto counted = [](int n) { return QStringLiteral("Waiting List [ %1 ]").arg(n); };
+        EXPECT_EQ(caption(), counted(1));
+        const auto tick = [&](int) { w.Refresh()->VisitorsAndInmatesTick(); };
+        struct Path {
+            const char *what;
+            bool adds; // else the first visitor leaves the list
+            std::function<void(int expected)> reread;
+        };
+        const QList<Path> paths = {
+            {"the 60-second re-read", true, tick},
+            {"the lists read again once a lost connection is back", true,
+             [&](int expected) {
+                 emit plat::SessionEvents::instance().connectionRestored(QStringLiteral("the demo site"));
+                 // The lists are read once the command that found the loss is over.
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return v.qryWaitingList->recordCount() == expected; }, 60000));
+             }},
+            {"the lists read again after a failed write", true, [&](int) { v.RereadListsAfterFailedWrite(); }},
+            {"the 60-second re-read, one visitor fewer", false, tick},
+        };
+        int waiting = 1;
+        int next = 1;
+        for (const Path &path : paths) {
+            SCOPED_TRACE(path.what);
+            if (path.adds) {
+                waitFor(rows[next], madeAt().addSecs(-60 * next));
+                ++next;
+                ++waiting;
+            } else {
+                m_jail.exec(QStringLiteral("DELETE FROM HMVisitWaiting WHERE UniqueKey = :K"), p(QStringLiteral("K"), first));
+                --waiting;
+            }
+            path.reread(waiting);
+            EXPECT_EQ(v.qryWaitingList->recordCount(), waiting);
+            EXPECT_EQ(caption(), counted(waiting));
+        }
+        return 0;
+    });
+}
+
 } // namespace
 
 // A waiting visitor whose inmate a search has left out of the inmate list is
@@ -623,3 +679,4 @@ TEST_F(DeskCheckIn, AWaitingVisitorsInmateOutsideTheSearchIsFoundByTheSearchBar)
         return 0;
     });
 }
+

@@ -585,7 +585,7 @@ TEST_F(DeskWindow, F1OpensThePageOfTheScreenInUse)
             EXPECT_EQ(viewer.opened.size(), 1);
             EXPECT_TRUE(viewer.opened.value(0).endsWith(TPXDeskHelp::PageTopic(page) + QStringLiteral(".html"))) << page;
         }
-        // A dialog of the desk opens the page of its task, whatever page is in front.
+        // A dialog of the desk opens its own page, whatever page is in front.
         {
             TfrmSelectBooth booth(&w, nullptr);
             booth.show();
@@ -593,8 +593,7 @@ TEST_F(DeskWindow, F1OpensThePageOfTheScreenInUse)
             booth.dblcBooth->setFocus();
             viewer.opened.clear();
             QTest::keyClick(booth.dblcBooth, Qt::Key_F1);
-            EXPECT_EQ(viewer.opened,
-                      QStringList{QFileInfo(folder + QLatin1String(TPXDeskHelp::kCheckInOut) + QStringLiteral(".html")).absoluteFilePath()});
+            EXPECT_EQ(viewer.opened, QStringList{QFileInfo(folder + QStringLiteral("select-booth.html")).absoluteFilePath()});
         }
         return 0;
     });

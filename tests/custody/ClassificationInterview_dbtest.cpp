@@ -1,3 +1,4 @@
+#include "custody/classification/fmAssesSelection.h"
 #include "custody/forms/UserFormBuilder.h"
 #include "custody/forms/fmClassificationInterview.h"
 #include "foundation/QvDataSetLib.h"
@@ -30,7 +31,7 @@ protected:
              {{QStringLiteral("K"), GetUniqueID()}, {QStringLiteral("T"), type1}});
         m_access.addEmployee({QStringLiteral("E200"), QStringLiteral("SAM"), QString(), QStringLiteral("JONES"), QString(), QString(), QString(),
                               QString(), QString(), QString(), QString()});
-        store(Booking{QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
+        m_bookingKey = store(Booking{QStringLiteral("B24-0001"), QStringLiteral("P1"), QStringLiteral("ADAMS"), QStringLiteral("JOHN"), {}});
         exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, MNAME, UNIQUEKEY) VALUES ('B24-0001', 'P1', 'ADAMS', 'Q', 'A1')"));
         ReopenWithParam(*module().qryAsses, QStringLiteral("BookNo"), QStringLiteral("B24-0001"));
 
@@ -86,9 +87,28 @@ protected:
         return w;
     }
 
+    // The booking B24-0001 in hand for the records selection, with every
+    // assessment right.
+    void bookingInHand()
+    {
+        TdtmHoldmark &m = module();
+        m.tblHoldmark->params().set(QStringLiteral("BOOKNO"), QStringLiteral("B24-0001"));
+        m.tblHoldmark->params().set(QStringLiteral("UNIQUEKEY"), m_bookingKey);
+        m.tblHoldmark->open();
+        m.xsJailTableInUse = m.tblHoldmark;
+        m.xsJailDataSourceInUse = m.tblHoldmark;
+        m.xsHMNO = QStringLiteral("B24-0001");
+        m.xsHMMNINO = QStringLiteral("P1");
+        for (QString *level : {&m.xsHMAccessLevel, &m.xsHMCLASSIAccessLevel, &m.xsViewAssessmentAccess, &m.xsAddEditAssessmentAccess,
+                               &m.xsDeleteAssessmentAccess, &m.xsPrintAssessmentAccess})
+            *level = QStringLiteral("FA");
+    }
+    int assessments() { return scalar(QStringLiteral("SELECT COUNT(*) FROM HMASSES WHERE BOOKNO = 'B24-0001'")).toInt(); }
+
     std::unique_ptr<TQvUserFormPrint> m_print;
     // The row's LNAME as stored when each print was logged.
     QStringList m_logged;
+    QString m_bookingKey;
 };
 
 // The stored form opens on the row: its edits write the row's columns, the
@@ -187,4 +207,61 @@ TEST_F(ClassificationInterview, FormsThatCannotOpen)
     EXPECT_EQ(texts.at(0), QStringLiteral("The form \"Intake\" has not been designed yet and cannot be opened."));
     EXPECT_TRUE(texts.at(1).contains(QStringLiteral("\"Intake\"")) && texts.at(1).contains(QStringLiteral("NOSUCHCOLUMN"))) << texts.at(1).toStdString();
     EXPECT_FALSE(module().qryAsses->isEditing());
+}
+
+// Add New Record on a stored form adds the assessment only when the form
+// opens: a form not designed yet, or one that binds a column the assessments
+// lack, is told and leaves no row and no log row; a form that opens gets its
+// new row, posted and logged, and shows it.
+TEST_F(ClassificationInterview, AddingOnAFormThatCannotOpenStoresNothing)
+{
+    bookingInHand();
+    const QString designed = storedForm();
+    const QString type1 = scalar(QStringLiteral("SELECT uniquekey FROM cfg_userdef_formtype WHERE form_type = 1")).toString();
+    exec(QStringLiteral("INSERT INTO cfg_userdef_formfields (uniquekey, userdef_formtype_fkey, sel_fieldname, sel_fieldtype) "
+                        "VALUES (:K, :T, 'NOSUCHCOLUMN', 2)"),
+         {{QStringLiteral("K"), GetUniqueID()}, {QStringLiteral("T"), type1}});
+    const struct {
+        const char *name;
+        QString form;
+        int added;
+        QString told; // a part of the one message, none when the form opens
+    } cases[] = {
+        {"not designed yet", QString(), 0, QStringLiteral("The form \"Intake\" has not been designed yet and cannot be opened.")},
+        {"a column the assessments lack", QString(designed).replace(QStringLiteral("COMMENTS"), QStringLiteral("NOSUCHCOLUMN")), 0,
+         QStringLiteral("NOSUCHCOLUMN")},
+        {"designed", designed, 1, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM HMASSES"));
+        exec(QStringLiteral("DELETE FROM JAILTRANSLOG"));
+        RefreshDataSet(*module().qryAsses);
+        storeForm(c.form);
+        formRow();
+        m_prompt.clear();
+        // Only a form that opens shows a window.
+        QString shownOn;
+        if (c.told.isEmpty())
+            uitest::onModal([&](QWidget *w) {
+                ASSERT_TRUE(qobject_cast<TfrmClassificationInterview *>(w)) << "not the form's window";
+                shownOn = module().qryAsses->value(QStringLiteral("UNIQUEKEY")).toString();
+                w->close();
+            });
+        TfrmAssesSelection selection;
+        selection.FUseDefForm = false;
+        selection.btnAdd->click();
+        EXPECT_EQ(assessments(), c.added);
+        EXPECT_EQ(logRows(QStringLiteral("Add Assessment Record")), c.added);
+        const QStringList texts = m_prompt.texts();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'\n').toStdString();
+            EXPECT_EQ(shownOn, scalar(QStringLiteral("SELECT UNIQUEKEY FROM HMASSES")).toString());
+        } else {
+            ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+            EXPECT_TRUE(texts.first().contains(c.told)) << texts.first().toStdString();
+            EXPECT_TRUE(shownOn.isEmpty());
+        }
+        EXPECT_FALSE(module().qryAsses->isEditing());
+    }
 }

@@ -1,7 +1,9 @@
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 #include "tests/support/TestSite.h"
 
@@ -9,11 +11,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // A copy of a site is a site of its own: its settings and its ConnectLib rows
 // lead to its own databases, never back to the site it was copied from. A
@@ -41,24 +47,77 @@ void copyFolder(const QString &from, const QString &to)
     }
 }
 
+// A copy that follows links (cp -rL): the files a link leads to are copied.
+void copyFollowingLinks(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
+    }
+}
+
+// A copy as `cp -a` makes it: links stay links, leading where they led.
+void copyKeepingLinks(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isSymLink()) ASSERT_TRUE(QFile::link(it.fileInfo().symLinkTarget(), target)) << qPrintable(path);
+        else if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(path);
+    }
+}
+
+// Every entry below `folder` (links not followed) with its bytes, its link's
+// target or a folder's mark, to tell that nothing was added or changed.
+QMap<QString, QByteArray> bytesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isSymLink()) {
+            out.insert(name, "-> " + it.fileInfo().symLinkTarget().toUtf8());
+        } else if (it.fileInfo().isDir()) {
+            out.insert(name, "<folder>");
+        } else {
+            QFile f(path);
+            out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        }
+    }
+    return out;
+}
+
 class SiteCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_tmp.isValid());
-        m_root = m_tmp.path() + QStringLiteral("/site");
+        plat::System::setCurrent(&m_system);
+        // The site's connections alone (the rows this is about), made once and
+        // copied for each test.
+        const testsupport::SiteTemplate &made =
+            testsupport::siteTemplate(QStringLiteral("connections"), QStringLiteral("/Data"), testsupport::programStamp(),
+                                      [](const QString &folder, const QString &pg) {
+                                          parlane::SiteOptions options;
+                                          options.root = folder;
+                                          options.postgres = pg;
+                                          parlane::createSite(options, {parlane::siteSteps().first()});
+                                      });
+        m_site = std::make_unique<testsupport::TestSite>(made);
+        m_root = m_site->root();
         m_copy = m_tmp.path() + QStringLiteral("/copy");
         parlane::SiteOptions options;
         options.root = m_root;
-        if (testsupport::testEngine() == plat::Engine::PostgreSQL) {
-            m_pg = std::make_unique<testsupport::TestSite>();
-            options.postgres = TQuorvaneIni::ApplyConnectionStringOverlay(m_pg->connectionString(QStringLiteral("QVADMIN")),
-                                                                         QStringLiteral("Initial Catalog="));
-            options.force = true; // the test database carries the schema already
-        }
-        plat::System::setCurrent(&m_system);
-        // The site's connections alone: the rows this is about.
-        parlane::createSite(options, {parlane::siteSteps().first()});
+        if (postgres()) options.postgres = m_site->connectionString(QString());
+        parlane::placeCopiedSite(options, {});
     }
     void TearDown() override
     {
@@ -67,7 +126,7 @@ protected:
         if (!m_copyDatabase.isEmpty()) admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_copyDatabase));
     }
 
-    bool postgres() const { return m_pg != nullptr; }
+    static bool postgres() { return testsupport::testEngine() == plat::Engine::PostgreSQL; }
     std::shared_ptr<plat::Session> admin() const
     {
         plat::SiteAddress address = plat::SiteAddress::parse(qEnvironmentVariable("PARLANE_TEST_PG"));
@@ -82,7 +141,7 @@ protected:
     {
         copyFolder(m_root, m_copy);
         if (!postgres()) return;
-        const plat::SiteAddress source = m_pg->address();
+        const plat::SiteAddress source = m_site->address();
         m_copyDatabase = QStringLiteral("parlane_c_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
         admin()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_copyDatabase, source.database));
         setStoredConnection(m_copy, storedConnection(m_copy).replace(QStringLiteral("Database=") + source.database,
@@ -155,7 +214,7 @@ protected:
     QString ownPlace(const QString &root) const
     {
         if (!postgres()) return root + QStringLiteral("/Data");
-        return root == m_copy ? m_copyDatabase : m_pg->address().database;
+        return root == m_copy ? m_copyDatabase : m_site->address().database;
     }
     // A visitor-list row written through the site's own JAIL connection.
     void writeThrough(const QString &root, const QString &key)
@@ -184,7 +243,7 @@ protected:
 
     QTemporaryDir m_tmp;
     QString m_root, m_copy, m_copyDatabase;
-    std::unique_ptr<testsupport::TestSite> m_pg;
+    std::unique_ptr<testsupport::TestSite> m_site;
     Workstation m_system;
     std::unique_ptr<TQvConfigInfo> m_config;
 };
@@ -197,7 +256,7 @@ TEST_F(SiteCopy, ACopyWritesItsOwnDatabasesAndTheSiteItCameFromStaysAsItWas)
     copySite();
     if (postgres()) {
         const QString refused = refusal(m_copy);
-        EXPECT_TRUE(refused.contains(QStringLiteral("the database ") + m_pg->address().database)) << qPrintable(refused);
+        EXPECT_TRUE(refused.contains(QStringLiteral("the database ") + m_site->address().database)) << qPrintable(refused);
         EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --repoint ") + m_copy)) << qPrintable(refused);
         m_config.reset();
         EXPECT_FALSE(parlane::repointSite(m_copy).isEmpty());
@@ -221,7 +280,7 @@ TEST_F(SiteCopy, AnOlderSiteCopiedIsRefusedUntilRepointed)
     const QString own = ownPlace(m_copy);
 
     const QString refused = refusal(m_copy);
-    EXPECT_TRUE(refused.contains(postgres() ? QStringLiteral("the database ") + m_pg->address().database : m_root + QStringLiteral("/Data")))
+    EXPECT_TRUE(refused.contains(postgres() ? QStringLiteral("the database ") + m_site->address().database : m_root + QStringLiteral("/Data")))
         << qPrintable(refused);
     EXPECT_TRUE(refused.contains(QStringLiteral("this site's own"))) << qPrintable(refused);
     EXPECT_TRUE(refused.contains(QStringLiteral("\"parlane-mksite --repoint ") + m_copy + u'"')) << qPrintable(refused);
@@ -337,7 +396,7 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
     plat::Connection admin;
     admin.setConnectionString(configOf(m_root).ConnectionString());
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
-              postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_pg->address().database)
+              postgres() ? QStringLiteral("Provider=PostgreSQL;Database=%1;Initial Catalog=JAIL").arg(m_site->address().database)
                          : QStringLiteral("Provider=SQLite;Data Source=.;Initial Catalog=JAIL"));
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'MNI'")).toString(), elsewhere);
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT ConnString FROM ConnectLib WHERE ProgramID = 'CFG'")).toString(),
@@ -345,6 +404,203 @@ TEST_F(SiteCopy, ARowLeadingElsewhereIsRefusedAndTheUpgradeLeavesIt)
     if (!postgres()) {
         EXPECT_TRUE(storedConnection(m_root).contains(QStringLiteral("Data Source=../Data"))) << qPrintable(storedConnection(m_root));
     }
+}
+
+// A live site may keep its databases on another disk, its Data folder a link
+// to them. A copy of it that kept the link (cp -a) reaches the very files the
+// live site writes: it is refused, saying where its databases really are and
+// how a site is copied, --repoint does not call them its own, and the live
+// site's files stay byte for byte as they were. A copy that followed the
+// link (its own files) writes only those.
+TEST_F(SiteCopy, ACopyThatKeptTheLinkToTheLiveSitesDatabasesIsRefused)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site's databases are on its server, not in a folder of the site";
+    const QString disk = m_tmp.path() + QStringLiteral("/disk2/parlane-data");
+    QDir().mkpath(m_tmp.path() + QStringLiteral("/disk2"));
+    ASSERT_TRUE(QDir().rename(m_root + QStringLiteral("/Data"), disk));
+    ASSERT_TRUE(QFile::link(disk, m_root + QStringLiteral("/Data")));
+    writeThrough(m_root, QStringLiteral("LIVEROW"));
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("LIVEROW")), 1) << "the live site opens and writes through its link";
+    m_config.reset();
+
+    copyKeepingLinks(m_root, m_copy);
+    const QString followed = m_tmp.path() + QStringLiteral("/followed");
+    copyFollowingLinks(m_root, followed);
+    const QMap<QString, QByteArray> live = bytesBelow(disk);
+
+    const QString refused = refusal(m_copy);
+    EXPECT_TRUE(refused.contains(QStringLiteral("are those in %1, which are the databases of the site in %2:")
+                                     .arg(plat::realPath(disk), plat::realPath(m_root))))
+        << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --backup"))) << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QStringLiteral("parlane-mksite --restore"))) << qPrintable(refused);
+    m_config.reset();
+    for (const auto &[what, work] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"--repoint", [&] { parlane::repointSite(m_copy); }},
+             {"--upgrade", [&] { parlane::upgradeSite(m_copy); }},
+             {"--backup", [&] { parlane::backupSite(m_copy, m_tmp.path() + QStringLiteral("/copy-backup")); }}}) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(work(), plat::SiteRefusal);
+    }
+    EXPECT_EQ(bytesBelow(disk), live) << "the live site's files are as they were";
+
+    writeThrough(followed, QStringLiteral("OWNROW"));
+    EXPECT_EQ(rowsOf(followed, QStringLiteral("OWNROW")), 1);
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("OWNROW")), 0) << "a copy with files of its own writes only those";
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("LIVEROW")), 1);
+}
+
+// A site made by an earlier build records nothing in its database folder; its
+// upgrade records the site as their owner, as a new site does, and from then
+// on a copy that kept the link to them is refused.
+TEST_F(SiteCopy, TheUpgradeRecordsAnEarlierSitesDatabasesAsItsOwn)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site's databases are on its server, not in a folder of the site";
+    const QString data = m_root + QStringLiteral("/Data");
+    EXPECT_EQ(recordedSiteOwner(data), plat::realPath(m_root)) << "a new site records it";
+    ASSERT_TRUE(QFile::remove(siteOwnerFile(data)));
+    parlane::upgradeSite(m_root);
+    EXPECT_EQ(recordedSiteOwner(data), plat::realPath(m_root));
+
+    const QString disk = m_tmp.path() + QStringLiteral("/parlane-data");
+    ASSERT_TRUE(QDir().rename(data, disk));
+    ASSERT_TRUE(QFile::link(disk, data));
+    copyKeepingLinks(m_root, m_copy);
+    EXPECT_NE(refusal(m_copy), QString());
+    EXPECT_EQ(refusal(m_root), QString());
+}
+
+// A ConnectLib row that names the site's log folder through a link to the
+// site is inside the site all the same: the upgrade writes it relative, so a
+// copy of the site logs into its own folder.
+TEST_F(SiteCopy, TheUpgradeWritesAFolderNamedThroughALinkToTheSiteRelative)
+{
+    writeOldStyle(m_root);
+    const QString link = m_tmp.path() + QStringLiteral("/site-link");
+    ASSERT_TRUE(QFile::link(m_root, link));
+    {
+        plat::Connection admin;
+        admin.setConnectionString(configOf(m_root).ConnectionString());
+        admin.exec(QStringLiteral("UPDATE ConnectLib SET LogFile = :L WHERE ProgramID = 'JAIL'"),
+                   {{QStringLiteral("L"), link + QStringLiteral("/Quorvane.App/Logs/jail/")}});
+    }
+    m_config.reset();
+    parlane::upgradeSite(m_root);
+    plat::Connection admin;
+    admin.setConnectionString(configOf(m_root).ConnectionString());
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT LogFile FROM ConnectLib WHERE ProgramID = 'JAIL'")).toString(),
+              QStringLiteral("../Quorvane.App/Logs/jail/"));
+}
+
+// A backup goes to a folder outside the site, however either is named: a
+// folder reached through a link to the site, or the site named through one,
+// is inside it all the same, and the refused backup leaves nothing in the
+// site. A folder outside reached through a link takes the backup.
+TEST_F(SiteCopy, ABackupNeverGoesInsideTheSite)
+{
+    const QString link = m_tmp.path() + QStringLiteral("/site-link");
+    ASSERT_TRUE(QFile::link(m_root, link));
+    QDir().mkpath(m_tmp.path() + QStringLiteral("/elsewhere"));
+    ASSERT_TRUE(QFile::link(m_tmp.path() + QStringLiteral("/elsewhere"), m_tmp.path() + QStringLiteral("/elsewhere-link")));
+    const struct {
+        const char *what;
+        QString destination, site;
+        bool taken;
+    } cases[] = {
+        {"a folder of the site named through a link to it", link + QStringLiteral("/bk"), m_root, false},
+        {"a folder deep in the site through a link to it", link + QStringLiteral("/backups/b1"), m_root, false},
+        {"a folder of the site, the site named through a link", m_root + QStringLiteral("/bk2"), link, false},
+        {"the site's databases' folder", m_root + QStringLiteral("/Data/bk"), m_root, false},
+        {"a folder outside reached through a link", m_tmp.path() + QStringLiteral("/elsewhere-link/bk"), m_root, true},
+    };
+    const QMap<QString, QByteArray> before = bytesBelow(m_root);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parlane::backupSite(c.site, c.destination);
+            EXPECT_TRUE(c.taken && !postgres());
+            EXPECT_TRUE(QFileInfo::exists(c.destination + QStringLiteral("/Data/jail.db")));
+        } catch (const parlane::SiteError &e) {
+            EXPECT_TRUE(!c.taken || postgres()) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(postgres() ? QStringLiteral("pg_dump") : QStringLiteral("cannot go inside the site")))
+                << qPrintable(e.message());
+        }
+        EXPECT_EQ(bytesBelow(m_root), before) << "the site is as it was";
+    }
+}
+
+// --restore takes only a whole backup made by --backup, whose files are as
+// it wrote them: the live site's folder, a backup cut short, database files
+// copied by hand and a backup with a damaged file are refused, saying what
+// they are (the damaged file by name), with nothing written and the folder
+// left as it was. A whole backup is restored as a site of its own.
+TEST_F(SiteCopy, OnlyAWholeBackupIsRestored)
+{
+    const QString target = m_tmp.path() + QStringLiteral("/restored");
+    const QString backup = m_tmp.path() + QStringLiteral("/backup");
+    if (!postgres()) parlane::backupSite(m_root, backup);
+    const auto variant = [&](const QString &name, const std::function<void(const QString &)> &spoil) {
+        const QString folder = m_tmp.path() + u'/' + name;
+        copyFolder(backup, folder);
+        spoil(folder);
+        return folder;
+    };
+    const auto rewrite = [](const QString &file, const std::function<QByteArray(QByteArray)> &change) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = change(f.readAll());
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Case {
+        QString what, folder, told;
+    };
+    QList<Case> cases = {{QStringLiteral("the live site's folder"), m_root,
+                          postgres() ? QStringLiteral("is the folder of a PostgreSQL site, not a backup. A PostgreSQL site is backed up "
+                                                      "with pg_dump")
+                                     : m_root + QStringLiteral(" is a site, not a backup made by \"parlane-mksite --backup\"")}};
+    if (!postgres()) {
+        cases << Case{QStringLiteral("a backup cut short"), variant(QStringLiteral("cut-short"), [&](const QString &f) {
+                          rewrite(f + QStringLiteral("/Backup.ini"), [](QByteArray b) { return b.replace("Whole=1", "Whole=0"); });
+                      }),
+                      QStringLiteral("that was never finished")}
+              << Case{QStringLiteral("database files copied by hand"), variant(QStringLiteral("loose"), [](const QString &f) {
+                          QFile::remove(f + QStringLiteral("/Backup.ini"));
+                          QDir(f + QStringLiteral("/Quorvane.Cfg")).removeRecursively();
+                      }),
+                      QStringLiteral("holds no backup made by \"parlane-mksite --backup\"")}
+              << Case{QStringLiteral("a backup with a truncated file"), variant(QStringLiteral("truncated"), [&](const QString &f) {
+                          rewrite(f + QStringLiteral("/Data/cfg.db"), [](QByteArray b) { return b.left(b.size() / 2); });
+                      }),
+                      QStringLiteral("is damaged: its database file %1/truncated/Data/cfg.db holds ").arg(m_tmp.path())};
+    }
+    for (const Case &c : std::as_const(cases)) {
+        SCOPED_TRACE(qPrintable(c.what));
+        const QMap<QString, QByteArray> before = bytesBelow(c.folder);
+        try {
+            parlane::restoreSite(c.folder, target);
+            ADD_FAILURE() << "restored";
+        } catch (const parlane::SiteError &e) {
+            EXPECT_TRUE(e.message().contains(c.told)) << qPrintable(e.message());
+            if (c.folder == m_root && !postgres()) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("parlane-mksite --backup <backup folder> ") + m_root)) << qPrintable(e.message());
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(bytesBelow(c.folder), before) << "left as it was";
+    }
+    if (postgres()) return;
+
+    writeThrough(m_root, QStringLiteral("AFTERBACKUP"));
+    const QStringList told = parlane::restoreSite(backup, target);
+    EXPECT_TRUE(told.value(0).contains(target)) << qPrintable(told.join(u'\n'));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Backup.ini"))) << "a restored site is a site, not a backup";
+    EXPECT_EQ(recordedSiteOwner(target + QStringLiteral("/Data")), plat::realPath(target));
+    EXPECT_EQ(placeOf(target, QStringLiteral("JAIL")), target + QStringLiteral("/Data"));
+    EXPECT_EQ(rowsOf(target, QStringLiteral("AFTERBACKUP")), 0);
+    writeThrough(target, QStringLiteral("RESTORED"));
+    EXPECT_EQ(rowsOf(m_root, QStringLiteral("RESTORED")), 0);
 }
 
 } // namespace

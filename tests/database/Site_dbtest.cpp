@@ -123,9 +123,10 @@ TEST_F(MadeSite, ExistingSiteIsRefusedUnlessForcedAndRebuiltClean)
     QStringList programs;
     config.GetProgramList(programs);
     EXPECT_EQ(programs.size(), parlane::sitePrograms().size());
-    // The report templates (the catalogue's, the demo form's and the bond forms), written again over the old ones.
+    // The report templates (the catalogue's, the demo forms' and the bond forms), written again over the old ones.
     EXPECT_EQ(QDir(m_system.folder + QStringLiteral("/Reports")).entryList(QDir::Files),
-              QStringList({"Housing Interview.rpt", "ScheduledVisitors.rpt", "StateBondForm.rpt", "SuperiorBondForm.rpt", "VisitLog.rpt"}));
+              QStringList({"Housing Interview.rpt", "ScheduledVisitors.rpt", "StateBondForm.rpt", "SuperiorBondForm.rpt", "VisitLog.rpt",
+                           "Worker Interview.rpt"}));
 }
 
 // A site made by an older program is brought up to this program's schema in
@@ -338,9 +339,10 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
     EXPECT_TRUE(access.CanViewJuvenileInfo());
     EXPECT_EQ(access.GetAccessLevel(QStringLiteral("RCHEN"), QStringLiteral("JAIL"), QStringLiteral("PARLANE"), QStringLiteral("RUN")),
               QStringLiteral("LA"));
-    // The supervisor holds every booking right, the incident approval among
-    // them; the officer those of his daily work and none that deletes,
-    // approves or changes what is settled.
+    // The supervisor holds every booking right, the incident approval and the
+    // scheduled visits among them; the officer those of his daily work (the
+    // jurisdiction a new booking requires, scheduling visits) and none that
+    // deletes, approves or changes what is settled.
     const struct {
         const char *module, *section, *officer;
     } rights[] = {{"HOLDMARK", "RUN", "FA"},          {"HOLDMARK", "BOOKINMATE", "FA"},     {"HOLDMARK", "RELEASE", "FA"},
@@ -348,8 +350,9 @@ TEST_F(MadeSite, DemoLoginsUseThePasswordsToldOnceAndTheSupervisorNeedsNone)
                   {"HOLDMARK", "ADD_EDIT_CASES", "FA"}, {"HOLDMARK", "ADD_EDIT_CHARGE", "FA"}, {"HOLDMARK", "ADD_PROPERTY", "FA"},
                   {"HOLDMARK", "RELEASEPROPERTY", "FA"}, {"HOLDMARK", "ADD_SCREENING", "FA"}, {"HOLDMARK", "SUICIDE_TEST", "FA"},
                   {"JAILCLASSI", "RUN", "FA"},        {"JAILCLASSI", "AddEditCustRecs", "FA"}, {"JAILINSID", "RUN", "FA"},
-                  {"JAILTRANS", "EDIT", "FA"},        {"HOLDMARK", "REPORTS", "FA"},        {"HOLDMARK", "CHANGE_JURIS", "XX"},
-                  {"HOLDMARK", "EditJurRecords", "XX"}, {"HOLDMARK", "DELETE_CASES", "XX"}, {"HOLDMARK", "VIEW_SEALED", "XX"},
+                  {"JAILTRANS", "EDIT", "FA"},        {"HOLDMARK", "REPORTS", "FA"},        {"HOLDMARK", "CHANGE_JURIS", "FA"},
+                  {"HOLDMARK", "EditJurRecords", "FA"}, {"HOLDMARK", "SCHED_VISIT", "FA"},  {"HOLDMARK", "SCHED_VISIT_DEL", "XX"},
+                  {"HOLDMARK", "DELETE_CASES", "XX"}, {"HOLDMARK", "VIEW_SEALED", "XX"},
                   {"JAILINSID", "APPROVEREPORT", "XX"}, {"JAILCLASSI", "ApproveOverride", "XX"}};
     for (const auto &r : rights) {
         EXPECT_EQ(access.GetAccessLevel(QStringLiteral("JPRICE"), QStringLiteral("JAIL"), QLatin1String(r.module), QLatin1String(r.section)),

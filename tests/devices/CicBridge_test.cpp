@@ -332,3 +332,110 @@ TEST(CicLink, OversizedAndTricklingAnswersAreGivenUp)
     }
     QvErrorLog::setFilePath({});
 }
+
+// The link follows no redirect, whatever request meets it (the login, the
+// query configuration, a posted query, a read or a poll of messages, the
+// logout) and whatever kind of redirect it is: the request fails naming the
+// address the answer pointed to, the body the redirect carried is not taken as
+// the answer, and nothing reaches that address (neither the password nor the
+// session).
+TEST(CicLink, RedirectsAreNotFollowed)
+{
+    using testsupport::LoopbackServer;
+    QTemporaryDir dir;
+    QvErrorLog::setFilePath(dir.filePath(QStringLiteral("error.log")));
+    auto errorLog = [] {
+        QFile log(QvErrorLog::filePath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    enum class Request { Login, Config, Post, Read, Poll, Logout };
+    const struct {
+        Request request;
+        const char *path;
+        int status;
+        const char *failure; // what the failure says before the reason
+    } cases[] = {
+        {Request::Login, "/cic/login", 301, "The CIC Service could not be reached: "},
+        {Request::Login, "/cic/login", 302, "The CIC Service could not be reached: "},
+        {Request::Login, "/cic/login", 303, "The CIC Service could not be reached: "},
+        {Request::Login, "/cic/login", 307, "The CIC Service could not be reached: "},
+        {Request::Login, "/cic/login", 308, "The CIC Service could not be reached: "},
+        {Request::Config, "/config/queries", 307, "The CIC query configuration could not be loaded: "},
+        {Request::Post, "/switch/queries", 307, "The query could not be sent: "},
+        {Request::Read, "/messaging/messages", 307, "The messages could not be read: "},
+        {Request::Poll, "/messaging/messages", 302, "The CIC messages could not be read: "},
+        {Request::Logout, "/cic/logout", 307, ""},
+    };
+    // Waits for `done`; the limit only keeps a broken link from hanging the run.
+    auto settle = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, 60000); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " answered " + std::to_string(c.status));
+        LoopbackServer elsewhere(LoopbackServer::Kind::Http);
+        const QString target = QStringLiteral("http://127.0.0.1:%1/login").arg(elsewhere.port());
+        FakeStateServer service;
+        ASSERT_TRUE(service.start());
+        auto link = std::make_shared<TCicLink>(service.address(QStringLiteral("cic")), service.address(QStringLiteral("config")),
+                                               service.address(QStringLiteral("messaging")), service.address(QStringLiteral("switch")));
+        TCICFacade facade(link);
+        // Messages are polled only where the poll is the request tried.
+        facade.SetMessageRefreshIntervalSeconds(c.request == Request::Poll ? 1 : 3600);
+        bool loginCompleted = false, logoutCompleted = false;
+        std::shared_ptr<TLoginResult> login;
+        std::shared_ptr<TLogoutResult> logout;
+        facade.LoginComplete().SetOnExecute([&](TCICFacade *, const auto &args) {
+            loginCompleted = true;
+            login = args ? args->Value() : nullptr;
+        });
+        facade.LogoutComplete().SetOnExecute([&](TCICFacade *, const auto &args) {
+            logoutCompleted = true;
+            logout = args ? args->Value() : nullptr;
+        });
+        service.redirect(QString::fromLatin1(c.path), target, c.status);
+        facade.LogIn(QStringLiteral("OFFICER"), QStringLiteral("secret"));
+        ASSERT_TRUE(settle([&] { return loginCompleted; })) << "the login never completed";
+        ASSERT_NE(login, nullptr);
+        const QString why = QLatin1String(c.failure) + QStringLiteral("the service redirected the request to ") + target +
+                            QStringLiteral(", which the link does not follow");
+        QString told;
+        switch (c.request) {
+        case Request::Login:
+            EXPECT_EQ(login->ResultType(), int(TResultType::rtDataSourceError));
+            told = login->Message();
+            break;
+        case Request::Config:
+            EXPECT_EQ(login->ResultType(), int(TResultType::rtSuccess));
+            EXPECT_TRUE(facade.IsLoggedIn());
+            told = errorLog();
+            break;
+        case Request::Post:
+        case Request::Read:
+            try {
+                if (c.request == Request::Post)
+                    link->PostQuery(int(TCICQueryType::qtQueryWantedPersonByNameAndDOB), QStringLiteral("DOE,JANE,"), QString());
+                else facade.SelectMessage(nullptr, {}, QStringLiteral("REQ00000001"), true);
+                ADD_FAILURE() << "the redirect was taken as the answer";
+            } catch (const ECicError &e) {
+                told = QString::fromStdString(e.what());
+            }
+            break;
+        case Request::Poll:
+            EXPECT_TRUE(settle([&] { return errorLog().contains(why); }));
+            told = errorLog();
+            break;
+        case Request::Logout:
+            ASSERT_TRUE(facade.IsLoggedIn());
+            facade.LogOut();
+            ASSERT_TRUE(settle([&] { return logoutCompleted; })) << "the logout never completed";
+            ASSERT_NE(logout, nullptr);
+            EXPECT_EQ(logout->ResultType(), int(TResultType::rtDataSourceError));
+            told = logout->Message();
+            break;
+        }
+        EXPECT_TRUE(told.contains(why)) << qPrintable(told);
+        EXPECT_FALSE(elsewhere.connected()) << "a request followed the redirect";
+        EXPECT_FALSE(errorLog().contains(QStringLiteral("secret")));
+        link->LogOut();
+        QFile::remove(QvErrorLog::filePath());
+    }
+    QvErrorLog::setFilePath({});
+}

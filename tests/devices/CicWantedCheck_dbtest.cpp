@@ -7,6 +7,8 @@
 #include "foundation/dmSharedINI.h"
 #include "tests/booking/HoldmarkSite.h"
 #include "tests/fakestate/FakeStateServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QFile>
@@ -294,6 +296,26 @@ TEST_F(CicCheck, FailuresEndTheCheckWithTheirMessage)
         service().RemoveObserver(TCICNewResponseEvent(this, 1, {}));
         m_answer = nullptr;
     }
+}
+
+// A login the service answers with a redirect to another address fails:
+// nothing is sent there (the officer's password least of all), no request is
+// posted, the session is closed and the officer is told where the answer
+// pointed.
+TEST_F(CicCheck, ALoginRedirectedElsewhereFailsSayingWhere)
+{
+    testsupport::LoopbackServer elsewhere(testsupport::LoopbackServer::Kind::Http);
+    const QString target = QStringLiteral("http://127.0.0.1:%1/login").arg(elsewhere.port());
+    m_server.redirect(QStringLiteral("/cic/login"), target);
+    postAndReplyTo();
+    EXPECT_FALSE(check());
+    EXPECT_EQ(shown().join(u'|'), QStringLiteral("Error logging in.\n\nThe CIC Service could not be reached: the service redirected the "
+                                                "request to %1, which the link does not follow")
+                                      .arg(target));
+    EXPECT_FALSE(elsewhere.connected()) << "the login followed the redirect";
+    EXPECT_TRUE(m_prefills.isEmpty()) << "the query window opened";
+    EXPECT_EQ(requests(), 0);
+    EXPECT_FALSE(service().Facade().IsLoggedIn());
 }
 
 // Observers are told of every reply in the order they were added, the same

@@ -49,6 +49,13 @@ void FakeStateServer::setLoginMode(LoginMode mode)
     m_loginMode = mode;
 }
 
+void FakeStateServer::redirect(const QString &path, const QString &location, int status)
+{
+    QMutexLocker lock(&m_lock);
+    if (location.isEmpty()) m_redirects.remove(path);
+    else m_redirects.insert(path, {location, status});
+}
+
 void FakeStateServer::setAutoReply(int ms, const QString &messageType, const QString &text)
 {
     QMutexLocker lock(&m_lock);
@@ -151,6 +158,20 @@ bool FakeStateServer::route(QTcpSocket *socket, const QByteArray &method, const 
     const QVariantMap in = QJsonDocument::fromJson(body).object().toVariantMap();
     QMutexLocker lock(&m_lock);
     const bool signedIn = authorization.startsWith("Bearer ") && m_sessions.contains(authorization.mid(7));
+    if (const auto to = m_redirects.constFind(path); to != m_redirects.cend()) {
+        // What a successful login, query or read would answer, so that only
+        // the status tells a client that the answer is elsewhere.
+        const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(
+                                                  {{QStringLiteral("Result"), QVariantMap{{QStringLiteral("Type"), 1}, {QStringLiteral("SubType"), 1}}},
+                                                   {QStringLiteral("Session"), QStringLiteral("redirected")},
+                                                   {QStringLiteral("RequestId"), QStringLiteral("REDIRECTED")},
+                                                   {QStringLiteral("Queries"), QVariantList()},
+                                                   {QStringLiteral("Messages"), QVariantList()}}))
+                                  .toJson(QJsonDocument::Compact);
+        socket->write("HTTP/1.1 " + QByteArray::number(to->status) + " Redirect\r\nLocation: " + to->location.toUtf8() +
+                      "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json);
+        return true;
+    }
     if (method == "POST" && path == u"/cic/login") {
         m_logins.append({in.value(QStringLiteral("User")).toString(), in.value(QStringLiteral("Password")).toString(),
                          in.value(QStringLiteral("State")).toString()});

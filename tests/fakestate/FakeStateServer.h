@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -35,6 +36,10 @@ public:
     QString address(const QString &endpoint) const;
 
     void setLoginMode(LoginMode mode);
+    // Answers every later request for the path ("/cic/login", "/switch/queries",
+    // ...) with a redirect to `location`, a body that reads as success with it;
+    // an empty location answers it as usual again.
+    void redirect(const QString &path, const QString &location, int status = 307);
     // Every later reply to a posted query comes by itself after ms (0: never).
     void setAutoReply(int ms, const QString &messageType = QStringLiteral("NO-RECORD"),
                       const QString &text = QStringLiteral("NO RECORD FOUND FOR THE PERSON QUERIED."));
@@ -63,6 +68,11 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_lock;
     LoginMode m_loginMode = LoginMode::Accept;
+    struct Redirect {
+        QString location;
+        int status = 307;
+    };
+    QMap<QString, Redirect> m_redirects;
     int m_autoReplyMs = 0;
     QString m_autoType, m_autoText;
     QSet<QByteArray> m_sessions;

@@ -1,4 +1,5 @@
 #include "foundation/QvConfigInfo.h"
+#include "foundation/SiteOwner.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/os/FindPath.h"
@@ -489,3 +490,131 @@ TEST(SiteConnection, RelativeFolderAndACopiedSitesSettings)
 }
 
 } // namespace
+
+// A path is judged where it really leads: links followed, ".." taken as the
+// file system takes it (after a link, the link's target's parent), and a part
+// that does not exist yet kept as written below the real place of the rest.
+TEST(FindPath, RealPathFollowsLinksAndDotDot)
+{
+    QTemporaryDir tmp;
+    const QString t = QFileInfo(tmp.path()).canonicalFilePath();
+    for (const char *folder : {"/site/Data", "/disk2/data", "/siteX"}) ASSERT_TRUE(QDir().mkpath(t + QLatin1String(folder)));
+    ASSERT_TRUE(QFile::link(t + QStringLiteral("/site"), t + QStringLiteral("/L")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../disk2/data"), t + QStringLiteral("/site/DataLink")));
+
+    const struct {
+        const char *path, *real;
+    } paths[] = {
+        {"/L", "/site"},
+        {"/L/bk", "/site/bk"},
+        {"/L/backups/b1", "/site/backups/b1"},
+        {"/site/DataLink/x", "/disk2/data/x"},
+        {"/site/DataLink/..", "/disk2"},
+        {"/site/../L/Data", "/site/Data"},
+        {"/missing/../site", "/site"},
+    };
+    for (const auto &c : paths)
+        EXPECT_EQ(plat::realPath(t + QLatin1String(c.path)), t + QLatin1String(c.real)) << c.path;
+
+    const struct {
+        const char *path, *folder;
+        bool inside;
+    } places[] = {
+        {"/L/bk", "/site", true},
+        {"/site/bk2", "/L", true},
+        {"/disk2/data/bk", "/site/DataLink", true},
+        {"/site", "/site", true},
+        {"/site/DataLink/..", "/site", false},
+        {"/siteX", "/site", false},
+        {"/L/../siteX/bk", "/site", false},
+    };
+    for (const auto &c : places)
+        EXPECT_EQ(plat::liesInside(t + QLatin1String(c.path), t + QLatin1String(c.folder)), c.inside) << c.path << " in " << c.folder;
+}
+
+// A site's settings lead to its databases wherever they really are, and
+// never to another site's: a folder named relative is held to the site's own
+// Data as one named in full is, and files that another site owns (reached
+// through a link a copy kept, or named by the settings) are refused with
+// where they are and how a site is copied. Files copied with their record,
+// and files whose recorded site has gone (moved), are the site's own.
+TEST(SiteConnection, FoldersAreJudgedWhereTheyReallyLead)
+{
+    QTemporaryDir tmp;
+    const QString t = QFileInfo(tmp.path()).canonicalFilePath();
+    const auto writeFile = [](const QString &file, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const auto databasesIn = [&](const QString &folder, const QString &owner) {
+        writeFile(folder + QStringLiteral("/jail.db"), {});
+        if (!owner.isEmpty()) {
+            ASSERT_TRUE(recordSiteOwner(folder, owner));
+        }
+    };
+    // The live site keeps its databases on another disk, through a link.
+    writeFile(t + QStringLiteral("/live/Quorvane.Cfg/Quorvane.ini"), "[DataProvider]\nConnStr=Provider=SQLite;Data Source=../Data\n");
+    databasesIn(t + QStringLiteral("/disk2/data"), t + QStringLiteral("/live"));
+    ASSERT_TRUE(QFile::link(t + QStringLiteral("/disk2/data"), t + QStringLiteral("/live/Data")));
+    // A site that moved away left its files' record behind; a loose folder has none.
+    databasesIn(t + QStringLiteral("/moved-data"), t + QStringLiteral("/gone"));
+    databasesIn(t + QStringLiteral("/loose"), {});
+
+    enum class Data { None, Own, CopiedWithRecord, LinkToLive, LinkToMoved };
+    const struct {
+        const char *what;
+        Data data;
+        const char *source; // %1: the temporary folder, %2: the site's root
+        const char *refusal; // empty: accepted
+    } cases[] = {
+        {"its own Data", Data::Own, "../Data", ""},
+        {"its own Data named in full through ..", Data::Own, "%2/Quorvane.Cfg/../Data", ""},
+        {"another site's folder relative, beside its own", Data::Own, "../../live/Data", "not this site's own"},
+        {"another site's folder in full, beside its own", Data::Own, "%1/live/Data", "not this site's own"},
+        {"files copied with the live site's record", Data::CopiedWithRecord, "../Data", ""},
+        {"a copy that kept the link to the live site's files", Data::LinkToLive, "../Data", "which are the databases of the site in"},
+        {"no Data of its own, relative into the live site", Data::None, "../../live/Data", "which are the databases of the site in"},
+        {"no Data of its own, the live site's in full", Data::None, "%1/live/Data", "which are the databases of the site in"},
+        {"no Data of its own, a folder no site owns", Data::None, "%1/loose", ""},
+        {"files whose site has moved away", Data::LinkToMoved, "../Data", ""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = t + QStringLiteral("/case%1").arg(++n);
+        const QString ini = root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini");
+        QDir().mkpath(root + QStringLiteral("/Quorvane.Cfg"));
+        if (c.data == Data::Own) databasesIn(root + QStringLiteral("/Data"), root);
+        if (c.data == Data::CopiedWithRecord) databasesIn(root + QStringLiteral("/Data"), t + QStringLiteral("/live"));
+        const QString linkedTo = c.data == Data::LinkToLive    ? t + QStringLiteral("/disk2/data")
+                                 : c.data == Data::LinkToMoved ? t + QStringLiteral("/moved-data")
+                                                               : QString();
+        if (!linkedTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(linkedTo, root + QStringLiteral("/Data")));
+        }
+        const QString source = QString::fromLatin1(c.source).replace(QStringLiteral("%1"), t).replace(QStringLiteral("%2"), root);
+        const QString connection = QStringLiteral("Provider=SQLite;Data Source=%1;Initial Catalog=QVADMIN").arg(source);
+        const QString expected = QDir::cleanPath(QDir::isRelativePath(source) ? root + QStringLiteral("/Quorvane.Cfg/") + source : source);
+        try {
+            const QString got = TQuorvaneIni::SiteConnection(connection, ini);
+            EXPECT_STREQ(c.refusal, "");
+            EXPECT_EQ(QDir::cleanPath(plat::SiteAddress::parse(got).dataSource), expected);
+        } catch (const plat::SiteRefusal &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal)) && *c.refusal) << qPrintable(e.message());
+            if (c.data == Data::Own) {
+                EXPECT_TRUE(e.message().contains(expected)) << qPrintable(e.message());
+                EXPECT_TRUE(e.message().contains(QStringLiteral("--repoint ") + root)) << qPrintable(e.message());
+            } else {
+                // Where the files really are, whose they are, and how a site is copied.
+                EXPECT_TRUE(e.message().contains(t + QStringLiteral("/disk2/data, which are the databases of the site in ") + t +
+                                                 QStringLiteral("/live:")))
+                    << qPrintable(e.message());
+                EXPECT_TRUE(e.message().contains(QStringLiteral("parlane-mksite --backup <backup folder> ") + t + QStringLiteral("/live")))
+                    << qPrintable(e.message());
+                EXPECT_TRUE(e.message().contains(QStringLiteral("parlane-mksite --restore"))) << qPrintable(e.message());
+            }
+        }
+    }
+}

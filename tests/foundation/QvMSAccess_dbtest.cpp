@@ -71,7 +71,8 @@ struct Desk {
 };
 
 // A workstation in a process of its own (this test program run again): it
-// locks row K1, says "locked" (or "refused" and ends), cancels its edit when told "cancel" and
+// locks row K1, says "locked" (or "refused" and ends), cancels its edit when told "cancel",
+// saves its edit with a new name when told "post NAME" (and says "posted") and
 // otherwise waits to be killed.
 class LockingDesk {
 public:
@@ -379,6 +380,144 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
     editRefused(qa);
 }
 
+// The lock's gap: while A's server session is gone, another desk takes the
+// row, changes it, saves and lets go, all before A's desk does anything. A's
+// save finds the lost connection itself and takes the lock again (nobody
+// holds it now), but the lock has lapsed: A is told that the record may have
+// been changed, and the save compares the row with what A's edit read. It is
+// refused, naming what the other desk changed (another value than A's), and
+// nothing is written; A keeps its edit, reads the record again and makes its
+// change anew. A lapsed lock whose row nobody changed saves as ever.
+TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChange)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "SQLite lock rows outlive a connection";
+    QList<plat::RecordLockInfo> told;
+    const QMetaObject::Connection listening = QObject::connect(&plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLapsed,
+                                                               [&](const plat::RecordLockInfo &mine) { told.append(mine); });
+    struct Disconnect {
+        QMetaObject::Connection c;
+        ~Disconnect() { QObject::disconnect(c); }
+    } disconnect{listening};
+    const auto stored = [&](const char *column) {
+        return site.newWorkstation()->fetchAll(QStringLiteral("SELECT %1 FROM LockTest WHERE UNIQUEKEY = 'K1'").arg(QLatin1String(column)))
+            .rows.value(0).value(0).toString();
+    };
+
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    endServerSession(site, a.conn.session().serverSessionId());
+    {
+        LockingDesk b(site);
+        ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
+        b.tell("post Adamson");
+        ASSERT_TRUE(b.waitFor("posted")) << b.seen().constData();
+    }
+    try {
+        qa.post();
+        ADD_FAILURE() << "an edit whose lock lapsed was saved over another desk's change";
+    } catch (const EQvDBLockError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(table LOCKTEST, key K1)"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("     Changed there: NAME\r\n"))) << qPrintable(e.message());
+        EXPECT_EQ(e.UniqueKey, QStringLiteral("K1"));
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].tableName, QStringLiteral("LOCKTEST"));
+    EXPECT_EQ(told[0].uniqueKey, QStringLiteral("K1"));
+    EXPECT_TRUE(EQvDBLockError::lapsedMessage(told).contains(QStringLiteral("     Table LOCKTEST, key K1\r\n")));
+    EXPECT_EQ(stored("NAME"), QStringLiteral("Adamson"));
+    EXPECT_EQ(stored("AGE"), QStringLiteral("40"));
+    EXPECT_EQ(qa.state(), plat::Dataset::State::Edit);
+    EXPECT_EQ(qa.fieldByName(QStringLiteral("AGE")).asInteger(), 41);
+    EXPECT_TRUE(qa.holdsLock()) << "the lock taken again is A's until A lets go";
+
+    qa.cancel();
+    qa.edit();
+    EXPECT_EQ(qa.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Adamson"));
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    qa.post();
+    EXPECT_EQ(stored("AGE"), QStringLiteral("41"));
+    EXPECT_EQ(stored("NAME"), QStringLiteral("Adamson"));
+
+    // Nobody wrote the row in the gap. The desk's next command, whatever it
+    // is, finds the loss and the officer is told then, not at the save.
+    told.clear();
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(42);
+    endServerSession(site, a.conn.session().serverSessionId());
+    a.conn.scalar(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(told.size(), 1);
+    qa.post();
+    EXPECT_EQ(stored("AGE"), QStringLiteral("42"));
+    EXPECT_EQ(lockRows(), 0);
+}
+
+// A SQLite database file replaced under an edit (a restore from a backup)
+// takes the edit's lock again the same way: the save compares the row with
+// what the edit read and is refused when the restored row differs.
+TEST_F(RecordLockTest, ASaveAfterTheDatabaseFileWasReplacedComparesTheRow)
+{
+    if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "SQLite files";
+    testsupport::TestSite backup;
+    backup.newWorkstation()->execScript(QStringLiteral(
+        "CREATE TABLE LockTest (UNIQUEKEY VARCHAR(22) NOT NULL PRIMARY KEY, NAME VARCHAR(30) NOT NULL, AGE INTEGER);\n"
+        "INSERT INTO LockTest (UNIQUEKEY, NAME, AGE) VALUES ('K1', 'Adamson', 40);"));
+    QList<plat::RecordLockInfo> told;
+    const QMetaObject::Connection listening = QObject::connect(&plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLapsed,
+                                                               [&](const plat::RecordLockInfo &mine) { told.append(mine); });
+    struct Disconnect {
+        QMetaObject::Connection c;
+        ~Disconnect() { QObject::disconnect(c); }
+    } disconnect{listening};
+
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    ASSERT_EQ(std::rename(QFile::encodeName(backup.folder() + QStringLiteral("/jail.db")).constData(),
+                          QFile::encodeName(site.folder() + QStringLiteral("/jail.db")).constData()),
+              0);
+    try {
+        qa.post();
+        ADD_FAILURE() << "an edit was saved over a row it never read";
+    } catch (const EQvDBLockError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("     Changed there: NAME\r\n"))) << qPrintable(e.message());
+    }
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 40);
+    EXPECT_EQ(qa.state(), plat::Dataset::State::Edit);
+    qa.cancel();
+    EXPECT_EQ(lockRows(), 0);
+}
+
+// A lock that never lapsed costs its save nothing: the save reads no row
+// before its UPDATE.
+TEST_F(RecordLockTest, ASaveUnderALockThatNeverLapsedReadsNothingFirst)
+{
+    Desk a(site);
+    TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    // The first save reads what the table's columns are; the second is watched.
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(41);
+    qa.post();
+    qa.edit();
+    qa.fieldByName(QStringLiteral("AGE")).setValue(42);
+    QStringList reads, updates;
+    plat::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (!sql.contains(QStringLiteral("LockTest"), Qt::CaseInsensitive)) return;
+        if (sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) reads << sql;
+        if (sql.startsWith(QStringLiteral("UPDATE"), Qt::CaseInsensitive)) updates << sql;
+    });
+    struct Unobserve {
+        ~Unobserve() { plat::setStatementObserver({}); }
+    } unobserve;
+    qa.post();
+    EXPECT_EQ(reads, QStringList()) << "the save read the row first";
+    EXPECT_EQ(updates.size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 42);
+}
+
 // Run only by the tests above, as a second process.
 TEST(RecordLockChild, DISABLED_HoldsK1)
 {
@@ -414,6 +553,11 @@ TEST(RecordLockChild, DISABLED_HoldsK1)
         if (line == "cancel") {
             q.cancel();
             std::printf("\ncancelled\n");
+            std::fflush(stdout);
+        } else if (line.rfind("post ", 0) == 0) {
+            q.fieldByName(QStringLiteral("NAME")).setValue(QString::fromStdString(line.substr(5)));
+            q.post();
+            std::printf("\nposted\n");
             std::fflush(stdout);
         }
     }

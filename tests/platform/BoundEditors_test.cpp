@@ -3,9 +3,11 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/seam/ScriptedPrompt.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -363,4 +365,45 @@ TEST(DateTimeBinding, ATypedTimeIsWrittenOrStopsThePost)
     EXPECT_EQ(edit->text(), QStringLiteral("2:15 AM"));
     ds.post();
     EXPECT_EQ(ds.fieldByName(QStringLiteral("TIMEIN")).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(2, 15)));
+}
+
+// A time pasted longer than the editor holds ("0730", blanks to the editor's
+// 32,767 characters and "p" past them) is never stored as the part the editor
+// kept: it is refused with the message of a text that is no time, and the
+// time stored stays.
+TEST(DateTimeBinding, ATimeLongerThanTheEditorHoldsIsNotStored)
+{
+    ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    prompt.setAcknowledgeNotices(true);
+    Dataset ds;
+    ds.addField(QStringLiteral("TIMEIN"), DataType::DateTime);
+    ds.createDataSet();
+    const QDateTime quarterPastTwo(QDate(1899, 12, 30), QTime(2, 15));
+    ds.appendRecord({quarterPastTwo});
+    ds.first();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new DateTimeEdit(DateTimeInput::Time);
+    layout->addWidget(edit);
+    bindField(edit, &ds, QStringLiteral("TIMEIN"));
+    form.show();
+    edit->setFocus();
+    const int holds = edit->findChild<QLineEdit *>()->maxLength();
+    QTest::keyClick(edit, Qt::Key_0);
+    QApplication::clipboard()->setText(QStringLiteral("730") + QString(holds - 4, u' ') + QStringLiteral("p"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    // A post meanwhile stops on the text, or finds it refused already.
+    try {
+        ds.post();
+    } catch (const FieldValueError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("'0730...' is not a valid value"))) << e.what();
+    }
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TIMEIN")).asDateTime(), quarterPastTwo);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("'0730...' is not a valid time. Type a time such as 7:30 AM, 7:30p, 19:30 or 0730."));
+    ds.post();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TIMEIN")).asDateTime(), quarterPastTwo);
 }

@@ -445,6 +445,106 @@ TEST_F(DatasetTest, EditOfARowDeletedElsewhereIsRefused)
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
 }
 
+namespace {
+
+// A dataset whose edits may have lost their guard (their record lock
+// lapsed): its UPDATE compares the row first.
+class RowComparingDataset : public Dataset {
+public:
+    bool compare = true;
+
+protected:
+    bool storedRowMayHaveChanged() override { return compare; }
+};
+
+} // namespace
+
+// An edit whose row another writer may have changed since it was read saves
+// only when the row is still stored as the edit read it, every column alike:
+// a change of any column (also one the edit left alone), a date-time a
+// millisecond off or a deleted row refuses the save, naming what changed;
+// nothing is written and the edit keeps its values. Values read trimmed, or
+// changed and changed back, are as read. Once the edit reads the row again,
+// the save goes through.
+TEST_F(DatasetTest, AnEditWhoseRowMayHaveChangedSavesOnlyOverTheRowItRead)
+{
+    const QDateTime visited(QDate(2026, 12, 14), QTime(9, 45, 12, 345));
+    auto other = site.newWorkstation();
+    const auto putBack = [&] {
+        other->exec("DELETE FROM TVISITOR WHERE UNIQUEKEY = 'K1'");
+        other->exec("INSERT INTO TVISITOR (UNIQUEKEY, NAME, AGE, VISITED, FEE, FACILITY) VALUES ('K1', 'Smith, Anna', 34, ?, ?, 'A')",
+                    {visited, QVariant::fromValue(Money::fromCents(1250))});
+    };
+    struct Case {
+        const char *meanwhile;
+        QStringList before; // written before the edit reads the row
+        QStringList during; // written while the edit is open
+        QStringList changed;
+        bool deleted;
+    } cases[] = {
+        {"nobody wrote the row", {}, {}, {}, false},
+        {"the row was stored with trailing blanks", {"UPDATE TVISITOR SET NAME = 'Smith, Anna   ' WHERE UNIQUEKEY = 'K1'"}, {}, {}, false},
+        {"a value was changed and changed back",
+         {},
+         {"UPDATE TVISITOR SET FACILITY = 'B' WHERE UNIQUEKEY = 'K1'", "UPDATE TVISITOR SET FACILITY = 'A' WHERE UNIQUEKEY = 'K1'"},
+         {},
+         false},
+        {"another column was changed", {}, {"UPDATE TVISITOR SET NAME = 'Smith, Ann' WHERE UNIQUEKEY = 'K1'"}, {"NAME"}, false},
+        {"the same column was changed", {}, {"UPDATE TVISITOR SET AGE = 60 WHERE UNIQUEKEY = 'K1'"}, {"AGE"}, false},
+        {"two columns were changed",
+         {},
+         {"UPDATE TVISITOR SET FEE = ?, ACTIVE = 0 WHERE UNIQUEKEY = 'K1'"},
+         {"FEE", "ACTIVE"},
+         false},
+        {"a date-time moved by a millisecond", {}, {"UPDATE TVISITOR SET VISITED = ? WHERE UNIQUEKEY = 'K1'"}, {"VISITED"}, false},
+        {"the row was deleted", {}, {"DELETE FROM TVISITOR WHERE UNIQUEKEY = 'K1'"}, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        putBack();
+        const auto write = [&](const QString &sql) {
+            QVariantList values;
+            if (sql.contains(QStringLiteral("FEE = ?"))) values << QVariant::fromValue(Money::fromCents(1300));
+            if (sql.contains(QStringLiteral("VISITED = ?"))) values << visited.addMSecs(1);
+            other->exec(sql, values);
+        };
+        for (const QString &sql : c.before) write(sql);
+        RowComparingDataset ds;
+        ds.setConnection(&jail);
+        ds.setTrimStrings(true);
+        ds.setSql("SELECT * FROM TVISITOR WHERE UNIQUEKEY = 'K1'");
+        ds.open();
+        ds.edit();
+        ds.fieldByName("AGE").setInteger(40);
+        for (const QString &sql : c.during) write(sql);
+        const bool refused = c.deleted || !c.changed.isEmpty();
+        const QVariant storedAge = jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'");
+        try {
+            ds.post();
+            EXPECT_FALSE(refused) << "saved over the other writer's change";
+        } catch (const StoredRowChanged &e) {
+            EXPECT_TRUE(refused) << qPrintable(e.message());
+            EXPECT_EQ(e.deleted(), c.deleted);
+            // PostgreSQL names the columns in lower case.
+            EXPECT_EQ(e.changedFields().join(u',').toUpper().toStdString(), c.changed.join(u',').toStdString());
+        }
+        if (!refused) {
+            EXPECT_EQ(jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 40);
+            continue;
+        }
+        EXPECT_EQ(jail.session().transactionDepth(), 0);
+        EXPECT_EQ(jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'"), storedAge) << "something was written";
+        EXPECT_EQ(ds.state(), Dataset::State::Edit);
+        EXPECT_EQ(ds.fieldByName("AGE").asInteger(), 40);
+        if (c.deleted) continue;
+        ds.cancel();
+        ds.edit();
+        ds.fieldByName("AGE").setInteger(40);
+        ds.post();
+        EXPECT_EQ(jail.scalar("SELECT AGE FROM TVISITOR WHERE UNIQUEKEY = 'K1'").toInt(), 40);
+    }
+}
+
 TEST_F(DatasetTest, CalculatedAndLookupFields)
 {
     Dataset facilities;

@@ -3,7 +3,10 @@
 #include "platform/ui/DateTimeEdit.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -319,4 +322,90 @@ TEST(DateTimeEdit, ATimeTypedSoFarCountsAndLeavingShowsIt)
     EXPECT_EQ(edit.text(), QStringLiteral("7:15 PM"));
     EXPECT_EQ(edit.value(), QDateTime(QDate(2026, 12, 14), QTime(19, 15)));
     EXPECT_FALSE(edit.isTypingTime());
+}
+
+// A text longer than the editor holds (its line edit keeps 32,767 characters
+// and drops the rest) is never read as the part it kept: "0730", 32,763
+// blanks and "p" is no 7:30. A time typed as a whole, in keys, by a paste or
+// by an input method, is refused with the message of a text that is no time
+// and the value held stays; a date pasted over is refused as a key that
+// makes no date is, and the date held stays.
+TEST(DateTimeEdit, ATextLongerThanTheEditorHoldsIsNoValue)
+{
+    FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(19, 2)));
+    ClockScope clockScope(clock);
+    const int holds = QLineEdit().maxLength();
+    const QString longTime = QStringLiteral("0730") + QString(holds - 4, u' ') + QStringLiteral("p");
+    const QString longDate = QStringLiteral("3/1/27") + QString(holds - 6, u' ') + QStringLiteral("5");
+    // Puts `text` into the editor the way the case says, after `first` typed.
+    enum class Way { Keys, Paste, InputMethod };
+    auto putIn = [](DateTimeEdit &edit, Way way, const QString &first, const QString &text) {
+        for (const QChar ch : first) QTest::keyClick(&edit, ch.toLatin1());
+        switch (way) {
+        case Way::Keys: {
+            // An input that sends its text with the key (the last key apart).
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, text.chopped(1));
+            QCoreApplication::sendEvent(&edit, &press);
+            QTest::keyClick(&edit, text.back().toLatin1());
+            break;
+        }
+        case Way::Paste:
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(&edit, &commit);
+            break;
+        }
+        }
+    };
+    const QString refusal = QStringLiteral("'0730...' is not a valid time. Type a time such as 7:30 AM, 7:30p, 19:30 or 0730.");
+    const struct {
+        const char *what;
+        DateTimeInput kind;
+        Way way;
+        const char *first; // typed before
+        QString text;
+        QDateTime held;
+        QString told; // empty: refused without a message
+    } cases[] = {
+        {"a time typed in keys", DateTimeInput::Time, Way::Keys, "", longTime, QDateTime(QDate(2026, 12, 14), QTime(16, 0)), refusal},
+        {"a time typed into an empty editor", DateTimeInput::Time, Way::Keys, "", longTime, QDateTime(), refusal},
+        {"a time pasted after a digit", DateTimeInput::Time, Way::Paste, "0", longTime.mid(1), QDateTime(QDate(2026, 12, 14), QTime(16, 0)), refusal},
+        {"a time from an input method", DateTimeInput::Time, Way::InputMethod, "0", longTime.mid(1), QDateTime(QDate(2026, 12, 14), QTime(16, 0)),
+         refusal},
+        {"a date pasted over", DateTimeInput::Date, Way::Paste, "", longDate, QDateTime(QDate(2026, 12, 14), QTime(0, 0)), {}},
+        {"a date from an input method", DateTimeInput::Date, Way::InputMethod, "", longDate, QDateTime(QDate(2026, 12, 14), QTime(0, 0)), {}},
+        // Held whole, but too long to repeat in a message: told by its start.
+        {"a long text that is no time", DateTimeInput::Time, Way::Keys, "", QStringLiteral("0730") + QString(2000, u'x'),
+         QDateTime(QDate(2026, 12, 14), QTime(16, 0)),
+         QStringLiteral("'0730xxxxxxxxxxxx...' is not a valid time. Type a time such as 7:30 AM, 7:30p, 19:30 or 0730.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompt prompt;
+        PromptScope promptScope(prompt);
+        prompt.setAcknowledgeNotices(true);
+        DateTimeEdit edit(c.kind);
+        edit.setAllowEmpty(true);
+        edit.setValue(c.held);
+        edit.show();
+        edit.setFocus();
+        edit.findChild<QLineEdit *>()->selectAll();
+        putIn(edit, c.way, QString::fromLatin1(c.first), c.text);
+        EXPECT_EQ(edit.value(), c.held) << "as put in";
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        edit.interpretText();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(edit.value(), c.held);
+        EXPECT_EQ(edit.isNull(), !c.held.isValid());
+        EXPECT_FALSE(edit.isTypingTime());
+        EXPECT_EQ(edit.text().trimmed(), c.held.isValid() ? edit.valueText() : QString());
+        EXPECT_EQ(prompt.calls().size(), c.told.isEmpty() ? 0 : 1);
+        if (!c.told.isEmpty() && !prompt.calls().isEmpty()) {
+            EXPECT_EQ(prompt.last().text, c.told);
+        }
+    }
 }

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -77,6 +79,52 @@ TEST(HelpKey, F1AsksForTheTopicOfTheWidgetInUse)
     QTest::keyClick(outside, Qt::Key_F1);
     EXPECT_EQ(shortcutRuns, 1);
     EXPECT_EQ(asked.size(), 2);
+}
+
+// A frame of a class with a page, hosted by a window without one (the
+// detail window that shows one record's frame), names the page of that window:
+// F1 inside the frame, or on the window itself, never reaches the page of the
+// window under it. A message over the window takes the window's page.
+TEST(HelpKey, AFrameHostedByAWindowNamesItsPage)
+{
+    QWidget owner;
+    HelpKey::setTopic(&owner, QStringLiteral("record-window"));
+    QDialog host(&owner);
+    auto *frame = new QGroupBox(&host);
+    auto *inFrame = new QLineEdit(frame);
+    (new QVBoxLayout(frame))->addWidget(inFrame);
+    auto *besideFrame = new QLineEdit(&host);
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(frame);
+    layout->addWidget(besideFrame);
+    QDialog message(&host);
+    auto *inMessage = new QLineEdit(&message);
+    // A window opened from the host is no frame of it.
+    QDialog other(&host);
+    HelpKey::setTopic(&other, QStringLiteral("other-window"));
+    EXPECT_EQ(HelpKey::topicOf(inFrame), QStringLiteral("record-window")) << "no page named yet: the owner's";
+
+    HelpKey::setClassTopic(QStringLiteral("QGroupBox"), QStringLiteral("case-record"));
+    const auto unnamed = qScopeGuard([] { HelpKey::setClassTopic(QStringLiteral("QGroupBox"), QString()); });
+    const struct {
+        const char *where;
+        const QWidget *from;
+    } cases[] = {
+        {"inside the frame", inFrame},
+        {"on the frame", frame},
+        {"on the window", &host},
+        {"beside the frame", besideFrame},
+        {"in a message over the window", inMessage},
+    };
+    for (const auto &c : cases) EXPECT_EQ(HelpKey::topicOf(c.from), QStringLiteral("case-record")) << c.where;
+    EXPECT_EQ(HelpKey::topicOfClass(QGroupBox::staticMetaObject), QStringLiteral("case-record"));
+    EXPECT_EQ(HelpKey::classTopic(QStringLiteral("QGroupBox")), QStringLiteral("case-record"));
+    EXPECT_EQ(HelpKey::topicOfClass(QDialog::staticMetaObject), QString());
+    // A window's own page still comes first.
+    EXPECT_EQ(HelpKey::topicOf(&other), QStringLiteral("other-window"));
+    HelpKey::setTopic(&host, QStringLiteral("detail-window"));
+    EXPECT_EQ(HelpKey::topicOf(besideFrame), QStringLiteral("detail-window"));
+    EXPECT_EQ(HelpKey::topicOf(inFrame), QStringLiteral("case-record")) << "the frame's page is nearer";
 }
 
 // The help window shows the pages of the help folder, follows their links,

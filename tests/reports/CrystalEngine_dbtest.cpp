@@ -236,6 +236,39 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
     }
 }
 
+// The demo site's user-defined forms print the answers of their one
+// assessment (UKEY) and of no other.
+TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
+{
+    auto ws = m_site.newWorkstation();
+    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, ASSESSBYNO, OCCUPAT, EMPLOYER, SUPERVIS, "
+                            "PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'ADAMS', 'JOHN', ?, 'PAT OFFICER', 'LINE COOK', 'HARBOR DINER', 'ROSA DIAZ', '3 YEARS', "
+                            "'FOOD HANDLER CARD', 'Kitchen crew', 'AS1'), "
+                            "('B24-0002', 'P2', 'OTHER', 'ONE', ?, NULL, 'WELDER', NULL, NULL, NULL, NULL, 'Another', 'AS2')"),
+             {QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
+    const struct {
+        const char *file;
+        QStringList expected;
+    } cases[] = {
+        {"Housing Interview.rpt", {"Housing Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "PAT OFFICER", "Kitchen crew"}},
+        {"Worker Interview.rpt",
+         {"Worker Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "Interviewed by", "PAT OFFICER", "Occupation", "LINE COOK", "HARBOR DINER",
+          "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD", "Work assignment recommended", "Kitchen crew"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = m_ws.path() + QStringLiteral("/form.pdf");
+        QFile::remove(pdf);
+        engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf, AdobeAcrobatPDF,
+                                     QStringLiteral("UKEY"), QStringList{QStringLiteral("AS1")});
+        const QString text = testsupport::pdfPages(pdf).join(u'\f');
+        for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("OTHER")));
+        EXPECT_FALSE(text.contains(QStringLiteral("WELDER")));
+    }
+}
+
 // The demo site's bond forms list only the chosen charges of the case (keys
 // matched whole, a "_" or "%" in a key taken as itself), under the inmate, the
 // county and, on the state form, the court date and time.

@@ -165,6 +165,28 @@ TEST_F(CheckIn, BoothsOfferedPassesAndTheWalksBooth)
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
 }
 
+// The booth window lets no full booth be chosen; one that hands back a full
+// booth all the same has it refused once, with nothing written, and is not
+// offered the choice again and again.
+TEST_F(CheckIn, AFullBoothHandedBackByTheBoothWindowIsRefused)
+{
+    m_jail.exec(QStringLiteral("UPDATE CfgBooths SET MaxVisitors = 1 WHERE BoothName = 'Family Room'"));
+    visiting(visitorRow(1, 0), QStringLiteral("Family Room"));
+    const QString row = visitorRow(0, 0);
+    show(row);
+    int windows = 0;
+    visit().CheckInDialogs.SelectBooth = [&](plat::Dataset &, QString &name) {
+        ++windows;
+        name = QStringLiteral("Family Room");
+        return true;
+    };
+    EXPECT_EQ(checkIn(), svrFail);
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(m_prompt.texts(), QStringList{"The booth selected has reached the maximum number of visitors."});
+    EXPECT_TRUE(logRows(row).isEmpty());
+    EXPECT_TRUE(officer.timeEntries.isEmpty());
+}
+
 TEST_F(CheckIn, TodaysScheduledVisitIsLinkedAndEarlierOnesMissed)
 {
     const QString row = visitorRow(0, 0);

@@ -24,16 +24,23 @@ inline QDateTime timeOnly(const QTime &time) { return QDateTime(plat::Values::ti
 inline QDateTime dateTimeOf(const QVariant &v) { return plat::Values::fromDb(v, plat::DataType::DateTime).toDateTime(); }
 
 // The officer at the check-in windows: the booth to choose (none: Cancel), the
-// times to enter, the scheduled visit to pick, and what was shown.
+// times to enter, the scheduled visit to pick, and what was shown. As in the
+// booth window, a booth without a seat cannot be chosen.
 struct Officer {
     QString booth;
+    // The booths chosen at the next windows, in order; then `booth`.
+    QStringList nextBooths;
     // The times entered; an invalid one cancels the dialog.
     QList<QTime> times;
     QDateTime scheduled;
     // Runs once, as the next time entry comes up and before it is answered.
     std::function<void()> beforeTime;
+    // Runs once, as the next booth window closes on a booth.
+    std::function<void()> afterBooth;
 
+    // The booths of the last window; every window's.
     QStringList offered;
+    QList<QStringList> offers;
     int boothWindows = 0;
     QStringList timeEntries; // "caption|instructions"
     QList<QDateTime> timeDefaults;
@@ -44,9 +51,20 @@ struct Officer {
         v.CheckInDialogs.SelectBooth = [this](plat::Dataset &booths, QString &name) {
             ++boothWindows;
             offered.clear();
-            for (booths.first(); !booths.eof(); booths.next()) offered << booths.value(QStringLiteral("BoothName")).toString();
-            name = booth;
-            return !booth.isEmpty();
+            QStringList seats;
+            for (booths.first(); !booths.eof(); booths.next()) {
+                offered << booths.value(QStringLiteral("BoothName")).toString();
+                if (booths.value(QStringLiteral("VisitorsIn")).toInt() < booths.value(QStringLiteral("MaxVisitors")).toInt())
+                    seats << offered.last();
+            }
+            offers << offered;
+            name = nextBooths.isEmpty() ? booth : nextBooths.takeFirst();
+            if (!name.isEmpty() && !seats.contains(name)) {
+                ADD_FAILURE() << "no seat to choose in " << name.toStdString();
+                name.clear();
+            }
+            if (!name.isEmpty() && afterBooth) std::exchange(afterBooth, {})();
+            return !name.isEmpty();
         };
         v.CheckInDialogs.GetTimeEntry = [this](const QString &caption, const QString &instructions, const QDateTime &def) {
             timeEntries << caption + u'|' + instructions;

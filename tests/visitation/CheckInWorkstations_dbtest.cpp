@@ -15,8 +15,11 @@ namespace {
 using plat::Button;
 using namespace visittest;
 
-// Two officers after the last place: the second one's write finds it taken,
-// though the booth had room when he chose it.
+// Two officers after the last place: the second one's write (or his count
+// right after his choice) finds it taken, though the booth had room when he
+// chose it. He is told, and chooses again among the booths that still have a
+// seat, the time he entered kept; the waiting list is offered only when no
+// booth has one, and a walk's later visitor is refused as before.
 TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
 {
     TdtmVisit a;
@@ -29,53 +32,94 @@ TEST_F(CheckIn, TwoWorkstationsCannotBothTakeTheLastPlace)
     officerA.install(a);
     ASSERT_NE(&a.dbJail->session(), &visit().dbJail->session()) << "two workstations";
 
+    // When A's check-in lands: while B enters the time, or as B's booth window closes.
+    enum class Moment { AtTime, AtChoice };
     struct Case {
         const char *what;
-        QString booth;
+        QString booth; // B's choice, which A takes first
         bool walk;
-        QString message;
+        Moment when;
+        bool othersTaken; // every other booth is another inmate's
+        QString chosenAgain;
+        QStringList offeredAgain;
+        QStringList messages;
+        TSetVisitingResult result;
     };
     const QString waiting = QStringLiteral("All visitor booths are currently in use.  Do you want to add the visitor to the waiting list?");
+    const QString full = QStringLiteral("The booth selected has reached the maximum number of visitors.");
+    const QStringList everyBooth = {QStringLiteral("Booth 1"), QStringLiteral("Booth 2"), QStringLiteral("Family Room"),
+                                    QStringLiteral("Pass Booth")};
+    const QString room = QStringLiteral("Family Room");
     const QList<Case> cases = {
-        {"the last of the family room's places", QStringLiteral("Family Room"), false, waiting},
-        {"a booth for one inmate taken by another", QStringLiteral("Booth 1"), false, waiting},
-        {"the walk's booth", QStringLiteral("Family Room"), true,
-         QStringLiteral("The booth selected has reached the maximum number of visitors.")},
+        {"the last of the family room's places", room, false, Moment::AtTime, false, QStringLiteral("Booth 2"), everyBooth, {full}, svrSuccess},
+        {"a booth for one inmate taken by another", QStringLiteral("Booth 1"), false, Moment::AtTime, false, room,
+         {QStringLiteral("Booth 2"), room, QStringLiteral("Pass Booth")}, {full}, svrSuccess},
+        {"the last place taken as it is chosen", room, false, Moment::AtChoice, false, QStringLiteral("Booth 2"), everyBooth, {full},
+         svrSuccess},
+        {"the last place of all", room, false, Moment::AtTime, true, {}, {}, {waiting}, svrAddToWaiting},
+        {"the last place of all, taken as it is chosen", room, false, Moment::AtChoice, true, {}, {}, {waiting}, svrAddToWaiting},
+        {"the walk's booth", room, true, Moment::AtTime, false, {}, {}, {full}, svrFail},
     };
-    int round = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // Each round with visitors not yet seen; the family room has one place left.
-        m_jail.exec(QStringLiteral("UPDATE HMVSTLOG SET COMPLETED = 1, ACTIVE = 0 WHERE COMPLETED = 0"));
+        // Each round on a quiet morning; the family room has one place left.
+        m_jail.exec(QStringLiteral("DELETE FROM HMVSTLOG"));
+        m_jail.exec(QStringLiteral("UPDATE HMVISIT SET ACTIVE = 0 WHERE ACTIVE <> 0"));
         m_jail.exec(QStringLiteral("UPDATE CfgBooths SET MaxVisitors = 2 WHERE BoothName = 'Family Room'"));
-        visiting(visitorRow(2, round), QStringLiteral("Family Room"));
-        const QString rowA = visitorRow(0, round), rowB = visitorRow(1, round);
-        ++round;
+        visiting(visitorRow(2, 0), room);
+        if (c.othersTaken) {
+            visiting(visitorRow(3, 0), QStringLiteral("Booth 1"));
+            visiting(visitorRow(3, 1), QStringLiteral("Booth 2"));
+            visiting(visitorRow(3, 2), QStringLiteral("Pass Booth"));
+        }
+        const QString rowA = visitorRow(0, 0), rowB = visitorRow(1, 0);
         show(a, rowA);
         show(rowB);
 
         officerA.booth = c.booth;
         officerA.times = {QTime(10, 0)};
-        officer.booth = c.booth;
-        officer.times = {QTime(10, 0)};
+        officer = Officer();
+        officer.install(visit());
+        officer.nextBooths = {c.booth};
+        officer.booth = c.chosenAgain;
+        officer.times = {QTime(9, 55)};
         TSetVisitingResult resultA = svrFail;
-        // While B enters the time, A checks in.
-        officer.beforeTime = [&] {
+        const auto checkInA = [&] {
             QString boothA;
             resultA = checkIn(a, boothA);
         };
+        if (c.when == Moment::AtTime) officer.beforeTime = checkInA;
+        else officer.afterBooth = checkInA;
         m_prompt.clear();
-        if (c.message == waiting) m_prompt.answerButton(Button::Yes);
+        if (c.result == svrAddToWaiting) m_prompt.answerButton(Button::Yes);
         QString boothB = c.walk ? c.booth : QString();
         const TSetVisitingResult resultB = checkIn(visit(), boothB);
         EXPECT_EQ(resultA, svrSuccess);
-        EXPECT_EQ(resultB, c.message == waiting ? svrAddToWaiting : svrFail);
-        EXPECT_EQ(m_prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(resultB, c.result);
+        EXPECT_EQ(m_prompt.texts(), c.messages);
         EXPECT_EQ(logRows(rowA, QStringLiteral("AND L.COMPLETED = 0")).size(), 1);
-        EXPECT_TRUE(logRows(rowB).isEmpty());
-        EXPECT_EQ(flag(QStringLiteral("ACTIVE"), rowB), 0);
-        EXPECT_FALSE(visit().tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
-        EXPECT_LE(openIn(QStringLiteral("Family Room")), 2);
+        EXPECT_LE(openIn(room), 2);
+        if (!c.chosenAgain.isEmpty()) {
+            EXPECT_EQ(officer.boothWindows, 2);
+            EXPECT_EQ(officer.offers.value(1), c.offeredAgain);
+        } else {
+            EXPECT_EQ(officer.boothWindows, c.walk ? 0 : 1);
+        }
+        if (c.result == svrSuccess) {
+            const QStringList logged = logRows(rowB, QStringLiteral("AND L.COMPLETED = 0"));
+            EXPECT_EQ(logged.size(), 1);
+            const QVariantMap visitB = logRow(logged.value(0));
+            EXPECT_EQ(visitB.value(QStringLiteral("BOOTH")).toString(), c.chosenAgain);
+            EXPECT_EQ(dateTimeOf(visitB.value(QStringLiteral("TIMEIN"))).time(), QTime(9, 55));
+            EXPECT_EQ(boothB, c.chosenAgain);
+            EXPECT_EQ(officer.timeEntries.size(), 1) << "the time is asked once";
+            EXPECT_EQ(flag(QStringLiteral("ACTIVE"), rowB), 1);
+            EXPECT_TRUE(visit().tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+        } else {
+            EXPECT_TRUE(logRows(rowB).isEmpty());
+            EXPECT_EQ(flag(QStringLiteral("ACTIVE"), rowB), 0);
+            EXPECT_FALSE(visit().tblVisit->fieldByName(QStringLiteral("ACTIVE")).asBoolean());
+        }
     }
     EXPECT_TRUE(m_prompt.failures().isEmpty()) << m_prompt.failures().join(u'\n').toStdString();
 }

@@ -15,20 +15,6 @@ TPXDeskHelp::TPXDeskHelp(QWidget &window, QTabWidget &pages) : QObject(&window)
     const auto follow = [&window, &pages] { plat::HelpKey::setTopic(&window, PageTopic(pages.currentIndex())); };
     follow();
     connect(&pages, &QTabWidget::currentChanged, this, follow);
-    // The desk's dialogs open the page of their task.
-    const struct {
-        const char *window, *topic;
-    } dialogs[] = {
-        {"TfrmTimeStampEntry", kCheckInOut},      {"TfrmSelectBooth", kCheckInOut},
-        {"TfrmSelectScheduledVisit", kCheckInOut}, {"TfrmScheduledVisits", kCheckInOut},
-        {"TfrmScheduledVisitsEdit", kCheckInOut},  {"TfrmPXVisitLog", kVisitors},
-        {"TfrmPXDisallowedExpiration", kVisitors}, {"TfrmPXBanVisitorsDur", kBans},
-        {"TfrmVisitRestriction", kRestrictions},   {"TfrmDateRangeEntry", kReports},
-        {"TfrmDateTimeEntry", kReports},           {"TfrmDormPrntRange", kReports},
-        {"TfrmVisitWaitingListRpt", kReports},     {"TfrmParlaneReports", kReports},
-        {"plat::ReportPreview", kReports},
-    };
-    for (const auto &d : dialogs) plat::HelpKey::setClassTopic(QLatin1String(d.window), QLatin1String(d.topic));
     plat::HelpKey::setHandler([](const QString &topic) { ShowTopic(topic); });
 }
 

@@ -8,8 +8,9 @@ class QWidget;
 
 // The desk's help: its pages are HTML files in the folder the workstation's
 // settings name ([Paths] HelpPath), the contents page named after the help
-// file. The Help menu opens the contents; F1 opens the page of the screen in
-// use: the list page in front, or the dialog open.
+// file. The Help menu opens the contents; F1, in any window of the program,
+// opens the page of the screen in use: the list page in front, or the page the
+// window's class names (the program's table of windows, set at start).
 class TPXDeskHelp : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +24,7 @@ public:
     static constexpr const char *kReports = "reports";
 
     // The window's topic follows its list pages (inmates, all visitors,
-    // banned visitors, currently visiting, waiting list), and the desk's
-    // dialogs name the page of their task; F1 is bound once.
+    // banned visitors, currently visiting, waiting list); F1 is bound once.
     TPXDeskHelp(QWidget &window, QTabWidget &pages);
     ~TPXDeskHelp() override;
 

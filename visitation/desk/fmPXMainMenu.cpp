@@ -406,6 +406,12 @@ void TfrmPXMainMenu::BindLists()
     DBgrdHistoricalVisits->setDataSource(v.dtsVSTLog);
     if (dtmHoldmark) dgrInmateVisitationRestrictionLog->setDataSet(dtmHoldmark->qryHMVisitRestrictionLog);
     connect(&v, &TdtmVisit::InmateRowChanged, this, &TfrmPXMainMenu::InmateRowChanged);
+    // The waiting page's caption counts the list's rows whenever they change,
+    // whatever read them again (the re-read, a command, a restored connection).
+    connect(v.qryWaitingList, &plat::Dataset::reset, this, &TfrmPXMainMenu::ShowWaitingListCount);
+    connect(v.qryWaitingList, &plat::Dataset::rowInserted, this, &TfrmPXMainMenu::ShowWaitingListCount);
+    connect(v.qryWaitingList, &plat::Dataset::rowRemoved, this, &TfrmPXMainMenu::ShowWaitingListCount);
+    ShowWaitingListCount();
     connect(pgeInmatesAndAllVisitors, &QTabWidget::currentChanged, this, [this] { pgeInmatesAndAllVisitorsChange(); });
     connect(pgctrlVisitorsAndLog, &QTabWidget::currentChanged, this, [this] { pgctrlVisitorsAndLogChange(); });
     connect(FInmatesPage, &TfaPXInmatesPage::listChosen, this, [this] { rdFilterGroupClick(); });
@@ -611,6 +617,12 @@ void TfrmPXMainMenu::RefreshAccessLevels() { FEditInmateVisitRestrictionAccess =
 void TfrmPXMainMenu::RefreshWaitingListTab()
 {
     if (dtmVisit && FWalk) FWalk->RereadWaitingList();
+}
+
+void TfrmPXMainMenu::ShowWaitingListCount()
+{
+    const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
+    pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(rows));
 }
 
 // ---------------------------------------------------------------- showing

@@ -136,8 +136,10 @@ public:
 
     // Reads the desk's rights for the logged-in user.
     void RefreshAccessLevels();
-    // Re-reads the waiting list (opening it when closed) and shows its count in the page caption.
+    // Re-reads the waiting list (opening it when closed); its page caption follows.
     void RefreshWaitingListTab();
+    // The waiting page's caption: "Waiting List [ n ]" with the rows the list holds now.
+    void ShowWaitingListCount();
     // The visitor list of the data module moved to another row (nothing to do here).
     void InmateRowChanged() {}
 

@@ -212,11 +212,8 @@ TCheckInDesk TfrmPXMainMenu::CheckInDesk()
     desk.RestoreInmateSearch = [this] {
         if (FPanels) FPanels->RestoreInmateSearch();
     };
-    desk.WaitingListRead = [this] {
-        const int rows = dtmVisit ? dtmVisit->qryWaitingList->recordCount() : 0;
-        pgeInmatesAndAllVisitors->setTabText(pgWaitingList, QStringLiteral("Waiting List [ %1 ]").arg(rows));
-        FWaitingListPage->ShowSelectedCount();
-    };
+    // The caption follows the list by itself (ShowWaitingListCount); the ticks are counted again.
+    desk.WaitingListRead = [this] { FWaitingListPage->ShowSelectedCount(); };
     desk.WhileCheckingOut = [this](const std::function<void()> &checkOuts) { WithRefreshStopped(checkOuts); };
     desk.CheckedOut = [this] { AfterCheckOut(); };
     return desk;
