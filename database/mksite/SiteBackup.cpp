@@ -10,7 +10,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
+#include <QFileInfoList>
+#include <QStringList>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,22 +47,31 @@ bool isEmptyOrMissingFolder(const QString &folder)
 // Whether `path`, as the walk of a folder names it, is `folder` or below it.
 bool namedBelow(const QString &path, const QString &folder) { return path == folder || path.startsWith(folder + u'/'); }
 
-// Copies the folder `from` to `to`, links as links; a backup's mark at the
-// top of `from` and `skip` (a folder below `from`) are left out.
-void copySiteTree(const QString &from, const QString &to, const QString &skip = {})
+// Copies the folder `from` to `to`; a backup's mark at the top of `from` and
+// `skip` (a folder below `from`, as the walk names it) are left out. A link is
+// copied as what it leads to, so that the copy shares no folder (a log folder
+// on another disk) with the site it came from; a link that leads back to a
+// folder the walk is in would copy without end and is refused. `walking`
+// holds where the folders the walk is in really are.
+void copySiteTree(const QString &from, const QString &to, const QString &skip = {}, QStringList walking = {})
 {
+    // A backup's mark lies at its top only.
+    const QString mark = walking.isEmpty() ? from + u'/' + kBackupMark : QString();
+    walking.append(plat::realPath(from));
     siteinternal::makeFolder(to);
-    const QString mark = from + u'/' + kBackupMark;
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        const QString path = info.filePath();
         if (path == mark || (!skip.isEmpty() && namedBelow(path, skip))) continue;
-        const QFileInfo info = it.fileInfo();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target)) throw SiteError(QStringLiteral("Cannot write %1.").arg(target));
-        } else if (info.isDir()) {
-            siteinternal::makeFolder(target);
+        const QString target = to + u'/' + info.fileName();
+        if (info.isSymLink() && !info.exists()) continue; // leads nowhere: nothing to copy
+        if (info.isDir()) {
+            if (info.isSymLink())
+                for (const QString &folder : std::as_const(walking))
+                    if (plat::liesInside(folder, path))
+                        throw SiteError(QStringLiteral("%1 is a link back to %2, which holds it: the site cannot be copied.").arg(path, folder));
+            copySiteTree(path, target, skip, walking);
         } else if (!QFile::copy(path, target)) {
             throw SiteError(QStringLiteral("Cannot copy %1 to %2.").arg(path, target));
         }
@@ -126,7 +136,8 @@ QString notABackup(const QString &from)
         return QStringLiteral("%1 is the folder of a PostgreSQL site, not a backup. %2").arg(from, kPostgresBackup);
     return QStringLiteral("%1 is a site, not a backup made by \"parlane-mksite --backup\" (it has no %2): its database files, "
                           "copied one by one while desks write, may hold a check-in torn in two, so a site is never restored "
-                          "from them. Take a backup of it with \"parlane-mksite --backup <backup folder> %1\" and restore that.")
+                          "from them. Take a backup of it with \"parlane-mksite --backup <backup folder> %1\" and restore that "
+                          "(a backup made by an earlier build is restored the same way).")
         .arg(from, kBackupMark);
 }
 

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 
 namespace plat::report {
@@ -24,7 +25,8 @@ void paintItem(QPainter &p, const PageItem &item, double f)
         // Most texts share the font and colour of the one before.
         if (!(p.font() == item.font)) p.setFont(item.font);
         if (p.pen().color() != item.color || p.pen().style() != Qt::SolidLine) p.setPen(item.color);
-        p.drawText(r, item.flags, item.text);
+        if (breaksLongWords(item.flags)) p.drawText(r, item.text, wrapOptionOf(item.flags));
+        else p.drawText(r, item.flags, item.text);
         break;
     case PageItem::Kind::RichText: {
         QTextDocument doc;
@@ -105,6 +107,19 @@ void exactMediaBoxes(const QString &fileName, const Document &doc)
 }
 
 } // namespace
+
+bool breaksLongWords(int flags)
+{
+    const int both = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    return (flags & both) == both;
+}
+
+QTextOption wrapOptionOf(int flags)
+{
+    QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 std::vector<std::vector<const PageItem *>> pageLines(const Page &page, bool pictures)
 {

@@ -12,6 +12,7 @@
 
 class QPagedPaintDevice;
 class QTextDocument;
+class QTextOption;
 class QPainter;
 
 namespace plat::report {
@@ -34,7 +35,7 @@ struct PageItem {
     QRectF rect;
     QString text;   // Text: plain text; RichText: HTML
     QFont font;
-    int flags = 0;  // Qt alignment and Qt::TextWordWrap
+    int flags = 0;  // Qt alignment and Qt::TextWordWrap (see breaksLongWords)
     QColor color = Qt::black;
     QColor fill;    // Rect: the fill, none when invalid
     double penWidth = 0.2; // Rect and Line, mm
@@ -64,6 +65,13 @@ struct Document {
     // printed the report, with deviceType "Printer".
     std::function<void(const Document &)> afterPrint;
 };
+
+// Qt::TextWrapAnywhere beside Qt::TextWordWrap in a text's flags: the text
+// wraps between words and breaks only a word too long for its width (Qt
+// alone would break every line anywhere). Such a text is drawn and measured
+// with wrapOptionOf.
+bool breaksLongWords(int flags);
+QTextOption wrapOptionOf(int flags);
 
 // Lays rich text (HTML) out as a page prints it: `widthMm` wide, its fonts at
 // their point sizes whatever the screen's resolution. The document's units

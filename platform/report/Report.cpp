@@ -7,7 +7,10 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
+#include <QTextOption>
 #include <cmath>
 #include <limits>
 
@@ -219,6 +222,18 @@ const QImage &measureDevice()
     }();
     return image;
 }
+
+// The measuring resolution on a device a painter may take (only a painter
+// measures a text with a wrap option); a painter changes its device's state,
+// so each thread has its own.
+QImage &longWordMeasureDevice()
+{
+    thread_local QImage image = measureDevice().copy();
+    return image;
+}
+
+// How a memo or rich text wraps on its page.
+int memoFlags(const Item &i) { return i.alignment | Qt::TextWordWrap | (i.breakLongWords ? Qt::TextWrapAnywhere : 0); }
 
 class Engine {
 public:
@@ -448,9 +463,15 @@ private:
             needed = doc.size().height() * 25.4 / 72.0;
         } else {
             const double f = kMeasureDpi / 25.4;
-            const QFontMetricsF metrics(i.font, &measureDevice());
-            needed = metrics.boundingRect(QRectF(0, 0, i.rect.width() * f, kUnbounded), Qt::TextWordWrap | i.alignment, text)
-                         .height() / f;
+            const QRectF room(0, 0, i.rect.width() * f, kUnbounded);
+            const int flags = memoFlags(i);
+            if (breaksLongWords(flags)) {
+                QPainter painter(&longWordMeasureDevice());
+                painter.setFont(i.font);
+                needed = painter.boundingRect(room, text, wrapOptionOf(flags)).height() / f;
+            } else {
+                needed = QFontMetricsF(i.font, &measureDevice()).boundingRect(room, flags, text).height() / f;
+            }
         }
         return std::max(i.rect.height(), needed);
     }
@@ -486,7 +507,7 @@ private:
         case Item::Kind::Memo:
         case Item::Kind::RichText:
             r.setHeight(itemHeight(i));
-            emitText(page, i, r, itemText(i), i.alignment | Qt::TextWordWrap);
+            emitText(page, i, r, itemText(i), memoFlags(i));
             return;
         case Item::Kind::Picture: {
             out.kind = PageItem::Kind::Image;

@@ -88,6 +88,10 @@ struct Item {
     // Memo and rich text: the item grows with its text (never below its
     // height), and its band with it. An empty text keeps the item's height.
     bool stretch = false;
+    // Memo: a word too long for the width (a number, a list of keys) breaks
+    // where it reaches the edge instead of running past it and being cut;
+    // the other words still wrap between them.
+    bool breakLongWords = false;
     // Dates and times: a QDateTime format; numbers: the number of decimals
     // ("0.00" gives 2).
     QString displayFormat;

@@ -61,6 +61,17 @@ void checkReadOnly(const QString &file, const QString &sql)
     }
 }
 
+// A text of the layout that wraps within its place, its row growing with it:
+// a value, a group's heading or the values the report was run with are never
+// cut at the edge of their room, even a word longer than the room.
+Item wrappingText(Item item)
+{
+    item.kind = Item::Kind::Memo;
+    item.stretch = true;
+    item.breakLongWords = true;
+    return item;
+}
+
 QVariant convertValue(const QString &name, const QString &type, const QString &text)
 {
     if (type == u"integer") {
@@ -201,7 +212,7 @@ void FilledReport::build()
         Item head = label({x, 8, c.width, row}, c.title, c.alignment);
         head.font.setBold(true);
         r.pageHeader.items.push_back(head);
-        Item cell = plat::report::field({x, 0, c.width, row}, &m_pipe, c.field, c.alignment);
+        Item cell = wrappingText(plat::report::field({x, 0, c.width, row}, &m_pipe, c.field, c.alignment));
         cell.displayFormat = c.format;
         r.detail.items.push_back(cell);
         x += c.width + 2;
@@ -221,7 +232,7 @@ void FilledReport::build()
             text = plat::Values::shownText(convertValue(p.name, p.type, text).toDateTime());
         shown << p.prompt + QStringLiteral(": ") + text;
     }
-    if (!shown.isEmpty()) r.titleBand = {row + 2, {label({0, 0, width, row}, shown.join(QStringLiteral("   ")))}};
+    if (!shown.isEmpty()) r.titleBand = {row + 2, {wrappingText(label({0, 0, width, row}, shown.join(QStringLiteral("   "))))}};
 
     for (const auto &g : m_tpl.groups) {
         plat::report::Group group;
@@ -229,7 +240,7 @@ void FilledReport::build()
         group.newPage = g.newPage;
         group.keepTogether = g.keepTogether;
         // "{FIELD}" in the title is that field of the group's first row.
-        Item head = label({0, 1, width, row}, g.title);
+        Item head = wrappingText(label({0, 1, width, row}, g.title));
         head.font.setBold(true);
         head.onGetText = [this](QString &text) {
             static const QRegularExpression ref(QStringLiteral(R"(\{(\w+)\})"));

@@ -604,3 +604,56 @@ TEST_F(SiteCopy, OnlyAWholeBackupIsRestored)
 }
 
 } // namespace
+
+namespace {
+
+// A backup copies what the site's links lead to, so the site restored from it
+// shares no folder with the live one: its log folder kept on another disk
+// through a link is copied, and what the restored site writes there stays
+// there. A link that leads back to a folder holding it is refused, and the
+// refused backup leaves nothing.
+TEST_F(SiteCopy, ABackupCopiesWhatTheSitesLinksLeadTo)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site is backed up with pg_dump";
+    const QString logs = m_root + QStringLiteral("/Quorvane.App/Logs");
+    const QString disk = m_tmp.path() + QStringLiteral("/logdisk");
+    ASSERT_TRUE(QDir(logs).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(disk));
+    {
+        QFile old(disk + QStringLiteral("/desk.log"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("before the backup\n");
+    }
+    ASSERT_TRUE(QFile::link(disk, logs));
+    const QMap<QString, QByteArray> diskBefore = bytesBelow(disk);
+
+    const QString backup = m_tmp.path() + QStringLiteral("/backup");
+    const QString restored = m_tmp.path() + QStringLiteral("/restored");
+    parlane::backupSite(m_root, backup);
+    parlane::restoreSite(backup, restored);
+    for (const QString &copy : {backup, restored}) {
+        const QFileInfo copied(copy + QStringLiteral("/Quorvane.App/Logs"));
+        EXPECT_TRUE(copied.isDir() && !copied.isSymLink()) << qPrintable(copy);
+        QFile log(copy + QStringLiteral("/Quorvane.App/Logs/desk.log"));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly)) << qPrintable(copy);
+        EXPECT_EQ(log.readAll(), QByteArray("before the backup\n"));
+    }
+    {
+        QFile written(restored + QStringLiteral("/Quorvane.App/Logs/restored.log"));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("written at the restored site\n");
+    }
+    EXPECT_EQ(bytesBelow(disk), diskBefore) << "the live site's log disk is as it was";
+
+    ASSERT_TRUE(QFile::link(m_root + QStringLiteral("/Quorvane.App"), m_root + QStringLiteral("/Quorvane.App/Lib/loop")));
+    const QString refused = m_tmp.path() + QStringLiteral("/refused");
+    try {
+        parlane::backupSite(m_root, refused);
+        ADD_FAILURE() << "a link back into the site was copied";
+    } catch (const parlane::SiteError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("is a link back to"))) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(QFileInfo::exists(refused));
+}
+
+} // namespace

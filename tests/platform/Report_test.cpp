@@ -212,6 +212,40 @@ TEST_F(ReportPdf, DateTimesPrintAsTheSiteShowsThem)
     EXPECT_EQ(site, QStringList({"16:09 16:09 16:09 and 00", "17.12.2026 15:39 12/17/2026 3:39 PM 15:39 and 00"}));
 }
 
+// Asked to, a memo breaks a word too long for its width where it reaches the
+// edge, and only that word: the others still wrap between words, and the
+// band grows to hold every line.
+TEST_F(ReportPdf, MemoBreaksOnlyAWordTooLongForItsWidth)
+{
+    const QString passes = QStringLiteral("4827319056").repeated(4); // about 80 mm
+    const QString note = QStringLiteral("Pass numbers of the visit: ") + passes + QStringLiteral(" then the booth.");
+    auto notes = table({{QStringLiteral("KEY"), plat::DataType::String}, {QStringLiteral("NOTE"), plat::DataType::String}},
+                       {{QStringLiteral("Row1"), note}, {QStringLiteral("Row2"), QVariant()}});
+    Pipeline pipe(notes.get());
+    Report r;
+    r.pipeline = &pipe;
+    Item breaking = memo({30, 0, 30, 6}, &pipe, QStringLiteral("NOTE"));
+    breaking.breakLongWords = true;
+    r.detail = {6, {field({0, 0, 20, 6}, &pipe, QStringLiteral("KEY"), Qt::AlignLeft | Qt::AlignTop), breaking}};
+
+    const QString file = pdf(r);
+    const QStringList cut = testsupport::cutWords(file, 10);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    const testsupport::PdfLayout layout = testsupport::pdfLayout(file);
+    QList<testsupport::PdfWord> memoWords;
+    for (const testsupport::PdfWord &w : layout.words)
+        if (w.x > 39 * kPointsPerMm) memoWords << w;
+    std::sort(memoWords.begin(), memoWords.end(), [](const auto &a, const auto &b) { return a.y < b.y - 1 || (a.y < b.y + 1 && a.x < b.x); });
+    QString printed;
+    for (const testsupport::PdfWord &w : memoWords) printed += w.text;
+    EXPECT_EQ(printed, QString(note).remove(u' '));
+    for (const char *word : {"Pass", "numbers", "visit:", "then", "booth."}) EXPECT_EQ(layout.find(QLatin1String(word)).size(), 1) << word;
+    ASSERT_FALSE(memoWords.isEmpty());
+    const auto next = layout.find(QStringLiteral("Row2"));
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_GT(next.first().y, memoWords.last().bottom - 0.5);
+}
+
 // Reports name their font and scripts/setup installs it with every face they
 // print in. Without one, a report is laid out in fontconfig's fallback family
 // or a slanted copy of the upright face, and measures differently from every

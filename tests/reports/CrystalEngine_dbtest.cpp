@@ -7,9 +7,12 @@
 #include "tests/support/TestSite.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +37,36 @@ const char *const kVisitLog = R"({
   "groups": [{"field": "BOOKNO", "title": "Inmate {BOOKNO} {ILNAME}", "count": true}],
   "total": true
 })";
+
+// The visits of one booking on a page narrower than their texts: a name and
+// a pass number (one word) longer than their columns, a remark of sentences
+// and lines, a group heading longer than the page, and the values the report
+// was run with, a list of keys without a blank.
+const char *const kNarrowPage = R"({
+  "title": "Visit remarks",
+  "page": {"width": 120},
+  "parameters": [{"name": "Visits", "prompt": "Visits"}],
+  "sql": ["SELECT BOOKNO, ILNAME, FACILITY, VLNAME, PASSID, COMMENT FROM HMVSTLOG WHERE BOOKNO = 'B500' ORDER BY VLNAME"],
+  "columns": [{"title": "Visitor", "field": "VLNAME", "width": 22},
+              {"title": "Pass", "field": "PASSID", "width": 12},
+              {"title": "Remark", "field": "COMMENT", "width": 50}],
+  "groups": [{"field": "BOOKNO", "title": "Inmate {ILNAME} at {FACILITY}"}]
+})";
+
+// The printed text with its blanks and line ends dropped: a text wrapped
+// over lines, or broken inside a word too long for its place, still reads
+// as its letters in order.
+QString printedLetters(QString text) { return text.remove(QRegularExpression(QStringLiteral(R"(\s)"))); }
+
+// Every text found whole among the PDF's letters, and nothing on its pages
+// cut, drawn over another text or outside the margins.
+void expectPrintedWhole(const QString &pdf, const QStringList &texts)
+{
+    const QString letters = printedLetters(testsupport::pdfPages(pdf).join(u'\n'));
+    for (const QString &t : texts) EXPECT_TRUE(letters.contains(printedLetters(t))) << "not printed whole: " << t.toStdString();
+    const QStringList cut = testsupport::cutWords(pdf, 10);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
 
 // The report engine we ship, in the library folder of a workstation of a
 // fresh site, reading that site's visit log.
@@ -211,17 +244,57 @@ TEST_F(CrystalEngine, EachExportTypeWritesItsKind)
     }
 }
 
+// A text wider than its place goes on over more lines within it, its row
+// growing with it: a value, a word longer than its column, a group's heading
+// and the values the report was run with are printed whole, and nothing runs
+// into its neighbour or off the page.
+TEST_F(CrystalEngine, TextsWiderThanTheirPlaceWrapWithinIt)
+{
+    const QString file = writeFile(QStringLiteral("Narrow.rpt"), kNarrowPage);
+    const QString remark = QStringLiteral("Brought the signed visiting rules back and asked for the later session on Saturdays.\n"
+                                          "Second line: her son waits in the lobby.");
+    const QString facility = QStringLiteral("LAKESIDE COUNTY DETENTION CENTER, NORTH ANNEX");
+    auto ws = m_site.newWorkstation();
+    ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, FACILITY, VLNAME, PASSID, COMMENT, FACICODE, UNIQUEKEY) VALUES "
+                            "('B500', 'WASHINGTON-HALL', ?, 'AVERY', NULL, ?, 'MAIN', 'W1'), "
+                            "('B500', 'WASHINGTON-HALL', ?, 'BELL', '4827319056', NULL, 'MAIN', 'W2'), "
+                            "('B500', 'WASHINGTON-HALL', ?, 'MONTGOMERY-WARD', NULL, NULL, 'MAIN', 'W3')"),
+             {facility, remark, facility, facility});
+    const QString keys = QStringLiteral("2nNBcebib7YB1P4qgjsEBs,0vZXrkOf66BL0fJCgYCPi,3HzwD2yzX74uWGEJLgUxP,"
+                                        "1lClgLh1DecIHQYg7lb4q,5X2mLCNop9r7ue4Uz6W1s0,");
+    const QString pdf = m_ws.path() + QStringLiteral("/narrow.pdf");
+    engine().PassParamsAndExport(nullptr, {}, file, pdf, AdobeAcrobatPDF, QStringLiteral("Visits"), keys);
+    expectPrintedWhole(pdf, {QStringLiteral("Visits: ") + keys, QStringLiteral("Inmate WASHINGTON-HALL at ") + facility, remark,
+                             QStringLiteral("BELL 4827319056"), QStringLiteral("MONTGOMERY-WARD")});
+}
+
 // The templates the demo site's catalogue ships run on a site of either
 // engine with the catalogue's parameters (facility, first day, day after the
 // last, dates in ISO 8601).
 TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 {
+    // A visit and a scheduled visit with names as long as the demo's
+    // booking numbers and the columns hold.
+    auto ws = m_site.newWorkstation();
+    ws->exec(QStringLiteral("INSERT INTO HMVSTLOG (BOOKNO, ILNAME, VLNAME, VFNAME, DATE, LOGENTRYDATE, TIMEIN, TIMEOUT, BOOTH, FACICODE, "
+                            "UNIQUEKEY) VALUES ('LCSO26HMN000272', 'WASHINGTON-HALL', 'FITZGERALD-ROSS', 'CHRISTOPHERSON', ?, ?, ?, ?, "
+                            "'B1', 'MAIN', 'KL')"),
+             {QDateTime(QDate(2026, 3, 5), QTime(22, 45)), QDateTime(QDate(2026, 3, 5), QTime(0, 0)),
+              QDateTime(plat::Values::timeOnlyDay(), QTime(22, 45)), QDateTime(plat::Values::timeOnlyDay(), QTime(23, 50))});
+    ws->exec(QStringLiteral("INSERT INTO HMVISIT (INM_BOOKNO, VVORNID, LNAME, FNAME, RELATIONSHIP, FACICODE, UNIQUEKEY) "
+                            "VALUES ('LCSO26HMN000272', 'V2', 'FITZGERALD-ROSS', 'CHRISTOPHERSON', 'STEPGRANDDAUGHTER', 'MAIN', 'HV2')"));
+    ws->exec(QStringLiteral("INSERT INTO HMVisitScheduled (HMVisitFKey, ScheduledDateTime, UniqueKey) VALUES ('HV2', ?, 'S2')"),
+             {QDateTime(QDate(2026, 3, 5), QTime(22, 45))});
     const struct {
         const char *file;
         QStringList expected;
     } cases[] = {
-        {"ScheduledVisitors.rpt", {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISIT", "3/4/2026 10:00 AM"}},
-        {"VisitLog.rpt", {"Visit Log", "B1", "VISITORA", "VISITORB", "VISITORC"}},
+        {"ScheduledVisitors.rpt",
+         {"Scheduled Visitors", "Booking B100", "SCHEDULEDVISIT", "3/4/2026 10:00 AM", "Booking LCSO26HMN000272", "3/5/2026 10:45 PM",
+          "FITZGERALD-ROSS", "CHRISTOPHERSON", "STEPGRANDDAUGHTER"}},
+        {"VisitLog.rpt",
+         {"Visit Log", "B1", "VISITORA", "VISITORB", "VISITORC", "10:45 PM", "11:50 PM", "LCSO26HMN000272", "WASHINGTON-HALL",
+          "FITZGERALD-ROSS", "CHRISTOPHERSON"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -233,11 +306,13 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
         const QString text = testsupport::pdfPages(pdf).join(u'\f');
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("VISITOROLD")));
+        expectPrintedWhole(pdf, {});
     }
 }
 
 // The demo site's user-defined forms print the answers of their one
-// assessment (UKEY) and of no other.
+// assessment (UKEY) and of no other, each answer whole: also one as long as
+// its column holds, and remarks of lines and more than 2,000 letters.
 TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
 {
     auto ws = m_site.newWorkstation();
@@ -247,14 +322,31 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
                             "'FOOD HANDLER CARD', 'Kitchen crew', 'AS1'), "
                             "('B24-0002', 'P2', 'OTHER', 'ONE', ?, NULL, 'WELDER', NULL, NULL, NULL, NULL, 'Another', 'AS2')"),
              {QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
+    QString remarks;
+    for (int day = 1; day <= 30; ++day)
+        remarks += QStringLiteral("Day %1: works steadily on the kitchen line and keeps his station clean. ").arg(day);
+    remarks += QStringLiteral("\nRecommended for the kitchen crew on the day shift, not the yard crew until his knee heals.");
+    ASSERT_GT(remarks.size(), 2000);
+    const QString last = QStringLiteral("MONTGOMERY-WASHINGTON HOLLOWAY"), first = QStringLiteral("MAXIMILIAN ALEXANDER FREDERICK"),
+                  booking = QStringLiteral("LCSO26HMN000272"), by = QStringLiteral("JORDAN A PRICE");
+    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, ASSESSBYNO, OCCUPAT, EMPLOYER, SUPERVIS, "
+                            "PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
+                            "(?, 'P3', ?, ?, ?, ?, 'WAREHOUSE SUPERVISOR', 'HARBOR VIEW SEAFOOD GRILL', 'DOUGLAS MCALLISTER-BROWNE', "
+                            "'18 MONTHS', 'CDL CLASS B, FORKLIFT, WELDING, SPANISH', ?, 'AS3')"),
+             {booking, last, first, QDateTime(QDate(2026, 12, 28), QTime(22, 45)), by, remarks});
     const struct {
         const char *file;
-        QStringList expected;
+        QStringList expected, longAnswers;
     } cases[] = {
-        {"Housing Interview.rpt", {"Housing Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "PAT OFFICER", "Kitchen crew"}},
+        {"Housing Interview.rpt",
+         {"Housing Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "PAT OFFICER", "Kitchen crew"},
+         {last, first, booking, QStringLiteral("12/28/2026 10:45 PM"), QStringLiteral("Interviewed by ") + by, remarks}},
         {"Worker Interview.rpt",
          {"Worker Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "Interviewed by", "PAT OFFICER", "Occupation", "LINE COOK", "HARBOR DINER",
-          "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD", "Work assignment recommended", "Kitchen crew"}},
+          "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD", "Work assignment recommended", "Kitchen crew"},
+         {last, first, booking, QStringLiteral("12/28/2026"), QStringLiteral("Interviewed by ") + by, QStringLiteral("WAREHOUSE SUPERVISOR"),
+          QStringLiteral("HARBOR VIEW SEAFOOD GRILL"), QStringLiteral("DOUGLAS MCALLISTER-BROWNE"), QStringLiteral("18 MONTHS"),
+          QStringLiteral("CDL CLASS B, FORKLIFT, WELDING, SPANISH"), remarks}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -266,6 +358,12 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("OTHER")));
         EXPECT_FALSE(text.contains(QStringLiteral("WELDER")));
+        expectPrintedWhole(pdf, {});
+
+        QFile::remove(pdf);
+        engine().PassParamsAndExport(nullptr, {}, QStringLiteral(PARLANE_DEMO_REPORTS_DIR "/") + QLatin1String(c.file), pdf, AdobeAcrobatPDF,
+                                     QStringLiteral("UKEY"), QStringList{QStringLiteral("AS3")});
+        expectPrintedWhole(pdf, c.longAnswers);
     }
 }
 
@@ -285,12 +383,20 @@ TEST_F(CrystalEngine, TheDemoSitesBondFormsListTheChosenCharges)
                             "('B24-0001', 'P1', 'CASE0002', 'CHRG0001', 1, '810.09', 'TRESPASS', 1, 'K9')"));
     const struct {
         const char *file, *names;
-        QStringList values, expected;
+        QStringList values, expected, whole;
     } cases[] = {
         {"StateBondForm.rpt", "CaseKey;CourtDateTime;County;ChargeKeys", {"CA_1", "2026-12-17 09:00", "HARBOR", "K_1,K%3,"},
-         {"State Bond Form", "ADAMS JOHN", "Case CASE0001", "County HARBOR", "Court 2026-12-17 09:00", "THEFT", "BATTERY"}},
+         {"State Bond Form", "ADAMS JOHN", "Case CASE0001", "County HARBOR", "Court 2026-12-17 09:00", "THEFT", "BATTERY"}, {}},
         {"SuperiorBondForm.rpt", "CaseKey;County;ChargeKeys", {"CA_1", "HARBOR", "K_1,"},
-         {"Superior Court Bond Form", "Case CASE0001", "County HARBOR", "THEFT"}},
+         {"Superior Court Bond Form", "Case CASE0001", "County HARBOR", "THEFT"}, {}},
+        // A county court's whole name makes the heading and the values the
+        // form was run with longer than the page is wide.
+        {"StateBondForm.rpt", "CaseKey;CourtDateTime;County;ChargeKeys", {"CA_1", "2026-12-17 09:00", "LAKESIDE COUNTY CIRCUIT COURT", "K_1,K%3,"},
+         {"State Bond Form", "ADAMS JOHN", "THEFT", "BATTERY"},
+         {"County LAKESIDE COUNTY CIRCUIT COURT   Court 2026-12-17 09:00", "County court: LAKESIDE COUNTY CIRCUIT COURT   Charges: K_1,K%3,"}},
+        {"SuperiorBondForm.rpt", "CaseKey;County;ChargeKeys", {"CA_1", "LAKESIDE COUNTY SUPERIOR COURT", "K_1,K%3,"},
+         {"Superior Court Bond Form", "ADAMS JOHN", "THEFT", "BATTERY"},
+         {"Case CASE0001   County LAKESIDE COUNTY SUPERIOR COURT", "County court: LAKESIDE COUNTY SUPERIOR COURT   Charges: K_1,K%3,"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -302,6 +408,7 @@ TEST_F(CrystalEngine, TheDemoSitesBondFormsListTheChosenCharges)
         for (const QString &e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("DRUGS")));
         EXPECT_FALSE(text.contains(QStringLiteral("TRESPASS")));
+        expectPrintedWhole(pdf, c.whole);
     }
 }
 
