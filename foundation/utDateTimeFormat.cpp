@@ -2,6 +2,9 @@
 
 #include "platform/db/Value.h"
 
+#include <QHash>
+#include <atomic>
+
 namespace {
 
 DateTimeFormats &processFormats()
@@ -9,6 +12,10 @@ DateTimeFormats &processFormats()
     static DateTimeFormats f;
     return f;
 }
+
+// Counts the changes of the workstation's formats: a translation made under
+// other formats is stale.
+std::atomic<quint64> formatsGeneration{0};
 
 bool isAsciiLetter(QChar c)
 {
@@ -176,15 +183,40 @@ const DateTimeFormats &DateTimeFormats::current() { return processFormats(); }
 void DateTimeFormats::setCurrent(const DateTimeFormats &formats)
 {
     processFormats() = formats;
+    ++formatsGeneration;
     // Grids, prints and fields without a format of their own show the same forms.
     plat::Values::setShownFormats(QtDateTimeFormat(formats.ShortDateFormat, formats), QtDateTimeFormat(formats.ShortTimeFormat, formats));
 }
 
-QString QtDateTimeFormat(const QString &Format, const DateTimeFormats &Formats)
+namespace {
+QString translatedFormat(const QString &Format, const DateTimeFormats &Formats)
 {
     QtFormatWriter w;
     translate(Format, Formats, w, 0);
     return w.result();
+}
+} // namespace
+
+QString QtDateTimeFormat(const QString &Format, const DateTimeFormats &Formats)
+{
+    if (&Formats != &processFormats()) return translatedFormat(Format, Formats);
+    // Lists and prints show value after value in the same few formats: each is
+    // translated once per change of the workstation's formats.
+    struct Translations {
+        quint64 generation = 0;
+        QHash<QString, QString> qtOf;
+    };
+    thread_local Translations made;
+    const quint64 generation = formatsGeneration.load();
+    // Formats come from the code and the site's settings, a few dozen at most;
+    // the bound keeps a caller of formats of its own from growing it.
+    if (made.generation != generation || made.qtOf.size() >= 256) {
+        made.qtOf.clear();
+        made.generation = generation;
+    }
+    auto found = made.qtOf.constFind(Format);
+    if (found == made.qtOf.constEnd()) found = made.qtOf.insert(Format, translatedFormat(Format, Formats));
+    return *found;
 }
 
 QString FormatDateTime(const QString &Format, const QDateTime &Value)

@@ -14,6 +14,8 @@ struct FilterExpression::Node {
     QString field;
     QString op;
     QVariant literal;
+    // A LIKE's pattern, made once: the filter is asked row after row.
+    QRegularExpression like;
 };
 
 namespace {
@@ -32,6 +34,19 @@ bool isNumeric(const QVariant &v)
     case QMetaType::Bool: return true;
     default: return false;
     }
+}
+
+// A LIKE pattern as an expression of the whole text: % and * any run, _ one character.
+QRegularExpression likePattern(const QString &pattern)
+{
+    QString re = QStringLiteral("^");
+    for (const QChar c : pattern) {
+        if (c == u'%' || c == u'*') re += QStringLiteral(".*");
+        else if (c == u'_') re += u'.';
+        else re += QRegularExpression::escape(QString(c));
+    }
+    re += u'$';
+    return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 struct Parser {
@@ -150,6 +165,7 @@ struct Parser {
         if (word("LIKE")) {
             n->op = QStringLiteral("LIKE");
             n->literal = literal();
+            n->like = likePattern(n->literal.toString());
             return n;
         }
         fail(QStringLiteral("comparison expected after %1").arg(n->field));
@@ -180,20 +196,6 @@ struct Parser {
     }
 };
 
-bool likeMatch(const QString &value, const QString &pattern)
-{
-    QString re = QStringLiteral("^");
-    for (const QChar c : pattern) {
-        if (c == u'%' || c == u'*') re += QStringLiteral(".*");
-        else if (c == u'_') re += u'.';
-        else re += QRegularExpression::escape(QString(c));
-    }
-    re += u'$';
-    return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
-        .match(value)
-        .hasMatch();
-}
-
 bool eval(const FilterExpression::Node &n, const FilterExpression::FieldValue &valueOf)
 {
     using N = FilterExpression::Node;
@@ -212,7 +214,7 @@ bool eval(const FilterExpression::Node &n, const FilterExpression::FieldValue &v
     case N::Compare: {
         const QVariant v = valueOf(n.field);
         if (v.isNull() || !v.isValid()) return false;
-        if (n.op == u"LIKE") return likeMatch(v.toString(), n.literal.toString());
+        if (n.op == u"LIKE") return n.like.match(v.toString()).hasMatch();
         const int c = compareValues(v, n.literal);
         if (n.op == u"=") return c == 0;
         if (n.op == u"<>") return c != 0;

@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <QTimeZone>
 #include <array>
 
@@ -46,37 +47,63 @@ namespace {
 struct ShownFormats {
     QString date = QStringLiteral("M/d/yyyy");
     QString time = QStringLiteral("h:mm AP");
+    // Both, joined when set: grids and prints show them value after value.
+    QString dateTime = date + QLatin1Char(' ') + time;
 };
 ShownFormats &shownFormats()
 {
     static ShownFormats formats;
     return formats;
 }
+
+// Whether a Qt format shows a day, a month or a year. Quoted text is text,
+// and a quote left open makes the rest text, as Qt reads it. Read for every
+// value shown, so it allocates nothing.
+bool formatShowsDate(QStringView format)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i].unicode();
+        if (c == u'\'') {
+            i = format.indexOf(u'\'', i + 1);
+            if (i < 0) return false;
+        } else if (c == u'd' || c == u'M' || c == u'y') {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 void setShownFormats(const QString &date, const QString &time)
 {
-    if (!date.isEmpty()) shownFormats().date = date;
-    if (!time.isEmpty()) shownFormats().time = time;
+    ShownFormats &formats = shownFormats();
+    if (!date.isEmpty()) formats.date = date;
+    if (!time.isEmpty()) formats.time = time;
+    formats.dateTime = formats.date + QLatin1Char(' ') + formats.time;
 }
 
 QString shownDateFormat() { return shownFormats().date; }
 
 QString shownTimeFormat() { return shownFormats().time; }
 
+QString shownDateTimeFormat() { return shownFormats().dateTime; }
+
+QString shownFormat(const QDateTime &value, const QString &format)
+{
+    const ShownFormats &formats = shownFormats();
+    if (value.date() == timeOnlyDay()) {
+        // A format of times alone is kept; one with a date part would show 1899.
+        return format.isEmpty() || formatShowsDate(format) ? formats.time : format;
+    }
+    if (!format.isEmpty()) return format;
+    return value.time() == QTime(0, 0) ? formats.date : formats.dateTime;
+}
+
 QString shownText(const QDateTime &value, const QString &format)
 {
     if (!value.isValid()) return {};
-    if (value.date() == timeOnlyDay()) {
-        // A format of times alone is kept; one with a date part would show 1899.
-        QString unquoted = format;
-        unquoted.remove(QRegularExpression(QStringLiteral("'[^']*'")));
-        const bool datePart = unquoted.contains(u'd') || unquoted.contains(u'M') || unquoted.contains(u'y');
-        return value.time().toString(format.isEmpty() || datePart ? shownFormats().time : format);
-    }
-    if (!format.isEmpty()) return value.toString(format);
-    if (value.time() == QTime(0, 0)) return value.toString(shownFormats().date);
-    return value.toString(shownFormats().date + QLatin1Char(' ') + shownFormats().time);
+    const QString shown = shownFormat(value, format);
+    return value.date() == timeOnlyDay() ? value.time().toString(shown) : value.toString(shown);
 }
 
 QVariant toDb(const QVariant &value, Engine engine)

@@ -44,11 +44,16 @@ QDate timeOnlyDay();
 // column is never a date of 1899), anything else as both. With a format of its
 // own, a value on the time-only day still shows only as a time.
 QString shownText(const QDateTime &value, const QString &format = {});
+// The Qt format shownText() shows the value in, for what keeps a value typed
+// and shows it as the list does (a workbook's cell).
+QString shownFormat(const QDateTime &value, const QString &format = {});
 // The site's short date and time formats in Qt's notation, which shownText()
 // uses; "M/d/yyyy" and "h:mm AP" until the site's configuration sets its own.
 void setShownFormats(const QString &date, const QString &time);
 QString shownDateFormat();
 QString shownTimeFormat();
+// The date format, a blank and the time format.
+QString shownDateTimeFormat();
 
 // A value as it is bound to a statement of the given engine: date-times in the
 // engine's form, booleans as 0/1, money as cents. Nulls keep their type.

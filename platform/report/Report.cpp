@@ -193,7 +193,7 @@ QString formatValue(const QVariant &v, const QString &format)
         // A time-only value prints as a time, whatever the format.
         const QDateTime dt = v.toDateTime();
         if (dt.date() == Values::timeOnlyDay()) return Values::shownText(dt, format);
-        return dt.toString(format.isEmpty() ? Values::shownDateFormat() + QLatin1Char(' ') + Values::shownTimeFormat() : format);
+        return dt.toString(format.isEmpty() ? Values::shownDateTimeFormat() : format);
     }
     case QMetaType::QDate:
         return v.toDate().toString(format.isEmpty() ? QStringLiteral("M/d/yyyy") : format);

@@ -156,6 +156,14 @@ void writeTableXlsx(const TextTable &table, const QString &fileName)
         }
         return f;
     };
+    // A date's number format by the Qt format its cell shows: each is put in
+    // the spreadsheet's words once, however many cells show it.
+    QHash<QString, lxw_format *> dateFormats;
+    auto dateFormat = [&](const QString &qtFormat) {
+        lxw_format *&f = dateFormats[qtFormat];
+        if (!f) f = numberFormat(spreadsheetDateFormat(qtFormat));
+        return f;
+    };
     auto put = [&](lxw_row_t row, const QStringList &fields, const QVariantList &values, lxw_format *format) {
         for (qsizetype c = 0; c < fields.size(); ++c) {
             const lxw_col_t col = lxw_col_t(c);
@@ -174,11 +182,10 @@ void writeTableXlsx(const TextTable &table, const QString &fileName)
                 const QDateTime at = value.toDateTime();
                 const QDate epoch(1899, 12, 30);
                 if (!at.isValid() || (at.date() != epoch && at.date() < QDate(1900, 3, 1))) break;
-                const QString shown = table.dateFormats.value(c);
-                const QString excel = spreadsheetDateFormat(
-                    !shown.isEmpty() ? shown : (at.time() == QTime(0, 0) ? QStringLiteral("M/d/yyyy") : QStringLiteral("M/d/yyyy h:mm AP")));
+                // Shown as the list shows it: a time alone as a time.
+                lxw_format *shownAs = dateFormat(Values::shownFormat(at, table.dateFormats.value(c)));
                 const double serial = double(epoch.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
-                x.worksheet_write_number(sheet, row, col, serial, numberFormat(excel));
+                x.worksheet_write_number(sheet, row, col, serial, shownAs);
                 continue;
             }
             default:

@@ -106,7 +106,7 @@ QString DateTimeEdit::displayFormatFor(DateTimeInput kind)
     case DateTimeInput::Time: return Values::shownTimeFormat();
     case DateTimeInput::DateTime: break;
     }
-    return Values::shownDateFormat() + QLatin1Char(' ') + Values::shownTimeFormat();
+    return Values::shownDateTimeFormat();
 }
 
 void DateTimeEdit::setKind(DateTimeInput kind) { setDisplayFormat(displayFormatFor(kind)); }

@@ -64,3 +64,29 @@ TEST(DateTimeFormat, FormatsAndReadsBack)
     EXPECT_THROW(StrToDateTime(QStringLiteral("2015-13-45")), EConvertError);
     EXPECT_THROW(StrToDateTime(QString()), EConvertError);
 }
+
+// A format is read under the workstation's formats as they stand, however
+// often it was read before they changed; formats given by the caller are
+// their own.
+TEST(DateTimeFormat, FollowsEachChangeOfTheWorkstationsFormats)
+{
+    const QDateTime at(QDate(2015, 3, 5), QTime(14, 7, 9));
+    DateTimeFormats::setCurrent(DateTimeFormats());
+    const QString us = FormatDateTime(QStringLiteral("ddddd t"), at);
+    DateTimeFormats dotted;
+    dotted.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    dotted.ShortTimeFormat = QStringLiteral("hh:nn");
+    dotted.DateSeparator = u'.';
+    const QString given = QtDateTimeFormat(QStringLiteral("ddddd t"), dotted);
+    const QString stillUs = FormatDateTime(QStringLiteral("ddddd t"), at);
+    DateTimeFormats::setCurrent(dotted);
+    const QString changed = FormatDateTime(QStringLiteral("ddddd t"), at);
+    const QString changedQt = QtDateTimeFormat(QStringLiteral("t"));
+    DateTimeFormats::setCurrent(DateTimeFormats());
+    EXPECT_EQ(us, QStringLiteral("3/5/2015 2:07 PM"));
+    EXPECT_EQ(given, QStringLiteral("dd.MM.yyyy hh:mm"));
+    EXPECT_EQ(stillUs, us);
+    EXPECT_EQ(changed, QStringLiteral("05.03.2015 14:07"));
+    EXPECT_EQ(changedQt, QStringLiteral("hh:mm"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("ddddd t"), at), us);
+}

@@ -253,6 +253,13 @@ TEST_F(DatasetTest, ClientFilterText)
         {"VISITED IS NULL OR NAME LIKE 'o''b%'", {"K2", "K3"}},
         {"NOT (AGE < 50)", {"K2", "K4"}},
         {"ACTIVE = TRUE", {"K1", "K2", "K3", "K4"}},
+        // Each LIKE keeps its own pattern: the whole text, any case, _ one character, other signs as written.
+        {"NAME LIKE 'smith%'", {"K1", "K3"}},
+        {"NAME LIKE 'Z%' OR NAME LIKE '%pat'", {"K2", "K4"}},
+        {"NAME LIKE '_ed: time __:30'", {"K4"}},
+        {"NAME LIKE 'smith'", {}},
+        {"NAME LIKE '%.%' OR NAME LIKE 'Smith(%'", {}},
+        {"NOT NAME LIKE '%, %'", {"K4"}},
     };
     for (const auto &c : cases) {
         ds.setFilter(QString::fromLatin1(c.filter));

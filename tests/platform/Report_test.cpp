@@ -1,4 +1,5 @@
 #include "platform/db/Dataset.h"
+#include "platform/db/Value.h"
 #include "platform/report/Code128.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ReportPreview.h"
@@ -179,6 +180,36 @@ TEST_F(ReportPdf, MemoStretchesOnlyWithText)
     EXPECT_NEAR(top("Row2") - top("Row1"), 6.0, 0.2);   // the null memo did not stretch
     EXPECT_GT(top("Row3") - top("Row2"), 20.0);         // 60 words over 40 mm take many lines
     EXPECT_NEAR(top("Row4") - top("Row3"), 6.0, 0.2);
+}
+
+// A date-time prints in its item's format, or in the site's short date and
+// time formats without one; a time-only value (on 1899-12-30) prints as a
+// time whatever its format, unless the format shows times alone.
+TEST_F(ReportPdf, DateTimesPrintAsTheSiteShowsThem)
+{
+    const QDate timeDay(1899, 12, 30);
+    auto visits = table({{QStringLiteral("AT"), plat::DataType::DateTime}},
+                        {{QDateTime(timeDay, QTime(16, 9))}, {QDateTime(QDate(2026, 12, 17), QTime(15, 39))}});
+    Pipeline pipe(visits.get());
+    Report r;
+    r.pipeline = &pipe;
+    Item dated = field({50, 0, 45, 6}, &pipe, QStringLiteral("AT"));
+    dated.displayFormat = QStringLiteral("M/d/yyyy h:mm AP");
+    Item timed = field({100, 0, 30, 6}, &pipe, QStringLiteral("AT"));
+    timed.displayFormat = QStringLiteral("hh:mm 'and' ss");
+    r.detail = {6, {field({0, 0, 45, 6}, &pipe, QStringLiteral("AT")), dated, timed}};
+    auto printed = [&] {
+        QStringList lines;
+        for (const QString &l : testsupport::pdfPages(pdf(r)).join(QString()).split(u'\n'))
+            if (!l.trimmed().isEmpty()) lines << l.simplified();
+        return lines;
+    };
+    EXPECT_EQ(printed(), QStringList({"4:09 PM 4:09 PM 16:09 and 00", "12/17/2026 3:39 PM 12/17/2026 3:39 PM 15:39 and 00"}));
+
+    plat::Values::setShownFormats(QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm"));
+    const QStringList site = printed();
+    plat::Values::setShownFormats(QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm AP"));
+    EXPECT_EQ(site, QStringList({"16:09 16:09 16:09 and 00", "17.12.2026 15:39 12/17/2026 3:39 PM 15:39 and 00"}));
 }
 
 // Asked to, a memo breaks a word too long for its width where it reaches the

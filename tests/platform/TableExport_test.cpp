@@ -145,3 +145,43 @@ TEST(TableExport, DateFormatsReadAsTheListShowsThem)
     };
     for (const auto &[qt, sheet] : cases) EXPECT_EQ(plat::spreadsheetDateFormat(QLatin1String(qt)), QLatin1String(sheet)) << qt;
 }
+
+// A time alone (on 1899-12-30) shows in the list as a time, whatever the
+// column's format, and so it does in the workbook; a date without a format
+// of its own takes the site's short formats, as the list shows it.
+TEST(TableExport, WorkbookTimesAloneShowAsTimes)
+{
+    const QDateTime time(plat::Values::timeOnlyDay(), QTime(16, 9));
+    plat::TextTable table{QStringLiteral("Visits"),
+                          {QStringLiteral("Plain"), QStringLiteral("Dated"), QStringLiteral("Timed"), QStringLiteral("Day"),
+                           QStringLiteral("Day and time")},
+                          {{QStringLiteral("16.09"), QStringLiteral("16.09"), QStringLiteral("16:09"), QStringLiteral("05.03.2024"),
+                            QStringLiteral("05.03.2024 14.30")}}};
+    table.values = {{time, time, time, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 5), QTime(14, 30))}};
+    table.dateFormats = {QString(), QStringLiteral("M/d/yyyy h:mm AP"), QStringLiteral("HH:mm"), QString(), QString()};
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("visits.xlsx"));
+    plat::Values::setShownFormats(QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH.mm"));
+    plat::writeTableXlsx(table, xlsx);
+    plat::Values::setShownFormats(QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm AP"));
+    const QString sheet = testsupport::zipText(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString styles = testsupport::zipText(xlsx, QStringLiteral("xl/styles.xml"));
+
+    const struct {
+        const char *cell;
+        const char *value;
+        const char *format;
+    } cases[] = {
+        {"A2", "0\\.6729166\\d*", "hh.mm"},
+        {"B2", "0\\.6729166\\d*", "hh.mm"},
+        {"C2", "0\\.6729166\\d*", "hh:mm"},
+        {"D2", "45356", "dd.mm.yyyy"},
+        {"E2", "45356\\.604166\\d*", "dd.mm.yyyy hh.mm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QRegularExpression stored(QStringLiteral("<c r=\"%1\"[^>]*><v>%2</v></c>").arg(QLatin1String(c.cell), QLatin1String(c.value)));
+        EXPECT_TRUE(stored.match(sheet).hasMatch()) << sheet.toStdString();
+        EXPECT_EQ(cellFormat(styles, sheet, QLatin1String(c.cell)), QLatin1String(c.format));
+    }
+}

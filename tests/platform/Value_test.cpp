@@ -63,3 +63,59 @@ TEST(Values, ComparisonUsesTheValuesKind)
     EXPECT_LT(compareValues(QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QStringLiteral("2026-01-10 00:00:00.000")), 0);
     EXPECT_LT(compareValues(QVariant(), 0), 0) << "null sorts first";
 }
+
+// A time-only value (on 1899-12-30) shows in a format of its own only when the
+// format shows no day, month or year: letters in quoted text are text, and a
+// quote left open makes the rest text, as Qt reads it. Other values keep
+// their format; without one they show in the site's short formats.
+TEST(Values, ShownTextReadsTheFormatsDateParts)
+{
+    const QDateTime time(Values::timeOnlyDay(), QTime(16, 9, 5));
+    const QDateTime dated(QDate(2026, 12, 17), QTime(15, 39));
+    const QDateTime midnight(QDate(2026, 12, 17), QTime(0, 0));
+    const struct {
+        QDateTime value;
+        const char *format;
+        const char *shown;
+    } cases[] = {
+        {time, "", "4:09 PM"},
+        {time, "hh:mm", "16:09"},
+        {time, "h:m:s", "16:9:5"}, // m is the minute, not the month
+        {time, "M/d/yyyy h:mm AP", "4:09 PM"},
+        {time, "dd hh:mm", "4:09 PM"},
+        {time, "yy", "4:09 PM"},
+        {time, "MMM", "4:09 PM"},
+        {time, "'Day' hh:mm", "Day 16:09"},
+        {time, "hh 'and' mm", "16 and 09"},
+        {time, "'d' hh 'M' mm 'y'", "d 16 M 09 y"},
+        {time, "hh:mm 'o''clock'", "16:09 o'clock"},
+        {time, "''hh:mm", "'16:09"},
+        {time, "hh:mm 'dd", "16:09 dd"},
+        {time, "'Day' d", "4:09 PM"},
+        {dated, "", "12/17/2026 3:39 PM"},
+        {dated, "hh:mm", "15:39"},
+        {dated, "'Day' d", "Day 17"},
+        {midnight, "", "12/17/2026"},
+        {QDateTime(), "hh:mm", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Values::shownText(c.value, QLatin1String(c.format)), QLatin1String(c.shown))
+            << c.value.toString(Qt::ISODate).toStdString() << " in \"" << c.format << "\"";
+}
+
+// The site's formats may be set one at a time: a value with a date and a
+// time shows in both as they stand.
+TEST(Values, ShownTextFollowsEachSiteFormatSet)
+{
+    const QDateTime dated(QDate(2026, 12, 17), QTime(15, 39));
+    Values::setShownFormats(QString(), QStringLiteral("HH:mm"));
+    const QString newTime = Values::shownText(dated);
+    Values::setShownFormats(QStringLiteral("dd.MM.yyyy"), QString());
+    const QString newDate = Values::shownText(dated);
+    const QString format = Values::shownDateTimeFormat();
+    Values::setShownFormats(QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm AP"));
+    EXPECT_EQ(newTime, QStringLiteral("12/17/2026 15:39"));
+    EXPECT_EQ(newDate, QStringLiteral("17.12.2026 15:39"));
+    EXPECT_EQ(format, QStringLiteral("dd.MM.yyyy HH:mm"));
+    EXPECT_EQ(Values::shownText(dated), QStringLiteral("12/17/2026 3:39 PM"));
+}
