@@ -10,11 +10,11 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfoList>
-#include <QStringList>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileInfoList>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <exception>
 

@@ -43,9 +43,9 @@ bool toldWhyMenuIsOff(QObject *receiver, QEvent *event)
     auto *bar = qobject_cast<QMenuBar *>(receiver);
     if (!bar || event->type() != QEvent::ToolTip) return false;
     const auto *help = static_cast<QHelpEvent *>(event);
-    const QAction *menu = bar->actionAt(help->pos());
+    QAction *menu = bar->actionAt(help->pos());
     if (!menu || menu->isEnabled() || menu->statusTip().isEmpty()) return false;
-    QToolTip::showText(help->globalPos(), menu->statusTip(), bar, bar->actionGeometry(const_cast<QAction *>(menu)));
+    QToolTip::showText(help->globalPos(), menu->statusTip(), bar, bar->actionGeometry(menu));
     return true;
 }
 } // namespace
