@@ -98,7 +98,7 @@ void FreeAtEnd()
 void ShowBookings(const QString &FacilityCode, const QString &FacilityName)
 {
     // Another facility's window gives way to the one asked for.
-    if (g_bookings && dtmHoldmark && dtmHoldmark->xsFacilityID != FacilityCode) delete g_bookings.data();
+    if (g_bookings && g_bookings->Facility().Code != FacilityCode.trimmed()) delete g_bookings.data();
     if (!g_bookings) {
         g_bookings = new TfrmHMMainMenu(FacilityCode, FacilityName, frmPXMainMenu);
         g_bookings->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "recordview/CellCommands.h"
 
+#include "booking/HoldmarkFacility.h"
 #include "booking/HoldmarkSupport.h"
 #include "booking/dmCell.h"
 #include "booking/dmHoldmark.h"
@@ -61,23 +62,6 @@ public:
 private:
     plat::Connection &m_jail;
     TQvColumnValues m_where;
-};
-
-// The facility in use, put back when the scope ends.
-class FacilityKept {
-public:
-    explicit FacilityKept(TdtmHoldmark &m) : m_module(m), m_id(m.xsFacilityID), m_desc(m.xsFacilityDesc) {}
-    ~FacilityKept()
-    {
-        m_module.xsFacilityID = m_id;
-        m_module.xsFacilityDesc = m_desc;
-    }
-    FacilityKept(const FacilityKept &) = delete;
-    FacilityKept &operator=(const FacilityKept &) = delete;
-
-private:
-    TdtmHoldmark &m_module;
-    QString m_id, m_desc;
 };
 
 } // namespace
@@ -213,7 +197,7 @@ bool TCellCommands::ReserveCellAtFacility()
 {
     if (!FRecord.Security().ReserveCellAtFacility() || !FWindows.ShowCellReservation) return false;
     try {
-        const FacilityKept kept(FRecord.Module());
+        const THoldmarkFacilityScope kept(FRecord.Module());
         if (!PickFacility()) return false;
         return FWindows.ShowCellReservation();
     } catch (const plat::AbortError &) {
@@ -271,7 +255,7 @@ bool TCellCommands::TransferToFacility()
         const KeepFromHold hold(*m.dbJAIL, m.tblHoldmark->fieldByName(QStringLiteral("VORNID")).asString());
         plat::Prompt::current().information(kTransferNotice);
         {
-            const FacilityKept kept(m);
+            const THoldmarkFacilityScope kept(m);
             if (PickFacility()) moved = FWindows.ShowCellAssignment();
         }
         if (moved) RefreshDataSet(*m.tblHoldmark);

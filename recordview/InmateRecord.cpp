@@ -38,6 +38,14 @@ double libraryDateTime(const QDateTime &value)
     return double(QDate(1899, 12, 30).daysTo(value.date())) + double(value.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
+// The facility of the booking in view (the module's own while none is).
+THoldmarkFacility FacilityInView(TdtmHoldmark &m)
+{
+    const plat::Dataset *row = m.xsJailTableInUse ? m.xsJailTableInUse.data() : m.tblHoldmark;
+    if (!row || !row->isActive() || row->isEmpty()) return {m.xsFacilityID, m.xsFacilityDesc};
+    return FacilityOfBooking(m, *row);
+}
+
 QString shortDate(const QDate &day) { return FormatDateTime(QStringLiteral("ddddd"), QDateTime(day, QTime(0, 0))); }
 
 // A right of the booking module: the module and section asked and the field of
@@ -55,7 +63,10 @@ const QString TInmateRecord::NoInmateWarning = QStringLiteral(
     "from the MNI.\r If this is an existing record, delete the corrupted inmate record and\r add a new one. (For more "
     "information, contact your Supervisor.)");
 
-TInmateRecord::TInmateRecord(TdtmHoldmark &Holdmark) : m_module(Holdmark) {}
+TInmateRecord::TInmateRecord(TdtmHoldmark &Holdmark)
+    : m_module(Holdmark), m_facility(Holdmark, FacilityInView(Holdmark))
+{
+}
 
 TInmateRecord::~TInmateRecord()
 {

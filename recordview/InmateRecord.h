@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/HoldmarkFacility.h"
 #include "recordview/RecordReread.h"
 #include "recordview/RecordSecurity.h"
 
@@ -53,6 +54,10 @@ struct TBondOptionColumn {
 // The booking in view of the inmate record window and what the window does
 // with it that needs no screen. The booking module holds the booking and its
 // modes (insert, view only, released); this reads them and never sets them.
+// While it lasts the module works at the booking's own facility, however the
+// window was opened (the booking main window of any facility, the desk, a
+// new booking): the reports select the booking by it and what the window
+// writes carries it. The facility before is the module's again at the end.
 class TInmateRecord {
 public:
     explicit TInmateRecord(TdtmHoldmark &Holdmark);
@@ -182,6 +187,7 @@ private:
     TdtmSentencingNew &Sentencing();
 
     TdtmHoldmark &m_module;
+    THoldmarkFacilityScope m_facility;
     std::unique_ptr<TdtmSentencingNew> m_sentencing;
     bool m_guardInstalled = false;
     // The window's EDITRESTRICTION level, asked at creation.

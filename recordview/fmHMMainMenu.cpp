@@ -47,15 +47,13 @@ QString releasedBookingSearch(const QString &BookNo)
 } // namespace
 
 TfrmHMMainMenu::TfrmHMMainMenu(const QString &FacilityCode, const QString &FacilityName, QWidget *parent)
-    : TQelThemeForm(parent, Qt::Window), FModule(dtmHoldmark)
+    : TQelThemeForm(parent, Qt::Window), FModule(dtmHoldmark), FFacility{FacilityCode.trimmed(), FacilityName}
 {
     setObjectName(QStringLiteral("frmHMMainMenu"));
     setWindowTitle(QStringLiteral("Bookings - ") + FacilityName);
     SetPosition(TFormPosition::ScreenCenter);
     if (!FModule) throw EHoldmarkError(QStringLiteral("The booking module is not open."));
     TdtmHoldmark &m = *FModule;
-    m.xsFacilityID = FacilityCode;
-    m.xsFacilityDesc = FacilityName;
 
     FActions = new plat::ActionList(this);
     actNewBooking = FActions->add("actNewBooking", QStringLiteral("New Booking"), QKeySequence(QStringLiteral("Ctrl+N")));
@@ -68,7 +66,7 @@ TfrmHMMainMenu::TfrmHMMainMenu(const QString &FacilityCode, const QString &Facil
     };
     // A booking is made by a user who may book inmates, at the facility of the window.
     FActions->bind(actNewBooking, [this] { actNewBookingExecute(); },
-                   [this] { return FModule && FModule->xsBookInmateAccess == u"FA" && !FModule->xsFacilityID.isEmpty(); },
+                   [this] { return FModule && FModule->xsBookInmateAccess == u"FA" && !FFacility.Code.isEmpty(); },
                    QStringLiteral("TfrmHMMainMenu.actNewBookingExecute"));
     FActions->bind(actInmateRecord, [this] { actInmateRecordExecute(); }, onRow, QStringLiteral("TfrmHMMainMenu.actInmateRecordExecute"));
     FActions->explain(actNewBooking, [this] {
@@ -155,6 +153,7 @@ TfrmHMMainMenu::TfrmHMMainMenu(const QString &FacilityCode, const QString &Facil
     {
         // The first list is read below, once.
         const QSignalBlocker quiet(tcInmates);
+        const THoldmarkFacilityScope own(m, FFacility);
         m.UpdateTabsInmatesCountCaption(tabAllInmates);
     }
     ShowList(tcInmates->currentIndex());
@@ -209,7 +208,7 @@ void TfrmHMMainMenu::ShowList(int Index)
     list.close();
     const bool released = Index == tabReleased;
     m.SetMainGridTableName(released ? QStringLiteral("HMHISTO") : QStringLiteral("HOLDMARK"));
-    const std::pair<QString, QVariant> facility{QStringLiteral("FACICODE"), m.xsFacilityID};
+    const std::pair<QString, QVariant> facility{QStringLiteral("FACICODE"), FFacility.Code};
     switch (Index) {
     case tabWeekenders:
         m.SetMainGridUserFilter(QStringLiteral("AND FACICODE = :FACICODE AND WEEKENER = :WEEKENER AND NAMERELEAS = :NAMERELEAS"),
@@ -243,7 +242,10 @@ void TfrmHMMainMenu::ShowList(int Index)
 
 void TfrmHMMainMenu::RefreshList()
 {
-    FModule->UpdateTabsInmatesCountCaption(tcInmates->currentIndex());
+    {
+        const THoldmarkFacilityScope own(*FModule, FFacility);
+        FModule->UpdateTabsInmatesCountCaption(tcInmates->currentIndex());
+    }
     RefreshDataSet(*FModule->qryHoldmark_MainGrid);
     FActions->scheduleUpdate();
 }
@@ -260,7 +262,11 @@ void TfrmHMMainMenu::actInmateRecordExecute()
 
 void TfrmHMMainMenu::actNewBookingExecute()
 {
-    FModule->AddInmateRecord();
+    {
+        // The booking is made at the window's facility.
+        const THoldmarkFacilityScope own(*FModule, FFacility);
+        FModule->AddInmateRecord();
+    }
     RefreshList();
 }
 

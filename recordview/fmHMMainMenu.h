@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/HoldmarkFacility.h"
 #include "booking/dmHoldmark.h"
 #include "foundation/utThemeSupport.h"
 
@@ -30,6 +31,10 @@ public:
     // The window over the booking module for the facility given.
     TfrmHMMainMenu(const QString &FacilityCode, const QString &FacilityName, QWidget *parent = nullptr);
     ~TfrmHMMainMenu() override;
+    // The facility whose inmates the window lists and books. The module
+    // works at it for the window's own work only: a record window works at
+    // its booking's facility.
+    const THoldmarkFacility &Facility() const { return FFacility; }
 
     // --- the inmate counts (IInmateCountView)
     void SetTabCaption(int Index, const QString &Caption) override;
@@ -70,4 +75,5 @@ private:
 
     plat::ActionList *FActions = nullptr;
     QPointer<TdtmHoldmark> FModule;
+    THoldmarkFacility FFacility;
 };
