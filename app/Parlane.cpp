@@ -2,6 +2,12 @@
 
 #include "app/HelpTopics.h"
 #include "booking/HMWindows.h"
+#include "booking/dmCell.h"
+#include "booking/dmJailEmpMast.h"
+#include "booking/dmJailGetNextNumber.h"
+#include "custody/forms/dmUserDefForms.h"
+#include "devices/dmSignatures.h"
+#include "legal/incidents/dmHMIncident.h"
 #include "booking/dmHoldmark.h"
 #include "database/Schema.h"
 #include "booking/dmJailMNI.h"
@@ -85,6 +91,13 @@ void FreeAtEnd()
     FreeAndNil(frmSplash);
     // Rows still held through the lock helpers are given back.
     FreeHeldRecordLocks();
+    // The modules made on first use hold the site's connections as the others do.
+    FreeSignatures();
+    FreeUserDefForms();
+    FreeHMIncident();
+    FreeJailEmpMast();
+    delete dtmCell;
+    delete dtmJailGetNextNumber;
     FreeAndNil(dtmVisit);
     FreeAndNil(dtmHoldmark);
     FreeAndNil(dtmJAILCFG);

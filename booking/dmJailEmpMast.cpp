@@ -43,3 +43,5 @@ TdtmJailEmpMast *dtmJailEmpMast()
     if (!g_module) g_module = new TdtmJailEmpMast(QCoreApplication::instance());
     return g_module;
 }
+
+void FreeJailEmpMast() { delete g_module.data(); }

@@ -32,3 +32,5 @@ public:
 
 // The application's one module, made on first use.
 TdtmJailEmpMast *dtmJailEmpMast();
+// Frees the module made on first use; the next use makes it again.
+void FreeJailEmpMast();

@@ -4,7 +4,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Value.h"
 #include "platform/report/Page.h"
+#include "booking/fmHMCellAssigment.h"
+#include "booking/utHMCellAssignment.h"
+#include "recordview/InmateRecord.h"
+#include "recordview/faHMInmRecView.h"
 #include "recordview/fmHMInmRecView.h"
+#include "recordview/tabs/faHMRecReleaseTab.h"
 #include "recordview/fmHMMainMenu.h"
 #include "booking/BookingNeighbours.h"
 #include "custody/property/faPropertyRec.h"
@@ -23,6 +28,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 
@@ -262,6 +268,136 @@ TEST_F(DeskRecordWindow, EveryPrintFindsTheBookingOpenedFromTheDesk)
             }
             return 0;
         });
+    }
+}
+
+// A release from the record window the desk opened, with an open watch: the
+// officer-log row that closes the watch carries the booking's facility and
+// the dorm's running count, and the release sheet printed after the release
+// finds the released booking.
+TEST_F(DeskRecordWindow, AReleaseLogsTheWatchAtTheBookingsFacilityAndPrintsItsSheet)
+{
+    // A current inmate of the main jail in a dorm cell, with nothing to
+    // return, no case to settle and his release filled in.
+    const QString bookNo = text(QStringLiteral("SELECT h.BOOKNO FROM HOLDMARK h WHERE h.FACICODE = 'MAIN' AND h.CELLKEY IS NOT NULL AND "
+                                               "NOT EXISTS (SELECT 1 FROM HMVISIT v WHERE v.INM_BOOKNO = h.BOOKNO) ORDER BY h.BOOKNO LIMIT 1"));
+    ASSERT_FALSE(bookNo.isEmpty());
+    const plat::ParamList booking{{QStringLiteral("B"), bookNo}};
+    for (const char *sql : {"DELETE FROM HMCHARGE WHERE BOOKNO = :B", "DELETE FROM HMCASE WHERE BOOKNO = :B", "DELETE FROM HMPITEMS WHERE BOOKNO = :B",
+                            "DELETE FROM HMIPROP WHERE BOOKNO = :B", "DELETE FROM HMIssuedProp WHERE BookNo = :B",
+                            "UPDATE MNI SET WARACT = 0 WHERE VORNID = (SELECT VORNID FROM HOLDMARK WHERE BOOKNO = :B)"})
+        m_jail.exec(QLatin1String(sql), booking);
+    m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET RELDATE = :D, RELTIME = :T, RELSUPNAME = 'SGT SMITH', RELOFFNAME = 'PAT OFFICER', "
+                               "RELOFFNO = 'E100', RELTIMESERVED = 1, SEXOFFENDER = 0, SexualPredator = 0, DONOTREL = 0, HOLD = 0 "
+                               "WHERE BOOKNO = :B"),
+                {{QStringLiteral("D"), QDateTime(madeAt().date(), QTime(0, 0))},
+                 {QStringLiteral("T"), QDateTime(plat::Values::timeOnlyDay(), QTime(10, 0))},
+                 {QStringLiteral("B"), bookNo}});
+    const QString dorm = text(QStringLiteral("SELECT c.DORMCODE FROM HOLDMARK h JOIN CfgCell c ON c.CELLKEY = h.CELLKEY WHERE h.BOOKNO = :B"), booking);
+    // The dorm's last officer-log entry counts 17 inmates.
+    m_jail.exec(QStringLiteral("INSERT INTO HMLOG (JailLogNo, EntryDateTime, LogEntry, FACICODE, Facility, DOORMSCODE, runningcount, UNIQUEKEY) "
+                               "VALUES ('JLG-EARLIER', :E, 'Headcount', 'MAIN', 'Main Jail', :D, 17, :K)"),
+                {{QStringLiteral("E"), madeAt().addSecs(-3600)}, {QStringLiteral("D"), dorm}, {QStringLiteral("K"), GetUniqueID()}});
+    m_jail.exec(QStringLiteral("INSERT INTO HMWatchLog (BookNo, VornId, WatchStart, Complete, UniqueKey) "
+                               "SELECT BOOKNO, VORNID, :S, 0, 'WATCH-OPEN' FROM HOLDMARK WHERE BOOKNO = :B"),
+                {{QStringLiteral("S"), madeAt().addDays(-1)}, {QStringLiteral("B"), bookNo}});
+    // The sheet prints after the release without a question.
+    m_jail.exec(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES ('Booking', "
+                               "'PrintReleaseSheet', '0', :K)"),
+                {{QStringLiteral("K"), GetUniqueID()}});
+
+    m_facilities.answers = {QStringLiteral("MAIN")};
+    int sheets = -1;
+    start({}, [&](TfrmPXMainMenu &w) {
+        // A booking main window of the other facility is open behind.
+        PXBookingWindows().ShowBookings(QStringLiteral("ANNEX"), QStringLiteral("North Annex"));
+        m_prompt.answerButton(plat::Button::Yes); // "Release this inmate?  Are you sure?"
+        openFromDesk(w, {bookNo, {}, QStringLiteral("MAIN"), {}}, false, [&](TfrmHMInmRecView &window) {
+            window.NavigateTabs(tabRelease);
+            const int before = m_documents;
+            QPushButton *release = window.fraHMInmRecView1->tbsRelease->btnReleaseInmate;
+            ASSERT_TRUE(release->isEnabled());
+            release->click();
+            sheets = m_documents - before;
+        });
+        return 0;
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HMHISTO WHERE BOOKNO = :B"), booking), 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(sheets, 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_prompt.texts().filter(QStringLiteral("could not")).isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    QSqlQuery log = m_jail.exec(QStringLiteral("SELECT FACICODE, Facility, DOORMSCODE, runningcount, LogEntry FROM HMLOG WHERE WatchLogFKey = 'WATCH-OPEN'"));
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.value(0).toString(), QStringLiteral("MAIN"));
+    EXPECT_EQ(log.value(1).toString(), QStringLiteral("Main Jail"));
+    EXPECT_EQ(log.value(2).toString(), dorm);
+    EXPECT_EQ(log.value(3).toInt(), 17);
+    EXPECT_EQ(log.value(4).toString(), QStringLiteral("Watch Closed Automatically Due To Inmate Release"));
+    EXPECT_FALSE(log.next());
+}
+
+// A cell assigned from the record window the desk opened: the cell window
+// lists the booking's facility's dorms, and the move and the booking keep
+// that facility.
+TEST_F(DeskRecordWindow, ACellMoveIsAtTheBookingsFacility)
+{
+    for (const char *facility : {"MAIN", "ANNEX"}) {
+        SCOPED_TRACE(facility);
+        const plat::ParamList at{{QStringLiteral("F"), QLatin1String(facility)}};
+        // An inmate still waiting for a bed, of no custody class.
+        const QString bookNo = text(QStringLiteral("SELECT BOOKNO FROM HOLDMARK WHERE FACICODE = :F AND CELLKEY IS NULL ORDER BY BOOKNO LIMIT 1"), at);
+        ASSERT_FALSE(bookNo.isEmpty());
+        const plat::ParamList booking{{QStringLiteral("B"), bookNo}};
+        m_jail.exec(QStringLiteral("UPDATE HOLDMARK SET HIGHOBSERVATION = 0, CLOSEOBSERVATION = 0, LOWOBSERVATION = 0 WHERE BOOKNO = :B"), booking);
+        const QString name = text(QStringLiteral("SELECT FACILITYDESC FROM CFGFACI WHERE FACILITYID = :F"), at);
+        QSqlQuery free = m_jail.exec(QStringLiteral("SELECT c.DORMCODE, c.CELLNO, b.BEDNO, c.CELLKEY FROM CfgCell c JOIN CFGBED b ON b.CELLKEY = c.CELLKEY "
+                                                    "WHERE c.FACILITYID = :F AND b.AVAILABLE = 1 AND c.MaintenanceHold = 0 "
+                                                    "AND b.ReserveBookFKey IS NULL ORDER BY c.DORMCODE, c.CELLNO, b.BEDNO LIMIT 1"),
+                                     at);
+        ASSERT_TRUE(free.next());
+        const QString dorm = free.value(0).toString(), cellNo = free.value(1).toString();
+        const int bed = free.value(2).toInt(), cellKey = free.value(3).toInt();
+        free.finish();
+        QStringList dorms, facilityDorms;
+        QSqlQuery d = m_jail.exec(QStringLiteral("SELECT DORMCODE FROM CFGDORMS WHERE FACILITYID = :F ORDER BY DORMCODE"), at);
+        while (d.next()) facilityDorms << d.value(0).toString();
+        d.finish();
+
+        m_facilities.answers = {QLatin1String(facility)};
+        start({}, [&](TfrmPXMainMenu &w) {
+            // A booking main window of the other facility is open behind.
+            const QString other = otherFacility(QLatin1String(facility));
+            PXBookingWindows().ShowBookings(other, other);
+            openFromDesk(w, {bookNo, {}, QLatin1String(facility), name}, false, [&](TfrmHMInmRecView &window) {
+                uitest::onModal([&](QWidget *dialog) {
+                    auto *cells = qobject_cast<TfrmHMCellAssigment *>(dialog);
+                    ASSERT_NE(cells, nullptr);
+                    THMCellAssignment &r = cells->Rules();
+                    for (r.qryCfgDorms->first(); !r.qryCfgDorms->eof(); r.qryCfgDorms->next())
+                        dorms << r.qryCfgDorms->fieldByName(QStringLiteral("DormCode")).asString();
+                    ASSERT_TRUE(r.qryCfgDorms->locate(QStringLiteral("DormCode"), dorm));
+                    ASSERT_TRUE(r.QryCfgCell->locate(QStringLiteral("CELLNO"), cellNo));
+                    ASSERT_TRUE(r.qryCfgBed->locate(QStringLiteral("BedNo"), bed));
+                    m_prompt.answerChoice(3); // "Assign Cell to Inmate"
+                    cells->bbAssignCellClick();
+                });
+                window.actAssignCell->trigger();
+            });
+            return 0;
+        });
+        EXPECT_EQ(dorms, facilityDorms);
+        QSqlQuery row = m_jail.exec(QStringLiteral("SELECT CELLKEY, FACICODE, FACILITY FROM HOLDMARK WHERE BOOKNO = :B"), booking);
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value(0).toInt(), cellKey) << m_prompt.texts().join(u'|').toStdString();
+        EXPECT_EQ(row.value(1).toString(), QLatin1String(facility));
+        EXPECT_EQ(row.value(2).toString(), name);
+        QSqlQuery move = m_jail.exec(QStringLiteral("SELECT FACICODE, FACILITY FROM HMMOVE WHERE BOOKNO = :B AND DEST LIKE 'Move To Cell - %'"), booking);
+        ASSERT_TRUE(move.next());
+        EXPECT_EQ(move.value(0).toString(), QLatin1String(facility));
+        EXPECT_EQ(move.value(1).toString(), name);
+        EXPECT_FALSE(move.next());
+        move.finish();
+        row.finish();
+        m_prompt.clear();
     }
 }
 
