@@ -164,7 +164,10 @@ void PickerWindow::choose()
 
 void PickerWindow::updateButtons()
 {
-    m_ok->setEnabled(m_query.isActive() && !m_query.isEmpty());
+    const bool found = m_query.isActive() && !m_query.isEmpty();
+    m_ok->setEnabled(found);
+    // A disabled OK says what it waits for.
+    m_ok->setToolTip(found ? QString() : tr("Search first: OK takes the row chosen in the list of what was found."));
 }
 
 namespace {
