@@ -103,7 +103,15 @@ void TfrmLoginDialog::showEvent(QShowEvent *event)
         main->setEnabled(false);
         m_disabledMainForm = main;
     }
-    edtUserName->setFocus();
+    // A name that comes filled in (the command line's, or the one typed
+    // before a failed try) is rarely the one to change: the password is
+    // typed next, into its own masked box, and never over the name.
+    if (edtUserName->text().isEmpty()) {
+        edtUserName->setFocus();
+    } else {
+        edtPassword->clear();
+        edtPassword->setFocus();
+    }
 }
 
 void TfrmLoginDialog::done(int result)

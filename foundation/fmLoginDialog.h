@@ -10,8 +10,9 @@
 
 // The login window: user name and password (both turned into upper case, the
 // password masked), the login and cancel buttons and, when the caller offers
-// it, "Change password after login". While it is up the program's main window
-// (when there is one) takes no input.
+// it, "Change password after login". It opens with the focus in the password
+// when the name comes filled in, else in the name. While it is up the
+// program's main window (when there is one) takes no input.
 class TfrmLoginDialog : public TQelStartupForm {
     Q_OBJECT
 public:

@@ -190,8 +190,9 @@ bool TAssessmentSelection::AddRecord(plat::Field *UserForm)
         if (!dtmUserDefForms()->OpenFormToShow(form, *UserForm, a)) return false;
     }
     const QDateTime now = plat::Clock::current().now();
-    const QDateTime today(now.date(), QTime(0, 0));
     const QDateTime assessTime(QDate(1899, 12, 30), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    // A form's date-time picker shows the time too: its row starts at the moment it is made, not at midnight.
+    const QDateTime day(now.date(), UserForm ? assessTime.time() : QTime(0, 0));
     const QString spn = LookupSPN(m, m.xsHMMNINO);
     const QString agency = PrimaryAgency(m);
     try {
@@ -212,10 +213,10 @@ bool TAssessmentSelection::AddRecord(plat::Field *UserForm)
         set(QStringLiteral("SPN"), spn);
         set(QStringLiteral("BOOKNO"), m.xsHMNO);
         set(QStringLiteral("VORNID"), m.xsHMMNINO);
-        set(QStringLiteral("ASSESSDATE"), today);
+        set(QStringLiteral("ASSESSDATE"), day);
         set(QStringLiteral("ASSESSTIME"), assessTime);
-        set(QStringLiteral("DATE_INMATESIGN"), today);
-        set(QStringLiteral("DATE_OFFICERINTERVIEW"), today);
+        set(QStringLiteral("DATE_INMATESIGN"), day);
+        set(QStringLiteral("DATE_OFFICERINTERVIEW"), day);
         set(QStringLiteral("AGENCY"), agency);
         a.post();
         m.WriteHoldmarkTransLogInTransaction(a.value(QStringLiteral("BOOKNO")).toString(), a.value(QStringLiteral("VORNID")).toString(), QString(),

@@ -66,7 +66,10 @@ public:
     // row in one transaction and current in qryAsses. "No Rights" without the
     // classification right. For a user-defined form (UserForm: the FORM_DFM
     // field of its cfg_userdef_forms row) the form is checked first: one that
-    // cannot open is told and no row is added.
+    // cannot open is told and no row is added. The row's days (ASSESSDATE,
+    // DATE_INMATESIGN, DATE_OFFICERINTERVIEW) are today for a questionnaire,
+    // which keeps the time apart in ASSESSTIME, and the moment the row is made
+    // for a user-defined form, whose date-time pickers show both.
     bool AddRecord(plat::Field *UserForm = nullptr);
     // The current assessment, logged as viewed; "No records to view" on an
     // empty list.

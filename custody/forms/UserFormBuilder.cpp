@@ -213,7 +213,8 @@ QWidget *NewUserFormControl(const QString &kind, const QString &name, QWidget *p
         auto *edit = new plat::DateTimeEdit(plat::DateTimeInput::DateTime, parent);
         edit->setAllowEmpty(true);
         edit->clearValue();
-        size = QSize(160, 24);
+        // Room for a date and a time whole, beside the clear button and the arrow.
+        size = QSize(200, 24);
         w = edit;
     } else if (c == u"QPushButton") {
         w = new QPushButton(name, parent);

@@ -8,6 +8,7 @@
 #include "foundation/QvMSAccess.h"
 #include "foundation/QvSQLDatabase.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/System.h"
 #include "platform/seam/Prompt.h"
@@ -101,6 +102,33 @@ QString reportPath(const QString &fileName)
 QPointer<TdtmUserDefForms> g_userDefForms;
 
 } // namespace
+
+// ---------------------------------------------------------------- employee drop-downs
+
+void UserFormEmployeeChosen(plat::Dataset &Row, const QString &NameColumn, const QString &NumberColumn, const QString &Name,
+                            const QString &PerNo)
+{
+    if (!Row.isActive() || Row.isEmpty()) return;
+    const QString name = Name.trimmed(), perNo = PerNo.trimmed();
+    // Told now, when the officer can choose again, not when the form closes;
+    // the column as the form names it, whatever case the engine gives.
+    const int holds = Row.columnLength(NameColumn);
+    const qsizetype length = name.toUcs4().size();
+    if (holds > 0 && length > holds)
+        throw plat::FieldValueError(QStringLiteral("%1 holds at most %2 characters; the name chosen, %3, has %4.")
+                                        .arg(NameColumn)
+                                        .arg(holds)
+                                        .arg(name)
+                                        .arg(length));
+    if (!Row.isEditing()) Row.edit();
+    auto set = [&Row](const QString &column, const QString &value) {
+        plat::Field &f = Row.fieldByName(column);
+        if (value.isEmpty()) f.clear();
+        else f.setString(value);
+    };
+    set(NameColumn, name);
+    if (!NumberColumn.isEmpty()) set(NumberColumn, name.isEmpty() ? QString() : perNo);
+}
 
 // ---------------------------------------------------------------- the data module
 

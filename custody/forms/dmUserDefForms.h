@@ -138,6 +138,15 @@ private:
     QString m_formFieldName;
 };
 
+// An employee chosen on a form's employee drop-down (none: an empty Name):
+// his name goes into the row's NameColumn and, when NumberColumn is given,
+// his personnel number into it, so that the two always name the same
+// employee; none chosen clears both. A name longer than NameColumn holds is
+// refused (plat::FieldValueError naming the column) before anything is
+// written, while the officer can still choose another.
+void UserFormEmployeeChosen(plat::Dataset &Row, const QString &NameColumn, const QString &NumberColumn, const QString &Name,
+                            const QString &PerNo);
+
 // Whether the booking user may design forms (JAIL / HOLDMARK / DESIGNFORMS "FA").
 bool UserFormDesignAllowed();
 

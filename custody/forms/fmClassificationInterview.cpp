@@ -103,6 +103,53 @@ private:
     QGroupBox *m_group;
 };
 
+// The personnel number of an employee drop-down's row, beside the name it shows.
+constexpr int kPerNoRole = Qt::UserRole + 1;
+
+// An employee drop-down: the chosen employee's name goes into its column and,
+// where the form names one, his personnel number into the number column, both
+// through UserFormEmployeeChosen; a choice the row cannot take is told, and
+// the drop-down shows the row again.
+class TEmployeeBinding : public plat::FieldBinding {
+public:
+    TEmployeeBinding(QComboBox *combo, plat::Dataset *dataset, const QString &fieldName, const QString &numberField)
+        : plat::FieldBinding(combo, dataset, fieldName), m_combo(combo), m_numberField(numberField)
+    {
+        QObject::connect(combo, &QComboBox::activated, this, [this](int row) { chosen(row); });
+        start();
+    }
+
+protected:
+    void showValue(const QVariant &value) override
+    {
+        const QString name = value.isNull() ? QString() : value.toString().trimmed();
+        m_combo->setCurrentIndex(name.isEmpty() ? -1 : m_combo->findText(name, Qt::MatchFixedString));
+    }
+    void setEditorReadOnly(bool readOnly) override { m_combo->setEnabled(!readOnly); }
+    QVariant editorValue() const override
+    {
+        const QString name = m_combo->currentIndex() < 0 ? QString() : m_combo->currentText().trimmed();
+        return name.isEmpty() ? QVariant() : QVariant(name);
+    }
+
+private:
+    void chosen(int row)
+    {
+        if (!isReadOnly() && dataset() && row >= 0) {
+            try {
+                UserFormEmployeeChosen(*dataset(), fieldName(), m_numberField, m_combo->itemText(row),
+                                       m_combo->itemData(row, kPerNoRole).toString());
+            } catch (...) {
+                plat::Uncaught::handle(std::current_exception());
+            }
+        }
+        refresh();
+    }
+
+    QComboBox *m_combo;
+    QString m_numberField;
+};
+
 // The shown columns of an employee drop-down from its display lines (name,
 // width, title, "T"), those the employee table has; NAME and PERNO without any.
 struct TShownColumn {
@@ -190,22 +237,24 @@ void TfrmClassificationInterview::Bind(plat::Dataset *DataSet, const QString &Fo
         if (kind.isEmpty() || column.isEmpty()) continue;
         // A column the form type lists but the assessments lack is the form's fault, said before anything shows.
         if (!DataSet->findField(column)) throw EUserFormError(UserFormMissingColumnRefusal(FormName, w->objectName(), column));
+        const QString numberColumn = w->property("numberField").toString();
+        if (!numberColumn.isEmpty() && !DataSet->findField(numberColumn))
+            throw EUserFormError(UserFormMissingColumnRefusal(FormName, w->objectName(), numberColumn));
         plat::FieldBinding *binding = nullptr;
         if (auto *edit = qobject_cast<QLineEdit *>(w)) binding = plat::bindField(edit, DataSet, column);
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) binding = plat::bindField(memo, DataSet, column);
         else if (auto *box = qobject_cast<QCheckBox *>(w)) binding = plat::bindField(box, DataSet, column);
         else if (auto *date = qobject_cast<plat::DateTimeEdit *>(w)) binding = plat::bindField(date, DataSet, column);
         else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (kind == u"TwwDBLookupCombo") {
-                // Only the employee drop-downs list rows: a form brings no tables of its own.
-                if (w->property("tag").toInt() == 1 && w->property("lookup").toString() == u"employees") {
-                    FillEmployees(combo);
-                } else {
-                    combo->setEditable(true);
-                }
+            // Only the employee drop-downs list rows: a form brings no tables of its own.
+            if (kind == u"TwwDBLookupCombo" && w->property("tag").toInt() == 1 && w->property("lookup").toString() == u"employees") {
+                FillEmployees(combo);
+                binding = new TEmployeeBinding(combo, DataSet, column, numberColumn);
+            } else {
+                if (kind == u"TwwDBLookupCombo") combo->setEditable(true);
+                binding = plat::bindField(combo, DataSet, column);
+                if (kind == u"TwwDBLookupCombo") binding->setReadOnly(true);
             }
-            binding = plat::bindField(combo, DataSet, column);
-            if (kind == u"TwwDBLookupCombo" && combo->isEditable()) binding->setReadOnly(true);
         } else if (auto *label = qobject_cast<QLabel *>(w)) {
             binding = new TLabelBinding(label, DataSet, column, kind == u"TDBImage");
         } else if (auto *group = qobject_cast<QGroupBox *>(w); group && kind == u"TDBRadioGroup") {
@@ -232,20 +281,26 @@ void TfrmClassificationInterview::FillEmployees(QComboBox *Combo)
         else emp->open();
         QList<int> at;
         for (const TShownColumn &c : shown) at << emp->fieldByName(c.Name).index();
+        const plat::Field *perNo = emp->findField(QStringLiteral("PERNO"));
         for (int r = 0; r < emp->rowCountForView(); ++r) {
             const QString name = emp->valueAt(r, at.value(0)).toString().trimmed();
             if (name.isEmpty()) continue;
             names << name;
             QList<QStandardItem *> row;
             for (int i : at) row << new QStandardItem(emp->valueAt(r, i).toString().trimmed());
+            if (perNo) row.first()->setData(emp->valueAt(r, perNo->index()).toString().trimmed(), kPerNoRole);
             model->appendRow(row);
         }
     }
-    // A stored name no longer among the employees still shows.
-    const QString column = Combo->property("dataField").toString();
+    // A stored name no longer among the employees still shows, with its stored number.
+    const QString column = Combo->property("dataField").toString(), numberColumn = Combo->property("numberField").toString();
     if (FDataSet && FDataSet->isActive() && !FDataSet->isEmpty()) {
         const QString stored = FDataSet->value(column).toString().trimmed();
-        if (!stored.isEmpty() && !names.contains(stored, Qt::CaseInsensitive)) model->appendRow(new QStandardItem(stored));
+        if (!stored.isEmpty() && !names.contains(stored, Qt::CaseInsensitive)) {
+            auto *item = new QStandardItem(stored);
+            if (!numberColumn.isEmpty()) item->setData(FDataSet->value(numberColumn).toString().trimmed(), kPerNoRole);
+            model->appendRow(item);
+        }
     }
     auto *view = new QTableView(Combo);
     view->verticalHeader()->hide();

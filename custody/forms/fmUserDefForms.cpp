@@ -333,7 +333,7 @@ QStringList TfrmUserDefForms::InspectedProperties() const
     if (!k) return {};
     QStringList names{QStringLiteral("Name"), QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height")};
     for (const QString &p : k->Properties) {
-        const QString shown = p == u"dataField" ? QStringLiteral("DataField") : p;
+        const QString shown = p == u"dataField" ? QStringLiteral("DataField") : p == u"numberField" ? QStringLiteral("NumberField") : p;
         if (!FHiddenProps.contains(shown, Qt::CaseInsensitive)) names << shown;
     }
     return names;
@@ -367,10 +367,13 @@ void TfrmUserDefForms::SetInspectedProperty(const QString &name, const QVariant 
         if (name == u"Width") g.setWidth(qMax(1, value.toInt()));
         if (name == u"Height") g.setHeight(qMax(1, value.toInt()));
         w->setGeometry(g);
-    } else if (name == u"DataField") {
+    } else if (name == u"DataField" || name == u"NumberField") {
         if (!value.toString().isEmpty() && !DataFieldChoices().contains(value.toString(), Qt::CaseInsensitive))
             throw EUserFormError(QStringLiteral("The column %1 is not listed for this form type.").arg(value.toString()));
-        w->setProperty("dataField", value.toString());
+        // Only the employees have personnel numbers.
+        if (name == u"NumberField" && !value.toString().isEmpty() && w->property("tag").toInt() != 1)
+            throw EUserFormError(QStringLiteral("Only an employee drop-down (tag 1) stores a personnel number."));
+        w->setProperty(name == u"DataField" ? "dataField" : "numberField", value.toString());
     } else if (name == u"frameShape" || name == u"frameShadow") {
         if (auto *frame = qobject_cast<QFrame *>(w)) {
             const QMetaEnum e = name == u"frameShape" ? QMetaEnum::fromType<QFrame::Shape>() : QMetaEnum::fromType<QFrame::Shadow>();
@@ -411,13 +414,13 @@ void TfrmUserDefForms::RefreshInspector()
                                                                                                            : w->property(name.toLatin1().constData()).toInt());
             connect(spin, &QSpinBox::editingFinished, this, [spin, apply] { apply(spin->value()); });
             editor = spin;
-        } else if (name == u"DataField" || name == u"frameShape" || name == u"frameShadow" || name == u"action") {
+        } else if (name == u"DataField" || name == u"NumberField" || name == u"frameShape" || name == u"frameShadow" || name == u"action") {
             auto *combo = new QComboBox;
             QStringList choices;
             QString current;
-            if (name == u"DataField") {
+            if (name == u"DataField" || name == u"NumberField") {
                 choices = QStringList{QString()} + DataFieldChoices();
-                current = w->property("dataField").toString();
+                current = w->property(name == u"DataField" ? "dataField" : "numberField").toString();
             } else if (name == u"action") {
                 choices = {QString(), QStringLiteral("Print"), QStringLiteral("Exit")};
                 current = w->property("action").toString();

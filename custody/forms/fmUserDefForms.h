@@ -63,7 +63,8 @@ public:
     QString ChosenPalette() const;
     void ReturnPaletteToArrow();
     // The properties the inspector lists for the selected control, and the
-    // columns its DataField drop-down offers.
+    // columns its DataField drop-down offers (an employee drop-down's
+    // NumberField, the column of the personnel number, offers the same).
     QStringList InspectedProperties() const;
     QStringList DataFieldChoices() const;
     // Sets a property of the selected control as the inspector does.

@@ -32,6 +32,7 @@ const QMap<QString, PropertySpec> &propertySpecs()
         {QStringLiteral("dataField"), {ValueKind::String, true}},
         {QStringLiteral("lookup"), {ValueKind::String, true}},
         {QStringLiteral("selected"), {ValueKind::String, true}},
+        {QStringLiteral("numberField"), {ValueKind::String, true}},
         {QStringLiteral("tag"), {ValueKind::Number, true}},
         {QStringLiteral("items"), {ValueKind::StringList, true}},
         {QStringLiteral("action"), {ValueKind::String, true}},
@@ -372,6 +373,18 @@ private:
             throw EUserFormError(QStringLiteral("The form \"%1\" gives %2 the lookup \"%3\"; a form may look up only \"%4\".").arg(m_form, node.Name, lookup.toString(), kEmployees));
         if (node.property(QStringLiteral("selected")).isValid() && !lookup.isValid())
             throw EUserFormError(QStringLiteral("The form \"%1\" sets the property selected of %2, which a form may not set.").arg(m_form, node.Name));
+        // The personnel number goes beside the name only from the employees.
+        if (const QVariant number = node.property(QStringLiteral("numberField")); number.isValid()) {
+            if (!lookup.isValid())
+                throw EUserFormError(QStringLiteral("The form \"%1\" sets the property numberField of %2, which a form may not set.").arg(m_form, node.Name));
+            const QString column = number.toString();
+            if (!column.isEmpty() && !m_columns.allows(k->FieldType, column))
+                throw EUserFormError(QStringLiteral("The form \"%1\" stores the personnel number of %2 in the column %3, which is not listed for its form type.")
+                                         .arg(m_form, node.Name, column));
+            if (!column.isEmpty() && column.compare(field, Qt::CaseInsensitive) == 0)
+                throw EUserFormError(QStringLiteral("The form \"%1\" stores the name and the personnel number of %2 in the one column %3.")
+                                         .arg(m_form, node.Name, column));
+        }
         const QVariant action = node.property(QStringLiteral("action"));
         if (action.isValid() && action.toString() != u"Print" && action.toString() != u"Exit") refuseAction(action.toString());
         if (!k->Container) noChildren(node);
@@ -487,7 +500,7 @@ const QList<TUserFormKind> &UserFormKinds()
         {QStringLiteral("TDBCheckBox"), QStringLiteral("QCheckBox"), uftCheckBox, {field, text}, false},
         {QStringLiteral("TwwDBDateTimePicker"), QStringLiteral("QDateTimeEdit"), uftDateTime, {field}, false},
         {QStringLiteral("TwwDBLookupCombo"), QStringLiteral("QComboBox"), uftLookup,
-         {field, QStringLiteral("tag"), QStringLiteral("lookup"), QStringLiteral("selected")}, false},
+         {field, QStringLiteral("tag"), QStringLiteral("lookup"), QStringLiteral("selected"), QStringLiteral("numberField")}, false},
         {QStringLiteral("TButton"), QStringLiteral("QPushButton"), uftNone, {text, QStringLiteral("action")}, false},
     };
     return kinds;
@@ -556,8 +569,10 @@ QString UserFormMissingColumnRefusal(const QString &formName, const QString &con
 QString UserFormColumnsRefusal(const QString &formName, const TUserFormNode &root, const std::function<bool(const QString &)> &hasColumn)
 {
     for (const TUserFormNode &child : root.Children) {
-        const QString column = child.property(QStringLiteral("dataField")).toString();
-        if (!child.kind().isEmpty() && !column.isEmpty() && !hasColumn(column)) return UserFormMissingColumnRefusal(formName, child.Name, column);
+        for (const char *binding : {"dataField", "numberField"}) {
+            const QString column = child.property(QLatin1String(binding)).toString();
+            if (!child.kind().isEmpty() && !column.isEmpty() && !hasColumn(column)) return UserFormMissingColumnRefusal(formName, child.Name, column);
+        }
         if (QString below = UserFormColumnsRefusal(formName, child, hasColumn); !below.isEmpty()) return below;
     }
     return {};

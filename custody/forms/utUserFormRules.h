@@ -11,7 +11,9 @@
 // User-defined assessment forms are stored as Qt Designer XML after the
 // marker line kUserFormMarker. Only the control kinds below may appear, each
 // as its one Qt class with its own short list of properties; bindings are
-// dynamic properties (`dataField`, `lookup`), and the only actions are the
+// dynamic properties (`dataField`, `lookup`, and on an employee drop-down
+// `numberField`, the column of the chosen employee's personnel number beside
+// the name its `dataField` holds), and the only actions are the
 // host's Print and Exit. The same check runs when a form is read and when it
 // is saved: a stored form is configuration data from a table, so nothing it
 // names is created, read or run unless it is on these lists.

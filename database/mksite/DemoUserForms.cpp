@@ -14,9 +14,11 @@ void demoUserForms(OpenSite &site)
     const QString type = GetUniqueID();
     s.exec(QStringLiteral("INSERT INTO cfg_userdef_formtype (uniquekey, form_type, form_name) VALUES (?, 1, ?)"),
            {type, QStringLiteral("Classification Interview")});
+    // The interviewer is chosen from the employees: his name goes into
+    // INTERVIEWEDBY, his personnel number into ASSESSBYNO (both lookup columns).
     const std::pair<const char *, int> columns[] = {{"LNAME", 1},      {"FNAME", 1},      {"MNAME", 1},      {"OCCUPAT", 1},
                                                     {"EMPLOYER", 1},   {"SUPERVIS", 1},   {"PREJOBTIME", 1}, {"SPECSKILLS", 1},
-                                                    {"COMMENTS", 2},   {"ASSESSDATE", 7}, {"ASSESSBYNO", 8}};
+                                                    {"COMMENTS", 2},   {"ASSESSDATE", 7}, {"INTERVIEWEDBY", 8}, {"ASSESSBYNO", 8}};
     for (const auto &[name, kind] : columns)
         s.exec(QStringLiteral("INSERT INTO cfg_userdef_formfields (uniquekey, userdef_formtype_fkey, sel_fieldname, sel_fieldtype) "
                               "VALUES (?, ?, ?, ?)"),

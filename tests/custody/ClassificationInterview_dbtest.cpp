@@ -16,8 +16,9 @@
 using userformtest::UserFormSite;
 
 // The form "Intake" holds an edit of LNAME, a memo of COMMENTS, an employee
-// drop-down of ASSESSBYNO (tag 1) and a drop-down of MNAME with no lookup of
-// the host's; booking B24-0001 has the assessment A1 (LNAME ADAMS, MNAME Q),
+// drop-down (tag 1) storing the name in INTERVIEWEDBY and the number in
+// ASSESSBYNO, a date-time picker of ASSESSDATE and a drop-down of MNAME with
+// no lookup of the host's; booking B24-0001 has the assessment A1 (LNAME ADAMS, MNAME Q),
 // current in the booking module's qryAsses. The employees are PAT OFFICER
 // (E100) and SAM JONES (E200).
 class ClassificationInterview : public UserFormSite {
@@ -44,11 +45,13 @@ protected:
         };
         place("TDBEdit", "DBEdit1", "LNAME", QRect(16, 64, 160, 24));
         place("TDBMemo", "DBMemo1", "COMMENTS", QRect(16, 96, 300, 80));
-        QWidget *employees = place("TwwDBLookupCombo", "wwDBLookupCombo1", "ASSESSBYNO", QRect(16, 184, 200, 24));
+        QWidget *employees = place("TwwDBLookupCombo", "wwDBLookupCombo1", "INTERVIEWEDBY", QRect(16, 184, 200, 24));
         employees->setProperty("tag", 1);
         employees->setProperty("lookup", QStringLiteral("employees"));
         employees->setProperty("selected", QStringLiteral("NAME\t40\tNAME\tT\r\nPERNO\t15\tPER. NO.\tT\r\n"));
+        employees->setProperty("numberField", QStringLiteral("ASSESSBYNO"));
         place("TwwDBLookupCombo", "wwDBLookupCombo2", "MNAME", QRect(16, 216, 200, 24));
+        place("TwwDBDateTimePicker", "wwDBDateTimePicker1", "ASSESSDATE", QRect(16, 248, 200, 24));
         TdtmUserDefForms &dm = *dtmUserDefForms();
         dm.OpenFormTypeFields(1);
         storeForm(WriteUserForm(QStringLiteral("Intake"), UserFormTreeOf(window.get()), dm.FormColumns()));
@@ -112,9 +115,9 @@ protected:
 };
 
 // The stored form opens on the row: its edits write the row's columns, the
-// employee drop-down lists the employees and stores the chosen name, the
-// drop-down without the host's lookup lists nothing but shows its value, and
-// closing saves the row.
+// employee drop-down lists the employees and stores the chosen name and
+// personnel number, the drop-down without the host's lookup lists nothing but
+// shows its value, and closing saves the row.
 TEST_F(ClassificationInterview, FieldsEditTheAssessment)
 {
     QStringList employees, other;
@@ -138,8 +141,57 @@ TEST_F(ClassificationInterview, FieldsEditTheAssessment)
     EXPECT_TRUE(other.isEmpty());
     EXPECT_FALSE(module().qryAsses->isEditing());
     EXPECT_EQ(storedValue(QStringLiteral("LNAME")), QStringLiteral("ADAMSON"));
-    EXPECT_EQ(storedValue(QStringLiteral("ASSESSBYNO")), QStringLiteral("SAM JONES"));
+    EXPECT_EQ(storedValue(QStringLiteral("INTERVIEWEDBY")), QStringLiteral("SAM JONES"));
+    EXPECT_EQ(storedValue(QStringLiteral("ASSESSBYNO")), QStringLiteral("E200"));
     EXPECT_EQ(storedValue(QStringLiteral("MNAME")), QStringLiteral("Q"));
+}
+
+// The employee drop-down keeps the name and the personnel number of one
+// employee together: a choice writes both, an interviewer no longer among the
+// employees keeps his stored number, a name too long for its column is
+// refused and leaves both as they were, and choosing none clears both.
+TEST_F(ClassificationInterview, TheInterviewerIsStoredByNameAndNumber)
+{
+    m_access.addEmployee({QStringLiteral("E300"), QStringLiteral("CHRISTOPHER"), QStringLiteral("ALEXANDER"), QStringLiteral("MONTGOMERY"),
+                          QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+    exec(QStringLiteral("UPDATE HMASSES SET INTERVIEWEDBY = 'RETIRED OFFICER', ASSESSBYNO = 'E900' WHERE UNIQUEKEY = 'A1'"));
+    RefreshDataSet(*module().qryAsses);
+    const struct {
+        const char *chosen;
+        QString name, number;
+        bool told;
+    } steps[] = {
+        {"SAM JONES", QStringLiteral("SAM JONES"), QStringLiteral("E200"), false},
+        {"RETIRED OFFICER", QStringLiteral("RETIRED OFFICER"), QStringLiteral("E900"), false},
+        {"CHRISTOPHER ALEXANDER MONTGOMERY", QStringLiteral("RETIRED OFFICER"), QStringLiteral("E900"), true},
+        {"", QString(), QString(), false},
+        {"PAT OFFICER", QStringLiteral("PAT OFFICER"), QStringLiteral("E100"), false},
+    };
+    show(true, true, [&](TfrmClassificationInterview &f) {
+        QComboBox *combo = control<QComboBox>(f, "wwDBLookupCombo1");
+        EXPECT_EQ(combo->currentText(), QStringLiteral("RETIRED OFFICER"));
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.chosen);
+            m_prompt.clear();
+            const int row = combo->findText(QLatin1String(step.chosen));
+            ASSERT_GE(row, 0);
+            combo->setCurrentIndex(row);
+            emit combo->activated(row);
+            const plat::Dataset &a = *module().qryAsses;
+            EXPECT_EQ(a.value(QStringLiteral("INTERVIEWEDBY")).toString().trimmed(), step.name);
+            EXPECT_EQ(a.value(QStringLiteral("ASSESSBYNO")).toString().trimmed(), step.number);
+            EXPECT_EQ(m_prompt.texts().join(u'\n').contains(QStringLiteral("INTERVIEWEDBY holds at most 25 characters; the name chosen, "
+                                                                           "CHRISTOPHER ALEXANDER MONTGOMERY, has 32.")),
+                      step.told)
+                << m_prompt.texts().join(u'\n').toStdString();
+        }
+        m_prompt.clear();
+        m_prompt.answerButton(plat::Button::Yes);
+        f.close();
+        EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Would you like to save your changes?")});
+    });
+    EXPECT_EQ(storedValue(QStringLiteral("INTERVIEWEDBY")), QStringLiteral("PAT OFFICER"));
+    EXPECT_EQ(storedValue(QStringLiteral("ASSESSBYNO")), QStringLiteral("E100"));
 }
 
 // Print posts the row first, so the report shows what is on the screen, then
@@ -264,4 +316,44 @@ TEST_F(ClassificationInterview, AddingOnAFormThatCannotOpenStoresNothing)
         }
         EXPECT_FALSE(module().qryAsses->isEditing());
     }
+}
+
+// Add New Record on a form starts the interview at the moment the record is
+// made, not at midnight: the form's date-time picker shows that moment, and
+// the row keeps it with the interviewer chosen, his name and his number.
+TEST_F(ClassificationInterview, ANewRecordStartsAtTheMomentItIsMade)
+{
+    bookingInHand();
+    exec(QStringLiteral("DELETE FROM HMASSES"));
+    RefreshDataSet(*module().qryAsses);
+    formRow();
+    const QDateTime made(QDate(2024, 6, 15), QTime(10, 1, 37));
+    m_clock.set(made);
+    QDateTime shown;
+    QString shownText;
+    uitest::onModal([&](QWidget *w) {
+        auto *f = qobject_cast<TfrmClassificationInterview *>(w);
+        ASSERT_TRUE(f) << "not the form's window";
+        auto *picker = control<plat::DateTimeEdit>(*f, "wwDBDateTimePicker1");
+        shown = picker->value();
+        shownText = picker->valueText();
+        QComboBox *combo = control<QComboBox>(*f, "wwDBLookupCombo1");
+        const int row = combo->findText(QStringLiteral("SAM JONES"));
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+        m_prompt.answerButton(plat::Button::Yes);
+        f->close();
+    });
+    TfrmAssesSelection selection;
+    selection.FUseDefForm = false;
+    selection.btnAdd->click();
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Would you like to save your changes?")});
+    EXPECT_EQ(shown, made);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("10:01"))) << shownText.toStdString();
+    ASSERT_EQ(assessments(), 1);
+    auto stored = [this](const char *column) { return scalar(QStringLiteral("SELECT %1 FROM HMASSES").arg(QLatin1String(column))); };
+    for (const char *day : {"ASSESSDATE", "DATE_INMATESIGN", "DATE_OFFICERINTERVIEW"}) EXPECT_EQ(stored(day).toDateTime(), made) << day;
+    EXPECT_EQ(stored("ASSESSTIME").toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(10, 1, 37)));
+    EXPECT_EQ(stored("INTERVIEWEDBY").toString(), QStringLiteral("SAM JONES"));
+    EXPECT_EQ(stored("ASSESSBYNO").toString(), QStringLiteral("E200"));
 }

@@ -28,13 +28,14 @@ QStringList controlsOf(QWidget *window)
         const QString kind = UserFormKindOf(w);
         if (kind.isEmpty()) continue;
         const QRect g = w->geometry();
-        out << QStringLiteral("%1 %2 %3 %4,%5 %6x%7 %8 %9 %10")
+        out << QStringLiteral("%1 %2 %3 %4,%5 %6x%7 %8 %9 %10 %11")
                    .arg(w->objectName(), kind, QLatin1String(w->metaObject()->className()))
                    .arg(g.x())
                    .arg(g.y())
                    .arg(g.width())
                    .arg(g.height())
-                   .arg(w->property("dataField").toString(), w->property("lookup").toString(), w->property("selected").toString());
+                   .arg(w->property("dataField").toString(), w->property("lookup").toString(), w->property("selected").toString())
+                   .arg(w->property("numberField").toString());
     }
     return out;
 }
@@ -117,8 +118,11 @@ TEST_F(UserFormDesigner, LaidOutSavedAndLoadedAgain)
     EXPECT_EQ(edit->size(), QSize(152, 24));
 
     QWidget *combo = place(QStringLiteral("TwwDBLookupCombo"), QPoint(300, 100));
-    m_designer->SetInspectedProperty(QStringLiteral("DataField"), QStringLiteral("ASSESSBYNO"));
+    m_designer->SetInspectedProperty(QStringLiteral("DataField"), QStringLiteral("INTERVIEWEDBY"));
+    // Only an employee drop-down keeps a personnel number beside the name.
+    EXPECT_THROW(m_designer->SetInspectedProperty(QStringLiteral("NumberField"), QStringLiteral("ASSESSBYNO")), EUserFormError);
     m_designer->SetInspectedProperty(QStringLiteral("tag"), 1);
+    m_designer->SetInspectedProperty(QStringLiteral("NumberField"), QStringLiteral("ASSESSBYNO"));
     QWidget *group = place(QStringLiteral("TGroupBox"), QPoint(16, 200));
     QWidget *memo = place(QStringLiteral("TDBMemo"), group->mapTo(m_window.get(), QPoint(10, 30)));
     EXPECT_EQ(memo->parentWidget(), group);
@@ -132,8 +136,8 @@ TEST_F(UserFormDesigner, LaidOutSavedAndLoadedAgain)
     m_designer->SaveExecute();
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'\n').toStdString();
     const QStringList designed = controlsOf(m_window.get());
-    EXPECT_TRUE(designed.contains(QStringLiteral("wwDBLookupCombo1 TwwDBLookupCombo QComboBox 304,104 145x24 ASSESSBYNO employees "
-                                                 "NAME\t40\tNAME\tT\r\nPERNO\t15\tPER. NO.\tT\r\n")))
+    EXPECT_TRUE(designed.contains(QStringLiteral("wwDBLookupCombo1 TwwDBLookupCombo QComboBox 304,104 145x24 INTERVIEWEDBY employees "
+                                                 "NAME\t40\tNAME\tT\r\nPERNO\t15\tPER. NO.\tT\r\n ASSESSBYNO")))
         << designed.join(u'\n').toStdString();
 
     TQvMSQuery &row = formRow();
@@ -168,7 +172,8 @@ TEST_F(UserFormDesigner, PaletteFollowsTheFormType)
 }
 
 // The inspector lists no data source and no events; DataField offers the
-// columns of the selected control's kind.
+// columns of the selected control's kind, and an employee drop-down's
+// NumberField the same.
 TEST_F(UserFormDesigner, InspectorListsByKind)
 {
     struct Case {
@@ -179,7 +184,7 @@ TEST_F(UserFormDesigner, InspectorListsByKind)
         {"TDBEdit", {QStringLiteral("FNAME"), QStringLiteral("LNAME")}},
         {"TDBText", {QStringLiteral("FNAME"), QStringLiteral("LNAME")}},
         {"TDBMemo", {QStringLiteral("COMMENTS")}},
-        {"TwwDBLookupCombo", {QStringLiteral("ASSESSBYNO")}},
+        {"TwwDBLookupCombo", {QStringLiteral("ASSESSBYNO"), QStringLiteral("INTERVIEWEDBY")}},
         {"TLabel", {}},
     };
     int x = 16;
@@ -190,6 +195,7 @@ TEST_F(UserFormDesigner, InspectorListsByKind)
         EXPECT_FALSE(shown.contains(QStringLiteral("DataSource"), Qt::CaseInsensitive)) << c.kind;
         for (const QString &p : shown) EXPECT_FALSE(p.startsWith(QStringLiteral("On"))) << c.kind << " " << p.toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("DataField")), !c.columns.isEmpty()) << c.kind;
+        EXPECT_EQ(shown.contains(QStringLiteral("NumberField")), QLatin1String(c.kind) == u"TwwDBLookupCombo") << c.kind;
         EXPECT_EQ(m_designer->DataFieldChoices(), c.columns) << c.kind;
     }
 }

@@ -12,7 +12,8 @@
 namespace {
 
 // Columns of a form type: NAME and PERNO as text, COMMENTS as memo,
-// ASSESSDATE as date and time, ASSESSBYNO as an employee lookup.
+// ASSESSDATE as date and time, INTERVIEWEDBY and ASSESSBYNO as employee
+// lookups (the interviewer's name and number).
 TUserFormColumns columns()
 {
     TUserFormColumns c;
@@ -20,6 +21,7 @@ TUserFormColumns columns()
     c.add(uftText, QStringLiteral("FNAME"));
     c.add(uftMemo, QStringLiteral("COMMENTS"));
     c.add(uftDateTime, QStringLiteral("ASSESSDATE"));
+    c.add(uftLookup, QStringLiteral("INTERVIEWEDBY"));
     c.add(uftLookup, QStringLiteral("ASSESSBYNO"));
     return c;
 }
@@ -65,10 +67,11 @@ TUserFormTree sampleForm()
         control(QStringLiteral("TwwDBDateTimePicker"), QStringLiteral("wwDBDateTimePicker1"), QRect(320, 200, 160, 24),
                 {{QStringLiteral("dataField"), QStringLiteral("ASSESSDATE")}}),
         control(QStringLiteral("TwwDBLookupCombo"), QStringLiteral("wwDBLookupCombo1"), QRect(320, 232, 160, 24),
-                {{QStringLiteral("dataField"), QStringLiteral("ASSESSBYNO")},
+                {{QStringLiteral("dataField"), QStringLiteral("INTERVIEWEDBY")},
                  {QStringLiteral("tag"), 1},
                  {QStringLiteral("lookup"), QStringLiteral("employees")},
-                 {QStringLiteral("selected"), QStringLiteral("NAME\t40\tNAME\tT\r\n")}}),
+                 {QStringLiteral("selected"), QStringLiteral("NAME\t40\tNAME\tT\r\n")},
+                 {QStringLiteral("numberField"), QStringLiteral("ASSESSBYNO")}}),
         control(QStringLiteral("TBevel"), QStringLiteral("Bevel1"), QRect(8, 280, 600, 4),
                 {{QStringLiteral("frameShape"), QStringLiteral("QFrame::HLine")}, {QStringLiteral("frameShadow"), QStringLiteral("QFrame::Sunken")}}),
         control(QStringLiteral("TDBRadioGroup"), QStringLiteral("DBRadioGroup1"), QRect(8, 300, 200, 80),
@@ -125,6 +128,8 @@ TEST(UserFormRules, WrittenFormReadsBackTheSame)
     const TUserFormNode *lookup = back.Root.find(QStringLiteral("wwDBLookupCombo1"));
     ASSERT_NE(lookup, nullptr);
     EXPECT_EQ(lookup->property(QStringLiteral("selected")).toString(), QStringLiteral("NAME\t40\tNAME\tT\r\n"));
+    EXPECT_EQ(lookup->property(QStringLiteral("dataField")).toString(), QStringLiteral("INTERVIEWEDBY"));
+    EXPECT_EQ(lookup->property(QStringLiteral("numberField")).toString(), QStringLiteral("ASSESSBYNO"));
     EXPECT_EQ(back.Root.find(QStringLiteral("DBRadioGroup1"))->property(QStringLiteral("items")).toStringList(),
               (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     EXPECT_EQ(back.Root.find(QStringLiteral("MainMenu1"))->AddActions, (QStringList{QStringLiteral("P1"), QStringLiteral("Exit1")}));
@@ -172,6 +177,16 @@ TEST(UserFormRules, RefusesWhatIsNotOnTheLists)
          "binds DBMemo1 to the column PASSWORD, which is not listed for its form type"},
         {"a column of another kind", replaced("<string>COMMENTS</string>", "<string>LNAME</string>"), "binds DBMemo1 to the column LNAME"},
         {"a lookup of another table", replaced("<string>employees</string>", "<string>users</string>"), "the lookup \"users\""},
+        {"a personnel number in an unlisted column", replaced("<string>ASSESSBYNO</string>", "<string>PASSWORD</string>"),
+         "stores the personnel number of wwDBLookupCombo1 in the column PASSWORD, which is not listed for its form type"},
+        {"a personnel number in a column of another kind", replaced("<string>ASSESSBYNO</string>", "<string>LNAME</string>"),
+         "stores the personnel number of wwDBLookupCombo1 in the column LNAME"},
+        {"the name and the number in one column", replaced("<string>ASSESSBYNO</string>", "<string>INTERVIEWEDBY</string>"),
+         "stores the name and the personnel number of wwDBLookupCombo1 in the one column INTERVIEWEDBY"},
+        {"a personnel number without the employees",
+         inserted("  <widget class=\"QComboBox\" name=\"wwDBLookupCombo2\"><property name=\"kind\" stdset=\"0\"><string>TwwDBLookupCombo</string>"
+                  "</property><property name=\"numberField\" stdset=\"0\"><string>ASSESSBYNO</string></property></widget>\n"),
+         "sets the property numberField of wwDBLookupCombo2"},
         {"a name that is no name", replaced("name=\"Bevel1\"", "name=\"Bevel 1;\""), "named \"Bevel 1;\""},
         {"two controls of one name", replaced("name=\"Bevel1\"", "name=\"DBMemo1\""), "two controls named DBMemo1"},
         {"an old binary form", QStringLiteral("TPF0\x14TfrmClassificationInterview"), "is not stored in this program's form format"},

@@ -13,7 +13,8 @@ namespace userformtest {
 
 // The classification interview forms of a site: form type 1 ("Housing
 // Interview") binds LNAME and FNAME as text, COMMENTS as memo, ASSESSDATE as
-// date and time and ASSESSBYNO as an employee lookup; type 2 lists nothing.
+// date and time and ASSESSBYNO and INTERVIEWEDBY as employee lookups (the
+// interviewer's number and name); type 2 lists nothing.
 // The form row "Intake" of type 1 holds no form yet. The workstation's
 // report engine notes its calls; REPORTS/Intake.rpt stands below the
 // program's folder.
@@ -27,7 +28,7 @@ protected:
                             "(:K2, 2, 'Worker Interview')"),
              {{QStringLiteral("K1"), type1}, {QStringLiteral("K2"), type2}});
         const std::pair<const char *, int> fields[] = {
-            {"FNAME", 1}, {"LNAME", 1}, {"COMMENTS", 2}, {"ASSESSDATE", 7}, {"ASSESSBYNO", 8}};
+            {"FNAME", 1}, {"LNAME", 1}, {"COMMENTS", 2}, {"ASSESSDATE", 7}, {"ASSESSBYNO", 8}, {"INTERVIEWEDBY", 8}};
         for (const auto &[name, type] : fields)
             exec(QStringLiteral("INSERT INTO cfg_userdef_formfields (uniquekey, userdef_formtype_fkey, sel_fieldname, sel_fieldtype) "
                                 "VALUES (:K, :T, :N, :Y)"),

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using accesstest::AccessSite;
@@ -79,6 +80,43 @@ TEST_F(LoginDialogs, LoginDialogTypesUpperCaseMasksThePasswordAndOffersTheChange
     user.then<TfrmLoginDialog>([](TfrmLoginDialog &d) { press(d.edtPassword, Qt::Key_Escape); });
     EXPECT_FALSE(ShowLoginDialog(QStringLiteral("Parlane"), true, name, change, password));
     EXPECT_TRUE(main.isEnabled());
+}
+
+// The focus starts in the password when the name comes filled in (the
+// command line's, or the one typed before a failed try), so what the officer
+// types at once goes masked into the password and leaves the name; without a
+// name it starts in the name.
+TEST_F(LoginDialogs, TheFocusStartsInThePasswordWhenTheNameComesFilledIn)
+{
+    const struct {
+        QString given;
+        const char *focus;
+        QString name, password; // as they stand after typing "visit2desk"
+    } cases[] = {
+        {QStringLiteral("cmorgan"), "edtPassword", QStringLiteral("CMORGAN"), QStringLiteral("VISIT2DESK")},
+        {QString(), "edtUserName", QStringLiteral("VISIT2DESK"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        QString focus, name, password;
+        DialogScript user;
+        user.then<TfrmLoginDialog>([&](TfrmLoginDialog &d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QWidget *focused = QApplication::focusWidget();
+            focus = focused ? focused->objectName() : QString();
+            // Typed as a user types: into whatever has the focus.
+            QTest::keyClicks(nullptr, QStringLiteral("visit2desk"));
+            name = d.edtUserName->text();
+            password = d.edtPassword->text();
+            d.btnCancel->click();
+        });
+        QString given = c.given, typedPassword;
+        bool change = false;
+        EXPECT_FALSE(ShowLoginDialog(QStringLiteral("Parlane"), false, given, change, typedPassword));
+        EXPECT_EQ(focus, QLatin1String(c.focus));
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(password, c.password);
+    }
 }
 
 TEST_F(LoginDialogs, ChangePasswordChecksTheOldPasswordAndTheRepeatThenChanges)

@@ -7,7 +7,9 @@
 #include "tests/foundation/AccessSite.h"
 #include "tests/foundation/DialogScript.h"
 
+#include <QApplication>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using accesstest::AccessSite;
@@ -126,6 +128,8 @@ TEST_F(LoginRoads, WrongCredentialsShowTheTimedMessageAndTheDialogAgain)
         .then<TfrmLoginDialog>([&](TfrmLoginDialog &d) {
             shownName = d.edtUserName->text();
             EXPECT_EQ(d.edtPassword->text(), QString());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(QApplication::focusWidget(), d.edtPassword) << "the password is typed again";
             logsIn(QStringLiteral("NOBODY"), QStringLiteral("GATE7KEEPER"))(d);
         })
         .then<TfrmLoginDialog>(cancelsLogin());
@@ -322,6 +326,8 @@ TEST_F(LoginRoads, CommandLineNameOfAnyoneElseGetsTheDialogFilledIn)
     DialogScript user;
     user.then<TfrmLoginDialog>([&](TfrmLoginDialog &d) {
         shownName = d.edtUserName->text();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(QApplication::focusWidget(), d.edtPassword) << "the name filled in, the password is typed next";
         DialogScript::type(d.edtPassword, QStringLiteral("GATE7KEEPER"));
         d.btnLogin->click();
     });

@@ -316,11 +316,11 @@ TEST_F(CrystalEngine, TheDemoSitesTemplatesRun)
 TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
 {
     auto ws = m_site.newWorkstation();
-    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, ASSESSBYNO, OCCUPAT, EMPLOYER, SUPERVIS, "
-                            "PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
-                            "('B24-0001', 'P1', 'ADAMS', 'JOHN', ?, 'PAT OFFICER', 'LINE COOK', 'HARBOR DINER', 'ROSA DIAZ', '3 YEARS', "
-                            "'FOOD HANDLER CARD', 'Kitchen crew', 'AS1'), "
-                            "('B24-0002', 'P2', 'OTHER', 'ONE', ?, NULL, 'WELDER', NULL, NULL, NULL, NULL, 'Another', 'AS2')"),
+    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, INTERVIEWEDBY, ASSESSBYNO, OCCUPAT, EMPLOYER, "
+                            "SUPERVIS, PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
+                            "('B24-0001', 'P1', 'ADAMS', 'JOHN', ?, 'PAT OFFICER', 'E100', 'LINE COOK', 'HARBOR DINER', 'ROSA DIAZ', "
+                            "'3 YEARS', 'FOOD HANDLER CARD', 'Kitchen crew', 'AS1'), "
+                            "('B24-0002', 'P2', 'OTHER', 'ONE', ?, NULL, NULL, 'WELDER', NULL, NULL, NULL, NULL, 'Another', 'AS2')"),
              {QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
     QString remarks;
     for (int day = 1; day <= 30; ++day)
@@ -328,10 +328,10 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
     remarks += QStringLiteral("\nRecommended for the kitchen crew on the day shift, not the yard crew until his knee heals.");
     ASSERT_GT(remarks.size(), 2000);
     const QString last = QStringLiteral("MONTGOMERY-WASHINGTON HOLLOWAY"), first = QStringLiteral("MAXIMILIAN ALEXANDER FREDERICK"),
-                  booking = QStringLiteral("LCSO26HMN000272"), by = QStringLiteral("JORDAN A PRICE");
-    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, ASSESSBYNO, OCCUPAT, EMPLOYER, SUPERVIS, "
-                            "PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
-                            "(?, 'P3', ?, ?, ?, ?, 'WAREHOUSE SUPERVISOR', 'HARBOR VIEW SEAFOOD GRILL', 'DOUGLAS MCALLISTER-BROWNE', "
+                  booking = QStringLiteral("LCSO26HMN000272"), by = QStringLiteral("CHRISTOPHER JM MONTGOMERY");
+    ws->exec(QStringLiteral("INSERT INTO HMASSES (BOOKNO, VORNID, LNAME, FNAME, ASSESSDATE, INTERVIEWEDBY, ASSESSBYNO, OCCUPAT, EMPLOYER, "
+                            "SUPERVIS, PREJOBTIME, SPECSKILLS, COMMENTS, UNIQUEKEY) VALUES "
+                            "(?, 'P3', ?, ?, ?, ?, '1001', 'WAREHOUSE SUPERVISOR', 'HARBOR VIEW SEAFOOD GRILL', 'DOUGLAS MCALLISTER-BROWNE', "
                             "'18 MONTHS', 'CDL CLASS B, FORKLIFT, WELDING, SPANISH', ?, 'AS3')"),
              {booking, last, first, QDateTime(QDate(2026, 12, 28), QTime(22, 45)), by, remarks});
     const struct {
@@ -344,7 +344,7 @@ TEST_F(CrystalEngine, TheDemoFormsPrintTheirAssessment)
         {"Worker Interview.rpt",
          {"Worker Interview", "B24-0001", "ADAMS", "JOHN", "3/4/2026", "Interviewed by", "PAT OFFICER", "Occupation", "LINE COOK", "HARBOR DINER",
           "ROSA DIAZ", "3 YEARS", "FOOD HANDLER CARD", "Work assignment recommended", "Kitchen crew"},
-         {last, first, booking, QStringLiteral("12/28/2026"), QStringLiteral("Interviewed by ") + by, QStringLiteral("WAREHOUSE SUPERVISOR"),
+         {last, first, booking, QStringLiteral("12/28/2026 10:45 PM"), QStringLiteral("Interviewed by ") + by, QStringLiteral("WAREHOUSE SUPERVISOR"),
           QStringLiteral("HARBOR VIEW SEAFOOD GRILL"), QStringLiteral("DOUGLAS MCALLISTER-BROWNE"), QStringLiteral("18 MONTHS"),
           QStringLiteral("CDL CLASS B, FORKLIFT, WELDING, SPANISH"), remarks}},
     };
