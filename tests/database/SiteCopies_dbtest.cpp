@@ -1,3 +1,4 @@
+#include "bench/BackupCheck.h"
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/SiteOwner.h"
@@ -841,6 +842,31 @@ TEST_F(SiteCopy, AFailedBackupOrRestoreRemovesOnlyWhatItMade)
         failed(made + QStringLiteral("/2024/site"));
         EXPECT_FALSE(QFileInfo::exists(made));
         EXPECT_TRUE(QFileInfo(m_tmp.path()).isDir());
+    }
+}
+
+// The harnesses' backup and restore (bench) take a site named by a path
+// relative to the current folder as they take one named in full.
+TEST_F(SiteCopy, TheHarnessesBackupAndRestoreTakeARelativeOrAFullSitePath)
+{
+    const QString relative = QDir::current().relativeFilePath(m_root);
+    ASSERT_TRUE(QDir::isRelativePath(relative)) << qPrintable(relative);
+    int n = 0;
+    for (const QString &root : {m_root, relative}) {
+        SCOPED_TRACE(qPrintable(root));
+        const QString backup = m_tmp.path() + QStringLiteral("/harness-backup%1").arg(++n);
+        const QString target = m_tmp.path() + QStringLiteral("/harness-restored%1").arg(n);
+        backupcheck::takeBackup(root, backup);
+        const backupcheck::Restored restored = backupcheck::restore(root, backup, target);
+        const plat::SiteAddress jail = plat::SiteAddress::parse(backupcheck::jailConnection(restored.root));
+        if (postgres()) EXPECT_EQ(jail.database, restored.database);
+        else EXPECT_EQ(QDir::cleanPath(jail.dataSource), target + QStringLiteral("/Data"));
+        EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quorvane.Cfg/Quorvane.ini")));
+        const QString work = m_tmp.path() + QStringLiteral("/harness-work%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(work));
+        EXPECT_EQ(backupcheck::refusedCopies(root, work), QStringList());
+        backupcheck::drop(root, restored);
+        EXPECT_FALSE(QFileInfo::exists(target));
     }
 }
 
