@@ -24,6 +24,11 @@
 
 namespace backupcheck {
 
+// A site named by a path relative to the current folder, in full: the
+// walks below name what they find by its path relative to the site's root,
+// which QDir::relativeFilePath answers only between paths in full.
+inline QString fullPath(const QString &path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+
 inline QString settingsFile(const QString &root) { return root + QStringLiteral("/Quorvane.Cfg/Quorvane.ini"); }
 
 inline QString storedConnection(const QString &root)
@@ -66,9 +71,10 @@ inline QStringList serverArgs(const plat::SiteAddress &a)
     return args;
 }
 
-// Takes the backup of the site in `root` into the new folder `destination`.
-inline void takeBackup(const QString &root, const QString &destination)
+// Takes the backup of the site in `site` into the new folder `destination`.
+inline void takeBackup(const QString &site, const QString &destination)
 {
+    const QString root = fullPath(site);
     const plat::SiteAddress a = siteAddress(root);
     if (a.engine == plat::Engine::SQLite) {
         parlane::backupSite(root, destination);
@@ -85,9 +91,10 @@ struct Restored {
     QString database; // PostgreSQL: the database restored into
 };
 
-// The backup in `backup` of the site in `root` made the separate site `target`.
-inline Restored restore(const QString &root, const QString &backup, const QString &target)
+// The backup in `backup` of the site in `site` made the separate site `target`.
+inline Restored restore(const QString &site, const QString &backup, const QString &target)
 {
+    const QString root = fullPath(site);
     const plat::SiteAddress a = siteAddress(root);
     if (a.engine == plat::Engine::SQLite) {
         parlane::restoreSite(backup, target);
@@ -119,8 +126,9 @@ inline Restored restore(const QString &root, const QString &backup, const QStrin
 // of a site whose Data is one) must not open them, nor call them its own;
 // the live site's folder must not be restored as if it were a backup, and
 // nothing is written for it. `work` is an empty folder of the caller's.
-inline QStringList refusedCopies(const QString &root, const QString &work)
+inline QStringList refusedCopies(const QString &site, const QString &work)
 {
+    const QString root = fullPath(site);
     const plat::SiteAddress a = siteAddress(root);
     if (a.engine != plat::Engine::SQLite) return {};
     QStringList faults;
@@ -138,6 +146,8 @@ inline QStringList refusedCopies(const QString &root, const QString &work)
     }
     if (!QFile::link(plat::realPath(a.dataSource), copy + QStringLiteral("/Data")))
         throw std::runtime_error("cannot link the copy's Data folder");
+    // A copy without the site's settings would be refused for that alone.
+    if (!QFileInfo::exists(settingsFile(copy))) throw std::runtime_error("the copy of the site's folder holds no settings file");
     const auto refused = [&](const QString &what, const std::function<void()> &attempt) {
         try {
             attempt();

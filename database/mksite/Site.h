@@ -118,9 +118,11 @@ QStringList repointSite(const QString &root, const QString &postgres = {});
 // in one read of every file (plat::snapshotSqliteSite). Refuses a
 // PostgreSQL site (pg_dump takes its snapshot), a destination that holds
 // anything and one that really lies inside the site or its databases' folder
-// (links followed). Marks the backup begun first and whole last
-// (Backup.ini, with each database file's length and checksum). Answers
-// lines for the person taking it.
+// (links followed), and a site that holds a FIFO, socket or device. Marks
+// the backup begun first and whole last (Backup.ini, with each database
+// file's length and checksum). A failure removes what it made: the folders
+// it made, or the contents of the empty folder it was given. Answers lines
+// for the person taking it.
 QStringList backupSite(const QString &root, const QString &destination);
 
 // Makes the whole backup in `source`, made by backupSite, the separate site
@@ -128,7 +130,12 @@ QStringList backupSite(const QString &root, const QString &destination);
 // closed to other users, and repointed to its own databases (repointSite).
 // Refuses anything else, saying what it is (a site, a backup cut short,
 // files copied by hand) and naming a database file that no longer matches
-// the mark. Answers what it did.
+// the mark; refuses before copying anything a backup that holds what a
+// backup never does, naming it: a link, a FIFO, socket or device, in Data a
+// file the mark does not list (a journal), a mark that names other files
+// or is far too long. Copies into Data only the databases the mark lists,
+// checked against it as they are copied. A failure removes what it made,
+// as a backup's does. Answers what it did.
 QStringList restoreSite(const QString &source, const QString &destination);
 
 } // namespace parlane

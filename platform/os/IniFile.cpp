@@ -1,6 +1,7 @@
 #include "platform/os/IniFile.h"
 
 #include <QFile>
+#include <QStringTokenizer>
 
 namespace plat {
 
@@ -14,81 +15,96 @@ IniFile IniFile::load(const QString &fileName, bool *ok)
     return ini;
 }
 
+// Two names are the same when their case-folded forms are, as QString's
+// comparison without regard to case has them. Folding keeps every
+// character's length, so the folded text holds each name's folded form at
+// the name's own place.
+QStringView IniFile::foldedOf(QStringView name) const
+{
+    return QStringView(m_folded).sliced(name.constData() - m_text.constData(), name.size());
+}
+
 IniFile IniFile::fromText(const QString &text)
 {
     IniFile ini;
+    // A copy of its own: the views must not outlive a caller's raw data.
+    ini.m_text = QString(text.constData(), text.size());
+    ini.m_folded = ini.m_text.toCaseFolded();
     Section *current = nullptr;
-    for (QString line : text.split(u'\n')) {
-        if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    for (QStringView line : qTokenize(QStringView(ini.m_text), u'\n')) {
+        if (line.startsWith(QChar(0xFEFF))) line = line.sliced(1);
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = nullptr;
-            for (Section &s : ini.m_sections)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0) current = &s;
-            if (!current) {
-                ini.m_sections.append({name, {}});
-                current = &ini.m_sections.last();
+            const QStringView name = line.sliced(1, line.size() - 2).trimmed();
+            auto known = ini.m_byName.constFind(ini.foldedOf(name));
+            if (known == ini.m_byName.cend()) {
+                known = ini.m_byName.insert(ini.foldedOf(name), ini.m_sections.size());
+                ini.m_sections.append({name, {}, {}});
             }
+            current = &ini.m_sections[*known];
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (!current || eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        bool known = false;
-        for (const auto &e : current->entries)
-            if (e.first.compare(key, Qt::CaseInsensitive) == 0) known = true;
-        if (!known) current->entries.append({key, line.mid(eq + 1).trimmed()});
+        const QStringView key = line.first(eq).trimmed();
+        // One look-up: a new key takes the next place, a known one keeps its first.
+        qsizetype &place = current->byKey[ini.foldedOf(key)];
+        if (place > 0) continue;
+        current->entries.append({key, line.sliced(eq + 1).trimmed()});
+        place = current->entries.size();
     }
     return ini;
 }
 
 const IniFile::Section *IniFile::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const QString folded = name.toCaseFolded();
+    const auto found = m_byName.constFind(QStringView(folded));
+    return found == m_byName.cend() ? nullptr : &m_sections.at(*found);
 }
 
-const QString *IniFile::findValue(const QString &section, const QString &key) const
+const IniFile::Entry *IniFile::findEntry(const QString &section, const QString &key) const
 {
     const Section *s = findSection(section);
     if (!s) return nullptr;
-    for (const auto &e : s->entries)
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) return &e.second;
-    return nullptr;
+    const QString folded = key.toCaseFolded();
+    const auto found = s->byKey.constFind(QStringView(folded));
+    return found == s->byKey.cend() ? nullptr : &s->entries.at(*found - 1);
 }
 
-bool IniFile::hasKey(const QString &section, const QString &key) const { return findValue(section, key) != nullptr; }
+bool IniFile::hasKey(const QString &section, const QString &key) const { return findEntry(section, key) != nullptr; }
 
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (const Section &s : m_sections) out << s.name;
+    out.reserve(m_sections.size());
+    for (const Section &s : m_sections) out << s.name.toString();
     return out;
 }
 
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    if (const Section *s = findSection(section))
-        for (const auto &e : s->entries) out << e.first;
+    if (const Section *s = findSection(section)) {
+        out.reserve(s->entries.size());
+        for (const Entry &e : s->entries) out << e.key.toString();
+    }
     return out;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QString *v = findValue(section, key);
-    return v ? *v : defaultValue;
+    const Entry *e = findEntry(section, key);
+    return e ? e->value.toString() : defaultValue;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
-    const QString *v = findValue(section, key);
-    if (!v) return defaultValue;
+    const Entry *e = findEntry(section, key);
+    if (!e) return defaultValue;
     bool ok = false;
-    const int n = v->toInt(&ok, 10);
+    const int n = e->value.toInt(&ok, 10);
     return ok ? n : defaultValue;
 }
 

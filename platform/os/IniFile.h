@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace plat {
 
@@ -12,7 +13,9 @@ namespace plat {
 // quoting, escapes or list syntax interpreted, so a value such as a
 // connection string with '=' and ';' survives unchanged. Lines before the first
 // section and lines starting with ';' or '#' are ignored; of a key given twice
-// the first counts.
+// the first counts, and a section given twice is one section. Reading takes
+// time in proportion to the file's length: names are found through a hash of
+// their case-folded form, with no string made for each line.
 class IniFile {
 public:
     IniFile() = default;
@@ -24,6 +27,7 @@ public:
     QString fileName() const { return m_fileName; }
     bool hasSection(const QString &section) const { return findSection(section) != nullptr; }
     bool hasKey(const QString &section, const QString &key) const;
+    // In the order of their first appearance, spelt as there.
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
@@ -34,15 +38,25 @@ public:
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
 private:
+    // A name or value is a view of m_text, a name's case-folded form the
+    // same stretch of m_folded.
+    struct Entry {
+        QStringView key, value;
+    };
     struct Section {
-        QString name;
-        QList<QPair<QString, QString>> entries;
+        QStringView name;
+        QList<Entry> entries;
+        QHash<QStringView, qsizetype> byKey; // the case-folded key: its entry
     };
     const Section *findSection(const QString &name) const;
-    const QString *findValue(const QString &section, const QString &key) const;
+    const Entry *findEntry(const QString &section, const QString &key) const;
+    QStringView foldedOf(QStringView name) const;
 
     QString m_fileName;
+    // The text read, kept for the views above; copies share it.
+    QString m_text, m_folded;
     QList<Section> m_sections;
+    QHash<QStringView, qsizetype> m_byName; // the case-folded name: its section
 };
 
 } // namespace plat

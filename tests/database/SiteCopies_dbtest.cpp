@@ -1,3 +1,4 @@
+#include "bench/BackupCheck.h"
 #include "database/mksite/Site.h"
 #include "foundation/QvConfigInfo.h"
 #include "foundation/SiteOwner.h"
@@ -16,9 +17,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 
 // A copy of a site is a site of its own: its settings and its ConnectLib rows
@@ -87,6 +93,8 @@ QMap<QString, QByteArray> bytesBelow(const QString &folder)
             out.insert(name, "-> " + it.fileInfo().symLinkTarget().toUtf8());
         } else if (it.fileInfo().isDir()) {
             out.insert(name, "<folder>");
+        } else if (!it.fileInfo().isFile()) {
+            out.insert(name, "<neither file nor folder>"); // a FIFO is never opened: that would wait
         } else {
             QFile f(path);
             out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
@@ -654,6 +662,212 @@ TEST_F(SiteCopy, ABackupCopiesWhatTheSitesLinksLeadTo)
         EXPECT_TRUE(e.message().contains(QStringLiteral("is a link back to"))) << qPrintable(e.message());
     }
     EXPECT_FALSE(QFileInfo::exists(refused));
+}
+
+} // namespace
+
+namespace {
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(file);
+    f.write(bytes);
+}
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(file);
+    return f.readAll();
+}
+
+// A socket file bound at `path`, left behind by a process that is gone.
+void makeSocketFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path) << qPrintable(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << qPrintable(path);
+    ::close(fd);
+}
+
+// A backup written into since --backup made it is refused before anything
+// is copied, naming what it holds that a backup never does: a file beside
+// the databases (a journal SQLite would replay into them), a link, a FIFO, a
+// socket, a database that differs from the mark, or a mark that names paths
+// other than the site's databases or is far longer than a mark. Nothing is
+// written anywhere and the empty folder made for the site stays as it was;
+// the real backup is then restored into it.
+TEST_F(SiteCopy, ABackupWrittenIntoIsRefusedNamingWhatItHolds)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site is backed up with pg_dump";
+    const QString backup = m_tmp.path() + QStringLiteral("/backup");
+    parlane::backupSite(m_root, backup);
+    const QString outside = m_tmp.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/etc")));
+    writeBytes(outside + QStringLiteral("/etc/shadow"), "root:secret\n");
+    const QString target = m_tmp.path() + QStringLiteral("/restored");
+    ASSERT_TRUE(QDir().mkdir(target));
+
+    const auto appendToMark = [](const QByteArray &lines) {
+        return [lines](const QString &folder) {
+            writeBytes(folder + QStringLiteral("/Backup.ini"), bytesOf(folder + QStringLiteral("/Backup.ini")) + lines);
+        };
+    };
+    QByteArray padding;
+    for (int i = 0; padding.size() <= 64 * 1024; ++i) padding += "p" + QByteArray::number(i) + "=0\n";
+    const struct {
+        const char *what;
+        QString named; // below the backup
+        QString told;
+        std::function<void(const QString &)> spoil;
+    } cases[] = {
+        {"a file beside the databases", QStringLiteral("Data/notes.txt"), QStringLiteral("which its mark"),
+         [](const QString &f) { writeBytes(f + QStringLiteral("/Data/notes.txt"), "notes\n"); }},
+        {"a journal beside a database", QStringLiteral("Data/jail.db-journal"), QStringLiteral("would replay a journal beside them"),
+         [](const QString &f) { writeBytes(f + QStringLiteral("/Data/jail.db-journal"), bytesOf(f + QStringLiteral("/Data/jail.db")).left(4096)); }},
+        {"a folder beside the databases", QStringLiteral("Data/old"), QStringLiteral("which its mark"),
+         [](const QString &f) { QDir().mkpath(f + QStringLiteral("/Data/old")); }},
+        {"a FIFO", QStringLiteral("Quorvane.App/Logs/desk.pipe"), QStringLiteral("which is a FIFO (named pipe), not a file or folder"),
+         [](const QString &f) { EXPECT_EQ(::mkfifo(QFile::encodeName(f + QStringLiteral("/Quorvane.App/Logs/desk.pipe")).constData(), 0600), 0); }},
+        {"a socket", QStringLiteral("desk.socket"), QStringLiteral("which is a socket, not a file or folder"),
+         [](const QString &f) { makeSocketFile(f + QStringLiteral("/desk.socket")); }},
+        {"a link to a folder outside", QStringLiteral("Quorvane.App/Help/etc"), QStringLiteral("holds a link"),
+         [&](const QString &f) { EXPECT_TRUE(QFile::link(outside + QStringLiteral("/etc"), f + QStringLiteral("/Quorvane.App/Help/etc"))); }},
+        {"a link to a file outside", QStringLiteral("Quorvane.Cfg/shadow"), QStringLiteral("holds a link"),
+         [&](const QString &f) { EXPECT_TRUE(QFile::link(outside + QStringLiteral("/etc/shadow"), f + QStringLiteral("/Quorvane.Cfg/shadow"))); }},
+        {"a database that is a link to the same bytes", QStringLiteral("Data/cfg.db"), QStringLiteral("holds a link"),
+         [&](const QString &f) {
+             EXPECT_TRUE(QFile::rename(f + QStringLiteral("/Data/cfg.db"), outside + QStringLiteral("/cfg.db")));
+             EXPECT_TRUE(QFile::link(outside + QStringLiteral("/cfg.db"), f + QStringLiteral("/Data/cfg.db")));
+         }},
+        {"a database changed but as long", QStringLiteral("Data/cfg.db"), QStringLiteral("is not as the backup wrote it (its checksum differs)"),
+         [](const QString &f) {
+             QByteArray bytes = bytesOf(f + QStringLiteral("/Data/cfg.db"));
+             bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 1);
+             writeBytes(f + QStringLiteral("/Data/cfg.db"), bytes);
+         }},
+        {"a mark naming a file above the backup", QStringLiteral("Backup.ini"), QStringLiteral("lists \"../jail.db\", which is not a database file"),
+         appendToMark("../jail.db=6 abc\n")},
+        {"a mark naming a file in full", QStringLiteral("Backup.ini"), QStringLiteral("lists \"/etc/shadow\", which is not a database file"),
+         appendToMark("/etc/shadow=6 abc\n")},
+        {"a mark far too long", QStringLiteral("Backup.ini"), QStringLiteral("far more than the few lines for each database"),
+         appendToMark(padding)},
+        {"a mark that is a link", QStringLiteral("Backup.ini"), QStringLiteral("holds a link"),
+         [&](const QString &f) {
+             EXPECT_TRUE(QFile::rename(f + QStringLiteral("/Backup.ini"), outside + QStringLiteral("/Backup.ini")));
+             EXPECT_TRUE(QFile::link(outside + QStringLiteral("/Backup.ini"), f + QStringLiteral("/Backup.ini")));
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_tmp.path() + QStringLiteral("/spoiled%1").arg(++n);
+        copyFolder(backup, folder);
+        c.spoil(folder);
+        const QMap<QString, QByteArray> before = bytesBelow(m_tmp.path());
+        try {
+            parlane::restoreSite(folder, target);
+            ADD_FAILURE() << "restored";
+        } catch (const parlane::SiteError &e) {
+            EXPECT_TRUE(e.message().contains(folder + u'/' + c.named)) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(c.told)) << qPrintable(e.message());
+        }
+        EXPECT_EQ(bytesBelow(m_tmp.path()), before) << "nothing was written, the empty folder made for the site stays";
+        EXPECT_TRUE(QFileInfo(target).isDir());
+        QFile::remove(outside + QStringLiteral("/cfg.db"));
+        QFile::remove(outside + QStringLiteral("/Backup.ini"));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+
+    const QStringList told = parlane::restoreSite(backup, target);
+    EXPECT_TRUE(told.value(0).contains(target)) << qPrintable(told.join(u'\n'));
+    EXPECT_EQ(placeOf(target, QStringLiteral("JAIL")), target + QStringLiteral("/Data"));
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/Data/cfg.db")), bytesOf(backup + QStringLiteral("/Data/cfg.db")));
+    writeThrough(target, QStringLiteral("RESTORED"));
+    EXPECT_EQ(rowsOf(target, QStringLiteral("RESTORED")), 1);
+}
+
+// A failed backup or restore takes back what it made and nothing else: the
+// empty folder made for it stays, empty and with its permissions; a folder
+// the tool made is removed, and so are the folders above it that it made.
+// The failures come once the work has begun: a FIFO in the site, which the
+// backup refuses to copy (reading it would wait for ever), and a backup whose
+// settings name no database, which the restore finds once its files are copied.
+TEST_F(SiteCopy, AFailedBackupOrRestoreRemovesOnlyWhatItMade)
+{
+    if (postgres()) GTEST_SKIP() << "a PostgreSQL site is backed up with pg_dump";
+    const QString backup = m_tmp.path() + QStringLiteral("/backup");
+    parlane::backupSite(m_root, backup);
+    const QString unnamed = m_tmp.path() + QStringLiteral("/unnamed");
+    copyFolder(backup, unnamed);
+    setStoredConnection(unnamed, QString());
+    const QString pipe = m_root + QStringLiteral("/Quorvane.App/Logs/desk.pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const struct {
+        const char *what;
+        QString told;
+        std::function<void(const QString &)> run;
+    } tools[] = {
+        {"--backup", pipe + QStringLiteral(" is neither a file nor a folder"), [&](const QString &to) { parlane::backupSite(m_root, to); }},
+        {"--restore", QStringLiteral("names no database"), [&](const QString &to) { parlane::restoreSite(unnamed, to); }},
+    };
+    for (const auto &tool : tools) {
+        SCOPED_TRACE(tool.what);
+        const auto failed = [&](const QString &to) {
+            try {
+                tool.run(to);
+                ADD_FAILURE() << "it did not fail";
+            } catch (const parlane::SiteError &e) {
+                EXPECT_TRUE(e.message().contains(tool.told)) << qPrintable(e.message());
+            }
+        };
+        const QString empty = m_tmp.path() + QStringLiteral("/empty") + QLatin1String(tool.what);
+        ASSERT_TRUE(QDir().mkdir(empty));
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(empty, permissions));
+        failed(empty);
+        EXPECT_TRUE(QFileInfo(empty).isDir());
+        EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QFile::permissions(empty) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), permissions);
+
+        const QString made = m_tmp.path() + QStringLiteral("/new") + QLatin1String(tool.what);
+        failed(made + QStringLiteral("/2024/site"));
+        EXPECT_FALSE(QFileInfo::exists(made));
+        EXPECT_TRUE(QFileInfo(m_tmp.path()).isDir());
+    }
+}
+
+// The harnesses' backup and restore (bench) take a site named by a path
+// relative to the current folder as they take one named in full.
+TEST_F(SiteCopy, TheHarnessesBackupAndRestoreTakeARelativeOrAFullSitePath)
+{
+    const QString relative = QDir::current().relativeFilePath(m_root);
+    ASSERT_TRUE(QDir::isRelativePath(relative)) << qPrintable(relative);
+    int n = 0;
+    for (const QString &root : {m_root, relative}) {
+        SCOPED_TRACE(qPrintable(root));
+        const QString backup = m_tmp.path() + QStringLiteral("/harness-backup%1").arg(++n);
+        const QString target = m_tmp.path() + QStringLiteral("/harness-restored%1").arg(n);
+        backupcheck::takeBackup(root, backup);
+        const backupcheck::Restored restored = backupcheck::restore(root, backup, target);
+        const plat::SiteAddress jail = plat::SiteAddress::parse(backupcheck::jailConnection(restored.root));
+        if (postgres()) EXPECT_EQ(jail.database, restored.database);
+        else EXPECT_EQ(QDir::cleanPath(jail.dataSource), target + QStringLiteral("/Data"));
+        EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quorvane.Cfg/Quorvane.ini")));
+        const QString work = m_tmp.path() + QStringLiteral("/harness-work%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(work));
+        EXPECT_EQ(backupcheck::refusedCopies(root, work), QStringList());
+        backupcheck::drop(root, restored);
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 } // namespace
