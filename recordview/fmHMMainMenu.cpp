@@ -243,8 +243,10 @@ void TfrmHMMainMenu::ShowList(int Index)
 
 void TfrmHMMainMenu::RefreshList()
 {
-    FModule->UpdateTabsInmatesCountCaption(tcInmates->currentIndex());
+    // The list first: a failure to read it (a server out of reach) stops
+    // here and is told once, and the counts are not tried after it.
     RefreshDataSet(*FModule->qryHoldmark_MainGrid);
+    FModule->UpdateTabsInmatesCountCaption(tcInmates->currentIndex());
     FActions->scheduleUpdate();
 }
 
