@@ -123,7 +123,10 @@ void InstallBookingWindows()
 
 // A session found its server connection lost and opened it again: the officer
 // is told once, and the lists the data modules show are read again, as they
-// may have missed changes. Runs queued, after the command that found it.
+// may have missed changes. Each list is read again as it stands, on its own
+// row: its scroll handler, which points other lists at the row in front (a
+// visitor list at its inmate), is not run, as the reading moved nobody.
+// Runs queued, after the command that found it.
 void ConnectionRestored(const QString &what)
 {
     static bool pending = false;
@@ -134,8 +137,12 @@ void ConnectionRestored(const QString &what)
         plat::Prompt::current().information(what + QStringLiteral(" The lists are read again."));
         for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
             if (!module) continue;
-            for (plat::Dataset *list : module->findChildren<plat::Dataset *>())
-                if (list->isActive() && !list->isEditing()) plat::Uncaught::run([list] { list->refresh(); });
+            for (plat::Dataset *list : module->findChildren<plat::Dataset *>()) {
+                if (!list->isActive() || list->isEditing()) continue;
+                const plat::Dataset::Event followers = std::exchange(list->afterScroll, nullptr);
+                plat::Uncaught::run([list] { list->refresh(); });
+                list->afterScroll = followers;
+            }
         }
     });
 }
