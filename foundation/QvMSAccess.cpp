@@ -68,7 +68,7 @@ QString EQvDBLockError::lostMessage(const plat::RecordLockInfo &mine, const plat
         message += crlf + QStringLiteral("     User Name: ") + holder.userName + crlf + QStringLiteral("     Computer Name: ") +
                    holder.computerName + crlf + QStringLiteral("     Program Name: ") + holder.programName + crlf +
                    QStringLiteral("     Time Locked: ") + dateTimeText(holder.timeLocked);
-    message += crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: cancel them, and open the record again.");
+    message += crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: drop them, and open the record again.");
     return message;
 }
 
@@ -87,12 +87,10 @@ QString EQvDBLockError::lapsedMessage(const QList<plat::RecordLockInfo> &mine)
     QString records;
     for (qsizetype i = 0; i < mine.size() && i < kListed; ++i) records += crlf + QStringLiteral("     ") + recordOf(mine.at(i));
     if (mine.size() > kListed) records += crlf + QStringLiteral("     and %1 more").arg(mine.size() - kListed);
-    return QStringLiteral("The connection to the database server was lost, and with it for a while the locks of records you "
-                          "are working on:")
-           + records + crlf + crlf
-           + QStringLiteral("The locks have been taken again, but another workstation may have changed these records meanwhile. "
+    return QStringLiteral("The locks of records you are working on lapsed meanwhile:") + records + crlf + crlf
+           + QStringLiteral("They have been taken again, but another workstation may have changed these records meanwhile. "
                             "Your changes to a record are saved only if nobody did; otherwise the save tells you what was changed "
-                            "there, and you cancel your changes and make them again.");
+                            "there, and you make your changes again on the record as it is stored now.");
 }
 
 EQvDBLockError EQvDBLockError::fromChange(const plat::RecordLockInfo &mine, const plat::StoredRowChanged &change)
@@ -105,7 +103,7 @@ EQvDBLockError EQvDBLockError::fromChange(const plat::RecordLockInfo &mine, cons
     if (change.deleted()) {
         message = QStringLiteral("Your changes were not saved: another workstation deleted this record while the connection to the "
                                  "database server was lost.")
-                  + record + crlf + crlf + QStringLiteral("Cancel your changes: the record is no longer stored.");
+                  + record + crlf + crlf + QStringLiteral("Drop your changes: the record is no longer stored.");
     } else {
         QString changed = change.changedFields().join(QStringLiteral(", "));
         if (change.unshownChanged())
@@ -114,8 +112,8 @@ EQvDBLockError EQvDBLockError::fromChange(const plat::RecordLockInfo &mine, cons
         message = QStringLiteral("Your changes were not saved: another workstation changed this record while the connection to the "
                                  "database server was lost.")
                   + record + crlf + QStringLiteral("     Changed there: ") + changed + crlf + crlf
-                  + QStringLiteral("So that the other workstation's changes are not overwritten, cancel your changes (the record "
-                                   "is then read as it is stored now) and make them again.");
+                  + QStringLiteral("So that the other workstation's changes are not overwritten, drop your changes, read the "
+                                   "record again as it is stored now and make them again.");
     }
     return EQvDBLockError(message, mine.databaseName, mine.tableName, mine.uniqueKey, {}, {}, {}, {});
 }

@@ -28,9 +28,10 @@ public:
     // to it cannot be saved.
     static QString lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
     static EQvDBLockError fromLoss(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
-    // Locks that went with a lost server connection and were taken again:
-    // which records (the first five), and that another workstation may have
-    // changed them meanwhile, so that the save of an edit is refused if one did.
+    // Locks that went with a lost server connection (or a replaced database
+    // file) and were taken again: which records (the first five), and that
+    // another workstation may have changed them meanwhile, so that the save
+    // of an edit is refused if one did. Told after what was opened again.
     static QString lapsedMessage(const QList<plat::RecordLockInfo> &mine);
     // The save of an edit whose lock lapsed, refused because another
     // workstation changed (or deleted) the record meanwhile: which record and

@@ -98,15 +98,16 @@ TEST_F(ServerGone, ACommandIsToldPlainlyInEveryWindowAndWorksOnceTheServerIsBack
         bookings->actInmateRecord->trigger();
         EXPECT_EQ(toldAtSave, QStringList{kNotReached}) << toldAtSave.join(u'|').toStdString();
         EXPECT_EQ(religionKept, QStringLiteral("QUAKER"));
-        // Told once the save that found the server back is over, in the order the reconnection found them.
+        // Told once the save that found the server back is over, in one message.
         EXPECT_EQ(toldOnReturn,
-                  (QStringList{QStringLiteral("The connection to the database server was lost, and with it for a while the locks of records "
-                                              "you are working on:\r\n     ") +
-                                   caption +
-                                   QStringLiteral("\r\n\r\nThe locks have been taken again, but another workstation may have changed these "
-                                                  "records meanwhile. Your changes to a record are saved only if nobody did; otherwise the "
-                                                  "save tells you what was changed there, and you cancel your changes and make them again."),
-                               QStringLiteral("The connection to the database server was lost and has been restored. The lists are read again.")}))
+                  QStringList{QStringLiteral("The connection to the database server was lost and has been restored. The lists are read again."
+                                             "\r\n\r\nThe locks of records you are working on lapsed meanwhile:"
+                                             "\r\n     ") +
+                              caption +
+                              QStringLiteral("\r\n\r\nThey have been taken again, but another workstation may have changed these records "
+                                             "meanwhile. Your changes to a record are saved only if nobody did; otherwise the save tells "
+                                             "you what was changed there, and you make your changes again on the record as it is stored "
+                                             "now.")})
             << toldOnReturn.join(u'|').toStdString();
         bookings->close();
         // The lists read again after the return show what they showed: the same inmate's visitors.

@@ -162,8 +162,8 @@ const QString kChangedThere = QStringLiteral(
     "     Record: Lock Test [K1]\r\n"
     "     Changed there: Name\r\n"
     "\r\n"
-    "So that the other workstation's changes are not overwritten, cancel your changes (the record is then read as it is stored "
-    "now) and make them again.");
+    "So that the other workstation's changes are not overwritten, drop your changes, read the record again as it is stored now "
+    "and make them again.");
 
 class RecordLockTest : public ::testing::Test {
 protected:
