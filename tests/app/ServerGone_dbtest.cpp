@@ -1,4 +1,5 @@
 #include "booking/dmHoldmark.h"
+#include "foundation/QvMSAccess.h"
 #include "platform/db/Dataset.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/faHMInmRecView.h"

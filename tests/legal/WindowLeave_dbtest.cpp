@@ -25,6 +25,7 @@
 #include "legal/incidents/fmIncStatement.h"
 #include "legal/transport/faTrasportation.h"
 #include "legal/transport/TransportationRecord.h"
+#include "platform/seam/Uncaught.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/detail/fmDetails.h"
@@ -668,6 +669,58 @@ TEST_P(WindowLeave, ASaveOverAnotherDesksChangeIsRefusedInOneMessage)
         << refusal.toStdString();
     EXPECT_FALSE(refusal.contains(QStringLiteral("procedure"), Qt::CaseInsensitive)) << refusal.toStdString();
     EXPECT_EQ(c.stored(*this), before) << "the change was saved over the other desk's";
+    EXPECT_EQ(m_prompt.failures(), QStringList());
+}
+
+// The server gone (PostgreSQL): leaving with the change is told in one plain
+// message that nothing was saved, without the routine's name (where the
+// window needs the server to ask about the change, that message comes
+// instead of the question); the window stays with the change, and nothing
+// reaches the crash layer.
+TEST_P(WindowLeave, ASaveWhileTheServerIsGoneIsToldOncePlainly)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "a database server that can be gone";
+    const LeaveCase &c = GetParam();
+    const auto row = changedElsewhere().find(c.name);
+    if (row == changedElsewhere().end()) GTEST_SKIP() << "its save is a command of its own, or its change cannot be completed here";
+    QStringList crashes;
+    const plat::Uncaught::CrashHook previous =
+        plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { crashes << message; });
+    c.prepare(*this);
+    const QString before = c.stored(*this);
+    QStringList told;
+    bool keptOpen = false;
+    uitest::onModal([&](QWidget *window) {
+        c.change(*this, window);
+        if (row->second.complete) row->second.complete(*this, window);
+        m_access.site.setServerGone(true);
+        m_prompt.answerButton(Button::Yes);
+        if (row->second.retryOrDiscard) m_prompt.answerCancel();
+        const qsizetype shown = m_prompt.calls().size();
+        window->close();
+        keptOpen = window->isVisible();
+        told = m_prompt.texts().mid(shown);
+        m_access.site.setServerGone(false);
+        // Answers the leave did not ask for go unused.
+        m_prompt.clear();
+        if (keptOpen) {
+            m_prompt.answerButton(Button::No);
+            window->close();
+            if (window->isVisible()) window->hide();
+        }
+    });
+    c.open(*this);
+    plat::Uncaught::setCrashHook(previous);
+    EXPECT_TRUE(keptOpen);
+    const QString question = c.saveQuestion.isEmpty() ? kLeaveSaveQuestion : c.saveQuestion;
+    if (!told.isEmpty() && told.first() == question) told.removeFirst();
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The database server cannot be reached, so the command was not carried out. "
+                                                       "Nothing was saved; try again when the server is back.")))
+        << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(QStringLiteral("procedure"), Qt::CaseInsensitive)) << told.first().toStdString();
+    EXPECT_EQ(crashes, QStringList());
+    EXPECT_EQ(c.stored(*this), before);
     EXPECT_EQ(m_prompt.failures(), QStringList());
 }
 
