@@ -134,37 +134,77 @@ void InstallBookingWindows()
     };
 }
 
-// A session found its server connection lost and opened it again: the officer
-// is told once, and the lists the data modules show are read again, as they
-// may have missed changes. Runs queued, after the command that found it.
-void ConnectionRestored(const QString &what)
+// What a reconnection (a session that opened its connection again, or its
+// replaced database file) tells the officer: once, in one message, and only
+// once the messages of the command that found it are answered: never over
+// them. Its parts: what was opened again, the records whose locks lapsed
+// (taken again) and those another workstation took meanwhile. With the
+// message the lists the data modules show are read again, as they may have
+// missed changes: each on its own row, its scroll handler not run (it points
+// other lists at the row in front, as a reading moves nobody).
+struct ReconnectionNotice {
+    QString reopened;
+    QList<plat::RecordLockInfo> lapsed;
+    QStringList lost;
+    bool scheduled = false;
+};
+
+ReconnectionNotice &reconnection()
 {
-    static bool pending = false;
-    if (pending) return;
-    pending = true;
-    QTimer::singleShot(0, [what] {
-        pending = false;
-        plat::Prompt::current().information(what + QStringLiteral(" The lists are read again."));
-        for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
-            if (!module) continue;
-            for (plat::Dataset *list : module->findChildren<plat::Dataset *>())
-                if (list->isActive() && !list->isEditing()) plat::Uncaught::run([list] { list->refresh(); });
-        }
-    });
+    static ReconnectionNotice notice;
+    return notice;
 }
 
-// Record locks taken again after a lost connection: the officer is told at
-// once, in one message for every lock the reconnection took again, that
-// those records may have been changed meanwhile. Runs queued.
-void LockLapsed(const plat::RecordLockInfo &mine)
+// A question or message of the prompt is open (its dialogs are named "prompt...").
+bool promptOpen()
 {
-    static QList<plat::RecordLockInfo> lapsed;
-    lapsed.append(mine);
-    if (lapsed.size() > 1) return;
-    QTimer::singleShot(0, [] {
-        const QList<plat::RecordLockInfo> told = std::exchange(lapsed, {});
-        plat::Prompt::current().warning(EQvDBLockError::lapsedMessage(told));
-    });
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith(QLatin1String("prompt"))) return true;
+    return false;
+}
+
+void ReadListsAgain()
+{
+    for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
+        if (!module) continue;
+        for (plat::Dataset *list : module->findChildren<plat::Dataset *>()) {
+            if (!list->isActive() || list->isEditing()) continue;
+            const plat::Dataset::Event followers = std::exchange(list->afterScroll, nullptr);
+            plat::Uncaught::run([list] { list->refresh(); });
+            list->afterScroll = followers;
+        }
+    }
+}
+
+void TellReconnection()
+{
+    ReconnectionNotice &n = reconnection();
+    if (promptOpen()) {
+        // Asked again once the command's own message is answered.
+        QTimer::singleShot(100, &TellReconnection);
+        return;
+    }
+    n.scheduled = false;
+    QStringList parts = n.lost;
+    if (!n.lapsed.isEmpty()) parts.prepend(EQvDBLockError::lapsedMessage(n.lapsed));
+    const bool reopened = !n.reopened.isEmpty();
+    if (reopened) parts.prepend(n.reopened + QStringLiteral(" The lists are read again."));
+    const bool locks = !n.lapsed.isEmpty() || !n.lost.isEmpty();
+    n = ReconnectionNotice();
+    // A warning where records are concerned, else for information.
+    if (!parts.isEmpty())
+        plat::Prompt::current().message(locks ? plat::MessageKind::Warning : plat::MessageKind::Information,
+                                        parts.join(QStringLiteral("\r\n\r\n")));
+    if (reopened) ReadListsAgain();
+}
+
+// Runs queued, after the command that found the reconnection.
+void ScheduleReconnectionNotice()
+{
+    ReconnectionNotice &n = reconnection();
+    if (n.scheduled) return;
+    n.scheduled = true;
+    QTimer::singleShot(0, &TellReconnection);
 }
 
 void StepIt(const QString &caption)
@@ -181,21 +221,34 @@ int StartDesk(const DeskStart &start)
     int exitCode = 0;
     const QMetaObject::Connection restored = QObject::connect(
         &plat::SessionEvents::instance(), &plat::SessionEvents::connectionRestored, qApp,
-        [](const QString &) { ConnectionRestored(QStringLiteral("The connection to the database server was lost and has been restored.")); },
+        [](const QString &) {
+            reconnection().reopened = QStringLiteral("The connection to the database server was lost and has been restored.");
+            ScheduleReconnectionNotice();
+        },
         Qt::QueuedConnection);
     // A record lock lost with the connection to another workstation: the
     // officer is told which record, and its edit can no longer be saved.
     const QMetaObject::Connection lockLost = QObject::connect(
         &plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLost, qApp,
         [](const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown) {
-            plat::Prompt::current().warning(EQvDBLockError::lostMessage(mine, holder, holderKnown));
+            reconnection().lost << EQvDBLockError::lostMessage(mine, holder, holderKnown);
+            ScheduleReconnectionNotice();
         },
         Qt::QueuedConnection);
-    const QMetaObject::Connection lockLapsed = QObject::connect(&plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLapsed,
-                                                                qApp, &LockLapsed, Qt::QueuedConnection);
+    // Locks taken again: the records another workstation may have changed meanwhile.
+    const QMetaObject::Connection lockLapsed = QObject::connect(
+        &plat::RecordLockEvents::instance(), &plat::RecordLockEvents::lockLapsed, qApp,
+        [](const plat::RecordLockInfo &mine) {
+            reconnection().lapsed << mine;
+            ScheduleReconnectionNotice();
+        },
+        Qt::QueuedConnection);
     const QMetaObject::Connection reopened = QObject::connect(
         &plat::SessionEvents::instance(), &plat::SessionEvents::databaseReopened, qApp,
-        [](const QString &) { ConnectionRestored(QStringLiteral("A database file of the site was replaced and has been opened again.")); },
+        [](const QString &) {
+            reconnection().reopened = QStringLiteral("A database file of the site was replaced and has been opened again.");
+            ScheduleReconnectionNotice();
+        },
         Qt::QueuedConnection);
     // F1 in any window opens that window's page.
     InstallHelpTopics();

@@ -13,6 +13,7 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -87,41 +88,26 @@ const QString kAvailableAfterCount =
 void TdtmCell::SubtracInmateFromCell(int iCellKey, plat::Connection *aConnection)
 {
     if (iCellKey == 0) return;
-    try {
-        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL - 1, %1 WHERE CELLKEY = :CellKey AND ONCELL > 0")
-                                 .arg(kAvailableAfterCount.arg(QStringLiteral("- 1"))),
-                             {{QStringLiteral("CellKey"), iCellKey}});
-    } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: SubtracInmateFromCell"));
-        throw;
-    }
+    on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL - 1, %1 WHERE CELLKEY = :CellKey AND ONCELL > 0")
+                             .arg(kAvailableAfterCount.arg(QStringLiteral("- 1"))),
+                         {{QStringLiteral("CellKey"), iCellKey}});
 }
 
 void TdtmCell::AddInmateToCell(int iCellKey, plat::Connection *aConnection)
 {
     if (iCellKey == 0) return;
-    try {
-        on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL + 1, %1 WHERE CELLKEY = :CellKey")
-                                 .arg(kAvailableAfterCount.arg(QStringLiteral("+ 1"))),
-                             {{QStringLiteral("CellKey"), iCellKey}});
-    } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Location : AddInmateToCell"));
-        throw;
-    }
+    on(aConnection).exec(QStringLiteral("UPDATE CfgCell SET ONCELL = ONCELL + 1, %1 WHERE CELLKEY = :CellKey")
+                             .arg(kAvailableAfterCount.arg(QStringLiteral("+ 1"))),
+                         {{QStringLiteral("CellKey"), iCellKey}});
 }
 
 void TdtmCell::UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhatToDo, plat::Connection *aConnection)
 {
     if (iCellKey == 0 || iBedNo == 0) return;
-    try {
-        on(aConnection).exec(QStringLiteral("UPDATE CFGBED SET AVAILABLE = :Available WHERE CELLKEY = :CellKey AND BEDNO = :BedNo"),
-                             {{QStringLiteral("Available"), sWhatToDo == u"ADD" ? 0 : 1},
-                              {QStringLiteral("CellKey"), iCellKey},
-                              {QStringLiteral("BedNo"), iBedNo}});
-    } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Location : UpdateBedOccupancy"));
-        throw;
-    }
+    on(aConnection).exec(QStringLiteral("UPDATE CFGBED SET AVAILABLE = :Available WHERE CELLKEY = :CellKey AND BEDNO = :BedNo"),
+                         {{QStringLiteral("Available"), sWhatToDo == u"ADD" ? 0 : 1},
+                          {QStringLiteral("CellKey"), iCellKey},
+                          {QStringLiteral("BedNo"), iBedNo}});
 }
 
 // ------------------------------------------------------------------ assignment
@@ -182,7 +168,7 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
     } catch (const plat::AbortError &) {
         return false;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmCell.AssignInmateToCell"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmCell.AssignInmateToCell")));
         return false;
     }
 }
@@ -253,7 +239,8 @@ QString TdtmCell::AddReserveCellMovementRecord(const QString &BookNo, const QStr
     } catch (const plat::AbortError &) {
         return QString();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmCell.AddReserveCellMovementRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmCell.AddReserveCellMovementRecord")));
         return QString();
     }
 }
@@ -343,7 +330,7 @@ bool TdtmCell::InmateEnemyHouseOnDormCell(int iCellKey, const QString &sInmateMN
         QSqlQuery q = dbJail->exec(sql, params);
         return q.next();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: InmateEnemyHouseOnDormCell"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On: InmateEnemyHouseOnDormCell")));
         return true;
     }
 }
@@ -359,7 +346,7 @@ bool TdtmCell::InmateEnemyReserveOnDormCell(int iCellKey, const QString &sInmate
             {{QStringLiteral("mniNo"), sInmateMNINo}, {QStringLiteral("CELLKEY"), iCellKey}});
         return q.next();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: InmateEnemyReserveOnDormCell"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On: InmateEnemyReserveOnDormCell")));
         return true;
     }
 }
@@ -382,7 +369,7 @@ bool TdtmCell::InmatePropertyReleased(const QString &sBookNo, TCheckFailure OnFa
         return !q.next();
     } catch (const std::exception &e) {
         if (OnFailure == TCheckFailure::Raise) throw;
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" Error On InmatePropertyReleased"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" Error On InmatePropertyReleased")));
         return false;
     }
 }
@@ -428,7 +415,7 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
             }
         }
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Error On:ReleasePropertyOnInmateRelease"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" Error On:ReleasePropertyOnInmateRelease")));
         return false;
     }
 }
@@ -446,7 +433,7 @@ void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPr
                               {QStringLiteral("BOOKNO"), sBookno},
                               {QStringLiteral("PROPERTYNO"), sPropertyNo}});
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Location :  GoReleasePropertyItems"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" Location :  GoReleasePropertyItems")));
         throw plat::AbortError();
     }
 }

@@ -41,13 +41,13 @@ public:
     TQvSQLDatabase *dbJail = nullptr;
 
     // --- occupancy
-    // ONCELL - 1, never below 0; nothing for key 0. An error is shown as a
-    // warning and then reaches the caller (its transaction must not commit).
+    // ONCELL - 1, never below 0; nothing for key 0. An error reaches the
+    // caller, which tells it (its transaction must not commit).
     void SubtracInmateFromCell(int iCellKey, plat::Connection *aConnection = nullptr);
-    // ONCELL + 1; nothing for key 0. Errors as above (error box).
+    // ONCELL + 1; nothing for key 0. Errors as above.
     void AddInmateToCell(int iCellKey, plat::Connection *aConnection = nullptr);
     // "ADD" marks the bed in use, any other text frees it; nothing when either
-    // key is 0. Errors as above (error box).
+    // key is 0. Errors as above.
     void UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhatToDo, plat::Connection *aConnection = nullptr);
 
     // --- assignment

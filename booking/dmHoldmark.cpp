@@ -21,6 +21,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -433,8 +434,8 @@ void TdtmHoldmark::DataModuleCreate()
         qryHoldmark_MainGrid->setMacro(QStringLiteral("AdditionalFields"), kConfinmentDaysFragment);
         qryHoldmark_MainGrid->setMacro(QStringLiteral("TableName"), QStringLiteral("Holdmark"));
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) +
-                                        QStringLiteral(" / Procedure: TdtmHoldmark.DataModuleCreate (Application will terminate)"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.DataModuleCreate (Application will terminate)")));
         SetUserAbort();
         throw;
     }
@@ -522,7 +523,7 @@ bool TdtmHoldmark::SaveInmateRecord()
         if (qryHMHisto->isEditing()) qryHMHisto->post();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.SaveInmateRecord"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.SaveInmateRecord")));
         return false;
     }
 }
@@ -587,7 +588,7 @@ void TdtmHoldmark::WriteFlag(const char *routine, const QString &column, bool va
                          .arg(column),
                      {{QStringLiteral("FLAG"), value ? 1 : 0}, {QStringLiteral("VORNID"), MNINo}, {QStringLiteral("BOOKNO"), BookNo}});
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.") + QLatin1String(routine));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" On : TdtmHoldmark.") + QLatin1String(routine)));
     }
 }
 

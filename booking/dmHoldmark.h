@@ -706,7 +706,7 @@ public:
     // --- inmate count captions (dmHoldmarkCounts.cpp)
     // Counts the facility's inmates (xsFacilityID) into the booking window's
     // tab captions and status text, then selects tab iGridIndex. Without a
-    // view only xiInmatesOnJail is kept.
+    // view only xiInmatesOnJail is kept. A failure is told, once.
     void UpdateTabsInmatesCountCaption(int iGridIndex);
     IInmateCountView *InmateCountView = nullptr;
 

@@ -18,6 +18,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 using namespace hmsupport;
 using namespace childrec;
@@ -66,7 +67,7 @@ bool TdtmHoldmark::AddCaseRec()
     } catch (const std::exception &e) {
         cancelQuietly(qryCases);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddCaseRec"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On Procedure: TdtmHoldmark.AddCaseRec")));
         return false;
     }
 }
@@ -142,7 +143,7 @@ bool TdtmHoldmark::CaseCloseOrCancel(QString &sMessage)
                                       "your Supervisor.");
         return closed;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.CaseCloseOrCancel"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.CaseCloseOrCancel")));
         return true;
     }
 }
@@ -177,7 +178,7 @@ bool TdtmHoldmark::AddCharges()
     } catch (const std::exception &e) {
         cancelQuietly(qryCharges);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddCharges"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AddCharges")));
         return false;
     }
 }
@@ -201,7 +202,7 @@ bool TdtmHoldmark::DeleteCharges()
         qryCharges->remove();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCharges"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCharges")));
         return false;
     }
 }
@@ -266,7 +267,7 @@ bool TdtmHoldmark::DeleteCaseRecord(const QString &sBookno, const QString &sCase
         CheckIfCasesPending();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCaserec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteCaserec")));
         return false;
     }
 }
@@ -286,7 +287,7 @@ bool TdtmHoldmark::CheckIfCasesPending(TCheckFailure OnFailure)
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
         if (OnFailure == TCheckFailure::Raise) throw;
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.CheckIfCasesPending"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.CheckIfCasesPending")));
         return false;
     }
 }
@@ -415,7 +416,7 @@ bool TdtmHoldmark::AddDispositionMove(const QString &sBookNo, const QString &sMN
         return true;
     } catch (const std::exception &e) {
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddDispositionMove"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AddDispositionMove")));
         return false;
     }
 }
@@ -432,7 +433,7 @@ bool TdtmHoldmark::DeleteTransportationRec()
         qryHMMove->remove();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteTransportationRec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteTransportationRec")));
         return false;
     }
 }
@@ -447,7 +448,7 @@ bool TdtmHoldmark::SetPendingInmMovesDone(const QString &sHMNO, const QString &s
                      {{QStringLiteral("COMPLETE"), 1}, {QStringLiteral("CANCELED"), 0}, {QStringLiteral("BOOKNO"), sHMNO}});
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.SetPendingInmMovesDone"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.SetPendingInmMovesDone")));
         return false;
     }
 }
@@ -474,7 +475,7 @@ bool TdtmHoldmark::AddMedScreeningRec()
     } catch (const std::exception &e) {
         cancelQuietly(qryMedical);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddMedScreeningRec"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On Procedure: TdtmHoldmark.AddMedScreeningRec")));
         return false;
     }
 }
@@ -491,7 +492,7 @@ bool TdtmHoldmark::DeleteMedScreeningRec()
         qryMedical->remove();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteMedScreeningRec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteMedScreeningRec")));
         return false;
     }
 }
@@ -518,7 +519,7 @@ bool TdtmHoldmark::AddPropertyRec()
     } catch (const std::exception &e) {
         cancelQuietly(qryProperty);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddPropertyRec"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AddPropertyRec")));
         return false;
     }
 }
@@ -551,7 +552,7 @@ bool TdtmHoldmark::AddPropItems(bool ShowMessage)
     } catch (const std::exception &e) {
         cancelQuietly(qryPropItems);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AddPropItems"));
+            plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.AddPropItems")));
         return false;
     }
 }
@@ -593,7 +594,7 @@ bool TdtmHoldmark::DeletePropertyRec()
         if (dtmJAILCFG) refreshQuietly(dtmJAILCFG->tblCFGPROPL);
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.DeletePropertyRec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On : TdtmHoldmark.DeletePropertyRec")));
         return false;
     }
 }
@@ -616,6 +617,6 @@ void TdtmHoldmark::DeleteVisitorRec()
         }
         qryVisit->remove();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteVisitorRec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteVisitorRec")));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 void TdtmHoldmark::UpdateTabsInmatesCountCaption(int iGridIndex)
 {
@@ -75,20 +76,14 @@ void TdtmHoldmark::UpdateTabsInmatesCountCaption(int iGridIndex)
                            QStringLiteral(")"));
             if (InmateCountView) InmateCountView->SelectTab(iGridIndex);
         } catch (const std::exception &e) {
-            QString message;
-            if (const auto *db = dynamic_cast<const plat::DbError *>(&e))
-                message = db->message();
-            else
-                message = QString::fromStdString(e.what());
             try {
                 qryInmateCountRefresh->close();
                 qryInmateCountRefresh->setSql(QString());
             } catch (...) {
             }
-            plat::Prompt::current().warning(message);
-            failure = message;
+            failure = plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.UpdateTabsInmatesCountCaption"));
         }
     }
-    // The error box comes after the cursor is back.
-    if (failure) plat::Prompt::current().error(*failure + QStringLiteral(" On: TdtmHoldmark.UpdateTabsInmatesCountCaption"));
+    // Told once, after the cursor is back.
+    if (failure) plat::Prompt::current().error(*failure);
 }

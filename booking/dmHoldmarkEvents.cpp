@@ -16,6 +16,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 using namespace hmsupport;
 using namespace childrec;
@@ -74,7 +75,7 @@ bool TdtmHoldmark::AddEventRec()
         refreshQuietly(qryEvent);
         refreshQuietly(qryEvnPer);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On Procedure: TdtmHoldmark.AddEventRec"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On Procedure: TdtmHoldmark.AddEventRec")));
         return false;
     }
 }
@@ -101,7 +102,7 @@ bool TdtmHoldmark::DeleteEventRec()
         qryEvent->remove();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.DeleteEventRec"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.DeleteEventRec")));
         return false;
     }
 }
@@ -188,7 +189,8 @@ int TdtmHoldmark::GetAmountOfTickets(const QString &sBookno, const QString &sEve
         return count;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" ") + QStringLiteral("Location : TdtmHoldmark.GetAmountOfTickets"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" ") + QStringLiteral("Location : TdtmHoldmark.GetAmountOfTickets")));
         return 0;
     }
 }

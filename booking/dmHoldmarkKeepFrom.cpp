@@ -14,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QScopeGuard>
 
@@ -58,7 +59,7 @@ bool TdtmHoldmark::EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, c
         throw;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.EnemyExistOnInmateKeepFromList"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On : TdtmHoldmark.EnemyExistOnInmateKeepFromList")));
         // No answer: the admission that asked is refused.
         throw plat::AbortError();
     }
@@ -94,7 +95,7 @@ bool TdtmHoldmark::AppendToKPFROMList()
         closeQuietly(qryHoldmarkInm);
         cancelQuietly(qryKpFrom);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AppendToKPFROMList"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.AppendToKPFROMList")));
         return false;
     }
 }
@@ -270,7 +271,7 @@ void TdtmHoldmark::AddKpFromFromMNI(const std::function<void()> &InTransaction)
         }
         // A refusal of the enemy test has been shown already.
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddKpFromFromMNI"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AddKpFromFromMNI")));
     }
 }
 
@@ -290,7 +291,7 @@ bool TdtmHoldmark::CurrentlyInJail(const QString &BookNo, const QString &MNINo)
         return PersonHasCurrentBooking(MNINo);
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric2);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.CurrentlyInJail"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.CurrentlyInJail")));
         return false;
     }
 }

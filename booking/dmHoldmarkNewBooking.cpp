@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QScopeGuard>
 
@@ -94,7 +95,7 @@ bool TdtmHoldmark::AddInmateRecord()
     } catch (const std::exception &e) {
         cancelQuietly(tblHoldmark);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AddInmateRecord"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AddInmateRecord")));
         return false;
     }
 }
@@ -262,7 +263,7 @@ bool TdtmHoldmark::AppendInmateFromMNI(const QString &sInmateMNINO, const std::f
         progress.Close();
         if (index) closeQuietly(index->qryMNI_Select);
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TdtmHoldmark.AppendInmateFromMNI"));
+            plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" On TdtmHoldmark.AppendInmateFromMNI")));
         return false;
     }
 }
@@ -379,7 +380,7 @@ bool TdtmHoldmark::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bIn
             closeQuietly(index->qryMNI_Select);
             closeQuietly(index->qryMNI_OCCU_Select);
         }
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.UpdateInmateRecord"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.UpdateInmateRecord")));
         return false;
     }
 }
@@ -395,7 +396,7 @@ bool TdtmHoldmark::SetInJailOnMNI(bool sInJail, const QString &sMNINO)
             plat::Prompt::current().information(QStringLiteral("The Master Name Index Record cannot be located to update jail status."));
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.SetInJail"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.SetInJail")));
         return false;
     }
 }
@@ -406,7 +407,7 @@ bool TdtmHoldmark::CheckIfJuvenile(const QDateTime &sDOB)
         const int juvenileAge = dtmMastCfg ? dtmMastCfg->JuvenileSuspectAge() : 18;
         return ageToday(sDOB) < juvenileAge;
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.CheckIfJuvenile"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.CheckIfJuvenile")));
         return false;
     }
 }
@@ -420,7 +421,7 @@ bool TdtmHoldmark::HasMugShotButNotFrontal(const QString &sMNINo)
         const bool frontal = db.scalar(QStringLiteral("SELECT COUNT(*) FROM MNI_Mug WHERE VORNID = :MNINO AND IMAGE_TYPE = 'F'"), person).toInt() > 0;
         return other && !frontal;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.HasMugShotButNotFrontal"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.HasMugShotButNotFrontal")));
         return false;
     }
 }
@@ -452,6 +453,6 @@ void TdtmHoldmark::SetLatestMugShotImageType(const QString &sMNINo)
         if (ownEdit) tblHoldmark->post();
     } catch (const std::exception &e) {
         if (ownEdit) cancelQuietly(tblHoldmark);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.LatestMugShotType"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.LatestMugShotType")));
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 using namespace hmsupport;
 
@@ -58,7 +59,7 @@ bool TdtmHoldmark::PropLocationAvailable()
         if (allow.isNull() || onLoc.isNull()) return false;
         return allow.asInteger() >= 1 && onLoc.asInteger() < allow.asInteger();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.PropLocationAvailable"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.PropLocationAvailable")));
         return false;
     }
 }
@@ -68,7 +69,7 @@ bool TdtmHoldmark::AddToNewPropertyLocation(int iLocKey)
     try {
         return addOne(*dbJAIL, iLocKey);
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Procedure : TdtmHoldmark.AddToNewPropertyLocation"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" Procedure : TdtmHoldmark.AddToNewPropertyLocation")));
         return false;
     }
 }
@@ -84,7 +85,7 @@ bool TdtmHoldmark::SubtractFromLocation(int iLocKey)
         transaction.commit();
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.SubtractFromLocation"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.SubtractFromLocation")));
         return false;
     }
 }
@@ -106,7 +107,7 @@ void TdtmHoldmark::SubstracItemFromContainer(int iLockey, int iContainerKey)
                       {QStringLiteral("LOCKEY"), iLockey},
                       {QStringLiteral("CONTAINERID"), iContainerKey}});
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On TdtmHoldmark.SubstracItemFromContainer"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" On TdtmHoldmark.SubstracItemFromContainer")));
     }
 }
 
@@ -124,7 +125,8 @@ void TdtmHoldmark::ClearAsignContainersFromPropItems()
         // Inside the caller's transaction the failure is the caller's: its
         // other writes roll back with it.
         if (dbJAIL->inTransaction()) throw;
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Location : TdtmHoldmark.ClearAsignContainersFromPropItems"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" Location : TdtmHoldmark.ClearAsignContainersFromPropItems")));
     }
 }
 
@@ -170,8 +172,8 @@ bool TdtmHoldmark::CheckForCashPropertyItemOnInmatePropertyRecord(const QString 
                        {{QStringLiteral("CASH"), true}, {QStringLiteral("PROPERTYNO"), sPropertyNo}, {QStringLiteral("BOOKNO"), sBookno}}) > 0;
     } catch (const std::exception &e) {
         closeQuietly(qryGeneric);
-        plat::Prompt::current().warning(messageOf(e) +
-                                        QStringLiteral(" / Procedure : TdtmHoldmark.CheckForCashPropertyItemOnInmatePropertyRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.CheckForCashPropertyItemOnInmatePropertyRecord")));
         return false;
     }
 }
@@ -235,7 +237,8 @@ bool TdtmHoldmark::AppendFromMNIForPropertyRelease(const QString &sSender, const
     } catch (const std::exception &e) {
         if (edited) cancelQuietly(edited);
         if (person) closeQuietly(person);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.AppendFromMNIForPropertyRelease"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.AppendFromMNIForPropertyRelease")));
         return false;
     }
 }
@@ -247,7 +250,7 @@ bool TdtmHoldmark::DeletePropItemImage(const QString &sPropItemUniqueKey)
                      {{QStringLiteral("FK_UNIQUEKEY"), sPropItemUniqueKey}});
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On : TdtmHoldmark.DeletePropItemImage"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On : TdtmHoldmark.DeletePropItemImage")));
         return false;
     }
 }

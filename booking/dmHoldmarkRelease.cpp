@@ -15,6 +15,7 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QSqlQuery>
 
@@ -88,7 +89,7 @@ bool TdtmHoldmark::ReleaseInmate(const QString &OfficerName, const QString &Offi
     } catch (const std::exception &e) {
         progress.Close();
         RefreshAfterFailedRelease();
-        prompt.warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.ReleaseInmate"));
+        prompt.warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.ReleaseInmate")));
         return false;
     }
     // The booking main window follows the released booking once it is stored.
@@ -284,7 +285,7 @@ void TdtmHoldmark::GoReleaseInmate()
         throw;
     } catch (const std::exception &e) {
         // Shown here; the caller's transaction then undoes every step.
-        prompt.warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.GoReleaseInmate"));
+        prompt.warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.GoReleaseInmate")));
         throw plat::AbortError();
     }
 }
@@ -335,7 +336,8 @@ bool TdtmHoldmark::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno)
     } catch (const std::exception &e) {
         if (qryHMIssuedProp->isEditing()) qryHMIssuedProp->cancel();
         qryHMIssuedProp->close();
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" Error On:TdtmHoldmark.ReturnIssuedPropertyOnInmateRelease"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" Error On:TdtmHoldmark.ReturnIssuedPropertyOnInmateRelease")));
         return false;
     }
 }
@@ -355,7 +357,7 @@ bool TdtmHoldmark::InmateHasWarrants(const QString &sMNINo, TCheckFailure OnFail
         return !rows.rows.isEmpty() && rows.rows.at(0).value(0).toInt() != 0;
     } catch (const std::exception &e) {
         if (OnFailure == TCheckFailure::Raise) throw;
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / Procedure : TdtmHoldmark.InmateHasWarrants"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TdtmHoldmark.InmateHasWarrants")));
         return false;
     }
 }
@@ -368,7 +370,7 @@ bool TdtmHoldmark::AnyCaseNoBond(TCheckFailure OnFailure)
                    .toInt() > 0;
     } catch (const std::exception &e) {
         if (OnFailure == TCheckFailure::Raise) throw;
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" On: TdtmHoldmark.AnyCaseNoBond"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TdtmHoldmark.AnyCaseNoBond")));
         // A release check that could not read the cases must not let the inmate go.
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/dmAccess.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QPointer>
 
@@ -49,7 +50,7 @@ void TdtmHoldmark::RegisterAfterLogin()
             self->SignIn(access->UserName());
         } catch (const std::exception &e) {
             // The login stands; the booking user has no rights until the next one.
-            plat::Prompt::current().error(messageOf(e) + QStringLiteral(" / Procedure: TdtmHoldmark.SignIn"));
+            plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" / Procedure: TdtmHoldmark.SignIn")));
         }
     });
 }

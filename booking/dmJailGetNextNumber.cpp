@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 TdtmJailGetNextNumber *dtmJailGetNextNumber = nullptr;
 
@@ -62,7 +63,7 @@ QString TdtmJailGetNextNumber::NextNumber(const Kind &kind, const QString &BookN
         const QString method = QLatin1String(kind.method);
         WriteErrorLog(QStringLiteral("N/A"), messageOf(e) + QStringLiteral(" / Procedure : TdtmJailGetNextNumber.") + method, 0,
                       QStringLiteral("TdtmJailGetNextNumber.") + method);
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / procedure: TdtmJailGetNextNumber.") + method);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TdtmJailGetNextNumber.") + method));
         // No number: the row that needed it is not stored.
         throw plat::AbortError();
     }

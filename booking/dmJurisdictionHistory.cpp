@@ -13,6 +13,7 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <memory>
 
@@ -134,7 +135,7 @@ bool CloseBillingRecord(const QString &BookingNumber, plat::Connection *Connecti
         WriteErrorLog(QStringLiteral("N/A"), messageOf(e) + QStringLiteral(" / procedure : ") + kRoutine, 0, kRoutine);
         // Inside the caller's transaction the caller rolls back and shows it.
         if (Connection) throw;
-        plat::Prompt::current().warning(messageOf(e) + QStringLiteral(" / procedure: ") + kRoutine);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: ") + kRoutine));
         return false;
     }
 }

@@ -31,7 +31,7 @@ const QString kProcedure = QStringLiteral(" / procedure: TfrmChangeJurisdiction.
 
 void warn(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), kProcedure + handler));
 }
 
 // The grid's code lookup: a period's agency is picked by its abbreviation.
@@ -335,7 +335,7 @@ void ShowChangeJurisdiction()
         TfrmChangeJurisdiction form(DialogOwner());
         form.exec();
     } catch (...) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure +
-                                        QStringLiteral("ShowChangeJurisdiction"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), kProcedure + QStringLiteral("ShowChangeJurisdiction")));
     }
 }

@@ -25,7 +25,7 @@ const QColor kLime(0x00, 0xFF, 0x00), kSilver(0xC0, 0xC0, 0xC0), kRed(0xFF, 0x00
 
 void warnCellAssignment(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kCellProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), kCellProcedure + handler));
 }
 
 std::optional<QColor> colourOf(TCellLook look)

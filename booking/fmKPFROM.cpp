@@ -28,7 +28,7 @@ const QString kKeepFromProcedure = QStringLiteral(" / procedure: TfrmKPFROM.");
 
 void warnKeepFrom(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kKeepFromProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), kKeepFromProcedure + handler));
 }
 
 } // namespace
@@ -80,6 +80,7 @@ TfrmKPFROM::TfrmKPFROM(const QString &UniqueKey, const QString &CallerUserName, 
     auto *commentsLayout = new QVBoxLayout(commentsBox);
     mmoComments = new QPlainTextEdit(commentsBox);
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
+    mmoComments->setAccessibleName(commentsBox->title());
     commentsLayout->addWidget(mmoComments);
 
     pnlDeletion = new QGroupBox(QStringLiteral("Deletion"), this);
@@ -247,8 +248,8 @@ int ViewKPFromRec(const QString &UniqueKey, const QString &CallerUserName, bool 
         TfrmKPFROM form(UniqueKey, CallerUserName, ViewOnly, Deleted, DialogOwner());
         return form.exec();
     } catch (...) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmKPFROM.ViewKPFromRec"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmKPFROM.ViewKPFromRec")));
         return 3;
     }
 }

@@ -123,8 +123,8 @@ std::optional<QByteArray> ShowMugshotsForPerson(const QString &PersonMNINo)
         if (!mugShots.isActive() || mugShots.isEmpty()) return QByteArray();
         return mugShots.fieldByName(QStringLiteral("IMAGE01")).asBlob();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: ShowMugshotsForPerson"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ShowMugshotsForPerson")));
         return std::nullopt;
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 using namespace hmsupport;
 
@@ -430,7 +431,7 @@ QString THMCellAssignment::AssignCell()
         if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
         return QStringLiteral("ERROR");
     } catch (const std::exception &e) {
-        prompt.error(messageOf(e) + QStringLiteral(" Location: TfrmHMCellAssigment.AssignCell"));
+        prompt.error(plat::Uncaught::toldText(e, QStringLiteral(" Location: TfrmHMCellAssigment.AssignCell")));
         if (booking.state() != plat::Dataset::State::Browse) booking.cancel();
         return QStringLiteral("ERROR");
     }
@@ -628,7 +629,7 @@ THMCellAssignment::TModalResult THMCellAssignment::ReserveCell()
             transaction.commit();
         }
     } catch (const std::exception &e) {
-        prompt.warning(messageOf(e) + QStringLiteral(" / procedure: TfrmHMCellAssigment.ReserveCell"));
+        prompt.warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMCellAssigment.ReserveCell")));
         return mrNone;
     }
     if (!refused.isEmpty()) {

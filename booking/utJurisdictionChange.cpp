@@ -129,7 +129,8 @@ void TJurisdictionChange::ShowError(const QString &handler)
 {
     const QString message = plat::Uncaught::messageOf(std::current_exception());
     WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + kChangeProcedure + handler, 0, kChangeProcedure + handler);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kChangeProcedure + handler);
+    plat::Prompt::current().warning(
+        plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + kChangeProcedure + handler));
 }
 
 TJurisdictionChange::TResult TJurisdictionChange::Save(const QString &OrgAbbrev, const QString &Org, const QDateTime &Effective,

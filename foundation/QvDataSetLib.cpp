@@ -4,8 +4,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Metadata.h"
+#include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 #include "platform/seam/BusyCursor.h"
+#include "platform/seam/Uncaught.h"
 
 #include <QHash>
 #include <QMutex>
@@ -27,6 +29,9 @@ void refresh(plat::Dataset &ds, bool forceOpen, const QString &newSql)
         if (const plat::Field *f = ds.findField(kUniqueKey)) key = f->value();
     }
     const bool wasOpen = ds.isActive();
+    // A server out of reach is found before the rows are dropped: an open
+    // list keeps what it shows until it can be read again.
+    if (wasOpen && ds.connection()) ds.connection()->session().ensureConnected();
     ds.close();
     if (!newSql.isEmpty()) ds.setSql(newSql);
     if (!wasOpen && !forceOpen) return;
@@ -43,6 +48,8 @@ QStringList paramNames(const QString &names)
 void reopenOne(plat::Dataset &ds, const QStringList &names, const QVariant &values)
 {
     try {
+        // A server out of reach is found before the rows shown are dropped.
+        if (ds.isActive() && ds.connection()) ds.connection()->session().ensureConnected();
         ds.close();
         if (names.size() == 1) {
             QVariant v = values;
@@ -56,6 +63,8 @@ void reopenOne(plat::Dataset &ds, const QStringList &names, const QVariant &valu
         }
         ds.open();
     } catch (const plat::DbError &e) {
+        // A plain error (a server that cannot be reached) goes on as it is.
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw plat::DbError(e.message() + QStringLiteral("\nDataSet: ") + ds.objectName(), e.nativeCode(), e.engineText());
     }
 }

@@ -1,9 +1,9 @@
 #include "foundation/QvJailIniFile.h"
 
-#include "platform/db/DbError.h"
 #include "platform/os/FindPath.h"
 #include "platform/os/IniFile.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <optional>
 
@@ -20,12 +20,6 @@ std::optional<plat::IniFile> openIni(const QString &Path, const QString &FileNam
     return ini;
 }
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const plat::DbError *>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 template <class T, class Read>
 T readIni(const QString &Path, const QString &FileName, T Default, const char *routine, Read read)
 {
@@ -33,8 +27,8 @@ T readIni(const QString &Path, const QString &FileName, T Default, const char *r
     try {
         if (auto ini = openIni(Path, FileName)) result = read(*ini);
     } catch (const std::exception &e) {
-        plat::Prompt::current().error(messageOf(e) + QStringLiteral(" On: TfrmHMInmRecView.") + QLatin1String(routine) +
-                                      QStringLiteral("()"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(e, QStringLiteral(" On: TfrmHMInmRecView.") + QLatin1String(routine) +
+                                      QStringLiteral("()")));
         result = Default;
     }
     return result;

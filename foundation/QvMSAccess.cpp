@@ -47,17 +47,28 @@ QString EQvDBLockError::lockMessage(const plat::RecordLockInfo &holder, bool hol
     return message;
 }
 
+namespace {
+
+// A record of this program's locks as the officer knows it: as its window
+// names it, else by its table and key.
+QString recordOf(const plat::RecordLockInfo &mine)
+{
+    return mine.shownAs.isEmpty() ? QStringLiteral("Table %1, key %2").arg(mine.tableName, mine.uniqueKey) : mine.shownAs;
+}
+
+} // namespace
+
 QString EQvDBLockError::lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown)
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString message = QStringLiteral("The connection to the database server was lost, and with it the lock of the record you are "
-                                     "editing (table %1, key %2). Another workstation has taken the record since.")
-                          .arg(mine.tableName, mine.uniqueKey);
+    QString message = QStringLiteral("The connection to the database server was lost, and with it the lock of a record you are "
+                                     "editing. Another workstation has taken the record since.")
+                      + crlf + crlf + QStringLiteral("     Record: ") + recordOf(mine);
     if (holderKnown)
-        message += crlf + crlf + QStringLiteral("     User Name: ") + holder.userName + crlf + QStringLiteral("     Computer Name: ") +
+        message += crlf + QStringLiteral("     User Name: ") + holder.userName + crlf + QStringLiteral("     Computer Name: ") +
                    holder.computerName + crlf + QStringLiteral("     Program Name: ") + holder.programName + crlf +
                    QStringLiteral("     Time Locked: ") + dateTimeText(holder.timeLocked);
-    message += crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: cancel the edit and open the record again.");
+    message += crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: drop them, and open the record again.");
     return message;
 }
 
@@ -74,35 +85,35 @@ QString EQvDBLockError::lapsedMessage(const QList<plat::RecordLockInfo> &mine)
     constexpr qsizetype kListed = 5;
     const QString crlf = QStringLiteral("\r\n");
     QString records;
-    for (qsizetype i = 0; i < mine.size() && i < kListed; ++i)
-        records += crlf + QStringLiteral("     Table %1, key %2").arg(mine.at(i).tableName, mine.at(i).uniqueKey);
+    for (qsizetype i = 0; i < mine.size() && i < kListed; ++i) records += crlf + QStringLiteral("     ") + recordOf(mine.at(i));
     if (mine.size() > kListed) records += crlf + QStringLiteral("     and %1 more").arg(mine.size() - kListed);
-    return QStringLiteral("The connection to the database server was lost, and with it for a while the locks of records you "
-                          "are working on:")
-           + records + crlf + crlf
-           + QStringLiteral("The locks have been taken again, but another workstation may have changed these records meanwhile. "
-                            "A record you are editing is saved only if nobody did; otherwise you are told when you save, and "
-                            "can read it again.");
+    return QStringLiteral("The locks of records you are working on lapsed meanwhile:") + records + crlf + crlf
+           + QStringLiteral("They have been taken again, but another workstation may have changed these records meanwhile. "
+                            "Your changes to a record are saved only if nobody did; otherwise the save tells you what was changed "
+                            "there, and you make your changes again on the record as it is stored now.");
 }
 
 EQvDBLockError EQvDBLockError::fromChange(const plat::RecordLockInfo &mine, const plat::StoredRowChanged &change)
 {
     const QString crlf = QStringLiteral("\r\n");
+    plat::RecordLockInfo named = mine;
+    if (!change.record().isEmpty()) named.shownAs = change.record();
+    const QString record = crlf + crlf + QStringLiteral("     Record: ") + recordOf(named);
     QString message;
     if (change.deleted()) {
-        message = QStringLiteral("The record you are editing (table %1, key %2) was deleted on another workstation while its lock "
-                                 "was lost with the connection to the database server.")
-                      .arg(mine.tableName, mine.uniqueKey)
-                  + crlf + crlf + QStringLiteral("Your changes to that record cannot be saved: cancel the edit.");
+        message = QStringLiteral("Your changes were not saved: another workstation deleted this record while the connection to the "
+                                 "database server was lost.")
+                  + record + crlf + crlf + QStringLiteral("Drop your changes: the record is no longer stored.");
     } else {
-        // Field names in upper case, as the table's: alike from both engines.
-        message = QStringLiteral("The record you are editing (table %1, key %2) was changed on another workstation while its lock "
-                                 "was lost with the connection to the database server.")
-                      .arg(mine.tableName, mine.uniqueKey)
-                  + crlf + crlf + QStringLiteral("     Changed there: ") + change.changedFields().join(QStringLiteral(", ")).toUpper()
-                  + crlf + crlf
-                  + QStringLiteral("Your changes were not saved, so that the other workstation's are not overwritten. Read the record "
-                                 "as it is now (cancel the edit) and make your changes again.");
+        QString changed = change.changedFields().join(QStringLiteral(", "));
+        if (change.unshownChanged())
+            changed = changed.isEmpty() ? QStringLiteral("values this window does not show")
+                                        : changed + QStringLiteral(", and values this window does not show");
+        message = QStringLiteral("Your changes were not saved: another workstation changed this record while the connection to the "
+                                 "database server was lost.")
+                  + record + crlf + QStringLiteral("     Changed there: ") + changed + crlf + crlf
+                  + QStringLiteral("So that the other workstation's changes are not overwritten, drop your changes, read the "
+                                   "record again as it is stored now and make them again.");
     }
     return EQvDBLockError(message, mine.databaseName, mine.tableName, mine.uniqueKey, {}, {}, {}, {});
 }
@@ -193,11 +204,19 @@ void TQvRecordLockedDataSet<Base>::lockRecord()
     QString database, table;
     lockIdentity(updateTable, connection->databaseName(), &database, &table);
     try {
-        m_lock = plat::RecordLocks::acquire(*connection, database, table, key);
+        m_lock = plat::RecordLocks::acquire(*connection, database, table, key, [this] { return this->shownRecordName(); });
         m_lockInfo = plat::RecordLockInfo{database.trimmed().toUpper(), table.trimmed().toUpper(), key, {}, {}, {}, {}};
     } catch (const plat::RecordLockRefused &refused) {
         throw EQvDBLockError::fromRefusal(refused);
     }
+}
+
+template <class Base>
+plat::RecordLockInfo TQvRecordLockedDataSet<Base>::shownLock() const
+{
+    plat::RecordLockInfo mine = m_lockInfo;
+    mine.shownAs = this->shownRecordName();
+    return mine;
 }
 
 template <class Base>
@@ -229,7 +248,7 @@ void TQvRecordLockedDataSet<Base>::internalPost()
     plat::RecordLockInfo holder;
     bool holderKnown = false;
     if (editing && m_lock != 0 && plat::RecordLocks::isLost(m_lock, &holder, &holderKnown))
-        throw EQvDBLockError::fromLoss(m_lockInfo, holder, holderKnown);
+        throw EQvDBLockError::fromLoss(shownLock(), holder, holderKnown);
     try {
         Base::internalPost();
     } catch (const plat::StoredRowChanged &change) {
@@ -247,7 +266,7 @@ bool TQvRecordLockedDataSet<Base>::storedRowMayHaveChanged()
     // another workstation took in the gap refuses it as above.
     plat::RecordLockInfo holder;
     bool holderKnown = false;
-    if (plat::RecordLocks::isLost(m_lock, &holder, &holderKnown)) throw EQvDBLockError::fromLoss(m_lockInfo, holder, holderKnown);
+    if (plat::RecordLocks::isLost(m_lock, &holder, &holderKnown)) throw EQvDBLockError::fromLoss(shownLock(), holder, holderKnown);
     return plat::RecordLocks::hasLapsed(m_lock);
 }
 

@@ -21,18 +21,21 @@ public:
     static EQvDBLockError fromRefusal(const plat::RecordLockRefused &refusal);
     // "The requested lock could not be granted." and, with a holder, who holds it.
     static QString lockMessage(const plat::RecordLockInfo &holder, bool holderKnown);
+    // The messages name a record as its window names it (RecordLockInfo's
+    // shownAs), else by its table and key.
     // A lock that went with a lost server connection while another workstation
     // took the row: which record it was, who holds it now, and that the changes
     // to it cannot be saved.
     static QString lostMessage(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
     static EQvDBLockError fromLoss(const plat::RecordLockInfo &mine, const plat::RecordLockInfo &holder, bool holderKnown);
-    // Locks that went with a lost server connection and were taken again:
-    // which records (the first five), and that another workstation may have
-    // changed them meanwhile, so that the save of an edit is refused if one did.
+    // Locks that went with a lost server connection (or a replaced database
+    // file) and were taken again: which records (the first five), and that
+    // another workstation may have changed them meanwhile, so that the save
+    // of an edit is refused if one did. Told after what was opened again.
     static QString lapsedMessage(const QList<plat::RecordLockInfo> &mine);
     // The save of an edit whose lock lapsed, refused because another
-    // workstation changed (or deleted) the record meanwhile: which record,
-    // which of its values, and what the officer can do.
+    // workstation changed (or deleted) the record meanwhile: which record and
+    // which of its values, as the window shows them, and what the officer can do.
     static EQvDBLockError fromChange(const plat::RecordLockInfo &mine, const plat::StoredRowChanged &change);
 
     QString DatabaseName;
@@ -105,6 +108,8 @@ protected:
 
     void lockRecord();
     void unlockRecord() noexcept;
+    // The row this dataset holds, named as its window names it.
+    plat::RecordLockInfo shownLock() const;
 
 private:
     bool m_recordLocksMake = true;

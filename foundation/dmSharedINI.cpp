@@ -18,8 +18,12 @@ QString sharedIniMessage(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// A setting that cannot be read or written is told and the work goes on
+// without it; a server out of reach stops the command instead, whose one
+// failure path tells it (once, however many settings it reads).
 void showError(const std::exception &e, const char *procedure)
 {
+    if (dynamic_cast<const plat::ServerUnreachable *>(&e)) throw;
     plat::Prompt::current().error(sharedIniMessage(e) + QStringLiteral(" / Procedure : ") + QLatin1String(procedure));
 }
 

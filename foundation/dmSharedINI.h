@@ -10,7 +10,9 @@
 // The site-wide settings every workstation shares: named text values of the
 // table SharedINI by group and id, read as text, flag or integer with the
 // caller's default, and written back. Failures show an error message and
-// never stop the caller: a read then gives the default. Inside a
+// never stop the caller: a read then gives the default. A server out of
+// reach (plat::ServerUnreachable) is the exception: it stops the caller's
+// command, which tells it once. Inside a
 // TQvReadTogether scope every setting is read at the first read, in one
 // statement.
 class TdtmSharedINI : public QObject {

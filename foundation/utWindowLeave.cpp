@@ -45,12 +45,12 @@ bool PostOrDiscardOnLeave(plat::Dataset &Row, const QString &Title, const QStrin
         try {
             Row.post();
             return true;
-        } catch (const std::exception &) {
-            const QString message = plat::Uncaught::messageOf(std::current_exception());
+        } catch (const std::exception &e) {
+            const QString message = plat::Uncaught::messageOf(e);
             WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + Where, 0);
-            const int answer = plat::Prompt::current().choose(plat::MessageKind::Warning, Title,
-                                                              message + QStringLiteral(" / procedure: ") + Where + NotSaved,
-                                                              {QStringLiteral("&Retry"), QStringLiteral("&Discard")});
+            const int answer = plat::Prompt::current().choose(
+                plat::MessageKind::Warning, Title, plat::Uncaught::toldText(e, QStringLiteral(" / procedure: ") + Where) + NotSaved,
+                {QStringLiteral("&Retry"), QStringLiteral("&Discard")});
             if (answer == 1) continue;
             if (answer == 2) {
                 Row.cancel();

@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/InmateRecord.h"
 
 #include <QScopeGuard>
@@ -28,9 +29,11 @@ const QString kTransferNotice = QStringLiteral(
     "and the main Booking window will appear.\r\n\r\n* This record will not be listed on the main window until you access the "
     "correct facility because it no longer belongs to the facility you are viewing.");
 
-// A failure goes on to the command's handler with the routine named.
+// A failure goes on to the command's handler with the routine named; a plain
+// error (a server that cannot be reached) goes on as it is.
 [[noreturn]] void raiseFrom(const std::exception &e, const char *routine)
 {
+    if (plat::Uncaught::isPlainError(e)) throw;
     throw EHoldmarkError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.") + QLatin1String(routine));
 }
 
@@ -119,7 +122,7 @@ bool TCellCommands::AssignCell()
         FollowKeepFrom();
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actAssingCellExecute"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.actAssingCellExecute")));
     }
     return assigned;
 }
@@ -188,7 +191,7 @@ bool TCellCommands::ReserveCell()
         return FWindows.ShowCellReservation();
     } catch (const plat::AbortError &) {
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actAssingCellExecute"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.actAssingCellExecute")));
     }
     return false;
 }

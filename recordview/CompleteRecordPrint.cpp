@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/InmateRecord.h"
 #include "reports/inmatedetails/dmHMInmateDetailsBase.h"
 #include "reports/utReportOutput.h"
@@ -62,6 +63,7 @@ bool TCompleteRecordPrint::Print(const std::function<bool()> &CheckKeepFromComme
         PreviewBooking(FReports, params, m.xsHMUserName, bookNo);
         return params.UseSignature();
     } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw EHoldmarkError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actPrintCompleteInmateRecordExecute"));
     }
 }

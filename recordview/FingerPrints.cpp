@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/InmateRecord.h"
 
 const QString TFingerPrints::kLinkFirst = QStringLiteral(
@@ -140,7 +141,7 @@ bool TFingerPrints::VerifyReleasePrints(bool CaptureFingerPrints)
     } catch (const plat::AbortError &) {
         return false;
     } catch (const std::exception &e) {
-        prompt.warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.VerifyReleasePrints"));
+        prompt.warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.VerifyReleasePrints")));
         return false;
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 #include <array>
 
@@ -435,7 +436,7 @@ bool TInmateRecord::SaveBooking(const QString &Note2)
     } catch (const std::exception &e) {
         // Nothing was stored: the row takes the entered values again.
         PutBack(row, entered);
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TInmateRecord.SaveBooking"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TInmateRecord.SaveBooking")));
         return false;
     }
 }
@@ -516,6 +517,7 @@ void TInmateRecord::CloseRecord()
     } catch (const std::exception &e) {
         progress.Close();
         RestoreCasesBeforeEdit();
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw EHoldmarkError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.FormClose"));
     }
     progress.Close();
@@ -546,6 +548,7 @@ void TInmateRecord::SuicideTest()
         }
     } catch (const std::exception &e) {
         if (tests.isActive()) tests.close();
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw plat::DbError(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.actSuicideTestExecute"));
     }
     if (tests.isActive()) tests.close();

@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/InmateRecord.h"
 #include "reports/inmatedetails/dmHMInmateDetailsReleaseReport.h"
 
@@ -145,7 +146,7 @@ bool TInmateRelease::Release()
         });
         if (!released) return false;
     } catch (const std::exception &e) {
-        prompt.warning(hmsupport::messageOf(e) + QStringLiteral(" On: TfrmHMInmRecView.acReleaseInmateExecute"));
+        prompt.warning(plat::Uncaught::toldText(e, QStringLiteral(" On: TfrmHMInmRecView.acReleaseInmateExecute")));
         return false;
     }
     // The rows are free again; the sheet of the stored release is printed.

@@ -16,6 +16,7 @@
 #include "platform/os/Clock.h"
 #include "platform/seam/BusyCursor.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/InmateRecord.h"
 
 #include <QScopeGuard>
@@ -158,7 +159,7 @@ bool TPropertyRecordRelease::ReleaseProperty(const TPropertyRecipient &Recipient
         ReloadItems(propertyNo);
         return true;
     } catch (const std::exception &e) {
-        prompt.warning(hmsupport::messageOf(e) + kRoutine);
+        prompt.warning(plat::Uncaught::toldText(e, kRoutine));
         return false;
     }
 }

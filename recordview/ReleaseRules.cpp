@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/FingerPrints.h"
 #include "recordview/InmateRecord.h"
 
@@ -285,6 +286,7 @@ bool TReleaseRules::InmateCanBeReleased(const TReleaseTabValues &Values, bool Ca
     } catch (const plat::AbortError &) {
         throw;
     } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw EHoldmarkError(messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.InmateCanBeReleased"));
     }
 }
@@ -348,6 +350,7 @@ void TReleaseRules::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(const
             row.refresh();
         }
     } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw EHoldmarkError(messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.UpdateInmateRecordSexualOffenderOfficerAcknowledgement"));
     }
 }

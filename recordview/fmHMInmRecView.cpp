@@ -166,6 +166,8 @@ void TfrmHMInmRecView::FormCreate()
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &e) {
+            // A plain error (a server that cannot be reached) goes on as it is.
+            if (plat::Uncaught::isPlainError(e)) throw;
             text = hmsupport::messageOf(e);
         } catch (...) {
             text = plat::Uncaught::messageOf(failure);
@@ -185,8 +187,8 @@ void TfrmHMInmRecView::showEvent(QShowEvent *event)
         FormShow();
     } catch (const std::exception &e) {
         // As a failed creation: the window does not stay, the opener answers abort.
-        plat::Prompt::current().warning(hmsupport::messageOf(e) +
-                                        QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.FormShow / function: ViewInmateRecord")));
         QMetaObject::invokeMethod(this, [this] { done(3); }, Qt::QueuedConnection);
     }
 }
@@ -226,7 +228,8 @@ int ViewInmateRecord()
         TfrmHMInmRecView form(DialogOwner());
         return form.exec();
     } catch (...) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / function: ViewInmateRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / function: ViewInmateRecord")));
         return 3;
     }
 }

@@ -13,6 +13,7 @@
 #include "foundation/QvDateTimeEntry.h"
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
+#include "platform/seam/Uncaught.h"
 #include "recordview/BookingDateChange.h"
 #include "recordview/BookingFields.h"
 #include "recordview/FingerPrints.h"
@@ -45,7 +46,8 @@ void TfrmHMInmRecView::UserDefinedClassification()
         if (BookingNeighbours().ViewAssessmentSelection) BookingNeighbours().ViewAssessmentSelection(false, false);
         ActivateIfBuilt(tabAttachments);
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.UserDefinedClassification"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.UserDefinedClassification")));
     }
 }
 
@@ -60,7 +62,7 @@ void TfrmHMInmRecView::actAssessmentExecute(bool PREA)
         ActivateIfBuilt(tabAttachments);
         LoadHousingRecommendation();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfrmHMInmRecView.") + routine);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfrmHMInmRecView.") + routine));
     }
 }
 

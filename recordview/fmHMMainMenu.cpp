@@ -242,11 +242,13 @@ void TfrmHMMainMenu::ShowList(int Index)
 
 void TfrmHMMainMenu::RefreshList()
 {
+    // The list first: a failure to read it (a server out of reach) stops
+    // here and is told once, and the counts are not tried after it.
+    RefreshDataSet(*FModule->qryHoldmark_MainGrid);
     {
         const THoldmarkFacilityScope own(*FModule, FFacility);
         FModule->UpdateTabsInmatesCountCaption(tcInmates->currentIndex());
     }
-    RefreshDataSet(*FModule->qryHoldmark_MainGrid);
     FActions->scheduleUpdate();
 }
 

@@ -34,5 +34,5 @@ void TReportHandlerGuard::Failed(const QString &Routine, std::exception_ptr Erro
     WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + where, 0);
     if (FWarned) return;
     FWarned = true;
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(Error, QStringLiteral(" / procedure: ") + where));
 }

@@ -488,6 +488,6 @@ void TdtmCustodyAssessReport::PrintCustodyAssessment(plat::Dataset &Assessment)
         const QString where = QStringLiteral("TdtmCustodyAssessReport.PrintCustodyAssessment");
         const QString user = dtmHoldmark && !dtmHoldmark->xsHMUserName.trimmed().isEmpty() ? dtmHoldmark->xsHMUserName : QStringLiteral("N/A");
         WriteErrorLog(user, message + QStringLiteral(" / procedure : ") + where, 0);
-        plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
     }
 }

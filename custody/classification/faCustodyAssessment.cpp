@@ -2,6 +2,7 @@
 
 #include "custody/classification/CustodyClassification.h"
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -39,6 +40,8 @@ TfaCustodyAssessment::TfaCustodyAssessment(plat::Dataset *Assessment, bool Recla
         label->setBuddy(answer);
         QLineEdit *points = shown(panel, "", q.PointsColumn);
         points->setObjectName(QStringLiteral("edtPoints%1").arg(q.Item));
+        // The item's points are named by the item, as the scale letters it.
+        points->setAccessibleName(QStringLiteral("Item %1 Points").arg(q.Item));
         const int row = i % 5;
         grid->addWidget(label, row, 0);
         grid->addWidget(answer, row, 1);
@@ -52,13 +55,13 @@ TfaCustodyAssessment::TfaCustodyAssessment(plat::Dataset *Assessment, bool Recla
     edtSubtotal1 = shown(this, "edtSubtotal1", QStringLiteral("SUBTOTAL1"));
     edtSubtotal2 = shown(this, "edtSubtotal2", QStringLiteral("SUBTOTAL2"));
     edtCompTotal = shown(this, "edtCompTotal", QStringLiteral("COMPTOTAL"));
-    gridAE->addWidget(new QLabel(QStringLiteral("SubTotal 1 (Items A-E):"), pnlItemsAE), 5, 1, Qt::AlignRight);
+    gridAE->addWidget(plat::labelFor(QStringLiteral("SubTotal 1 (Items A-E):"), edtSubtotal1), 5, 1, Qt::AlignRight);
     gridAE->addWidget(edtSubtotal1, 5, 2);
     lblHighCustodyScore = new QLabel(pnlItemsAE);
     lblHighCustodyScore->setObjectName(QStringLiteral("lblHighCustodyScore"));
     lblHighCustodyScore->setWordWrap(true);
     gridAE->addWidget(lblHighCustodyScore, 6, 0, 1, 3);
-    gridFJ->addWidget(new QLabel(QStringLiteral("SubTotal 2 (Items F-J):"), pnlItemsFJ), 5, 1, Qt::AlignRight);
+    gridFJ->addWidget(plat::labelFor(QStringLiteral("SubTotal 2 (Items F-J):"), edtSubtotal2), 5, 1, Qt::AlignRight);
     gridFJ->addWidget(edtSubtotal2, 5, 2);
     edtSubtotal1->setAutoFillBackground(true);
 
@@ -68,11 +71,11 @@ TfaCustodyAssessment::TfaCustodyAssessment(plat::Dataset *Assessment, bool Recla
     edtOfficerNo->setObjectName(QStringLiteral("edtOfficerNo"));
     plat::bindField(edtOfficerNo, Assessment, QStringLiteral("ASSESSOFFICERNO"))->setReadOnly(true);
     auto *bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Comprehensive Total:"), this), 0, 0, Qt::AlignRight);
+    bottom->addWidget(plat::labelFor(QStringLiteral("Comprehensive Total:"), edtCompTotal), 0, 0, Qt::AlignRight);
     bottom->addWidget(edtCompTotal, 0, 1);
-    bottom->addWidget(new QLabel(QStringLiteral("Officer Conducting Assessment: "), this), 1, 0, Qt::AlignRight);
+    bottom->addWidget(plat::labelFor(QStringLiteral("Officer Conducting Assessment: "), cbOfficer), 1, 0, Qt::AlignRight);
     bottom->addWidget(cbOfficer, 1, 1);
-    bottom->addWidget(new QLabel(QStringLiteral("Officer No.:"), this), 1, 2, Qt::AlignRight);
+    bottom->addWidget(plat::labelFor(QStringLiteral("Officer No.:"), edtOfficerNo), 1, 2, Qt::AlignRight);
     bottom->addWidget(edtOfficerNo, 1, 3);
     bottom->setColumnStretch(1, 1);
 

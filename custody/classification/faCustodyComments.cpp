@@ -13,6 +13,7 @@ TfaCustodyComments::TfaCustodyComments(plat::Dataset *Assessment, QWidget *paren
     memComments = new QPlainTextEdit(this);
     memComments->setObjectName(QStringLiteral("memComments"));
     plat::bindField(memComments, Assessment, QStringLiteral("COMMENTS"));
+    memComments->setAccessibleName(QStringLiteral("Comments"));
     btnSpellCheck = new QPushButton(QStringLiteral("Spell Chec&k"), this);
     btnSpellCheck->setObjectName(QStringLiteral("btnSpellCheck"));
     auto *top = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -43,7 +44,7 @@ TfaCustodyPreAssessment::TfaCustodyPreAssessment(plat::Dataset *Assessment, plat
                                                      {QStringLiteral("Last Name"), edtLastName}, {QStringLiteral("First Name"), edtFirstName},
                                                      {QStringLiteral("Middle Name"), edtMiddleName}};
     for (int i = 0; i < booking.size(); ++i) {
-        strip->addWidget(new QLabel(booking.at(i).first, this), 0, i);
+        strip->addWidget(plat::labelFor(booking.at(i).first, booking.at(i).second), 0, i);
         strip->addWidget(booking.at(i).second, 1, i);
     }
     edtAdmission = new QLineEdit(this);
@@ -93,7 +94,7 @@ TfaCustodyPreAssessment::TfaCustodyPreAssessment(plat::Dataset *Assessment, plat
     auto *legalLayout = new QGridLayout(legal);
     const QList<QCheckBox *> boxes{ckPretrial, ckSentenced, ckParoleViolator, ckProbationViolator, ckFederal, ckDoc};
     for (int i = 0; i < boxes.size(); ++i) legalLayout->addWidget(boxes.at(i), i / 3, i % 3);
-    legalLayout->addWidget(new QLabel(QStringLiteral("Other:"), legal), 2, 0);
+    legalLayout->addWidget(plat::labelFor(QStringLiteral("Other:"), memOtherLegalStatus), 2, 0);
     legalLayout->addWidget(memOtherLegalStatus, 3, 0, 1, 3);
 
     btnViewCharges = new QPushButton(QStringLiteral("View Char&ges"), pnlPreAssessment);

@@ -1,6 +1,7 @@
 #include "custody/classification/faCustodySummary.h"
 
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ TfaCustodySummary::TfaCustodySummary(plat::Dataset *Assessment, QWidget *parent)
     QVBoxLayout *minMed = group(QStringLiteral("Non-Discretionary - Min/Med Custody Restrictions"),
                                 {{"SENTENCE_TO_20YEARS_OR_MORE", "Sentenced to 20 years or more"}, {"OTHER", "Other,"}}, 1, &ckOther);
     memOtherExplain = memo(pnlSummary, "memOtherExplain", "OTHER_EXPLAIN");
-    minMed->addWidget(new QLabel(QStringLiteral("If other, specify:"), pnlSummary));
+    minMed->addWidget(plat::labelFor(QStringLiteral("If other, specify:"), memOtherExplain));
     minMed->addWidget(memOtherExplain);
     group(QStringLiteral("Discretionary Over-Ride - Higher Custody"),
           {{"KNOWN_MANAGEMENT_PROB", "Known Management Problem"},
@@ -124,6 +125,8 @@ TfaCustodySummary::TfaCustodySummary(plat::Dataset *Assessment, QWidget *parent)
     auto *population = new QHBoxLayout;
     population->addWidget(cbRecommendedPopulation);
     population->addWidget(edtRecommendedPopulationDesc, 1);
+    cbRecommendedPopulation->setAccessibleName(QStringLiteral("Recommended Population Assignment"));
+    edtRecommendedPopulationDesc->setAccessibleName(QStringLiteral("Recommended Population Assignment Description"));
     override->addRow(QStringLiteral("Recommended Population Assignment:"), population);
 
     grpSupervisorApproval = new QGroupBox(QStringLiteral("SUPERVISOR APPROVAL OF OVERRIDE"), pnlSummary);
@@ -158,14 +161,16 @@ TfaCustodySummary::TfaCustodySummary(plat::Dataset *Assessment, QWidget *parent)
     auto *finalPopulation = new QHBoxLayout;
     finalPopulation->addWidget(cbFinalPopulation);
     finalPopulation->addWidget(edtFinalPopulationDesc, 1);
+    cbFinalPopulation->setAccessibleName(QStringLiteral("Final Population Assignment"));
+    edtFinalPopulationDesc->setAccessibleName(QStringLiteral("Final Population Assignment Description"));
     approval->addRow(QStringLiteral("Final Population Assignment:"), finalPopulation);
 
     auto *head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("Custody level indicated by scale:"), this));
+    head->addWidget(plat::labelFor(QStringLiteral("Custody level indicated by scale:"), edtCustodyResult));
     head->addWidget(edtCustodyResult);
-    head->addWidget(new QLabel(QStringLiteral("Comprehensive Total:"), this));
+    head->addWidget(plat::labelFor(QStringLiteral("Comprehensive Total:"), edtCompTotal));
     head->addWidget(edtCompTotal);
-    head->addWidget(new QLabel(QStringLiteral("Housing Unit:"), pnlSummary));
+    head->addWidget(plat::labelFor(QStringLiteral("Housing Unit:"), edtHousingUnit));
     head->addWidget(edtHousingUnit, 1);
     head->addWidget(btnHousingUnit);
 

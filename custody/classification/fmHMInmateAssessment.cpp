@@ -18,6 +18,7 @@
 #include "platform/ui/ActionList.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -153,11 +154,24 @@ void TfrmHMInmateAssessment::Build()
             auto *row = new QHBoxLayout;
             row->setSpacing(6);
             bool memoLine = false;
+            // A field's own caption names it (its buddy). A field without one
+            // after a box is that box's explanation, named by the line's
+            // caption and the box; any other by its column (the paper's
+            // captions may stand before or after their blank).
+            QLabel *caption = nullptr;
+            QString lineCaption, boxCaption;
+            const auto captionLabel = [&](const QString &text) {
+                caption = new QLabel(text, pnlQuestionnaire);
+                return caption;
+            };
             for (const TQItem &i : line) {
                 const QString name = TAssessmentQuestionnaire::ControlName(i);
                 QWidget *w = nullptr;
                 switch (i.Kind) {
-                case K::Caption: row->addWidget(new QLabel(i.Caption, pnlQuestionnaire)); break;
+                case K::Caption:
+                    row->addWidget(new QLabel(i.Caption, pnlQuestionnaire));
+                    if (lineCaption.isEmpty()) lineCaption = i.Caption;
+                    break;
                 case K::Note: {
                     auto *note = new QLabel(i.Caption, pnlQuestionnaire);
                     note->setWordWrap(true);
@@ -172,13 +186,18 @@ void TfrmHMInmateAssessment::Build()
                     row->addWidget(line);
                     break;
                 }
-                case K::Box: w = new QCheckBox(i.Caption, pnlQuestionnaire); break;
+                case K::Box:
+                    w = new QCheckBox(i.Caption, pnlQuestionnaire);
+                    boxCaption = i.Caption;
+                    break;
                 case K::MemoButton: w = new QPushButton(i.Caption, pnlQuestionnaire); break;
                 case K::Memo: {
                     auto *box = new QVBoxLayout;
-                    box->addWidget(new QLabel(i.Caption, pnlQuestionnaire));
+                    box->addWidget(captionLabel(i.Caption));
                     auto *memo = new QPlainTextEdit(pnlQuestionnaire);
                     memo->setObjectName(name);
+                    caption->setBuddy(memo);
+                    caption = nullptr;
                     memo->setFixedHeight(3 * fontMetrics().lineSpacing() + 10);
                     box->addWidget(memo);
                     row->addLayout(box, 1);
@@ -186,7 +205,7 @@ void TfrmHMInmateAssessment::Build()
                     break;
                 }
                 case K::Field: {
-                    if (!i.Caption.isEmpty()) row->addWidget(new QLabel(i.Caption, pnlQuestionnaire));
+                    if (!i.Caption.isEmpty()) row->addWidget(captionLabel(i.Caption));
                     if (i.Editor == TQuestionKind::Lookup) {
                         auto *combo = new QComboBox(pnlQuestionnaire);
                         combo->setMinimumWidth((i.Width + 4) * charWidth);
@@ -207,6 +226,14 @@ void TfrmHMInmateAssessment::Build()
                 if (w) {
                     w->setObjectName(name);
                     row->addWidget(w);
+                    if (!qobject_cast<QAbstractButton *>(w)) {
+                        if (caption) {
+                            caption->setBuddy(w);
+                        } else {
+                            w->setAccessibleName(boxCaption.isEmpty() ? i.Column : (lineCaption + u' ' + boxCaption).trimmed());
+                        }
+                    }
+                    caption = nullptr;
                 }
             }
             // A memo takes the whole line; anything else keeps to the left.
@@ -370,7 +397,7 @@ void TfrmHMInmateAssessment::ShowError(const QString &Method)
     const QString message = plat::Uncaught::messageOf(std::current_exception());
     const QString where = FClassName + u'.' + Method;
     WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + where, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
 }
 
 int fmHMInmateAssessment::ViewInmateAssessment()
@@ -379,8 +406,8 @@ int fmHMInmateAssessment::ViewInmateAssessment()
         TfrmHMInmateAssessment window(DialogOwner());
         return window.exec();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmHMInmateAssessment.ViewInmateAssessment"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(
+            std::current_exception(), QStringLiteral(" / procedure: TfrmHMInmateAssessment.ViewInmateAssessment")));
         return 3;
     }
 }

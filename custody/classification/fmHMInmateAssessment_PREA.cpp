@@ -16,8 +16,8 @@ int fmHMInmateAssessment_PREA::ViewInmateAssessment()
         TfrmHMInmateAssessment_PREA window(DialogOwner());
         return window.exec();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmHMInmateAssessment_PREA.ViewInmateAssessment"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(
+            std::current_exception(), QStringLiteral(" / procedure: TfrmHMInmateAssessment_PREA.ViewInmateAssessment")));
         return 3;
     }
 }

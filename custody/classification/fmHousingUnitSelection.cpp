@@ -59,7 +59,7 @@ void TfrmHousingUnitSelection::FormCreate()
         const QString where = QStringLiteral("TfrmHousingUnitSelection.FormCreate");
         const QString user = dtmHoldmark && !dtmHoldmark->xsHMUserName.trimmed().isEmpty() ? dtmHoldmark->xsHMUserName : QStringLiteral("N/A");
         WriteErrorLog(user, message + QStringLiteral(" / procedure : ") + where, 0);
-        plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
     }
     for (const auto &dorm : tree.TakeRoots()) AddNodes(nullptr, *dorm);
     if (dtmHoldmark) SelectRecord(dtmHoldmark->xsHousingUnit);

@@ -390,8 +390,8 @@ void TfrmInitialCustody::UpdateCustodyAssesmentLevel()
         tsSummary->edtCustodyResult->setText(level);
         lblCustodyLevel->setText(TCustodyClassification::GetFinalCustodyResult(state));
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / Procedure : TfrmInitialCustody.UpdateCustodyAssesmentLevel"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(
+            std::current_exception(), QStringLiteral(" / Procedure : TfrmInitialCustody.UpdateCustodyAssesmentLevel")));
     }
     alInitialCustody->scheduleUpdate();
 }
@@ -657,8 +657,8 @@ void TfrmInitialCustody::btnViewChargesClick()
                            {QStringLiteral("FCICCODEV"), QStringLiteral("Charge Code"), 12}};
         plat::LookupDialog::current().execute(charges, request);
     } catch (const std::exception &) {
-        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) +
-                                      QStringLiteral(" / Procedure: TfrmInitialCustody.btnViewChargesClick"));
+        plat::Prompt::current().error(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / Procedure: TfrmInitialCustody.btnViewChargesClick")));
     }
 }
 
@@ -685,8 +685,8 @@ void TfrmInitialCustody::btnViewPriorConvictionsClick()
                            {QStringLiteral("FSN"), QStringLiteral("Statute"), 14}};
         plat::LookupDialog::current().execute(*shown, request);
     } catch (const std::exception &) {
-        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) +
-                                      QStringLiteral(" / Procedure: TfrmInitialCustody.btnViewPriorConvictionsClick"));
+        plat::Prompt::current().error(plat::Uncaught::toldText(
+            std::current_exception(), QStringLiteral(" / Procedure: TfrmInitialCustody.btnViewPriorConvictionsClick")));
     }
 }
 
@@ -704,7 +704,7 @@ void TfrmInitialCustody::btnHousingUnitClick()
         const QString message = plat::Uncaught::messageOf(std::current_exception());
         const QString where = QStringLiteral("TfrmiInitailCustody.deedtHousingUnitButtonClick");
         WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / Procedure : ") + where, 0);
-        plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
     }
 }
 
@@ -757,7 +757,8 @@ void TfrmInitialCustody::ShowError(const QString &Method, const QString &User)
 {
     const QString message = plat::Uncaught::messageOf(std::current_exception());
     WriteErrorLog(User.trimmed().isEmpty() ? QStringLiteral("N/A") : User, message + QStringLiteral(" / Procedure : ") + kCustodyClass + Method, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + kCustodyClass + Method);
+    plat::Prompt::current().warning(
+        plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + kCustodyClass + Method));
 }
 
 int ViewInitialCustody()
@@ -767,7 +768,8 @@ int ViewInitialCustody()
         window.FNewRecord = false;
         return window.exec();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: ViewInitialCustody"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ViewInitialCustody")));
         return 3;
     }
 }

@@ -261,6 +261,10 @@ void TfrmClassificationInterview::Bind(plat::Dataset *DataSet, const QString &Fo
             binding = new TRadioGroupBinding(group, DataSet, column);
         }
         if (binding && !FMayEdit) binding->setReadOnly(true);
+        // A stored form ties no caption to a control (its labels stand where
+        // its author put them): a control without a caption of its own is
+        // named by the column it is bound to, as the form designer shows it.
+        if (binding && binding->caption().isEmpty()) w->setAccessibleName(column);
     }
 }
 
@@ -381,7 +385,7 @@ void TfrmClassificationInterview::ShowError(const QString &Method)
     const QString message = plat::Uncaught::messageOf(std::current_exception());
     const QString where = QStringLiteral("TfrmClassificationInterview.") + Method;
     WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : ") + where, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
 }
 
 int ShowUserDefinedForm(bool Edit, plat::Field &FormField, plat::Dataset &DataSet, plat::Dataset *EmpLookupTable, TQvUserFormPrint *PrintInfo,

@@ -416,7 +416,7 @@ bool TfrmPropertyAddEdit::Validate()
 
 void TfrmPropertyAddEdit::SaveFailed(const QString &handler)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + kProcedure + handler);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), kProcedure + handler));
 }
 
 void TfrmPropertyAddEdit::ClearInputs()

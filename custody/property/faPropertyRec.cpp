@@ -114,6 +114,7 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     connect(chkReleaseAll, &QCheckBox::clicked, actReleaseAllProperties, [this] { actReleaseAllProperties->trigger(); });
 
     auto *location = new QHBoxLayout;
+    edtLocation->setAccessibleName(QStringLiteral("Location"));
     location->addWidget(edtLocation, 1);
     location->addWidget(btnLocation);
     auto *received = new QFormLayout;
@@ -206,6 +207,7 @@ TfraPropertyRec::TfraPropertyRec(TdtmHoldmark &Holdmark, QWidget *parent) : QFra
     grpComments->setObjectName(QStringLiteral("grpComments"));
     mmoComments = new QPlainTextEdit(grpComments);
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
+    mmoComments->setAccessibleName(grpComments->title());
     mmoComments->installEventFilter(this);
     auto *commentsLayout = new QVBoxLayout(grpComments);
     commentsLayout->addWidget(mmoComments);

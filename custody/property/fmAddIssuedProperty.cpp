@@ -196,6 +196,6 @@ void TfrmAddIssuedProperty::btnIssuePropertyClick()
         const QString where = QStringLiteral("TfrmAddIssuedProperty.btnIssuePropertyClick");
         const QString user = dtmHoldmark && !dtmHoldmark->xsHMUserName.trimmed().isEmpty() ? dtmHoldmark->xsHMUserName : QStringLiteral("N/A");
         WriteErrorLog(user, message + QStringLiteral(" / procedure : ") + where, 0);
-        plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+        plat::Prompt::current().warning(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: ") + where));
     }
 }

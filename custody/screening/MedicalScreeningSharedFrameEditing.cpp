@@ -49,7 +49,8 @@ void TfraMedicalScreeningShared::InitializeMedicalRecordSecurity()
         if (dbmmoComments && !FSpellChecking && dtmHoldmark)
             FSpellChecking = TdtmSpellCheck::InitializeSpellChecker(dtmHoldmark->xsHMUserName, dbmmoComments);
         FActions->update();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw plat::DbError(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: ") + kFrame +
                             QStringLiteral("InitializeMedicalRecordSecurity"));
     }
@@ -65,7 +66,8 @@ void TfraMedicalScreeningShared::SetMEdicalRecordEdit()
         else if (page == mpGeneralInfo) dbedtInmateDocName->setFocus();
         for (const QString &note : TMedicalScreeningRecord::EditNotes(page)) FRules.LogMedicalEvent(note, etUpdate);
         FActions->update();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw plat::DbError(plat::Uncaught::messageOf(std::current_exception()) +
                             QStringLiteral(" / procedure: TfraMedicalScreening.SetMedicalRecordEdit"));
     }

@@ -8,6 +8,7 @@
 #include "foundation/dmMastCfg.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,23 +107,25 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     auto *outer = new QVBoxLayout(grpGeneral);
     auto *g = new QGridLayout;
     outer->addLayout(g);
-    auto label = [this](const QString &text) { return new QLabel(text, grpGeneral); };
+    auto label = [](const QString &text, QWidget *editor) { return plat::labelFor(text, editor); };
 
     auto *date = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpGeneral);
     Bound(date, QStringLiteral("dtpRPTDATE"), QStringLiteral("RPTDATE"), TQuestionKind::Date);
     auto *time = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpGeneral);
     Bound(time, QStringLiteral("dtpRPTTIME"), QStringLiteral("RPTTIME"), TQuestionKind::Time);
-    g->addWidget(label(QStringLiteral("Date")), 0, 0);
+    g->addWidget(label(QStringLiteral("Date"), date), 0, 0);
     g->addWidget(date, 0, 1);
-    g->addWidget(label(QStringLiteral("Time")), 0, 2);
+    g->addWidget(label(QStringLiteral("Time"), time), 0, 2);
     g->addWidget(time, 0, 3);
     dbedtInmateDocName = Edit(grpGeneral, QStringLiteral("INMATEDOCNAME"), true);
-    g->addWidget(label(QStringLiteral("Inmate's Doctor's Name")), 1, 0);
+    g->addWidget(label(QStringLiteral("Inmate's Doctor's Name"), dbedtInmateDocName), 1, 0);
     g->addWidget(dbedtInmateDocName, 1, 1);
-    g->addWidget(label(QStringLiteral("Health Insurance Company")), 1, 2);
-    g->addWidget(Edit(grpGeneral, QStringLiteral("HEALTHINSNAME"), true), 1, 3);
-    g->addWidget(label(QStringLiteral("Health Insurance No")), 1, 4);
-    g->addWidget(Edit(grpGeneral, QStringLiteral("HEALTHINSNO"), true), 1, 5);
+    QLineEdit *insurer = Edit(grpGeneral, QStringLiteral("HEALTHINSNAME"), true);
+    g->addWidget(label(QStringLiteral("Health Insurance Company"), insurer), 1, 2);
+    g->addWidget(insurer, 1, 3);
+    QLineEdit *insuranceNo = Edit(grpGeneral, QStringLiteral("HEALTHINSNO"), true);
+    g->addWidget(label(QStringLiteral("Health Insurance No"), insuranceNo), 1, 4);
+    g->addWidget(insuranceNo, 1, 5);
 
     // The screener: a list of the employees; the personnel number follows the name.
     dbedtMedicalHistBy = new QComboBox(grpGeneral);
@@ -135,7 +138,7 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     dbedtMedicalHistByNo = new QLineEdit(grpGeneral);
     Bound(dbedtMedicalHistByNo, QStringLiteral("dbedtMedicalHistByNo"), QStringLiteral("MEDICALHISTBYNO"), TQuestionKind::Text);
     dbedtMedicalHistByNo->hide();
-    g->addWidget(label(QStringLiteral("Medical Screening By")), 2, 0);
+    g->addWidget(label(QStringLiteral("Medical Screening By"), dbedtMedicalHistBy), 2, 0);
     g->addWidget(dbedtMedicalHistBy, 2, 1, 1, 3);
     g->addWidget(dbedtMedicalHistByNo, 2, 4);
 
@@ -143,8 +146,9 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
         {"Respiration", "RESPIRATION"}, {"Pulse", "PULSE"}, {"Temperature", "TEMPERATURE"}, {"Blood Pressure", "BLOODPRESSURE"}};
     auto *vitalRow = new QHBoxLayout;
     for (const auto &[caption, column] : vitals) {
-        vitalRow->addWidget(label(QLatin1String(caption)));
-        vitalRow->addWidget(Edit(grpGeneral, QLatin1String(column), false));
+        QLineEdit *vital = Edit(grpGeneral, QLatin1String(column), false);
+        vitalRow->addWidget(label(QLatin1String(caption), vital));
+        vitalRow->addWidget(vital);
     }
     outer->addLayout(vitalRow);
 
@@ -166,9 +170,12 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
         auto *box = new QGroupBox(QLatin1String(c.group), grpGeneral);
         box->setObjectName(QLatin1String(c.object));
         auto *f = new QGridLayout(box);
+        // Named by their group too: both groups have the same captions.
+        const QString whose = QString::fromLatin1(c.group).section(u' ', 0, -2) + QStringLiteral(": ");
         auto add = [&](int r, const char *caption, QWidget *w, int span = 3) {
-            f->addWidget(new QLabel(QLatin1String(caption), box), r, 0);
+            f->addWidget(plat::labelFor(QLatin1String(caption), w), r, 0);
             f->addWidget(w, r, 1, 1, span);
+            w->setAccessibleName(whose + QLatin1String(caption));
         };
         add(0, "Last Name", Edit(box, QLatin1String(c.last), true));
         add(1, "First Name", Edit(box, QLatin1String(c.first), true));
@@ -178,10 +185,12 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
         QLineEdit *state = Edit(box, QLatin1String(c.state), true);
         state->setMaxLength(2);
         state->setFixedWidth(state->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
-        f->addWidget(new QLabel(QStringLiteral("State"), box), 5, 0);
+        f->addWidget(plat::labelFor(QStringLiteral("State"), state), 5, 0);
         f->addWidget(state, 5, 1);
-        f->addWidget(new QLabel(QStringLiteral("Zip Code"), box), 5, 2);
+        state->setAccessibleName(whose + QStringLiteral("State"));
         QLineEdit *zip = Edit(box, QLatin1String(c.zip), false);
+        f->addWidget(plat::labelFor(QStringLiteral("Zip Code"), zip), 5, 2);
+        zip->setAccessibleName(whose + QStringLiteral("Zip Code"));
         zip->setPlaceholderText(QStringLiteral("99999-9999"));
         f->addWidget(zip, 5, 3);
         QLineEdit *phone = Edit(box, QLatin1String(c.phone), false);
@@ -295,12 +304,16 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
                              QStringLiteral("HOPELESSNESS_EXPLAIN")),
                   0, 3);
     su->addWidget(Check(suicide, QStringLiteral("ATTEMPTSUICIDE"), QStringLiteral("Attempted Suicide")), 1, 0);
-    su->addWidget(new QLabel(QStringLiteral("If yes, when?"), suicide), 1, 1);
-    su->addWidget(Edit(suicide, QStringLiteral("WHENATTEMPTEDSUICIDE"), false), 1, 2);
+    QLineEdit *attempted = Edit(suicide, QStringLiteral("WHENATTEMPTEDSUICIDE"), false);
+    attempted->setAccessibleName(QStringLiteral("Attempted Suicide: If yes, when?"));
+    su->addWidget(plat::labelFor(QStringLiteral("If yes, when?"), attempted), 1, 1);
+    su->addWidget(attempted, 1, 2);
     su->addWidget(Check(suicide, QStringLiteral("CURRENTSUICIDE"), QStringLiteral("Currently Contemplating")), 1, 3);
     su->addWidget(Check(suicide, QStringLiteral("CONTSUICIDE"), QStringLiteral("Contemplated Suicide")), 2, 0);
-    su->addWidget(new QLabel(QStringLiteral("If yes, how long ago?"), suicide), 2, 1);
-    su->addWidget(Edit(suicide, QStringLiteral("WHENCONTEMPSUICIDE"), false), 2, 2);
+    QLineEdit *contemplated = Edit(suicide, QStringLiteral("WHENCONTEMPSUICIDE"), false);
+    contemplated->setAccessibleName(QStringLiteral("Contemplated Suicide: If yes, how long ago?"));
+    su->addWidget(plat::labelFor(QStringLiteral("If yes, how long ago?"), contemplated), 2, 1);
+    su->addWidget(contemplated, 2, 2);
     v->addWidget(suicide);
     v->addStretch(1);
 
@@ -354,10 +367,11 @@ void TfraMedicalScreeningShared::BuildScreeningPage()
     for (const auto &[column, caption, explain] : asked) {
         if (column) q->addWidget(Check(questions, QLatin1String(column), QLatin1String(caption)), at, 0);
         else q->addWidget(new QLabel(QLatin1String(caption), questions), at, 0);
-        q->addWidget(new QLabel(QStringLiteral("If so, please explain:"), questions), at, 1, Qt::AlignTop);
         auto *memo = new QPlainTextEdit(questions);
         memo->setFixedHeight(42);
         Bound(memo, QStringLiteral("dbmmo") + QLatin1String(explain), QLatin1String(explain), TQuestionKind::Memo);
+        q->addWidget(plat::labelFor(QStringLiteral("If so, please explain:"), memo), at, 1, Qt::AlignTop);
+        memo->setAccessibleName(QLatin1String(caption) + QStringLiteral(" If so, please explain"));
         q->addWidget(memo, at, 2);
         ++at;
     }
@@ -380,20 +394,24 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
     auto *female = new QGroupBox(QStringLiteral("Female Information"), grpMedicalContinued);
     auto *f = new QGridLayout(female);
     f->addWidget(Check(female, QStringLiteral("PREGNANT"), QStringLiteral("Pregnant")), 0, 0);
-    f->addWidget(new QLabel(QStringLiteral("Number of Weeks"), female), 0, 1);
-    f->addWidget(Edit(female, QStringLiteral("WEEKSPREG"), false), 0, 2);
-    f->addWidget(new QLabel(QStringLiteral("Number of Months"), female), 0, 3);
-    f->addWidget(Edit(female, QStringLiteral("MONTHSPREG"), false), 0, 4);
+    QLineEdit *weeks = Edit(female, QStringLiteral("WEEKSPREG"), false);
+    f->addWidget(plat::labelFor(QStringLiteral("Number of Weeks"), weeks), 0, 1);
+    f->addWidget(weeks, 0, 2);
+    QLineEdit *months = Edit(female, QStringLiteral("MONTHSPREG"), false);
+    f->addWidget(plat::labelFor(QStringLiteral("Number of Months"), months), 0, 3);
+    f->addWidget(months, 0, 4);
     f->addWidget(Check(female, QStringLiteral("BIRTHCONTROL"), QStringLiteral("Birth Control")), 1, 0);
     f->addWidget(Check(female, QStringLiteral("RECENTLYBIRTH"), QStringLiteral("Recently Given Birth")), 1, 1);
     f->addWidget(Check(female, QStringLiteral("RECENTLYABORT"), QStringLiteral("Recently Aborted")), 1, 2);
-    f->addWidget(new QLabel(QStringLiteral("If Yes How Long Ago?"), female), 1, 3);
-    f->addWidget(Edit(female, QStringLiteral("WHENABORT"), false), 1, 4);
+    QLineEdit *aborted = Edit(female, QStringLiteral("WHENABORT"), false);
+    aborted->setAccessibleName(QStringLiteral("Recently Aborted: If Yes How Long Ago?"));
+    f->addWidget(plat::labelFor(QStringLiteral("If Yes How Long Ago?"), aborted), 1, 3);
+    f->addWidget(aborted, 1, 4);
     f->addWidget(Check(female, QStringLiteral("FEMALE_ABDOMINALPAIN"), QStringLiteral("Abdominal Pain")), 2, 0);
     f->addWidget(Check(female, QStringLiteral("DISCHARGE"), QStringLiteral("Discharge")), 2, 1);
-    f->addWidget(new QLabel(QStringLiteral("LMP"), female), 2, 2);
     auto *lmp = new plat::DateTimeEdit(plat::DateTimeInput::Date, female);
     Bound(lmp, QStringLiteral("dtpLMP"), QStringLiteral("LMP"), TQuestionKind::Date);
+    f->addWidget(plat::labelFor(QStringLiteral("LMP"), lmp), 2, 2);
     f->addWidget(lmp, 2, 3);
     f->addWidget(MemoButton(female, QStringLiteral("Female - Additional Info"), QStringLiteral("Female - Additional Info"),
                             QStringLiteral("FEMALE_ADDITIONALINFO")),
@@ -454,8 +472,11 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
             {"How often?", u.often}, {"Last time?", u.last}, {"What kind?", u.kind}, {"How much?", u.much}};
         for (int i = 0; i < texts.size(); ++i) {
             auto *pair = new QHBoxLayout;
-            pair->addWidget(new QLabel(QLatin1String(texts[i].first), box));
-            pair->addWidget(Edit(box, QLatin1String(texts[i].second), false), 1);
+            QLineEdit *answer = Edit(box, QLatin1String(texts[i].second), false);
+            // Named by their group too: alcohol and drugs ask alike.
+            answer->setAccessibleName(QLatin1String(u.group) + QStringLiteral(": ") + QLatin1String(texts[i].first));
+            pair->addWidget(plat::labelFor(QLatin1String(texts[i].first), answer));
+            pair->addWidget(answer, 1);
             g->addLayout(pair, base + i / 2, (i % 2) == 0 ? 0 : 1, 1, (i % 2) == 0 ? 1 : 2);
         }
         useRow->addWidget(box);
@@ -477,8 +498,9 @@ void TfraMedicalScreeningShared::BuildContinuedPage()
         ++at;
     }
     o->addWidget(Check(other, QStringLiteral("HOSPITLATELY"), QStringLiteral("Hospitalized in Last 12 Months")), 0, 2);
-    o->addWidget(new QLabel(QStringLiteral("Last Tetanus (Year)"), other), 1, 2);
-    o->addWidget(Edit(other, QStringLiteral("LASTTETANUS"), false), 1, 3);
+    QLineEdit *tetanus = Edit(other, QStringLiteral("LASTTETANUS"), false);
+    o->addWidget(plat::labelFor(QStringLiteral("Last Tetanus (Year)"), tetanus), 1, 2);
+    o->addWidget(tetanus, 1, 3);
 
     auto *placement = new QGroupBox(QStringLiteral("Placement Recommendation"), grpMedicalContinued);
     auto *p = new QGridLayout(placement);
@@ -504,6 +526,7 @@ void TfraMedicalScreeningShared::BuildCommentsPage()
     auto *v = new QVBoxLayout(grpComments);
     dbmmoComments = new QPlainTextEdit(grpComments);
     Bound(dbmmoComments, QStringLiteral("dbmmoComments"), QStringLiteral("MEDICATIONINFO"), TQuestionKind::Memo);
+    dbmmoComments->setAccessibleName(grpComments->title());
     // A change of the text clears its selection.
     connect(dbmmoComments, &QPlainTextEdit::textChanged, this, [this] {
         QTextCursor c = dbmmoComments->textCursor();

@@ -249,7 +249,7 @@ void TSuicideTest::Fail(const std::exception_ptr &Error, const char *Routine)
     const QString where = QStringLiteral("TfrmSuiQuestions.") + QLatin1String(Routine);
     const QString user = m.xsHMUserName.trimmed().isEmpty() ? QStringLiteral("N/A") : m.xsHMUserName;
     WriteErrorLog(user, message + QStringLiteral(" / procedure : ") + where, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(Error, QStringLiteral(" / procedure: ") + where));
 }
 
 // ---------------------------------------------------------------- commands

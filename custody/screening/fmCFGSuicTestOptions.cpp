@@ -38,7 +38,8 @@ TfrmCFGSuicTestOptions::TfrmCFGSuicTestOptions(QWidget *parent) : TQelThemeForm(
         for (int row = 0; row < tests.rowCountForView(); ++row)
             dlcbTests->addItem(tests.valueAt(row, name).toString(), tests.valueAt(row, id));
         dlcbTests->setMinimumContentsLength(40);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (plat::Uncaught::isPlainError(e)) throw;
         throw plat::DbError(plat::Uncaught::messageOf(std::current_exception()) +
                             QStringLiteral(" / procedure: TfrmCFGSuicTestOptions.FormCreate"));
     }
@@ -78,8 +79,8 @@ void TfrmCFGSuicTestOptions::Button1Click()
         TfrmSuiQuestions::ViewSuicidalQuestions(dlcbTests->currentData().toLongLong(), NewSuicidalTest);
         accept();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmCFGSuicTestOptions.Button1Click"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmCFGSuicTestOptions.Button1Click")));
     }
 }
 

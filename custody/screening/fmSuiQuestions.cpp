@@ -14,6 +14,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -142,7 +143,7 @@ TfrmSuiQuestions::TfrmSuiQuestions(QWidget *parent) : TQelThemeForm(parent)
     questionLayout->addLayout(counter);
     questionLayout->addWidget(lblQuestion);
     questionLayout->addWidget(rgAnswer);
-    questionLayout->addWidget(new QLabel(QStringLiteral("Comments"), this));
+    questionLayout->addWidget(plat::labelFor(QStringLiteral("Comments"), memComments));
     questionLayout->addWidget(memComments, 1);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {bbStart, bbPrevious, bbNext, bbFinish, bbViewResults, pbNarrSpell}) buttons->addWidget(b);
@@ -174,8 +175,8 @@ int TfrmSuiQuestions::ViewSuicidalQuestions(qlonglong TestID, bool NewSuicidalTe
         form.SetUp(TestID, NewSuicidalTest);
         return form.exec();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmSuiQuestions.ViewSuicidalQuestions"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmSuiQuestions.ViewSuicidalQuestions")));
         return 3;
     }
 }
@@ -197,8 +198,8 @@ void TfrmSuiQuestions::Run(const char *Routine, const std::function<void()> &Com
     try {
         Command();
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmSuiQuestions.") +
-                                        QLatin1String(Routine));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmSuiQuestions.") + QLatin1String(Routine)));
     }
     ShowState();
 }

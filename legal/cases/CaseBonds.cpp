@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool TCaseBonds::CheckAndSetCaseBond(const QString &Kind)
         (leo ? LeoPaint : JudgePaint) = agrees ? TBondPaint::Aqua : TBondPaint::Red;
         return agrees;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.CheckAndSetCaseBond"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfraCases.CheckAndSetCaseBond")));
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ bool TCaseDispositions::SaveDispo()
             }
         }
         if (!dynamic_cast<const plat::AbortError *>(&e))
-            plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.bbSaveDispoClick"));
+            plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfraCases.bbSaveDispoClick")));
         return false;
     }
 }

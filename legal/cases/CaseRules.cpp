@@ -193,8 +193,8 @@ void TCaseRules::CheckIfAnyArrestReport(const QString &sMNINO, const QString &sI
         }
     } catch (...) {
         progress.Close();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfraCases.CheckIfAnyArrestReport"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfraCases.CheckIfAnyArrestReport")));
     }
 }
 
@@ -369,9 +369,15 @@ bool TCaseRules::SaveCaseRecord()
         if (caseEditing(m.qryHMDispo)) TCaseDispositions(m).SaveDispo();
         return !caseEditing(m.qryHMDispo);
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfraCases.SaveCaseRecord")));
         return false;
     }
+}
+
+bool TCaseRules::EditsPending() const
+{
+    const TdtmHoldmark &m = FHoldmark;
+    return caseEditing(m.qryCases) || caseEditing(m.qryVictims) || caseEditing(m.qryHMDispo);
 }
 
 bool TCaseRules::CloseQuery(int ContainerModalResult, const QString &level)

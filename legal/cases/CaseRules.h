@@ -133,6 +133,9 @@ public:
     // cases right asked again inside it. False after a refusal or a shown
     // failure (the edits stay).
     bool SaveCaseRecord();
+    // The case, its victims or a disposition hold edits not stored (a save
+    // that failed keeps them).
+    bool EditsPending() const;
     // The window closes with that result: Cancel (2) drops the pending edits
     // and closes; any other result posts them, unless a missing level with
     // charges keeps the window open (told). Nothing pending closes.

@@ -105,6 +105,7 @@ TfraCases::TfraCases(TdtmHoldmark &Holdmark, QWidget *parent)
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
     mmoComments->installEventFilter(this);
     FCommentsBinding = plat::bindField(mmoComments, Holdmark.qryCases, QStringLiteral("COMMENTS"));
+    mmoComments->setAccessibleName(QStringLiteral("Comments"));
     FCommentsBinding->setReadOnly(true);
     (new QVBoxLayout(commentsPage))->addWidget(mmoComments);
 

@@ -116,6 +116,7 @@ void TfraCases::BuildBondPage(QWidget *page)
     mmoBondConditions->setMaximumHeight(70);
     mmoBondConditions->installEventFilter(this);
     plat::bindField(mmoBondConditions, cases, QStringLiteral("BONDCONDCOMMENTS"));
+    mmoBondConditions->setAccessibleName(grpConditions->title());
     conditions->addWidget(mmoBondConditions, 5, 0, 1, 2);
 
     chkPurge = plat::checkBox("chkPurge", QStringLiteral("Purge"), grpHMBondInfo);

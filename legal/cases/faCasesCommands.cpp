@@ -44,6 +44,9 @@ void TfraCases::actSaveAndExitExecute()
             ShowDispositionOfficer();
             return;
         }
+        // A save that failed was told, and keeps the window with the edits:
+        // closing would only try them again.
+        if (FRules->EditsPending()) return;
     } else {
         CheckCaseNeedsToBESendToCourt();
     }

@@ -82,7 +82,7 @@ void TfraCases::BuildDispositionPage(QWidget *page)
     fields->addLayout(right, 1);
     auto *panel = new QVBoxLayout(grpDispoRecPanel);
     panel->addLayout(fields);
-    panel->addWidget(new QLabel(QStringLiteral("Disposition Comments"), grpDispoRecPanel));
+    panel->addWidget(plat::labelFor(QStringLiteral("Disposition Comments"), mmoDispoComments));
     panel->addWidget(mmoDispoComments);
     grpDispoRecPanel->setEnabled(false);
 

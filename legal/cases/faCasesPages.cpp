@@ -185,6 +185,8 @@ void TfraCases::BuildFirstAppearancePage(QWidget *page)
         plat::bindField(box, cases, QLatin1String(court));
         plat::bindField(day, cases, QLatin1String(date));
         plat::bindField(hour, cases, QLatin1String(time));
+        day->setAccessibleName(QLatin1String(caption) + QStringLiteral(" Arraignment Date"));
+        hour->setAccessibleName(QLatin1String(caption) + QStringLiteral(" Arraignment Time"));
         arraignment->addWidget(box, row, 0);
         arraignment->addWidget(day, row, 1);
         arraignment->addWidget(hour, row, 2);
@@ -211,6 +213,8 @@ void TfraCases::BuildFirstAppearancePage(QWidget *page)
     lblAttorneyName = new QLabel(QStringLiteral("Name"), grpAttorney);
     edtAttorneyName = plat::upperCaseEdit("edtAttorneyName", grpAttorney);
     plat::bindField(edtAttorneyName, cases, QStringLiteral("AttorneyName"));
+    lblAttorneyName->setBuddy(edtAttorneyName);
+    edtAttorneyName->setAccessibleName(QStringLiteral("Attorney Name"));
     auto *name = new QHBoxLayout;
     name->addWidget(lblAttorneyName);
     name->addWidget(edtAttorneyName, 1);

@@ -76,7 +76,7 @@ void TfraCases::BuildVictimsPage(QWidget *page)
         auto *edit = plat::lineEdit("edtVictim", dbVictimRecPanel);
         edit->setObjectName(QStringLiteral("edtVictim_") + QLatin1String(field));
         edit->setReadOnly(true);
-        fields->addWidget(new QLabel(QLatin1String(caption), dbVictimRecPanel), at / 4, (at % 4) * 2);
+        fields->addWidget(plat::labelFor(QLatin1String(caption), edit), at / 4, (at % 4) * 2);
         fields->addWidget(edit, at / 4, (at % 4) * 2 + 1);
         edtVictimShown.append({QLatin1String(field), edit});
         ++at;
@@ -100,19 +100,19 @@ void TfraCases::BuildVictimsPage(QWidget *page)
     auto *pin = new QHBoxLayout;
     pin->addWidget(edtVictimPinCode, 1);
     pin->addWidget(btnRevealPin);
-    fields->addWidget(new QLabel(QStringLiteral("Phone Type"), dbVictimRecPanel), row, 0);
+    fields->addWidget(plat::labelFor(QStringLiteral("Phone Type"), cmbVictimPhoneType), row, 0);
     fields->addWidget(cmbVictimPhoneType, row, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Email"), dbVictimRecPanel), row, 2);
+    fields->addWidget(plat::labelFor(QStringLiteral("Email"), edtVictimEmail), row, 2);
     fields->addWidget(edtVictimEmail, row, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Language"), dbVictimRecPanel), row, 4);
+    fields->addWidget(plat::labelFor(QStringLiteral("Language"), edtVictimLanguage), row, 4);
     fields->addWidget(edtVictimLanguage, row, 5);
-    fields->addWidget(new QLabel(QStringLiteral("Deactivate Pin Code"), dbVictimRecPanel), row, 6);
+    fields->addWidget(plat::labelFor(QStringLiteral("Deactivate Pin Code"), edtVictimPinCode), row, 6);
     fields->addLayout(pin, row, 7);
     ++row;
     fields->addWidget(chkVictimNotifyOfRel, row, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Relationship"), dbVictimRecPanel), row, 2);
+    fields->addWidget(plat::labelFor(QStringLiteral("Relationship"), cmbVictimRelationship), row, 2);
     fields->addWidget(cmbVictimRelationship, row, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Message:"), dbVictimRecPanel), row, 4);
+    fields->addWidget(plat::labelFor(QStringLiteral("Message:"), mmoVictimMessage), row, 4);
     fields->addWidget(mmoVictimMessage, row, 5, 1, 3);
     dbVictimRecPanel->setEnabled(false);
 

@@ -11,6 +11,7 @@
 #include "platform/seam/Uncaught.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +66,7 @@ TfrmHMVictimsList::TfrmHMVictimsList(TdtmHoldmark &Holdmark, QWidget *parent)
         auto *edit = new QLineEdit(dbpnlVictimInfo);
         edit->setObjectName(QStringLiteral("edt_") + QLatin1String(field));
         edit->setReadOnly(true);
-        fields->addWidget(new QLabel(QLatin1String(caption), dbpnlVictimInfo), at / 5, (at % 5) * 2);
+        fields->addWidget(plat::labelFor(QLatin1String(caption), edit), at / 5, (at % 5) * 2);
         fields->addWidget(edit, at / 5, (at % 5) * 2 + 1);
         edtShown.append({QLatin1String(field), edit});
         ++at;
@@ -78,12 +79,12 @@ TfrmHMVictimsList::TfrmHMVictimsList(TdtmHoldmark &Holdmark, QWidget *parent)
     cmbRelationship->setEditable(true);
     cmbRelationship->setInsertPolicy(QComboBox::NoInsert);
     fields->addWidget(chkNotifyOfRel, row, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Relationship"), dbpnlVictimInfo), row, 2);
+    fields->addWidget(plat::labelFor(QStringLiteral("Relationship"), cmbRelationship), row, 2);
     fields->addWidget(cmbRelationship, row, 3);
     ++row;
     mmoMessage = new QPlainTextEdit(dbpnlVictimInfo);
     mmoMessage->setObjectName(QStringLiteral("mmoMessage"));
-    fields->addWidget(new QLabel(QStringLiteral("Message To Be Transmitted"), dbpnlVictimInfo), row, 0);
+    fields->addWidget(plat::labelFor(QStringLiteral("Message To Be Transmitted"), mmoMessage), row, 0);
     fields->addWidget(mmoMessage, row, 1, 1, 9);
     dbpnlVictimInfo->setEnabled(false);
 
@@ -217,8 +218,8 @@ int ViewVictimQuickRecord(TdtmHoldmark &Holdmark)
         return window.exec();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmHMVictimsList.ViewVictimQuickRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmHMVictimsList.ViewVictimQuickRecord")));
         return 3;
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ TChargeRules::TSaveResult TChargeRules::SaveRecord()
     } catch (const plat::AbortError &) {
         return TSaveResult::Failed;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: SaveRecord"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: SaveRecord")));
         return TSaveResult::Failed;
     }
 }
@@ -438,6 +439,6 @@ void TChargeRules::CancelRecord()
     try {
         if (charge.isActive() && charge.isEditing()) charge.cancel();
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / procedure: CancelRecord"));
+        plat::Prompt::current().warning(plat::Uncaught::toldText(e, QStringLiteral(" / procedure: CancelRecord")));
     }
 }

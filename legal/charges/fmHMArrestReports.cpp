@@ -211,8 +211,8 @@ int ViewArrestReportsList(TdtmHoldmark &Holdmark)
         return window.exec();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmHMArrestReports.ViewArrestReportsList"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmHMArrestReports.ViewArrestReportsList")));
         return 3;
     }
 }

@@ -106,6 +106,11 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     auto *flags = new QHBoxLayout;
     for (QCheckBox *b : {chkDV, chkHC, chkExcludeLiveScan}) flags->addWidget(b);
     flags->addStretch(1);
+    // A code's description beside it is named by the code's caption.
+    edtGOCDESC->setAccessibleName(QStringLiteral("General Offense Code Description"));
+    edtStatusDesc->setAccessibleName(QStringLiteral("Charge Status Description"));
+    cmbGOC->setAccessibleName(QStringLiteral("General Offense Code"));
+    cmbStatus->setAccessibleName(QStringLiteral("Charge Status"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Charge No:"), edtFSN);
     form->addRow(QStringLiteral("Charge Code:"), edtFCICCODEV);
@@ -154,6 +159,7 @@ TfrmHMCharges::TfrmHMCharges(TdtmHoldmark &Holdmark, QWidget *parent) : TQelThem
     mmoComments = new QPlainTextEdit(grpComments);
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
     mmoComments->installEventFilter(this);
+    mmoComments->setAccessibleName(grpComments->title());
     (new QVBoxLayout(grpComments))->addWidget(mmoComments);
     (new QVBoxLayout(commentsPage))->addWidget(grpComments);
 
@@ -488,8 +494,8 @@ int ViewCharges(TdtmHoldmark &Holdmark)
         return window.exec();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmHMCharges.ViewCharges"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmHMCharges.ViewCharges")));
         return 3;
     }
 }

@@ -47,11 +47,13 @@ using plat::readOnlyEdit;
 
 const QString kEventsFrame = QStringLiteral("TfraEvents.");
 // A box captioned with the question's comments holding its memo.
+// A memo in a group that names it.
 QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
     auto *layout = new QVBoxLayout(box);
     edit->setParent(box);
+    edit->setAccessibleName(caption);
     layout->addWidget(edit);
     return box;
 }
@@ -111,33 +113,30 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     btnAdjustGain = plat::ActionList::button("btnAdjustGain", actAdjustGainDays->text(), actAdjustGainDays, grpInfo);
 
     auto *info = new QGridLayout(grpInfo);
-    const auto label = [this](const QString &caption) {
-        auto *l = new QLabel(caption, grpInfo);
-        return l;
-    };
-    info->addWidget(label(QStringLiteral("Report Date")), 0, 0);
+    const auto label = [](const QString &caption, QWidget *editor) { return plat::labelFor(caption, editor); };
+    info->addWidget(label(QStringLiteral("Report Date"), dtpReportDate), 0, 0);
     info->addWidget(dtpReportDate, 0, 1);
-    info->addWidget(label(QStringLiteral("Report Time")), 0, 2);
+    info->addWidget(label(QStringLiteral("Report Time"), dtpReportTime), 0, 2);
     info->addWidget(dtpReportTime, 0, 3);
-    info->addWidget(label(QStringLiteral("Occur From Date")), 1, 0);
+    info->addWidget(label(QStringLiteral("Occur From Date"), dtpOccurFromDate), 1, 0);
     info->addWidget(dtpOccurFromDate, 1, 1);
-    info->addWidget(label(QStringLiteral("Occur From Time")), 1, 2);
+    info->addWidget(label(QStringLiteral("Occur From Time"), dtpOccurFromTime), 1, 2);
     info->addWidget(dtpOccurFromTime, 1, 3);
-    info->addWidget(label(QStringLiteral("Occur To Date")), 2, 0);
+    info->addWidget(label(QStringLiteral("Occur To Date"), dtpOccurToDate), 2, 0);
     info->addWidget(dtpOccurToDate, 2, 1);
-    info->addWidget(label(QStringLiteral("Occur To Time")), 2, 2);
+    info->addWidget(label(QStringLiteral("Occur To Time"), dtpOccurToTime), 2, 2);
     info->addWidget(dtpOccurToTime, 2, 3);
-    info->addWidget(label(QStringLiteral("Report Officer Name")), 0, 4);
+    info->addWidget(label(QStringLiteral("Report Officer Name"), dlsReportOff), 0, 4);
     info->addWidget(dlsReportOff, 0, 5);
-    info->addWidget(label(QStringLiteral("Report Officer No")), 0, 6);
+    info->addWidget(label(QStringLiteral("Report Officer No"), edtReportOffNo), 0, 6);
     info->addWidget(edtReportOffNo, 0, 7);
-    info->addWidget(label(QStringLiteral("Supervisor Name")), 1, 4);
+    info->addWidget(label(QStringLiteral("Supervisor Name"), dlsSupervisorName), 1, 4);
     info->addWidget(dlsSupervisorName, 1, 5);
-    info->addWidget(label(QStringLiteral("Supervisor No")), 1, 6);
+    info->addWidget(label(QStringLiteral("Supervisor No"), edtSupervisorNo), 1, 6);
     info->addWidget(edtSupervisorNo, 1, 7);
-    info->addWidget(label(QStringLiteral("Location of Incident ")), 2, 4);
+    info->addWidget(label(QStringLiteral("Location of Incident "), dlsIncidentLocation), 2, 4);
     info->addWidget(dlsIncidentLocation, 2, 5, 1, 3);
-    info->addWidget(label(QStringLiteral("Location of Incident (Backward Compatibility)")), 3, 0, 1, 2);
+    info->addWidget(label(QStringLiteral("Location of Incident (Backward Compatibility)"), edtLocation), 3, 0, 1, 2);
     info->addWidget(edtLocation, 3, 2, 1, 2);
     auto *flags = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{chkIncident, chkDiscipline, chkUseOfForce}) flags->addWidget(w);
@@ -258,6 +257,10 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
         questionButtons->addWidget(button);
         pgctrlUseOfForce->addWidget(questions.at(i).second);
     }
+    // A question's comments are named by the question.
+    const QList<QPlainTextEdit *> answers{mmoStaffInjuries, mmoInmateInjuries, mmoPriorInjuries, mmoTreatmentOffered,
+                                          mmoTreatmentPersonal, mmoJustification, mmoInterview};
+    for (int i = 0; i < answers.size(); ++i) answers.at(i)->setAccessibleName(questions.at(i).first.simplified());
     questionButtons->addStretch(1);
     bgUseOfForce->button(0)->setChecked(true);
     connect(bgUseOfForce, &QButtonGroup::idClicked, pgctrlUseOfForce, &QStackedWidget::setCurrentIndex);
@@ -271,6 +274,7 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     grpComments = new QGroupBox(QStringLiteral("Comments"), commentsPage);
     grpComments->setObjectName(QStringLiteral("grpComments"));
     mmoComments->setParent(grpComments);
+    mmoComments->setAccessibleName(grpComments->title());
     auto *commentsLayout = new QVBoxLayout(grpComments);
     commentsLayout->addWidget(mmoComments);
     auto *commentsPageLayout = new QVBoxLayout(commentsPage);

@@ -38,8 +38,8 @@ int ViewPersonStatement()
         return window.exec();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement")));
         return 3;
     }
 }

@@ -53,7 +53,7 @@ void fail(const std::exception_ptr &error, const char *routine, bool logged)
 {
     const QString message = plat::Uncaught::messageOf(error);
     if (logged) WriteErrorLog(QStringLiteral("N/A"), message + QStringLiteral(" / procedure : TfrmEvnPersonsSelection.") + QLatin1String(routine));
-    plat::Prompt::current().warning(message + kProcedure + QLatin1String(routine));
+    plat::Prompt::current().warning(plat::Uncaught::toldText(error, kProcedure + QLatin1String(routine)));
 }
 
 } // namespace

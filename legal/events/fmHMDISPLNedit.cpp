@@ -16,6 +16,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/NamedEditors.h"
 #include "reports/booking/fmHoldmarkForms.h"
 
 #include <QAction>
@@ -244,9 +245,11 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
         form->addLayout(g);
         return g;
     };
-    const auto pair = [page](QGridLayout *g, int row, int column, const QString &caption, QWidget *editor, int span = 1) {
-        g->addWidget(new QLabel(caption, page), row, column);
+    const auto pair = [](QGridLayout *g, int row, int column, const QString &caption, QWidget *editor, int span = 1) {
+        g->addWidget(plat::labelFor(caption, editor), row, column);
         g->addWidget(editor, row, column + 1, 1, span);
+        // The editors of a row under one caption (a date and its time) are named by it.
+        for (QWidget *part : editor->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) part->setAccessibleName(caption);
     };
     const auto dateAndTime = [this, page](const char *date, const char *time) {
         auto *box = new QWidget(page);
@@ -291,6 +294,7 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
     pair(g, 1, 0, QStringLiteral("Charge Description:"), Line("RULE_CHARGE", true), 2);
     form->addWidget(heading(QStringLiteral("Statement of Facts"), page, 9));
     form->addWidget(mmoStatementOfFacts = Memo("STMT_OF_FACTS"));
+    mmoStatementOfFacts->setAccessibleName(QStringLiteral("Statement of Facts"));
     g = grid();
     dlsReportingOfficer = Employee("REPT_BY");
     connect(dlsReportingOfficer, &QComboBox::activated, this, [this] {
@@ -318,10 +322,12 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
     // --- the investigation
     g = grid();
     pair(g, 0, 0, QStringLiteral("Investigation - Date and Time Began"), dateAndTime("INVESTIGATE_DATE_BEGAN", "INVESTIGATE_TIME_BEGAN"));
-    form->addWidget(new QLabel(QStringLiteral("Inmate Statement and Attitude: "), page));
-    form->addWidget(mmoInmateStatement = Memo("INMATE_STATEMENT"));
-    form->addWidget(new QLabel(QStringLiteral("Other Facts about the Incident:"), page));
-    form->addWidget(mmoOtherFacts = Memo("OTHER_FACTS"));
+    mmoInmateStatement = Memo("INMATE_STATEMENT");
+    form->addWidget(plat::labelFor(QStringLiteral("Inmate Statement and Attitude: "), mmoInmateStatement));
+    form->addWidget(mmoInmateStatement);
+    mmoOtherFacts = Memo("OTHER_FACTS");
+    form->addWidget(plat::labelFor(QStringLiteral("Other Facts about the Incident:"), mmoOtherFacts));
+    form->addWidget(mmoOtherFacts);
     g = grid();
     pair(g, 0, 0, QStringLiteral("Investigating Officer"), Employee("INVESTIGATED_BY"));
     pair(g, 0, 2, QStringLiteral("Date and Time Completed"), dateAndTime("INVESTIGATE_DATE_COMP", "INVESTIGATE_TIME_COMP"));
@@ -341,9 +347,15 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
             wording->setObjectName(item.number == 3 ? QStringLiteral("lblQuestion3") : QStringLiteral("lblQuestion6"));
         }
         g->addWidget(wording, r, 0);
-        g->addWidget(Check(item.yes, QStringLiteral("Yes")), r, 1);
-        g->addWidget(Check(item.no, QStringLiteral("No")), r, 2);
-        if (item.notApplicable) g->addWidget(Check(item.notApplicable, QStringLiteral("N/A")), r, 3);
+        // The answers are named by their item, as the report numbers it.
+        const auto answer = [&](const char *field, const QString &caption, int column) {
+            QCheckBox *box = Check(field, caption);
+            box->setAccessibleName(QStringLiteral("Checklist item %1: %2").arg(item.number).arg(caption));
+            g->addWidget(box, r, column);
+        };
+        answer(item.yes, QStringLiteral("Yes"), 1);
+        answer(item.no, QStringLiteral("No"), 2);
+        if (item.notApplicable) answer(item.notApplicable, QStringLiteral("N/A"), 3);
         ++r;
         switch (item.number) {
         case 10: {
@@ -352,8 +364,9 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
             auto *who = new QWidget(page);
             auto *l = new QHBoxLayout(who);
             l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(new QLabel(QStringLiteral("If assistance was provided, who assisted the inmate?"), page));
-            l->addWidget(Employee("INMATE_ASSISTANCE_WHO"), 1);
+            QWidget *assistant = Employee("INMATE_ASSISTANCE_WHO");
+            l->addWidget(plat::labelFor(QStringLiteral("If assistance was provided, who assisted the inmate?"), assistant));
+            l->addWidget(assistant, 1);
             g->addWidget(who, r++, 0, 1, 4);
             break;
         }
@@ -362,7 +375,11 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
                                                 "information irrelevant)"),
                                  page),
                          r++, 0, 1, 4);
-            g->addWidget(Line("INFO_RESTRICTED_REASONS"), r++, 0, 1, 4);
+            {
+                QLineEdit *reasons = Line("INFO_RESTRICTED_REASONS");
+                reasons->setAccessibleName(QStringLiteral("Reasons for not calling witnesses, or restricting information"));
+                g->addWidget(reasons, r++, 0, 1, 4);
+            }
             break;
         case 13:
             g->addWidget(new QLabel(QStringLiteral("If yes, why?"), page), r++, 0);
@@ -380,10 +397,12 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
 
     // --- the committee's action
     form->addWidget(heading(QStringLiteral("COMMITTEE ACTION(S)"), page));
-    form->addWidget(new QLabel(QStringLiteral("Inmate comments to Committee regarding the Incident:"), page));
-    form->addWidget(mmoInmateComments = Memo("INMATE_CMTS_TOCOMM"));
-    form->addWidget(new QLabel(QStringLiteral("Committee Findings are based on the following information:"), page));
-    form->addWidget(mmoCommitteeFindings = Memo("COMMITTEE_FINDINGS"));
+    mmoInmateComments = Memo("INMATE_CMTS_TOCOMM");
+    form->addWidget(plat::labelFor(QStringLiteral("Inmate comments to Committee regarding the Incident:"), mmoInmateComments));
+    form->addWidget(mmoInmateComments);
+    mmoCommitteeFindings = Memo("COMMITTEE_FINDINGS");
+    form->addWidget(plat::labelFor(QStringLiteral("Committee Findings are based on the following information:"), mmoCommitteeFindings));
+    form->addWidget(mmoCommitteeFindings);
     form->addWidget(row({heading(QStringLiteral("INMATE'S PLEA:"), page, 9), Check("INMATE_PLEA_GUILTY", QStringLiteral("GUILTY")),
                          Check("INMATE_PLEA_NOTGUILTY", QStringLiteral("NOT GUILTY")), Check("INMATE_PLEA_NOCONTEST", QStringLiteral("NO CONTEST"))}));
     form->addWidget(row({heading(QStringLiteral("COMMITTEE FINDINGS:"), page, 9), Check("COMMITTEE_FIND_GUILTY", QStringLiteral("GUILTY")),
@@ -432,8 +451,9 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
                          Check("SHIFTCOMMREVIEW_APPROVED", QStringLiteral("APPROVED")),
                          Check("SHIFTCOMMREVIEW_DISAPPROVED", QStringLiteral("DISAPPROVED")),
                          Check("SHIFTCOMMREVIEW_MODIFIED", QStringLiteral("MODIFIED"))}));
-    form->addWidget(new QLabel(QStringLiteral("Comments:"), page));
-    form->addWidget(mmoShiftCommanderComments = Memo("SHIFTCOMMREVIEW_CMTS"));
+    mmoShiftCommanderComments = Memo("SHIFTCOMMREVIEW_CMTS");
+    form->addWidget(plat::labelFor(QStringLiteral("Comments:"), mmoShiftCommanderComments));
+    form->addWidget(mmoShiftCommanderComments);
     g = grid();
     pair(g, 0, 0, QStringLiteral("Date:"), Date("SHIFTCOMMREVIEW_DATE"));
     pair(g, 0, 2, QStringLiteral("Shift Commander's Name:"), Employee("SHIFTCOMMREVIEW_NAME"));

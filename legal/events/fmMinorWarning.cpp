@@ -13,6 +13,7 @@
 #include "platform/ui/BoundEditors.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "platform/ui/QtPrompt.h"
+#include "platform/ui/NamedEditors.h"
 #include "reports/inmatedetails/SignedReportRunner.h"
 
 #include <QAction>
@@ -78,15 +79,15 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     edtMiddleName = warningEdit("edtMiddleName", header, true);
     edtHousing = warningEdit("edtHousing", header, true);
     auto *headerLayout = new QGridLayout(header);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Institution"), header), 0, 0);
+    headerLayout->addWidget(plat::labelFor(QStringLiteral("Institution"), edtInstitution), 0, 0);
     headerLayout->addWidget(edtInstitution, 0, 1, 1, 3);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Last Name"), header), 1, 0);
+    headerLayout->addWidget(plat::labelFor(QStringLiteral("Last Name"), edtLastName), 1, 0);
     headerLayout->addWidget(edtLastName, 1, 1);
-    headerLayout->addWidget(new QLabel(QStringLiteral("First Name"), header), 1, 2);
+    headerLayout->addWidget(plat::labelFor(QStringLiteral("First Name"), edtFirstName), 1, 2);
     headerLayout->addWidget(edtFirstName, 1, 3);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Middle Name"), header), 2, 0);
+    headerLayout->addWidget(plat::labelFor(QStringLiteral("Middle Name"), edtMiddleName), 2, 0);
     headerLayout->addWidget(edtMiddleName, 2, 1);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Housing Assignment"), header), 2, 2);
+    headerLayout->addWidget(plat::labelFor(QStringLiteral("Housing Assignment"), edtHousing), 2, 2);
     headerLayout->addWidget(edtHousing, 2, 3);
 
     // --- the warning
@@ -105,15 +106,15 @@ TfrmMinorWarning::TfrmMinorWarning(TdtmHoldmark &Holdmark, QWidget *parent) : TQ
     mmoRemarks = new QPlainTextEdit(pnlEdit);
     mmoRemarks->setObjectName(QStringLiteral("mmoRemarks"));
     auto *editLayout = new QGridLayout(pnlEdit);
-    editLayout->addWidget(new QLabel(QStringLiteral("Violation Number:"), pnlEdit), 0, 0);
+    editLayout->addWidget(plat::labelFor(QStringLiteral("Violation Number:"), edtViolationNo), 0, 0);
     editLayout->addWidget(edtViolationNo, 0, 1);
-    editLayout->addWidget(new QLabel(QStringLiteral("Date:"), pnlEdit), 1, 0);
+    editLayout->addWidget(plat::labelFor(QStringLiteral("Date:"), dtpDate), 1, 0);
     editLayout->addWidget(dtpDate, 1, 1);
-    editLayout->addWidget(new QLabel(QStringLiteral("Time:"), pnlEdit), 1, 2);
+    editLayout->addWidget(plat::labelFor(QStringLiteral("Time:"), dtpTime), 1, 2);
     editLayout->addWidget(dtpTime, 1, 3);
-    editLayout->addWidget(new QLabel(QStringLiteral("Location of Violation:"), pnlEdit), 2, 0);
+    editLayout->addWidget(plat::labelFor(QStringLiteral("Location of Violation:"), edtLocation), 2, 0);
     editLayout->addWidget(edtLocation, 2, 1, 1, 3);
-    editLayout->addWidget(new QLabel(QStringLiteral("Remarks:"), pnlEdit), 3, 0, Qt::AlignTop);
+    editLayout->addWidget(plat::labelFor(QStringLiteral("Remarks:"), mmoRemarks), 3, 0, Qt::AlignTop);
     editLayout->addWidget(mmoRemarks, 3, 1, 1, 3);
     editLayout->setRowStretch(3, 1);
     pnlEdit->setEnabled(false);

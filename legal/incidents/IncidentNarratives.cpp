@@ -173,7 +173,7 @@ bool TIncidentNarratives::DeleteNarrative()
         if (!deleted) return false;
     } catch (...) {
         // The officer learns that the narrative is still there.
-        prompt.error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmHMIncident.btnDelNarClick"));
+        prompt.error(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmHMIncident.btnDelNarClick")));
         deleted = false;
     }
     RefreshDataSet(narratives);

@@ -15,6 +15,7 @@
 #include "platform/seam/Prompt.h"
 #include "platform/ui/ActionList.h"
 #include "platform/ui/BoundEditors.h"
+#include "platform/ui/NamedEditors.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,10 +92,10 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
     lblFinished = new QLabel(pnlHeader);
     lblFinished->setObjectName(QStringLiteral("lblFinished"));
     auto *header = new QHBoxLayout(pnlHeader);
-    header->addWidget(new QLabel(QStringLiteral("Narrative Type"), pnlHeader));
+    header->addWidget(plat::labelFor(QStringLiteral("Narrative Type"), cboType));
     header->addWidget(cboType);
     header->addSpacing(16);
-    header->addWidget(new QLabel(QStringLiteral("Reporting Officer"), pnlHeader));
+    header->addWidget(plat::labelFor(QStringLiteral("Reporting Officer"), dlstOfficer));
     header->addWidget(dlstOfficer);
     header->addStretch(1);
     header->addWidget(lblFinished);
@@ -102,6 +103,7 @@ TfrmHMIncNarrative::TfrmHMIncNarrative(TdtmHMIncident &Module, TIncidentNarrativ
 
     dmmHM_NAR = new QPlainTextEdit(this);
     dmmHM_NAR->setObjectName(QStringLiteral("dmmHM_NAR"));
+    dmmHM_NAR->setAccessibleName(QStringLiteral("Narrative"));
     dmmHM_NAR->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     const auto button = [this](const char *name, const QString &caption, QAction *command) {

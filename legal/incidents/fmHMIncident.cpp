@@ -97,7 +97,7 @@ TfrmHMIncident::TfrmHMIncident(TdtmHMIncident &Module, QWidget *parent) : TQelTh
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(6, 4, 6, 0);
     for (auto [caption, edit] : {std::pair{"Incident No", edtIncidentNo}, {"Related Inmate Event", edtLinkEventNo}, {"Book No", edtBookNo}}) {
-        headerLayout->addWidget(new QLabel(QLatin1String(caption), header));
+        headerLayout->addWidget(plat::labelFor(QLatin1String(caption), edit));
         headerLayout->addWidget(edit);
     }
     headerLayout->addWidget(lblStatus);
@@ -215,10 +215,16 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     const auto dateGroup = [p](const QString &title, const QList<std::pair<QString, QWidget *>> &rows) {
         auto *box = new QGroupBox(title, p);
         auto *grid = new QGridLayout(box);
+        // Each editor is named by its group and caption; a time without a
+        // caption of its own by the date it goes with.
+        QString caption;
         for (int i = 0; i < rows.size(); ++i) {
-            grid->addWidget(new QLabel(rows.at(i).first, box), i / 2, (i % 2) * 2);
-            rows.at(i).second->setParent(box);
-            grid->addWidget(rows.at(i).second, i / 2, (i % 2) * 2 + 1);
+            QWidget *editor = rows.at(i).second;
+            editor->setParent(box);
+            if (!rows.at(i).first.isEmpty()) caption = QString(rows.at(i).first).remove(u':');
+            grid->addWidget(plat::labelFor(rows.at(i).first, editor), i / 2, (i % 2) * 2);
+            editor->setAccessibleName(title + u' ' + caption + (rows.at(i).first.isEmpty() ? QStringLiteral(" Time") : QString()));
+            grid->addWidget(editor, i / 2, (i % 2) * 2 + 1);
         }
         return box;
     };
@@ -238,13 +244,13 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     dlstIncidentLocation = incidentCombo("dlstIncidentLocation", where);
     edtIncLocation = plat::readOnlyEdit("edtIncLocation", where);
     auto *whereGrid = new QGridLayout(where);
-    whereGrid->addWidget(new QLabel(QStringLiteral("Short Description"), where), 0, 0);
+    whereGrid->addWidget(plat::labelFor(QStringLiteral("Short Description"), edtShortDesc), 0, 0);
     whereGrid->addWidget(edtShortDesc, 0, 1, 1, 3);
-    whereGrid->addWidget(new QLabel(QStringLiteral("Incident Type"), where), 1, 0);
+    whereGrid->addWidget(plat::labelFor(QStringLiteral("Incident Type"), cboIncidentTypes), 1, 0);
     whereGrid->addWidget(cboIncidentTypes, 1, 1);
-    whereGrid->addWidget(new QLabel(QStringLiteral("Location of Occurrence"), where), 1, 2);
+    whereGrid->addWidget(plat::labelFor(QStringLiteral("Location of Occurrence"), dlstIncidentLocation), 1, 2);
     whereGrid->addWidget(dlstIncidentLocation, 1, 3);
-    whereGrid->addWidget(new QLabel(QStringLiteral("Location of Occurrence (Backward Compatibility)"), where), 2, 0, 1, 2);
+    whereGrid->addWidget(plat::labelFor(QStringLiteral("Location of Occurrence (Backward Compatibility)"), edtIncLocation), 2, 0, 1, 2);
     whereGrid->addWidget(edtIncLocation, 2, 2, 1, 2);
     whereGrid->setColumnStretch(1, 1);
     whereGrid->setColumnStretch(3, 1);
@@ -259,15 +265,15 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
     edtWitness1 = plat::upperCaseEdit("edtWitness1", others);
     edtWitness2 = plat::upperCaseEdit("edtWitness2", others);
     auto *othersGrid = new QGridLayout(others);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Case No"), others), 0, 0);
+    othersGrid->addWidget(plat::labelFor(QStringLiteral("Case No"), edtCaseNo), 0, 0);
     othersGrid->addWidget(edtCaseNo, 0, 1);
     auto *flags = new QHBoxLayout;
     for (QCheckBox *b : {chkContraband, chkAttached, chkSOContacted, chkDisciplinaryHearing, chkVictimWillCharge}) flags->addWidget(b);
     flags->addStretch(1);
     othersGrid->addLayout(flags, 1, 0, 1, 4);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Witness 1"), others), 2, 0);
+    othersGrid->addWidget(plat::labelFor(QStringLiteral("Witness 1"), edtWitness1), 2, 0);
     othersGrid->addWidget(edtWitness1, 2, 1);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Witness 2"), others), 2, 2);
+    othersGrid->addWidget(plat::labelFor(QStringLiteral("Witness 2"), edtWitness2), 2, 2);
     othersGrid->addWidget(edtWitness2, 2, 3);
     static const char *const names[] = {"dlstOfficerName", "dlstSupervisorName", "dlstSecuritySergeant", "dlstShiftCommander",
                                         "dlstLieutenantName", "dlstDivisionCommanderName", "dlstDepartmentDirectorName"};
@@ -275,9 +281,10 @@ QWidget *TfrmHMIncident::GeneralInfoPage()
         auto *caption = new QLabel(others);
         caption->setObjectName(QStringLiteral("lblRole%1").arg(i));
         auto *list = incidentCombo(names[i], others);
-        auto *numberCaption = new QLabel(QStringLiteral("Personnel No"), others);
-        numberCaption->setObjectName(QStringLiteral("lblRoleNumber%1").arg(i));
+        caption->setBuddy(list);
         auto *number = plat::readOnlyEdit(QStringLiteral("edtRoleNumber%1").arg(i).toLatin1().constData(), others);
+        auto *numberCaption = plat::labelFor(QStringLiteral("Personnel No"), number);
+        numberCaption->setObjectName(QStringLiteral("lblRoleNumber%1").arg(i));
         number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 8);
         // Two roles to a line.
         const int row = 3 + i / 2, column = (i % 2) * 2;
@@ -391,6 +398,8 @@ void TfrmHMIncident::SetupSignaturesSectionGUI()
     for (int i = 0; i < lblRoles.size(); ++i) {
         const bool shown = !captions.value(i).isEmpty();
         lblRoles.at(i)->setText(captions.value(i));
+        // The numbers are named by their role: every one is captioned "Personnel No".
+        edtRoleNumbers.at(i)->setAccessibleName(captions.value(i) + QStringLiteral(" Personnel No"));
         for (QWidget *w : std::initializer_list<QWidget *>{lblRoles.at(i), dlstRoles.at(i), lblRoleNumbers.at(i), edtRoleNumbers.at(i)}) {
             w->setVisible(shown);
             w->setEnabled(shown);

@@ -21,6 +21,7 @@ TfrmPersonStatement::TfrmPersonStatement(const TPersonStatement &Statement, cons
     pnlStatement->setObjectName(QStringLiteral("pnlStatement"));
     mmoStatement = new QPlainTextEdit(pnlStatement);
     mmoStatement->setObjectName(QStringLiteral("mmoStatement"));
+    mmoStatement->setAccessibleName(QStringLiteral("Statement"));
     mmoStatement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *panel = new QVBoxLayout(pnlStatement);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +158,6 @@ bool TfrmPersonStatement::Run(const std::function<void()> &Command, const QStrin
 
 void TfrmPersonStatement::Failed(const std::exception_ptr &Error, const QString &Routine)
 {
-    plat::Prompt::current().warning(plat::Uncaught::messageOf(Error) + QStringLiteral(" / procedure: ") + FFormName + QStringLiteral(".") +
-                                    Routine);
+    plat::Prompt::current().warning(plat::Uncaught::toldText(Error, QStringLiteral(" / procedure: ") + FFormName + QStringLiteral(".") +
+                                    Routine));
 }

@@ -14,6 +14,7 @@
 #include "platform/db/Value.h"
 #include "platform/os/Clock.h"
 #include "platform/seam/Prompt.h"
+#include "platform/seam/Uncaught.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ bool TTransportationRecord::AddTransportationRecord(const QString &sBookNo, cons
         return false;
     } catch (const std::exception &e) {
         hmsupport::cancelQuietly(&move);
-        plat::Prompt::current().warning(hmsupport::messageOf(e) + QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / Procedure : TfraTrasportation.AddTransportationRecord")));
         return false;
     }
 }
@@ -141,8 +143,8 @@ bool TTransportationRecord::InitializeMoveRecordForViewing(const QString &sSelec
         OpenKeepFrom(sInmateMNINo);
         return true;
     } catch (const std::exception &e) {
-        plat::Prompt::current().warning(hmsupport::messageOf(e) +
-                                        QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(e, QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing")));
         return false;
     }
 }

@@ -141,7 +141,7 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
     // Captioned editors in order, four to a line.
     const auto place = [&](const QString &caption, QWidget *editor) {
         const int row = cell / 4, column = (cell % 4) * 2;
-        info->addWidget(new QLabel(caption, grpInfo), row, column);
+        info->addWidget(plat::labelFor(caption, editor), row, column);
         info->addWidget(editor, row, column + 1);
         ++cell;
     };
@@ -200,6 +200,7 @@ TfraTrasportation::TfraTrasportation(TdtmHoldmark &Holdmark, QWidget *parent) : 
     grpComments->setObjectName(QStringLiteral("grpComments"));
     mmoComments = new QPlainTextEdit(grpComments);
     mmoComments->setObjectName(QStringLiteral("mmoComments"));
+    mmoComments->setAccessibleName(grpComments->title());
     auto *commentsLayout = new QVBoxLayout(grpComments);
     commentsLayout->addWidget(mmoComments);
     auto *commentsPageLayout = new QVBoxLayout(commentsPage);

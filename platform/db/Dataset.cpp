@@ -2,6 +2,7 @@
 #include "platform/db/DatasetInternal.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 
 #include <vector>
@@ -229,6 +230,9 @@ void Dataset::refresh()
         keyValues << value(k);
     }
     const int oldRecNo = recNo();
+    // A server out of reach is found before anything is dropped: the rows
+    // shown stay (and the dataset open) until they can be read again.
+    if (m_connection) m_connection->session().ensureConnected();
     disableControls();
     try {
         close();

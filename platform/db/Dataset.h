@@ -26,14 +26,21 @@ class Dataset;
 // written, and the edit keeps its values.
 class StoredRowChanged : public DbError {
 public:
-    StoredRowChanged(const QStringList &changedFields, bool deleted);
-    // The fields (their display labels) stored otherwise than the edit read them.
+    // `changedFields`: the fields stored otherwise than the edit read them, as
+    // the window that shows the record labels them (else their display
+    // labels); `unshown`: whether others changed too that the window does not
+    // show; `record`: the record as its window names it (empty: none shows it).
+    StoredRowChanged(const QStringList &changedFields, bool deleted, const QString &record = {}, bool unshown = false);
     const QStringList &changedFields() const { return m_changed; }
     bool deleted() const { return m_deleted; }
+    const QString &record() const { return m_record; }
+    bool unshownChanged() const { return m_unshown; }
 
 private:
     QStringList m_changed;
     bool m_deleted;
+    QString m_record;
+    bool m_unshown;
 };
 
 enum class FieldKind { Data, Calculated, Lookup };
@@ -188,6 +195,7 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     // Reopens and comes back to the same row (by key field, else by position).
+    // A server out of reach refuses it before the rows shown are dropped.
     void refresh();
     // Reads the current row again from the update table, by its key, without
     // reopening: the other rows, the position and the lists that follow this
@@ -246,6 +254,23 @@ public:
     // write it first, so a value that does not convert stops the post.
     void addUpdateLink(QObject *owner, std::function<void()> write);
     void removeUpdateLink(QObject *owner);
+    // How a window that shows the dataset names a field and the record in
+    // front, for what the officer is told about that record (a save refused
+    // because another workstation changed it): each bound editor answers for
+    // its own field with its label, and with the caption of its window while
+    // that is shown. An empty answer is none. A link goes with its owner.
+    struct CaptionLink {
+        std::function<QString(const QString &fieldName)> field;
+        std::function<QString()> record;
+    };
+    void addCaptionLink(QObject *owner, CaptionLink link);
+    void removeCaptionLink(QObject *owner);
+    // Whether a window shows the dataset (a link is there).
+    bool hasCaptionLinks() const;
+    // The field as a window labels it; empty where none shows it.
+    QString shownFieldName(const QString &fieldName) const;
+    // The record in front as its window names it; empty where none is shown.
+    QString shownRecordName() const;
 
     // --- master-detail: on every scroll of the master this dataset reopens with
     // the master's fields as its parameters (";"-separated master field names;
@@ -426,6 +451,11 @@ private:
         std::function<void()> write;
     };
     QList<UpdateLink> m_updateLinks;
+    struct OwnedCaptionLink {
+        QPointer<QObject> owner;
+        CaptionLink link;
+    };
+    QList<OwnedCaptionLink> m_captionLinks;
     QStringList m_tableColumns;
     QHash<QString, int> m_columnLengths;
     QString m_tableColumnsFor;

@@ -1,5 +1,7 @@
 #include "platform/db/Dataset.h"
 
+#include <algorithm>
+
 #include "platform/db/DbError.h"
 
 namespace plat {
@@ -185,6 +187,42 @@ void Dataset::addUpdateLink(QObject *owner, std::function<void()> write)
 void Dataset::removeUpdateLink(QObject *owner)
 {
     m_updateLinks.removeIf([owner](const UpdateLink &l) { return !l.owner || l.owner == owner; });
+}
+
+void Dataset::addCaptionLink(QObject *owner, CaptionLink link)
+{
+    removeCaptionLink(owner);
+    m_captionLinks.append({owner, std::move(link)});
+}
+
+void Dataset::removeCaptionLink(QObject *owner)
+{
+    m_captionLinks.removeIf([owner](const OwnedCaptionLink &l) { return !l.owner || l.owner == owner; });
+}
+
+bool Dataset::hasCaptionLinks() const
+{
+    return std::any_of(m_captionLinks.cbegin(), m_captionLinks.cend(), [](const OwnedCaptionLink &l) { return !l.owner.isNull(); });
+}
+
+QString Dataset::shownFieldName(const QString &fieldName) const
+{
+    for (const OwnedCaptionLink &l : m_captionLinks) {
+        if (!l.owner || !l.link.field) continue;
+        const QString name = l.link.field(fieldName).trimmed();
+        if (!name.isEmpty()) return name;
+    }
+    return {};
+}
+
+QString Dataset::shownRecordName() const
+{
+    for (const OwnedCaptionLink &l : m_captionLinks) {
+        if (!l.owner || !l.link.record) continue;
+        const QString name = l.link.record().trimmed();
+        if (!name.isEmpty()) return name;
+    }
+    return {};
 }
 
 

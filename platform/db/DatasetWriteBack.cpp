@@ -15,11 +15,11 @@ namespace plat {
 
 using namespace detail;
 
-StoredRowChanged::StoredRowChanged(const QStringList &changedFields, bool deleted)
+StoredRowChanged::StoredRowChanged(const QStringList &changedFields, bool deleted, const QString &record, bool unshown)
     : DbError(deleted ? QStringLiteral("The row was deleted on another workstation since it was read. Nothing was saved.")
                       : QStringLiteral("The row was changed on another workstation since it was read (%1). Nothing was saved.")
                             .arg(changedFields.join(QStringLiteral(", ")))),
-      m_changed(changedFields), m_deleted(deleted)
+      m_changed(changedFields), m_deleted(deleted), m_record(record), m_unshown(unshown)
 {
 }
 
@@ -197,12 +197,21 @@ void Dataset::requireStoredRowAsRead(const QList<QVariant> &read)
 {
     if (!keyKnown(read)) throw DbError(QStringLiteral("No key fields to update by"));
     QList<QVariant> stored = read;
-    if (!readRowByKey(read, stored, true)) throw StoredRowChanged({}, true);
+    // The record and its fields as the window that shows them names them;
+    // where no window does, the fields by their display labels.
+    const QString record = shownRecordName();
+    if (!readRowByKey(read, stored, true)) throw StoredRowChanged({}, true, record);
+    const bool shown = hasCaptionLinks();
     QStringList changed;
-    for (const auto &f : m_fields)
-        if (f->m_kind == FieldKind::Data && storedDiffersFromRead(read.value(f->m_index), stored.value(f->m_index)))
-            changed << f->displayLabel();
-    if (!changed.isEmpty()) throw StoredRowChanged(changed, false);
+    bool unshown = false;
+    for (const auto &f : m_fields) {
+        if (f->m_kind != FieldKind::Data || !storedDiffersFromRead(read.value(f->m_index), stored.value(f->m_index))) continue;
+        // A field without a label of its own by its column's name in upper case, alike from both engines.
+        const QString name = shown ? shownFieldName(f->m_name) : f->m_label.isEmpty() ? f->m_name.toUpper() : f->m_label;
+        if (name.isEmpty()) unshown = true;
+        else if (!changed.contains(name)) changed << name;
+    }
+    if (!changed.isEmpty() || unshown) throw StoredRowChanged(changed, false, record, unshown);
 }
 
 void Dataset::writeDelete(const QList<QVariant> &values)

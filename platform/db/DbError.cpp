@@ -38,9 +38,14 @@ bool DbError::isUniqueViolation() const
 
 void setEngineErrorLog(EngineErrorLog log) { g_engineErrorLog = log; }
 
-DbError engineRefusal(const QString &engineText, const QString &nativeCode)
+void logEngineText(const QString &engineText, const QString &nativeCode)
 {
     if (const EngineErrorLog log = g_engineErrorLog) log(engineText, nativeCode);
+}
+
+DbError engineRefusal(const QString &engineText, const QString &nativeCode)
+{
+    logEngineText(engineText, nativeCode);
     const DbError probe(QString(), nativeCode, engineText);
     QString words;
     bool sqlite = false;

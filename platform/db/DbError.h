@@ -36,6 +36,8 @@ private:
 // error log. Set once at start-up; none by default.
 using EngineErrorLog = void (*)(const QString &engineText, const QString &nativeCode);
 void setEngineErrorLog(EngineErrorLog log);
+// Tells the error log of an engine's or driver's words the officer is not shown.
+void logEngineText(const QString &engineText, const QString &nativeCode = {});
 
 // The failure of a statement the engine refused, in the system's own words by
 // its kind (a unique index, another refused value, a busy database, a full
@@ -54,6 +56,16 @@ public:
 // of the program: it reaches the user as an ordinary message, also when it
 // ends the start.
 class SiteRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// A command failed because the database server cannot be reached: the
+// connection could not be opened again, or it went while the command ran.
+// Not a fault of the program: the officer is told in plain words what became
+// of the command, and the session opens the connection again at the next one.
+// The driver's words, if any, are kept apart (engineText) for the error log.
+class ServerUnreachable : public DbError {
 public:
     using DbError::DbError;
 };

@@ -61,6 +61,14 @@ struct Entry {
     bool lapsed = false;
     RecordLockInfo holder;
     bool holderKnown = false;
+    std::function<QString()> shownAs;
+    // The holder's own row as its events tell it: named as its window names it.
+    RecordLockInfo told() const
+    {
+        RecordLockInfo mine = info;
+        if (shownAs) mine.shownAs = shownAs();
+        return mine;
+    }
 };
 
 // The registry outlives every connection, also those freed after main().
@@ -480,7 +488,7 @@ void retake(Session &s)
                 if (it == entries().end()) continue;
                 it->lapsed = true;
             }
-            emit RecordLockEvents::instance().lockLapsed(e.info);
+            emit RecordLockEvents::instance().lockLapsed(e.told());
             continue;
         } catch (const RecordLockRefused &refused) {
             holder = refused.holder();
@@ -497,7 +505,7 @@ void retake(Session &s)
             it->holder = holder;
             it->holderKnown = known;
         }
-        emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+        emit RecordLockEvents::instance().lockLost(e.told(), holder, known);
     }
 }
 
@@ -562,7 +570,7 @@ void settlePending(Session &s, RecordLocks::Token token, TransactionEnd end)
         it->holder = holder;
         it->holderKnown = known;
     }
-    emit RecordLockEvents::instance().lockLost(e.info, holder, known);
+    emit RecordLockEvents::instance().lockLost(e.told(), holder, known);
 }
 
 void hookReopen()
@@ -593,7 +601,7 @@ void startRenewing()
 } // namespace
 
 RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &databaseName, const QString &tableName,
-                                        const QString &uniqueKey)
+                                        const QString &uniqueKey, std::function<QString()> shownAs)
 {
     if (uniqueKey.size() > kKeyWidth) throw DbError(QStringLiteral("The unique key '%1' is too long to lock.").arg(uniqueKey));
     if (tableName.trimmed().size() > kTableWidth) throw DbError(QStringLiteral("The table name '%1' is too long to lock.").arg(tableName));
@@ -618,7 +626,9 @@ RecordLocks::Token RecordLocks::acquire(Connection &connection, const QString &d
         QMutexLocker lock(&mutex());
         for (const Entry &e : std::as_const(entries()))
             if (e.id == id) throw RecordLockRefused(e.lost ? e.holder : e.info, e.lost ? e.holderKnown : true);
-        entries().insert(token, Entry{id, &connection, me, session.engine(), false});
+        Entry entry{id, &connection, me, session.engine(), false};
+        entry.shownAs = std::move(shownAs);
+        entries().insert(token, std::move(entry));
     }
     const bool inTransaction = session.transactionDepth() > 0;
     bool pending = false;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace plat {
 
@@ -18,6 +19,9 @@ struct RecordLockInfo {
     QString userName;
     QString programName;
     QDateTime timeLocked;
+    // A lock of this program's: the record as the window editing it names
+    // it (its caption), when its holder said (acquire); else empty.
+    QString shownAs;
 };
 
 // A record lock was refused because the row is held: by another workstation,
@@ -71,8 +75,10 @@ public:
 
     // Takes the lock for `connection`. Throws RecordLockRefused when the row is
     // held (also by this process), DbError when the lock store cannot be reached.
+    // `shownAs` answers how a window names the record now, for what the
+    // holder is told of its lock (RecordLockEvents).
     static Token acquire(Connection &connection, const QString &databaseName, const QString &tableName,
-                         const QString &uniqueKey);
+                         const QString &uniqueKey, std::function<QString()> shownAs = {});
     // Releases a lock; a token already released (or whose connection closed) is
     // ignored, as are failures of the store.
     static void release(Token token) noexcept;

@@ -25,13 +25,17 @@ SessionEvents &SessionEvents::instance()
 
 namespace {
 
-// What an officer is told when the server connection went with a command.
+// What an officer is told when the server cannot be reached: what became of
+// the command, and that it may be tried again once the server is back.
+const QString kNotReached = QStringLiteral(
+    "The database server cannot be reached, so the command was not carried out. Nothing was saved; try again when the "
+    "server is back.");
 const QString kTransactionLost = QStringLiteral(
-    "The connection to the database server was lost. The changes in progress were rolled back and not saved; "
-    "the connection is opened again at the next command.");
+    "The connection to the database server was lost while the command ran. Nothing of it was saved; try again when the "
+    "server is back.");
 const QString kCommandLost = QStringLiteral(
-    "The connection to the database server was lost while a command ran; it may not have been completed. "
-    "The connection is opened again at the next command.");
+    "The connection to the database server was lost while the command ran, so it may not have been carried out. Try again "
+    "when the server is back.");
 
 QList<Session::ReopenHook> &reopenHooks()
 {
@@ -145,15 +149,17 @@ void Session::ensureConnected()
     }
     // The transaction went with the connection: it fails, and nothing of it is
     // done again behind the caller's back. Its rollback reopens nothing.
-    if (m_depth > 0) throw DbError(kTransactionLost);
+    if (m_depth > 0) throw ServerUnreachable(kTransactionLost);
     finalizeStatements();
     database().close();
     try {
         connectPostgres();
     } catch (const DbError &e) {
         database().close();
-        throw DbError(QStringLiteral("The connection to the database server was lost and could not be opened again. %1")
-                          .arg(e.message()));
+        // The officer is told what became of the command; where the server
+        // is and what the driver said go to the error log.
+        logEngineText(e.detailed(), e.nativeCode());
+        throw ServerUnreachable(kNotReached, e.nativeCode(), e.detailed());
     }
     m_lost = false;
     runReopenHooks();
@@ -184,22 +190,24 @@ bool Session::connectionLost()
     return m_lost;
 }
 
-DbError Session::statementError(const QString &text, const QString &code)
+void Session::throwStatementError(const QString &text, const QString &code)
 {
     if (connectionLost()) {
+        logEngineText(text, code);
         if (m_noAnswer->exchange(false))
-            return DbError(QStringLiteral("The database server did not answer for %1 seconds and the connection to it was ended. %2")
-                               .arg(m_timeout + graceSeconds(m_timeout))
-                               .arg(m_depth > 0 ? QStringLiteral("The changes in progress were rolled back and not saved; the "
-                                                                 "connection is opened again at the next command.")
-                                                : QStringLiteral("The command may not have been completed; the connection is "
-                                                                 "opened again at the next command.")),
-                           code);
-        return DbError(m_depth > 0 ? kTransactionLost : kCommandLost, code);
+            throw ServerUnreachable(
+                QStringLiteral("The database server did not answer for %1 seconds and the connection to it was ended. %2")
+                    .arg(m_timeout + graceSeconds(m_timeout))
+                    .arg(m_depth > 0 ? QStringLiteral("Nothing of the command was saved; try again when the "
+                                                      "server answers again.")
+                                     : QStringLiteral("The command may not have been carried out; try again "
+                                                      "when the server answers again.")),
+                code, text);
+        throw ServerUnreachable(m_depth > 0 ? kTransactionLost : kCommandLost, code, text);
     }
     // The server's statement timeout (query_canceled).
     if (code == u"57014" && m_engine == Engine::PostgreSQL)
-        return DbError(QStringLiteral("The database server did not finish the command within %1 seconds and cancelled it.")
+        throw DbError(QStringLiteral("The database server did not finish the command within %1 seconds and cancelled it.")
                            .arg(m_timeout),
                        code);
     // The server's first line is the message; what follows quotes the
@@ -211,7 +219,7 @@ DbError Session::statementError(const QString &text, const QString &code)
         message = code.isEmpty() ? QStringLiteral("The database reported an error without saying why.")
                                  : QStringLiteral("The database reported error %1 without saying why.").arg(code);
     // The officer reads the system's own words; the engine's go to the error log.
-    return engineRefusal(message, code);
+    throw engineRefusal(message, code);
 }
 
 void Session::checkText(const QVariant &value, const QString &what)

@@ -318,7 +318,9 @@ private:
     void connectPostgres();
     // PostgreSQL: after a failed statement, whether the connection went with it.
     bool connectionLost();
-    DbError statementError(const QString &text, const QString &code);
+    // Throws the failure of a statement: ServerUnreachable when the
+    // connection went with it, else the engine's refusal in the system's words.
+    [[noreturn]] void throwStatementError(const QString &text, const QString &code);
     void runReopenHooks();
     // PostgreSQL: set when the connection was ended because the server did
     // not answer a statement for the command timeout and a grace.

@@ -273,7 +273,7 @@ void *Session::pgRun(const QString &positionalSql, const QVariantList &values, i
         if (message.isEmpty()) message = QString::fromUtf8(pq().PQerrorMessage(conn));
         if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
         pq().PQclear(res);
-        throw statementError(message, code);
+        throwStatementError(message, code);
     }
     return res;
 }
@@ -463,7 +463,7 @@ QList<void *> Session::pgRunAll(const QList<Statement> &statements)
         if (message.isEmpty()) message = QString::fromUtf8(pq().PQerrorMessage(conn));
         if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
         pq().PQclear(failure);
-        throw statementError(message, code);
+        throwStatementError(message, code);
     }
 }
 

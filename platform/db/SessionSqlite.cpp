@@ -193,7 +193,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
     const QByteArray text = sql.toUtf8();
     auto *stmt = static_cast<sqlite3_stmt *>(takeStatement(text));
     if (!stmt && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        throwStatementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
     struct Release {
         Session *session;
         const QByteArray &text;
@@ -228,7 +228,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             }
             }
         }
-        if (rc != SQLITE_OK) throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        if (rc != SQLITE_OK) throwStatementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
     }
 
     Table out;
@@ -284,7 +284,7 @@ Session::Table Session::fetchSqlite(const QString &sql, const QVariantList &valu
             }
         }
         if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw statementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        if (rc != SQLITE_ROW) throwStatementError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
         const qsizetype start = out.rowCount * layout.width;
         if (out.values.size() < start + layout.width) out.values.resize(start + layout.width);
         QVariant *const row = out.values.data() + start;

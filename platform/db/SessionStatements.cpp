@@ -311,7 +311,7 @@ QSqlQuery Session::execSqlite(const QString &sql, const QVariantList &values)
     }
     if (!ok) {
         const QSqlError err = q.lastError();
-        throw statementError(errorText(err), err.nativeErrorCode());
+        throwStatementError(errorText(err), err.nativeErrorCode());
     }
     return q;
 }

@@ -27,6 +27,8 @@ Registry &registry()
         init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(FieldValueError); }});
         // A site that cannot be reached, or is of another schema version, is a message, never a crash.
         init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(SiteRefusal); }});
+        // Nor is a command the server could not be reached for.
+        init.plainTests.append({init.nextId++, [](const std::exception &e) { return typeid(e) == typeid(ServerUnreachable); }});
         return init;
     }();
     return r;
@@ -74,6 +76,28 @@ QString Uncaught::messageOf(std::exception_ptr error)
         return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown exception");
+    }
+}
+
+QString Uncaught::messageOf(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error)) return db->message();
+    return QString::fromUtf8(error.what());
+}
+
+QString Uncaught::toldText(const std::exception &error, const QString &where)
+{
+    return isPlainError(error) ? messageOf(error) : messageOf(error) + where;
+}
+
+QString Uncaught::toldText(std::exception_ptr error, const QString &where)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return toldText(e, where);
+    } catch (...) {
+        return messageOf(error) + where;
     }
 }
 

@@ -32,7 +32,13 @@ public:
 
     // The exception's text for people.
     static QString messageOf(std::exception_ptr error);
+    static QString messageOf(const std::exception &error);
     static bool isPlainError(const std::exception &error);
+    // The text of a failure that a routine caught and tells itself: a plain
+    // error's message as it stands (what the officer is to act on), any
+    // other's followed by where it happened (`where`: " / procedure: TfrmX.Save").
+    static QString toldText(const std::exception &error, const QString &where);
+    static QString toldText(std::exception_ptr error, const QString &where);
 };
 
 } // namespace plat

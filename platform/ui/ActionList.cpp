@@ -124,6 +124,15 @@ bool ActionList::guard(const std::function<void()> &block, const QString &proced
         return true;
     } catch (const AbortError &) {
         return false;
+    } catch (const std::exception &e) {
+        // A plain error (the officer's to act on) is told as it stands.
+        if (procedure.isEmpty() || Uncaught::isPlainError(e)) {
+            Uncaught::handle(std::current_exception());
+            return false;
+        }
+        const QString message = Uncaught::messageOf(e);
+        Uncaught::run([&] { Prompt::current().error(message + QStringLiteral(" / procedure: ") + procedure); });
+        return false;
     } catch (...) {
         if (procedure.isEmpty()) {
             Uncaught::handle(std::current_exception());

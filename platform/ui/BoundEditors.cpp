@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,20 +21,43 @@ namespace plat {
 namespace {
 bool isNullValue(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
-// The name of the field as the officer sees it: the editor's accessible name,
-// else the caption of the label that stands for it, else the field's label.
-QString captionOfEditor(const QWidget *editor, const Field &field)
+// A caption as the officer reads it: without its Alt mark and closing colon.
+QString readCaption(QString caption)
 {
-    if (editor) {
-        if (!editor->accessibleName().trimmed().isEmpty()) return editor->accessibleName().trimmed();
-        for (const QLabel *label : editor->window()->findChildren<QLabel *>())
-            if (label->buddy() == editor) {
-                QString caption = label->text().remove(u'&').trimmed();
-                if (caption.endsWith(u':')) caption.chop(1);
+    caption = caption.remove(u'&').trimmed();
+    if (caption.endsWith(u':')) caption.chop(1);
+    return caption.trimmed();
+}
+
+// The name of the field as the officer sees it on the screen: the editor's
+// accessible name, else the caption of the label that stands for it (its
+// buddy), else a button's own caption (a check box's, or a memo button's);
+// empty when the screen names it nowhere.
+QString shownCaption(const QWidget *editor)
+{
+    if (!editor) return {};
+    if (const QString name = readCaption(editor->accessibleName()); !name.isEmpty()) return name;
+    for (const QLabel *label : editor->window()->findChildren<QLabel *>())
+        if (label->buddy() == editor) {
+            const QString caption = readCaption(label->text());
+            if (!caption.isEmpty()) return caption;
+        }
+    // The label of the editor's row of a form.
+    if (const QWidget *parent = editor->parentWidget())
+        for (const QFormLayout *form : parent->findChildren<QFormLayout *>())
+            if (const auto *label = qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(editor)))) {
+                const QString caption = readCaption(label->text());
                 if (!caption.isEmpty()) return caption;
             }
-    }
-    return field.displayLabel();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(editor)) return readCaption(button->text());
+    return {};
+}
+
+// The same, the field's label where the screen names it nowhere.
+QString captionOfEditor(const QWidget *editor, const Field &field)
+{
+    const QString shown = shownCaption(editor);
+    return shown.isEmpty() ? field.displayLabel() : shown;
 }
 
 // Writes typed input to its field; input that does not convert is refused
@@ -74,14 +98,28 @@ FieldBinding::FieldBinding(QWidget *editor, Dataset *dataset, const QString &fie
         refresh();
     });
     dataset->addUpdateLink(this, [this] { flushPending(); });
+    // What the officer is told about the record names the field by its label
+    // here, and the record by this window's caption while it is shown.
+    dataset->addCaptionLink(this, {[this](const QString &name) {
+                                       return name.compare(m_fieldName, Qt::CaseInsensitive) == 0 ? caption() : QString();
+                                   },
+                                   [this] {
+                                       const QWidget *window = m_editor ? m_editor->window() : nullptr;
+                                       return window && window->isVisible() ? window->windowTitle() : QString();
+                                   }});
 }
 
 FieldBinding::~FieldBinding()
 {
-    if (m_dataset) m_dataset->removeUpdateLink(this);
+    if (m_dataset) {
+        m_dataset->removeUpdateLink(this);
+        m_dataset->removeCaptionLink(this);
+    }
 }
 
 Field *FieldBinding::field() const { return m_dataset ? m_dataset->findField(m_fieldName) : nullptr; }
+
+QString FieldBinding::caption() const { return shownCaption(m_editor); }
 
 void FieldBinding::setReadOnly(bool on)
 {

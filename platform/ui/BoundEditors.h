@@ -35,6 +35,13 @@ public:
 
     Dataset *dataset() const { return m_dataset; }
     QString fieldName() const { return m_fieldName; }
+    QWidget *editor() const { return m_editor; }
+    // The field as the screen names it for the officer: the editor's
+    // accessible name, else the caption of its label (the label's buddy, or
+    // its row's label in a form), else a button's own caption; empty where the screen names it
+    // nowhere. What the officer is told about the record names the field so
+    // (Dataset::shownFieldName).
+    QString caption() const;
     // The field, or nullptr while the dataset is closed or has no such field.
     Field *field() const;
     // Read-only on top of what the field and the dataset allow.

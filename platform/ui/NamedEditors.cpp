@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -75,6 +76,13 @@ QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent)
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     return box;
+}
+
+QLabel *labelFor(const QString &caption, QWidget *editor)
+{
+    auto *label = new QLabel(caption, editor->parentWidget());
+    label->setBuddy(editor);
+    return label;
 }
 
 QPlainTextEdit *memo(const char *name, QWidget *parent)

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QFontMetrics;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -27,6 +28,10 @@ QCheckBox *checkBox(const char *name, const QString &caption, QWidget *parent);
 QPlainTextEdit *memo(const char *name, QWidget *parent);
 // A date or time editor that may be left empty.
 DateTimeEdit *dateTimeEdit(const char *name, DateTimeInput kind, QWidget *parent);
+// The label that stands for an editor (its buddy), beside it in the editor's
+// parent: the caption the officer reads, by which what he is told about the
+// record names the editor's field (FieldBinding::caption).
+QLabel *labelFor(const QString &caption, QWidget *editor);
 
 // The width of `chars` characters of a name or a code as people type them
 // (upper case, wider than the font's average): what a field, a list's

@@ -258,8 +258,8 @@ int ViewDetails(int Kind, bool InAddMode)
         } catch (...) {
         }
         QGuiApplication::restoreOverrideCursor();
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: frmDetails.ViewDetails"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: frmDetails.ViewDetails")));
         return 2;
     }
     return result;

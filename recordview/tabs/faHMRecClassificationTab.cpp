@@ -160,6 +160,9 @@ void TfaHMRecClassificationTab::BuildHousing()
     // than a code with a short description ("MIN - Minimum").
     dlcClassCode->setMinimumWidth(plat::typedCharsWidth(dlcClassCode->fontMetrics(), 14) +
                                   dlcClassCode->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
+    // Named by their group, as the window shows them.
+    dlcClassCode->setAccessibleName(grpClassificationCode->title());
+    classDesc->setAccessibleName(QStringLiteral("Classification Code Description"));
     auto *classLayout = new QHBoxLayout(grpClassificationCode);
     classLayout->addWidget(dlcClassCode, 1);
     classLayout->addWidget(classDesc, 1);
@@ -169,6 +172,7 @@ void TfaHMRecClassificationTab::BuildHousing()
     auto *reclass = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpLastReclass);
     reclass->setObjectName(QStringLiteral("dtLastReclassDate"));
     FClassificationBindings << plat::bindField(reclass, &FRecord.Booking(), QStringLiteral("LASTRECLASSDATE"));
+    reclass->setAccessibleName(grpLastReclass->title());
     (new QVBoxLayout(grpLastReclass))->addWidget(reclass);
 
     auto *locations = new QGroupBox(QStringLiteral("Locations"), tsHousing);
@@ -318,6 +322,7 @@ void TfaHMRecClassificationTab::BuildSpecials()
     dlcInmateStatus = new QComboBox(grpInmateStatus);
     dlcInmateStatus->setObjectName(QStringLiteral("dlcInmateStatus"));
     FClassificationBindings << plat::bindField(dlcInmateStatus, &FRecord.Booking(), QStringLiteral("INMATESTATUS"));
+    dlcInmateStatus->setAccessibleName(grpInmateStatus->title());
     (new QVBoxLayout(grpInmateStatus))->addWidget(dlcInmateStatus);
 
     grpWorkRelease = new QGroupBox(QStringLiteral("Work Release"), tsSpecials);
@@ -334,6 +339,7 @@ void TfaHMRecClassificationTab::BuildSpecials()
     dlstWorkRelColors->setFixedSize(40, 20);
     dlstWorkRelColors->setContextMenuPolicy(Qt::PreventContextMenu);
     dlstWorkRelColors->setAutoFillBackground(true);
+    dlcWorkRelType->setAccessibleName(grpWorkRelType->title());
     auto *typeRow = new QHBoxLayout(grpWorkRelType);
     typeRow->addWidget(dlcWorkRelType, 1);
     typeRow->addWidget(dlstWorkRelColors);
@@ -361,10 +367,11 @@ void TfaHMRecClassificationTab::BuildSpecials()
     dtClearedTimeStamp = new plat::DateTimeEdit(grpInmateWorker);
     dtClearedTimeStamp->setObjectName(QStringLiteral("dtClearedTimeStamp"));
     plat::bindField(dtClearedTimeStamp, &FRecord.Booking(), QStringLiteral("ClearForWorkProgramTimeStamp"))->setReadOnly(true);
+    dtClearedTimeStamp->setAccessibleName(QStringLiteral("Inmate Worker Cleared On"));
     chkOfficerRequired = Flag(grpInmateWorker, "chkOfficerRequired", QStringLiteral("Officer Required"), "OfficerRequired");
     chkRestricted = Flag(grpInmateWorker, "chkRestricted", QStringLiteral("Restricted"), "Restricted");
     auto *worker = new QGridLayout(grpInmateWorker);
-    worker->addWidget(new QLabel(QStringLiteral("Status"), grpInmateWorker), 0, 0);
+    worker->addWidget(plat::labelFor(QStringLiteral("Status"), dlcTrustyStatus), 0, 0);
     worker->addWidget(dlcTrustyStatus, 0, 1);
     worker->addWidget(chkbxTrusteeCleared, 1, 0);
     worker->addWidget(dtClearedTimeStamp, 1, 1);
@@ -474,6 +481,7 @@ void TfaHMRecClassificationTab::BuildKeepFrom()
     comments->addLayout(top);
     comments->addWidget(dbmmKeepFromProperties, 1);
     pgctrlClassification->addTab(tsKeepFromComments, QStringLiteral("Keep From Comments"));
+    dbmmKeepFromProperties->setAccessibleName(QStringLiteral("Keep From Comments"));
 }
 
 void TfaHMRecClassificationTab::BuildSkills()
@@ -502,10 +510,10 @@ void TfaHMRecClassificationTab::BuildSkills()
     buttons->addWidget(btnRemoveSkillFromInmate);
     buttons->addStretch(1);
     auto *current = new QVBoxLayout;
-    current->addWidget(new QLabel(QStringLiteral("Inmate Skills"), tsSkills));
+    current->addWidget(plat::labelFor(QStringLiteral("Inmate Skills"), dbgInmateCurrentSkills));
     current->addWidget(dbgInmateCurrentSkills, 1);
     auto *available = new QVBoxLayout;
-    available->addWidget(new QLabel(QStringLiteral("Available Skills"), tsSkills));
+    available->addWidget(plat::labelFor(QStringLiteral("Available Skills"), dbgInmateAvailableSkills));
     available->addWidget(dbgInmateAvailableSkills, 1);
     auto *layout = new QHBoxLayout(tsSkills);
     layout->addLayout(current, 1);

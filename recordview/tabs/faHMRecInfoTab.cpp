@@ -47,14 +47,17 @@ void TfaHMRecInfoTab::Build()
                     {"Fingerprinted By", "PRINTBY", "PRINTSBYNO", &lkpPrintsBy}};
     int row = 0;
     for (const auto &o : officers) {
-        booking->addWidget(new QLabel(QLatin1String(o.caption), grpBookingInfo1), row, 0);
         *o.lookUp = OfficerLookUp(o.name, o.number);
+        booking->addWidget(plat::labelFor(QLatin1String(o.caption), *o.lookUp), row, 0);
         booking->addWidget(*o.lookUp, row, 1);
-        booking->addWidget(Edit(o.number, 8), row, 2);
+        QLineEdit *number = Edit(o.number, 8);
+        number->setAccessibleName(QLatin1String(o.caption) + QStringLiteral(" Number"));
+        booking->addWidget(number, row, 2);
         ++row;
     }
-    booking->addWidget(new QLabel(QStringLiteral("Facility"), grpBookingInfo1), row, 0);
-    booking->addWidget(Edit("FACILITY", 24), row, 1, 1, 2);
+    QLineEdit *facility = Edit("FACILITY", 24);
+    booking->addWidget(plat::labelFor(QStringLiteral("Facility"), facility), row, 0);
+    booking->addWidget(facility, row, 1, 1, 2);
     ++row;
     dlstMugType = new QComboBox(grpBookingInfo1);
     dlstMugType->setObjectName(QStringLiteral("dlstMugType"));
@@ -70,7 +73,7 @@ void TfaHMRecInfoTab::Build()
     connect(bookingRow, &plat::Dataset::rowChanged, this, [this] { ShowMugType(); });
     connect(dlstMugType, &QComboBox::activated, this,
             [this](int index) { plat::ActionList::guard([this, index] { dlstMugTypeCloseUp(index); }); });
-    booking->addWidget(new QLabel(QStringLiteral("Mug Shot Type"), grpBookingInfo1), row, 0);
+    booking->addWidget(plat::labelFor(QStringLiteral("Mug Shot Type"), dlstMugType), row, 0);
     booking->addWidget(dlstMugType, row, 1, 1, 2);
 
     // The inmate's age class and status flags, with the birth country's embassy.
@@ -92,8 +95,9 @@ void TfaHMRecInfoTab::Build()
     status->addWidget(chkINS, 1, 0);
     status->addWidget(chkDOC, 1, 1);
     status->addWidget(chkFederal, 1, 2);
-    status->addWidget(new QLabel(QStringLiteral("ICE Country"), grpStatus), 2, 0);
-    status->addWidget(Edit("INSCOUNTRYCODE", 10), 2, 1);
+    QLineEdit *iceCountry = Edit("INSCOUNTRYCODE", 10);
+    status->addWidget(plat::labelFor(QStringLiteral("ICE Country"), iceCountry), 2, 0);
+    status->addWidget(iceCountry, 2, 1);
     BitBtn3 = new QPushButton(QStringLiteral("Embassy"), grpStatus);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setToolTip(QStringLiteral("Embassy contact information"));
@@ -109,7 +113,7 @@ void TfaHMRecInfoTab::Build()
     });
     lblICECountryDesc = new QLabel(grpStatus);
     lblICECountryDesc->setObjectName(QStringLiteral("lblICECountryDesc"));
-    status->addWidget(new QLabel(QStringLiteral("Consulate"), grpStatus), 3, 0);
+    status->addWidget(plat::labelFor(QStringLiteral("Consulate"), cmbICECountry), 3, 0);
     status->addWidget(cmbICECountry, 3, 1, 1, 2);
     status->addWidget(lblICECountryDesc, 4, 0, 1, 3);
     LoadCountries();
@@ -118,21 +122,21 @@ void TfaHMRecInfoTab::Build()
     grpPersonal = new QGroupBox(QStringLiteral("Personal"), this);
     grpPersonal->setObjectName(QStringLiteral("grpPersonal"));
     auto *personal = new QGridLayout(grpPersonal);
-    personal->addWidget(new QLabel(QStringLiteral("Religion"), grpPersonal), 0, 0);
-    personal->addWidget(Edit("RELIGION", 20), 0, 1, 1, 2);
-    personal->addWidget(new QLabel(QStringLiteral("Marital Status"), grpPersonal), 1, 0);
-    personal->addWidget(Edit("MARITALSTATUS", 20), 1, 1, 1, 2);
-    personal->addWidget(new QLabel(QStringLiteral("Jurisdiction"), grpPersonal), 2, 0);
-    personal->addWidget(Edit("JURISDICTION", 20), 2, 1);
+    const auto personalRow = [this, personal](int row, const QString &caption, const char *field, int span) {
+        QLineEdit *edit = Edit(field, 20);
+        personal->addWidget(plat::labelFor(caption, edit), row, 0);
+        personal->addWidget(edit, row, 1, 1, span);
+    };
+    personalRow(0, QStringLiteral("Religion"), "RELIGION", 2);
+    personalRow(1, QStringLiteral("Marital Status"), "MARITALSTATUS", 2);
+    personalRow(2, QStringLiteral("Jurisdiction"), "JURISDICTION", 1);
     // Changing the jurisdiction is the jurisdiction window's; "View" until the booking may be changed.
     btnJurisdiction = new QPushButton(QStringLiteral("View"), grpPersonal);
     btnJurisdiction->setObjectName(QStringLiteral("btnJurisdiction"));
     btnJurisdiction->setEnabled(false);
     personal->addWidget(btnJurisdiction, 2, 2);
-    personal->addWidget(new QLabel(QStringLiteral("Other Jurisdiction"), grpPersonal), 3, 0);
-    personal->addWidget(Edit("COUNTYNAME", 20), 3, 1, 1, 2);
-    personal->addWidget(new QLabel(QStringLiteral("FBI Place Of Birth"), grpPersonal), 4, 0);
-    personal->addWidget(Edit("PLACEOFBIRTH", 20), 4, 1, 1, 2);
+    personalRow(3, QStringLiteral("Other Jurisdiction"), "COUNTYNAME", 2);
+    personalRow(4, QStringLiteral("FBI Place Of Birth"), "PLACEOFBIRTH", 2);
 
     // The identification numbers.
     grpIdentification = new QGroupBox(QStringLiteral("Identification Numbers"), this);
@@ -142,7 +146,7 @@ void TfaHMRecInfoTab::Build()
     lblOtherID->setObjectName(QStringLiteral("lblOtherID"));
     lblDOCNumber = new QLabel(QStringLiteral("DOC Number"), grpIdentification);
     lblDOCNumber->setObjectName(QStringLiteral("lblDOCNumber"));
-    const QList<std::pair<QWidget *, QLineEdit *>> numbers{
+    const QList<std::pair<QLabel *, QLineEdit *>> numbers{
         {new QLabel(QStringLiteral("Driver License"), grpIdentification), Edit("DRIVERLICENSENO", 16)},
         {new QLabel(QStringLiteral("FBI"), grpIdentification), Edit("FBI_ID", 16)},
         {new QLabel(QStringLiteral("SID"), grpIdentification), Edit("SID", 16)},
@@ -154,6 +158,7 @@ void TfaHMRecInfoTab::Build()
         {lblDOCNumber, Edit("DOCNumber", 16)},
         {lblOtherID, Edit("OTHER", 16)}};
     for (int i = 0; i < numbers.size(); ++i) {
+        numbers[i].first->setBuddy(numbers[i].second);
         ids->addWidget(numbers[i].first, i, 0);
         ids->addWidget(numbers[i].second, i, 1);
     }

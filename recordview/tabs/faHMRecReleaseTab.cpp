@@ -98,18 +98,18 @@ void TfaHMRecReleaseTab::Build()
     dedSupervisorNum = Edit("dedSupervisorNum", "RELSUPNO", 10, true);
     dlstOfficerName = EmployeeLookUp("dlstOfficerName", "RELOFFNAME", "RELOFFNO");
     dedOfficernum = Edit("dedOfficernum", "RELOFFNO", 10, true);
-    const auto label = [this](const char *text) { return new QLabel(QLatin1String(text), grpHMReleaseInfo); };
-    when->addWidget(label("Release Date"), 0, 0);
+    const auto label = [](const char *text, QWidget *editor) { return plat::labelFor(QLatin1String(text), editor); };
+    when->addWidget(label("Release Date", dedDateOfRelease), 0, 0);
     when->addWidget(dedDateOfRelease, 0, 1);
-    when->addWidget(label("Release Time"), 0, 2);
+    when->addWidget(label("Release Time", edTimeOfRelease), 0, 2);
     when->addWidget(edTimeOfRelease, 0, 3);
-    when->addWidget(label("Supervisor Name"), 1, 0);
+    when->addWidget(label("Supervisor Name", dlstSupervisorName), 1, 0);
     when->addWidget(dlstSupervisorName, 1, 1);
-    when->addWidget(label("Supervisor Per No."), 1, 2);
+    when->addWidget(label("Supervisor Per No.", dedSupervisorNum), 1, 2);
     when->addWidget(dedSupervisorNum, 1, 3);
-    when->addWidget(label("Officer Name"), 2, 0);
+    when->addWidget(label("Officer Name", dlstOfficerName), 2, 0);
     when->addWidget(dlstOfficerName, 2, 1);
-    when->addWidget(label("Officer Per No"), 2, 2);
+    when->addWidget(label("Officer Per No", dedOfficernum), 2, 2);
     when->addWidget(dedOfficernum, 2, 3);
     when->setColumnStretch(4, 1);
 
@@ -191,6 +191,10 @@ void TfaHMRecReleaseTab::Build()
             if (field == dedPowerNo) caption(QStringLiteral("Power No."));
             if (field == dedFurloughtDate) caption(QStringLiteral("Furlough Date"));
             if (field == dedFurloughtTime) caption(QStringLiteral("Furlough Time"));
+            // One without a caption of its own is named by its reason's.
+            if (field->accessibleName().isEmpty() && field != dedBondOutAmount && field != dedPowerNo && field != dedFurloughtDate &&
+                field != dedFurloughtTime)
+                field->setAccessibleName(reason.Box->text());
             line->addWidget(field);
         }
         line->addStretch(1);
@@ -210,11 +214,11 @@ void TfaHMRecReleaseTab::Build()
     dedRegistrationBy->setEnabled(false);
     dedRegistrationByPerNo = Edit("dedRegistrationByPerNo", "SexualOffenderOrPredatorRegistrationByPerNo", 10, true);
     // The long caption wraps rather than be cut.
-    QLabel *acknowledged = label("Sexual Offender / Predator Registration Acknowledged By:");
+    QLabel *acknowledged = label("Sexual Offender / Predator Registration Acknowledged By:", dedRegistrationBy);
     acknowledged->setWordWrap(true);
     registration->addWidget(acknowledged, 0, 0);
     registration->addWidget(dedRegistrationBy, 0, 1);
-    registration->addWidget(label("Acknowledge Officer No:"), 0, 2);
+    registration->addWidget(label("Acknowledge Officer No:", dedRegistrationByPerNo), 0, 2);
     registration->addWidget(dedRegistrationByPerNo, 0, 3);
     registration->setColumnStretch(4, 1);
 
@@ -250,6 +254,7 @@ void TfaHMRecReleaseTab::Build()
     dbmmReleaseComments = new QTextEdit(tbsReleaseComments);
     dbmmReleaseComments->setObjectName(QStringLiteral("dbmmReleaseComments"));
     FComments = plat::bindField(dbmmReleaseComments, &FRecord.Booking(), QStringLiteral("RELCOMMENT"), true);
+    dbmmReleaseComments->setAccessibleName(QStringLiteral("Release Comments"));
     FComments->setReadOnly(true);
     connect(dbmmReleaseComments, &QTextEdit::textChanged, this, [this] {
         QTextCursor cursor = dbmmReleaseComments->textCursor();

@@ -129,7 +129,7 @@ void ShowWorkLog()
         window.exec();
     } catch (const plat::AbortError &) {
     } catch (...) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmWorkLog.ShowWorkLog"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmWorkLog.ShowWorkLog")));
     }
 }

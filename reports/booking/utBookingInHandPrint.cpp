@@ -48,7 +48,7 @@ void PrintBookingInHand(const TBookingInHandPrint &Job)
         Job.Print(m, row);
     } catch (const plat::AbortError &) {
     } catch (const std::exception &) {
-        plat::Prompt::current().error(plat::Uncaught::messageOf(std::current_exception()) + QStringLiteral(" / procedure: TfrmHMInmRecView.") +
-                                      Job.Handler);
+        plat::Prompt::current().error(plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmHMInmRecView.") +
+                                      Job.Handler));
     }
 }

@@ -173,7 +173,7 @@ void TdtmHMInmateDetailsBase::ShowFailure(const QString &Routine, std::exception
     const QString message = What + plat::Uncaught::messageOf(Error);
     const QString where = FClassName + u'.' + Routine;
     WriteErrorLog(ErrorLogUser(), message + QStringLiteral(" / procedure : ") + where, 0);
-    plat::Prompt::current().warning(message + QStringLiteral(" / procedure: ") + where);
+    plat::Prompt::current().warning(What + plat::Uncaught::toldText(Error, QStringLiteral(" / procedure: ") + where));
 }
 
 QString TdtmHMInmateDetailsBase::ErrorLogUser() const

@@ -16,15 +16,8 @@
 
 namespace {
 
+using desktest::bookingWindow;
 using desktest::DeskSite;
-
-// The booking main window open now, if any.
-TfrmHMMainMenu *bookingWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<TfrmHMMainMenu *>(w); b && b->isVisible()) return b;
-    return nullptr;
-}
 
 } // namespace
 

@@ -11,15 +11,25 @@
 #include "platform/seam/LookupDialog.h"
 #include "platform/seam/ScriptedPrompt.h"
 #include "platform/seam/Uncaught.h"
+#include "recordview/fmHMMainMenu.h"
 #include "tests/support/DemoSite.h"
 #include "visitation/desk/fmPXMainMenu.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace desktest {
+
+// The booking main window open now, if any.
+inline TfrmHMMainMenu *bookingWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<TfrmHMMainMenu *>(w); b && b->isVisible()) return b;
+    return nullptr;
+}
 
 // The officer at the facility lists: chooses the facilities given, in order
 // (an empty text cancels), and records what was asked.

@@ -4,7 +4,15 @@
 #include "platform/db/StatementObserver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/System.h"
+#include "platform/seam/ScriptedPrompt.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/BoundEditors.h"
 #include "tests/support/TestSite.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLineEdit>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,6 +131,39 @@ private:
     QProcess m_process;
     QByteArray m_seen;
 };
+
+// A desk's window over its row of the test table, as a record window is:
+// captioned with the record, the name and the age in editors under their
+// labels, and a Save command that posts, named by its procedure.
+struct DeskWindow {
+    explicit DeskWindow(TQvMSQuery &q)
+    {
+        window.setWindowTitle(QStringLiteral("Lock Test [K1]"));
+        auto *form = new QFormLayout(&window);
+        for (const char *field : {"NAME", "AGE"}) {
+            auto *edit = new QLineEdit(&window);
+            plat::bindField(edit, &q, QLatin1String(field));
+            form->addRow(qstrcmp(field, "NAME") == 0 ? QStringLiteral("&Name:") : QStringLiteral("Age"), edit);
+        }
+        save = actions.add("actSave", QStringLiteral("Save"));
+        actions.bind(save, [&q] { q.post(); }, {}, QStringLiteral("TfrmLockTest.actSaveExecute"));
+        window.show();
+    }
+    QDialog window;
+    plat::ActionList actions{&window};
+    QAction *save;
+};
+
+// What the save is refused with: the record and the value another desk
+// changed, as the window shows them.
+const QString kChangedThere = QStringLiteral(
+    "Your changes were not saved: another workstation changed this record while the connection to the database server was lost.\r\n"
+    "\r\n"
+    "     Record: Lock Test [K1]\r\n"
+    "     Changed there: Name\r\n"
+    "\r\n"
+    "So that the other workstation's changes are not overwritten, drop your changes, read the record again as it is stored now "
+    "and make them again.");
 
 class RecordLockTest : public ::testing::Test {
 protected:
@@ -370,7 +411,7 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
         qa.post();
         ADD_FAILURE() << "an edit whose lock went to another desk was saved";
     } catch (const EQvDBLockError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(table LOCKTEST, key K1)"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("     Record: Table LOCKTEST, key K1\r\n"))) << qPrintable(e.message());
         EXPECT_TRUE(e.message().contains(QStringLiteral("     User Name: officer.b"))) << qPrintable(e.message());
         EXPECT_EQ(e.ComputerName, QStringLiteral("VISIT-DESK-B"));
     }
@@ -382,12 +423,14 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
 
 // The lock's gap: while A's server session is gone, another desk takes the
 // row, changes it, saves and lets go, all before A's desk does anything. A's
-// save finds the lost connection itself and takes the lock again (nobody
-// holds it now), but the lock has lapsed: A is told that the record may have
-// been changed, and the save compares the row with what A's edit read. It is
-// refused, naming what the other desk changed (another value than A's), and
-// nothing is written; A keeps its edit, reads the record again and makes its
-// change anew. A lapsed lock whose row nobody changed saves as ever.
+// save (its window's command) finds the lost connection itself and takes the
+// lock again (nobody holds it now), but the lock has lapsed: A is told that
+// the record may have been changed, named as A's window names it, and the
+// save compares the row with what A's edit read. It is refused in one message,
+// naming the record and what the other desk changed (another value than A's)
+// as the window shows them, and nothing is written; A keeps its edit, reads
+// the record again and makes its change anew. A lapsed lock whose row nobody
+// changed saves as ever.
 TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChange)
 {
     if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "SQLite lock rows outlive a connection";
@@ -405,6 +448,10 @@ TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChang
 
     Desk a(site);
     TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    DeskWindow window(qa);
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope promptScope(prompt);
     qa.edit();
     qa.fieldByName(QStringLiteral("AGE")).setValue(41);
     endServerSession(site, a.conn.session().serverSessionId());
@@ -414,17 +461,17 @@ TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChang
         b.tell("post Adamson");
         ASSERT_TRUE(b.waitFor("posted")) << b.seen().constData();
     }
-    try {
-        qa.post();
-        ADD_FAILURE() << "an edit whose lock lapsed was saved over another desk's change";
-    } catch (const EQvDBLockError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(table LOCKTEST, key K1)"))) << qPrintable(e.message());
-        EXPECT_TRUE(e.message().contains(QStringLiteral("     Changed there: NAME\r\n"))) << qPrintable(e.message());
-        EXPECT_EQ(e.UniqueKey, QStringLiteral("K1"));
-    }
+    window.save->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{kChangedThere});
+    EXPECT_EQ(prompt.last().messageKind, plat::MessageKind::Error);
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].tableName, QStringLiteral("LOCKTEST"));
     EXPECT_EQ(told[0].uniqueKey, QStringLiteral("K1"));
+    EXPECT_EQ(told[0].shownAs, QStringLiteral("Lock Test [K1]"));
+    EXPECT_TRUE(EQvDBLockError::lapsedMessage(told).contains(QStringLiteral(":\r\n     Lock Test [K1]\r\n\r\n")))
+        << qPrintable(EQvDBLockError::lapsedMessage(told));
+    // A lock whose window is gone is named by its table and key.
+    told[0].shownAs.clear();
     EXPECT_TRUE(EQvDBLockError::lapsedMessage(told).contains(QStringLiteral("     Table LOCKTEST, key K1\r\n")));
     EXPECT_EQ(stored("NAME"), QStringLiteral("Adamson"));
     EXPECT_EQ(stored("AGE"), QStringLiteral("40"));
@@ -455,7 +502,8 @@ TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChang
 
 // A SQLite database file replaced under an edit (a restore from a backup)
 // takes the edit's lock again the same way: the save compares the row with
-// what the edit read and is refused when the restored row differs.
+// what the edit read and is refused when the restored row differs, in one
+// message naming the record and the value as the window shows them.
 TEST_F(RecordLockTest, ASaveAfterTheDatabaseFileWasReplacedComparesTheRow)
 {
     if (testsupport::testEngine() != plat::Engine::SQLite) GTEST_SKIP() << "SQLite files";
@@ -473,17 +521,17 @@ TEST_F(RecordLockTest, ASaveAfterTheDatabaseFileWasReplacedComparesTheRow)
 
     Desk a(site);
     TQvMSQuery &qa = a.at(QStringLiteral("K1"));
+    DeskWindow window(qa);
+    plat::ScriptedPrompt prompt;
+    prompt.setAcknowledgeNotices(true);
+    plat::PromptScope promptScope(prompt);
     qa.edit();
     qa.fieldByName(QStringLiteral("AGE")).setValue(41);
     ASSERT_EQ(std::rename(QFile::encodeName(backup.folder() + QStringLiteral("/jail.db")).constData(),
                           QFile::encodeName(site.folder() + QStringLiteral("/jail.db")).constData()),
               0);
-    try {
-        qa.post();
-        ADD_FAILURE() << "an edit was saved over a row it never read";
-    } catch (const EQvDBLockError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("     Changed there: NAME\r\n"))) << qPrintable(e.message());
-    }
+    window.save->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{kChangedThere});
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT AGE FROM LockTest WHERE UNIQUEKEY = 'K1'")), 40);
     EXPECT_EQ(qa.state(), plat::Dataset::State::Edit);

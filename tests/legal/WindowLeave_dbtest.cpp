@@ -25,6 +25,7 @@
 #include "legal/incidents/fmIncStatement.h"
 #include "legal/transport/faTrasportation.h"
 #include "legal/transport/TransportationRecord.h"
+#include "platform/seam/Uncaught.h"
 #include "platform/ui/DateTimeEdit.h"
 #include "recordview/InmateRecord.h"
 #include "recordview/detail/fmDetails.h"
@@ -37,6 +38,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <map>
 #include <memory>
 
 using legaltest::EventFormsSite;
@@ -564,6 +566,162 @@ TEST_P(WindowLeave, StayingKeepsTheChangeAndTheNextCloseAsksAgain)
     EXPECT_EQ(c.stored(*this), before);
     EXPECT_EQ(m_prompt.failures(), QStringList());
     EXPECT_EQ(m_prompt.pendingAnswers(), 0);
+}
+
+namespace {
+
+// Another workstation's change of a window's record while this desk's
+// connection to the server is gone: its statement, and the value it changes
+// as the window names it. Where the window's change lacks a required value,
+// what supplies it, so that the change can be saved.
+struct ChangedElsewhere {
+    const char *statement;
+    QString shownAs;
+    std::function<void(WindowLeave &, QWidget *window)> complete = {};
+    // The refusal comes as a question whether to post again or drop the
+    // changes (PostOrDiscardOnLeave), which the officer closes.
+    bool retryOrDiscard = false;
+};
+
+const std::map<std::string, ChangedElsewhere> &changedElsewhere()
+{
+    static const std::map<std::string, ChangedElsewhere> rows{
+        {"InmateRecord",
+         {"UPDATE HOLDMARK SET MARITALSTATUS = 'MARRIED' WHERE BOOKNO = 'B24-0001'", QStringLiteral("Marital Status"),
+          [](WindowLeave &t, QWidget *) { t.setting("Booking", "InmateStatusMandatory", false); }}},
+        {"Case",
+         {"UPDATE HMCASE SET ARRESTNO = 'A-9'", QStringLiteral("Arrest Number"),
+          [](WindowLeave &t, QWidget *) { t.setting("Booking", "CaseLevelMandatory", false); }}},
+        {"Charge",
+         {"UPDATE HMCHARGE SET BondChargeAmount = 500", QStringLiteral("Bond Amount"),
+          [](WindowLeave &t, QWidget *) { WindowLeave::set(t.module().qryCharges, "COUNTS", 1); }}},
+        {"Event",
+         {"UPDATE HMEVENT SET LOCATION = 'DAYROOM'", QStringLiteral("Location of Incident (Backward Compatibility)"),
+          [](WindowLeave &t, QWidget *) {
+              WindowLeave::set(t.module().qryEvent, "REPOFFNAME", QStringLiteral("PAT OFFICER"));
+              WindowLeave::set(t.module().qryEvent, "REPOFFNO", QStringLiteral("E100"));
+          }}},
+        {"Incident",
+         {"UPDATE HMINCIDE SET SHORTDESC = 'Fight at lunch'", QStringLiteral("Short Description"),
+          [](WindowLeave &, QWidget *) {
+              WindowLeave::set(dtmHMIncident()->tblIncide, "INCDATE", QDateTime(QDate(2024, 6, 10), QTime(0, 0)));
+          }}},
+        {"Transportation", {"UPDATE HMMOVE SET DEST = 'COUNTY JAIL'", QStringLiteral("Destination")}},
+        {"MedicalScreening", {"UPDATE HMMEDI SET PULSE = '80'", QStringLiteral("Pulse")}},
+        {"EventStatement",
+         {"UPDATE HMEVNPER SET LNAME = 'ADAMSON' WHERE PERVORNID = 'P1'", QStringLiteral("values this window does not show")}},
+        {"MinorWarning", {"UPDATE HMTICKET SET COMMENTS = 'Warned twice.'", QStringLiteral("Remarks")}},
+        {"DisciplinaryReport", {"UPDATE HMDISPLN SET OTHER_FACTS = 'Seen by two.'", QStringLiteral("Other Facts about the Incident")}},
+        {"IncidentStatement", {"UPDATE HMINCPER SET FNAME = 'VERONICA'", QStringLiteral("values this window does not show")}},
+        {"KeepFrom", {"UPDATE HMKPFROM SET KeepFromType = 'CELL'", QStringLiteral("Type")}},
+        {"InmateAssessment", {"UPDATE HMASSES SET CELLNO = 'B-7'", QStringLiteral("Housing Assignment"), {}, true}},
+        {"PreaAssessment", {"UPDATE HMASSES SET CELLNO = 'B-7'", QStringLiteral("Housing Assignment"), {}, true}},
+        {"InterviewForm", {"UPDATE HMASSES SET CELLNO = 'B-7'", QStringLiteral("values this window does not show"), {}, true}},
+    };
+    return rows;
+}
+
+} // namespace
+
+// The record changed on another workstation while this desk's connection to
+// the server was gone (its lock lapsed meanwhile): the save on the way out is
+// refused in one message, which names the record by the window's caption and
+// the value changed there as the window labels it, and says what to do; the
+// window stays with the change, and the other desk's value stays stored.
+TEST_P(WindowLeave, ASaveOverAnotherDesksChangeIsRefusedInOneMessage)
+{
+    const LeaveCase &c = GetParam();
+    const auto row = changedElsewhere().find(c.name);
+    if (row == changedElsewhere().end()) GTEST_SKIP() << "its save is a command of its own, or its change cannot be completed here";
+    const ChangedElsewhere &elsewhere = row->second;
+    c.prepare(*this);
+    const QString before = c.stored(*this);
+    QString caption;
+    QStringList told;
+    bool keptOpen = false;
+    uitest::onModal([&](QWidget *window) {
+        c.change(*this, window);
+        if (elsewhere.complete) elsewhere.complete(*this, window);
+        caption = window->windowTitle();
+        m_access.site.changeWhileAway(module().dbJAIL->session(), {QLatin1String(elsewhere.statement)});
+        m_prompt.answerButton(Button::Yes);
+        if (elsewhere.retryOrDiscard) m_prompt.answerCancel();
+        const qsizetype shown = m_prompt.calls().size();
+        window->close();
+        keptOpen = window->isVisible();
+        told = m_prompt.texts().mid(shown);
+        // Left without the change.
+        if (keptOpen) {
+            m_prompt.answerButton(Button::No);
+            window->close();
+            if (window->isVisible()) window->hide();
+        }
+    });
+    c.open(*this);
+    EXPECT_TRUE(keptOpen);
+    const QStringList refusals = told.filter(QStringLiteral("Your changes were not saved"));
+    ASSERT_EQ(refusals.size(), 1) << told.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_EQ(told.size(), 2) << told.join(QStringLiteral("\n----\n")).toStdString();
+    const QString &refusal = refusals.first();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Your changes were not saved: another workstation changed this record while the "
+                                                  "connection to the database server was lost.\r\n\r\n     Record: ") +
+                                   caption + QStringLiteral("\r\n     Changed there: ") + elsewhere.shownAs + QStringLiteral("\r\n\r\n")))
+        << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QStringLiteral("procedure"), Qt::CaseInsensitive)) << refusal.toStdString();
+    EXPECT_EQ(c.stored(*this), before) << "the change was saved over the other desk's";
+    EXPECT_EQ(m_prompt.failures(), QStringList());
+}
+
+// The server gone (PostgreSQL): leaving with the change is told in one plain
+// message that nothing was saved, without the routine's name (where the
+// window needs the server to ask about the change, that message comes
+// instead of the question); the window stays with the change, and nothing
+// reaches the crash layer.
+TEST_P(WindowLeave, ASaveWhileTheServerIsGoneIsToldOncePlainly)
+{
+    if (testsupport::testEngine() != plat::Engine::PostgreSQL) GTEST_SKIP() << "a database server that can be gone";
+    const LeaveCase &c = GetParam();
+    const auto row = changedElsewhere().find(c.name);
+    if (row == changedElsewhere().end()) GTEST_SKIP() << "its save is a command of its own, or its change cannot be completed here";
+    QStringList crashes;
+    const plat::Uncaught::CrashHook previous =
+        plat::Uncaught::setCrashHook([&](std::exception_ptr, const QString &message) { crashes << message; });
+    c.prepare(*this);
+    const QString before = c.stored(*this);
+    QStringList told;
+    bool keptOpen = false;
+    uitest::onModal([&](QWidget *window) {
+        c.change(*this, window);
+        if (row->second.complete) row->second.complete(*this, window);
+        m_access.site.setServerGone(true);
+        m_prompt.answerButton(Button::Yes);
+        if (row->second.retryOrDiscard) m_prompt.answerCancel();
+        const qsizetype shown = m_prompt.calls().size();
+        window->close();
+        keptOpen = window->isVisible();
+        told = m_prompt.texts().mid(shown);
+        m_access.site.setServerGone(false);
+        // Answers the leave did not ask for go unused.
+        m_prompt.clear();
+        if (keptOpen) {
+            m_prompt.answerButton(Button::No);
+            window->close();
+            if (window->isVisible()) window->hide();
+        }
+    });
+    c.open(*this);
+    plat::Uncaught::setCrashHook(previous);
+    EXPECT_TRUE(keptOpen);
+    const QString question = c.saveQuestion.isEmpty() ? kLeaveSaveQuestion : c.saveQuestion;
+    if (!told.isEmpty() && told.first() == question) told.removeFirst();
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The database server cannot be reached, so the command was not carried out. "
+                                                       "Nothing was saved; try again when the server is back.")))
+        << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(QStringLiteral("procedure"), Qt::CaseInsensitive)) << told.first().toStdString();
+    EXPECT_EQ(crashes, QStringList());
+    EXPECT_EQ(c.stored(*this), before);
+    EXPECT_EQ(m_prompt.failures(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(BookingSide, WindowLeave, ::testing::ValuesIn(windows()),

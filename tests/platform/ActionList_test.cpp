@@ -28,7 +28,9 @@ struct CrashLog {
 } // namespace
 
 // A failing command goes one way: with a procedure named, its message and the
-// procedure as an error; without, to the uncaught-error path; a silent stop says nothing.
+// procedure as an error; without, to the uncaught-error path; a plain error
+// (a server that cannot be reached) is told as it stands, never as a crash;
+// a silent stop says nothing.
 TEST(ActionList, FailuresGoOneWay)
 {
     ScriptedPrompt prompt;
@@ -46,6 +48,10 @@ TEST(ActionList, FailuresGoOneWay)
     const QList<Case> cases{
         {"named", [] { throw DbError(QStringLiteral("Lock timeout")); }, QStringLiteral("TfrmDesk.CheckIn"),
          {QStringLiteral("Lock timeout / procedure: TfrmDesk.CheckIn")}, {}},
+        {"a plain error, named", [] { throw ServerUnreachable(QStringLiteral("The database server cannot be reached.")); },
+         QStringLiteral("TfrmDesk.CheckIn"), {QStringLiteral("The database server cannot be reached.")}, {}},
+        {"a plain error, unnamed", [] { throw ServerUnreachable(QStringLiteral("The database server cannot be reached.")); }, {},
+         {QStringLiteral("The database server cannot be reached.")}, {}},
         {"unnamed", [] { throw std::runtime_error("Broken"); }, {}, {}, {QStringLiteral("Broken")}},
         {"a silent stop", [] { throw AbortError(); }, QStringLiteral("TfrmDesk.CheckOut"), {}, {}},
         {"no failure", [] {}, QStringLiteral("TfrmDesk.Find"), {}, {}},

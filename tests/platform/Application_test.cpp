@@ -109,16 +109,18 @@ TEST_F(UncaughtTest, NothingCrossesTheEventLoop)
 TEST_F(UncaughtTest, PlainErrorsAreShownAndAbortIsSilent)
 {
     PromptScope scope(prompt);
-    prompt.acknowledge().acknowledge();
+    prompt.acknowledge().acknowledge().acknowledge();
     QTimer::singleShot(0, [] { throw LockConflict("The requested lock could not be granted."); });
     QTimer::singleShot(0, [] { throw AbortError(); });
     QTimer::singleShot(0, [] { throw FieldValueError(QStringLiteral("'12a' is not a valid value for field 'AGE'")); });
+    QTimer::singleShot(0, [] { throw ServerUnreachable(QStringLiteral("The database server cannot be reached.")); });
     drain();
 
-    ASSERT_EQ(prompt.calls().size(), 2);
+    ASSERT_EQ(prompt.calls().size(), 3);
     EXPECT_EQ(prompt.calls()[0].messageKind, MessageKind::Error);
     EXPECT_EQ(prompt.calls()[0].text, QStringLiteral("The requested lock could not be granted."));
     EXPECT_EQ(prompt.calls()[1].text, QStringLiteral("'12a' is not a valid value for field 'AGE'"));
+    EXPECT_EQ(prompt.calls()[2].text, QStringLiteral("The database server cannot be reached."));
     EXPECT_TRUE(crashes.isEmpty());
 
     // The test is on the exact class: a class derived from a plain error is a crash.

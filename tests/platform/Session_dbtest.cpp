@@ -413,9 +413,12 @@ TEST(PostgresConnect, AServerThatStopsAnsweringEndsTheStatement)
     try {
         s->exec(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "a statement was answered by a server that answers nothing";
-    } catch (const DbError &e) {
+    } catch (const ServerUnreachable &e) {
         EXPECT_LT(clock.elapsed(), 40000);
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("The database server did not answer for "))) << qPrintable(e.message());
+        EXPECT_TRUE(
+            e.message().endsWith(QStringLiteral("The command may not have been carried out; try again when the server answers again.")))
+            << qPrintable(e.message());
     }
     proxy.freeze(false);
     EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT 1")).rows.size(), 1) << "the next command connects again";
@@ -548,6 +551,19 @@ public:
         return run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("fast"),
                     QStringLiteral("-w"), QStringLiteral("restart")});
     }
+    // Stops the server at once, as a crash or a pulled cable leaves it, and starts it again.
+    bool stop()
+    {
+        return run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                    QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+    bool start()
+    {
+        return run({m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data(), QStringLiteral("-l"),
+                    m_dir.path() + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("-o"),
+                    QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off").arg(m_dir.path()).arg(m_port),
+                    QStringLiteral("start")});
+    }
 
 private:
     QString data() const { return m_dir.path() + QStringLiteral("/data"); }
@@ -596,15 +612,60 @@ TEST(PostgresRestart, TheNextCommandReopensTheSessionAndSaysSo)
         s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (2)"));
         tx.commit();
         FAIL() << "a transaction outlived its connection";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost. The changes in progress "
-                                                          "were rolled back")))
-            << qPrintable(e.message());
+    } catch (const ServerUnreachable &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The connection to the database server was lost while the command ran. Nothing of it "
+                                              "was saved; try again when the server is back."));
     }
     EXPECT_EQ(s->transactionDepth(), 0);
     EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT COUNT(*) FROM kept")).rows.value(0).value(0).toInt(), 0);
     EXPECT_EQ(restored, QStringList{s->address().describe()});
     QObject::disconnect(told);
+}
+
+// A server that is gone: every command fails with ServerUnreachable, which
+// says plainly what became of it (the officer is never shown where the server
+// is or what the driver said: that goes to the error log), and a transaction
+// cannot begin. Once the server is back the next command opens the session
+// again.
+TEST(PostgresRestart, ACommandWhileTheServerIsGoneIsToldPlainly)
+{
+    if (testsupport::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "a PostgreSQL server";
+    PrivateServer server;
+    ASSERT_TRUE(server.ok()) << "the private server did not start";
+    auto s = Session::openPrivate(SiteAddress::parse(server.connectionString()));
+    s->exec(QStringLiteral("CREATE TABLE kept (x integer)"));
+    static QStringList logged;
+    logged.clear();
+    setEngineErrorLog([](const QString &text, const QString &) { logged << text; });
+    struct Unlog {
+        ~Unlog() { setEngineErrorLog(nullptr); }
+    } unlog;
+
+    ASSERT_TRUE(server.stop());
+    const QString notReached = QStringLiteral("The database server cannot be reached, so the command was not carried out. Nothing "
+                                              "was saved; try again when the server is back.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (1)"));
+            ADD_FAILURE() << "a command ran without a server";
+        } catch (const ServerUnreachable &e) {
+            EXPECT_EQ(e.message(), notReached);
+            EXPECT_TRUE(e.engineText().contains(QStringLiteral("Cannot connect to the PostgreSQL database"))) << qPrintable(e.engineText());
+        }
+        try {
+            Transaction tx(*s);
+            ADD_FAILURE() << "a transaction began without a server";
+        } catch (const ServerUnreachable &e) {
+            EXPECT_EQ(e.message(), notReached);
+        }
+        EXPECT_EQ(s->transactionDepth(), 0);
+    }
+    EXPECT_FALSE(logged.isEmpty()) << "the driver's words go to the error log";
+
+    ASSERT_TRUE(server.start());
+    s->exec(QStringLiteral("INSERT INTO kept (x) VALUES (2)"));
+    EXPECT_EQ(s->fetchAll(QStringLiteral("SELECT x FROM kept")).rows, (QList<QList<QVariant>>{{2}}));
 }
 
 // A database file replaced under a running program (a restore from a backup,

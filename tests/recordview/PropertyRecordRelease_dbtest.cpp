@@ -168,8 +168,10 @@ TEST_F(PropertyRecordRelease, RefusalsAndFailuresWriteNothing)
         {"answered No", [] {}, [] {}, {plat::Button::No}, QString()},
         {"dialog cancelled", [&] { m_recipient = {}; }, [&] { m_recipient = {QStringLiteral("P9"), QStringLiteral("ADAMS, MARY")}; },
          {plat::Button::Yes}, QString()},
+        // A refused lock is the officer's to act on: told as it stands, without where it happened.
         {"item locked", [&] { LockRecordsWhere(other, QStringLiteral("HMPITEMS"), watch); },
-         [&] { UnlockRecordsWhere(other, QStringLiteral("HMPITEMS"), watch); }, {}, QStringLiteral("")},
+         [&] { UnlockRecordsWhere(other, QStringLiteral("HMPITEMS"), watch); }, {},
+         QStringLiteral("The requested lock could not be granted.\r\n\r\nThe record is already being edited.")},
         {"items refused", [&] { refuse(QStringLiteral("HMPITEMS")); }, [&] { allow(QStringLiteral("HMPITEMS")); }, {plat::Button::Yes},
          QStringLiteral("")},
     };

@@ -264,4 +264,50 @@ std::shared_ptr<plat::Session> TestSite::newWorkstation() const
     return plat::Session::openPrivate(address());
 }
 
+namespace {
+
+// Ends server sessions of a database and waits until the server has let them go.
+void endServerSessions(const QString &condition, const QVariantList &values)
+{
+    const std::shared_ptr<plat::Session> admin = adminSession();
+    admin->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE ") + condition, values);
+    for (int i = 0; i < 1200; ++i) {
+        QSqlQuery q = admin->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ") + condition, values);
+        if (q.next() && q.value(0).toInt() == 0) return;
+        QThread::msleep(50);
+    }
+    throw std::runtime_error("the server sessions did not end");
+}
+
+} // namespace
+
+void TestSite::changeWhileAway(const plat::Session &desk, const QStringList &statements) const
+{
+    if (testEngine() == plat::Engine::PostgreSQL) {
+        endServerSessions(QStringLiteral("pid = CAST(? AS integer)"), {desk.serverSessionId()});
+        const std::shared_ptr<plat::Session> other = newWorkstation();
+        for (const QString &sql : statements) other->exec(sql);
+        return;
+    }
+    const QTemporaryDir copy;
+    copyFolder(m_folder, copy.path());
+    {
+        plat::SiteAddress a = address();
+        a.dataSource = copy.path();
+        const std::shared_ptr<plat::Session> other = plat::Session::openPrivate(a);
+        for (const QString &sql : statements) other->exec(sql);
+    }
+    const QByteArray from = QFile::encodeName(copy.path() + QStringLiteral("/jail.db"));
+    if (::rename(from.constData(), QFile::encodeName(m_folder + QStringLiteral("/jail.db")).constData()) != 0)
+        throw std::runtime_error("cannot replace the jail file");
+}
+
+void TestSite::setServerGone(bool gone) const
+{
+    if (m_pgDatabase.isEmpty()) throw std::logic_error("a server is gone on PostgreSQL only");
+    adminSession()->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2").arg(m_pgDatabase, gone ? QStringLiteral("false")
+                                                                                                          : QStringLiteral("true")));
+    if (gone) endServerSessions(QStringLiteral("datname = ?"), {m_pgDatabase});
+}
+
 } // namespace testsupport

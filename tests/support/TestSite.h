@@ -4,6 +4,7 @@
 #include "platform/db/Session.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -60,6 +61,18 @@ public:
     QString root() const { return m_root; }
     // A private session: another workstation of the same site.
     std::shared_ptr<plat::Session> newWorkstation() const;
+
+    // Another workstation changes the site while `desk` has lost its
+    // connection to it: on PostgreSQL the desk's server session is ended (as
+    // a restart of the server does) and the statements run on another
+    // session; on SQLite they run on a copy of the site whose jail file then
+    // replaces the desk's (as a restore does). Either way the desk's record
+    // locks lapse, and its next command opens its connection again.
+    void changeWhileAway(const plat::Session &desk, const QStringList &statements) const;
+    // PostgreSQL: the site's server as if gone (a stopped server, a pulled
+    // cable): every session of the site is ended and no new one is let in,
+    // until it is back.
+    void setServerGone(bool gone) const;
 
 private:
     QString m_root;

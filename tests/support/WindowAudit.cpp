@@ -1,5 +1,7 @@
 #include "tests/support/WindowAudit.h"
 
+#include "platform/ui/BoundEditors.h"
+
 #include "tests/platform/UiDriver.h"
 #include "tests/support/Mnemonics.h"
 
@@ -168,6 +170,17 @@ QStringList readOnlyFieldsThatLookEditable(QWidget &window)
     return found;
 }
 
+QStringList unnamedRecordFields(QWidget &window)
+{
+    QStringList found;
+    for (const plat::FieldBinding *binding : window.findChildren<plat::FieldBinding *>()) {
+        const QWidget *editor = binding->editor();
+        if (!editor || editor->window() != &window || !shownScope(editor, &window) || !binding->caption().isEmpty()) continue;
+        found << QStringLiteral("%1 (%2)").arg(describe(*editor), binding->fieldName());
+    }
+    return found;
+}
+
 QStringList windowFaults(QWidget &window)
 {
     QStringList faults;
@@ -176,6 +189,7 @@ QStringList windowFaults(QWidget &window)
         faults << QStringLiteral("disabled without a reason: ") + command;
     for (const QString &field : readOnlyFieldsThatLookEditable(window))
         faults << QStringLiteral("read-only field that looks editable: ") + field;
+    for (const QString &field : unnamedRecordFields(window)) faults << QStringLiteral("field no label names: ") + field;
     return faults;
 }
 

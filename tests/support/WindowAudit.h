@@ -12,9 +12,17 @@ namespace testsupport {
 // object name.
 QStringList readOnlyFieldsThatLookEditable(QWidget &window);
 
+// The editors of a window's records, shown on any of its pages, whose field the window names nowhere
+// (no label for it, no accessible name, no caption of its own): what the
+// officer is told about the record (a save refused because another
+// workstation changed it) could not name the value as he sees it. Each is
+// named by its class and object name, with its field.
+QStringList unnamedRecordFields(QWidget &window);
+
 // What a window of the program shows wrong as it is now: an Alt letter
 // with two owners, a disabled command that does not say what would enable
-// it, a read-only field that looks editable. Empty when nothing is.
+// it, a read-only field that looks editable, an editor of a record that no
+// label names. Empty when nothing is.
 QStringList windowFaults(QWidget &window);
 
 // Whether a window is one of the program's own: its class, or a class it

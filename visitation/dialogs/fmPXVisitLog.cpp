@@ -126,6 +126,9 @@ TfrmPXVisitLog::TfrmPXVisitLog(TdtmVisit &visit, bool BannedPage, const QString 
     PgctrlVisitLog->addTab(tbsVisitorRecord, QStringLiteral("Visitation Record"));
     PgctrlVisitLog->addTab(tbsVisitorComments, QStringLiteral("Comments"));
     PgctrlVisitLog->addTab(tbsBanVisitorComments, QStringLiteral("Banned Comments"));
+    // A page's one memo is named by its tab.
+    mmoVisitationComments->setAccessibleName(QStringLiteral("Comments"));
+    mmoBanVisitationComments->setAccessibleName(QStringLiteral("Banned Comments"));
 
     // --- the buttons, on a black panel at the right
     pnlButtons = new QWidget(this);

@@ -72,8 +72,8 @@ QString TfrmParlaneReports::CustomReportText()
         if (!dtmJAILCFG) return {};
         return dtmJAILCFG->GetCustomReportText(VisitationFormTextKey());
     } catch (const std::exception &) {
-        plat::Prompt::current().warning(plat::Uncaught::messageOf(std::current_exception()) +
-                                        QStringLiteral(" / procedure: TfrmParlaneReports.ppCustomReportTextPrint"));
+        plat::Prompt::current().warning(
+            plat::Uncaught::toldText(std::current_exception(), QStringLiteral(" / procedure: TfrmParlaneReports.ppCustomReportTextPrint")));
         return {};
     }
 }
