@@ -26,6 +26,7 @@
 #include "platform/db/RecordLock.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/QtPrompt.h"
 #include "platform/seam/Prompt.h"
 #include "platform/seam/Uncaught.h"
 #include "recordview/RecordViewWindows.h"
@@ -155,14 +156,6 @@ ReconnectionNotice &reconnection()
     return notice;
 }
 
-// A question or message of the prompt is open (its dialogs are named "prompt...").
-bool promptOpen()
-{
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName().startsWith(QLatin1String("prompt"))) return true;
-    return false;
-}
-
 void ReadListsAgain()
 {
     for (QObject *module : std::initializer_list<QObject *>{dtmJAILCFG, dtmHoldmark, dtmVisit}) {
@@ -179,7 +172,7 @@ void ReadListsAgain()
 void TellReconnection()
 {
     ReconnectionNotice &n = reconnection();
-    if (promptOpen()) {
+    if (plat::QtPrompt::anyShown()) {
         // Asked again once the command's own message is answered.
         QTimer::singleShot(100, &TellReconnection);
         return;

@@ -107,24 +107,23 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     auto *outer = new QVBoxLayout(grpGeneral);
     auto *g = new QGridLayout;
     outer->addLayout(g);
-    auto label = [](const QString &text, QWidget *editor) { return plat::labelFor(text, editor); };
 
     auto *date = new plat::DateTimeEdit(plat::DateTimeInput::Date, grpGeneral);
     Bound(date, QStringLiteral("dtpRPTDATE"), QStringLiteral("RPTDATE"), TQuestionKind::Date);
     auto *time = new plat::DateTimeEdit(plat::DateTimeInput::Time, grpGeneral);
     Bound(time, QStringLiteral("dtpRPTTIME"), QStringLiteral("RPTTIME"), TQuestionKind::Time);
-    g->addWidget(label(QStringLiteral("Date"), date), 0, 0);
+    g->addWidget(plat::labelFor(QStringLiteral("Date"), date), 0, 0);
     g->addWidget(date, 0, 1);
-    g->addWidget(label(QStringLiteral("Time"), time), 0, 2);
+    g->addWidget(plat::labelFor(QStringLiteral("Time"), time), 0, 2);
     g->addWidget(time, 0, 3);
     dbedtInmateDocName = Edit(grpGeneral, QStringLiteral("INMATEDOCNAME"), true);
-    g->addWidget(label(QStringLiteral("Inmate's Doctor's Name"), dbedtInmateDocName), 1, 0);
+    g->addWidget(plat::labelFor(QStringLiteral("Inmate's Doctor's Name"), dbedtInmateDocName), 1, 0);
     g->addWidget(dbedtInmateDocName, 1, 1);
     QLineEdit *insurer = Edit(grpGeneral, QStringLiteral("HEALTHINSNAME"), true);
-    g->addWidget(label(QStringLiteral("Health Insurance Company"), insurer), 1, 2);
+    g->addWidget(plat::labelFor(QStringLiteral("Health Insurance Company"), insurer), 1, 2);
     g->addWidget(insurer, 1, 3);
     QLineEdit *insuranceNo = Edit(grpGeneral, QStringLiteral("HEALTHINSNO"), true);
-    g->addWidget(label(QStringLiteral("Health Insurance No"), insuranceNo), 1, 4);
+    g->addWidget(plat::labelFor(QStringLiteral("Health Insurance No"), insuranceNo), 1, 4);
     g->addWidget(insuranceNo, 1, 5);
 
     // The screener: a list of the employees; the personnel number follows the name.
@@ -138,7 +137,7 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     dbedtMedicalHistByNo = new QLineEdit(grpGeneral);
     Bound(dbedtMedicalHistByNo, QStringLiteral("dbedtMedicalHistByNo"), QStringLiteral("MEDICALHISTBYNO"), TQuestionKind::Text);
     dbedtMedicalHistByNo->hide();
-    g->addWidget(label(QStringLiteral("Medical Screening By"), dbedtMedicalHistBy), 2, 0);
+    g->addWidget(plat::labelFor(QStringLiteral("Medical Screening By"), dbedtMedicalHistBy), 2, 0);
     g->addWidget(dbedtMedicalHistBy, 2, 1, 1, 3);
     g->addWidget(dbedtMedicalHistByNo, 2, 4);
 
@@ -147,7 +146,7 @@ void TfraMedicalScreeningShared::BuildGeneralPage()
     auto *vitalRow = new QHBoxLayout;
     for (const auto &[caption, column] : vitals) {
         QLineEdit *vital = Edit(grpGeneral, QLatin1String(column), false);
-        vitalRow->addWidget(label(QLatin1String(caption), vital));
+        vitalRow->addWidget(plat::labelFor(QLatin1String(caption), vital));
         vitalRow->addWidget(vital);
     }
     outer->addLayout(vitalRow);

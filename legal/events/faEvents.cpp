@@ -46,8 +46,7 @@ using plat::memo;
 using plat::readOnlyEdit;
 
 const QString kEventsFrame = QStringLiteral("TfraEvents.");
-// A box captioned with the question's comments holding its memo.
-// A memo in a group that names it.
+// A box captioned with the question's comments holding its memo, which the caption names.
 QGroupBox *commentsBox(const QString &caption, QPlainTextEdit *edit, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
@@ -113,30 +112,29 @@ TfraEvents::TfraEvents(TdtmHoldmark &Holdmark, QWidget *parent) : QFrame(parent)
     btnAdjustGain = plat::ActionList::button("btnAdjustGain", actAdjustGainDays->text(), actAdjustGainDays, grpInfo);
 
     auto *info = new QGridLayout(grpInfo);
-    const auto label = [](const QString &caption, QWidget *editor) { return plat::labelFor(caption, editor); };
-    info->addWidget(label(QStringLiteral("Report Date"), dtpReportDate), 0, 0);
+    info->addWidget(plat::labelFor(QStringLiteral("Report Date"), dtpReportDate), 0, 0);
     info->addWidget(dtpReportDate, 0, 1);
-    info->addWidget(label(QStringLiteral("Report Time"), dtpReportTime), 0, 2);
+    info->addWidget(plat::labelFor(QStringLiteral("Report Time"), dtpReportTime), 0, 2);
     info->addWidget(dtpReportTime, 0, 3);
-    info->addWidget(label(QStringLiteral("Occur From Date"), dtpOccurFromDate), 1, 0);
+    info->addWidget(plat::labelFor(QStringLiteral("Occur From Date"), dtpOccurFromDate), 1, 0);
     info->addWidget(dtpOccurFromDate, 1, 1);
-    info->addWidget(label(QStringLiteral("Occur From Time"), dtpOccurFromTime), 1, 2);
+    info->addWidget(plat::labelFor(QStringLiteral("Occur From Time"), dtpOccurFromTime), 1, 2);
     info->addWidget(dtpOccurFromTime, 1, 3);
-    info->addWidget(label(QStringLiteral("Occur To Date"), dtpOccurToDate), 2, 0);
+    info->addWidget(plat::labelFor(QStringLiteral("Occur To Date"), dtpOccurToDate), 2, 0);
     info->addWidget(dtpOccurToDate, 2, 1);
-    info->addWidget(label(QStringLiteral("Occur To Time"), dtpOccurToTime), 2, 2);
+    info->addWidget(plat::labelFor(QStringLiteral("Occur To Time"), dtpOccurToTime), 2, 2);
     info->addWidget(dtpOccurToTime, 2, 3);
-    info->addWidget(label(QStringLiteral("Report Officer Name"), dlsReportOff), 0, 4);
+    info->addWidget(plat::labelFor(QStringLiteral("Report Officer Name"), dlsReportOff), 0, 4);
     info->addWidget(dlsReportOff, 0, 5);
-    info->addWidget(label(QStringLiteral("Report Officer No"), edtReportOffNo), 0, 6);
+    info->addWidget(plat::labelFor(QStringLiteral("Report Officer No"), edtReportOffNo), 0, 6);
     info->addWidget(edtReportOffNo, 0, 7);
-    info->addWidget(label(QStringLiteral("Supervisor Name"), dlsSupervisorName), 1, 4);
+    info->addWidget(plat::labelFor(QStringLiteral("Supervisor Name"), dlsSupervisorName), 1, 4);
     info->addWidget(dlsSupervisorName, 1, 5);
-    info->addWidget(label(QStringLiteral("Supervisor No"), edtSupervisorNo), 1, 6);
+    info->addWidget(plat::labelFor(QStringLiteral("Supervisor No"), edtSupervisorNo), 1, 6);
     info->addWidget(edtSupervisorNo, 1, 7);
-    info->addWidget(label(QStringLiteral("Location of Incident "), dlsIncidentLocation), 2, 4);
+    info->addWidget(plat::labelFor(QStringLiteral("Location of Incident "), dlsIncidentLocation), 2, 4);
     info->addWidget(dlsIncidentLocation, 2, 5, 1, 3);
-    info->addWidget(label(QStringLiteral("Location of Incident (Backward Compatibility)"), edtLocation), 3, 0, 1, 2);
+    info->addWidget(plat::labelFor(QStringLiteral("Location of Incident (Backward Compatibility)"), edtLocation), 3, 0, 1, 2);
     info->addWidget(edtLocation, 3, 2, 1, 2);
     auto *flags = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{chkIncident, chkDiscipline, chkUseOfForce}) flags->addWidget(w);

@@ -251,6 +251,13 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
         // The editors of a row under one caption (a date and its time) are named by it.
         for (QWidget *part : editor->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) part->setAccessibleName(caption);
     };
+    // A memo under the caption that names it.
+    const auto captionedMemo = [this, form](const QString &caption, const char *field) {
+        QPlainTextEdit *memo = Memo(field);
+        form->addWidget(plat::labelFor(caption, memo));
+        form->addWidget(memo);
+        return memo;
+    };
     const auto dateAndTime = [this, page](const char *date, const char *time) {
         auto *box = new QWidget(page);
         auto *l = new QHBoxLayout(box);
@@ -322,12 +329,8 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
     // --- the investigation
     g = grid();
     pair(g, 0, 0, QStringLiteral("Investigation - Date and Time Began"), dateAndTime("INVESTIGATE_DATE_BEGAN", "INVESTIGATE_TIME_BEGAN"));
-    mmoInmateStatement = Memo("INMATE_STATEMENT");
-    form->addWidget(plat::labelFor(QStringLiteral("Inmate Statement and Attitude: "), mmoInmateStatement));
-    form->addWidget(mmoInmateStatement);
-    mmoOtherFacts = Memo("OTHER_FACTS");
-    form->addWidget(plat::labelFor(QStringLiteral("Other Facts about the Incident:"), mmoOtherFacts));
-    form->addWidget(mmoOtherFacts);
+    mmoInmateStatement = captionedMemo(QStringLiteral("Inmate Statement and Attitude: "), "INMATE_STATEMENT");
+    mmoOtherFacts = captionedMemo(QStringLiteral("Other Facts about the Incident:"), "OTHER_FACTS");
     g = grid();
     pair(g, 0, 0, QStringLiteral("Investigating Officer"), Employee("INVESTIGATED_BY"));
     pair(g, 0, 2, QStringLiteral("Date and Time Completed"), dateAndTime("INVESTIGATE_DATE_COMP", "INVESTIGATE_TIME_COMP"));
@@ -397,12 +400,9 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
 
     // --- the committee's action
     form->addWidget(heading(QStringLiteral("COMMITTEE ACTION(S)"), page));
-    mmoInmateComments = Memo("INMATE_CMTS_TOCOMM");
-    form->addWidget(plat::labelFor(QStringLiteral("Inmate comments to Committee regarding the Incident:"), mmoInmateComments));
-    form->addWidget(mmoInmateComments);
-    mmoCommitteeFindings = Memo("COMMITTEE_FINDINGS");
-    form->addWidget(plat::labelFor(QStringLiteral("Committee Findings are based on the following information:"), mmoCommitteeFindings));
-    form->addWidget(mmoCommitteeFindings);
+    mmoInmateComments = captionedMemo(QStringLiteral("Inmate comments to Committee regarding the Incident:"), "INMATE_CMTS_TOCOMM");
+    mmoCommitteeFindings =
+        captionedMemo(QStringLiteral("Committee Findings are based on the following information:"), "COMMITTEE_FINDINGS");
     form->addWidget(row({heading(QStringLiteral("INMATE'S PLEA:"), page, 9), Check("INMATE_PLEA_GUILTY", QStringLiteral("GUILTY")),
                          Check("INMATE_PLEA_NOTGUILTY", QStringLiteral("NOT GUILTY")), Check("INMATE_PLEA_NOCONTEST", QStringLiteral("NO CONTEST"))}));
     form->addWidget(row({heading(QStringLiteral("COMMITTEE FINDINGS:"), page, 9), Check("COMMITTEE_FIND_GUILTY", QStringLiteral("GUILTY")),
@@ -451,9 +451,7 @@ QWidget *TfrmHMDISPLNedit::BuildForm()
                          Check("SHIFTCOMMREVIEW_APPROVED", QStringLiteral("APPROVED")),
                          Check("SHIFTCOMMREVIEW_DISAPPROVED", QStringLiteral("DISAPPROVED")),
                          Check("SHIFTCOMMREVIEW_MODIFIED", QStringLiteral("MODIFIED"))}));
-    mmoShiftCommanderComments = Memo("SHIFTCOMMREVIEW_CMTS");
-    form->addWidget(plat::labelFor(QStringLiteral("Comments:"), mmoShiftCommanderComments));
-    form->addWidget(mmoShiftCommanderComments);
+    mmoShiftCommanderComments = captionedMemo(QStringLiteral("Comments:"), "SHIFTCOMMREVIEW_CMTS");
     g = grid();
     pair(g, 0, 0, QStringLiteral("Date:"), Date("SHIFTCOMMREVIEW_DATE"));
     pair(g, 0, 2, QStringLiteral("Shift Commander's Name:"), Employee("SHIFTCOMMREVIEW_NAME"));

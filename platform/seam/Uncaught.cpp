@@ -70,10 +70,8 @@ QString Uncaught::messageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const DbError &e) {
-        return e.message();
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return messageOf(e);
     } catch (...) {
         return QStringLiteral("Unknown exception");
     }

@@ -124,22 +124,15 @@ bool ActionList::guard(const std::function<void()> &block, const QString &proced
         return true;
     } catch (const AbortError &) {
         return false;
-    } catch (const std::exception &e) {
-        // A plain error (the officer's to act on) is told as it stands.
-        if (procedure.isEmpty() || Uncaught::isPlainError(e)) {
-            Uncaught::handle(std::current_exception());
-            return false;
-        }
-        const QString message = Uncaught::messageOf(e);
-        Uncaught::run([&] { Prompt::current().error(message + QStringLiteral(" / procedure: ") + procedure); });
-        return false;
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (procedure.isEmpty()) {
-            Uncaught::handle(std::current_exception());
+            Uncaught::handle(error);
             return false;
         }
-        const QString message = Uncaught::messageOf(std::current_exception());
-        Uncaught::run([&] { Prompt::current().error(message + QStringLiteral(" / procedure: ") + procedure); });
+        // A plain error (the officer's to act on) is told as it stands.
+        const QString message = Uncaught::toldText(error, QStringLiteral(" / procedure: ") + procedure);
+        Uncaught::run([&] { Prompt::current().error(message); });
         return false;
     }
 }

@@ -16,9 +16,9 @@ namespace plat {
 // The update handlers run together once after the events that asked for them
 // (scheduleUpdate), or at once (update). A failure of any handler goes one
 // way: a command that names its procedure shows the message with a
-// " / procedure: <name>" suffix; any other, and a plain error (the officer's
-// to act on: a refused record lock, a server that cannot be reached), goes to
-// plat::Uncaught, which tells it as it stands.
+// " / procedure: <name>" suffix, but a plain error (the officer's to act on:
+// a refused record lock, a server that cannot be reached) as it stands; any
+// other goes to plat::Uncaught.
 class ActionList : public QObject {
     Q_OBJECT
 public:

@@ -123,6 +123,13 @@ QString QtPrompt::defaultCaption()
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
+bool QtPrompt::anyShown()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith(QLatin1String("prompt"))) return true;
+    return false;
+}
+
 Button QtPrompt::message(MessageKind kind, const QString &text, const QList<Button> &buttons, Button defaultButton,
                          const QString &caption)
 {

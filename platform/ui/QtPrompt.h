@@ -29,6 +29,8 @@ public:
 
     // The caption of a dialog given none: the application's name.
     static QString defaultCaption();
+    // Whether one of these dialogs is on screen, waiting for its answer.
+    static bool anyShown();
 };
 
 } // namespace plat

@@ -351,20 +351,6 @@ TEST_F(RecordLockTest, ALockDiesWithTheProcessThatHeldIt)
     EXPECT_EQ(lockRows(), 0);
 }
 
-// Ends a workstation's server session, as a server restart or an administrator
-// does, and waits until the server has let it go.
-void endServerSession(const testsupport::TestSite &site, qint64 backend)
-{
-    auto admin = site.newWorkstation();
-    admin->exec(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {backend});
-    for (int i = 0; i < 1200; ++i) {
-        QSqlQuery q = admin->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS integer)"), {backend});
-        if (q.next() && q.value(0).toInt() == 0) return;
-        QThread::msleep(50);
-    }
-    ADD_FAILURE() << "the server session " << backend << " did not end";
-}
-
 // A PostgreSQL lock lives in its server session. When the session is opened
 // again, every lock it held is taken again at once, before another desk can
 // take it. One that another desk took meanwhile is lost: its holder is told
@@ -388,7 +374,7 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
     qa.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Adamson"));
 
     // Nobody took the row meanwhile: the next command takes the lock again.
-    endServerSession(site, a.conn.session().serverSessionId());
+    site.endServerSession(a.conn.session());
     a.conn.scalar(QStringLiteral("SELECT 1"));
     EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(qa.holdsLock());
@@ -398,7 +384,7 @@ TEST_F(RecordLockTest, LocksAreTakenAgainWhenTheServerSessionIsOpenedAgain)
     }
 
     // Another desk takes the row while the session is gone.
-    endServerSession(site, a.conn.session().serverSessionId());
+    site.endServerSession(a.conn.session());
     LockingDesk b(site, QStringLiteral("officer.b|VISIT-DESK-B|parlane-b|2026-03-14T10:15:00"));
     ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
     a.conn.scalar(QStringLiteral("SELECT 1"));
@@ -454,7 +440,7 @@ TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChang
     plat::PromptScope promptScope(prompt);
     qa.edit();
     qa.fieldByName(QStringLiteral("AGE")).setValue(41);
-    endServerSession(site, a.conn.session().serverSessionId());
+    site.endServerSession(a.conn.session());
     {
         LockingDesk b(site);
         ASSERT_TRUE(b.waitFor("locked")) << b.seen().constData();
@@ -492,7 +478,7 @@ TEST_F(RecordLockTest, ASaveAfterItsLockLapsedWritesNothingOverAnotherDesksChang
     told.clear();
     qa.edit();
     qa.fieldByName(QStringLiteral("AGE")).setValue(42);
-    endServerSession(site, a.conn.session().serverSessionId());
+    site.endServerSession(a.conn.session());
     a.conn.scalar(QStringLiteral("SELECT 1"));
     EXPECT_EQ(told.size(), 1);
     qa.post();

@@ -281,10 +281,15 @@ void endServerSessions(const QString &condition, const QVariantList &values)
 
 } // namespace
 
+void TestSite::endServerSession(const plat::Session &desk) const
+{
+    endServerSessions(QStringLiteral("pid = CAST(? AS integer)"), {desk.serverSessionId()});
+}
+
 void TestSite::changeWhileAway(const plat::Session &desk, const QStringList &statements) const
 {
     if (testEngine() == plat::Engine::PostgreSQL) {
-        endServerSessions(QStringLiteral("pid = CAST(? AS integer)"), {desk.serverSessionId()});
+        endServerSession(desk);
         const std::shared_ptr<plat::Session> other = newWorkstation();
         for (const QString &sql : statements) other->exec(sql);
         return;

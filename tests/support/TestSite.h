@@ -62,6 +62,9 @@ public:
     // A private session: another workstation of the same site.
     std::shared_ptr<plat::Session> newWorkstation() const;
 
+    // PostgreSQL: ends the desk's server session, as a restart of the server
+    // or an administrator does, and waits until the server has let it go.
+    void endServerSession(const plat::Session &desk) const;
     // Another workstation changes the site while `desk` has lost its
     // connection to it: on PostgreSQL the desk's server session is ended (as
     // a restart of the server does) and the statements run on another
